@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/raster/pixel_ops.h"
+#include "platform/raster/span_lanes.h"
 
 namespace platform::raster {
 namespace {
@@ -74,7 +75,124 @@ inline bool fetch_linear(const PipelineState& p, std::int32_t su, std::int32_t s
   return true;
 }
 
+// The per-pixel interpolants of a segment as the loops step them.
+struct Steps {
+  float z, dz;
+  std::int32_t u, du, v, dv;
+  std::int32_t c[4], dc[4];
+  std::int32_t f, df;
+};
+
+// The texels of four pixels fetched one lane at a time; a keyed texel clears its lane's pass.
+template <bool Linear, bool Key>
+inline lanes::Rgb4 texels_by_lane(const PipelineState& p, lanes::I4 u, lanes::I4 v, lanes::I4& pass) {
+  lanes::Rgb4 t;
+  for (int j = 0; j < 4; ++j) {
+    Rgb one{};
+    const bool keep = Linear ? fetch_linear<Key>(p, u[j], v[j], one) : fetch_nearest<Key>(p, u[j], v[j], one);
+    if (!keep) pass[j] = 0;
+    t.r[j] = one.r;
+    t.g[j] = one.g;
+    t.b[j] = one.b;
+  }
+  return t;
+}
+
+// fetch_linear without a key on a power-of-two texture, four lanes at once: the addresses and
+// the 5-bit weighting in lanes, only the loads one by one.
+inline lanes::Rgb4 linear_texels(const PipelineState& p, lanes::I4 su, lanes::I4 sv) {
+  using lanes::I4;
+  using U4 = std::uint32_t __attribute__((vector_size(16)));
+  const I4 fx = (su >> 8) & 255, fy = (sv >> 8) & 255;
+  const I4 xi = su >> 16, yi = sv >> 16;
+  const I4 x0 = xi & (p.tex_width - 1), x1 = (xi + 1) & (p.tex_width - 1);
+  const I4 y0 = (yi & (p.tex_height - 1)) * p.tex_pitch, y1 = ((yi + 1) & (p.tex_height - 1)) * p.tex_pitch;
+  const I4 i00 = y0 + x0, i01 = y0 + x1, i10 = y1 + x0, i11 = y1 + x1;
+  U4 t00, t01, t10, t11;
+  for (int j = 0; j < 4; ++j) {
+    t00[j] = p.texels[i00[j]];
+    t01[j] = p.texels[i01[j]];
+    t10[j] = p.texels[i10[j]];
+    t11[j] = p.texels[i11[j]];
+  }
+  const U4 m = U4{} + 0x07E0F81Fu;
+  auto spread = [&](U4 t) { return (t | (t << 16)) & m; };
+  const U4 wx = U4(fx >> 3), wy = U4(fy >> 3);
+  const U4 top = ((spread(t00) * (32 - wx) + spread(t01) * wx) >> 5) & m;
+  const U4 bottom = ((spread(t10) * (32 - wx) + spread(t11) * wx) >> 5) & m;
+  const U4 mix = ((top * (32 - wy) + bottom * wy) >> 5) & m;
+  return lanes::unpack565(I4((mix & 0xF81Fu) | ((mix >> 16) & 0x07E0u)));
+}
+
+// The texture's colour times the interpolated colour.
+inline lanes::Rgb4 modulate(const lanes::Rgb4& t, const lanes::Rgb4& c) {
+  return {lanes::mul_div255(t.r, c.r), lanes::mul_div255(t.g, c.g), lanes::mul_div255(t.b, c.b)};
+}
+
+// Pixels x .. x + 3 of a segment with the arithmetic of the one-pixel loop, lane by lane; the
+// steps move on by four pixels.
 template <TexMode T, bool Fog, BlendKind B, bool ZWrite>
+inline void four_pixels(const PipelineState& p, std::uint16_t* dst, float* zb, int x, Steps& s) {
+  using lanes::I4;
+  using lanes::F4;
+  using lanes::Rgb4;
+  using lanes::stepped;
+  constexpr bool linear = T == TexMode::Linear || T == TexMode::LinearKey;
+  constexpr bool key = T == TexMode::NearestKey || T == TexMode::LinearKey;
+  // Depth is stepped one pixel after the other, as the one-pixel loop adds it.
+  F4 z;
+  for (int j = 0; j < 4; ++j) {
+    z[j] = s.z;
+    s.z += s.dz;
+  }
+  F4 depth;
+  __builtin_memcpy(&depth, zb + x, sizeof depth);
+  I4 pass = I4(z <= depth);
+  const I4 u = stepped(s.u, s.du), v = stepped(s.v, s.dv);
+  const I4 c0 = stepped(s.c[0], s.dc[0]), c1 = stepped(s.c[1], s.dc[1]), c2 = stepped(s.c[2], s.dc[2]),
+           c3 = stepped(s.c[3], s.dc[3]);
+  const I4 f = stepped(s.f, s.df);
+  // Four steps at once wrap as four single steps do.
+  auto four_steps = [](std::int32_t& a, std::int32_t d) { a = std::int32_t(std::uint32_t(a) + 4u * std::uint32_t(d)); };
+  four_steps(s.u, s.du);
+  four_steps(s.v, s.dv);
+  for (int k = 0; k < 4; ++k) four_steps(s.c[k], s.dc[k]);
+  four_steps(s.f, s.df);
+  if (!(pass[0] | pass[1] | pass[2] | pass[3])) return;
+
+  Rgb4 col = {lanes::channel8(c0), lanes::channel8(c1), lanes::channel8(c2)};
+  const I4 alpha = lanes::channel8(c3);
+  if constexpr (T == TexMode::Linear) {
+    if (p.tex_pow2) {
+      col = modulate(linear_texels(p, u, v), col);
+    } else {
+      col = modulate(texels_by_lane<linear, key>(p, u, v, pass), col);
+    }
+  } else if constexpr (textured(T)) {
+    col = modulate(texels_by_lane<linear, key>(p, u, v, pass), col);
+  }
+  if constexpr (Fog) {
+    const I4 k = lanes::channel8(f), inv = 255 - k;
+    col = {lanes::div255(col.r * k + p.fog_rgb[0] * inv), lanes::div255(col.g * k + p.fog_rgb[1] * inv),
+           lanes::div255(col.b * k + p.fog_rgb[2] * inv)};
+  }
+  I4 out;
+  if constexpr (B == BlendKind::Opaque) {
+    out = lanes::pack565(col);
+  } else {
+    const I4 old = {dst[x], dst[x + 1], dst[x + 2], dst[x + 3]};
+    const Rgb4 d = lanes::unpack565(old);
+    out = lanes::pack565({lanes::blend_channel<B>(col.r, alpha, d.r), lanes::blend_channel<B>(col.g, alpha, d.g),
+                   lanes::blend_channel<B>(col.b, alpha, d.b)});
+  }
+  for (int j = 0; j < 4; ++j) {
+    if (!pass[j]) continue;
+    dst[x + j] = std::uint16_t(out[j]);
+    if (ZWrite) zb[x + j] = z[j];
+  }
+}
+
+template <TexMode T, bool Fog, BlendKind B, bool ZWrite, bool Vector = false>
 void span(const PipelineState& p, const Plane& pl, int y, int xl, int xr) {
   constexpr bool linear = T == TexMode::Linear || T == TexMode::LinearKey;
   constexpr bool key = T == TexMode::NearestKey || T == TexMode::LinearKey;
@@ -115,7 +233,19 @@ void span(const PipelineState& p, const Plane& pl, int y, int xl, int xr) {
       f = to_fixed(f0, 256.0f);
       df = to_fixed((f1 - f0) * per_step, 256.0f);
     }
-    for (int x = x0; x <= x1; ++x) {
+    int x = x0;
+    if constexpr (Vector) {
+      if (x1 - x0 >= 3) {
+        Steps st{z, dz, u, du, v, dv, {c[0], c[1], c[2], c[3]}, {dc[0], dc[1], dc[2], dc[3]}, f, df};
+        for (; x + 3 <= x1; x += 4) four_pixels<T, Fog, B, ZWrite>(p, dst, zb, x, st);
+        z = st.z;
+        u = st.u;
+        v = st.v;
+        for (int k = 0; k < 4; ++k) c[k] = st.c[k];
+        f = st.f;
+      }
+    }
+    for (; x <= x1; ++x) {
       if (z <= zb[x]) {
         Rgb col = {channel8(c[0]), channel8(c[1]), channel8(c[2])};
         const int alpha = channel8(c[3]);
@@ -152,40 +282,44 @@ void span(const PipelineState& p, const Plane& pl, int y, int xl, int xr) {
   }
 }
 
+// The four-pixel loops serve the blend kinds with fixed factors.
 template <TexMode T, bool Fog, BlendKind B>
-SpanFn pick_z(bool z_write) {
+SpanFn pick_z(bool z_write, bool vector) {
+  if constexpr (B != BlendKind::Generic) {
+    if (vector) return z_write ? &span<T, Fog, B, true, true> : &span<T, Fog, B, false, true>;
+  }
   return z_write ? &span<T, Fog, B, true> : &span<T, Fog, B, false>;
 }
 
 template <TexMode T, bool Fog>
-SpanFn pick_blend(BlendKind blend, bool z_write) {
+SpanFn pick_blend(BlendKind blend, bool z_write, bool vector) {
   switch (blend) {
-    case BlendKind::Opaque: return pick_z<T, Fog, BlendKind::Opaque>(z_write);
-    case BlendKind::Add: return pick_z<T, Fog, BlendKind::Add>(z_write);
-    case BlendKind::Alpha: return pick_z<T, Fog, BlendKind::Alpha>(z_write);
-    case BlendKind::InvColourMul: return pick_z<T, Fog, BlendKind::InvColourMul>(z_write);
-    case BlendKind::SrcColour: return pick_z<T, Fog, BlendKind::SrcColour>(z_write);
+    case BlendKind::Opaque: return pick_z<T, Fog, BlendKind::Opaque>(z_write, vector);
+    case BlendKind::Add: return pick_z<T, Fog, BlendKind::Add>(z_write, vector);
+    case BlendKind::Alpha: return pick_z<T, Fog, BlendKind::Alpha>(z_write, vector);
+    case BlendKind::InvColourMul: return pick_z<T, Fog, BlendKind::InvColourMul>(z_write, vector);
+    case BlendKind::SrcColour: return pick_z<T, Fog, BlendKind::SrcColour>(z_write, vector);
     case BlendKind::Generic: break;
   }
-  return pick_z<T, Fog, BlendKind::Generic>(z_write);
+  return pick_z<T, Fog, BlendKind::Generic>(z_write, vector);
 }
 
 template <TexMode T>
-SpanFn pick_fog(bool fog, BlendKind blend, bool z_write) {
-  return fog ? pick_blend<T, true>(blend, z_write) : pick_blend<T, false>(blend, z_write);
+SpanFn pick_fog(bool fog, BlendKind blend, bool z_write, bool vector) {
+  return fog ? pick_blend<T, true>(blend, z_write, vector) : pick_blend<T, false>(blend, z_write, vector);
 }
 
 }  // namespace
 
-SpanFn select_span(TexMode tex, bool fog, BlendKind blend, bool z_write) {
+SpanFn select_span(TexMode tex, bool fog, BlendKind blend, bool z_write, bool vector) {
   switch (tex) {
-    case TexMode::None: return pick_fog<TexMode::None>(fog, blend, z_write);
-    case TexMode::Nearest: return pick_fog<TexMode::Nearest>(fog, blend, z_write);
-    case TexMode::NearestKey: return pick_fog<TexMode::NearestKey>(fog, blend, z_write);
-    case TexMode::Linear: return pick_fog<TexMode::Linear>(fog, blend, z_write);
+    case TexMode::None: return pick_fog<TexMode::None>(fog, blend, z_write, vector);
+    case TexMode::Nearest: return pick_fog<TexMode::Nearest>(fog, blend, z_write, vector);
+    case TexMode::NearestKey: return pick_fog<TexMode::NearestKey>(fog, blend, z_write, vector);
+    case TexMode::Linear: return pick_fog<TexMode::Linear>(fog, blend, z_write, vector);
     case TexMode::LinearKey: break;
   }
-  return pick_fog<TexMode::LinearKey>(fog, blend, z_write);
+  return pick_fog<TexMode::LinearKey>(fog, blend, z_write, vector);
 }
 
 }  // namespace platform::raster
