@@ -7,7 +7,9 @@
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/field/sample_map_test.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/sample_data.h"
+#include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/script_assembler.h"
 #include "ui/talk_msg.h"
 
@@ -65,6 +67,52 @@ TEST_F(TalkMapChange, AFarDistanceAtTheNearPlaneKeepsTheView) {
   run_talk(&ev);
   EXPECT_EQ(map_record.map_number, fixtures::sample_path);
   EXPECT_EQ(view_far, 9000.0f);
+}
+
+// On a map of flag 0x100 the fixed eye stands 1400 above the leader, not at the map file's
+// height, and the talk's end puts the eye back on that one point whatever the talk did with it.
+TEST_F(TalkMapChange, OnAMapOfFlag0x100TheTalksEndPutsTheEyeBackAboveTheLeader) {
+  constexpr std::uint16_t eye_map = 210;
+  fixtures::MapsDat db;
+  MapsRoleRow leader;
+  leader.MapID = 0, leader.RoleID = 1, leader.ACT = 1, leader.STATE = 0x8000;
+  db.roles = {leader};
+  db.index = {{eye_map, 0, map_eye_follows_height, 0, 0}};
+  close_maps_data();
+  dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
+  open_maps_data();
+  read_maps_role(0);
+  kit::MapFileSpec map;
+  map.map = eye_map;
+  map.map_act = kit::sample_village_act;
+  map.file_flags = map_file_fixed_eye;
+  map.fixed_eye = {100, 2000, 100, 0};
+  write_map(map);
+
+  MapRole& ev = queue_talk("map_change 210 3000L 0L 1200L 90 0\n"
+                           "message_box 0 0 40 300 40 300 0 560 140 0 \"A\"\n"
+                           "end\n");
+  // The eye the camera moves to at its next update.
+  auto eye_goal = [] {
+    field_camera.update();
+    G3dVector eye{};
+    return *field_camera.get_eye(&eye);
+  };
+  run_talk(&ev);
+  ASSERT_EQ(map_record.map_number, eye_map);
+  EXPECT_EQ(field_camera.get_mode(), 4);
+  EXPECT_EQ(eye_goal().y, 1400.0f) << "the map change raised the file's eye to the leader's Y + 1400";
+  // The talk moves the eye elsewhere and turns the camera back to orbiting.
+  field_camera.set_eye_xyz(0, 0, 0);
+  field_camera.update();
+  field_camera.set_mode(1);
+  field_camera.update();
+  run_talk(&ev);
+  EXPECT_EQ(field_camera.get_mode(), 4);
+  const G3dVector eye = eye_goal();
+  EXPECT_EQ(eye.x, 100.0f);
+  EXPECT_EQ(eye.y, 1400.0f);
+  EXPECT_EQ(eye.z, 100.0f);
 }
 
 // Without a leader on the map (a bad index) the map still changes and the script goes on.
