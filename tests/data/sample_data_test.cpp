@@ -95,4 +95,20 @@ TEST_F(SampleData, TheNewGameStartListFillsTheParty) {
   EXPECT_TRUE(messages().empty());
 }
 
+// A battle action with no ATK script reports "Atk號碼0!!" and loses the turn: every piece the
+// battle's lists offer (items any user or a battle may use, every art) and every monster that
+// may fight needs one.
+TEST_F(SampleData, EveryBattleActionHasAnAtkScript) {
+  constexpr int kind_item = 201, first_art_kind = 300, last_art_kind = 305;
+  constexpr int first_monster_kind = 110, last_monster_kind = 199, user_any = 0, user_battle = 2;
+  for (int n = 1; n <= gmItemCount; ++n) {
+    ItemData item;
+    if (read_Item(std::uint16_t(n), &item) != 1) continue;
+    const bool item_in_battle = item.kind == kind_item && (item.user_class == user_any || item.user_class == user_battle);
+    const bool art = item.kind >= first_art_kind && item.kind <= last_art_kind;
+    const bool monster = item.kind >= first_monster_kind && item.kind <= last_monster_kind;
+    if (item_in_battle || art || monster) EXPECT_NE(item.atk_script, 0) << "object " << n << " kind " << item.kind;
+  }
+}
+
 }  // namespace
