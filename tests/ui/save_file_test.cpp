@@ -57,6 +57,13 @@ enum : std::uint16_t { herb = 1, sword = 2, art = 3, treasure = 4 };
 constexpr std::uint16_t village_role = 0x0100;
 constexpr std::uint16_t village = 1;
 
+// A float's bits, as the save's camera words hold it.
+std::uint32_t word(float f) {
+  std::uint32_t w;
+  std::memcpy(&w, &f, 4);
+  return w;
+}
+
 std::vector<int> list_objects(const ItemNode& owner) {
   std::vector<int> out;
   for (const ItemNode* n = owner.next; n; n = n->next) out.push_back(n->object);
@@ -509,11 +516,6 @@ TEST_F(SaveFiles, ALoadClearsTheTransientStateAndTakesTheClosedBoxWord) {
 // to its goals (words 10-17) from there by the saved interpolation, here a snap at the first
 // update: the first frame drawn after the load is the one the saving run drew next.
 TEST_F(SaveFiles, TheLoadedCameraStandsWhereItStoodThenTakesItsGoalsAndKeepsAnOutsideEye) {
-  auto word = [](float f) {
-    std::uint32_t w;
-    std::memcpy(&w, &f, 4);
-    return w;
-  };
   kit::SaveKit save;
   save.map = village;
   save.camera[2] = save.camera[3] = save.camera[4] = 1;  // snapping moves
@@ -552,11 +554,6 @@ TEST_F(SaveFiles, TheLoadedCameraStandsWhereItStoodThenTakesItsGoalsAndKeepsAnOu
 // A glide the saving run left unfinished goes on after the load: a proportional point a
 // fraction short of its goal stays that fraction short, as in the saving run.
 TEST_F(SaveFiles, TheLoadedCameraGoesOnWithAGlideLeftAFractionShort) {
-  auto word = [](float f) {
-    std::uint32_t w;
-    std::memcpy(&w, &f, 4);
-    return w;
-  };
   kit::SaveKit save;
   save.map = village;
   save.camera[2] = camera_proportional;  // the point glides
