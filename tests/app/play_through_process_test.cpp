@@ -163,6 +163,57 @@ class ShotIndex {
   std::vector<int> frames_;
 };
 
+// The scribe's save (slot 0) loaded in a fresh process from the title (input/play_through_resume.txt),
+// with the input the play-through gives after its save screen closes: from the load's first field
+// frame on, the frames are the play-through's from the save screen's close on, 907 frames
+// earlier: the menu opened and closed, a screenshot, the walk west. The party stands where the
+// opening's map change put it, on whole units, so the slot's whole-unit position loses nothing;
+// the camera goes on from where it stood, a proportional glide's last fraction short of its goal.
+// Left out, by a cause no slot carries: the frames where the play-through's scribe still turns
+// back from his talk (a load ends the talk at once; he stands turned back, as he ends there) and
+// the load's roles fade in; and the encounter on, whose roll takes the random numbers, which
+// run from the program's start.
+TEST_F(PlayThroughProcess, TheScribesSaveLoadedInAFreshProcessDrawsTheUninterruptedRunsFrames) {
+  fixtures::TempFolder resumed;
+  ASSERT_TRUE(fixtures::write_sample_game(resumed.path()));
+  resumed.write("Save/00.sav", dir_->read("Save/00.sav"));
+  ASSERT_EQ(sample_run::run_script(resumed, "play_through_resume.txt"), 0) << resumed.read("qorv.out");
+  constexpr int earlier = 907, first_field_frame = 101;
+  // Frames of the resumed run, counted from its first field frame.
+  const struct {
+    int first, end;
+    const char* what;
+  } windows[] = {
+      {33, 113, "the menu, opened while the scribe turns back there"},
+      {117, 215, "from the scribe's last turning frame after the menu to the encounter's roll"},
+  };
+  const ShotIndex played_shots(dir_->path() / "shots"), resumed_shots(resumed.path() / "shots");
+  for (const auto& w : windows) {
+    int differing = 0, first = -1;
+    for (int k = w.first; k < w.end; ++k) {
+      const int n = first_field_frame + k;
+      if (played_shots.on_screen(*dir_, n + earlier) != resumed_shots.on_screen(resumed, n)) {
+        ++differing;
+        if (first < 0) first = n;
+      }
+    }
+    EXPECT_EQ(differing, 0) << w.what << ": first at frame " << first << " of the resumed run";
+  }
+  const std::string log = resumed.read("debug.txt");
+  EXPECT_NE(log.find("load_map[102]"), std::string::npos) << "the load entered the path";
+  EXPECT_NE(log.find("Start Call Fight:"), std::string::npos) << "the walk met the encounter";
+}
+
+// A frame's pixels but for the loading picture's 64 x 48 at the top-left corner, row by row.
+std::vector<std::uint16_t> pixels_outside_loading_picture(const test_support::Frame565& frame) {
+  constexpr int picture_w = 64, picture_h = 48;
+  std::vector<std::uint16_t> out;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = y < picture_h ? picture_w : 0; x < frame.width; ++x)
+      out.push_back(frame.pixels[std::size_t(y) * std::size_t(frame.width) + std::size_t(x)]);
+  return out;
+}
+
 // The chief's battle lost, the title, a new game (input/play_through_defeat.txt): from the new
 // game on, the frames are those of the play-through's new game, 2821 frames earlier, through the
 // opening to the mountain path. Nothing of the lost game shows: not its flags, roles, bag,
@@ -175,16 +226,27 @@ TEST_F(PlayThroughProcess, ANewGameAfterALostBattleDrawsTheFramesOfAFreshProcess
   constexpr int later = 2821;
   const ShotIndex fresh_shots(dir_->path() / "shots"), lost_shots(lost.path() / "shots");
   int differing = 0, first = -1;
-  // From the title's fade after New game to the path's box; frame 302, the village's first, is
-  // left out: one 64 x 48 block at the top-left corner differs there alone (not yet traced).
+  // From the title's fade after New game to the path's box. Frame 302 is the village's loading
+  // screen: its picture at the top-left is one of five picked at random at each map entry, and
+  // the random numbers run on from start-up (seeded once, never reseeded, never saved), so the
+  // lost game's draws leave the pick elsewhere; the kit draws a picture for the first pick only.
+  // That frame is compared whole but for the picture.
+  constexpr int village_loading_screen = 302;
   for (int k = 64; k < 840; ++k) {
-    if (k == 302) continue;
+    if (k == village_loading_screen) continue;
     if (fresh_shots.on_screen(*dir_, k) != lost_shots.on_screen(lost, later + k)) {
       ++differing;
       if (first < 0) first = k;
     }
   }
   EXPECT_EQ(differing, 0) << "first at frame " << first << " of the new game";
+  const test_support::Frame565 fresh = test_support::shot_on_screen((dir_->path() / "shots").string(),
+                                                                    village_loading_screen);
+  const test_support::Frame565 again = test_support::shot_on_screen((lost.path() / "shots").string(),
+                                                                    later + village_loading_screen);
+  ASSERT_EQ(fresh.width, 640);
+  ASSERT_EQ(again.width, 640);
+  EXPECT_EQ(pixels_outside_loading_picture(fresh), pixels_outside_loading_picture(again));
   const std::string log = lost.read("debug.txt");
   EXPECT_NE(log.find("load_map[102]"), std::string::npos) << "the second opening reached the path";
 }

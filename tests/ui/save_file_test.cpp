@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -55,6 +56,13 @@ using namespace fixtures;
 enum : std::uint16_t { herb = 1, sword = 2, art = 3, treasure = 4 };
 constexpr std::uint16_t village_role = 0x0100;
 constexpr std::uint16_t village = 1;
+
+// A float's bits, as the save's camera words hold it.
+std::uint32_t word(float f) {
+  std::uint32_t w;
+  std::memcpy(&w, &f, 4);
+  return w;
+}
 
 std::vector<int> list_objects(const ItemNode& owner) {
   std::vector<int> out;
@@ -314,6 +322,43 @@ TEST_F(SaveFiles, TheStoredFlagsNeverCarryTheTalkMark) {
   EXPECT_TRUE(test_flag(flag_wall_test_off));
 }
 
+// A save made inside a talk: the speaker the talk turned to the leader turns back when the talk
+// ends, which a load never replays; the slot holds the direction (and QQ) it turns back to. The
+// running game keeps the role as it stands.
+TEST_F(SaveFiles, ASpeakerTurnedForTheRunningTalkIsStoredFacingWhereItTurnsBack) {
+  const struct {
+    const char* what;
+    std::uint8_t turned_to_talk;
+    std::uint32_t state;
+    std::uint16_t flag_ex;
+    std::uint16_t dir, qq;
+  } cases[] = {
+      {"turned, turns back", 1, state_turns_back, 0, 90, 0},
+      {"turned, keeps its QQ", 1, state_turns_back | state_keep_qq, 0, 90, 5},
+      {"not turned by the talk", 0, state_turns_back, 0, 200, 5},
+      {"keeps its looks", 1, state_turns_back, 1, 200, 5},
+      {"does not turn back", 1, 0, 0, 200, 5},
+  };
+  map_record.map_number = village;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    MapRole& r = gmMapRole[0];
+    r = MapRole{};
+    r.RoleID = village_role, r.DIR = 200, r.kept_dir = 450, r.anim.qq = 5;  // 450: once round, then 90
+    r.turned_to_talk = c.turned_to_talk, r.STATE = c.state, r.flagEx = c.flag_ex;
+    SaveImage image;
+    capture_save_image(image);
+    const auto row = std::find_if(image.role_rows.begin(), image.role_rows.end(),
+                                  [](const MapsRoleRow& x) { return x.RoleID == village_role; });
+    ASSERT_NE(row, image.role_rows.end());
+    EXPECT_EQ(row->DIR, c.dir);
+    EXPECT_EQ(row->QQ, c.qq);
+    EXPECT_EQ(r.DIR, 200.0f);
+    EXPECT_EQ(r.anim.qq, 5);
+  }
+}
+
 TEST_F(SaveFiles, VersionsDecideWhichBlocksAreRead) {
   struct Case {
     std::uint16_t version;
@@ -467,12 +512,10 @@ TEST_F(SaveFiles, ALoadClearsTheTransientStateAndTakesTheClosedBoxWord) {
   std::memset(flag_bytes, 0, sizeof flag_bytes);
 }
 
-TEST_F(SaveFiles, TheLoadedCameraSnapsToItsGoalsAndKeepsAnOutsideEye) {
-  auto word = [](float f) {
-    std::uint32_t w;
-    std::memcpy(&w, &f, 4);
-    return w;
-  };
+// The loaded camera stands where it stood at saving time (the current words 27-31) and moves
+// to its goals (words 10-17) from there by the saved interpolation, here a snap at the first
+// update: the first frame drawn after the load is the one the saving run drew next.
+TEST_F(SaveFiles, TheLoadedCameraStandsWhereItStoodThenTakesItsGoalsAndKeepsAnOutsideEye) {
   kit::SaveKit save;
   save.map = village;
   save.camera[2] = save.camera[3] = save.camera[4] = 1;  // snapping moves
@@ -490,14 +533,43 @@ TEST_F(SaveFiles, TheLoadedCameraSnapsToItsGoalsAndKeepsAnOutsideEye) {
   field_camera.get_eye(&eye);
   EXPECT_EQ(eye.x, 1.0f);
   EXPECT_EQ(eye.z, 3.0f);
-  float pitch = 0, yaw = 0, look = 0, distance = 0;
-  field_camera.get_angles(nullptr, nullptr, nullptr, &pitch, &yaw, nullptr);
-  field_camera.get_look_distance(nullptr, &look);
-  field_camera.get_distance(nullptr, &distance);
-  EXPECT_EQ(pitch, 15.0f);
-  EXPECT_EQ(yaw, 45.0f);
-  EXPECT_EQ(look, 1000.0f);
-  EXPECT_EQ(distance, 1200.0f);
+  const struct {
+    const char* when;
+    float pitch, yaw, look, distance;
+  } stands[] = {{"after the load", 5, 90, 3000, 2500}, {"after one update", 15, 45, 1000, 1200}};
+  for (const auto& c : stands) {
+    SCOPED_TRACE(c.when);
+    if (&c != stands) field_camera.update();
+    float pitch = 0, yaw = 0, look = 0, distance = 0;
+    field_camera.get_angles(nullptr, nullptr, nullptr, &pitch, &yaw, nullptr);
+    field_camera.get_look_distance(nullptr, &look);
+    field_camera.get_distance(nullptr, &distance);
+    EXPECT_EQ(pitch, c.pitch);
+    EXPECT_EQ(yaw, c.yaw);
+    EXPECT_EQ(look, c.look);
+    EXPECT_EQ(distance, c.distance);
+  }
+}
+
+// A glide the saving run left unfinished goes on after the load: a proportional point a
+// fraction short of its goal stays that fraction short, as in the saving run.
+TEST_F(SaveFiles, TheLoadedCameraGoesOnWithAGlideLeftAFractionShort) {
+  kit::SaveKit save;
+  save.map = village;
+  save.camera[2] = camera_proportional;  // the point glides
+  save.camera[21] = word(8);             // by an eighth of what is left each frame
+  save.position = {1000, 0, 3000, 90};  // the map change aims the camera 100 above the leader
+  save.camera[10] = word(1000), save.camera[11] = word(100), save.camera[12] = word(3000);
+  save.camera[24] = word(1000.00024f), save.camera[25] = word(100), save.camera[26] = word(2999.99902f);
+  write_slot("05.sav", kit::save_slot_file(kit::save_image(save)));
+  ASSERT_EQ(load_game("05.sav"), 1);
+  for (int frame = 0; frame < 3; ++frame) {
+    field_camera.update();
+    float x = 0, y = 0, z = 0;
+    field_camera.get_point(nullptr, nullptr, nullptr, &x, &y, &z);
+    EXPECT_EQ(x, 1000.00024f) << "frame " << frame;
+    EXPECT_EQ(z, 2999.99902f) << "frame " << frame;
+  }
 }
 
 // The live camera's mode and eye go into the camera words 6-9 (header 112-127) only when the eye

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -31,6 +32,7 @@
 #include "data/maps_music.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "data/saturate.h"
 #include "field/field_camera_state.h"
 #include "field/map_change.h"
 #include "field/map_file.h"
@@ -150,6 +152,20 @@ void capture_ids(const ItemNode& owner, std::vector<std::uint16_t>& ids) {
   for (const ItemNode* n = owner.next; n; n = n->next) ids.push_back(n->object);
 }
 
+// The talk that turned its speaker to face the leader turns it back when it ends; a load ends
+// every talk without that turn, so the slot keeps the direction and QQ the speaker returns to.
+void store_talk_turned_speakers(std::vector<MapsRoleRow>& rows) {
+  for (int i = 0; i < gmMapRoleCount; ++i) {
+    const MapRole& r = gmMapRole[i];
+    if (r.turned_to_talk != 1 || !(r.STATE & state_turns_back) || (r.flagEx & 1)) continue;
+    for (MapsRoleRow& row : rows) {
+      if (row.RoleID != r.RoleID) continue;
+      row.DIR = float_to_word(std::fmod(r.kept_dir, 360.0f));
+      if (!(r.STATE & state_keep_qq)) row.QQ = 0;
+    }
+  }
+}
+
 void capture_lists(SaveImage& s) {
   if (screen_snapshot.picture)
     s.thumbnail.assign(reinterpret_cast<const std::uint8_t*>(screen_snapshot.picture),
@@ -162,6 +178,7 @@ void capture_lists(SaveImage& s) {
     s.role_rows.push_back(row);
     return true;
   });
+  store_talk_turned_speakers(s.role_rows);
   for (int i = 0; i < party_record_count; ++i) {
     role_data_to_image(gmRoleData[i], s.roles[std::size_t(i)]);
     capture_ids(gmRoleData[i].arts, s.arts[std::size_t(i)]);
@@ -334,6 +351,14 @@ void camera_takes_goals(Camera& cam, const FieldCameraState& c) {
   cam.set_distance(c.distance);
 }
 
+// The point, angles and distances of the settings' words 96-124.
+void camera_takes_current(Camera& cam, const FieldCameraState& c) {
+  cam.set_point(c.current_point[0], c.current_point[1], c.current_point[2]);
+  cam.set_angles(c.current_angles[0], c.current_angles[1], c.current_angles[2]);
+  cam.set_look_distance(c.current_look_distance);
+  cam.set_distance(c.current_distance);
+}
+
 void apply_camera(const SaveHeader& h) {
   const FieldCameraState& c = field_camera_state;
   Camera& cam = field_camera;
@@ -341,8 +366,10 @@ void apply_camera(const SaveHeader& h) {
   cam.set_point_interp(camera_snap);
   cam.set_angle_interp(camera_snap);
   cam.set_dist_interp(camera_snap);
-  // The camera snaps to the goals, not to where it stood at saving time: a glide then is not replayed.
-  camera_takes_goals(cam, c);
+  // The camera snaps to where it stood at saving time (the words 96-124 the field drawing stored),
+  // then takes its goals: a glide left unfinished goes on from there, as it would have without
+  // the save; a proportional glide never arrives, and its last fraction shows on the ground.
+  camera_takes_current(cam, c);
   if (h.camera[save_camera_mode_word] == std::uint32_t(camera_mode_outside_eye)) {
     cam.set_mode(camera_mode_outside_eye);
     cam.set_eye_xyz(c.eye[0], c.eye[1], c.eye[2]);
