@@ -1,7 +1,8 @@
 // The sample game played through as one process, from the title to its ending: the opening onto
 // the mountain path, a save at the scribe, the menu, a screenshot, the path's encounter won, the gate's
 // trigger box into the village, the old woman's legend (a choice, a scene animation, an effect,
-// a jade and money, a flag, a save), and the ending's final message back to the title. One run
+// a jade and money, a flag, a save), the ending's final message back to the title, and the
+// title's story item told by the narrator in the process that played the game. One run
 // serves every check: a frame at each milestone against a reference, the two saves' flags, bag,
 // money and levels, the files written, and no report in debug.txt.
 #include <gtest/gtest.h>
@@ -80,6 +81,8 @@ TEST_F(PlayThroughProcess, EachMilestoneDrawsItsReferenceFrame) {
       {2564, "play_legend_sparkle"},        // the effect over her as she gives the jade
       {3059, "play_ending_message"},        // the final message
       {3089, "play_title_after_ending"},    // back on the title
+      {3340, "play_story_recap_box"},       // the title's story item, its narrator's second box
+      {3460, "play_title_after_story"},     // back on the title, the story item chosen
   };
   for (const auto& m : milestones) expect_frame(*dir_, m.frame, m.reference);
 }

@@ -85,6 +85,21 @@ TEST_F(SampleData, TheMapsHaveRolesMusicAndOneEncounterArea) {
   EXPECT_TRUE(messages().empty());
 }
 
+// A role whose ACT the kit did not write stands invisible and without the box talk meets. (The
+// party's entries take their ACT from the new game.)
+TEST_F(SampleData, EveryRoleOfTheMapsPlaysItsAnimation) {
+  for (std::uint16_t map : {sample_village, sample_path}) {
+    ASSERT_EQ(read_maps_role(map), 1) << map;
+    for (int i = 0; i < gmMapRoleCount; ++i) {
+      const MapRole& role = gmMapRole[i];
+      if (role.RoleID > party_role_limit) continue;
+      EXPECT_NE(Get3dAct(role.anim.act, role.anim.qq).data, nullptr)
+          << "map " << map << " role " << role.RoleID << " ACT " << role.anim.act << " QQ " << role.anim.qq;
+    }
+  }
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(SampleData, TheNewGameStartListFillsTheParty) {
   read_maps_init();
   EXPECT_EQ(party_money, 100);
