@@ -11,6 +11,7 @@
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/script_assembler.h"
+#include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -67,6 +68,27 @@ TEST_F(TalkMapChange, AFarDistanceAtTheNearPlaneKeepsTheView) {
   run_talk(&ev);
   EXPECT_EQ(map_record.map_number, fixtures::sample_path);
   EXPECT_EQ(view_far, 9000.0f);
+}
+
+// The world map fades to black and then queues the chosen place's talk: the sample's place
+// talks enter their map and fade it back in (without that the field stays black).
+TEST_F(TalkMapChange, TheSamplesPlaceTalksEnterTheirMapAndFadeItIn) {
+  const struct {
+    std::uint16_t talk, map;
+    kit::SampleEntry at;
+  } places[] = {{kit::sample_village_place_talk, fixtures::sample_village, kit::sample_village_from_path},
+                {kit::sample_path_place_talk, fixtures::sample_path, kit::sample_path_from_village}};
+  for (const auto& p : places) {
+    screen_fade = ScreenFade{255, 0, 0, 0, 255, 0, 0, 0, 20, 1};  // the world map's black, reached
+    gmTmpTalk = MapRole{};
+    gmTmpTalk.RoleID = narrator_role;
+    gmTmpTalk.TALK = p.talk;
+    ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+    for (int frame = 0; frame < 40; ++frame) run_talk_queue();
+    EXPECT_EQ(map_record.map_number, p.map) << p.talk;
+    EXPECT_EQ(gmMapRole[player_role_index].X, float(p.at.x)) << p.talk;
+    EXPECT_EQ(screen_fade.alpha, 0) << "talk " << p.talk << " leaves the screen black";
+  }
 }
 
 // On a map of flag 0x100 the fixed eye stands 1400 above the leader, not at the map file's
