@@ -49,9 +49,9 @@ TEST_F(Battlefield, EachFieldIsReadAtItsOffset) {
 }
 
 TEST_F(Battlefield, MoreThanTenEnemiesAreTen) {
-  kit::BattlefieldSpec spec;
-  spec.count_override = 500;
-  EXPECT_EQ(battlefield_from_image(kit::battlefield_record(spec)).enemy_count, 10);
+  kit::BattlefieldSpec field;
+  field.count_override = 500;
+  EXPECT_EQ(battlefield_from_image(kit::battlefield_record(field)).enemy_count, 10);
 }
 
 class BattlefieldFile : public Battlefield {

@@ -379,10 +379,10 @@ TEST_F(FameRecords, ADamagedFileGivesAnEmptyListAndKeepsTheBlock) {
 }
 
 TEST_F(FameRecords, ASavedImageIsReadAtItsOffsets) {
-  kit::TreasureSpec spec{.id = treasure_of(56), .code = 56, .level = 7, .exp = 55, .points = 2, .pending = 9};
-  spec.bonus[1] = 40, spec.bonus[7] = -3;
-  spec.level_rose = 1, spec.total = 31, spec.level_exp = 12345;
-  const std::vector<std::uint8_t> block = kit::treasure_block({spec});
+  kit::TreasureSpec treasure{.id = treasure_of(56), .code = 56, .level = 7, .exp = 55, .points = 2, .pending = 9};
+  treasure.bonus[1] = 40, treasure.bonus[7] = -3;
+  treasure.level_rose = 1, treasure.total = 31, treasure.level_exp = 12345;
+  const std::vector<std::uint8_t> block = kit::treasure_block({treasure});
   ASSERT_EQ(block.size(), fame_node_image_size + 2);
   FameImage image;
   std::copy_n(block.begin(), fame_node_image_size, image.begin());

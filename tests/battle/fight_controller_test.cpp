@@ -66,10 +66,10 @@ class Controller : public BattleTest {
     GameMode = mode_field;
   }
   void write_field(int enemies) {
-    kit::BattlefieldSpec spec;
-    spec.world_act = 7;
-    for (int i = 0; i < enemies; ++i) spec.enemies.push_back({slime, float(100 * i), 0, 300, 0, 0});
-    const auto bytes = kit::battlefield_dat({spec}, 2);
+    kit::BattlefieldSpec field;
+    field.world_act = 7;
+    for (int i = 0; i < enemies; ++i) field.enemies.push_back({slime, float(100 * i), 0, 300, 0, 0});
+    const auto bytes = kit::battlefield_dat({field}, 2);
     dir.write("ACT/Battlefield.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   static void join(int i, int attack, int speed = 500) {

@@ -57,10 +57,10 @@ class Guardians : public BattleTest {
     for (int flag : {flag_member_0, flag_member_1, flag_member_2, flag_pet, flag_battle}) clear_flag(flag);
     pet_monster = slime;
     GameMode = mode_field;
-    kit::BattlefieldSpec spec;
-    spec.world_act = 7;
-    spec.enemies.push_back({slime, 0, 0, 300, 0, 0});
-    const auto bytes = kit::battlefield_dat({spec}, 1);
+    kit::BattlefieldSpec field;
+    field.world_act = 7;
+    field.enemies.push_back({slime, 0, 0, 300, 0, 0});
+    const auto bytes = kit::battlefield_dat({field}, 1);
     dir.write("ACT/Battlefield.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     formation();
   }
