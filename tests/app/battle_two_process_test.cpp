@@ -1,9 +1,9 @@
 // The sample game's second battle play as a process: the encounter on the mountain path, its
 // fight-talk script (the battle music, the leader's call, the victory allowed), the command
 // wheel, an attack whose target moves from the boar to the hare (with the monster panel looked
-// at on the way), the herb used on the leader, the fire art cast on the boar, the victory, the
-// results (experience shared with the leader's treasure, a level-up, money and two spoils),
-// the path again and a save from the items page. The slot and fame.dat are read back for the
+// at on the way), the herb used on the leader, the boar's wound poisoning him, the fire art cast
+// on the boar, the victory, the results (experience shared with the leader's treasure, a
+// level-up, money and two spoils), the path again and a save from the items page. The slot and fame.dat are read back for the
 // battle's results.
 #include <gtest/gtest.h>
 
@@ -64,6 +64,9 @@ TEST_F(BattleTwoProcess, TheBattleIsPlayedThroughAndItsResultsAreSavedAndKeptInT
   expect_frame(dir, 928, "battle_two_command_wheel");
   expect_frame(dir, 955, "battle_two_monster_panel");
   expect_frame(dir, 1300, "battle_two_hud_after_herb");
+  // The boar's tusks poisoned the leader: the poison's icon in his HUD panel and over him, and
+  // its first tick (5, a twentieth of his HP) as the third turn's wheel opens.
+  expect_frame(dir, 1390, "battle_two_leader_poisoned");
   expect_frame(dir, 1850, "battle_two_results_experience");
 
   SaveImage image;
