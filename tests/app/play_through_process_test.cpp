@@ -1,6 +1,7 @@
 // The sample game played through as one process, from the title to its ending: the opening onto
 // the mountain path, a save at the scribe, the menu, a screenshot, the path's encounter won, the gate's
-// trigger box into the village, the old woman's legend (a choice, a scene animation, an effect,
+// trigger box into the village, the signpost's world map and the village entered from it, the
+// old woman's legend (a choice, a scene animation, an effect,
 // a jade and money, a flag, a save), the ending's final message back to the title, and the
 // title's story item told by the narrator in the process that played the game. One run
 // serves every check: a frame at each milestone against a reference, the two saves' flags, bag,
@@ -77,12 +78,15 @@ TEST_F(PlayThroughProcess, EachMilestoneDrawsItsReferenceFrame) {
       {1100, "play_menu"},                  // the menu on the path, its status cards
       {1240, "play_path_encounter"},        // the encounter met walking west
       {1890, "play_village_from_gate"},     // through the gate's trigger box
-      {2440, "play_old_woman_question"},    // her choice
-      {2564, "play_legend_sparkle"},        // the effect over her as she gives the jade
-      {3059, "play_ending_message"},        // the final message
-      {3089, "play_title_after_ending"},    // back on the title
-      {3340, "play_story_recap_box"},       // the title's story item, its narrator's second box
-      {3460, "play_title_after_story"},     // back on the title, the story item chosen
+      {2250, "play_world_map"},             // the signpost's world map, the village's place chosen
+      {2290, "play_world_map_question"},    // the place's name and its question
+      {2420, "play_village_from_world_map"},  // the village entered from the world map, faded in
+      {2924, "play_old_woman_question"},    // her choice
+      {3048, "play_legend_sparkle"},        // the effect over her as she gives the jade
+      {3543, "play_ending_message"},        // the final message
+      {3573, "play_title_after_ending"},    // back on the title
+      {3824, "play_story_recap_box"},       // the title's story item, its narrator's second box
+      {3944, "play_title_after_story"},     // back on the title, the story item chosen
   };
   for (const auto& m : milestones) expect_frame(*dir_, m.frame, m.reference);
 }
