@@ -91,10 +91,13 @@ int FightMan::RunCapture(FightMan* m, int captured) {
   if (!m) return 1;
   body.act = act;
   body.qq = pose = capture_pose;
-  // Without animation data the capture goes on as if its strike frame had come: nothing else
-  // would ever end the capture state.
+  // Without animation data, or with a pose that played to its end without raising its strike
+  // event, the capture goes on as if its strike frame had come: nothing else would ever end the
+  // capture state, and the battle would wait on it for good.
   const bool animated = Take_3dActData(&body) != 0;
-  if (animated ? (body.events & (bit31 | bit28)) != 0 : pose_loops == 0) {
+  const bool struck = animated && (body.events & (bit31 | bit28)) != 0;
+  const bool no_strike_to_come = !animated || (body.state & act_state_finished) != 0;
+  if (struck || (no_strike_to_come && pose_loops == 0)) {
     SpecialEffect flash;
     flash.instance.act = capture_flash_act;
     flash.instance.qq = capture_flash_qq;
