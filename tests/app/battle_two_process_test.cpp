@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/house_record.h"
 #include "battle/fame.h"
+#include "core/game_flags.h"
 #include "data/object_db.h"
 #include "data/role_data.h"
 #include "tests/app/sample_run.h"
+#include "tests/fixtures/sample_battle.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_fight_talk.h"
 #include "tests/fixtures/sample_game.h"
@@ -99,6 +102,31 @@ TEST_F(BattleTwoProcess, TheBattleIsPlayedThroughAndItsResultsAreSavedAndKeptInT
   EXPECT_NE(fame_find(fixtures::sample_village, fame_type_map), nullptr);
   EXPECT_NE(fame_find(fixtures::sample_path, fame_type_map), nullptr);
   EXPECT_EQ(fame_find(fixtures::sample_treasure, fame_type_treasure), nullptr) << "treasures travel in saves";
+}
+
+// The healer joins when the path's mission is finished and, in the next encounter, captures the
+// boar from her second wheel: the boar leaves the battle for the base's dwelling, which the save
+// made after the battle (slot 1) holds with the healer in the party.
+TEST_F(BattleTwoProcess, TheHealerJoinsAndCapturesTheBoarIntoTheBasesDwelling) {
+  ASSERT_TRUE(fixtures::write_sample_game(dir.path()));
+  ASSERT_EQ(sample_run::run_script(dir, "sample_capture.txt"), 0) << dir.read("qorv.out");
+  const std::string log = dir.read("debug.txt");
+  EXPECT_FALSE(has_script_error(log)) << log;
+
+  expect_frame(dir, 2056, "capture_healer_joins");        // 小蘭加入了隊伍!
+  expect_frame(dir, 2222, "capture_healer_second_wheel");  // 奇術, 收伏, 護駕
+  expect_frame(dir, 2440, "capture_caught");               // 收化成功!!
+
+  SaveImage image;
+  ASSERT_TRUE(sample_run::read_slot(dir, 1, image)) << log;
+  EXPECT_TRUE(sample_run::flag_of(image, flag_member_1)) << "the healer is in the party";
+  int boars = 0;
+  for (const HouseImage& bytes : image.houses) {
+    HouseRecord house;
+    house_from_image(bytes, house);
+    for (const ResidentSlot& slot : house.residents) boars += slot.monster == kit::sample_boar;
+  }
+  EXPECT_EQ(boars, 1) << "the caught boar lives in the base";
 }
 
 }  // namespace

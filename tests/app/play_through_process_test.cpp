@@ -24,6 +24,7 @@ namespace {
 
 using sample_run::bag_of;
 using sample_run::expect_frame;
+using sample_run::flag_of;
 
 // The run of input/play_through.txt on a fresh sample game, shared by the suite.
 class PlayThroughProcess : public ::testing::Test {
@@ -59,7 +60,6 @@ fixtures::TempFolder* PlayThroughProcess::dir_ = nullptr;
 bool PlayThroughProcess::written_ = false;
 int PlayThroughProcess::exit_code_ = -1;
 
-bool flag_of(const SaveImage& image, int flag) { return (image.header.global_flags[flag >> 3] >> (flag & 7)) & 1; }
 
 // The bag after the opening (the new game's and the villager's herb) and its money.
 const std::map<int, int> opening_bag = {{fixtures::sample_herb, 3},         {fixtures::sample_revive_herb, 1},

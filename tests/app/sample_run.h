@@ -33,13 +33,14 @@ inline void expect_frame(const fixtures::TempFolder& dir, int n, const std::stri
   EXPECT_EQ(test_support::compare_with_reference(reference, frame), "");
 }
 
-// Slot 0 as the script saved it.
-inline bool read_slot_zero(const fixtures::TempFolder& dir, SaveImage& image) {
-  const std::string file = dir.read("Save/00.sav");
+// Slot n (0-9) as the script saved it.
+inline bool read_slot(const fixtures::TempFolder& dir, int n, SaveImage& image) {
+  const std::string file = dir.read("Save/0" + std::to_string(n) + ".sav");
   const std::vector<std::uint8_t> packed(file.begin(), file.end());
   std::vector<std::uint8_t> bytes;
   return unpack_save_file(packed, bytes) == SaveUnpack::Ok && parse_save_image(bytes, image) == SaveParse::Ok;
 }
+inline bool read_slot_zero(const fixtures::TempFolder& dir, SaveImage& image) { return read_slot(dir, 0, image); }
 
 // A fresh sample game in dir played through the script, and the slot it saved read into image;
 // on failure, what failed with the run's output or trace.
@@ -50,6 +51,9 @@ inline ::testing::AssertionResult play_to_saved_slot(const fixtures::TempFolder&
   if (!read_slot_zero(dir, image)) return ::testing::AssertionFailure() << "no slot 0\n" << dir.read("debug.txt");
   return ::testing::AssertionSuccess();
 }
+
+// A global flag as the slot holds it.
+inline bool flag_of(const SaveImage& image, int flag) { return (image.header.global_flags[flag >> 3] >> (flag & 7)) & 1; }
 
 // Object -> pieces (count and new count) of the saved bag.
 inline std::map<int, int> bag_of(const SaveImage& image) {

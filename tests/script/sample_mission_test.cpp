@@ -1,6 +1,6 @@
 // The sample game's mission role on the mountain path, its talk run from the sample's own talk
-// file: the first talk accepts the mission, the second finishes it and gives the bell, a third
-// changes nothing. The log page lists missions by exactly these flags.
+// file: the first talk accepts the mission, the second finishes it, gives the bell and takes the
+// healer into the party, a third changes nothing. The log page lists missions by exactly these flags.
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "data/item_list.h"
@@ -33,8 +33,10 @@ class SampleMission : public ScriptTest {
       clear_flag(flag_mission_accepted_first + n);
       clear_flag(flag_mission_finished_first + n);
     }
+    clear_flag(flag_member_1);
   }
   ~SampleMission() override {
+    clear_flag(flag_member_1);
     del_all_talkmsg();
     free_party_items();
     gmMapRoleCount = 0;
@@ -58,12 +60,14 @@ TEST_F(SampleMission, TheFirstTalkAcceptsTheSecondFinishesAndRewards) {
   struct After {
     bool accepted, finished;
     int bells;
-  } const expected[] = {{true, false, 0}, {true, true, 1}, {true, true, 1}};
+    bool healer_joined;
+  } const expected[] = {{true, false, 0, false}, {true, true, 1, true}, {true, true, 1, true}};
   for (const After& e : expected) {
     talk();
     EXPECT_EQ(test_flag(accepted), e.accepted);
     EXPECT_EQ(test_flag(finished), e.finished);
     EXPECT_EQ(get_item_num(&party_bag, fixtures::sample_bell), e.bells);
+    EXPECT_EQ(test_flag(party_member_flags[1]), e.healer_joined);
   }
   EXPECT_TRUE(messages().empty()) << dir.read("debug.txt");
 }
