@@ -211,6 +211,20 @@ TEST_F(PlayThroughProcess, TheScribesSaveLoadedInAFreshProcessDrawsTheUninterrup
   EXPECT_NE(log.find("Start Call Fight:"), std::string::npos) << "the walk met the encounter";
 }
 
+// The legend's save (slot 1) loaded in a fresh process (input/play_through_legend_load.txt, the
+// slot copied into slot 0): the party stands beside the old woman with the legend's flag, so her
+// next talk is the game's ending: its final message (the uninterrupted run's but for a few
+// hundred pixels of the pointer, the compass and the box's marks), then the title.
+TEST_F(PlayThroughProcess, TheLegendsSaveLoadedInAFreshProcessEndsTheGame) {
+  fixtures::TempFolder resumed;
+  ASSERT_TRUE(fixtures::write_sample_game(resumed.path()));
+  resumed.write("Save/00.sav", dir_->read("Save/01.sav"));
+  ASSERT_EQ(sample_run::run_script(resumed, "play_through_legend_load.txt"), 0) << resumed.read("qorv.out");
+  expect_frame(resumed, 360, "legend_load_ending_message");
+  const std::string log = resumed.read("debug.txt");
+  EXPECT_NE(log.find("load_map[101]"), std::string::npos) << "the load entered the village";
+}
+
 // A frame's pixels but for the loading picture's 64 x 48 at the top-left corner, row by row.
 std::vector<std::uint16_t> pixels_outside_loading_picture(const test_support::Frame565& frame) {
   constexpr int picture_w = 64, picture_h = 48;
