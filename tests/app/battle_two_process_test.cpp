@@ -3,8 +3,8 @@
 // wheel, an attack whose target moves from the boar to the hare (with the monster panel looked
 // at on the way), the herb used on the leader, the boar's wound poisoning him, the fire art cast
 // on the boar, the victory, the results (experience shared with the leader's treasure, a
-// level-up, money and two spoils), the path again and a save from the items page. The slot and fame.dat are read back for the
-// battle's results.
+// level-up, money and two spoils), the path again and a save from the items page. The slot and
+// fame.dat are read back for the battle's results.
 #include <gtest/gtest.h>
 
 #include <map>
