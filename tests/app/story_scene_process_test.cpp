@@ -24,11 +24,11 @@ test_support::Frame565 shot(const std::filesystem::path& file) {
   return f;
 }
 
-// Plays the committed input on a fresh sample game, with the environment settings `env` added;
-// the program's exit code.
-int play_story(const fixtures::TempFolder& dir, const std::string& env = "") {
+// Plays a committed input (story_scene.txt unless named) on a fresh sample game, with the
+// environment settings `env` added; the program's exit code.
+int play_story(const fixtures::TempFolder& dir, const std::string& env = "", const char* script = "story_scene.txt") {
   if (!fixtures::write_sample_game(dir.path())) return -1;
-  const std::string input = std::string(QORV_SOURCE_DIR) + "/tests/app/input/story_scene.txt";
+  const std::string input = std::string(QORV_SOURCE_DIR) + "/tests/app/input/" + script;
   const std::string command = "cd '" + dir.str() + "' && " + env + " QORV_BACKEND=headless QORV_SEED=1 QORV_INPUT='" + input +
                               "' QORV_SHOTS=shots '" QORV_EXE "' >qorv.out 2>&1";
   return std::system(command.c_str());
@@ -90,6 +90,27 @@ TEST_F(StorySceneProcess, ASecondRunOnOneDrawingThreadDrawsTheSameFrames) {
   EXPECT_EQ(names.size(), second_count);
   for (const std::string& name : names)
     ASSERT_EQ(first.read("shots/" + name), second.read("shots/" + name)) << name;
+}
+
+// The title's story item runs a talk on the field that ends with the title command; a new game
+// chosen afterwards must start as it does in a fresh process: every frame of its opening, from
+// the title's Enter to the mountain path, is the fresh run's frame.
+TEST_F(StorySceneProcess, ANewGameAfterTheStoryPlaysAsInAFreshProcess) {
+  const fixtures::TempFolder& fresh = *four_threads_;
+  ASSERT_EQ(exit_code_, 0) << fresh.read("qorv.out");
+  fixtures::TempFolder after_story;
+  ASSERT_EQ(play_story(after_story, "QORV_RASTER_THREADS=4", "story_then_new_game.txt"), 0)
+      << after_story.read("qorv.out");
+  constexpr int new_game_enter = 20;  // story_scene.txt's Enter on the title's new game
+  constexpr int later = 612;          // the same Enter in story_then_new_game.txt, 632
+  constexpr int last = 839;           // story_scene.txt closes the window at 840
+  const std::string fresh_shots = (fresh.path() / "shots").string();
+  const std::string later_shots = (after_story.path() / "shots").string();
+  for (int n = new_game_enter; n <= last; ++n) {
+    const test_support::Frame565 a = test_support::shot_on_screen(fresh_shots, n);
+    const test_support::Frame565 b = test_support::shot_on_screen(later_shots, n + later);
+    ASSERT_TRUE(a.pixels == b.pixels) << "frame " << n << " of the new game differs after the story";
+  }
 }
 
 }  // namespace

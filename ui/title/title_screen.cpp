@@ -151,6 +151,9 @@ void start_new_game() {
   queue_title_talk(new_game_talk);
   clear_flag(flag_debug_overlay);
   clear_flag(flag_name_entry);
+  // The story item's talk ends with the title command, which hides the field's scene on its way
+  // back here; a new game that kept that would never draw nor present its field again.
+  clear_flag(flag_scene_hidden);
   set_flag(flag_member_0);
   leave_to_field();
 }
