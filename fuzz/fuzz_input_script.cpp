@@ -20,7 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool key =
         ev.kind == platform::InputEvent::Kind::Down || ev.kind == platform::InputEvent::Kind::Up;
     if (key && (ev.key < 1 || ev.key > 275)) __builtin_trap();
-    if (ev.kind == platform::InputEvent::Kind::Click && (ev.button < 1 || ev.button > 3))
+    const bool button = ev.kind == platform::InputEvent::Kind::Click ||
+                        ev.kind == platform::InputEvent::Kind::Hold ||
+                        ev.kind == platform::InputEvent::Kind::Release;
+    if (button && (ev.button < 1 || ev.button > 3))
       __builtin_trap();
   }
   platform::set_input_events(events);

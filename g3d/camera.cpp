@@ -179,6 +179,14 @@ void Camera::step_angles() {
     if (d.y < 0.0f) d.y = -d.y;
   }
   const float length = vec_length(&d);
+  // Angles a whole turn from their goal (a pitch of 358 against a goal of -2, once a turn has
+  // wrapped it) leave nothing after the wrap: they already look where the goal does. Taking the
+  // goal ends the turn; the direction of a zero difference would be NaN and blank the view.
+  if (length == 0.0f) {
+    turn_dir_ = 0;
+    angles_ = angle_goal_;
+    return;
+  }
   float ry = angle_interp_ == camera_proportional ? length / angle_divisor_ : length;
   float rx = ry;
   if (sy == -1.0f && angles_.y < angle_goal_.y) ry = -ry;

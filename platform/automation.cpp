@@ -110,11 +110,13 @@ bool parse_line(std::string_view line, InputEvent& ev, std::string& why) {
       why = "mouse needs X and Y";
       return false;
     }
-  } else if (verb == "click") {
-    ev.kind = InputEvent::Kind::Click;
+  } else if (verb == "click" || verb == "hold" || verb == "release") {
+    ev.kind = verb == "click"  ? InputEvent::Kind::Click
+              : verb == "hold" ? InputEvent::Kind::Hold
+                               : InputEvent::Kind::Release;
     ev.button = parse_button(next_word(rest));
     if (ev.button == 0) {
-      why = "click needs a button: 1, 2, 3, left, right or middle";
+      why = verb + " needs a button: 1, 2, 3, left, right or middle";
       return false;
     }
   } else if (verb == "wheel") {
@@ -127,7 +129,7 @@ bool parse_line(std::string_view line, InputEvent& ev, std::string& why) {
   } else if (verb == "close") {
     ev.kind = InputEvent::Kind::Close;
   } else {
-    why = "unknown event '" + verb + "' (down, up, text, mouse, click, wheel or close)";
+    why = "unknown event '" + verb + "' (down, up, text, mouse, click, hold, release, wheel or close)";
     return false;
   }
   if (!next_word(rest).empty()) {

@@ -18,9 +18,10 @@
 //
 // Input file: blank lines and lines starting with '#' are skipped; every other line is
 //   FRAME down KEY | FRAME up KEY | FRAME text UTF8 | FRAME mouse X Y | FRAME click BUTTON |
-//   FRAME wheel NOTCHES | FRAME close
+//   FRAME hold BUTTON | FRAME release BUTTON | FRAME wheel NOTCHES | FRAME close
 // FRAME counts frames from 0: an event of frame F takes effect before frame F runs. KEY is a key
-// name of key_code_from_name or a single character; BUTTON is 1, 2, 3, left, right or middle;
+// name of key_code_from_name or a single character; BUTTON is 1, 2, 3, left, right or middle (a
+// click is down for one read, a held button stays down until its release, for drags);
 // NOTCHES turns the mouse wheel, positive away from the user.
 // The headless backend replays the events: text and close (and keys, for text fields) become
 // window messages, and the headless keyboard and mouse read headless_input_events.
@@ -33,12 +34,12 @@
 namespace platform {
 
 struct InputEvent {
-  enum class Kind { Down, Up, Text, Mouse, Click, Wheel, Close };
+  enum class Kind { Down, Up, Text, Mouse, Click, Hold, Release, Wheel, Close };
   int frame = 0;
   Kind kind = Kind::Down;
   int key = 0;       // Down, Up: the KeyCode
   int x = 0, y = 0;  // Mouse: the position on the 640 x 480 screen
-  int button = 0;    // Click: 1 left, 2 right, 3 middle
+  int button = 0;    // Click, Hold, Release: 1 left, 2 right, 3 middle
   int notches = 0;   // Wheel: notches turned, positive away from the user
   std::string text;  // Text: UTF-8
 };

@@ -59,6 +59,10 @@ void apply_scripted_input() {
         case InputEvent::Kind::Click:
           headless_click_mouse_button(ev.button - 1);
           break;
+        case InputEvent::Kind::Hold:
+        case InputEvent::Kind::Release:
+          headless_set_mouse_button(ev.button - 1, ev.kind == InputEvent::Kind::Hold);
+          break;
         case InputEvent::Kind::Wheel:
           headless_move_mouse(0, 0, ev.notches * wheel_units_per_notch);
           break;

@@ -56,6 +56,8 @@ class HeadlessWindowHost : public WindowHost {
         break;
       case InputEvent::Kind::Mouse:
       case InputEvent::Kind::Click:
+      case InputEvent::Kind::Hold:
+      case InputEvent::Kind::Release:
       case InputEvent::Kind::Wheel:
         break;  // the headless mouse reads these itself
     }

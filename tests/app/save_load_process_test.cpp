@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int run_script(const fixtures::TempFolder& dir, const char* script, const char* shots) {
+// Plays the input file at `input` in the game folder dir, its frames written into dir/shots.
+int run_input(const fixtures::TempFolder& dir, const std::string& input, const char* shots) {
   const std::string command = "cd '" + dir.str() + "' && QORV_BACKEND=headless QORV_SEED=1 QORV_SHOTS=" + shots +
-                              " QORV_INPUT='" + std::string(QORV_INPUT_DIR) + "/" + script + "' '" QORV_EXE
-                              "' >qorv.out 2>&1";
+                              " QORV_INPUT='" + input + "' '" QORV_EXE "' >qorv.out 2>&1";
   return std::system(command.c_str());
+}
+
+int run_script(const fixtures::TempFolder& dir, const char* script, const char* shots) {
+  return run_input(dir, std::string(QORV_INPUT_DIR) + "/" + script, shots);
 }
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
@@ -91,5 +97,81 @@ TEST(SaveLoadProcess, ANewGameSavedInSlotZeroLoadsBackOntoTheMountainPath) {
   // The last frame before the window closes: the party back on the path, where it saved.
   EXPECT_EQ(test_support::compare_with_reference("load_path_saved_spot", shown(dir, "shots2", 159)), "");
 }
+
+// The share of the screen's pixels that are black.
+double black_share(const test_support::Frame565& f) {
+  if (f.pixels.empty()) return 1.0;
+  std::size_t black = 0;
+  for (std::uint16_t p : f.pixels) black += p == 0;
+  return double(black) / double(f.pixels.size());
+}
+
+// A save made after the camera was turned on the path loads in a fresh process onto its field:
+// Q and E turn the yaw, a right-button drag turns it with the mouse, Z (with the developer
+// overlay) puts the camera's eye outside and X takes it back. Each turn is played on the path
+// before the scribe (frames 836-850 of new_game_save.txt), the save is loaded from the title
+// (title_load.txt) and the field compared with a reference once the camera has settled. Before,
+// every one of these loaded a black field for good: the turn had left the pitch a whole turn
+// from its goal, and the load's glide made every camera angle NaN.
+struct CameraTurn {
+  const char* reference;
+  bool developer_keys;
+  bool outside_eye;  // the save holds camera mode 4 and its eye
+  const char* events;
+};
+
+void PrintTo(const CameraTurn& turn, std::ostream* os) { *os << turn.reference; }
+
+// Word k of the camera settings that slot 0's header holds, as a float.
+float saved_camera_float(const fixtures::TempFolder& dir, int k) {
+  std::vector<std::uint8_t> image;
+  if (unpack_save_file(bytes_of(dir.read("Save/00.sav")), image) != SaveUnpack::Ok || image.size() < save_header_size)
+    return 0;
+  float v = 0;
+  std::memcpy(&v, image.data() + save_header_offset("camera") + 4 * k, sizeof v);
+  return v;
+}
+
+class TurnedCameraSave : public ::testing::TestWithParam<CameraTurn> {};
+
+TEST_P(TurnedCameraSave, LoadsItsFieldInAFreshProcess) {
+  const CameraTurn& turn = GetParam();
+  std::ifstream file(std::string(QORV_INPUT_DIR) + "/new_game_save.txt", std::ios::binary);
+  const std::string saving((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(saving.empty());
+  fixtures::TempFolder dir;
+  ASSERT_TRUE(fixtures::write_sample_game(dir.path(), turn.developer_keys));
+  const fs::path input = dir.write("turn_and_save.txt", saving + turn.events);
+  ASSERT_EQ(run_input(dir, input.string(), "shots1"), 0) << dir.read("qorv.out");
+  ASSERT_TRUE(fs::is_regular_file(dir.path() / "Save" / "00.sav")) << dir.read("debug.txt");
+  // The save holds the turn: the yaw field drawing stored (word 28), or the outside eye's mode.
+  constexpr int current_yaw_word = 28;
+  std::uint32_t mode = 0;
+  const float mode_bits = saved_camera_float(dir, save_camera_mode_word);
+  std::memcpy(&mode, &mode_bits, sizeof mode);
+  EXPECT_EQ(mode, turn.outside_eye ? 4u : 0u);
+  if (!turn.outside_eye) {
+    EXPECT_NE(saved_camera_float(dir, current_yaw_word), 0.0f) << "the camera turned";
+  }
+  ASSERT_EQ(run_script(dir, "title_load.txt", "shots2"), 0) << dir.read("qorv.out");
+  const test_support::Frame565 loaded = shown(dir, "shots2", 159);
+  EXPECT_LT(black_share(loaded), 0.2) << "the loaded field is drawn";
+  EXPECT_EQ(test_support::compare_with_reference(turn.reference, loaded), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveLoadProcess, TurnedCameraSave,
+    ::testing::Values(
+        CameraTurn{"load_after_turn_q", false, false, "840 down q\n850 up q\n"},
+        CameraTurn{"load_after_turn_e", false, false, "840 down e\n850 up e\n"},
+        CameraTurn{"load_after_turn_drag", false, false,
+                   "838 mouse 320 240\n840 hold right\n841 mouse 360 240\n843 mouse 350 240\n"
+                   "845 mouse 340 240\n848 release right\n850 mouse 600 20\n"},
+        CameraTurn{"load_after_turn_z", true, true,
+                   "838 down f10\n839 up f10\n841 down z\n842 up z\n846 down f10\n847 up f10\n"},
+        CameraTurn{"load_after_turn_z_x", true, false,
+                   "836 down f10\n837 up f10\n839 down z\n840 up z\n842 down q\n846 up q\n847 down x\n"
+                   "848 up x\n849 down f10\n850 up f10\n"}),
+    [](const ::testing::TestParamInfo<CameraTurn>& info) { return std::string(info.param.reference); });
 
 }  // namespace

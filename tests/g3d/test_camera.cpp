@@ -100,6 +100,32 @@ TEST(Camera, ProportionalAnglesSnapOnceCloserThanAFiftieth) {
   EXPECT_EQ(updates, 27);
 }
 
+// A pitch kept at 358 by earlier wraps against a goal of -2 differs by a whole turn: with the yaw
+// arrived nothing is left to turn, and the camera takes its goal instead of a direction of zero
+// length (which made every angle NaN and the view black for good).
+TEST(Camera, AnglesAWholeTurnFromTheGoalTakeItInsteadOfBlankingTheView) {
+  const struct {
+    int interp;
+    float yaw;
+  } cases[] = {{3, 338}, {3, 0}, {2, 338}, {2, 0}};
+  for (const auto& k : cases) {
+    Camera c;
+    c.set_angles(358, k.yaw, 0);
+    c.update();
+    c.set_angle_interp(k.interp);
+    c.set_angle_divisor(3);
+    c.set_angle_speed(5000);
+    c.set_angles(-2, 0, 0);
+    for (int i = 0; i < 200; ++i) c.update();
+    float x, y, z;
+    c.get_angles(nullptr, nullptr, nullptr, &x, &y, &z);
+    EXPECT_EQ(x, -2.0f) << "interpolation " << k.interp << ", yaw " << k.yaw;
+    EXPECT_EQ(y, 0.0f) << "interpolation " << k.interp << ", yaw " << k.yaw;
+    EXPECT_EQ(z, 0.0f) << "interpolation " << k.interp << ", yaw " << k.yaw;
+    EXPECT_TRUE(c.angles_arrived());
+  }
+}
+
 TEST(Camera, ANewCameraSnapsEverythingOnItsFirstUpdate) {
   Camera c;
   c.set_point(100, 200, 300);

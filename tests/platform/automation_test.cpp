@@ -39,10 +39,12 @@ TEST(ParseInputScript, ReadsEveryEventKindInFrameOrder) {
                                    "5 UP F8\n"
                                    "3 mouse 320 -4\n"
                                    "3 click right\n"
-                                   "9 close",
+                                   "9 close\n"
+                                   "7 hold 2\n"
+                                   "8 release middle",
                                    events, error))
       << error;
-  ASSERT_EQ(events.size(), 6u);
+  ASSERT_EQ(events.size(), 8u);
   EXPECT_EQ(events[0].frame, 2);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::Text);
   EXPECT_EQ(events[0].text, " two words") << "the text after the one blank, kept whole";
@@ -54,8 +56,12 @@ TEST(ParseInputScript, ReadsEveryEventKindInFrameOrder) {
   EXPECT_EQ(events[3].kind, InputEvent::Kind::Down) << "a frame's events keep their file order";
   EXPECT_EQ(events[3].key, 145);
   EXPECT_EQ(events[4].kind, InputEvent::Kind::Up);
-  EXPECT_EQ(events[5].frame, 9);
-  EXPECT_EQ(events[5].kind, InputEvent::Kind::Close);
+  EXPECT_EQ(events[5].kind, InputEvent::Kind::Hold);
+  EXPECT_EQ(events[5].button, 2);
+  EXPECT_EQ(events[6].kind, InputEvent::Kind::Release);
+  EXPECT_EQ(events[6].button, 3);
+  EXPECT_EQ(events[7].frame, 9);
+  EXPECT_EQ(events[7].kind, InputEvent::Kind::Close);
 }
 
 TEST(ParseInputScript, NamesTheFirstBadLine) {
@@ -68,7 +74,7 @@ TEST(ParseInputScript, NamesTheFirstBadLine) {
            Case{"-1 close\n", "line 1: a frame number (0 or more) must start the line"},
            Case{"99999999999 close\n", "line 1: a frame number (0 or more) must start the line"},
            Case{"1 press a\n",
-                "line 1: unknown event 'press' (down, up, text, mouse, click, wheel or close)"},
+                "line 1: unknown event 'press' (down, up, text, mouse, click, hold, release, wheel or close)"},
            Case{"1 wheel\n", "line 1: wheel needs a number of notches from -1000 to 1000"},
            Case{"1 wheel 1001\n", "line 1: wheel needs a number of notches from -1000 to 1000"},
            Case{"1 wheel 2 3\n", "line 1: unexpected text after the event"},
@@ -76,6 +82,8 @@ TEST(ParseInputScript, NamesTheFirstBadLine) {
            Case{"1 up shift2\n", "line 1: unknown key 'shift2'"},
            Case{"1 mouse 4\n", "line 1: mouse needs X and Y"},
            Case{"1 click 4\n", "line 1: click needs a button: 1, 2, 3, left, right or middle"},
+           Case{"1 hold\n", "line 1: hold needs a button: 1, 2, 3, left, right or middle"},
+           Case{"1 release 0\n", "line 1: release needs a button: 1, 2, 3, left, right or middle"},
            Case{"1 close now\n", "line 1: unexpected text after the event"},
        }) {
     SCOPED_TRACE(c.script);
@@ -91,6 +99,7 @@ TEST(ParseInputScript, ReadsWhatTheDataKitWrites) {
   const std::vector<InputEvent> written = {key_down(0, 27),     typed(1, "a b\xe4\xb8\xad"),
                                            mouse_to(1, 639, 0), click(2, 3),
                                            key_up(4, 145),      wheel(5, -3),
+                                           button_hold(6, 2),   button_release(9, 2),
                                            close_window(30)};
   std::vector<InputEvent> events;
   std::string error;
