@@ -1,6 +1,7 @@
 // The field camera and its settings record.
 #include "field/field_camera_state.h"
 
+#include <cmath>
 #include <cstring>
 
 FieldCameraState field_camera_state;
@@ -29,6 +30,18 @@ FieldCameraState field_camera_state_from_image(std::span<const std::uint8_t, 128
   FieldCameraState state;
   std::memcpy(&state, words, sizeof words);
   return state;
+}
+
+bool field_camera_state_is_finite(const FieldCameraState& s) {
+  const float singles[] = {s.look_distance, s.distance, s.point_speed, s.angle_speed, s.dist_speed,
+                           s.point_divisor, s.angle_divisor, s.dist_divisor, s.current_look_distance,
+                           s.current_distance};
+  for (const float* triple : {s.eye, s.target_point, s.target_angles, s.current_point, s.current_angles})
+    for (int i = 0; i < 3; ++i)
+      if (!std::isfinite(triple[i])) return false;
+  for (float v : singles)
+    if (!std::isfinite(v)) return false;
+  return true;
 }
 
 void camera_takes_speeds(Camera& camera, const FieldCameraState& settings) {

@@ -34,6 +34,10 @@ constexpr std::size_t field_camera_state_size = 128;
 void field_camera_state_to_image(const FieldCameraState& state, std::span<std::uint8_t, 128> out);
 FieldCameraState field_camera_state_from_image(std::span<const std::uint8_t, 128> image);
 
+// False when a float word of the record is NaN or infinite (a damaged save's): a camera that took
+// one would draw nothing for good.
+bool field_camera_state_is_finite(const FieldCameraState& state);
+
 // The camera takes the settings' move speeds and divisors, or their interpolation modes and eye
 // mode: talks that steer the camera and a loaded game hand the settings over the same way.
 void camera_takes_speeds(Camera& camera, const FieldCameraState& settings);

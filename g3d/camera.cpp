@@ -143,6 +143,12 @@ void Camera::step_point() {
   const G3dVector d = sub(point_goal_, point_);
   if (is_zero(d)) return;
   const float length = vec_length(&d);
+  // A difference too small for its length to be a float (a proportional glide onto a zero
+  // coordinate) has no direction: the point has arrived.
+  if (length == 0.0f) {
+    point_ = point_goal_;
+    return;
+  }
   if (point_interp_ == camera_constant_speed) {
     if (length > point_speed_)
       move_along(point_, d, point_speed_);
@@ -209,7 +215,11 @@ void Camera::step_angles() {
   angles_.z = std::fmod(u.z * ry + angles_.z + 3600.0f, 360.0f);
   if (angle_interp_ == camera_proportional) {
     if (360.0f - angles_.y < 0.01f) angles_.y = 0.0f;
-    const G3dVector rest = sub(angle_goal_, angles_);
+    // The angles are kept within 0-360, so a goal outside it (a pitch of -2) is only ever met a
+    // whole turn away: the rest is measured modulo a turn, or the glide would never arrive.
+    const G3dVector plain = sub(angle_goal_, angles_);
+    const G3dVector rest{std::remainder(plain.x, 360.0f), std::remainder(plain.y, 360.0f),
+                         std::remainder(plain.z, 360.0f), 0};
     if (vec_length(&rest) < 0.05f) {
       turn_dir_ = 0;
       angles_ = angle_goal_;

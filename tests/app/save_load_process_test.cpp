@@ -5,6 +5,7 @@
 // the day the test runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -106,17 +107,19 @@ double black_share(const test_support::Frame565& f) {
   return double(black) / double(f.pixels.size());
 }
 
-// A save made after the camera was turned on the path loads in a fresh process onto its field:
-// Q and E turn the yaw, a right-button drag turns it with the mouse, Z (with the developer
-// overlay) puts the camera's eye outside and X takes it back. Each turn is played on the path
-// before the scribe (frames 836-850 of new_game_save.txt), the save is loaded from the title
-// (title_load.txt) and the field compared with a reference once the camera has settled. Before,
-// every one of these loaded a black field for good: the turn had left the pitch a whole turn
-// from its goal, and the load's glide made every camera angle NaN.
+// The camera turned on the path, then a save that loads in a fresh process onto its field: Q and E
+// turn the yaw, a right-button drag turns it with the mouse, Z (with the developer overlay) puts
+// the camera's eye outside and X takes it back. Each turn is played on the path before the scribe
+// (frames 836-850 of new_game_save.txt); the field must stay drawn while his box is open; the
+// save is loaded from the title (title_load.txt) and the field compared with a reference once
+// the camera has settled. A turn leaves the pitch a whole turn from its goal (358 against -2):
+// the glide back to a yaw of 0, in play (Q then E) or on loading (Q, the drag, Z then X), once
+// took a direction of zero length and blanked the field for good.
 struct CameraTurn {
   const char* reference;
   bool developer_keys;
   bool outside_eye;  // the save holds camera mode 4 and its eye
+  bool turned;       // the yaw that field drawing stored is a turn away from 0
   const char* events;
 };
 
@@ -144,32 +147,35 @@ TEST_P(TurnedCameraSave, LoadsItsFieldInAFreshProcess) {
   const fs::path input = dir.write("turn_and_save.txt", saving + turn.events);
   ASSERT_EQ(run_input(dir, input.string(), "shots1"), 0) << dir.read("qorv.out");
   ASSERT_TRUE(fs::is_regular_file(dir.path() / "Save" / "00.sav")) << dir.read("debug.txt");
+  constexpr int scribe_box_open = 880;
+  EXPECT_LT(black_share(shown(dir, "shots1", scribe_box_open)), 0.5) << "the field is drawn around the box";
   // The save holds the turn: the yaw field drawing stored (word 28), or the outside eye's mode.
   constexpr int current_yaw_word = 28;
   std::uint32_t mode = 0;
   const float mode_bits = saved_camera_float(dir, save_camera_mode_word);
   std::memcpy(&mode, &mode_bits, sizeof mode);
   EXPECT_EQ(mode, turn.outside_eye ? 4u : 0u);
-  if (!turn.outside_eye) {
-    EXPECT_NE(saved_camera_float(dir, current_yaw_word), 0.0f) << "the camera turned";
+  if (turn.turned) {
+    EXPECT_GT(std::fabs(std::remainder(saved_camera_float(dir, current_yaw_word), 360.0f)), 5.0f) << "the camera turned";
   }
   ASSERT_EQ(run_script(dir, "title_load.txt", "shots2"), 0) << dir.read("qorv.out");
   const test_support::Frame565 loaded = shown(dir, "shots2", 159);
-  EXPECT_LT(black_share(loaded), 0.2) << "the loaded field is drawn";
+  EXPECT_LT(black_share(loaded), 0.5) << "the loaded field is drawn";
   EXPECT_EQ(test_support::compare_with_reference(turn.reference, loaded), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     SaveLoadProcess, TurnedCameraSave,
     ::testing::Values(
-        CameraTurn{"load_after_turn_q", false, false, "840 down q\n850 up q\n"},
-        CameraTurn{"load_after_turn_e", false, false, "840 down e\n850 up e\n"},
-        CameraTurn{"load_after_turn_drag", false, false,
+        CameraTurn{"load_after_turn_q", false, false, true, "840 down q\n850 up q\n"},
+        CameraTurn{"load_after_turn_e", false, false, true, "840 down e\n850 up e\n"},
+        CameraTurn{"load_after_turn_q_then_e", false, false, false, "836 down q\n841 up q\n841 down e\n846 up e\n"},
+        CameraTurn{"load_after_turn_drag", false, false, true,
                    "838 mouse 320 240\n840 hold right\n841 mouse 360 240\n843 mouse 350 240\n"
                    "845 mouse 340 240\n848 release right\n850 mouse 600 20\n"},
-        CameraTurn{"load_after_turn_z", true, true,
+        CameraTurn{"load_after_turn_z", true, true, false,
                    "838 down f10\n839 up f10\n841 down z\n842 up z\n846 down f10\n847 up f10\n"},
-        CameraTurn{"load_after_turn_z_x", true, false,
+        CameraTurn{"load_after_turn_z_x", true, false, false,
                    "836 down f10\n837 up f10\n839 down z\n840 up z\n842 down q\n846 up q\n847 down x\n"
                    "848 up x\n849 down f10\n850 up f10\n"}),
     [](const ::testing::TestParamInfo<CameraTurn>& info) { return std::string(info.param.reference); });

@@ -126,6 +126,61 @@ TEST(Camera, AnglesAWholeTurnFromTheGoalTakeItInsteadOfBlankingTheView) {
   }
 }
 
+// Angles are kept within 0-360, so a goal outside it (the field's pitch of -2, a script's -30)
+// is only ever met a whole turn away; the glide must still arrive, or a talk waiting on the
+// camera waits for ever.
+TEST(Camera, GlidesTowardGoalsOutsideATurnArrive) {
+  const struct {
+    int interp;
+    float from[2], to[2];  // pitch, yaw
+  } cases[] = {{3, {-2, 0}, {-2, 20}}, {3, {0, 10}, {0, -30}}, {3, {358, 22}, {-2, 0}},
+               {2, {-2, 0}, {-2, 20}}, {2, {0, 10}, {0, -30}}};
+  for (const auto& k : cases) {
+    Camera c;
+    c.set_angles(k.from[0], k.from[1], 0);
+    c.update();
+    c.set_angle_interp(k.interp);
+    c.set_angle_divisor(3);
+    c.set_angle_speed(5000);
+    c.set_angles(k.to[0], k.to[1], 0);
+    int updates = 0;
+    while (!c.angles_arrived() && updates < 400) c.update(), ++updates;
+    EXPECT_TRUE(c.angles_arrived()) << "interpolation " << k.interp << " to " << k.to[0] << ", " << k.to[1];
+  }
+}
+
+// A proportional turn that must go one way round and finds its goal a whole turn away has
+// arrived, and the next turn takes the shorter way again.
+TEST(Camera, AWholeTurnArrivedEndsTheForcedTurnDirection) {
+  Camera c;
+  c.update();
+  c.set_angle_interp(3);
+  c.set_angle_divisor(2);
+  c.set_turn_dir(2);
+  c.set_angles(0, 360, 0);
+  c.update();
+  c.set_angles(0, 10, 0);
+  c.update();
+  EXPECT_NEAR(angle_y(c), 5.0f, 1e-3f) << "half of 10 degrees the shorter way, not of 350 the long way";
+}
+
+// A proportional glide onto a zero coordinate shrinks its difference below what a float length
+// can hold; the point arrives instead of taking a direction of zero length (NaN for good).
+TEST(Camera, AProportionalPointOntoZeroStaysFinite) {
+  Camera c;
+  c.set_point(0, 100, 50);
+  c.update();
+  c.set_point_interp(3);
+  c.set_point_divisor(4);
+  c.set_point(0, 100, 0);
+  for (int i = 0; i < 400; ++i) c.update();
+  float x, y, z;
+  c.get_point(nullptr, nullptr, nullptr, &x, &y, &z);
+  EXPECT_EQ(x, 0.0f);
+  EXPECT_EQ(y, 100.0f);
+  EXPECT_EQ(z, 0.0f);
+}
+
 TEST(Camera, ANewCameraSnapsEverythingOnItsFirstUpdate) {
   Camera c;
   c.set_point(100, 200, 300);

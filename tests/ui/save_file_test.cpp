@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -548,6 +549,35 @@ TEST_F(SaveFiles, TheLoadedCameraStandsWhereItStoodThenTakesItsGoalsAndKeepsAnOu
     EXPECT_EQ(yaw, c.yaw);
     EXPECT_EQ(look, c.look);
     EXPECT_EQ(distance, c.distance);
+  }
+}
+
+// A damaged save's camera words that are no numbers (NaN, infinite) would blank the field for
+// good: the game loads with the camera the new-game reset sets up, and the rest of the save.
+TEST_F(SaveFiles, CameraWordsThatAreNoNumbersLeaveTheNewGameCamera) {
+  const std::uint32_t nan_bits = 0x7FC00000, infinite_bits = 0x7F800000;
+  const struct {
+    int word;
+    std::uint32_t bits;
+  } damaged[] = {{13, nan_bits}, {28, infinite_bits}, {17, nan_bits}, {7, infinite_bits}};
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.word);
+    kit::SaveKit save;
+    save.map = village;
+    save.camera[13] = word(15), save.camera[14] = word(45);
+    save.camera[d.word] = d.bits;
+    write_slot("05.sav", kit::save_slot_file(kit::save_image(save)));
+    ASSERT_EQ(load_game("05.sav"), 1);
+    EXPECT_EQ(map_record.map_number, village);
+    EXPECT_EQ(field_camera_state.target_angles[0], 10.0f) << "the new game's pitch";
+    EXPECT_TRUE(field_camera_state_is_finite(field_camera_state));
+    field_camera.update();
+    float angles[3], point[3], distance = 0;
+    field_camera.get_angles(nullptr, nullptr, nullptr, &angles[0], &angles[1], &angles[2]);
+    field_camera.get_point(nullptr, nullptr, nullptr, &point[0], &point[1], &point[2]);
+    field_camera.get_distance(nullptr, &distance);
+    for (float v : {angles[0], angles[1], angles[2], point[0], point[1], point[2], distance})
+      EXPECT_TRUE(std::isfinite(v));
   }
 }
 

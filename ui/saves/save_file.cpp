@@ -239,7 +239,13 @@ void apply_header(const SaveHeader& h) {
   party_coal = h.resources[3];
   std::uint8_t camera[field_camera_state_size];
   for (int i = 0; i < save_camera_words; ++i) put_u32le(camera + 4 * i, h.camera[i]);
-  field_camera_state = field_camera_state_from_image(camera);
+  // Camera words that are no numbers (a damaged save) would blank the field for good: the camera
+  // then starts as the new-game reset left it.
+  const FieldCameraState loaded = field_camera_state_from_image(camera);
+  if (field_camera_state_is_finite(loaded))
+    field_camera_state = loaded;
+  else
+    log_trace("save: camera words that are not numbers; the camera starts as in a new game");
   map_entry_pos = {h.position[0], h.position[1], h.position[2], h.position[3]};
   talk_box_state = 0;
   view_far = h.view_far;

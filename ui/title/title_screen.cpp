@@ -103,7 +103,10 @@ void queue_title_talk(std::uint16_t talk) {
   add_talks_proc(&gmTmpTalk);
 }
 
+// The story item's talk ends with the title command, which hides the field's scene on its way
+// back here; a new game or a second story that kept that would never draw its field.
 void leave_to_field() {
+  clear_flag(flag_scene_hidden);
   title_state = title_menu;
   SFLB_call_game_start(MODE_LEAVE, 0, 0);
   fade_in(fade_step_at_once);
@@ -151,9 +154,6 @@ void start_new_game() {
   queue_title_talk(new_game_talk);
   clear_flag(flag_debug_overlay);
   clear_flag(flag_name_entry);
-  // The story item's talk ends with the title command, which hides the field's scene on its way
-  // back here; a new game that kept that would never draw nor present its field again.
-  clear_flag(flag_scene_hidden);
   set_flag(flag_member_0);
   leave_to_field();
 }
