@@ -124,7 +124,7 @@ void ctrl_keys() {
   if (grp_input.key_press('t')) toggle(fight_party_lock, party_lock_on, party_lock_off);
   if (grp_input.key_press('r')) fight_debug_atk(debug_atk_enemy, debug_atk_script);
   if (grp_input.key_press('f')) toggle(fight_no_flee, no_flee_on, no_flee_off);
-  if (grp_input.key_down('q') && test_flag(flag_battle)) fight_end();
+  if (grp_input.key_down('q')) fight_end();
 }
 }  // namespace
 

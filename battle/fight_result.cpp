@@ -134,5 +134,5 @@ int result_count_money() {
   const std::int32_t step = std::abs(battle_money) > 3 ? battle_money / 4 : battle_money;
   battle_money -= step;
   party_money = std::int32_t(std::clamp<std::int64_t>(std::int64_t(party_money) + step, 0, INT32_MAX));
-  return battle_money != 0;
+  return 1;  // counted this frame, also the frame that brings it to 0
 }

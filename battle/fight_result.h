@@ -46,5 +46,6 @@ int result_count_exp();
 // index, or -1 when none is left.
 int result_next_level_up();
 // One frame of counting the money won (or lost: negative amounts step the same way, and the
-// party's money never goes below 0); the materials go over at once. 1 while money is left.
+// party's money never goes below 0); the materials go over at once. 1 when money was counted
+// this frame (the counting sound goes on through the frame that empties it), 0 when none is left.
 int result_count_money();

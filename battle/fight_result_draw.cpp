@@ -117,7 +117,7 @@ void draw_levelup_panel() {
   draw_act(levelup_act, 1, b.get_x(), b.get_y(), 0);
   draw_act(portrait_act, std::uint16_t(std::min(slot, 2)), b.get_x() + 55, b.get_y() + 120, 0);
   if (result_levelup_effect == 1 && Take_3dActData(&result_levelup_anim) == 1)
-    draw_act_3d(&result_levelup_anim, float(b.get_x() - 120), float(b.get_y() + 90), 0, 0, 0, 0, 1, 1, 1,
+    draw_act_3d(&result_levelup_anim, float(b.get_x() - 120), float(b.get_y() + 90), 0, 0, 0, 0, 0, 0, 0,
                 0xFFFFFFFF, 0);
   if (!a.is_done()) return;
   const RoleData& now = gmRoleData[slot];

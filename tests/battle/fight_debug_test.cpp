@@ -1,6 +1,7 @@
 // The battle's developer tools: the console takes every key, the edit mode's camera kept or
 // thrown away and its keys, the Ctrl keys' bounds and switches, and the debug ATK call.
 #include "battle/fight_action.h"
+#include "battle/fight.h"
 #include "battle/fight_debug.h"
 #include "battle/fight_menu.h"
 #include "core/flags.h"
@@ -149,6 +150,28 @@ TEST_F(DevTools, ArrowsMoveThePointByTheCamerasYawAndDragTheChosenUnit) {
   frame({key_right});
   EXPECT_NEAR(gmFightMan[0].pos.x, 100, 1e-3) << "before any Caps Lock the arrows drag unit 0";
   EXPECT_NEAR(edit_point[0], 100, 1e-3);
+}
+
+TEST_F(DevTools, TheEditKeysMoveTheCameraWhileTheBattleStandsStill) {
+  party(3, 1);
+  gmFightMan[2].pos = G3dVector{70, 80, -40, 0};
+  set_flag(flag_developer_keys);
+  frame({key_f1 + 1});
+  const struct { KeyCode key; float x, y, z; } cases[] = {
+      {key_right, 100, 0, 0},     // along the ground by the yaw
+      {key_page_up, 100, 50, 0},  // up
+      {'3', 70, 80, -40},         // onto party unit 2
+  };
+  for (const auto& c : cases) {
+    keys.release();
+    frame({c.key});
+    fight_update();
+    float x = 0, y = 0, z = 0;
+    fight_camera.get_point(&x, &y, &z, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(x, c.x, 1e-3) << int(c.key);
+    EXPECT_NEAR(y, c.y, 1e-3) << int(c.key);
+    EXPECT_NEAR(z, c.z, 1e-3) << int(c.key);
+  }
 }
 
 TEST_F(DevTools, TheFieldRecordStepsStopAtBothEnds) {

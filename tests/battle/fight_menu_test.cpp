@@ -674,6 +674,16 @@ TEST_F(Menu, ThePointerHighlightsWhatItRestsOnAndAClickConfirms) {
   EXPECT_EQ(resist_column, 1);
 }
 
+TEST_F(Menu, TheWheelsBoxesStandAtTheSlotsRestWhileTheSlotsFlyOut) {
+  battle(1, 1);  // the wheel has just opened: every slot at the centre
+  const struct { int x, y, slot; } cases[] = {{200, 220, 1}, {130, 150, 2}, {250, 150, 3}, {200, 90, 0}};
+  for (const auto& c : cases) {
+    mouse_x = c.x, mouse_y = c.y;
+    frame({});
+    EXPECT_EQ(wheel_slot, c.slot) << c.x << "," << c.y;
+  }
+}
+
 TEST_F(Menu, TheMonsterPanelsKeysCloseIt) {
   battle(1, 1);
   monster_info_shown = 1;

@@ -3,7 +3,10 @@
 #include <sstream>
 
 #include "base/resources.h"
+#include "battle/fight_action.h"
+#include "battle/fight_menu.h"
 #include "battle/fight_talk.h"
+#include "battle/fight_target.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -41,6 +44,7 @@ class FightTalk : public BattleTest {
     enemy(0, 1);
   }
   ~FightTalk() override {
+    fight_solo_wheel_end();
     free_fight_talk_data();
     del_all_talkmsg();
     del_all_tbutton();
@@ -111,9 +115,21 @@ TEST_F(FightTalk, EachCommandHasItsSizeAndFlow) {
       {"set_unit_flags 6 1", false, 6},
       {"wait_turns 5L", false, 0},
       {"wait_time 3", false, 0},
+      {"change_monster 6 1", false, 6},
+      {"solo_scene", false, 2},
+      {"close_formation", false, 2},
+      {"action 0 6 1 1", false, 10},
+      {"if_dead 6 @next; next:", true, 8 + 4},  // passes: unit 6 stands
+      {"give_item 1 1", false, 6},
+      {"take_item 1 1", false, 6},
+      {"victory", false, 2},
+      {"victory_pose", false, 2},
+      {"fade_end", false, 0},
+      {"effect 6 1 1", false, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
+    fight_solo_wheel_end();  // a solo scene's wheel goes back before its bit is cleared
     BattleTest::reset();
     for (int f : {listed, marker}) clear_flag(f);
     const std::size_t at = start(std::string(c.command) + "; set_flag 900; allow_victory");
@@ -250,6 +266,18 @@ TEST_F(FightTalk, TheChanceTestJumpsWhenTheDrawIsAtMostP) {
   }
 }
 
+TEST_F(FightTalk, AChoiceReadsOnlyAsFarAsTheConfirmedButtonsEntry) {
+  // One entry per button and no end mark: the second button's entry is there to be read.
+  start("choice @a @b; b: set_flag 900; allow_victory; a: set_flag 901; allow_victory");
+  tbutton_confirmed = 1, tbutton_choice = 1;
+  fight_talk_step();
+  EXPECT_EQ(fight_talk_running, 1) << "the script goes on";
+  fight_talk_step();
+  EXPECT_TRUE(marked());
+  EXPECT_FALSE(marked(marker_2));
+  EXPECT_EQ(reports("17: "), 0);
+}
+
 TEST_F(FightTalk, AChoiceJumpsByTheConfirmedButtonAndAShortTableGoesOnAfterIt) {
   const std::string source = "choice [@a @b]; set_flag 901; allow_victory; a: allow_victory; b: set_flag 900; allow_victory";
   start(source);
@@ -280,8 +308,45 @@ TEST_F(FightTalk, ADialogueBoxOpensOverItsSpeaker) {
   EXPECT_EQ(m.duration, 1000u);
   EXPECT_EQ(m.char_spacing, 7);
   EXPECT_EQ(m.frame_act, 9002);
+  EXPECT_EQ(m.margin_x, 15);
+  EXPECT_EQ(m.margin_y, 15);
   EXPECT_EQ(talk_box_state, std::uint32_t(talk_state_closed_in_battle));
   EXPECT_EQ(std::string(m.text).rfind("\xA7""A\xA6n", 0), 0u);
+}
+
+TEST_F(FightTalk, AScriptedActionNamesItsActorAndTarget) {
+  install_item_data(fixtures::objdata_gll({fixtures::ObjectRecord().kind(301)}));
+  SelMan = 0;
+  start("action 0 6 2 1; allow_victory");
+  fight_talk_step();
+  EXPECT_EQ(ActMan, 0);
+  EXPECT_EQ(SelMan, 6) << "the target's unit index";
+  EXPECT_EQ(fight_main_target, 6);
+  EXPECT_EQ(fight_action.actor, &gmFightMan[0]);
+  ASSERT_EQ(fight_action.target_count, 1);
+  EXPECT_EQ(fight_action.targets[0], &gmFightMan[6]);
+}
+
+TEST_F(FightTalk, ASoloSceneSetsTheMachineWheelAndTheCloseFormationPlacesTheParty) {
+  fight_ally_count = 2;
+  member(1, 1);
+  fight_party_slot[0] = 0;
+  ActMan = 0;
+  start("solo_scene; close_formation; allow_victory");
+  fight_talk_step();
+  EXPECT_TRUE(fight_flags & fight_solo_scene);
+  EXPECT_EQ(gmFightMan[0].IsSoloHero(), 1);
+  EXPECT_EQ(gmFightMan[1].IsWithdrawn(), 1);
+  EXPECT_EQ(fight_fallen_count, 1) << "two party units, no guest: the one beside the hero is out";
+  EXPECT_EQ(std::vector<int>({wheel_command(0), wheel_command(1), wheel_command(2), wheel_command(3)}),
+            (std::vector<int>{1, 28, 26, 27}));
+  fight_unit_count = 2;
+  fight_talk_step();
+  EXPECT_TRUE(fight_flags & fight_view_two);
+  EXPECT_EQ(gmFightMan[0].pos.x, -30.0f);
+  EXPECT_EQ(gmFightMan[1].pos.x, 30.0f);
+  fight_solo_wheel_end();
+  EXPECT_EQ(wheel_command(1), 5) << "the battle's end gives the wheel back";
 }
 
 TEST_F(FightTalk, AChainedBattleGoesOnWithItsOwnScript) {
