@@ -1,6 +1,7 @@
 // The battle's developer tools: the console takes every key, the edit mode's camera kept or
 // thrown away and its keys, the Ctrl keys' bounds and switches, and the debug ATK call.
 #include "battle/fight_action.h"
+#include "battle/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_debug.h"
 #include "battle/fight_menu.h"
@@ -11,6 +12,7 @@
 #include "g3d/view_zoom.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/key_driver.h"
+#include "tests/fixtures/script_assembler.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -80,10 +82,15 @@ TEST_F(DevTools, LeavingEditModeWithF2PutsBackTheCameraAndWithEnterKeepsIt) {
   frame({});
   frame({'s'});
   EXPECT_EQ(fight_cam_setup.distance[0], 1650);
+  EXPECT_EQ(view_scale, 10.5f);
+  view_near = 180.0f, view_far = 9000.0f;
   keys.release();
   frame({key_f1 + 1});
   EXPECT_FALSE(test_flag(flag_edit_mode));
   EXPECT_EQ(fight_cam_setup.distance[0], 1600) << "F2 throws the edits away";
+  EXPECT_EQ(view_scale, 10.0f);
+  EXPECT_EQ(view_near, 200.0f);
+  EXPECT_EQ(view_far, 10000.0f);
   EXPECT_EQ(fight_camera.get_point_interp(), 3);
   EXPECT_EQ(fight_unit_effects.paused, 0);
   keys.release();
@@ -91,9 +98,11 @@ TEST_F(DevTools, LeavingEditModeWithF2PutsBackTheCameraAndWithEnterKeepsIt) {
   keys.release();
   frame({key_home});
   keys.release();
+  view_near = 180.0f;
   frame({key_enter});
   EXPECT_FALSE(test_flag(flag_edit_mode));
   EXPECT_EQ(fight_cam_setup.distance[0], 1650) << "Enter keeps them";
+  EXPECT_EQ(view_near, 180.0f);
   EXPECT_EQ(fight_camera.get_point_interp(), 1);
   EXPECT_EQ(fight_effects.paused, 0);
 }
@@ -230,6 +239,8 @@ TEST_F(DevTools, TheSwitchesToggleWithCtrlAndOutliveABattlesStart) {
 }
 
 TEST_F(DevTools, TheDebugAtkCallPlaysOnEnemyOnesUnitAndRepeatsWithCtrlR) {
+  install_atk_data(fixtures::atk_gll_image({{40, fixtures::assemble_atk("end")}}));
+  atk_last_started = 0;
   party(1, 2);
   set_flag(flag_developer_keys);
   frame({key_lctrl, 'r'});
@@ -243,6 +254,8 @@ TEST_F(DevTools, TheDebugAtkCallPlaysOnEnemyOnesUnitAndRepeatsWithCtrlR) {
   EXPECT_EQ(fight_action.targets[0], &gmFightMan[0]);
   EXPECT_EQ(debug_atk_enemy, 1);
   EXPECT_EQ(debug_atk_script, 40);
+  EXPECT_EQ(atk_last_started, 40) << "its script started";
+  free_fight_atk_data();
   for (std::uint16_t n : {0, 3, 11}) {
     ActMan = 0;
     fight_debug_atk(n, 40);

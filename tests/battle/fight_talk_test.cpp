@@ -3,6 +3,8 @@
 #include <sstream>
 
 #include "base/resources.h"
+#include "battle/atk_script.h"
+#include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_menu.h"
 #include "battle/fight_talk.h"
@@ -13,6 +15,8 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
+#include "data/music_state.h"
+#include "g3d/effects/scripted_effects.h"
 #include "data/party.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -347,6 +351,61 @@ TEST_F(FightTalk, ASoloSceneSetsTheMachineWheelAndTheCloseFormationPlacesThePart
   EXPECT_EQ(gmFightMan[1].pos.x, 30.0f);
   fight_solo_wheel_end();
   EXPECT_EQ(wheel_command(1), 5) << "the battle's end gives the wheel back";
+}
+
+TEST_F(FightTalk, TheBattleMusicIsTheSetOneOrTwo) {
+  const struct { const char* source; int id; } cases[] = {
+      {"music; set_flag 900; allow_victory", 2},
+      {"set_music 7; music; set_flag 900; allow_victory", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    free_fight_talk_data();  // a fresh start: no music set
+    clear_flag(marker);
+    music_ids[0] = 0;
+    start(c.source);
+    fight_talk_step();
+    fight_talk_step();
+    EXPECT_EQ(music_ids[0], c.id);
+    EXPECT_TRUE(marked()) << "the music command goes on";
+  }
+  music_ids[0] = 0;
+}
+
+TEST_F(FightTalk, ACameraScriptHoldsTheBattleUntilItsViewArrives) {
+  fight_camera = Camera{};
+  start("camera 5; set_flag 900; allow_victory");
+  fight_talk_step();
+  EXPECT_EQ(fight_talk_hold, 1);
+  EXPECT_EQ(fight_talk_waiting, 1);
+  EXPECT_EQ(fight_talk_cam_atk, 5);
+  fight_talk_step();
+  EXPECT_FALSE(marked()) << "the script's bit is not set yet";
+  fight_flags |= fight_camera_done;
+  for (int f = 0; f < 300 && !marked(); ++f) {  // and the camera arrives
+    fight_camera.update();
+    fight_talk_step();
+  }
+  EXPECT_TRUE(marked());
+  EXPECT_EQ(fight_talk_hold, 0);
+  EXPECT_EQ(fight_talk_waiting, 0);
+  EXPECT_FALSE(fight_flags & fight_camera_done);
+}
+
+TEST_F(FightTalk, AnEffectAtAUnitTakesTheOffsetOnceAndClearsIt) {
+  clear_special_effect_list(1);
+  enemy(0, 1).pos = G3dVector{10, 20, 30, 0};
+  start("effect_offset 1L 2L 3L; effect 6 77 1; effect 6 78 1; allow_victory");
+  for (int i = 0; i < 3; ++i) fight_talk_step();
+  G3dVector at{};
+  ASSERT_EQ(get_special_effect_pos(77, 1, &at), 1);
+  EXPECT_EQ(at.x, 11.0f);
+  EXPECT_EQ(at.y, 22.0f);
+  EXPECT_EQ(at.z, 33.0f);
+  ASSERT_EQ(get_special_effect_pos(78, 1, &at), 1);
+  EXPECT_EQ(at.x, 10.0f) << "the offset was used up";
+  EXPECT_EQ(fight_cam_follow_offset.x, 0.0f);
+  clear_special_effect_list(1);
 }
 
 TEST_F(FightTalk, AChainedBattleGoesOnWithItsOwnScript) {
