@@ -97,8 +97,7 @@ void draw_result_background() { draw_act(background_act, background_qq, 0, 0, 0)
 void draw_experience_screen() {
   int p = 0;
   for (int k = 0; k < fight_first_enemy && p < result_member_panels; ++k) {
-    const FightMan& u = gmFightMan[k];
-    if (u.IsAlly() && !u.IsGuest() && u.GetRole()) draw_member_panel(p++, k);
+    if (result_member_role(k)) draw_member_panel(p++, k);
   }
   result_title_tween.update();
   const int y = result_title_tween.get_y();
