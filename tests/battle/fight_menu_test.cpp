@@ -160,6 +160,24 @@ TEST_F(Menu, ConfirmAndCancelMoveBetweenTheMenusStates) {
   }
 }
 
+TEST_F(Menu, EachCharactersSecondWheelOpensItsOwnLists) {
+  const struct { int character; const char* steps; int state; } cases[] = {
+      {0, "lcc", menu_martial},    // 武術
+      {1, "lcc", menu_magic},      // 奇術
+      {1, "lclc", menu_target},    // 收伏 takes a target
+      {1, "lcrc", menu_guardians}, // 護駕
+      {2, "lcc", menu_mechanisms}, // 機關
+      {2, "lcdc", menu_special},   // 絕技
+  };
+  for (const auto& c : cases) {
+    clean();
+    battle(3, 1);
+    fight_open_menu(c.character);
+    run(c.steps);
+    EXPECT_EQ(fight_menu_state, c.state) << c.character << " " << c.steps;
+  }
+}
+
 TEST_F(Menu, AnEmptyListAndAnEmptySlotTakeNoConfirm) {
   battle(1, 1);
   run("lcc");  // 武術 with no arts

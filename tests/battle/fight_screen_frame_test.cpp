@@ -128,6 +128,30 @@ TEST_F(BattleScreens, TheHudDuringATurn) {
   EXPECT_NE(at(265 + beyond_both, bar_row), at(100 + beyond_both, bar_row));
 }
 
+TEST_F(BattleScreens, TheSecondWheelDimsSealedAndEmptySlots) {
+  fight_open_menu(0);
+  fight_cmd_left();
+  fight_cmd_confirm();  // the left second wheel: 武術, 絕技 and two empty slots
+  ASSERT_EQ(fight_menu_state, menu_subwheel);
+  fight_cmd_down();  // the highlight off the slot looked at
+  const auto slot_pixel = [](int slot) {
+    for (int f = 0; f < 40; ++f) {
+      clear_screen();
+      fight_cmd_draw(180, 150);
+    }
+    const test_support::Frame565 f = back_frame();
+    return f.pixels[std::size_t(wheel_slot_y[slot] + 10) * 640 + std::size_t(wheel_slot_x[slot] + 10)];
+  };
+  const auto open = slot_pixel(0);
+  const auto empty = slot_pixel(2);
+  EXPECT_NE(open, empty) << "an empty slot is dimmed";
+  StatusEntry sealed{};
+  sealed.status_low = 0x20;
+  gmFightMan[0].statuses.push_back(sealed);
+  EXPECT_EQ(slot_pixel(0), empty) << "a sealed art's slot is dimmed like an empty one";
+  gmFightMan[0].statuses.clear();
+}
+
 TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
   fight_open_menu(0);
   for (int f = 1; f <= 5; ++f) {
