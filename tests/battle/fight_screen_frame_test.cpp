@@ -181,6 +181,7 @@ TEST_F(BattleScreens, TheTalismansThatFillTheGaugeLandOnTheTopSlot) {
   talisman_land();
   talisman_gain(2, 2, 3, 320, 240);  // more of another element: every slot takes it
   ASSERT_EQ(talisman_count, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(talisman_gauge.slots[i].element, 2) << "slot " << i << " in flight";
   int y = 0;
   for (int f = 0; f < 200 && talisman_gauge.animating; ++f) {
     y = talisman_gauge.slots[2].y;
