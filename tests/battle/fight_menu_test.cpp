@@ -455,6 +455,15 @@ TEST_F(Menu, ASecondActionWhoseEnemiesAreOutIsDropped) {
   EXPECT_EQ(ActMan, -1);
   EXPECT_EQ(double_unit, -1);
   EXPECT_EQ(double_stage, 0);
+  // Every enemy out: nothing more happens, whatever the saved targets; the end check takes over.
+  double_unit = 0;
+  double_stage = 1;
+  double_second.targets[0] = &gmFightMan[6];
+  fight_enemies_out = fight_enemy_count;
+  run_second_action();
+  EXPECT_EQ(ActMan, 0);
+  EXPECT_EQ(double_unit, -1);
+  EXPECT_EQ(gmFightMan[0].GetState(), 0) << "no second action";
 }
 
 TEST_F(Menu, TheEnemySideCursorSkipsTheFallenAndStopsAfterOnePass) {

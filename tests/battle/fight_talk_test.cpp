@@ -460,6 +460,18 @@ TEST_F(FightTalk, OperandsNamingNoUnitOrRecordPassWithAReport) {
     EXPECT_TRUE(marked());
     EXPECT_EQ(reports("fight talk 1"), 1);
   }
+  // Commands that end the step: the next one goes on.
+  for (const char* command : {"change_monster 16 1", "box 16 0 0 0 0 0 0 0 0 0 \"a\"", "action 0 16 1 1"}) {
+    SCOPED_TRACE(command);
+    clear_flag(marker);
+    reset_debug_log(nullptr);
+    start(std::string(command) + "; set_flag 900; allow_victory");
+    fight_talk_step();
+    fight_talk_step();
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(reports("fight talk 1"), 1);
+    EXPECT_EQ(talkmsg_count(), 0);
+  }
 }
 
 }  // namespace
