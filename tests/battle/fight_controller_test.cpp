@@ -22,6 +22,7 @@
 #include "ui/screen_fade.h"
 #include "ui/title/title_screen.h"
 #include "tests/battle/battle_test.h"
+#include "tests/battle/key_driver.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -227,6 +228,19 @@ TEST_F(Controller, APartyThatEscapesFeedsItsSpeedTreasures) {
   const FameNode* growth = fame_find(boots, fame_type_treasure);
   ASSERT_NE(growth, nullptr) << "the escape raised the speed treasures' event";
   EXPECT_EQ(growth->points, 1);
+}
+
+TEST_F(Controller, TheDevelopersEndKeyEndsTheBattleAlsoOnTheResultsScreen) {
+  join(0, 400);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_TRUE(run_until([] { return fight_menu_state == result_experience; }, 2000, false));
+  ASSERT_FALSE(test_flag(flag_battle)) << "the results screen runs after the battle's flag";
+  set_flag(flag_developer_keys);
+  battle_test::KeyDriver keys;
+  keys.frame({key_lctrl, 'q'}, fight_input);
+  clear_flag(flag_developer_keys);
+  keys.release();
+  EXPECT_EQ(GameMode, mode_field);
 }
 
 TEST_F(Controller, ASoloSceneShowsTheMachineWheelUntilTheBattleEnds) {
