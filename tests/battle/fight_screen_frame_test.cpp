@@ -8,6 +8,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "battle/fight.h"
 #include "battle/fight_globals.h"
 #include "battle/fight_hud.h"
 #include "battle/fight_man.h"
@@ -19,6 +20,8 @@
 #include "data/party.h"
 #include "gfx2d/big5_gb_table.h"
 #include "g3d/effects/afterimages.h"
+#include "g3d/g3d_view.h"
+#include "g3d/view_zoom.h"
 #include "g3d/effects/effect_manager.h"
 #include "gfx2d/game_fonts.h"
 #include "tests/battle/sample_battle_scene.h"
@@ -150,6 +153,14 @@ TEST_F(BattleScreens, TheSecondWheelDimsSealedAndEmptySlots) {
   gmFightMan[0].statuses.push_back(sealed);
   EXPECT_EQ(slot_pixel(0), empty) << "a sealed art's slot is dimmed like an empty one";
   gmFightMan[0].statuses.clear();
+}
+
+TEST_F(BattleScreens, TheBattleViewTakesTheSharedNearPlane) {
+  view_near = 150.0f;  // as the edit mode's K and J leave it
+  fight_draw();
+  view_near = 200.0f;
+  ASSERT_NE(g3d_view_get_current(), nullptr);
+  EXPECT_EQ(g3d_view_get_current()->centre.near_dist, 150.0f);
 }
 
 TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
