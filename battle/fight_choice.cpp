@@ -171,9 +171,7 @@ int fight_auto_targets(int auto_battle_on) {
   u.GetWeaponRecord(&chosen_action);
   fight_action.target_count = 0;
   if (chosen_action.target_mode == 1) {
-    for (int k = fight_first_enemy; k < fight_unit_slots; ++k)
-      if (standing_enemy(k) && k < fight_first_enemy + fight_enemy_count)
-        fight_action.targets[fight_action.target_count++] = &gmFightMan[k];
+    target_list_living_enemies();
     return 1;
   }
   if (auto_target < 0) auto_target = random_standing_enemy();
