@@ -13,6 +13,7 @@
 #include "battle/fight_hud.h"
 #include "battle/fight_man.h"
 #include "battle/fight_menu.h"
+#include "battle/fight_result.h"
 #include "battle/fight_result_screen.h"
 #include "battle/monster_panel.h"
 #include "core/text_colours.h"
@@ -254,6 +255,21 @@ TEST_F(BattleScreens, ARowTheListCountsButDoesNotShowTakesNoAction) {
   menu_list.cursor_row = 0;
   fight_cmd_confirm();
   EXPECT_EQ(fight_menu_state, menu_target) << "the shown herb still opens the targets";
+}
+
+TEST_F(BattleScreens, TheHerosLearnedSpellGetsItsBanner) {
+  std::strcpy(result_learned_name, "\xA4\xF5");
+  result_levelup_slot = 0;  // the hero: the first gmRoleData entry
+  const auto banner_pixel = [](int state) {
+    fight_menu_state = state;
+    clear_screen();
+    fight_result_update();
+    return back_frame().pixels[std::size_t(345) * 640 + 320];
+  };
+  const auto without = banner_pixel(result_levelups);
+  EXPECT_NE(banner_pixel(result_learned_banner), without);
+  fight_menu_state = 0;
+  result_levelup_slot = -1;
 }
 
 TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {
