@@ -9,13 +9,17 @@
 #include <tuple>
 
 #include "battle/fight.h"
+#include "battle/fight_debug.h"
 #include "battle/fight_globals.h"
+#include "battle/fight_talk.h"
 #include "battle/fight_hud.h"
 #include "battle/fight_man.h"
 #include "battle/fight_menu.h"
 #include "battle/fight_result.h"
 #include "battle/fight_result_screen.h"
 #include "battle/monster_panel.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/party.h"
@@ -162,6 +166,21 @@ TEST_F(BattleScreens, TheBattleViewTakesTheSharedNearPlane) {
   view_near = 200.0f;
   ASSERT_NE(g3d_view_get_current(), nullptr);
   EXPECT_EQ(g3d_view_get_current()->centre.near_dist, 150.0f);
+}
+
+TEST_F(BattleScreens, TheOverlaysLineOfTheTurnShowsTheLastCameraScript) {
+  set_flag(flag_debug_overlay);
+  const auto line_7 = [](std::uint16_t cam) {
+    fight_talk_cam_atk = cam;
+    clear_screen();
+    fight_debug_overlay();
+    const test_support::Frame565 f = back_frame();
+    return std::vector<std::uint16_t>(f.pixels.begin() + 145 * 640, f.pixels.begin() + 165 * 640);
+  };
+  const auto none = line_7(0);
+  EXPECT_NE(line_7(789), none);
+  clear_flag(flag_debug_overlay);
+  fight_talk_cam_atk = 0;
 }
 
 TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
