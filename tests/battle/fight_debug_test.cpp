@@ -12,6 +12,7 @@
 #include "g3d/view_zoom.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/key_driver.h"
+#include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "ui/talk_msg.h"
 
@@ -241,6 +242,9 @@ TEST_F(DevTools, TheSwitchesToggleWithCtrlAndOutliveABattlesStart) {
 TEST_F(DevTools, TheDebugAtkCallPlaysOnEnemyOnesUnitAndRepeatsWithCtrlR) {
   install_atk_data(fixtures::atk_gll_image({{40, fixtures::assemble_atk("end")}}));
   atk_last_started = 0;
+  std::vector<fixtures::ObjectRecord> objects(5407);
+  objects.back().name("forced");  // object 5407: the debug action's record
+  install_item_data(fixtures::objdata_gll(objects));
   party(1, 2);
   set_flag(flag_developer_keys);
   frame({key_lctrl, 'r'});
@@ -255,7 +259,9 @@ TEST_F(DevTools, TheDebugAtkCallPlaysOnEnemyOnesUnitAndRepeatsWithCtrlR) {
   EXPECT_EQ(debug_atk_enemy, 1);
   EXPECT_EQ(debug_atk_script, 40);
   EXPECT_EQ(atk_last_started, 40) << "its script started";
+  EXPECT_STREQ(chosen_action.NAME, "forced");
   free_fight_atk_data();
+  install_item_data({});
   for (std::uint16_t n : {0, 3, 11}) {
     ActMan = 0;
     fight_debug_atk(n, 40);
