@@ -318,7 +318,7 @@ int draw_base_sprite(std::uint16_t act, std::uint16_t qq, int x, int y) {
 
 void draw_type_badge(int kind, int x, int y) {
   constexpr std::uint16_t type_badge_act = 9098;
-  draw_base_sprite(type_badge_act, std::uint16_t(kind == 130 ? 9 : kind - 110), x, y);
+  draw_base_sprite(type_badge_act, std::uint16_t(get_kind_badge(std::uint16_t(kind))), x, y);
 }
 
 void draw_house_icon(int kind, int level, std::uint16_t qq, float x, float y, float z) {

@@ -140,9 +140,10 @@ std::vector<std::uint8_t> fame_file_image() {
   if (!block) return {};
   std::vector<std::uint8_t> file(block, block + block_size);
   MemMgr_Free(block);
-  fame_block.mark = fame_block_mark;
+  // The file carries the block with its mark; the block in memory takes the mark only once the
+  // file is written (save_fame).
   std::uint8_t tail[fame_block_size];
-  put_u16le(tail, fame_block.mark);
+  put_u16le(tail, fame_block_mark);
   put_u16le(tail + 2, fame_block.cleared);
   std::memcpy(tail + 4, fame_block.reserved, sizeof fame_block.reserved);
   file.insert(file.end(), tail, tail + fame_block_size);
@@ -159,6 +160,7 @@ int save_fame() {
     report_error("fame\xC0\xC9\xAE\xD7\xAB\xD8\xA5\xDF\xA5\xA2\xB1\xD1");  // "fame檔案建立失敗"
     return 0;
   }
+  fame_block.mark = fame_block_mark;
   return 1;
 }
 

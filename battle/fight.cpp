@@ -296,6 +296,7 @@ int fight_next_battle(std::uint16_t n) {
 void fight_end() {
   fight_debug_end();
   fight_guardians_write_back();
+  fight_solo_wheel_end();
   party_magic_arts(0);
   restore_party_stats();
   view_scale = 10.0f;
@@ -450,17 +451,19 @@ void end_of_action() {
 }  // namespace
 
 void fight_update() {
-  if (test_flag(flag_edit_mode)) return;
-  fight_talk_step();
-  if (test_flag(flag_battle)) {
-    fight_check_result();
-    fight_animate_field();
-    fight_ally_turns();
-    fight_enemy_turns();
-    end_of_action();
+  // Edit mode stands the battle still: only the camera's goal step runs, so the edit keys move it.
+  if (!test_flag(flag_edit_mode)) {
+    fight_talk_step();
+    if (test_flag(flag_battle)) {
+      fight_check_result();
+      fight_animate_field();
+      fight_ally_turns();
+      fight_enemy_turns();
+      end_of_action();
+    }
+    fight_atk_run();
+    fight_apply_pending_hp();
   }
-  fight_atk_run();
-  fight_apply_pending_hp();
   fight_camera.set_point(fight_cam_setup.point[0], fight_cam_setup.point[1] + fight_shake_offset(),
                          fight_cam_setup.point[2]);
 }
@@ -506,7 +509,7 @@ void draw_units() {
 
 void draw_scene() {
   renderer.draw_rect(0, 0, 640, 480, 0, 0x8000000);
-  renderer.set_viewport(0, 0, 640, 480, view_scale, 200.0f, 15000.0f);
+  renderer.set_viewport(0, 0, 640, 480, view_scale, view_near, 15000.0f);
   if (!test_flag(flag_battle)) return;
   draw_field();
   draw_units();

@@ -9,6 +9,7 @@
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_globals.h"
+#include "battle/fight_hud.h"
 #include "battle/fight_man.h"
 #include "battle/fight_menu.h"
 #include "battle/fight_target.h"
@@ -47,8 +48,8 @@ bool action_refused(const ItemData& a, const FightMan* target) {
   if (!(a.action_flags & flag_test_statuses)) return false;
   if (a.status_low && target && target->HasStatus(a.status_low)) return true;
   if (a.talisman_element || a.talisman_count) {
-    if (!talisman_gauge_element && !talisman_gauge_count) return true;
-    if (talisman_gauge_element != a.talisman_element || talisman_gauge_count < a.talisman_count) return true;
+    if (!talisman_element && !talisman_count) return true;
+    if (talisman_element != a.talisman_element || talisman_count < a.talisman_count) return true;
   }
   return false;
 }
@@ -61,6 +62,26 @@ void pay16(std::int16_t& have, int cost) {
 }
 
 bool standing_enemy(int slot) { return slot >= fight_first_enemy && slot < fight_unit_slots && !gmFightMan[slot].IsDead(); }
+
+// A random standing enemy, each as likely as the others: the draw is made again until it falls
+// on one. The draws are bounded; past the bound the first standing enemy from the last draw on
+// is taken. -1 when none stands.
+int random_standing_enemy() {
+  constexpr int draw_bound = 64;
+  const int n = std::min<int>(fight_enemy_count, fight_unit_slots - fight_first_enemy);
+  int slot = -1;
+  for (int k = 0; k < n && slot < 0; ++k)
+    if (standing_enemy(fight_first_enemy + k)) slot = fight_first_enemy + k;
+  if (slot < 0) return -1;
+  int from = 0;
+  for (int d = 0; d < draw_bound; ++d) {
+    from = int(rand_below(unsigned(n)));
+    if (standing_enemy(fight_first_enemy + from)) return fight_first_enemy + from;
+  }
+  for (int i = 0; i < n; ++i)
+    if (standing_enemy(fight_first_enemy + (from + i) % n)) return fight_first_enemy + (from + i) % n;
+  return slot;
+}
 
 G3dBox unit_box(const FightMan& u) {
   const G3dBox& b = u.body.box;
@@ -97,11 +118,9 @@ void aim_camera(Camera& c, const FightCamSetup& s) {
 
 int FightMan::AiChooseAction(std::uint16_t choice, FightMan* target_unit, ItemData* out) {
   if (choice == choice_attack) {
+    // The caller's action record stays as it was: the plain attack takes the AI's one target.
     fade_in_if_called(*this);
     SetCommand(command_attack);
-    // The AI lists the attack's targets from the record the command loaded.
-    if (out) *out = action;
-    if (target_unit) target = int(target_unit - gmFightMan);
     return 1;
   }
   if (choice == choice_pass) {
@@ -152,21 +171,12 @@ int fight_auto_targets(int auto_battle_on) {
   u.GetWeaponRecord(&chosen_action);
   fight_action.target_count = 0;
   if (chosen_action.target_mode == 1) {
-    for (int k = fight_first_enemy; k < fight_unit_slots; ++k)
-      if (standing_enemy(k) && k < fight_first_enemy + fight_enemy_count)
-        fight_action.targets[fight_action.target_count++] = &gmFightMan[k];
+    target_list_living_enemies();
     return 1;
   }
-  if (auto_target < 0) {
-    // One pass from a random enemy: the first standing one from there on.
-    const int n = std::max<int>(fight_enemy_count, 1);
-    const int from = int(rand_below(unsigned(n)));
-    for (int i = 0; i < n && auto_target < 0; ++i) {
-      const int slot = fight_first_enemy + (from + i) % n;
-      if (standing_enemy(slot)) auto_target = slot;
-    }
-    if (auto_target < 0) return 0;
-  }
+  if (auto_target < 0) auto_target = random_standing_enemy();
+  if (auto_target < 0) return 0;
+  SelMan = auto_target;  // the auto turn keeps a unit index in the cursor
   fight_main_target = auto_target;
   fight_action.targets[0] = &gmFightMan[auto_target];
   fight_action.target_count = 1;
@@ -179,7 +189,6 @@ int fight_auto_turn() {
   // roll and ATK start are the same.
   target_all = chosen_action.target_mode == 1;
   target_on_allies = target_switch = 0;
-  if (!target_all) SelMan = auto_target - fight_first_enemy;
   fight_menu_state = menu_target;
   menu_command = wheel_command(0);
   fight_target_confirm();

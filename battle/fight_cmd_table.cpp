@@ -1,6 +1,7 @@
 // The command menu's tables.
 #include "battle/fight_cmd_table.h"
 
+#include "battle/fight_globals.h"
 #include "battle/fight_menu.h"
 
 // Row c (0-2) is character c's main wheel, c + 3 its left and c + 6 its right second wheel;
@@ -11,6 +12,25 @@ int fight_cmd_wheel[16][4] = {
     {4, 0, 0, 0},   {4, 0, 0, 0},    {4, 0, 0, 0},    // right second wheels
     {1, 28, 26, 27},                                   // the machine wheel
 };
+
+namespace {
+int solo_saved_row[4];
+}
+
+// Called before the scene's bit is set: a second solo scene in one battle must not save the
+// machine wheel as the character's own, or the battle's end could not give it back.
+void fight_solo_wheel_begin() {
+  const bool saved = fight_flags & fight_solo_scene;
+  for (int i = 0; i < 4; ++i) {
+    if (!saved) solo_saved_row[i] = fight_cmd_wheel[0][i];
+    fight_cmd_wheel[0][i] = fight_cmd_wheel[wheel_solo_row][i];
+  }
+}
+
+void fight_solo_wheel_end() {
+  if (!(fight_flags & fight_solo_scene)) return;
+  for (int i = 0; i < 4; ++i) fight_cmd_wheel[0][i] = solo_saved_row[i];
+}
 
 const char* const fight_cmd_names[fight_cmd_name_count] = {
     "\xA7\xF0\xC0\xBB",  // 攻擊

@@ -4,6 +4,7 @@
 #include "battle/atk_script.h"
 #include "battle/battlefield.h"
 #include "battle/fame.h"
+#include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_debug_atk.h"
 #include "battle/fight_globals.h"
@@ -55,14 +56,7 @@ void rebuild_world(std::uint16_t index) {
   BattlefieldRecord scratch{};
   load_field(&scratch, index);
   renderer.flush_textures();
-  fight_field_world = nullptr;
-  fight_ground_world = nullptr;
-  fight_field_anim = ActInstance{};
-  fight_field_anim.act = scratch.world_act;
-  fight_field_anim.qq = scratch.world_qq;
-  Take_3dActData(&fight_field_anim);
-  fight_field_world = MapMemory(fight_field_anim.resource);
-  fight_ground_world = fight_field_world;
+  load_field_world(scratch.world_act, scratch.world_qq);
 }
 
 void heal_party() {
@@ -124,7 +118,7 @@ void ctrl_keys() {
   if (grp_input.key_press('t')) toggle(fight_party_lock, party_lock_on, party_lock_off);
   if (grp_input.key_press('r')) fight_debug_atk(debug_atk_enemy, debug_atk_script);
   if (grp_input.key_press('f')) toggle(fight_no_flee, no_flee_on, no_flee_off);
-  if (grp_input.key_down('q') && test_flag(flag_battle)) fight_end();
+  if (grp_input.key_down('q')) fight_end();
 }
 }  // namespace
 

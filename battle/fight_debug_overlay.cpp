@@ -8,6 +8,7 @@
 #include "battle/fight_globals.h"
 #include "battle/fight_man.h"
 #include "battle/fight_menu.h"
+#include "battle/fight_talk.h"
 #include "battle/fight_target.h"
 #include "core/app_window.h"
 #include "core/flags.h"
@@ -71,7 +72,7 @@ void battle_lines(const CameraNow& c) {
   line(4, grey, "\xA5\xD8\xAB""e Video RAM\xB6K\xB9\xCF\xBC\xC6 %d \xAD\xD3", renderer.get_texture_count());
   line(5, grey, "\xA5\xD8\xAB""e Video RAM \xA8\xCF\xA5\xCEsize %d k", int(renderer.get_texture_bytes() >> 10));
   line(6, grey, "\xA5\xD8\xAB""e PolyMemory \xA8\xCF\xA5\xCEsize %d k", int(GetPolyMemoryUsed() >> 10));
-  line(7, white, "SelMan:%d ActMan:%d ATK:%d Cam:%d", SelMan, ActMan, int(atk_last_started), 0);
+  line(7, white, "SelMan:%d ActMan:%d ATK:%d Cam:%d", SelMan, ActMan, int(atk_last_started), int(fight_talk_cam_atk));
   line(8, white, "AT:%d AS:%d AC:%d AtkOP:%d", int(ai_side), int(ai_criterion), int(ai_act), int(AtkOP));
   if (ActMan >= 0 && ActMan < fight_unit_slots && gmFightMan[ActMan].IsAlly() && ActMan < 4) {
     const int c2 = fight_party_slot[ActMan];

@@ -19,9 +19,10 @@
 
 int hud_visible = 1;
 int hud_refresh = 0;
+int hud_rage_blink = 0;
 TalismanGauge talisman_gauge;
-std::uint8_t& talisman_count = talisman_gauge_count;
-std::uint8_t& talisman_element = talisman_gauge_element;
+std::uint8_t& talisman_count = talisman_gauge.count;
+std::uint8_t& talisman_element = talisman_gauge.element;
 
 namespace {
 constexpr std::uint16_t panel_act = 9131, bar_act = 9080, icon_act = 9081, rage_act = 9132, strip_act = 9133,
@@ -35,8 +36,10 @@ constexpr int rage_bar_height = 6;
 constexpr BlitFlags rage_blink_mode = blit_mode(4);  // the target's colour moved by the offsets
 
 int pulse = 0, pulse_rising = 1;
-int blink = 0, blink_rising = 1;
-AfterimageList talisman_trail;
+int blink_rising = 1;
+ActInstance talisman_picture;
+// The trail's copies fade out behind the talisman instead of staying until the battle's end.
+constexpr std::uint16_t trail_fade_step = 25;
 
 // A value that rises by step to top and falls back to 0, again and again.
 void swing(int& v, int& rising, int step, int top) {
@@ -54,10 +57,7 @@ void rest_position(int i, TalismanSlot& s) {
   s.y = std::int16_t(4 + 4 * i);
 }
 
-void zero_gauge() {
-  talisman_gauge = TalismanGauge{};
-  talisman_count = talisman_element = 0;
-}
+void zero_gauge() { talisman_gauge = TalismanGauge{}; }
 
 void burst_at(int x, int y) {
   int id = -1;
@@ -80,10 +80,9 @@ void draw_rage(FightMan& u, int px, int py) {
   if (length > 0) draw_act_part(rage_act, 1, px + 80, py + 12, int(length), rage_bar_height, 0);
   if (length > rage_blink_length) {
     // The whole fill once more, its blue raised by the blink value: the bar glows and dims.
-    sprite_blitter.blit_add_b = blink;
+    sprite_blitter.blit_add_b = hud_rage_blink;
     draw_act(rage_act, 1, px + 80, py + 12, rage_blink_mode);
   }
-  swing(blink, blink_rising, 1, 30);
   fight_text(font_16, px + 130, py + 6, number_colour, GLYPH_PLAIN, "%3d", u.GetRole() ? int(u.GetRole()->rage) : 0);
 }
 
@@ -111,6 +110,7 @@ void draw_panel(FightMan& u, int px, int py, bool acting) {
 }
 
 void draw_party(int x, int y) {
+  swing(hud_rage_blink, blink_rising, 1, 30);  // once a frame, shared by every panel
   int guests = 0;
   for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k) {
     FightMan& u = gmFightMan[k];
@@ -140,15 +140,19 @@ void draw_turn_strip() {
     if (!gmFightMan[k].IsDead()) gmFightMan[k].DrawGauge(marker_x, strip_y, is_command_target(k));
 }
 
+// A copy of the flying talisman in the battle's afterimages, drawn with them.
 void add_trail_copy(const TalismanSlot& top) {
+  talisman_picture.act = talisman_act;
+  talisman_picture.qq = top.element;
+  if (!Take_3dActData(&talisman_picture)) return;
   Afterimage a;
-  a.instance.act = talisman_act;
-  a.instance.qq = top.element;
+  a.instance = talisman_picture;
   a.x = top.x, a.y = top.y;
   a.alpha = 255;
   a.red = a.green = a.blue = 255;
+  a.alpha_step = trail_fade_step;
   a.flags = 0;
-  talisman_trail.add(&a);
+  afterimage_list.add(&a);
 }
 }  // namespace
 
@@ -160,10 +164,9 @@ void set_hud_visible(int on) { hud_visible = on; }
 
 void fight_hud_reset() {
   hud_visible = 1;
-  pulse = blink = 0;
+  pulse = hud_rage_blink = 0;
   pulse_rising = blink_rising = 1;
   zero_gauge();
-  talisman_trail.clear();
 }
 
 void fight_hud_draw(int x, int y) {
@@ -232,11 +235,13 @@ void talisman_gain(std::uint16_t side, std::uint8_t element, std::uint8_t count,
   }
   const int top = talisman_count - 1;
   if (fill_all) {
+    // Every slot takes the new element and the talisman flies to the top slot's rest.
     for (int i = 0; i < talisman_count; ++i) g.slots[i].element = element;
+    g.flight.set_move(x, y, 0, 4 + 4 * top);
   } else {
     g.slots[top].element = element;
+    g.flight.set_move(x, y, 0, 4 + 4 * talisman_count);
   }
-  g.flight.set_move(x, y, 0, 4 + 4 * talisman_count);
 }
 
 void talisman_land() {
@@ -270,7 +275,6 @@ void draw_talisman_gauge() {
     if (g.flight.is_done()) talisman_land();
     else add_trail_copy(top);
   }
-  talisman_trail.draw();
   for (int i = 0; i < talisman_count && i < talisman_slots; ++i)
     draw_act(talisman_act, g.slots[i].element, g.slots[i].x, g.slots[i].y, 0);
   if (g.animating == 0 && talisman_count > 0 && g.side > 0) {

@@ -17,6 +17,8 @@ void fight_hud_reset();
 constexpr int hud_hp_bar = 82, hud_mp_bar = 84, hud_sp_bar = 84;
 // The drawn length of a party panel's bar (row 0 HP, 1 MP, 2 SP): empty for a maximum of 0.
 int hud_bar_width(int row, int value, int maximum);
+// The blink of a long rage bar, 0-30 and back, one step a frame for every panel.
+extern int hud_rage_blink;
 // The rage fill blinks once its bar is longer than this.
 constexpr float rage_blink_length = 32.0f;
 
@@ -25,7 +27,10 @@ struct TalismanSlot {
   std::int16_t x = 0, y = 0;
   std::uint16_t element = 0;
 };
+// One block: zeroing it empties the whole gauge.
 struct TalismanGauge {
+  std::uint8_t count = 0;    // talismans on the gauge, 0-3
+  std::uint8_t element = 0;  // their element, 0 none
   std::uint8_t side = 0;  // the owning side word: 1 the party, 2 the enemies, 0 none
   std::uint8_t spill_count = 0, spill_element = 0;
   int replace = 0, animating = 0, clear_after = 0;

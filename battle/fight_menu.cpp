@@ -485,7 +485,8 @@ void fight_cmd_confirm() {
   switch (fight_menu_state) {
     case menu_wheel: case menu_subwheel: confirm_wheel(); break;
     case menu_items: case menu_magic: case menu_martial: case menu_special: case menu_mechanisms:
-      if (menu_list.item_count > 0) fight_cmd_target();
+      // A row the list counts but shows nothing on takes no action.
+      if (menu_list.item_count > 0 && fight_list_cursor_entry()) fight_cmd_target();
       break;
     case menu_guardians: confirm_guardian(); break;
     case menu_defence: case menu_resist: confirm_option(); break;

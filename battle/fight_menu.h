@@ -6,6 +6,8 @@
 // fight_cmd_table.cpp. Target selection (state 3) is fight_target.cpp.
 #include <cstdint>
 
+struct ItemNode;
+
 #include "ui/scroll_list.h"
 #include "ui/tween.h"
 #include "ui/ui_numbers.h"
@@ -79,6 +81,10 @@ extern const char* const fight_cmd_names[fight_cmd_name_count];
 // A command's name, or null for a command without one (0, 29 and above).
 const char* fight_cmd_name(int command);
 constexpr int wheel_solo_row = 9;
+// A solo scene puts the machine wheel in place of the first character's main wheel; the battle's
+// end puts the saved row back (only when the battle had a solo scene).
+void fight_solo_wheel_begin();
+void fight_solo_wheel_end();
 constexpr int wheel_slot_x[4] = {180, 180, 120, 240}, wheel_slot_y[4] = {86, 214, 150, 150};
 constexpr int wheel_centre_x = 180, wheel_centre_y = 150;
 constexpr std::uint8_t tab_masks[3] = {0x80, 0x40, 0x20};
@@ -124,6 +130,9 @@ void fight_menu_refuse(const char* text);
 // The menu's drawing (fight_menu_draw.cpp).
 void fight_cmd_draw(int x, int y);
 class FightMan;
+// The entry the open list's cursor row shows; null on a row the list counts but does not show
+// (or when no list is open).
+const ItemNode* fight_list_cursor_entry();
 // One entry of the HUD's side list of allied guests: plate, name and HP gauge.
 void draw_guest_entry(FightMan* unit, int row);
 

@@ -271,7 +271,7 @@ void draw_guardian_panel(int x, int y) {
     draw_act(guardian_act, 1, x - 60, y + 40 * g, 0);
     const bool lit = g == guardian_cursor;
     if (escort_data[g].kind != 0)
-      draw_act(lit ? kind_icon_lit_act : kind_icon_act, std::uint16_t(get_kind_icon(escort_data[g].kind)), x - 45,
+      draw_act(lit ? kind_icon_lit_act : kind_icon_act, std::uint16_t(get_kind_badge(escort_data[g].kind)), x - 45,
                y + 5 + 40 * g, 0);
     else draw_act(empty_guardian_act, lit ? 3 : 2, x - 45, y + 5 + 40 * g, 0);
   }
@@ -284,6 +284,19 @@ void draw_guardian_panel(int x, int y) {
     draw_text_at(font_20, x + 70, y + 80, "\xA8S\xA6\xB3\xC5@\xBEr", text_colours[name_colour], GLYPH_BOLD_OUTLINE);  // 沒有護駕
 }
 }  // namespace
+
+const ItemNode* fight_list_cursor_entry() {
+  ItemNode* (*entry)(std::uint8_t, int) = nullptr;
+  switch (fight_menu_state) {
+    case menu_items: entry = bag_entry; break;
+    case menu_magic: entry = magic_entry; break;
+    case menu_martial: entry = martial_entry; break;
+    case menu_mechanisms: entry = mechanism_entry; break;
+    case menu_special: entry = special_entry; break;
+    default: return nullptr;
+  }
+  return entry(tab_masks[list_tab % 3], menu_list.top_item + menu_list.cursor_row);
+}
 
 void fight_plate_text(GlyphFont& font, int x, int y, const char* text) {
   font.set_shadow_color(text_colours[plate_colour]);

@@ -23,9 +23,10 @@ void set_row(int& cursor, int r) {
   cursor = r;
 }
 
+// The slots' boxes stand at their rest positions, also while the slots still fly out.
 void wheel_mouse() {
   for (int i = 0; i < 4; ++i) {
-    const int sx = wheel_tweens[i].get_x(), sy = wheel_tweens[i].get_y();
+    const int sx = wheel_slot_x[i], sy = wheel_slot_y[i];
     if (!in_box(sx, sx + 110, sy - 20, sy + 30)) continue;
     void (*const ops[4])() = {fight_cmd_up, fight_cmd_down, fight_cmd_left, fight_cmd_right};
     ops[i]();

@@ -27,12 +27,6 @@ char result_learned_name[32] = {};
 namespace {
 constexpr int level_up_sound = 503;
 
-// A party member as the results count them: on the party side, not a guest, with a record.
-RoleData* member_role(int k) {
-  const FightMan& u = gmFightMan[k];
-  return u.IsAlly() && !u.IsGuest() && u.GetRole() ? u.GetRole() : nullptr;
-}
-
 bool treasure_maxed(std::uint16_t id) {
   const FameNode* node = fame_find(id, fame_type_treasure);
   return node && node->maxed;
@@ -60,6 +54,12 @@ void share_with_treasures(const RoleData& r, std::int16_t* share, std::int32_t* 
 }
 }  // namespace
 
+RoleData* result_member_role(int k) {
+  if (k < 0 || k >= fight_unit_slots) return nullptr;
+  const FightMan& u = gmFightMan[k];
+  return u.IsAlly() && !u.IsGuest() && u.GetRole() ? u.GetRole() : nullptr;
+}
+
 void result_reset() {
   std::fill(std::begin(result_exp_left), std::end(result_exp_left), 0);
   std::fill(std::begin(result_treasure_share), std::end(result_treasure_share), 0);
@@ -75,7 +75,7 @@ void result_divide_exp() {
   for (int k = 0; k < fight_first_enemy; ++k) {
     result_exp_left[k] = 0;
     result_treasure_share[k] = 0;
-    RoleData* r = member_role(k);
+    RoleData* r = result_member_role(k);
     if (!r || gmFightMan[k].IsDead()) continue;
     result_exp_left[k] = battle_exp;
     std::int16_t share = std::int16_t(battle_exp / 10);
@@ -91,7 +91,7 @@ void result_divide_exp() {
 int result_count_exp() {
   int left = 0;
   for (int k = 0; k < fight_first_enemy; ++k) {
-    RoleData* r = member_role(k);
+    RoleData* r = result_member_role(k);
     if (!r || gmFightMan[k].IsDead() || result_exp_left[k] <= 0) continue;
     const std::int32_t rest = result_exp_left[k];
     const std::int32_t step = rest > 3 ? rest / 4 : rest;
@@ -105,7 +105,7 @@ int result_count_exp() {
 
 int result_next_level_up() {
   for (int k = 0; k < fight_first_enemy; ++k) {
-    RoleData* r = member_role(k);
+    RoleData* r = result_member_role(k);
     if (!r || gmFightMan[k].IsDead()) continue;
     const std::uint16_t level = r->stats[stat_level];
     if (level >= result_level_cap || r->exp < r->next_exp) continue;
@@ -134,5 +134,5 @@ int result_count_money() {
   const std::int32_t step = std::abs(battle_money) > 3 ? battle_money / 4 : battle_money;
   battle_money -= step;
   party_money = std::int32_t(std::clamp<std::int64_t>(std::int64_t(party_money) + step, 0, INT32_MAX));
-  return battle_money != 0;
+  return 1;  // counted this frame, also the frame that brings it to 0
 }

@@ -38,6 +38,9 @@ void result_reset();
 // its worn treasures take (none at their top level: half each for two); then the treasures
 // settle.
 void result_divide_exp();
+// Unit k as the results count a party member: on the party side, not a guest, with a character
+// record; null for any other unit.
+RoleData* result_member_role(int k);
 // One frame of counting: each member takes the rest, or a quarter of it while above 3; a member
 // at the level cap loses it. 1 while any experience is left; else battle_exp becomes 0.
 int result_count_exp();
@@ -46,5 +49,6 @@ int result_count_exp();
 // index, or -1 when none is left.
 int result_next_level_up();
 // One frame of counting the money won (or lost: negative amounts step the same way, and the
-// party's money never goes below 0); the materials go over at once. 1 while money is left.
+// party's money never goes below 0); the materials go over at once. 1 when money was counted
+// this frame (the counting sound goes on through the frame that empties it), 0 when none is left.
 int result_count_money();

@@ -97,8 +97,7 @@ void draw_result_background() { draw_act(background_act, background_qq, 0, 0, 0)
 void draw_experience_screen() {
   int p = 0;
   for (int k = 0; k < fight_first_enemy && p < result_member_panels; ++k) {
-    const FightMan& u = gmFightMan[k];
-    if (u.IsAlly() && !u.IsGuest() && u.GetRole()) draw_member_panel(p++, k);
+    if (result_member_role(k)) draw_member_panel(p++, k);
   }
   result_title_tween.update();
   const int y = result_title_tween.get_y();
@@ -117,7 +116,7 @@ void draw_levelup_panel() {
   draw_act(levelup_act, 1, b.get_x(), b.get_y(), 0);
   draw_act(portrait_act, std::uint16_t(std::min(slot, 2)), b.get_x() + 55, b.get_y() + 120, 0);
   if (result_levelup_effect == 1 && Take_3dActData(&result_levelup_anim) == 1)
-    draw_act_3d(&result_levelup_anim, float(b.get_x() - 120), float(b.get_y() + 90), 0, 0, 0, 0, 1, 1, 1,
+    draw_act_3d(&result_levelup_anim, float(b.get_x() - 120), float(b.get_y() + 90), 0, 0, 0, 0, 0, 0, 0,
                 0xFFFFFFFF, 0);
   if (!a.is_done()) return;
   const RoleData& now = gmRoleData[slot];

@@ -56,11 +56,6 @@ struct PanelRoute {
 };
 constexpr PanelRoute panel_routes[result_member_panels] = {{-640, 60, 0}, {640, 200, 640}, {-640, 340, 0}};
 
-bool is_member(int k) {
-  const FightMan& u = gmFightMan[k];
-  return u.IsAlly() && !u.IsGuest() && u.GetRole();
-}
-
 void slide(Tween& t, int speed, int x0, int y0, int x1, int y1) {
   t.set_mode(3);
   t.set_speed(speed);
@@ -90,7 +85,7 @@ void finish() {
 void start_panels() {
   int p = 0;
   for (int k = 0; k < fight_first_enemy && p < result_member_panels; ++k) {
-    if (!is_member(k)) continue;
+    if (!result_member_role(k)) continue;
     const PanelRoute& r = panel_routes[p];
     slide(result_member_tweens[p], 6, r.from_x, r.y, 0, r.y);
     if (ParticleEmitter* e = fight_unit_effects.add(panel_effect, float(r.effect_x), float(r.y + 70), 0,
@@ -121,7 +116,7 @@ void victory_frame() {
   fight_menu_state = result_experience;
   start_panels();
   for (int k = 0; k < fight_first_enemy; ++k)
-    if (is_member(k)) gmFightMan[k].RestoreStats();
+    if (result_member_role(k)) gmFightMan[k].RestoreStats();
   result_tick = 0;
   result_counting = 0;
 }
@@ -296,7 +291,7 @@ void result_screen_reset() {
 
 void result_messages() {
   for (int k = 0; k < fight_first_enemy; ++k) {
-    if (!is_member(k) || gmFightMan[k].IsDead()) continue;
+    if (!result_member_role(k) || gmFightMan[k].IsDead()) continue;
     const RoleData& r = *gmFightMan[k].GetRole();
     for (int s = 0; s < 2; ++s) {
       FameNode* node = r.equip[4 + s] ? fame_find(r.equip[4 + s], fame_type_treasure) : nullptr;

@@ -102,21 +102,30 @@ SliceResult fight_talk_char_spacing(FightTalkRun& run) { return set_word(run, ta
 SliceResult fight_talk_line_spacing(FightTalkRun& run) { return set_word(run, talk_char_spacing[1]); }
 SliceResult fight_talk_typing_speed(FightTalkRun& run) { return set_word(run, fight_talk_speed); }
 
-// Each button has one entry; a choice past the table's entries is reported and the script goes
-// on after the table.
+// Each button has one entry, read as far as the confirmed button's own; the table needs no end
+// mark. A table that ends (-1) at or before that entry is reported and the script goes on after
+// its end mark.
 SliceResult fight_talk_choice(FightTalkRun& run) {
   if (tbutton_confirmed != 1) return SliceResult::Wait;
-  const std::size_t count = run.cur.table_count();
-  if (!run.cur.ok()) return SliceResult::EndSlice;
   const int k = tbutton_choice;
   del_all_tbutton();
   tbutton_confirmed = 0;
-  if (k < 0 || std::size_t(k) >= count) {
+  const std::size_t table = run.cur.pos();
+  if (k < 0) {  // no button confirmed: as short a table as can be
     report_error(short_table, int(fight_talk_current));
-    run.cur.skip(4 * count + 4);
+    run.cur.skip(4 * run.cur.table_count() + 4);
     return SliceResult::EndSlice;
   }
-  const std::size_t entry = run.cur.pos() + 4 * std::size_t(k);
+  for (int i = 0; i <= k; ++i) {
+    const std::int32_t e = run.cur.i32_at(table + 4 * std::size_t(i));
+    if (!run.cur.ok()) return SliceResult::EndSlice;
+    if (e == -1) {
+      report_error(short_table, int(fight_talk_current));
+      run.cur.skip(4 * std::size_t(i) + 4);
+      return SliceResult::EndSlice;
+    }
+  }
+  const std::size_t entry = table + 4 * std::size_t(k);
   run.cur.jump(entry, run.cur.i32_at(entry));
   return SliceResult::EndSlice;
 }

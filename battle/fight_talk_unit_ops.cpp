@@ -6,6 +6,8 @@
 #include "battle/fight_choice.h"
 #include "battle/fight_globals.h"
 #include "battle/fight_man.h"
+#include "battle/fight_menu.h"
+#include "battle/fight_target.h"
 #include "battle/fight_talk_ops.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -75,6 +77,7 @@ SliceResult fight_talk_change_monster(FightTalkRun& run) {
 }
 
 SliceResult fight_talk_solo_scene(FightTalkRun&) {
+  fight_solo_wheel_begin();
   fight_flags |= fight_solo_scene;
   fight_fallen_count = std::int16_t(fight_ally_count - 1 - fight_guest_count);
   FightMan& hero = gmFightMan[0];
@@ -126,6 +129,9 @@ SliceResult fight_talk_action(FightTalkRun& run) {
   FightMan* t = fight_talk_unit(run, target);
   if (!a || !t) return SliceResult::EndSlice;
   ActMan = actor;
+  SelMan = target;
+  // The action's script aims its main-target commands at the named target, not at whatever an
+  // earlier turn left there.
   fight_main_target = target;
   read_Item(object, &chosen_action);
   a->SetAction(chosen_action);

@@ -98,13 +98,6 @@ bool seek_ally(int from, int by) {
   return false;
 }
 
-void list_living_enemies() {
-  int n = 0;
-  for (int k = fight_first_enemy; k < enemy_end(); ++k)
-    if (!gmFightMan[k].IsDead()) fight_action.targets[n++] = &gmFightMan[k];
-  fight_action.target_count = n;
-}
-
 void list_party_side() {
   int n = 0;
   for (int k = 0; k < party_end(); ++k) fight_action.targets[n++] = &gmFightMan[k];
@@ -145,7 +138,7 @@ void fill_confirmed_targets() {
     if (target_on_allies) {
       list_party_side();
     } else {
-      list_living_enemies();
+      target_list_living_enemies();
       fade_called_monsters(-1);
     }
     return;
@@ -207,6 +200,13 @@ void restore_selection(const MenuSelection& s) {
   fight_action.target_count = s.target_count;
 }
 
+void target_list_living_enemies() {
+  int n = 0;
+  for (int k = fight_first_enemy; k < enemy_end(); ++k)
+    if (!gmFightMan[k].IsDead()) fight_action.targets[n++] = &gmFightMan[k];
+  fight_action.target_count = n;
+}
+
 void fight_target_reset() {
   SelMan = 0;
   target_on_allies = target_all = target_switch = 0;
@@ -243,7 +243,7 @@ void target_from_wheel() {
   if (FightMan* a = menu_actor()) a->GetWeaponRecord(&chosen_action);
   if (chosen_action.target_mode == 1) target_all = 1;
   if (menu_command == cmd_dragon_claw) target_all = 0;
-  if (target_all) list_living_enemies();
+  if (target_all) target_list_living_enemies();
   else target_highlight();
 }
 
@@ -287,7 +287,7 @@ void fight_cmd_target() {
   if (chosen_action.target_mode == 1) target_all = 1;
   if (target_all) {
     if (target_on_allies) list_party_side();
-    else list_living_enemies();
+    else target_list_living_enemies();
   } else {
     target_highlight();
   }

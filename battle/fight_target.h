@@ -9,7 +9,9 @@
 
 class FightMan;
 
-extern int SelMan;  // enemy side: an enemy number (unit - 6); party side: a unit index
+// The target cursor: on the enemy side an enemy number (unit - 6), on the party side a unit
+// index; the auto turn keeps a unit index in it (a manual selection then starts afresh).
+extern int SelMan;
 extern int target_on_allies;
 extern int target_all;
 extern int target_switch;
@@ -42,6 +44,8 @@ void fight_target_reset();
 // The acting unit, null when none acts.
 FightMan* menu_actor();
 
+// The target list: every living enemy in slot order.
+void target_list_living_enemies();
 // A wheel command that takes a target: the enemy side with the weapon's record.
 void target_from_wheel();
 // Confirm in a list or an option list: cost and talisman checks, then target selection.

@@ -1,4 +1,5 @@
 // Turn order: the party's and the enemies' scans and the per-frame state handler of a unit.
+#include "battle/fame.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_choice.h"
@@ -63,6 +64,7 @@ void escape_state(FightMan& u) {
     flee_counter = 0;
     fight_menu_state = 100;
     battle_over = 1;
+    treasure_event(4, 1, 0);  // the party's escape feeds its speed treasures
     return;
   }
   u.SetDead(1);

@@ -160,4 +160,5 @@ void draw_gauge(std::uint16_t act, std::uint16_t qq, int x, int y, int width) {
 }
 
 int get_kind_icon(std::uint16_t kind) { return int(kind) - 110; }
+int get_kind_badge(std::uint16_t kind) { return kind == 130 ? 9 : get_kind_icon(kind); }
 

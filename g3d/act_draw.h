@@ -46,3 +46,6 @@ void draw_gauge(std::uint16_t act, std::uint16_t qq, int x, int y, int width);
 void get_act_frame_rect(int index, const ActInstance* a, G3dRect* out);
 // The icon frame of a monster kind.
 int get_kind_icon(std::uint16_t kind);
+// The frame of a monster kind's badge (the kind icons of panels and lists): the kind's icon,
+// except the guardians' kind 130, whose badge is frame 9.
+int get_kind_badge(std::uint16_t kind);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/fight_action.h"
+#include "battle/fight_hud.h"
 #include "battle/fight_globals.h"
 #include "data/battle_fields.h"
 #include "battle/fight_man.h"
@@ -139,12 +140,12 @@ int select_ai_target(FightMan* unit) {
     case 410: return below_hp_percent();
     case 412: return last_standing();
     case 414:
-      return condition(talisman_gauge_element == ai_talisman_element &&
-                       (talisman_gauge_element == 0 || talisman_gauge_count >= ai_talisman_count));
+      return condition(talisman_element == ai_talisman_element &&
+                       (talisman_element == 0 || talisman_count >= ai_talisman_count));
     case 415: return condition(fight_guest_count != 0);
     case 416:
-      return condition(talisman_gauge_element == ai_talisman_element &&
-                       (talisman_gauge_element == 0 || talisman_gauge_count < ai_talisman_count));
+      return condition(talisman_element == ai_talisman_element &&
+                       (talisman_element == 0 || talisman_count < ai_talisman_count));
     case 417: return condition(unit->IsGuest() != 0);
     case 418: return condition(ai_turn_divisor != 0 && unit->GetTurnCount() % ai_turn_divisor == 0);
     default: return random_choice(unit);

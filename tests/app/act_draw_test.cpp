@@ -210,4 +210,12 @@ TEST_F(ActDraw, FrameRectanglesAreInclusiveAndNeedWholeCells) {
   EXPECT_EQ(spawn_effect(nullptr, 3, 0, 0, 0), -1);
 }
 
+TEST(KindIcons, TheGuardiansKindHasABadgeOfItsOwn) {
+  const struct { std::uint16_t kind; int icon, badge; } cases[] = {{110, 0, 0}, {119, 9, 9}, {125, 15, 15}, {130, 20, 9}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(get_kind_icon(c.kind), c.icon) << c.kind;
+    EXPECT_EQ(get_kind_badge(c.kind), c.badge) << c.kind;
+  }
+}
+
 }  // namespace

@@ -328,6 +328,7 @@ TEST_F(FameRecords, TheFileIsWrittenByteForByte) {
   fame_block.cleared = 1;
   fame_block.reserved[511] = 0x5A;
   ASSERT_EQ(save_fame(), 1);
+  EXPECT_EQ(fame_block.mark, 0xA001);
   std::vector<std::uint8_t> expected = kit::fame_dat({{77, 3}, {plain_object, 2}, {monster, 0}}, 1);
   expected.back() = 0x5A;
   const std::string file = dir.read("fame.dat");
@@ -337,7 +338,9 @@ TEST_F(FameRecords, TheFileIsWrittenByteForByte) {
 TEST_F(FameRecords, AFailedWriteIsReportedAndLeavesWhatWasThere) {
   std::filesystem::create_directories(dir.path() / "fame.dat" / "kept");
   fame_add(monster, 0, 0, fame_type_monster);
+  fame_block.mark = 0x1234;
   EXPECT_EQ(save_fame(), 0);
+  EXPECT_EQ(fame_block.mark, 0x1234) << "the block is unchanged";
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "fame.dat" / "kept"));
   EXPECT_NE(log().find("fame\xC0\xC9\xAE\xD7\xAB\xD8\xA5\xDF\xA5\xA2\xB1\xD1"), std::string::npos);
   EXPECT_NE(fame_find(monster, fame_type_monster), nullptr) << "the list is unchanged";

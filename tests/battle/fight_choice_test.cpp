@@ -3,8 +3,10 @@
 #include "base/resources.h"
 #include "battle/atk_script.h"
 #include "battle/fight_action.h"
+#include "battle/fight_hud.h"
 #include "battle/fight_choice.h"
 #include "battle/fight_debug_atk.h"
+#include "battle/fight_target.h"
 #include "data/party.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battle_ground_kit.h"
@@ -35,13 +37,13 @@ class Choice : public BattleTest {
         ObjectRecord().kind(301).tag(tag_action_flags, {op8(0x80), op8(0), op8(0)}).tag(tag_status_low, {op8(0x4)}),
         ObjectRecord().kind(301).tag(tag_action_flags, {op8(0x80), op8(0), op8(0)}).tag(tag_talisman, {op8(2), op8(2)}),
     }));
-    talisman_gauge_element = talisman_gauge_count = 0;
+    talisman_element = talisman_count = 0;
     party_money = party_metal = party_wood = party_coal = 0;
     auto_target = -1;
   }
   ~Choice() override {
     install_item_data({});
-    talisman_gauge_element = talisman_gauge_count = 0;
+    talisman_element = talisman_count = 0;
     party_money = party_metal = party_wood = party_coal = 0;
     auto_target = -1;
     free_fight_atk_data();
@@ -106,7 +108,7 @@ TEST_F(Choice, ActionsAreSkippedWhenTheTargetHasWhatTheyGiveOrTheGaugeCannotPay)
       {0, 0, 0}, {1, 3, 0}, {2, 1, 0}, {2, 2, 1}, {2, 5, 1},
   };
   for (const auto& g : gauges) {
-    talisman_gauge_element = g.element, talisman_gauge_count = g.count;
+    talisman_element = g.element, talisman_count = g.count;
     EXPECT_EQ(m.AiChooseAction(5, &target, &out), g.taken) << int(g.element) << " " << int(g.count);
   }
 }
@@ -182,6 +184,40 @@ TEST_F(Choice, MadnessForgetsTheTargetEveryTurn) {
   next_draw(2, 0);
   ASSERT_EQ(fight_auto_targets(0), 1);
   EXPECT_EQ(auto_target, 6);
+}
+
+TEST_F(Choice, TheAutomaticAttacksNewTargetIsAnyStandingEnemyAlike) {
+  fight_enemy_count = 3;
+  for (int k = 0; k < 3; ++k) enemy(k, 1);
+  enemy(0, 1).dead = 1;  // a fallen enemy before the two standing ones
+  member(0, 5);
+  ActMan = 0;
+  int picks[fight_unit_slots] = {};
+  constexpr int draws = 4000;
+  for (int i = 0; i < draws; ++i) {
+    auto_target = -1;
+    ASSERT_EQ(fight_auto_targets(1), 1);
+    ASSERT_GE(auto_target, 7);
+    EXPECT_EQ(SelMan, auto_target) << "the cursor holds the unit index";
+    ++picks[auto_target];
+  }
+  for (int slot : {7, 8}) {
+    EXPECT_GT(picks[slot], draws * 45 / 100) << slot;
+    EXPECT_LT(picks[slot], draws * 55 / 100) << slot;
+  }
+}
+
+TEST_F(Choice, APlainAttackLeavesTheAisActionRecordAndTargetAlone) {
+  FightMan& u = enemy(0, 1);
+  ItemData weapon{};
+  weapon.atk_script = 40;
+  u.SetAction(weapon);
+  u.SetTarget(3);
+  ItemData out{};
+  ASSERT_EQ(u.AiChooseAction(1, &gmFightMan[1], &out), 1);
+  EXPECT_EQ(out.atk_script, 0) << "the attack loads nothing into the caller's record";
+  EXPECT_EQ(u.GetTarget(), 3) << "the AI sets the target itself";
+  EXPECT_EQ(u.GetState(), 1);
 }
 
 TEST_F(Choice, ReinforcementsNeedGroundARoomySpotAndASlot) {

@@ -5,6 +5,7 @@
 #include "battle/fight_menu.h"
 #include "battle/fight_result.h"
 #include "battle/fight_result_screen.h"
+#include "battle/fight_talk.h"
 #include "battle/fight_target.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -21,6 +22,7 @@
 #include "ui/screen_fade.h"
 #include "ui/title/title_screen.h"
 #include "tests/battle/battle_test.h"
+#include "tests/battle/key_driver.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -31,7 +33,7 @@ namespace {
 using namespace battle_test;
 using namespace fixtures;
 
-constexpr std::uint16_t hero = 1, slime = 2, sword = 3, herb = 4;
+constexpr std::uint16_t hero = 1, slime = 2, sword = 3, herb = 4, boots = 5;
 
 class Controller : public BattleTest {
  protected:
@@ -45,6 +47,7 @@ class Controller : public BattleTest {
         ObjectRecord().name("slime").kind(110).level(1).growth({10, 10, 10, 10, 10, 10, 10, 10}),
         ObjectRecord().name("sword").tag(tag_atk_script, {op16(1)}),
         ObjectRecord().name("herb").kind(201),
+        ObjectRecord().name("boots").kind(420).tag(tag_treasure_code, {op16(53)}),
     }));
     install_atk_data(atk_gll_image({{1, assemble_atk("hit; end")}}));
     for (int i = 0; i < 4; ++i) gmRoleData[i] = RoleData{};
@@ -57,6 +60,7 @@ class Controller : public BattleTest {
     if (test_flag(flag_battle)) fight_end();
     free_fight_atk_data();
     install_item_data({});
+    free_fight_talk_data();
     for (int i = 0; i < 4; ++i) free_item_list(&gmRoleData[i].arts), gmRoleData[i] = RoleData{};
     for (ItemNode& n : party_magic) n = ItemNode{};
     close_exp_data();
@@ -210,6 +214,47 @@ TEST_F(Controller, AutoBattleFightsWithoutTheMenuUntilTheBattleIsDecided) {
   EXPECT_FALSE(menu_opened) << "every turn was taken automatically";
   EXPECT_TRUE(attacked) << "with the wheel's first command";
   EXPECT_EQ(fight_auto, 0) << "the decision turns auto-battle off";
+}
+
+TEST_F(Controller, APartyThatEscapesFeedsItsSpeedTreasures) {
+  join(0, 10);
+  gmRoleData[0].equip[4] = boots;
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_TRUE(run_until([] { return fight_menu_state == menu_wheel; }, 2000, false));
+  menu_command = cmd_escape;
+  fight_cmd_confirm();
+  flee_granted = 1;  // the flee roll is not what this test is about
+  ASSERT_TRUE(run_until([] { return battle_over == 1; }, 2000, false));
+  const FameNode* growth = fame_find(boots, fame_type_treasure);
+  ASSERT_NE(growth, nullptr) << "the escape raised the speed treasures' event";
+  EXPECT_EQ(growth->points, 1);
+}
+
+TEST_F(Controller, TheDevelopersEndKeyEndsTheBattleAlsoOnTheResultsScreen) {
+  join(0, 400);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_TRUE(run_until([] { return fight_menu_state == result_experience; }, 2000, false));
+  ASSERT_FALSE(test_flag(flag_battle)) << "the results screen runs after the battle's flag";
+  set_flag(flag_developer_keys);
+  battle_test::KeyDriver keys;
+  keys.frame({key_lctrl, 'q'}, fight_input);
+  clear_flag(flag_developer_keys);
+  keys.release();
+  EXPECT_EQ(GameMode, mode_field);
+}
+
+TEST_F(Controller, ASoloSceneShowsTheMachineWheelUntilTheBattleEnds) {
+  install_fight_talk_data(fight_talk_gll_image({{1, assemble_fight_talk("solo_scene; allow_victory")}}));
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_TRUE(run_until([] { return (fight_flags & fight_solo_scene) != 0; }, 10, false));
+  fight_open_menu(0);  // the machine's turn
+  std::vector<int> wheel;
+  for (int slot = 0; slot < 4; ++slot) wheel.push_back(wheel_command(slot));
+  EXPECT_EQ(wheel, (std::vector<int>{cmd_attack, cmd_repair, cmd_cannon, cmd_machine_special}));
+  fight_end();
+  EXPECT_EQ(std::vector<int>(fight_cmd_wheel[0], fight_cmd_wheel[0] + 4), (std::vector<int>{1, 5, 11, 10}))
+      << "the character's own wheel is back";
 }
 
 TEST_F(Controller, AnAllowedDefeatLeavesEveryMemberAtOneHpWithoutThePrompt) {

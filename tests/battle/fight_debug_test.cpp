@@ -1,6 +1,8 @@
 // The battle's developer tools: the console takes every key, the edit mode's camera kept or
 // thrown away and its keys, the Ctrl keys' bounds and switches, and the debug ATK call.
 #include "battle/fight_action.h"
+#include "battle/atk_script.h"
+#include "battle/fight.h"
 #include "battle/fight_debug.h"
 #include "battle/fight_menu.h"
 #include "core/flags.h"
@@ -10,6 +12,8 @@
 #include "g3d/view_zoom.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/key_driver.h"
+#include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/script_assembler.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -79,10 +83,15 @@ TEST_F(DevTools, LeavingEditModeWithF2PutsBackTheCameraAndWithEnterKeepsIt) {
   frame({});
   frame({'s'});
   EXPECT_EQ(fight_cam_setup.distance[0], 1650);
+  EXPECT_EQ(view_scale, 10.5f);
+  view_near = 180.0f, view_far = 9000.0f;
   keys.release();
   frame({key_f1 + 1});
   EXPECT_FALSE(test_flag(flag_edit_mode));
   EXPECT_EQ(fight_cam_setup.distance[0], 1600) << "F2 throws the edits away";
+  EXPECT_EQ(view_scale, 10.0f);
+  EXPECT_EQ(view_near, 200.0f);
+  EXPECT_EQ(view_far, 10000.0f);
   EXPECT_EQ(fight_camera.get_point_interp(), 3);
   EXPECT_EQ(fight_unit_effects.paused, 0);
   keys.release();
@@ -90,9 +99,11 @@ TEST_F(DevTools, LeavingEditModeWithF2PutsBackTheCameraAndWithEnterKeepsIt) {
   keys.release();
   frame({key_home});
   keys.release();
+  view_near = 180.0f;
   frame({key_enter});
   EXPECT_FALSE(test_flag(flag_edit_mode));
   EXPECT_EQ(fight_cam_setup.distance[0], 1650) << "Enter keeps them";
+  EXPECT_EQ(view_near, 180.0f);
   EXPECT_EQ(fight_camera.get_point_interp(), 1);
   EXPECT_EQ(fight_effects.paused, 0);
 }
@@ -151,6 +162,28 @@ TEST_F(DevTools, ArrowsMoveThePointByTheCamerasYawAndDragTheChosenUnit) {
   EXPECT_NEAR(edit_point[0], 100, 1e-3);
 }
 
+TEST_F(DevTools, TheEditKeysMoveTheCameraWhileTheBattleStandsStill) {
+  party(3, 1);
+  gmFightMan[2].pos = G3dVector{70, 80, -40, 0};
+  set_flag(flag_developer_keys);
+  frame({key_f1 + 1});
+  const struct { KeyCode key; float x, y, z; } cases[] = {
+      {key_right, 100, 0, 0},     // along the ground by the yaw
+      {key_page_up, 100, 50, 0},  // up
+      {'3', 70, 80, -40},         // onto party unit 2
+  };
+  for (const auto& c : cases) {
+    keys.release();
+    frame({c.key});
+    fight_update();
+    float x = 0, y = 0, z = 0;
+    fight_camera.get_point(&x, &y, &z, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(x, c.x, 1e-3) << int(c.key);
+    EXPECT_NEAR(y, c.y, 1e-3) << int(c.key);
+    EXPECT_NEAR(z, c.z, 1e-3) << int(c.key);
+  }
+}
+
 TEST_F(DevTools, TheFieldRecordStepsStopAtBothEnds) {
   party(1, 1);
   set_flag(flag_developer_keys);
@@ -207,6 +240,11 @@ TEST_F(DevTools, TheSwitchesToggleWithCtrlAndOutliveABattlesStart) {
 }
 
 TEST_F(DevTools, TheDebugAtkCallPlaysOnEnemyOnesUnitAndRepeatsWithCtrlR) {
+  install_atk_data(fixtures::atk_gll_image({{40, fixtures::assemble_atk("end")}}));
+  atk_last_started = 0;
+  std::vector<fixtures::ObjectRecord> objects(5407);
+  objects.back().name("forced");  // object 5407: the debug action's record
+  install_item_data(fixtures::objdata_gll(objects));
   party(1, 2);
   set_flag(flag_developer_keys);
   frame({key_lctrl, 'r'});
@@ -220,6 +258,10 @@ TEST_F(DevTools, TheDebugAtkCallPlaysOnEnemyOnesUnitAndRepeatsWithCtrlR) {
   EXPECT_EQ(fight_action.targets[0], &gmFightMan[0]);
   EXPECT_EQ(debug_atk_enemy, 1);
   EXPECT_EQ(debug_atk_script, 40);
+  EXPECT_EQ(atk_last_started, 40) << "its script started";
+  EXPECT_STREQ(chosen_action.NAME, "forced");
+  free_fight_atk_data();
+  install_item_data({});
   for (std::uint16_t n : {0, 3, 11}) {
     ActMan = 0;
     fight_debug_atk(n, 40);

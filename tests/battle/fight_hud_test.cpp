@@ -1,5 +1,6 @@
 // The battle HUD's talisman gauge (gains by side and element, the spill after landing, the full
 // gauge, the clearing talisman), the party panels' bars and the monster data panel's texts.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -68,11 +69,21 @@ TEST_F(Hud, TheNewTopSlotTakesTheElementAndFliesFromThePoint) {
   EXPECT_EQ(talisman_count, 2);
   EXPECT_EQ(talisman_gauge.slots[1].element, 1);
   int frames = 0;
+  int first_x = 0, first_y = 0, last_x = 0, last_y = 0;
   while (talisman_gauge.animating && frames < 500) {
+    last_x = talisman_gauge.slots[1].x, last_y = talisman_gauge.slots[1].y;
     draw_talisman_gauge();
-    ++frames;
+    if (frames++ == 0) first_x = talisman_gauge.slots[1].x, first_y = talisman_gauge.slots[1].y;
   }
   EXPECT_EQ(talisman_gauge.animating, 0) << "the flight lands";
+  EXPECT_GT(first_x, 200) << "it starts at the point";
+  EXPECT_GT(first_y, 130);
+  // The last step before it lands: by the gauge (onto an empty gauge every slot takes the new
+  // element and the talisman comes down to the top slot's rest).
+  EXPECT_LE(std::abs(last_x), 8);
+  EXPECT_GE(last_y, 4 + 4 * 1);
+  EXPECT_LE(last_y, 4 + 4 * 1 + 8);
+  EXPECT_EQ(talisman_gauge.slots[1].y, 4 + 4 * 1) << "landed, the slot rests";
   EXPECT_GT(frames, 1) << "it flies before it lands";
   EXPECT_EQ(talisman_count, 2);
 }

@@ -160,6 +160,24 @@ TEST_F(Menu, ConfirmAndCancelMoveBetweenTheMenusStates) {
   }
 }
 
+TEST_F(Menu, EachCharactersSecondWheelOpensItsOwnLists) {
+  const struct { int character; const char* steps; int state; } cases[] = {
+      {0, "lcc", menu_martial},    // 武術
+      {1, "lcc", menu_magic},      // 奇術
+      {1, "lclc", menu_target},    // 收伏 takes a target
+      {1, "lcrc", menu_guardians}, // 護駕
+      {2, "lcc", menu_mechanisms}, // 機關
+      {2, "lcdc", menu_special},   // 絕技
+  };
+  for (const auto& c : cases) {
+    clean();
+    battle(3, 1);
+    fight_open_menu(c.character);
+    run(c.steps);
+    EXPECT_EQ(fight_menu_state, c.state) << c.character << " " << c.steps;
+  }
+}
+
 TEST_F(Menu, AnEmptyListAndAnEmptySlotTakeNoConfirm) {
   battle(1, 1);
   run("lcc");  // 武術 with no arts
@@ -437,6 +455,15 @@ TEST_F(Menu, ASecondActionWhoseEnemiesAreOutIsDropped) {
   EXPECT_EQ(ActMan, -1);
   EXPECT_EQ(double_unit, -1);
   EXPECT_EQ(double_stage, 0);
+  // Every enemy out: nothing more happens, whatever the saved targets; the end check takes over.
+  double_unit = 0;
+  double_stage = 1;
+  double_second.targets[0] = &gmFightMan[6];
+  fight_enemies_out = fight_enemy_count;
+  run_second_action();
+  EXPECT_EQ(ActMan, 0);
+  EXPECT_EQ(double_unit, -1);
+  EXPECT_EQ(gmFightMan[0].GetState(), 0) << "no second action";
 }
 
 TEST_F(Menu, TheEnemySideCursorSkipsTheFallenAndStopsAfterOnePass) {
@@ -672,6 +699,16 @@ TEST_F(Menu, ThePointerHighlightsWhatItRestsOnAndAClickConfirms) {
   mouse_x = 190, mouse_y = 70;  // the fire column
   frame({});
   EXPECT_EQ(resist_column, 1);
+}
+
+TEST_F(Menu, TheWheelsBoxesStandAtTheSlotsRestWhileTheSlotsFlyOut) {
+  battle(1, 1);  // the wheel has just opened: every slot at the centre
+  const struct { int x, y, slot; } cases[] = {{200, 220, 1}, {130, 150, 2}, {250, 150, 3}, {200, 90, 0}};
+  for (const auto& c : cases) {
+    mouse_x = c.x, mouse_y = c.y;
+    frame({});
+    EXPECT_EQ(wheel_slot, c.slot) << c.x << "," << c.y;
+  }
 }
 
 TEST_F(Menu, TheMonsterPanelsKeysCloseIt) {

@@ -160,7 +160,7 @@ TEST_F(Results, MoneyIsCountedInQuartersEitherWayAndNeverBelowZero) {
   EXPECT_EQ(party_money, 1000);
   EXPECT_EQ(party_wood, 7);
   EXPECT_EQ(battle_wood, 0);
-  EXPECT_EQ(frames, 22);
+  EXPECT_EQ(frames, 23) << "every frame that counts, the last one too";
   // A flight's cost: -45 against 30 in hand.
   party_money = 30;
   battle_money = -45;

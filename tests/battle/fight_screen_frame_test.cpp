@@ -4,19 +4,29 @@
 // chosen action, and a row without an entry chooses no item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 
+#include "battle/fight.h"
+#include "battle/fight_debug.h"
 #include "battle/fight_globals.h"
+#include "battle/fight_talk.h"
 #include "battle/fight_hud.h"
 #include "battle/fight_man.h"
 #include "battle/fight_menu.h"
+#include "battle/fight_result.h"
 #include "battle/fight_result_screen.h"
 #include "battle/monster_panel.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/party.h"
 #include "gfx2d/big5_gb_table.h"
+#include "g3d/effects/afterimages.h"
+#include "g3d/g3d_view.h"
+#include "g3d/view_zoom.h"
 #include "g3d/effects/effect_manager.h"
 #include "gfx2d/game_fonts.h"
 #include "tests/battle/sample_battle_scene.h"
@@ -38,6 +48,8 @@ class BattleScreens : public ::testing::Test {
     install_item_data(fixtures::objdata_gll({
         fixtures::ObjectRecord().name("sword"),
         fixtures::ObjectRecord().name("herb").kind(201).list_flags(0x40),
+        // Counted in the herb's tab but shown by no battle list (another user class).
+        fixtures::ObjectRecord().name("scroll").kind(201).list_flags(0x40).user_class(1),
     }));
     for (FightMan& u : gmFightMan) fight_unit_clear(u);
     fight_clear_block();
@@ -53,6 +65,7 @@ class BattleScreens : public ::testing::Test {
     ActMan = turn_unit = -1;
     monster_info_shown = see_through_result = 0;
     fight_unit_effects.clear();
+    afterimage_list.clear();
     screen_fade = ScreenFade{};
     for (int& slot : fight_party_slot) slot = 0;
     install_item_data({});
@@ -123,6 +136,92 @@ TEST_F(BattleScreens, TheHudDuringATurn) {
   EXPECT_NE(at(265 + beyond_both, bar_row), at(100 + beyond_both, bar_row));
 }
 
+TEST_F(BattleScreens, TheSecondWheelDimsSealedAndEmptySlots) {
+  fight_open_menu(0);
+  fight_cmd_left();
+  fight_cmd_confirm();  // the left second wheel: 武術, 絕技 and two empty slots
+  ASSERT_EQ(fight_menu_state, menu_subwheel);
+  fight_cmd_down();  // the highlight off the slot looked at
+  const auto slot_pixel = [](int slot) {
+    for (int f = 0; f < 40; ++f) {
+      clear_screen();
+      fight_cmd_draw(180, 150);
+    }
+    const test_support::Frame565 f = back_frame();
+    return f.pixels[std::size_t(wheel_slot_y[slot] + 10) * 640 + std::size_t(wheel_slot_x[slot] + 10)];
+  };
+  const auto open = slot_pixel(0);
+  const auto empty = slot_pixel(2);
+  EXPECT_NE(open, empty) << "an empty slot is dimmed";
+  StatusEntry sealed{};
+  sealed.status_low = 0x20;
+  gmFightMan[0].statuses.push_back(sealed);
+  EXPECT_EQ(slot_pixel(0), empty) << "a sealed art's slot is dimmed like an empty one";
+  gmFightMan[0].statuses.clear();
+}
+
+TEST_F(BattleScreens, TheBattleViewTakesTheSharedNearPlane) {
+  view_near = 150.0f;  // as the edit mode's K and J leave it
+  fight_draw();
+  view_near = 200.0f;
+  ASSERT_NE(g3d_view_get_current(), nullptr);
+  EXPECT_EQ(g3d_view_get_current()->centre.near_dist, 150.0f);
+}
+
+TEST_F(BattleScreens, TheOverlaysLineOfTheTurnShowsTheLastCameraScript) {
+  set_flag(flag_debug_overlay);
+  const auto line_7 = [](std::uint16_t cam) {
+    fight_talk_cam_atk = cam;
+    clear_screen();
+    fight_debug_overlay();
+    const test_support::Frame565 f = back_frame();
+    return std::vector<std::uint16_t>(f.pixels.begin() + 145 * 640, f.pixels.begin() + 165 * 640);
+  };
+  const auto none = line_7(0);
+  EXPECT_NE(line_7(789), none);
+  clear_flag(flag_debug_overlay);
+  fight_talk_cam_atk = 0;
+}
+
+TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
+  fight_open_menu(0);
+  for (int f = 1; f <= 5; ++f) {
+    fight_hud_draw(100, 374);
+    EXPECT_EQ(hud_rage_blink, f) << "two panels, one step";
+  }
+}
+
+TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailInTheBattlesAfterimages) {
+  afterimage_list.clear();
+  talisman_gain(1, 2, 2, 320, 240);
+  int most = 0;
+  for (int f = 0; f < 200 && talisman_gauge.animating; ++f) {
+    clear_screen();
+    draw_talisman_gauge();
+    afterimage_list.draw();
+    most = std::max(most, afterimage_list.size());
+  }
+  EXPECT_GT(most, 1) << "a copy a frame while it flies";
+  EXPECT_LT(most, 20) << "the copies fade behind it";
+  for (int f = 0; f < 20; ++f) afterimage_list.draw();
+  EXPECT_EQ(afterimage_list.size(), 0);
+}
+
+TEST_F(BattleScreens, TheTalismansThatFillTheGaugeLandOnTheTopSlot) {
+  talisman_gain(1, 1, 1, 320, 240);
+  talisman_land();
+  talisman_gain(2, 2, 3, 320, 240);  // more of another element: every slot takes it
+  ASSERT_EQ(talisman_count, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(talisman_gauge.slots[i].element, 2) << "slot " << i << " in flight";
+  int y = 0;
+  for (int f = 0; f < 200 && talisman_gauge.animating; ++f) {
+    y = talisman_gauge.slots[2].y;
+    draw_talisman_gauge();
+  }
+  EXPECT_EQ(y, 4 + 4 * 2) << "where the top slot rests, where its burst plays";
+  afterimage_list.clear();
+}
+
 TEST_F(BattleScreens, TheMonsterPanelShownAndHidden) {
   ItemData rec{};
   gmFightMan[7].GetMonsterRecord(&rec);
@@ -152,6 +251,44 @@ TEST_F(BattleScreens, TheItemListChoosesItsHighlightedEntryAndARowWithoutOneChoo
   fight_cmd_draw(180, 150);
   EXPECT_EQ(chosen_item, 0);
   EXPECT_STREQ(chosen_action.NAME, "herb") << "the last highlighted entry stays chosen";
+}
+
+TEST_F(BattleScreens, ARowTheListCountsButDoesNotShowTakesNoAction) {
+  add_item(&party_bag, 3, 1, 2);  // the scroll: counted, not shown
+  add_item(&party_bag, 2, 3, 2);
+  fight_open_menu(0);
+  fight_cmd_right();
+  fight_cmd_confirm();
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, menu_items);
+  ASSERT_EQ(menu_list.item_count, 2);
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  menu_list.cursor_row = 1;
+  fight_cmd_draw(180, 150);
+  fight_cmd_confirm();
+  EXPECT_EQ(fight_menu_state, menu_items) << "nothing chosen, nothing done";
+  fight_cmd_confirm();
+  EXPECT_EQ(fight_menu_state, menu_items);
+  EXPECT_EQ(find_item(&party_bag, 2)->count + find_item(&party_bag, 2)->new_count, 3);
+  menu_list.cursor_row = 0;
+  fight_cmd_confirm();
+  EXPECT_EQ(fight_menu_state, menu_target) << "the shown herb still opens the targets";
+}
+
+TEST_F(BattleScreens, TheHerosLearnedSpellGetsItsBanner) {
+  std::strcpy(result_learned_name, "\xA4\xF5");
+  result_levelup_slot = 0;  // the hero: the first gmRoleData entry
+  const auto banner_pixel = [](int state) {
+    fight_menu_state = state;
+    clear_screen();
+    fight_result_update();
+    return back_frame().pixels[std::size_t(345) * 640 + 320];
+  };
+  const auto without = banner_pixel(result_levelups);
+  EXPECT_NE(banner_pixel(result_learned_banner), without);
+  fight_menu_state = 0;
+  result_levelup_slot = -1;
 }
 
 TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {

@@ -3,13 +3,20 @@
 #include <sstream>
 
 #include "base/resources.h"
+#include "battle/atk_script.h"
+#include "battle/fight.h"
+#include "battle/fight_action.h"
+#include "battle/fight_menu.h"
 #include "battle/fight_talk.h"
+#include "battle/fight_target.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
+#include "data/music_state.h"
+#include "g3d/effects/scripted_effects.h"
 #include "data/party.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -41,6 +48,7 @@ class FightTalk : public BattleTest {
     enemy(0, 1);
   }
   ~FightTalk() override {
+    fight_solo_wheel_end();
     free_fight_talk_data();
     del_all_talkmsg();
     del_all_tbutton();
@@ -111,9 +119,21 @@ TEST_F(FightTalk, EachCommandHasItsSizeAndFlow) {
       {"set_unit_flags 6 1", false, 6},
       {"wait_turns 5L", false, 0},
       {"wait_time 3", false, 0},
+      {"change_monster 6 1", false, 6},
+      {"solo_scene", false, 2},
+      {"close_formation", false, 2},
+      {"action 0 6 1 1", false, 10},
+      {"if_dead 6 @next; next:", true, 8 + 4},  // passes: unit 6 stands
+      {"give_item 1 1", false, 6},
+      {"take_item 1 1", false, 6},
+      {"victory", false, 2},
+      {"victory_pose", false, 2},
+      {"fade_end", false, 0},
+      {"effect 6 1 1", false, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
+    fight_solo_wheel_end();  // a solo scene's wheel goes back before its bit is cleared
     BattleTest::reset();
     for (int f : {listed, marker}) clear_flag(f);
     const std::size_t at = start(std::string(c.command) + "; set_flag 900; allow_victory");
@@ -250,6 +270,18 @@ TEST_F(FightTalk, TheChanceTestJumpsWhenTheDrawIsAtMostP) {
   }
 }
 
+TEST_F(FightTalk, AChoiceReadsOnlyAsFarAsTheConfirmedButtonsEntry) {
+  // One entry per button and no end mark: the second button's entry is there to be read.
+  start("choice @a @b; b: set_flag 900; allow_victory; a: set_flag 901; allow_victory");
+  tbutton_confirmed = 1, tbutton_choice = 1;
+  fight_talk_step();
+  EXPECT_EQ(fight_talk_running, 1) << "the script goes on";
+  fight_talk_step();
+  EXPECT_TRUE(marked());
+  EXPECT_FALSE(marked(marker_2));
+  EXPECT_EQ(reports("17: "), 0);
+}
+
 TEST_F(FightTalk, AChoiceJumpsByTheConfirmedButtonAndAShortTableGoesOnAfterIt) {
   const std::string source = "choice [@a @b]; set_flag 901; allow_victory; a: allow_victory; b: set_flag 900; allow_victory";
   start(source);
@@ -280,8 +312,100 @@ TEST_F(FightTalk, ADialogueBoxOpensOverItsSpeaker) {
   EXPECT_EQ(m.duration, 1000u);
   EXPECT_EQ(m.char_spacing, 7);
   EXPECT_EQ(m.frame_act, 9002);
+  EXPECT_EQ(m.margin_x, 15);
+  EXPECT_EQ(m.margin_y, 15);
   EXPECT_EQ(talk_box_state, std::uint32_t(talk_state_closed_in_battle));
   EXPECT_EQ(std::string(m.text).rfind("\xA7""A\xA6n", 0), 0u);
+}
+
+TEST_F(FightTalk, AScriptedActionNamesItsActorAndTarget) {
+  install_item_data(fixtures::objdata_gll({fixtures::ObjectRecord().kind(301)}));
+  SelMan = 0;
+  start("action 0 6 2 1; allow_victory");
+  fight_talk_step();
+  EXPECT_EQ(ActMan, 0);
+  EXPECT_EQ(SelMan, 6) << "the target's unit index";
+  EXPECT_EQ(fight_main_target, 6);
+  EXPECT_EQ(fight_action.actor, &gmFightMan[0]);
+  ASSERT_EQ(fight_action.target_count, 1);
+  EXPECT_EQ(fight_action.targets[0], &gmFightMan[6]);
+}
+
+TEST_F(FightTalk, ASoloSceneSetsTheMachineWheelAndTheCloseFormationPlacesTheParty) {
+  fight_ally_count = 2;
+  member(1, 1);
+  fight_party_slot[0] = 0;
+  ActMan = 0;
+  start("solo_scene; close_formation; allow_victory");
+  fight_talk_step();
+  EXPECT_TRUE(fight_flags & fight_solo_scene);
+  EXPECT_EQ(gmFightMan[0].IsSoloHero(), 1);
+  EXPECT_EQ(gmFightMan[1].IsWithdrawn(), 1);
+  EXPECT_EQ(fight_fallen_count, 1) << "two party units, no guest: the one beside the hero is out";
+  EXPECT_EQ(std::vector<int>({wheel_command(0), wheel_command(1), wheel_command(2), wheel_command(3)}),
+            (std::vector<int>{1, 28, 26, 27}));
+  fight_unit_count = 2;
+  fight_talk_step();
+  EXPECT_TRUE(fight_flags & fight_view_two);
+  EXPECT_EQ(gmFightMan[0].pos.x, -30.0f);
+  EXPECT_EQ(gmFightMan[1].pos.x, 30.0f);
+  fight_solo_wheel_end();
+  EXPECT_EQ(wheel_command(1), 5) << "the battle's end gives the wheel back";
+}
+
+TEST_F(FightTalk, TheBattleMusicIsTheSetOneOrTwo) {
+  const struct { const char* source; int id; } cases[] = {
+      {"music; set_flag 900; allow_victory", 2},
+      {"set_music 7; music; set_flag 900; allow_victory", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    free_fight_talk_data();  // a fresh start: no music set
+    clear_flag(marker);
+    music_ids[0] = 0;
+    start(c.source);
+    fight_talk_step();
+    fight_talk_step();
+    EXPECT_EQ(music_ids[0], c.id);
+    EXPECT_TRUE(marked()) << "the music command goes on";
+  }
+  music_ids[0] = 0;
+}
+
+TEST_F(FightTalk, ACameraScriptHoldsTheBattleUntilItsViewArrives) {
+  fight_camera = Camera{};
+  start("camera 5; set_flag 900; allow_victory");
+  fight_talk_step();
+  EXPECT_EQ(fight_talk_hold, 1);
+  EXPECT_EQ(fight_talk_waiting, 1);
+  EXPECT_EQ(fight_talk_cam_atk, 5);
+  fight_talk_step();
+  EXPECT_FALSE(marked()) << "the script's bit is not set yet";
+  fight_flags |= fight_camera_done;
+  for (int f = 0; f < 300 && !marked(); ++f) {  // and the camera arrives
+    fight_camera.update();
+    fight_talk_step();
+  }
+  EXPECT_TRUE(marked());
+  EXPECT_EQ(fight_talk_hold, 0);
+  EXPECT_EQ(fight_talk_waiting, 0);
+  EXPECT_FALSE(fight_flags & fight_camera_done);
+}
+
+TEST_F(FightTalk, AnEffectAtAUnitTakesTheOffsetOnceAndClearsIt) {
+  clear_special_effect_list(1);
+  enemy(0, 1).pos = G3dVector{10, 20, 30, 0};
+  start("effect_offset 1L 2L 3L; effect 6 77 1; effect 6 78 1; allow_victory");
+  for (int i = 0; i < 3; ++i) fight_talk_step();
+  G3dVector at{};
+  ASSERT_EQ(get_special_effect_pos(77, 1, &at), 1);
+  EXPECT_EQ(at.x, 11.0f);
+  EXPECT_EQ(at.y, 22.0f);
+  EXPECT_EQ(at.z, 33.0f);
+  ASSERT_EQ(get_special_effect_pos(78, 1, &at), 1);
+  EXPECT_EQ(at.x, 10.0f) << "the offset was used up";
+  EXPECT_EQ(fight_cam_follow_offset.x, 0.0f);
+  clear_special_effect_list(1);
 }
 
 TEST_F(FightTalk, AChainedBattleGoesOnWithItsOwnScript) {
@@ -335,6 +459,18 @@ TEST_F(FightTalk, OperandsNamingNoUnitOrRecordPassWithAReport) {
     fight_talk_step();
     EXPECT_TRUE(marked());
     EXPECT_EQ(reports("fight talk 1"), 1);
+  }
+  // Commands that end the step: the next one goes on.
+  for (const char* command : {"change_monster 16 1", "box 16 0 0 0 0 0 0 0 0 0 \"a\"", "action 0 16 1 1"}) {
+    SCOPED_TRACE(command);
+    clear_flag(marker);
+    reset_debug_log(nullptr);
+    start(std::string(command) + "; set_flag 900; allow_victory");
+    fight_talk_step();
+    fight_talk_step();
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(reports("fight talk 1"), 1);
+    EXPECT_EQ(talkmsg_count(), 0);
   }
 }
 

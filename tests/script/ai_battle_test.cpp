@@ -1,5 +1,6 @@
 // The battle AI: decisions, target criteria, the weighted and chance jumps and the act.
 #include "battle/fight_action.h"
+#include "battle/fight_hud.h"
 #include "battle/fight_globals.h"
 #include "battle/fight_man.h"
 #include "core/flags.h"
@@ -88,7 +89,7 @@ TEST_F(BattleAi, APercentageNeedsAMaximumAndSaturates) {
 }
 
 TEST_F(BattleAi, ConditionCriteriaAnswerOneOrNone) {
-  talisman_gauge_element = 2, talisman_gauge_count = 5;
+  talisman_element = 2, talisman_count = 5;
   struct Case {
     std::uint16_t criterion, element, count;
     int expected;
@@ -260,22 +261,24 @@ TEST_F(BattleAi, FleeAndCompanionCallsSetTheirCommands) {
 }
 
 TEST_F(BattleAi, AreaActionsListTheRangeAndFadeInCalledMonsters) {
-  // The attack record's target bytes decide: bit 0 of the first lists the side, bit 0x40 of the
-  // second lets the fallen in.
+  // The loaded action's target bytes decide: bit 0 of the first lists the side, bit 0x40 of the
+  // second lets the fallen in. The plain attack loads none: it takes its one target.
   auto attack_targets = [](std::uint8_t mode, std::uint8_t second) {
     using namespace fixtures;
     install_item_data(objdata_gll({ObjectRecord().tag(tag_target_mode, {op8(mode), op8(second), op8(0), op8(0)})}));
   };
   actor().act = 1;
+  actor().monster.ai_actions[0] = 1;
+  actor().monster.ai_uses[0] = 9;
   unit(1, 0, 100).dead = 1;
   unit(2, 50, 100).guest = 1;
   ai_side = 1;
   ai_criterion = 5;
   ai_act = 1;
-  attack_targets(0, 0);
-  EXPECT_EQ(do_ai_action(&actor()), 1);
-  EXPECT_EQ(fight_action.target_count, 1) << "a single attack";
   attack_targets(1, 0);
+  EXPECT_EQ(do_ai_action(&actor()), 1);
+  EXPECT_EQ(fight_action.target_count, 1) << "the plain attack";
+  ai_act = 3;  // the first action slot
   actor().SetCommand(0);
   EXPECT_EQ(do_ai_action(&actor()), 1);
   EXPECT_EQ(fight_action.target_count, 2) << "the fallen unit is left out";
