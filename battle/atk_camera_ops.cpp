@@ -2,11 +2,9 @@
 #include "battle/atk_ops.h"
 
 #include "battle/fight.h"
+#include "battle/fight_choice.h"
 #include "battle/fight_globals.h"
 #include "battle/fight_man.h"
-#include "core/flags.h"
-#include "core/game_flags.h"
-#include "g3d/view_zoom.h"
 
 namespace {
 Camera& cam() { return fight_camera; }
@@ -69,34 +67,45 @@ SliceResult atk_camera_instant(AtkRun& run) {
   return SliceResult::GoOn;
 }
 
-SliceResult atk_camera_goal(AtkRun& run) {
+namespace {
+// The goal of a camera command, read from its operands, kept in the goal block and given to the
+// camera.
+void store_goal(AtkRun& run) {
   FightCamSetup& s = setup();
   const std::uint16_t op = run.op;
-  if (atk_first_time(run)) {
-    if (op == 38) {
-      for (float& f : s.point) f = float(run.cur.i32());
-    } else if (op == 39) {
-      for (float& f : s.angles) f = run.cur.s16();
-      cam().set_turn_dir(run.cur.s16());
-    } else if (op == 40) {
-      s.distance[0] = s.distance[1] = run.cur.s16();
-    } else {
-      const float dx = run.cur.s16(), dy = run.cur.s16(), dz = run.cur.s16();
-      fight_cam_follow_unit = run.slot->actor;
-      fight_cam_follow_offset = {dx, dy, dz, 0};
-      if (FightMan* a = fight_cam_follow_unit) s.point[0] = a->pos.x + dx, s.point[1] = a->pos.y + dy, s.point[2] = a->pos.z + dz;
-    }
-    give_goal(op);
-  } else if (s.instant == 1 || arrived(op)) {
-    run.cur.skip(std::size_t(find_opcode(atk_opcodes(), op)->size - 2));
-    return atk_done(run);
+  if (op == 38) {
+    for (float& f : s.point) f = float(run.cur.i32());
+  } else if (op == 39) {
+    for (float& f : s.angles) f = run.cur.s16();
+    cam().set_turn_dir(run.cur.s16());
+  } else if (op == 40) {
+    s.distance[0] = s.distance[1] = run.cur.s16();
+  } else {
+    const float dx = run.cur.s16(), dy = run.cur.s16(), dz = run.cur.s16();
+    fight_cam_follow_unit = run.slot->actor;
+    fight_cam_follow_offset = {dx, dy, dz, 0};
+    if (FightMan* a = fight_cam_follow_unit) s.point[0] = a->pos.x + dx, s.point[1] = a->pos.y + dy, s.point[2] = a->pos.z + dz;
   }
+  give_goal(op);
+}
+}  // namespace
+
+SliceResult atk_camera_goal(AtkRun& run) {
+  const std::uint16_t op = run.op;
+  bool done = false;
+  if (atk_first_time(run)) {
+    store_goal(run);
+  } else if (setup().instant == 1 || arrived(op)) {
+    run.cur.skip(std::size_t(find_opcode(atk_opcodes(), op)->size - 2));
+    done = true;
+  }
+  // A snapping camera is put on the goal at once, on the finishing execution too.
   if (interp_of(op) == 1) {
     give_goal(op);
     cam().update();
     cam().apply_view();
   }
-  return SliceResult::Wait;
+  return done ? atk_done(run) : SliceResult::Wait;
 }
 
 SliceResult atk_camera_follow_target(AtkRun& run) {
@@ -124,20 +133,7 @@ SliceResult atk_camera_mode(AtkRun& run) {
 }
 
 SliceResult atk_camera_overview(AtkRun&) {
-  if (test_flag(flag_battle_camera_held)) return SliceResult::EndSlice;
-  view_scale = 10.0f;
-  FightCamSetup& s = setup();
-  cam().set_mode(1);
-  cam().set_point_interp(1), cam().set_angle_interp(1), cam().set_dist_interp(1);
-  cam().set_angle_speed(5000), cam().set_dist_speed(200);
-  cam().set_angle_divisor(5), cam().set_dist_divisor(20);
-  s.point[0] = 15, s.point[1] = 40, s.point[2] = -240;
-  s.angles[0] = 16, s.angles[1] = 359, s.angles[2] = 0;
-  s.distance[0] = s.distance[1] = 1600;
-  cam().set_point(s.point[0], s.point[1], s.point[2]);
-  cam().set_angles(s.angles[0], s.angles[1], s.angles[2]);
-  cam().set_look_distance(s.distance[1]);
-  cam().set_distance(s.distance[0]);
+  fight_camera_overview();
   return SliceResult::EndSlice;
 }
 

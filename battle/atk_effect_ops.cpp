@@ -2,6 +2,7 @@
 #include "battle/atk_ops.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "battle/battlefield.h"
 #include "battle/fight_action.h"
@@ -27,8 +28,7 @@ G3dVector add(G3dVector a, const G3dVector& b) {
 // Living targets: null entries are passed over, and so are fallen enemies unless all count.
 bool passes(const FightMan* t, bool all) { return !t || (!all && t->IsEnemy() && t->IsDead()); }
 
-void begin_template(AtkRun& run, std::uint16_t act, std::uint16_t qq, int motion) {
-  (void)run;
+void begin_template(std::uint16_t act, std::uint16_t qq, int motion) {
   effect_template = SpecialEffect{};
   effect_template.instance.act = act;
   effect_template.instance.qq = qq;
@@ -36,16 +36,34 @@ void begin_template(AtkRun& run, std::uint16_t act, std::uint16_t qq, int motion
   effect_template.actor = fight_action.actor;
 }
 
-// The hit data of one target and its start delay; the first effect starts at once.
-void per_target(int i, bool first) {
+FightMan* action_target(int i) { return i < int(std::size(fight_action.targets)) ? fight_action.targets[i] : nullptr; }
+
+// The hit data of entry i and its start delay: entry 0 starts at once, every later entry that
+// makes an effect waits the delay, which then grows by its step.
+void per_target(int i) {
   effect_template.target_count = 1;
-  effect_template.targets[0] = i < 16 ? fight_action.targets[i] : nullptr;
-  effect_template.delay = first ? 0 : std::uint16_t(atk_shared.delay);
-  if (!first) atk_shared.delay = std::int16_t(atk_shared.delay + atk_shared.delay_step);
+  effect_template.targets[0] = action_target(i);
+  if (i == 0) {
+    effect_template.delay = 0;
+    return;
+  }
+  effect_template.delay = std::uint16_t(atk_shared.delay);
+  atk_shared.delay = std::int16_t(atk_shared.delay + atk_shared.delay_step);
 }
 
+// The effect's yaw along the ground direction from one point to another.
 void turn_from(const G3dVector& from, const G3dVector& to) {
   effect_template.extra_yaw = int(std::trunc(calc_dir_angle(to, from)));
+}
+
+void turn_toward(const FightMan* t) {
+  if (fight_action.actor && t) turn_from(fight_action.actor->pos, t->pos);
+}
+
+// The turn of opcode 76 drops the offset: the effect stands where it turns.
+void turn_effect_toward(const FightMan* t) {
+  atk_shared.offset = G3dVector{};
+  turn_toward(t);
 }
 
 void end_effects() {
@@ -53,47 +71,77 @@ void end_effects() {
   atk_shared.delay = atk_shared.delay_step = 0;
 }
 
-ParticleEmitter* make_emitter(std::uint16_t type, const G3dVector& p, std::uint16_t part_act, std::uint16_t part_qq) {
+void push_effect(const G3dVector& position, const G3dVector& target) {
+  effect_template.position = position;
+  effect_template.target = target;
+  add_special_effect(&effect_template, special_add_front);
+}
+
+G3dVector actor_pos(AtkRun& run) { return run.slot->actor ? run.slot->actor->pos : G3dVector{}; }
+
+// Where an emitter's floor lies.
+enum class Floor { zero, ground_centre };
+
+// A positive floor becomes the battlefield ground at its centre.
+void floor_at_ground_centre(ParticleEmitter& e) {
+  if (e.limit_height <= 0) return;
+  G3dVector centre{0, 100, 0, 0};
+  if (fight_ground_height(&centre, 0, 0, 0, 10, nullptr)) e.limit_height = centre.y;
+}
+
+// An emitter of fight_effects at p, its particle picture replaced when given, its floor set,
+// started and kept as the last one made.
+ParticleEmitter* make_emitter(std::uint16_t type, const G3dVector& p, std::uint16_t part_act, std::uint16_t part_qq,
+                              Floor floor, int* id_out = nullptr) {
   int id = -1;
   ParticleEmitter* e = fight_effects.add(type, p.x, p.y, p.z, &id);
   if (!e) return nullptr;
   if (part_act) e->act = part_act;
   if (part_qq) e->qq = part_qq;
+  if (floor == Floor::zero) e->limit_height = 0;
+  if (floor == Floor::ground_centre) floor_at_ground_centre(*e);
   e->start();
   atk_shared.last_emitter = id;
+  if (id_out) *id_out = id;
   return e;
 }
 
-G3dVector actor_pos(AtkRun& run) { return run.slot->actor ? run.slot->actor->pos : G3dVector{}; }
+// The point of a unit for an emitter: its middle height, or its own y with opcode 80.
+G3dVector emitter_point(const FightMan& u) {
+  G3dVector p = u.pos;
+  if (!atk_shared.keep_height) p.y = u.GetMidY();
+  return add(p, atk_shared.offset);
+}
 }  // namespace
 
 SliceResult atk_effect_at_targets(AtkRun& run) {
   const std::uint16_t act = run.cur.u16(), qq = run.cur.u16();
-  begin_template(run, act, qq, special_motion_fade_out);
+  begin_template(act, qq, special_motion_fade_out);
   AtkTalkEvent& s = *run.slot;
   if (s.group) {
     effect_template.target_count = fight_action.target_count;
-    for (int i = 0; i < fight_action.target_count && i < special_max_targets; ++i)
-      effect_template.targets[i] = fight_action.targets[i];
+    for (int i = 0; i < fight_action.target_count && i < special_max_targets && i < s.target_count; ++i)
+      if (s.targets[i]) effect_template.targets[i] = action_target(i);
     G3dVector place = atk_shared.at_actor ? actor_pos(run) : G3dVector{};
+    // A called monster stands on the other side of the field.
     if (fight_action.actor && fight_action.actor->IsGuest() && !fight_action.actor->IsPet())
       atk_shared.offset.z = -atk_shared.offset.z;
     place = add(place, atk_shared.offset);
-    if (atk_shared.turn_effect && fight_action.actor) turn_from(fight_action.actor->pos, G3dVector{});
-    effect_template.target = effect_template.position = place;
+    if (atk_shared.turn_effect) {
+      atk_shared.offset = G3dVector{};
+      if (fight_action.actor) turn_from(fight_action.actor->pos, G3dVector{});
+    }
     effect_template.delay = std::uint16_t(atk_shared.delay);
-    add_special_effect(&effect_template, special_add_front);
+    push_effect(place, place);
   } else {
-    bool first = true;
     for (int i = 0; i < s.target_count; ++i) {
       if (passes(s.targets[i], true)) continue;
-      per_target(i, first);
-      FightMan* hit = effect_template.targets[0];
+      per_target(i);
+      const FightMan* hit = action_target(i);
       G3dVector place = atk_shared.at_actor ? actor_pos(run) : (hit ? hit->pos : s.targets[i]->pos);
-      if (atk_shared.turn_effect && fight_action.actor && hit) turn_from(fight_action.actor->pos, hit->pos);
-      effect_template.target = effect_template.position = add(place, atk_shared.offset);
-      add_special_effect(&effect_template, special_add_front);
-      first = false;
+      if (atk_shared.turn_effect) turn_effect_toward(hit);
+      place = add(place, atk_shared.offset);
+      push_effect(place, place);
     }
   }
   atk_shared.at_actor = atk_shared.turn_effect = 0;
@@ -103,18 +151,15 @@ SliceResult atk_effect_at_targets(AtkRun& run) {
 
 SliceResult atk_effect_at_actor(AtkRun& run) {
   const std::uint16_t act = run.cur.u16(), qq = run.cur.u16();
-  begin_template(run, act, qq, special_motion_fade_out);
+  begin_template(act, qq, special_motion_fade_out);
   AtkTalkEvent& s = *run.slot;
-  bool first = true;
   for (int i = 0; i < s.target_count; ++i) {
     if (passes(s.targets[i], false)) continue;
-    per_target(i, first);
-    G3dVector place = atk_shared.at_model_point ? atk_shared.model_point : add(actor_pos(run), atk_shared.offset);
-    FightMan* hit = effect_template.targets[0];
-    if (atk_shared.turn_effect && fight_action.actor && hit) turn_from(fight_action.actor->pos, hit->pos);
-    effect_template.target = effect_template.position = place;
-    add_special_effect(&effect_template, special_add_front);
-    first = false;
+    per_target(i);
+    G3dVector place = add(actor_pos(run), atk_shared.offset);
+    if (atk_shared.at_model_point) place = atk_shared.model_point;
+    if (atk_shared.turn_effect) turn_effect_toward(action_target(i));
+    push_effect(place, place);
   }
   atk_shared.turn_effect = atk_shared.at_model_point = 0;
   end_effects();
@@ -135,23 +180,18 @@ SliceResult atk_emitter_at_targets(AtkRun& run) {
   const std::uint16_t type = run.cur.u16(), part_act = run.cur.u16(), part_qq = run.cur.u16();
   AtkTalkEvent& s = *run.slot;
   if (s.group) {
-    if (ParticleEmitter* e = make_emitter(type, atk_shared.offset, part_act, part_qq)) (void)e;
+    make_emitter(type, atk_shared.offset, part_act, part_qq, Floor::ground_centre);
   } else if (fight_last_hit_missed == 1) {
     fight_last_hit_missed = 0;
   } else {
     for (int i = 0; i < s.target_count; ++i) {
-      FightMan* t = s.targets[i];
+      const FightMan* t = s.targets[i];
       if (passes(t, false)) continue;
-      G3dVector p = t->pos;
-      if (!atk_shared.keep_height) p.y = t->GetMidY();
-      ParticleEmitter* e = make_emitter(type, add(p, atk_shared.offset), part_act, part_qq);
-      if (!e) {
+      if (!make_emitter(type, emitter_point(*t), part_act, part_qq, Floor::ground_centre)) {
+        // The remaining targets get none; the opcode 80 mark stays for the next emitter.
         report_error(emitter_failed, 6, int(type));
-        break;
-      }
-      if (e->limit_height > 0) {
-        G3dVector centre{0, 0, 0, 0};
-        if (fight_ground_height(&centre, 0, 100, 0, 10, nullptr)) e->limit_height = centre.y;
+        atk_shared.offset = G3dVector{};
+        return SliceResult::EndSlice;
       }
     }
   }
@@ -162,11 +202,7 @@ SliceResult atk_emitter_at_targets(AtkRun& run) {
 
 SliceResult atk_emitter_at_actor(AtkRun& run) {
   const std::uint16_t type = run.cur.u16(), part_act = run.cur.u16(), part_qq = run.cur.u16();
-  if (FightMan* a = run.slot->actor) {
-    G3dVector p = a->pos;
-    if (!atk_shared.keep_height) p.y = a->GetMidY();
-    if (ParticleEmitter* e = make_emitter(type, add(p, atk_shared.offset), part_act, part_qq)) e->limit_height = 0;
-  }
+  if (const FightMan* a = run.slot->actor) make_emitter(type, emitter_point(*a), part_act, part_qq, Floor::zero);
   atk_shared.keep_height = 0;
   atk_shared.offset = G3dVector{};
   return SliceResult::EndSlice;
@@ -175,21 +211,17 @@ SliceResult atk_emitter_at_actor(AtkRun& run) {
 namespace {
 SliceResult travel(AtkRun& run, std::uint16_t act, std::uint16_t qq, std::int16_t duration, const G3dVector* from,
                    const G3dVector* to) {
-  begin_template(run, act, qq, special_motion_path);
+  begin_template(act, qq, special_motion_path);
   effect_template.duration = duration;
   AtkTalkEvent& s = *run.slot;
-  const G3dVector start = from ? add(*from, atk_shared.offset) : add(actor_pos(run), atk_shared.offset);
-  bool first = true;
+  const G3dVector start = add(from ? *from : actor_pos(run), atk_shared.offset);
   for (int i = 0; i < s.target_count; ++i) {
-    FightMan* t = s.targets[i];
+    const FightMan* t = s.targets[i];
     if (passes(t, false)) continue;
-    per_target(i, first);
+    per_target(i);
     const G3dVector end = to ? *to : add(t->pos, atk_shared.offset);
     if (fight_action.actor) turn_from(fight_action.actor->pos, end);
-    effect_template.position = start;
-    effect_template.target = end;
-    add_special_effect(&effect_template, special_add_front);
-    first = false;
+    push_effect(start, end);
   }
   end_effects();
   return SliceResult::EndSlice;
@@ -220,14 +252,7 @@ SliceResult atk_emitter_slot(AtkRun& run) {
   FightMan* a = run.slot->actor;
   if (!a) return SliceResult::GoOn;
   int id = -1;
-  if (ParticleEmitter* e = fight_effects.add(type, a->pos.x, a->pos.y, a->pos.z, &id)) {
-    if (part_act) e->act = part_act;
-    if (part_qq) e->qq = part_qq;
-    e->limit_height = 0;
-    e->start();
-    atk_shared.last_emitter = id;
-    a->SetEffectSlot(id, slot);
-  }
+  if (make_emitter(type, a->pos, part_act, part_qq, Floor::zero, &id)) a->SetEffectSlot(id, slot);
   return SliceResult::GoOn;
 }
 
@@ -276,10 +301,10 @@ SliceResult atk_wait_effect_hit(AtkRun& run) {
 }
 
 SliceResult atk_model_point(AtkRun& run) {
-  run.cur.u16();
+  const std::uint16_t part = run.cur.u16();
   atk_shared.at_model_point = 1;
-  FightMan* a = run.slot->actor;
-  atk_shared.model_point = a ? G3dVector{a->pos.x, a->GetTopY(), a->pos.z, 0} : G3dVector{};
+  atk_shared.model_point = G3dVector{};
+  if (const FightMan* a = run.slot->actor) a->GetPartPoint(&atk_shared.model_point, part);
   return SliceResult::EndSlice;
 }
 

@@ -56,6 +56,7 @@ SliceResult atk_wait_walk(AtkRun& run) {
   return SliceResult::GoOn;
 }
 
+// A body without animation never finishes one: the waits on it pass at once.
 SliceResult atk_wait_anim(AtkRun& run) {
   FightMan* a = atk_actor(run);
   if (a && !a->IsAnimDone() && a->body.resource) return SliceResult::Wait;
@@ -116,6 +117,7 @@ SliceResult atk_play_sound(AtkRun& run) {
 
 SliceResult atk_jump_if_branch(AtkRun& run) {
   FightMan* t = run.slot->targets[0];
+  if (!t) atk_report_no_unit(run);
   return jump_if(run, t && t->GetAtkBranchFlag() == 1);
 }
 

@@ -34,6 +34,7 @@ SliceResult atk_scene_light(AtkRun& run) {
   std::uint8_t c[6];
   for (std::uint8_t& v : c) v = std::uint8_t(run.cur.u16());
   scene_light = SceneLight{255, c[0], c[1], c[2], float(step)};
+  screen_fade.target_alpha = 255;
   screen_fade.target_red = c[3], screen_fade.target_green = c[4], screen_fade.target_blue = c[5];
   return SliceResult::EndSlice;
 }

@@ -4,12 +4,14 @@
 #include <cstring>
 
 #include "battle/fight.h"
+#include "battle/fight_choice.h"
 #include "battle/fight_globals.h"
 #include "battle/fight_man.h"
 #include "battle/fight_numbers.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/files.h"
+#include "ui/talk_msg.h"
 
 AtkTalkEvent atk_slots[atk_slot_count];
 int atk_active_count = 0;
@@ -27,7 +29,8 @@ constexpr char open_failed[] = "open_fight_atk_data(..)\xBF\xF9\xBB~  \xB5L\xAAk
 constexpr char number_zero[] = "Atk\xB8\xB9\xBD""X0!!";
 constexpr char too_many[] = "Atk Talk\xA8\xC6\xA5\xF3 \xA4x\xB6W\xB9L %d\xAD\xD3";
 constexpr char bad_command[] = " atk \xAB\xFC\xA5O\xBF\xF9\xBB~: %d , ATK%d";
-constexpr char no_unit[] = "atk: ATK%d command %d has no unit to act on";
+constexpr char no_unit[] = "atk: command %d of ATK%d has no unit to act on";
+constexpr char reloaded[] = "\xAD\xAB\xB8\xFC\xA7\xB9\xB2\xA6!!%Q";  // 重載完畢!!
 
 ByteReader pool() { return ByteReader(gmAtkHead.data(), gmAtkHead.size()); }
 
@@ -38,9 +41,8 @@ AtkTalkEvent* free_slot() {
 }
 
 void report_once(AtkRun& run, const char* format) {
-  if (run.slot->reported) return;
+  if (!run.slot->reported) report_error(format, int(run.op), int(run.slot->atk));
   run.slot->reported = 1;
-  report_error(format, int(run.slot->atk), int(run.op));
 }
 }  // namespace
 
@@ -84,14 +86,31 @@ void free_fight_atk_data() {
   free_fight_atk_slots();
 }
 
+namespace {
+// A script number that cannot run: the report, and nothing starts. The acting unit's turn ends
+// instead, since nothing else would ever end it.
+bool refused_start(std::uint16_t atk, std::size_t* start) {
+  if (atk == 0) report_error("%s", number_zero);
+  else if (atk_active_count > atk_slot_count) report_error(too_many, atk_slot_count);
+  else if (!atk_script_start(atk, start)) report_error(bad_command, 0, int(atk));
+  else return false;
+  return true;
+}
+
+void end_acting_turn(FightMan* actor) {
+  if (actor && ActMan >= 0 && actor == &gmFightMan[ActMan]) actor->EndTurn();
+}
+}  // namespace
+
 int fight_atk_start(std::uint16_t atk, FightMan* actor, FightMan** targets, int count) {
   std::size_t start = 0;
-  AtkTalkEvent* slot = nullptr;
-  if (atk == 0) report_error("%s", number_zero);
-  else if (atk_active_count >= atk_slot_count) report_error(too_many, atk_slot_count);
-  else if (!atk_script_start(atk, &start)) report_error(bad_command, 0, int(atk));
-  else slot = free_slot();
+  if (refused_start(atk, &start)) {
+    end_acting_turn(actor);
+    return 0;
+  }
+  fight_camera_save();
   fight_shake.hold = 0;
+  AtkTalkEvent* slot = free_slot();
   if (slot) {
     *slot = AtkTalkEvent{};
     atk_last_started = atk;
@@ -101,9 +120,8 @@ int fight_atk_start(std::uint16_t atk, FightMan* actor, FightMan** targets, int 
     for (int j = 0; j < slot->target_count && targets; ++j) slot->targets[j] = targets[j];
     slot->pc = start;
     ++atk_active_count;
-  } else if (actor && ActMan >= 0 && actor == &gmFightMan[ActMan]) {
-    // Nothing would ever end this turn: it ends now.
-    actor->EndTurn();
+  } else {
+    end_acting_turn(actor);
   }
   fight_atk_run();
   return slot != nullptr;
@@ -111,22 +129,20 @@ int fight_atk_start(std::uint16_t atk, FightMan* actor, FightMan** targets, int 
 
 void fight_atk_start_cam(std::uint16_t atk) {
   std::size_t start = 0;
-  if (atk == 0) return;
-  if (atk_active_count >= atk_slot_count) {
-    report_error(too_many, atk_slot_count);
-    return;
+  if (atk == 0 || refused_start(atk, &start)) return;
+  if (AtkTalkEvent* slot = free_slot()) {
+    slot->atk = atk;
+    slot->pc = start;
+    slot->reported = 0;
+    ++atk_active_count;
   }
-  if (!atk_script_start(atk, &start)) {
-    report_error(bad_command, 0, int(atk));
-    return;
-  }
-  AtkTalkEvent* slot = free_slot();
-  if (!slot) return;
-  slot->atk = atk;
-  slot->pc = start;
-  slot->reported = 0;
-  ++atk_active_count;
   fight_atk_run();
+}
+
+void fight_atk_reload() {
+  free_fight_atk_data();
+  open_fight_atk_data();
+  add_txt_msg(224, 176, 192, 64, 50, 100, reloaded, 2);
 }
 
 void fight_atk_run() {
@@ -144,10 +160,8 @@ void atk_end_script(AtkTalkEvent* slot) {
   fight_last_hit_missed = 0;
 }
 
-void atk_report(AtkRun& run) {
-  if (!run.slot->reported) report_error(bad_command, int(run.op), int(run.slot->atk));
-  run.slot->reported = 1;
-}
+void atk_report(AtkRun& run) { report_once(run, bad_command); }
+void atk_report_no_unit(AtkRun& run) { report_once(run, no_unit); }
 
 SliceResult atk_bad_command(AtkRun& run) {
   atk_report(run);
@@ -158,7 +172,7 @@ SliceResult atk_bad_command(AtkRun& run) {
 namespace {
 FightMan* unit_or_report(AtkRun& run, int index) {
   if (index >= 0 && index < fight_unit_slots) return &gmFightMan[index];
-  report_once(run, no_unit);
+  atk_report_no_unit(run);
   return nullptr;
 }
 }  // namespace
@@ -167,7 +181,7 @@ FightMan* atk_acting_unit(AtkRun& run) { return unit_or_report(run, ActMan); }
 FightMan* atk_main_target(AtkRun& run) { return unit_or_report(run, fight_main_target); }
 FightMan* atk_actor(AtkRun& run) {
   if (run.slot->actor) return run.slot->actor;
-  report_once(run, no_unit);
+  atk_report_no_unit(run);
   return nullptr;
 }
 

@@ -57,12 +57,14 @@ void install_atk_data(std::span<const std::uint8_t> file);
 // Frees the 16 slots (the end of a battle).
 void free_fight_atk_slots();
 
-// Starts script atk for an action: 1 started. An acting unit whose script cannot start has its
-// turn ended, so that the battle goes on.
+// Starts script atk for an action: 1 started. The camera and its goal block are saved first. An
+// acting unit whose script cannot start has its turn ended, so that the battle goes on.
 int fight_atk_start(std::uint16_t atk, FightMan* actor, FightMan** targets, int count);
 // Starts a camera script without actor or targets.
 void fight_atk_start_cam(std::uint16_t atk);
 void fight_atk_run();
+// The developer reload: the pool read again and the narrator's word that it is done.
+void fight_atk_reload();
 void fight_atk_step(AtkTalkEvent* slot);
 
 // The interpreter state shared by all slots.
@@ -92,8 +94,10 @@ float fight_shake_offset();
 
 // The opcode table, sorted by number; handlers in atk_*_ops.cpp by group.
 std::span<const AtkOpRow> atk_opcodes();
-// Reports a bad command of a script once (" atk 指令錯誤").
+// Reports a bad command of a script once (" atk 指令錯誤"), or a command without the unit it
+// acts on; one report per script either way.
 void atk_report(AtkRun& run);
+void atk_report_no_unit(AtkRun& run);
 // Reports a bad command of a script once and ends the script as its end mark would.
 SliceResult atk_bad_command(AtkRun& run);
 // Ends the slot's script (the end mark).

@@ -3,11 +3,13 @@
 
 #include "battle/fight.h"
 #include "battle/fight_action.h"
+#include "battle/fight_choice.h"
 #include "battle/fight_globals.h"
 #include "battle/fight_guardians.h"
 #include "battle/fight_man.h"
 #include "battle/fight_message.h"
 #include "battle/fight_numbers.h"
+#include "battle/fight_target.h"
 #include "sound/sfx_bank.h"
 
 namespace {
@@ -20,13 +22,15 @@ G3dVector with_offset(const G3dVector& p) {
 // The acting unit walks (or jumps) toward the main target; the step goes on.
 bool walk_toward_target(AtkRun& run, std::uint16_t speed, float* heading) {
   FightMan* u = atk_acting_unit(run);
-  FightMan* t = atk_main_target(run);
-  if (!u || !t) return false;
-  u->SetCommand(56);
-  const G3dVector p = with_offset(t->pos);
-  *heading = u->SetMoveTarget(p.x, p.y, p.z, p.w, float(speed));
+  FightMan* t = u ? atk_main_target(run) : nullptr;
+  if (u && t) {
+    u->SetCommand(56);
+    const G3dVector p = with_offset(t->pos);
+    *heading = u->SetMoveTarget(p.x, p.y, p.z, p.w, float(speed));
+  }
+  // The offset is this walk's even when nobody walks: the next effect must not take it.
   atk_shared.offset = G3dVector{};
-  return true;
+  return u && t;
 }
 
 SliceResult walk_home(AtkRun& run, std::uint16_t state, float speed) {
@@ -146,7 +150,10 @@ SliceResult atk_fade_others(AtkRun& run) {
   auto fade = [&](int k) {
     FightMan& u = gmFightMan[k];
     if (u.IsDead()) return;
-    const bool skip = mode == 1 ? is_target(&u) : mode == 2 ? k == ActMan : mode == 3 ? k == ActMan || is_target(&u) : true;
+    const bool skip = mode == 1   ? is_target(&u) || k == SelMan + fight_first_enemy
+                      : mode == 2 ? k == ActMan
+                      : mode == 3 ? k == ActMan || is_target(&u)
+                                  : true;
     if (!skip) u.StartFade(out, std::uint8_t(step));
   };
   for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k) fade(k);
@@ -164,8 +171,11 @@ SliceResult atk_trail(AtkRun& run) {
 }
 
 SliceResult atk_call_companion(AtkRun& run) {
-  run.cur.u16();
-  if (fight_can_call_companion()) return SliceResult::EndSlice;
+  const std::uint16_t monster = run.cur.u16();
+  if (fight_can_call_companion()) {
+    fight_call_companion(monster);
+    return SliceResult::EndSlice;
+  }
   play_sfx(309, 1);
   fight_message(call_failed, 100);
   return SliceResult::EndSlice;

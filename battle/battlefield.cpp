@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "core/byte_reader.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "g3d/geometry.h"
 #include "g3d/ground_math.h"
+#include "g3d/renderer.h"
 #include "g3d/wld_world.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -149,4 +152,12 @@ int fight_ground_exists(float x, float y, float z) {
     return false;
   });
   return found;
+}
+
+void fight_draw_collision() {
+  if (!test_flag(flag_collision_view) || !fight_ground_world) return;
+  const G3dVector o = world_origin();
+  auto corner = [&](const float k[3]) { return G3dVector{k[0] + o.x, k[1] + o.y, k[2] + o.z, 0}; };
+  for (const CollTri& t : fight_ground_world->Mask.lpCollTri)
+    renderer.draw_triangle(corner(t.k0), corner(t.k1), corner(t.k2), collision_colour, collision_flags);
 }

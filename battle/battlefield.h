@@ -60,3 +60,7 @@ extern G3dWld* fight_ground_world;
 int fight_ground_height(G3dVector* pt, float dx, float dy, float dz, float half, G3dVertex* out);
 // 1 when there is ground under (x, z) below y + 200.
 int fight_ground_exists(float x, float y, float z);
+// The developer view of the ground: every collision triangle, filled in a see-through blue,
+// while the collision-view flag is set.
+constexpr std::uint32_t collision_colour = 0x640A0A96, collision_flags = 2;
+void fight_draw_collision();

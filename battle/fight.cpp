@@ -37,6 +37,8 @@
 #include "g3d/renderer.h"
 #include "g3d/screen_tile_fade.h"
 #include "g3d/view_zoom.h"
+#include "g3d/wld_face_bins.h"
+#include "g3d/wld_grid.h"
 #include "gfx2d/memoryer.h"
 #include "script/fight_ai.h"
 #include "sound/sfx_bank.h"
@@ -151,6 +153,8 @@ void start_camera() {
   s.point[0] = 15, s.point[1] = 40, s.point[2] = -240;
   s.angles[0] = 16, s.angles[1] = 359;
   s.distance[0] = s.distance[1] = 1600;
+  s.speed[0] = 10, s.speed[1] = 500, s.speed[2] = 25;
+  s.divisor[0] = 4, s.divisor[1] = 3, s.divisor[2] = 4;
   Camera& c = fight_camera;
   c.set_mode(1);
   c.set_point_interp(1), c.set_angle_interp(1), c.set_dist_interp(1);
@@ -191,6 +195,15 @@ void chained_battle_message() {
   if (battle_sequence_left) std::snprintf(text, sizeof text, battles_left_text, int(battle_sequence_left));
   else std::snprintf(text, sizeof text, no_battles_text);
   add_time_msg(320, 180, 0, 300, text, 2);
+}
+}  // namespace
+
+namespace {
+// The battle draws its world whole: the face bins and the grid of the field's drawer go.
+void release_world_draw_data() {
+  if (!fight_field_world) return;
+  g3d_wld_free_face_bins(fight_field_world);
+  g3d_wld_free_grid(fight_field_world);
 }
 }  // namespace
 
@@ -241,6 +254,7 @@ int SFLB_Call_Fight(std::uint16_t n) {
     return 0;
   }
   load_field_world(fight_field_act, fight_field_qq);
+  release_world_draw_data();
   setup_party();
   setup_enemies(10);
   party_magic_arts(1);
@@ -282,6 +296,7 @@ int fight_next_battle(std::uint16_t n) {
   clear_for_next_battle();
   load_battlefield(n);
   load_field_world(fight_field_act, fight_field_qq);
+  release_world_draw_data();
   for (int i = 0; i < fight_unit_count; ++i) gmFightMan[fight_unit_list[i] % fight_unit_slots].SnapToGround();
   // The old enemies leave the list; a guardian called in after them keeps its place.
   const auto end = fight_unit_list + std::clamp(fight_unit_count, 0, fight_unit_slots);
@@ -505,6 +520,7 @@ void draw_units() {
     u.DrawGhost();
     u.UpdateHitNumbers();
   }
+  fight_draw_collision();
 }
 
 void draw_scene() {

@@ -53,6 +53,9 @@ struct FightCamSetup {
   float point[3] = {};
   float angles[3] = {};
   float distance[2] = {};  // eye distance, look distance
+  // The speeds and divisors the presets give the camera: point, angles, distance.
+  float speed[3] = {};
+  float divisor[3] = {};
   // Where the camera is this frame (the goals above are where it goes).
   float current_point[3] = {};
   float current_angles[3] = {};

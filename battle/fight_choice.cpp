@@ -25,6 +25,7 @@
 
 int auto_target = -1;
 Camera fight_cam_saved;
+FightCamSetup fight_cam_setup_saved;
 
 namespace {
 constexpr std::uint16_t choice_attack = 1, choice_pass = 2, choice_first_slot = 3, choice_last_slot = 7;
@@ -32,8 +33,6 @@ constexpr std::uint16_t command_attack = 1, command_action = 2;
 constexpr std::uint8_t flag_skip_stat_change = 0x20, flag_test_statuses = 0x80;
 constexpr std::uint16_t kind_resource_art = 304;
 constexpr int companion_effect = 1005, companion_sound = 208;
-
-FightCamSetup fight_cam_setup_saved;
 
 // A called monster (a guest that is not the pet) fades in as it acts.
 void fade_in_if_called(FightMan& u) {
@@ -101,18 +100,21 @@ int first_dead_enemy() {
   return -1;
 }
 
-void set_camera_speeds(Camera& c, float angle_speed, float dist_speed, float angle_divisor, float dist_divisor) {
+// The camera snaps in orbit mode with the block's speeds and divisors, to the block's goal.
+void give_camera_block(Camera& c, const FightCamSetup& s) {
   c.set_mode(camera_mode_orbit);
   c.set_point_interp(1), c.set_angle_interp(1), c.set_dist_interp(1);
-  c.set_angle_speed(angle_speed), c.set_dist_speed(dist_speed);
-  c.set_angle_divisor(angle_divisor), c.set_dist_divisor(dist_divisor);
-}
-
-void aim_camera(Camera& c, const FightCamSetup& s) {
+  c.set_point_speed(s.speed[0]), c.set_angle_speed(s.speed[1]), c.set_dist_speed(s.speed[2]);
+  c.set_point_divisor(s.divisor[0]), c.set_angle_divisor(s.divisor[1]), c.set_dist_divisor(s.divisor[2]);
   c.set_point(s.point[0], s.point[1], s.point[2]);
   c.set_angles(s.angles[0], s.angles[1], s.angles[2]);
   c.set_distance(s.distance[0]);
   c.set_look_distance(s.distance[1]);
+}
+
+void set_block_speeds(FightCamSetup& s, float angle_speed, float dist_speed, float angle_divisor, float dist_divisor) {
+  s.speed[1] = angle_speed, s.speed[2] = dist_speed;
+  s.divisor[1] = angle_divisor, s.divisor[2] = dist_divisor;
 }
 }  // namespace
 
@@ -244,10 +246,14 @@ int fight_call_companion(std::uint16_t monster) {
   return 1;
 }
 
-void fight_camera_actor() {
-  if (test_flag(flag_battle_camera_held) || ActMan < 0 || ActMan >= fight_unit_slots) return;
+void fight_camera_save() {
   fight_cam_saved = fight_camera;
   fight_cam_setup_saved = fight_cam_setup;
+}
+
+void fight_camera_actor() {
+  if (test_flag(flag_battle_camera_held) || ActMan < 0 || ActMan >= fight_unit_slots) return;
+  fight_camera_save();
   FightCamSetup& s = fight_cam_setup;
   float angles[2] = {10, 205}, distance = 380;
   G3dVector offset{65, 70, -32, 0};
@@ -261,11 +267,11 @@ void fight_camera_actor() {
   // For the point the machine wins.
   if (fight_flags & fight_solo_scene) offset = G3dVector{118, 120, -22, 0};
   const G3dVector p = gmFightMan[ActMan].pos;
+  set_block_speeds(s, 10.0f, 50.0f, 20.0f, 20.0f);
   s.point[0] = p.x + offset.x, s.point[1] = p.y + offset.y, s.point[2] = p.z + offset.z;
   s.angles[0] = angles[0], s.angles[1] = angles[1];
   s.distance[0] = s.distance[1] = distance;
-  set_camera_speeds(fight_camera, 10.0f, 50.0f, 20.0f, 20.0f);
-  aim_camera(fight_camera, s);
+  give_camera_block(fight_camera, s);
 }
 
 void fight_camera_overview() {
@@ -273,6 +279,6 @@ void fight_camera_overview() {
   view_scale = 10.0f;
   fight_cam_setup = fight_cam_setup_saved;
   fight_camera = fight_cam_saved;
-  set_camera_speeds(fight_camera, 5000.0f, 200.0f, 5.0f, 20.0f);
-  aim_camera(fight_camera, fight_cam_setup);
+  set_block_speeds(fight_cam_setup, 5000.0f, 200.0f, 5.0f, 20.0f);
+  give_camera_block(fight_camera, fight_cam_setup);
 }

@@ -132,10 +132,7 @@ void fight_debug_input() {
     return;
   }
   if (test_flag(flag_console_open)) return;
-  if (grp_input.key_press(key_f1)) {
-    free_fight_atk_data();
-    open_fight_atk_data();
-  }
+  if (grp_input.key_press(key_f1)) fight_atk_reload();
   if (grp_input.key_press(key_f1 + 1)) fight_edit_toggle();
   if (grp_input.key_press(key_f1 + 3)) test_flag(flag_collision_view) ? clear_flag(flag_collision_view) : set_flag(flag_collision_view);
   if (test_flag(flag_edit_mode)) {

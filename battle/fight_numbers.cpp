@@ -8,6 +8,7 @@
 #include "battle/fight_globals.h"
 #include "battle/fight_man.h"
 #include "g3d/act_animation.h"
+#include "g3d/act_draw.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/spawn_effect.h"
 #include "g3d/geometry.h"
@@ -26,6 +27,16 @@ constexpr std::uint16_t number_mp_second = 9033;
 int drift_rand() {
   hit_number_drift_state = hit_number_drift_state * 214013u + 2531011u;
   return int((hit_number_drift_state >> 16) & 0x7FFF);
+}
+
+// An icon: the first picture of its animation, at half its own scale.
+void draw_icon(const HitNumber& n) {
+  ActInstance a{};
+  a.act = n.digit_act;
+  a.qq = n.pose;
+  if (Take_3dActData(&a) != 1) return;
+  draw_act_3d(&a, n.point[0], n.point[1], n.point[2], 0, 0, 0, -a.scale[0] / 2, -a.scale[1] / 2, -a.scale[2] / 2,
+              n.colour, a.draw_flags);
 }
 
 G3dVector screen_point(float x, float y, float z) {
@@ -85,7 +96,7 @@ int FightMan::AddHitNumber(std::uint16_t kind, std::int32_t amount, std::int16_t
 
 void FightMan::AddStatIcon(std::uint16_t icon_act, std::uint16_t pose_qq, std::int16_t delay) {
   HitNumber n;
-  G3dVector s = screen_point(pos.x, pos.y + body.box.max.y * body.scale[1] / 2, pos.z);
+  G3dVector s = screen_point(pos.x, GetMidY(), pos.z);
   s.x += 25;
   n.motion.rest = n.motion.current = s;
   n.motion.bounce_speed = 1.0f;
@@ -112,18 +123,20 @@ void FightMan::UpdateHitNumbers() {
     n.point[0] = n.motion.current.x, n.point[1] = n.motion.current.y, n.point[2] = n.motion.current.z;
     if (n.mode == 0) {
       draw_number(&n);
-    } else {
+    } else if (n.mode == 1) {
       const int p[3] = {int(n.point[0]), int(n.point[1]), int(n.point[2])};
-      draw_sprite_row(n.digit_act, n.mode == 2 ? n.pose : 0, 1, p, 1);
+      draw_sprite_row(n.digit_act, 0, 1, p, 1);
+    } else {
+      draw_icon(n);
     }
     if (step_bounce(&n.motion)) {
       n.flags |= 2;
       n.alpha = n.alpha <= 20 ? 0 : std::uint8_t(n.alpha - 20);
     }
     if (n.alpha == 0) {
-      const bool counted = n.mode != 2;
+      // Every node freed lowers the count, an icon too, though its adding did not raise it.
       it = hit_numbers.erase(it);
-      if (hit_count > 0 && counted) --hit_count;
+      if (hit_count > 0) --hit_count;
     } else {
       ++it;
     }

@@ -8,7 +8,9 @@
 #include "battle/fight_man.h"
 #include "battle/fight_text.h"
 #include "data/battle_fields.h"
+#include "g3d/renderer.h"
 #include "gfx2d/game_fonts.h"
+#include "gfx2d/glyph_font.h"
 #include "ui/window_frame.h"
 
 int monster_info_shown = 0;
@@ -59,11 +61,16 @@ void draw_monster_panel(const ItemData* rec) {
   draw_window_frame(frame_act, 10, 10, 620, 460);
   MonsterPanelRow rows[monster_panel_rows];
   monster_panel_texts(*rec, see_through_result, rows);
+  // One lock of the back buffer for all the panel's text.
+  std::uint16_t* pixels = renderer.lock_back_buffer();
+  if (!pixels) return;
+  font_20.set_back_color(GlyphFont::kNoBackground);
   for (int r = 0; r < monster_panel_rows; ++r) {
     const int y = 25 + 35 * r;
-    draw_text_at(font_20, 30, y, rows[r].label, text_colours[label_colour], GLYPH_BOLD_SHADOW);
-    draw_text_at(font_20, r < 5 ? 140 : 130, y, rows[r].value, text_colours[value_colour], GLYPH_BOLD_SHADOW);
+    font_20.draw_text(pixels, 30, y, rows[r].label, text_colours[label_colour], GLYPH_BOLD_SHADOW);
+    font_20.draw_text(pixels, r < 5 ? 140 : 130, y, rows[r].value, text_colours[value_colour], GLYPH_BOLD_SHADOW);
   }
+  renderer.unlock_back_buffer(pixels);
 }
 
 void draw_target_monster_panel() {

@@ -235,3 +235,10 @@ int check_special_effect_event(std::uint16_t act, std::uint16_t qq, int picture)
 }
 
 int special_effect_count() { return int(effects.size()); }
+
+const SpecialEffect* special_effect_at(int i) {
+  if (i < 0) return nullptr;
+  for (const SpecialEffect& e : effects)
+    if (i-- == 0) return &e;
+  return nullptr;
+}

@@ -1,7 +1,8 @@
 // The developer tools toured on the sample game made with --debug-keys: the committed input
 // shows the text panel, the role boxes, the flag page, the console and its message after the
 // line "3", the edit mode walking the leader and the IDD_SET_ACT dialog the script filled; F9
-// leaves maprole.txt in the game folder.
+// leaves maprole.txt in the game folder. A second run starts a battle from the console and makes
+// its boar call a hare.
 #include <gtest/gtest.h>
 
 #include "tests/app/sample_run.h"
@@ -21,6 +22,17 @@ TEST(DevTourProcess, TheToolsShowTheirViewsAndF9WritesTheRoleDump) {
   expect_frame(dir, 1135, "tour_edit_mode");
   expect_frame(dir, 1190, "tour_set_act");
   EXPECT_FALSE(dir.read("maprole.txt").empty());
+}
+
+// The console's "fight 1" and "atk 1 6": the boar's cry calls a hare into the battle.
+TEST(DevTourProcess, ABoarCallsAHareIntoItsBattle) {
+  fixtures::TempFolder dir;
+  ASSERT_TRUE(fixtures::write_sample_game(dir.path(), true));
+  ASSERT_EQ(sample_run::run_script(dir, "companion_call.txt"), 0) << dir.read("qorv.out");
+  const std::string log = dir.read("debug.txt");
+  EXPECT_EQ(log.find(" atk \xAB\xFC\xA5O\xBF\xF9\xBB~"), std::string::npos) << log;
+  // The hare stands on the first free spot, left of the leader, before his turn comes.
+  expect_frame(dir, 968, "tour_companion_called");
 }
 
 }  // namespace

@@ -4,10 +4,19 @@
 
 #include "battle/atk_script.h"
 #include "battle/fight.h"
+#include "battle/fight_choice.h"
+#include "battle/fight_target.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
+#include "g3d/view_zoom.h"
+#include "ui/screen_fade.h"
+#include "ui/talk_msg.h"
+#include "data/map_role.h"
 #include "core/frame_timer.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
 
@@ -31,8 +40,22 @@ class Atk : public BattleTest {
     ActMan = 6;
     fight_main_target = 0;
     targets[0] = &gmFightMan[0];
+    clean_camera();
+    del_all_talkmsg();
   }
-  ~Atk() override { free_fight_atk_data(); }
+  ~Atk() override {
+    free_fight_atk_data();
+    clean_camera();
+    del_all_talkmsg();
+  }
+  static void clean_camera() {
+    fight_cam_setup = FightCamSetup{};
+    fight_camera = Camera{};
+    fight_camera_save();
+    view_scale = 10.0f;
+    fight_shake = FightShake{};
+    SelMan = 0;
+  }
   void load(const std::map<std::uint16_t, Bytes>& scripts) { install_atk_data(fixtures::atk_gll_image(scripts)); }
   void load(const std::string& source) { load({{1, assemble_atk(source)}}); }
   int start(std::uint16_t n = 1) { return fight_atk_start(n, &gmFightMan[6], targets, 1); }
@@ -252,10 +275,16 @@ TEST_F(Atk, TheShakeDecaysToZeroInSixtyFrames) {
   while (fight_shake.amp > 0 && frames < 1000) fight_shake_offset(), ++frames;
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(fight_shake.on, 1);
-  load("shake 0; shake_hold; end");
+  fight_shake.hold = 1;
+  load("shake 0; wait_time 0; shake_hold; end");
   free_fight_atk_slots();
   start();
   EXPECT_EQ(fight_shake.on, 0);
+  EXPECT_EQ(fight_shake.hold, 0) << "the stop clears the hold";
+  for (int step = 0; step < 3; ++step) fight_atk_run();
+  EXPECT_EQ(fight_shake.hold, 1);
+  EXPECT_EQ(fight_shake.on, 0) << "a hold starts no shake";
+  EXPECT_EQ(fight_shake_offset(), 0.0f);
 }
 
 TEST_F(Atk, TheHitAppliesTheActionToTheSlotsTargets) {
@@ -267,6 +296,215 @@ TEST_F(Atk, TheHitAppliesTheActionToTheSlotsTargets) {
   start();
   EXPECT_GT(gmFightMan[0].hp_pending, 0);
   EXPECT_EQ(gmFightMan[0].HitNumberCount(), 1);
+}
+
+TEST_F(Atk, ARefusedStartReportsAndDoesNothingElse) {
+  load("group; group; group; end");
+  start();
+  ASSERT_EQ(slot().pc, 4u + 2);
+  fight_shake.hold = 1;
+  gmFightMan[6].SetTurnDone(0);
+  EXPECT_EQ(fight_atk_start(0, &gmFightMan[6], targets, 1), 0);
+  EXPECT_EQ(reports("Atk\xB8\xB9\xBD""X0!!"), 1);
+  EXPECT_EQ(slot().pc, 4u + 2) << "no script was stepped";
+  EXPECT_EQ(fight_shake.hold, 1);
+  EXPECT_EQ(gmFightMan[6].IsTurnDone(), 1) << "the acting unit's turn still ends";
+}
+
+TEST_F(Atk, SixteenBusySlotsStepAndSaveButReportNothing) {
+  std::string many;
+  for (int i = 0; i < 40; ++i) many += "group; ";
+  load(many + "end");
+  for (int i = 0; i < atk_slot_count; ++i) ASSERT_EQ(start(), 1);
+  const std::size_t pc = slot(0).pc;
+  fight_shake.hold = 1;
+  fight_cam_setup.point[0] = 77;
+  EXPECT_EQ(start(), 0);
+  EXPECT_EQ(reports("Atk Talk"), 0) << "only more than sixteen is reported";
+  EXPECT_EQ(slot(0).pc, pc + 2) << "every running script stepped";
+  EXPECT_EQ(fight_shake.hold, 0);
+  fight_cam_setup.point[0] = 5;
+  fight_camera_overview();
+  EXPECT_EQ(fight_cam_setup.point[0], 77) << "the camera was saved";
+}
+
+TEST_F(Atk, AnActionStartsFromASavedCameraThatTheOverviewRestores) {
+  struct Goal {
+    float point[3], angles[3], distance[2];
+  } before{{15, 40, -240}, {16, 359, 0}, {1600, 1500}};
+  FightCamSetup& s = fight_cam_setup;
+  for (int i = 0; i < 3; ++i) s.point[i] = before.point[i], s.angles[i] = before.angles[i];
+  s.distance[0] = before.distance[0], s.distance[1] = before.distance[1];
+  s.speed[0] = 10, s.divisor[0] = 4;
+  view_scale = 30.0f;
+  load("wait_time 0; camera_point_speed 99; camera_overview; end");
+  start();
+  s.point[0] = s.angles[1] = s.distance[1] = 1;  // a script's camera commands move the goal
+  for (int step = 0; step < 3; ++step) fight_atk_run();
+  ASSERT_EQ(slot().atk, 0);
+  EXPECT_EQ(view_scale, 10.0f);
+  EXPECT_EQ(s.point[0], 15);
+  EXPECT_EQ(s.angles[1], 359);
+  EXPECT_EQ(s.distance[1], 1500);
+  EXPECT_EQ(s.speed[1], 5000);
+  EXPECT_EQ(s.speed[2], 200);
+  EXPECT_EQ(s.divisor[1], 5);
+  EXPECT_EQ(s.divisor[2], 20);
+  Camera& c = fight_camera;
+  EXPECT_EQ(c.get_mode(), 1);
+  EXPECT_EQ(c.get_point_interp(), 1);
+  float gx = 0, gy = 0, gz = 0, look = 0;
+  c.get_point(&gx, &gy, &gz, nullptr, nullptr, nullptr);
+  c.get_look_distance(&look, nullptr);
+  EXPECT_EQ(gx, 15);
+  EXPECT_EQ(gz, -240);
+  EXPECT_EQ(look, 1500);
+  c.update();
+  c.get_point(nullptr, nullptr, nullptr, &gx, &gy, &gz);
+  EXPECT_EQ(gx, 15) << "the goal block's point speed, not the script's, with a snap";
+  set_flag(flag_battle_camera_held);
+  s.point[0] = 3;
+  fight_camera_overview();
+  EXPECT_EQ(s.point[0], 3) << "a held camera stays";
+  clear_flag(flag_battle_camera_held);
+}
+
+TEST_F(Atk, ASnappingCameraWaitGivesTheGoalOnItsLastStepToo) {
+  fight_camera.set_point_interp(1);
+  fight_cam_setup.instant = 1;
+  load("camera_point 100L 0L 0L; group; end");
+  start();
+  float x = 0;
+  fight_camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+  EXPECT_EQ(x, 100) << "snapped on the first step";
+  fight_cam_setup.point[0] = 300;  // the goal moved since (a follow)
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u + 14);
+  fight_camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+  EXPECT_EQ(x, 300) << "the finishing step snaps as well";
+}
+
+TEST_F(Atk, FadeOthersSparesByItsMode) {
+  fight_ally_count = 2, fight_enemy_count = 4;
+  member(1, 1);
+  for (int k = 1; k < 4; ++k) enemy(k, 1);
+  gmFightMan[9].dead = 1;
+  ActMan = 0;
+  SelMan = 2;  // unit 8
+  targets[0] = &gmFightMan[7];
+  const struct {
+    int mode;
+    std::vector<int> faded;
+  } cases[] = {
+      {1, {0, 1, 6}},
+      {2, {1, 6, 7, 8}},
+      {3, {1, 6, 8}},
+      {4, {}},
+  };
+  for (const auto& c : cases) {
+    for (FightMan& u : gmFightMan) u.StartFade(0, 0), u.fade_step = 0;
+    free_fight_atk_slots();
+    load("fade_others 1 " + std::to_string(c.mode) + " 7; end");
+    start();
+    std::vector<int> faded;
+    for (int k = 0; k < fight_unit_slots; ++k)
+      if (gmFightMan[k].fade_step == 7) faded.push_back(k);
+    EXPECT_EQ(faded, c.faded) << "mode " << c.mode;
+  }
+}
+
+TEST_F(Atk, TheSceneLightAimsAtAnOpaqueFade) {
+  screen_fade = ScreenFade{};
+  screen_fade.target_alpha = 9;
+  load("scene_light 5 1 2 3 4 5 6; end");
+  start();
+  EXPECT_EQ(screen_fade.target_alpha, 255);
+  EXPECT_EQ(screen_fade.target_red, 4);
+  EXPECT_EQ(screen_fade.target_blue, 6);
+  EXPECT_EQ(scene_light.alpha, 255);
+  EXPECT_EQ(scene_light.green, 2);
+  EXPECT_EQ(scene_light.step, 5.0f);
+  scene_light = SceneLight{};
+  screen_fade = ScreenFade{};
+}
+
+TEST_F(Atk, AWalkOrJumpWithoutAWalkerStillUsesUpTheOffset) {
+  ActMan = -1;
+  for (const char* walk : {"walk_to_target 10", "jump_to_target 2"}) {
+    free_fight_atk_slots();
+    load(std::string("offset 50L 60L 70L; ") + walk + "; group; end");
+    start();
+    fight_atk_run();
+    EXPECT_EQ(atk_shared.offset.x, 0.0f) << walk;
+    EXPECT_EQ(atk_shared.offset.z, 0.0f) << walk;
+  }
+}
+
+TEST_F(Atk, ABranchTestWithoutItsTargetIsReportedOnceAndPassed) {
+  targets[0] = nullptr;
+  load("jump_if_branch @x; group; end; x: group; group; end");
+  start();
+  EXPECT_EQ(slot().pc, 4u + 6);
+  EXPECT_EQ(reports("no unit"), 1);
+}
+
+TEST_F(Atk, TheDeveloperReloadSaysItIsDone) {
+  const Bytes image = fixtures::atk_gll_image({{1, assemble_atk("group; end")}});
+  dir.write("ATK.gll", std::string(image.begin(), image.end()));
+  del_all_talkmsg();
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = 0xFF01;  // the narrator
+  const int roles = gmMapRoleCount;
+  gmMapRoleCount = 1;
+  fight_atk_reload();
+  EXPECT_EQ(atk_script_count(), 1);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_NE(std::string(talkmsg_head()->text).find("\xAD\xAB\xB8\xFC\xA7\xB9\xB2\xA6!!"), std::string::npos);
+  EXPECT_EQ(talkmsg_head()->cur_w, 192.0f);
+  del_all_talkmsg();
+  gmMapRole[0] = MapRole{};
+  gmMapRoleCount = roles;
+}
+
+TEST_F(Atk, ACompanionCallBringsInTheMonsterOrSaysItFailed) {
+  gmFightMan[6].pos = G3dVector{2000, 80, 2000, 0};  // on none of the spots
+  load("call_companion 5; end");
+  {
+    kit::FlatGround ground;
+    start();
+  }
+  EXPECT_EQ(fight_enemy_count, 2);
+  EXPECT_EQ(gmFightMan[7].IsCompanion(), 1);
+  EXPECT_EQ(gmFightMan[7].IsEnemy(), 1);
+  EXPECT_EQ(talkmsg_count(), 0);
+  free_fight_atk_slots();
+  start();  // no ground: no spot
+  EXPECT_EQ(fight_enemy_count, 2);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_NE(std::string(talkmsg_head()->text).find("\xA9I\xB3\xEA\xA6P\xA6\xF1\xA5\xA2\xB1\xD1!!"), std::string::npos);
+}
+
+TEST_F(Atk, TheWalkWaitHoldsWhileTheActorWalks) {
+  FightMan& a = gmFightMan[6];
+  a.state = 56;
+  load("wait_walk; group; group; end");
+  start();
+  EXPECT_EQ(slot().pc, 4u) << "walking: it waits";
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u);
+  a.state = 0;
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u + 2 + 2) << "the walk over, the next command runs in the same step";
+}
+
+TEST_F(Atk, TheCameraFollowsTheFirstTargetByItsOffset) {
+  gmFightMan[0].pos = G3dVector{10, 20, 30, 0};
+  load("camera_follow_target 1 2 3; group; end");
+  start();
+  EXPECT_EQ(fight_cam_setup.point[0], 11);
+  EXPECT_EQ(fight_cam_setup.point[1], 22);
+  EXPECT_EQ(fight_cam_setup.point[2], 33);
+  EXPECT_EQ(fight_cam_follow_unit, &gmFightMan[0]);
 }
 
 }  // namespace

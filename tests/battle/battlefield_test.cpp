@@ -232,4 +232,19 @@ TEST_F(Ground, AUnitPlacedIsDroppedOntoTheGroundAndXNearZeroIsZero) {
   EXPECT_EQ(u.home.x, 0.0f) << "a move keeps the home point";
 }
 
+TEST_F(Ground, TheGridLiesWhereTheWorldLies) {
+  add_tri(0, 1, 10, 0);
+  cells({{0}, {0}});
+  world_.box.min = G3dVector{1000, 5, -300, 0};
+  G3dVector p{1050, 80, -250, 0};
+  ASSERT_EQ(fight_ground_height(&p, 0, 200, 0, 30, nullptr), 1);
+  EXPECT_EQ(p.x, 1050.0f) << "back in world coordinates";
+  EXPECT_EQ(p.y, 15.0f);
+  EXPECT_EQ(p.z, -250.0f);
+  EXPECT_EQ(fight_ground_exists(1050, 0, -250), 1);
+  EXPECT_EQ(fight_ground_exists(50, 0, 50), 0) << "left of the world";
+  p = G3dVector{1050, -100, -250, 0};
+  EXPECT_EQ(fight_ground_height(&p, 0, 100, 0, 30, nullptr), 0) << "the probe starts below the ground";
+}
+
 }  // namespace

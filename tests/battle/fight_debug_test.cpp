@@ -15,6 +15,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "ui/talk_msg.h"
+#include "data/map_role.h"
 
 namespace {
 using namespace battle_test;
@@ -282,6 +283,20 @@ TEST_F(DevTools, TheEndOfABattleInEditModeLetsTheEffectsGo) {
   fight_debug_end();
   EXPECT_EQ(fight_unit_effects.paused, 0);
   EXPECT_EQ(fight_effects.paused, 0);
+}
+
+TEST_F(DevTools, F1ReadsTheAtkScriptsAgainAndSaysSo) {
+  party(1, 1);
+  set_flag(flag_developer_keys);
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = 0xFF01;  // the narrator speaks the word
+  const int roles = gmMapRoleCount;
+  gmMapRoleCount = 1;
+  frame({key_f1});
+  EXPECT_EQ(talkmsg_count(), 1);
+  del_all_talkmsg();
+  gmMapRole[0] = MapRole{};
+  gmMapRoleCount = roles;
 }
 
 }  // namespace

@@ -124,10 +124,14 @@ TEST_F(Hud, TheMonsterPanelShowsLiveValuesOrHidesEveryOne) {
   rec.sp = 1, rec.max_sp = 2;
   rec.stats[combat_attack] = std::uint16_t(-3);
   rec.stats[11] = 0x1FE;  // the speed byte is the low one
+  rec.stats[combat_defence] = 21;
+  rec.stats[10] = 99;  // the hit value has no row
+  rec.stats[combat_magic_attack] = std::uint16_t(-8);
+  rec.stats[combat_magic_defence] = 33;
   rec.stats[combat_value_14] = 12;
   MonsterPanelRow rows[monster_panel_rows];
   monster_panel_texts(rec, 1, rows);
-  const char* shown[] = {"slime", "7", "40/90", "5/6", "1/2", "-3", "0", "254", "0", "0", "12"};
+  const char* shown[] = {"slime", "7", "40/90", "5/6", "1/2", "-3", "21", "254", "-8", "33", "12"};
   for (int r = 0; r < monster_panel_rows; ++r) EXPECT_STREQ(rows[r].value, shown[r]) << r;
   rec.hp = 10;
   monster_panel_texts(rec, 1, rows);

@@ -1,5 +1,9 @@
 // Applying an action's results: the kinds and delays of the numbers, dodges, the pending
 // changes they carry and the deferred pass with its deaths in list order.
+#include "data/battle_fields.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/g3d_view.h"
+#include "tests/g3d/effects/effect_folder.h"
 #include "tests/battle/battle_test.h"
 
 namespace {
@@ -79,12 +83,16 @@ TEST_F(Numbers, NumbersCarryTheirChangesAndTheNegativeKindFollowsTheSign) {
   EXPECT_EQ(u.sp_pending, -2);
   EXPECT_EQ(u.HitNumberCount(), 4);
   EXPECT_EQ(u.hit_numbers.front().value, 2u);
+  const HitNumber& n = u.hit_numbers.front();
+  EXPECT_EQ(n.scale[0] + n.scale[1] + n.scale[2], 3.0f) << "drawn at scale 1";
+  EXPECT_EQ(n.extra_flags, 0u);
 }
 
 TEST_F(Numbers, TheDeferredPassFellsUnitsInListOrder) {
-  std::vector<int> fallen;
   FightMan& e0 = enemy(0, 1, 10, 10);
   FightMan& e1 = enemy(1, 1, 10, 10);
+  e0.monster.word_200 = 6;  // the experience each gives: the last to fall is read last
+  e1.monster.word_200 = 7;
   FightMan& m = member(0, 1, 10, 10);
   fight_unit_count = 3;
   fight_unit_list[0] = 0, fight_unit_list[1] = 7, fight_unit_list[2] = 6;
@@ -99,6 +107,8 @@ TEST_F(Numbers, TheDeferredPassFellsUnitsInListOrder) {
   EXPECT_EQ(e1.dying, 1);
   EXPECT_EQ(m.role->hp, 5);
   EXPECT_EQ(fight_enemies_out, 2);
+  EXPECT_EQ(battle_exp, 13);
+  EXPECT_EQ(item_exp_value(chosen_action), 6) << "unit 6 comes after unit 7 in the list";
   EXPECT_EQ(fight_hp_pass_requested, 0);
 }
 
@@ -109,6 +119,97 @@ TEST_F(Numbers, NullActorsAndTargetsArePassed) {
   EXPECT_TRUE(t.hit_numbers.empty());
   fight_apply_action(&member(0, 1), targets, 2, apply_hurt);
   EXPECT_EQ(t.GetState(), 55);
+}
+
+TEST_F(Numbers, ANumberWaitsItsDelayBouncesAndFadesInThirteenSteps) {
+  FightMan& u = member(0, 1);
+  u.AddHitNumber(number_damage, 30, 2);
+  const HitNumber& n = u.hit_numbers.front();
+  const G3dVector start = n.motion.current;
+  u.UpdateHitNumbers();
+  u.UpdateHitNumbers();
+  EXPECT_EQ(n.delay, 0);
+  EXPECT_EQ(n.motion.current.y, start.y) << "not moved while it waits";
+  EXPECT_EQ(n.flags, 0u);
+  // Each frame on which the spent bounce lands again takes 20 from the alpha.
+  std::vector<int> alphas;
+  int frame = 0;
+  while (!u.hit_numbers.empty() && frame < 1000) {
+    const int before = u.hit_numbers.front().alpha;
+    u.UpdateHitNumbers();
+    ++frame;
+    const int after = u.hit_numbers.empty() ? 0 : u.hit_numbers.front().alpha;
+    if (after != before) alphas.push_back(after);
+  }
+  ASSERT_EQ(alphas.size(), 13u) << "255 down by 20 a step";
+  EXPECT_EQ(alphas.front(), 235);
+  EXPECT_EQ(alphas[11], 15);
+  EXPECT_EQ(u.HitNumberCount(), 0) << "the unlinked node is no longer counted";
+}
+
+TEST_F(Numbers, AFreedIconLowersTheCountLikeAnyNode) {
+  FightMan& u = member(0, 1);
+  u.AddHitNumber(number_damage, 30, 0);
+  u.AddStatIcon(9142, 3, 0);
+  EXPECT_EQ(u.HitNumberCount(), 1) << "an icon is not counted when added";
+  const HitNumber& icon = u.hit_numbers.front();
+  EXPECT_EQ(icon.mode, 2);
+  EXPECT_EQ(icon.pose, 3);
+  int frame = 0;
+  while (u.hit_numbers.size() == 2 && frame < 1000) u.UpdateHitNumbers(), ++frame;
+  ASSERT_EQ(u.hit_numbers.size(), 1u);
+  ASSERT_EQ(u.hit_numbers.front().mode, 0) << "the icon went first";
+  EXPECT_EQ(u.HitNumberCount(), 0);
+}
+
+TEST_F(Numbers, MachineModeMultipliesDamageBySide) {
+  fight_flags |= fight_solo_scene;
+  const struct {
+    bool party;
+    int hp;
+  } cases[] = {{true, 69993}, {false, 39996}};
+  for (const auto& c : cases) {
+    reset();
+    fight_flags |= fight_solo_scene;
+    FightMan& a = c.party ? member(0, 1) : enemy(1, 1);
+    FightMan& t = c.party ? enemy(0, 1, 500, 500) : member(1, 1, 500, 500);
+    FightMan* targets[] = {&t};
+    a.state = 2;
+    a.action.hp_amount = 9999;
+    fight_apply_action(&a, targets, 1, apply_damage_rule);
+    ASSERT_EQ(t.hit_numbers.size(), 1u) << c.party;
+    EXPECT_EQ(int(t.hit_numbers.front().value), c.hp) << c.party;
+    EXPECT_EQ(t.hp_pending, c.hp) << c.party;
+  }
+}
+
+TEST_F(Numbers, ADodgedMissPlaysTheDodgeAboveAndInFrontOfTheUnit) {
+  test_support::EffectFolder folder;
+  folder.write_defs({{1005, test_support::plain_def(4, 1)}});
+  fight_unit_effects.clear();
+  FightMan& u = enemy(0, 1);
+  u.pos = G3dVector{10, 20, 30, 0};
+  u.cond = cond_dodge;
+  u.AddHitNumber(number_miss, 0, 0);
+  const ParticleEmitter* e = fight_unit_effects.get(u.fx_last);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->position.x, 10.0f);
+  EXPECT_EQ(e->position.y, 70.0f);
+  EXPECT_EQ(e->position.z, 110.0f);
+  EXPECT_EQ(u.HitNumberCount(), 0);
+  fight_unit_effects.clear();
+}
+
+TEST_F(Numbers, ANumberOffTheScreenStartsAtItsEdge) {
+  ASSERT_EQ(g3d_view_get_current(), nullptr) << "no view: every point projects to (700, 0)";
+  FightMan& u = member(0, 1);
+  u.AddHitNumber(number_damage, 30, 0);
+  const BounceMotion& m = u.hit_numbers.front().motion;
+  EXPECT_EQ(m.rest.x, 600.0f);
+  EXPECT_EQ(m.rest.y, 50.0f);
+  EXPECT_EQ(m.current.x, 600.0f);
+  EXPECT_EQ(m.bounce_speed, 5.0f);
+  EXPECT_EQ(m.bounces_left, 3);
 }
 
 }  // namespace

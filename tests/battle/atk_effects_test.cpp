@@ -1,0 +1,189 @@
+// ATK effect commands: where the effects of an action stand and when they start (the delays by
+// target entry, the offset and the turn of opcode 76, the group form of a called monster), and
+// the floors of the emitters.
+#include <vector>
+
+#include "battle/atk_script.h"
+#include "battle/fight_action.h"
+#include "battle/fight_treasure_states.h"
+#include "field/role_move.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/scripted_effects.h"
+#include "tests/battle/battle_test.h"
+#include "tests/fixtures/battle_ground_kit.h"
+#include "tests/fixtures/script_assembler.h"
+#include "tests/g3d/effects/effect_folder.h"
+
+namespace {
+using namespace battle_test;
+using fixtures::assemble_atk;
+
+// The actor is party unit 0 at x 500; the enemies 6, 7 and 8 stand apart along x.
+class AtkEffects : public BattleTest {
+ protected:
+  AtkEffects() {
+    free_fight_atk_data();
+    clear_special_effect_list(1);
+    fight_effects.clear();
+    fight_ally_count = 1, fight_enemy_count = 3;
+    member(0, 1).pos = G3dVector{500, 0, 0, 0};
+    for (int k = 0; k < 3; ++k) enemy(k, 1).pos = G3dVector{float(100 * k), 0, -300, 0};
+    ActMan = 0;
+    fight_main_target = 6;
+  }
+  ~AtkEffects() override {
+    free_fight_atk_data();
+    clear_special_effect_list(1);
+    fight_effects.clear();
+    fight_action = FightAction{};
+  }
+  static FightMan* unit(int k) { return k < 0 ? nullptr : &gmFightMan[k]; }
+  // Runs the script for the action of unit 0 on the given units (-1: an empty entry).
+  static void run(const std::string& source, const std::vector<int>& on) {
+    free_fight_atk_slots();
+    clear_special_effect_list(1);
+    install_atk_data(fixtures::atk_gll_image({{1, assemble_atk(source + "; end")}}));
+    fight_action.actor = unit(0);
+    fight_action.target_count = int(on.size());
+    FightMan* targets[16] = {};
+    for (std::size_t i = 0; i < on.size(); ++i) targets[i] = fight_action.targets[i] = unit(on[i]);
+    fight_atk_start(1, unit(0), targets, int(on.size()));
+    for (int step = 0; step < 20 && atk_slots[0].atk; ++step) fight_atk_run();
+  }
+  // The effects made, in the order they were made (each was pushed at the front).
+  static std::vector<SpecialEffect> made() {
+    std::vector<SpecialEffect> out;
+    for (int i = special_effect_count() - 1; i >= 0; --i) out.push_back(*special_effect_at(i));
+    return out;
+  }
+  static std::vector<int> delays() {
+    std::vector<int> out;
+    for (const SpecialEffect& e : made()) out.push_back(e.delay);
+    return out;
+  }
+  static std::vector<float> xs() {
+    std::vector<float> out;
+    for (const SpecialEffect& e : made()) out.push_back(e.target.x);
+    return out;
+  }
+};
+
+TEST_F(AtkEffects, StartDelaysGoByTheTargetsEntry) {
+  struct Case {
+    const char* command;
+    std::vector<int> on;
+    std::vector<int> want;
+  } cases[] = {
+      {"effect_at_targets 100 0", {6, 7, 8}, {0, 10, 20}},
+      {"effect_at_targets 100 0", {-1, 6, 7}, {10, 20}},
+      {"effect_at_actor 100 0", {-1, 6, 7}, {10, 20}},
+      {"effect_travel 100 0 12", {-1, 6, 7}, {10, 20}},
+      {"effect_between 100 0 12 0L 0L 0L 1L 1L 1L", {6, -1, 7}, {0, 10}},
+  };
+  for (const Case& c : cases) {
+    run("effect_delay 10; " + std::string(c.command), c.on);
+    EXPECT_EQ(delays(), c.want) << c.command << " on " << c.on.size() << " entries, first " << c.on[0];
+  }
+  gmFightMan[6].dead = 1;
+  run("effect_delay 10; effect_at_actor 100 0", {6, 7, 8});
+  EXPECT_EQ(delays(), (std::vector<int>{10, 20})) << "a fallen enemy is passed over as an empty entry";
+  run("effect_delay 10; effect_at_targets 100 0", {6, 7});
+  EXPECT_EQ(delays(), (std::vector<int>{0, 10})) << "opcode 2 counts fallen enemies";
+  run("effect_at_targets 100 0", {6, 7});
+  EXPECT_EQ(delays(), (std::vector<int>{0, 0})) << "the delay was cleared";
+}
+
+TEST_F(AtkEffects, TheTurnOfOpcode76DropsTheOffset) {
+  struct Case {
+    const char* script;
+    std::vector<float> want_x;
+  } cases[] = {
+      {"offset 50L 0L 0L; effect_at_targets 100 0", {50, 150}},
+      {"offset 50L 0L 0L; turn_effect; effect_at_targets 100 0", {0, 100}},
+      {"offset 50L 0L 0L; effect_at_actor 100 0", {550, 550}},
+      // The first target's place takes the offset before the turn clears it.
+      {"offset 50L 0L 0L; turn_effect; effect_at_actor 100 0", {550, 500}},
+  };
+  for (const Case& c : cases) {
+    run(c.script, {6, 7});
+    EXPECT_EQ(xs(), c.want_x) << c.script;
+  }
+  run("turn_effect; effect_at_targets 100 0", {6, 7});
+  const std::vector<SpecialEffect> e = made();
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[1].extra_yaw, int(calc_dir_angle(gmFightMan[7].pos, gmFightMan[0].pos)));
+  EXPECT_NE(e[0].extra_yaw, e[1].extra_yaw) << "each turns toward its own target";
+  EXPECT_EQ(e[1].targets[0], &gmFightMan[7]);
+  EXPECT_EQ(e[1].target_count, 1);
+}
+
+TEST_F(AtkEffects, TheGroupEffectOfACalledMonsterStandsMirrored) {
+  gmFightMan[0].guest = 1;
+  run("group; offset 0L 0L 50L; effect_at_targets 100 0", {6, 7});
+  std::vector<SpecialEffect> e = made();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].target.z, -50.0f);
+  EXPECT_EQ(e[0].target_count, 2);
+  EXPECT_EQ(e[0].targets[1], &gmFightMan[7]);
+  gmFightMan[0].pet = 1;
+  run("group; offset 0L 0L 50L; turn_effect; effect_at_targets 100 0", {6, 7});
+  e = made();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].target.z, 50.0f) << "the pet's offset stands; the turn comes after it is added";
+}
+
+TEST_F(AtkEffects, ACommandsEffectStandsAboveEachTarget) {
+  gmFightMan[7].pos.y = 10;
+  fight_action.actor = unit(0);
+  fight_action.target_count = 2;
+  fight_action.targets[0] = unit(7), fight_action.targets[1] = unit(8);
+  for (int follow : {0, 1}) {
+    clear_special_effect_list(1);
+    fight_effect_on_targets(100, 2, 50, follow);
+    const std::vector<SpecialEffect> e = made();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].target.y, 60.0f) << follow;
+    EXPECT_EQ(e[0].target.x, 100.0f) << follow;
+    EXPECT_EQ(e[1].target.y, 50.0f) << follow;
+    EXPECT_EQ(e[0].actor, follow ? unit(0) : nullptr);
+    EXPECT_EQ(e[1].targets[0], follow ? unit(8) : nullptr);
+  }
+}
+
+// Emitters whose definition has a floor 40 above their spawn point, over flat ground at 20.
+class AtkEmitters : public AtkEffects {
+ protected:
+  AtkEmitters() {
+    EffectDef d = test_support::plain_def(4, 1);
+    d.floor_height = 40;
+    folder.write_defs({{floor_type, d}});
+  }
+  static float floor_of_last() {
+    ParticleEmitter* e = fight_effects.get(atk_shared.last_emitter);
+    return e ? e->limit_height : -1.0f;
+  }
+  static constexpr int floor_type = 3;
+  test_support::EffectFolder folder;
+  kit::FlatGround ground{20.0f};
+};
+
+TEST_F(AtkEmitters, TargetEmittersStandOnTheGroundAtTheCentreAndTheActorsOnNone) {
+  const struct {
+    const char* script;
+    float floor;
+  } cases[] = {
+      {"group; emitter_at_targets 3 0 0", 20},
+      {"emitter_at_targets 3 0 0", 20},
+      {"emitter_at_actor 3 0 0", 0},
+      {"emitter_slot 3 1 0 0", 0},
+  };
+  for (const auto& c : cases) {
+    fight_effects.clear();
+    atk_shared.last_emitter = -1;
+    run(c.script, {6});
+    EXPECT_EQ(fight_effects.size(), 1) << c.script;
+    EXPECT_EQ(floor_of_last(), c.floor) << c.script;
+  }
+}
+
+}  // namespace
