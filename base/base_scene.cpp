@@ -15,6 +15,7 @@
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "g3d/ani_matrix.h"
+#include "g3d/effects/act_quad_draw.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/particle_emitter.h"
 #include "g3d/grp3d_device.h"
@@ -84,9 +85,15 @@ void house_model_matrix(const HouseRecord* h, G3dMatrix* out) {
   const G3dBox& box = h->act.box;
   float a = 0, b = 0;
   const int rot = int(h->rotation);
-  if (rot == 0 || rot == 180 || rot == -60) a = box.max.x, b = box.min.z;
-  else if (rot == 90 || rot == 270) a = box.max.z, b = box.min.x;
-  else a = 750.0f;  // other turns get no translation of their own
+  if (rot == 0 || rot == 180 || rot == -60) {
+    a = box.max.x, b = box.min.z;
+  } else if (rot == 90 || rot == 270) {
+    a = box.max.z, b = box.min.x;
+  } else {
+    // Any other turn is only turned, not moved to the house's place.
+    set_ani_matrix(out, &h->act, 0, 0, 0, h->rotation);
+    return;
+  }
   set_ani_matrix(out, &h->act, h->pos.x + a - 750.0f, h->pos.y, h->pos.z + b, h->rotation);
 }
 
@@ -189,6 +196,8 @@ int draw_base_effects() {
         set_ani_matrix(&m, &e.act, e.pos.x, e.pos.y, e.pos.z, e.rotation);
         renderer.draw_model(&m, e.act.picture, model, e.act.color, e.act.draw_flags);
       }
+    } else if (e.act.kind == act_kind_quad) {
+      draw_act_quad_at(&e.act, e.pos.x, e.pos.y, e.pos.z, e.act.color, e.act.draw_flags);
     }
     if ((e.act.state & act_state_finished) || !e.alive) {
       base_effect_list.erase(it);
@@ -226,9 +235,10 @@ void start_workshop_effects(HouseRecord* h) {
       }
       break;
     case 16:
-      if (add_at(0, formation_guard_effect))
-        for (int i = 1; i < house_effect_slots && add_at(i, formation_reserve_effect); ++i) {
-        }
+      // The reserves' points are tried even when the guard's is missing.
+      add_at(0, formation_guard_effect);
+      for (int i = 1; i < house_effect_slots && add_at(i, formation_reserve_effect); ++i) {
+      }
       break;
     default: break;
   }

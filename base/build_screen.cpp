@@ -93,11 +93,13 @@ void input_list() {
   if (grp_input.key_repeat(key_up)) {
     scroll_list_up(&build_list_top);
     mouse_keyboard_lock = 1;
+    play_sfx(sfx_base_cursor, 0);
   }
   if (grp_input.key_repeat(key_down)) {
     scroll_list_down(&build_list_top, build_list_count);
     list_row = std::min(list_row, visible);
     mouse_keyboard_lock = 1;
+    play_sfx(sfx_base_cursor, 0);
   }
   if (grp_input.key_repeat(key_page_up)) page_list_up(&build_list_top);
   if (grp_input.key_repeat(key_page_down)) page_list_down(&build_list_top, build_list_count);

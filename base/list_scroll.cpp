@@ -66,10 +66,33 @@ void list_keys(const ListScroll& s) {
   if (grp_input.key_repeat(key_page_down)) page_down(s);
 }
 
+namespace {
+
+// The up arrow's step; false when it moved without a sound.
+bool arrow_up(const ListScroll& s) {
+  switch (s.up_arrow) {
+    case up_arrow_quiet_in_page:
+      if (*s.cursor <= 1) break;
+      --*s.cursor;
+      return false;
+    case up_arrow_to_exit_row:
+      if (--*s.cursor < 0) {
+        *s.top = std::max(0, *s.top - 1);
+        *s.cursor = 0;
+      }
+      return true;
+    case up_arrow_as_key: break;
+  }
+  scroll_up(s);
+  return true;
+}
+
+}  // namespace
+
 int click_scroll(const ListScroll& s, int mx, int my) {
   if (mx < s.x + 188 || mx >= s.x + 208 || s.count <= 0) return 0;
   if (my >= s.y + 58 && my < s.y + 78) {
-    scroll_up(s);
+    if (!arrow_up(s)) return 1;
   } else if (my >= s.y + s.down_arrow_y && my < s.y + s.down_arrow_y + 20) {
     scroll_down(s);
   } else if (my >= s.y + 88 + (*s.top + s.page) * s.track / s.count && my < s.y + 88 + s.track) {

@@ -54,6 +54,7 @@ ListScroll magic_scroll(int list) {
   ListScroll s{&magic_cursor[list], &magic_top[list], magic_count[list], magic_page_rows, bar_x[list] - 188, 42};
   s.down_arrow_y = 226;
   s.track = 128;
+  s.up_arrow = up_arrow_quiet_in_page;
   return s;
 }
 
@@ -85,7 +86,9 @@ void leave_magic_page() {
 bool hud_button() {
   const int b = top_bar_button_at(mouse_x, mouse_y);
   if (!b || b == top_menu_page || !click_top_bar(mouse_x, mouse_y)) return false;
-  to_first_rows();
+  // The spell lists keep their rows for the next visit.
+  training_cursor = 1;
+  magic_focus = magic_learned;
   training_page = training_masters;
   return true;
 }

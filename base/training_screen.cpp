@@ -40,7 +40,9 @@ constexpr int list_x = 27, list_y = 42, detail_x = 260, detail_y = 42, box_x = 2
 constexpr int candidate_dy = 188;  // the candidate's panel lies below the master's
 
 ListScroll masters_scroll() {
-  return {&training_cursor, &training_top, master_count, training_page_rows, list_x, list_y};
+  ListScroll s{&training_cursor, &training_top, master_count, training_page_rows, list_x, list_y};
+  s.up_arrow = up_arrow_quiet_in_page;
+  return s;
 }
 
 int visible_rows() { return std::clamp(master_count - training_top, 0, training_page_rows); }

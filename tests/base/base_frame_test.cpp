@@ -19,6 +19,7 @@
 #include "base/training_screen.h"
 #include "base/workers_screen.h"
 #include "core/flags.h"
+#include "core/game_mode.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/magic_study.h"
@@ -95,6 +96,7 @@ class BaseFrames : public BaseTest {
     reset_residents_screen();
     reset_formation_selection();
     formation_state = formation_choose;
+    formation_count = 0;
     worker_substate = idle_count = 0;
     worker_slot = 1;
     reset_idle_list();
@@ -210,6 +212,51 @@ TEST_F(BaseFrames, TheFormationGroundShowsItsGuardAndACandidatesCard) {
   draw_formation_screen();
   EXPECT_EQ(formation_candidate, fox);
   expect_reference("base_formation");
+}
+
+TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 1);  // the bear guards
+  build_escort_data();
+  formation_row = 2;
+  formation_candidate = fox;  // highlighted while the list had the focus
+  count_formation_candidates();  // as the frame before left it
+  formation_state = formation_place;
+  formation_cursor = 1;
+  draw_formation_screen();
+  expect_reference("base_formation_preview");
+}
+
+TEST_F(BaseFrames, TheExchangeShowsBothRowsAndADwellingIsNamedOnItsFirstRowOnly) {
+  HouseRecord* first = built_house(house_brick, 0, 0);
+  HouseRecord* second = built_house(house_timber, 4, 4);
+  put(first, {wolf, bear, fox});
+  put(second, {bear, wolf});
+  // The first dwelling is scrolled half out: its heading row is not in view.
+  residents_top = exchange_top = 1;
+  residents_row = 2;  // the fox
+  exchange_row = 4;   // the wolf of the second dwelling
+  residents_state = residents_exchange;
+  draw_residents_screen();
+  expect_reference("base_residents_exchange");
+  residents_top = exchange_top = 0;
+  exchange_row = 1;
+}
+
+TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
+  renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
+  renderer.present();  // the last frame stays in the back buffer; its depths are cleared
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  draw_base_camp();
+  GameMode = mode_field;
+  const test_support::Frame565 frame = test_support::back_frame();
+  ASSERT_EQ(frame.width, 640);
+  for (const auto& [x, y] : {std::pair{320, 240}, std::pair{5, 200}, std::pair{600, 400}})
+    EXPECT_EQ(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
 }
 
 }  // namespace
