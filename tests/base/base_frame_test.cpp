@@ -121,6 +121,15 @@ class BaseFrames : public BaseTest {
     ASSERT_TRUE(ok_);
     EXPECT_EQ(test_support::compare_with_reference(name, test_support::back_frame()), "");
   }
+  // The pixels of the back buffer inside [x0, x1) x [y0, y1), row by row.
+  static std::vector<std::uint16_t> region(int x0, int y0, int x1, int y1) {
+    const test_support::Frame565 f = test_support::back_frame();
+    std::vector<std::uint16_t> out;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) out.push_back(f.pixels[std::size_t(y * 640 + x)]);
+    return out;
+  }
+  static void clear_screen() { renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0); }
   platform::Window* window_ = nullptr;
   bool ok_ = false;
 };
@@ -257,6 +266,73 @@ TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
   ASSERT_EQ(frame.width, 640);
   for (const auto& [x, y] : {std::pair{320, 240}, std::pair{5, 200}, std::pair{600, 400}})
     EXPECT_EQ(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+TEST_F(BaseFrames, AnExilesPlaceShowsOnItsCardOnlyWhileTheListHasTheFocus) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  add_exile(fox);
+  residents_row = 1;  // the exile
+  // The card's place line at card (120, 20): in the command box as bare as in the expel box.
+  std::vector<std::uint16_t> lines[2];
+  const int states[2] = {residents_commands, residents_expel};
+  for (int i = 0; i < 2; ++i) {
+    clear_screen();
+    residents_state = states[i];
+    draw_residents_screen();
+    lines[i] = region(380 + 110, 42 + 14, 380 + 230, 42 + 40);
+  }
+  EXPECT_TRUE(lines[0] == lines[1]);
+  clear_screen();
+  residents_state = residents_list;
+  draw_residents_screen();
+  EXPECT_FALSE(region(380 + 110, 42 + 14, 380 + 230, 42 + 40) == lines[0]) << "the list shows it";
+}
+
+TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
+  using fixtures::ObjectRecord;
+  constexpr std::uint16_t bell = 160;
+  std::vector<ObjectRecord> objects(bell, ObjectRecord::empty_record());
+  objects[bell - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
+  use_objects(objects);
+  fixtures::MapsDat db;
+  db.recipes[3] = {{1, recipe_flag, {bell}}};
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  set_flag(recipe_flag);
+  HouseRecord* shop = built_house(house_treasure_1, 0, 0);
+  picked_house_id = shop->id;
+  production_recipe_key = 1;
+  base_sub_mode = base_treasures;
+  add_item(&party_bag, bell, 1, 2);
+  // The name at (60, 125): held and affordable, then held and too dear.
+  std::vector<std::uint16_t> names[2];
+  for (int i = 0; i < 2; ++i) {
+    party_money = i == 0 ? 100 : 0;
+    clear_screen();
+    draw_production_screen();
+    names[i] = region(27 + 30, 42 + 78, 27 + 140, 42 + 100);
+  }
+  EXPECT_TRUE(names[0] == names[1]);
+  base_sub_mode = 0;
+}
+
+TEST_F(BaseFrames, TheUpgradePreviewNamesTheNextLevelWithoutTheLabel) {
+  rich();
+  HouseRecord* ground = built_house(house_formation, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_upgrade;
+  std::vector<std::uint16_t> names[2];
+  for (int label = 0; label < 2; ++label) {
+    ground->label = label;
+    build_house_table();
+    clear_screen();
+    draw_houses_panel();
+    names[label] = region(260 + 38, 42 + 226, 260 + 250, 42 + 250);
+  }
+  EXPECT_TRUE(names[0] == names[1]);
+  houses_state = houses_list;
 }
 
 }  // namespace
