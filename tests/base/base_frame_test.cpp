@@ -9,6 +9,7 @@
 #include "base/base_camp.h"
 #include "base/base_pages.h"
 #include "base/base_top_menu.h"
+#include "base/build_screen.h"
 #include "base/formation_screen.h"
 #include "base/house_kinds.h"
 #include "base/houses_screen.h"
@@ -39,6 +40,7 @@
 #include "tests/fixtures/maps_writer.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
+#include "ui/window_frame.h"
 
 namespace {
 using namespace base_test;
@@ -130,6 +132,17 @@ class BaseFrames : public BaseTest {
     return out;
   }
   static void clear_screen() { renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0); }
+  // The selection frames share one pulse; a test that drew frames draws on out of sight to the
+  // end of the pulse's cycle, so that every test finds it as the program starts it.
+  static void finish_pulse_cycle(int drawn) {
+    SelectPulse pulse;
+    int cycle = 0;
+    do {
+      pulse.step();
+      ++cycle;
+    } while (pulse.value != 0 || !pulse.rising);
+    for (int i = drawn % cycle; i != 0 && i < cycle; ++i) draw_select_frame(-1000, -1000, 1, 1);
+  }
   platform::Window* window_ = nullptr;
   bool ok_ = false;
 };
@@ -146,6 +159,7 @@ TEST_F(BaseFrames, TheWorkersPageShowsTheHighlightedWorkersCard) {
   draw_workers_screen();
   EXPECT_EQ(shop->skill_totals[1], 3);
   expect_reference("base_workers_card");
+  finish_pulse_cycle(1);
 }
 
 TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
@@ -237,6 +251,7 @@ TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
   formation_cursor = 1;
   draw_formation_screen();
   expect_reference("base_formation_preview");
+  finish_pulse_cycle(1);
 }
 
 TEST_F(BaseFrames, TheExchangeShowsBothRowsAndADwellingIsNamedOnItsFirstRowOnly) {
@@ -323,6 +338,7 @@ TEST_F(BaseFrames, TheUpgradePreviewNamesTheNextLevelWithoutTheLabel) {
   build_house_table();
   list_row = 1;
   houses_state = houses_upgrade;
+  confirm_choice = 0;  // nothing highlighted yet
   std::vector<std::uint16_t> names[2];
   for (int label = 0; label < 2; ++label) {
     ground->label = label;

@@ -22,7 +22,7 @@ using namespace base_test;
 class HousesPage : public BaseTest {
  protected:
   ~HousesPage() override {
-    houses_state = house_command = upgrade_running = 0;
+    houses_state = house_command = upgrade_running = confirm_choice = 0;
     selected_house_id = 0;
   }
   // Highlights the house's row of the houses table.
