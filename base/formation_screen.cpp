@@ -125,8 +125,7 @@ void input_choose(HouseRecord* f) {
   }
   const bool click = grp_input.key_repeat(key_mouse1);
   if (click) {
-    if (top_bar_button_at(mouse_x, mouse_y) && top_bar_button_at(mouse_x, mouse_y) != top_menu_page) {
-      click_top_bar(mouse_x, mouse_y);
+    if (click_top_bar(mouse_x, mouse_y)) {
       formation_row = 1;
       return;
     }
@@ -430,11 +429,7 @@ void draw_formation_screen() {
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 24, panel_x, panel_y);
   draw_base_sprite(base_panel_act, 5, list_x + 188, list_y + 58);
-  if (formation_count > page_rows)
-    renderer.draw_rect(list_x + 194, list_y + 88 + formation_top * 260 / formation_count, 11, 12 * 260 / formation_count,
-                       0x969B5F23, 2);
-  else if (formation_count)
-    renderer.draw_rect(list_x + 194, list_y + 88, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(list_x + 194, list_y + 88, formation_top, formation_count, page_rows);
   draw_text_at(base_font_16, list_x + 50, list_y + 21, "\xB6\xA2\xB8\x6D\xA9\x7E\xA5\xC1\xB2\x4D\xB3\xE6",  // 閒置居民清單
                text_colours[20], GLYPH_BOLD_OUTLINE);
   const bool lit = members_of(f) && formation_row == 0;

@@ -527,11 +527,7 @@ void open_houses_on(int id) {
 void draw_houses_panel() {
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 5, list_x + 188, list_y + 58);
-  if (house_table_rows > house_table_visible)
-    renderer.draw_rect(list_x + 194, list_y + 88 + house_table_top * 260 / house_table_rows, 11, 2340 / house_table_rows,
-                       0x969B5F23, 2);
-  else if (house_table_rows)
-    renderer.draw_rect(list_x + 194, list_y + 88, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(list_x + 194, list_y + 88, house_table_top, house_table_rows, house_table_visible);
   draw_text_at(base_font_16, list_x + 50, list_y + 21, "\xB2\x7B\xA6\xB3\xAB\xCE\xAA\xD9\xB2\x4D\xB3\xE6", text_colours[20], GLYPH_BOLD_OUTLINE);  // 現有屋舍清單
   draw_select_bar(list_x + 23, list_y + 60 + 35 * (list_row - 1), 160, 30,
                   houses_state == houses_commands ? 0x78696969 : 0x78FFFFFF);

@@ -7,6 +7,7 @@
 #include "base/base_top_menu.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "g3d/renderer.h"
 #include "sound/sfx_bank.h"
 
 void scroll_up(const ListScroll& s) {
@@ -124,4 +125,10 @@ void hover_list_rows(int x0, int x1, int y0, int visible, int* cursor) {
       *cursor = i + 1;
       play_sfx(sfx_base_cursor, 0);
     }
+}
+
+void draw_list_thumb(int x, int y, int top, int count, int page, int track) {
+  constexpr std::uint32_t thumb_colour = 0x969B5F23;
+  if (count > page) renderer.draw_rect(x, y + track * top / count, 11, page * track / count, thumb_colour, 2);
+  else if (count > 0) renderer.draw_rect(x, y, 11, track, thumb_colour, 2);
 }

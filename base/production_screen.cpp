@@ -242,13 +242,6 @@ void leave_page(ProductionScreen& s) {
 }
 
 // The HUD's buttons from the page: 1 when one opened its page.
-bool hud_button() {
-  const int b = top_bar_button_at(mouse_x, mouse_y);
-  if (!b || b == top_menu_page) return false;
-  click_top_bar(mouse_x, mouse_y);
-  return true;
-}
-
 void input_list(ProductionScreen& s, const ProductionFamily& f) {
   const int count = int(s.rows.size());
   const int visible = std::min(count - s.top, production_page_rows);
@@ -260,7 +253,7 @@ void input_list(ProductionScreen& s, const ProductionFamily& f) {
   if (!count) return;
   const ListScroll scroll = scroll_of(s);
   if (grp_input.key_repeat(key_mouse1)) {
-    if (hud_button()) {
+    if (click_top_bar(mouse_x, mouse_y)) {
       s.cursor = 1;
       return;
     }
@@ -431,10 +424,7 @@ void draw_workshop(int sub_mode) {
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 20, detail_x, detail_y);
   draw_base_sprite(base_panel_act, 5, list_x + 188, list_y + 58);
-  if (count > production_page_rows)
-    renderer.draw_rect(list_x + 194, list_y + 88 + 260 * s.top / count, 11, 3120 / count, 0x969B5F23, 2);
-  else if (count)
-    renderer.draw_rect(list_x + 194, list_y + 88, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(list_x + 194, list_y + 88, s.top, count, production_page_rows);
   const HouseRecord* shop = find_house(picked_house_id);
   draw_text_at(base_font_16, list_x + 65, list_y + 21, shop ? house_kind_name(shop->kind) : "", text_colours[20],
                GLYPH_BOLD_OUTLINE);

@@ -77,9 +77,7 @@ void hover(int* row) {
 }
 
 bool hud_button() {
-  const int b = top_bar_button_at(mouse_x, mouse_y);
-  if (!b || b == top_menu_page || !grp_input.key_repeat(key_mouse1)) return false;
-  click_top_bar(mouse_x, mouse_y);
+  if (!grp_input.key_repeat(key_mouse1) || !click_top_bar(mouse_x, mouse_y)) return false;
   residents_state = residents_list;
   return true;
 }
@@ -424,12 +422,7 @@ void draw_residents_screen() {
   draw_base_sprite(base_panel_act, 16, list_x, list_y);
   draw_base_sprite(base_panel_act, 17, card_x, card_y);
   draw_base_sprite(base_panel_act, 5, list_x + 290, list_y + 48);
-  // A list that fits the page has the whole track as its thumb, wherever its top row stands.
-  if (residents_total > residents_page_rows)
-    renderer.draw_rect(list_x + 296, list_y + 78 + residents_top * 260 / residents_total, 11,
-                       residents_thumb_height(residents_total), 0x969B5F23, 2);
-  else if (residents_total)
-    renderer.draw_rect(list_x + 296, list_y + 78, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(list_x + 296, list_y + 78, residents_top, residents_total, residents_page_rows);
   const int bar_row = residents_state == residents_exchange ? exchange_row : residents_row;
   draw_select_bar(list_x + 15, list_y + 22 + 25 * bar_row, 260, 25, 0x78FFFFFF);
   // Choosing a partner, the first row keeps its bar while it is in view.

@@ -81,9 +81,7 @@ ListScroll idle_list() {
 }
 
 bool hud_button() {
-  const int b = top_bar_button_at(mouse_x, mouse_y);
-  if (!b || b == top_menu_page) return false;
-  click_top_bar(mouse_x, mouse_y);
+  if (!click_top_bar(mouse_x, mouse_y)) return false;
   residents_row = 1;
   residents_state = 0;
   return true;
@@ -347,10 +345,7 @@ void draw_workers_screen() {
   draw_base_sprite(base_panel_act, 11, idle_x, idle_y);
   draw_base_sprite(base_panel_act, 22, card_x, card_y);
   draw_base_sprite(base_panel_act, 5, idle_x + 188, idle_y + 58);
-  if (idle_count > idle_rows)
-    renderer.draw_rect(idle_x + 194, idle_y + 88 + residents_top * 260 / idle_count, 11, 3120 / idle_count, 0x969B5F23, 2);
-  else if (idle_count)
-    renderer.draw_rect(idle_x + 194, idle_y + 88, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(idle_x + 194, idle_y + 88, residents_top, idle_count, idle_rows);
   draw_text_at(base_font_16, idle_x + 50, idle_y + 21, "\xB6\xA2\xB8\x6D\xA9\x7E\xA5\xC1\xB2\x4D\xB3\xE6",  // 閒置居民清單
                text_colours[20], GLYPH_BOLD_OUTLINE);
   const int workers = w ? w->resident_count : 0;

@@ -204,4 +204,18 @@ TEST_F(BaseCamp, AHeldRightButtonKeepsTheOverviewKeysFromRunning) {
   grp_input.update_key(now_ += 200, key_mouse2, 0);
 }
 
+TEST_F(BaseCamp, AClickBesideTheBarLeavesTheTopMenusKeysTheirFrame) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_none, top_menu_cursor = 2;
+  mouse_x = 300, mouse_y = 200;
+  for (KeyCode k : {key_mouse1, key_escape}) grp_input.update_key(now_ += 200, k, 0);
+  now_ += 200;
+  for (KeyCode k : {key_mouse1, key_escape}) grp_input.update_key(now_, k, 1);
+  input_base_camp();
+  for (KeyCode k : {key_mouse1, key_escape}) grp_input.update_key(now_ + 1, k, 0);
+  EXPECT_EQ(base_sub_mode, base_overview) << "Escape went back";
+  EXPECT_EQ(top_menu_cursor, 0);
+  mouse_x = mouse_y = 0;
+}
+
 }  // namespace

@@ -138,4 +138,16 @@ TEST_F(BuildPage, UpAndDownInTheListMoveWithTheCursorSound) {
   mouse_keyboard_lock = 0;
 }
 
+TEST_F(BuildPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list;
+  build_list_count = 12;
+  build_list_top = 3;
+  list_row = 4;
+  press(key_escape);
+  EXPECT_EQ(base_sub_mode, base_overview);
+  EXPECT_EQ(top_menu_page, page_none);
+  EXPECT_EQ(build_list_top, 0);
+  EXPECT_EQ(list_row, 1);
+}
+
 }  // namespace
