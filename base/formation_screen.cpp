@@ -281,7 +281,7 @@ void draw_member_models(const HouseRecord* f) {
     const int slot = member_at(f, position);
     ItemData d{};
     if (slot < 0 || read_Item(f->residents[slot].monster, &d) != 1) continue;
-    const std::uint16_t weapon = d.object_id == armed_member ? monster_weapon_act(d) : 0;  // the model it holds
+    const std::uint16_t weapon = d.object_id == armed_member ? item_held_model_act(d) : 0;
     draw_monster_model(&member_models[position - 1], d.object_id, base_model_qq,
                        {at[position][0], at[position][1], at[position][2], -5, 3, false}, weapon);
   }

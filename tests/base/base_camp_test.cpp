@@ -218,4 +218,44 @@ TEST_F(BaseCamp, AClickBesideTheBarLeavesTheTopMenusKeysTheirFrame) {
   mouse_x = mouse_y = 0;
 }
 
+TEST_F(BaseCamp, TheBarNamesItsButtonsAndFieldsWithinTheirBoxes) {
+  const std::string build = "\xAB\xD8\xB3\x79", leave = "\xC2\xF7\xB6\x7D", money = "\xAA\xF7\xBF\xFA";  // 建造 離開 金錢
+  const struct { int x, y; std::string name; } cases[] = {
+      {60, 0, build}, {84, 29, build}, {85, 10, ""}, {59, 10, ""}, {60, 30, ""}, {610, 5, leave}, {634, 5, leave},
+      {237, 7, money}, {255, 24, money}, {256, 10, ""}, {236, 10, ""}, {240, 25, ""}, {240, 6, ""},
+  };
+  for (const auto& c : cases) {
+    mouse_x = c.x, mouse_y = c.y;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "old");
+    hud_tooltip();
+    EXPECT_EQ(std::string(base_tooltip), c.name) << c.x << "," << c.y;
+  }
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+}
+
+TEST_F(BaseCamp, TheLeaveBoxsArrowsWrapAndKeepTheMouseFromChoosingUntilItMoves) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_leave_confirm;
+  leave_choice = 1;
+  mouse_keyboard_lock = 0;
+  // The pointer rests over the stay button.
+  mouse_x = drag_anchor[0] = 210 + 160, mouse_y = drag_anchor[1] = 230 + 70;
+  press(key_right);
+  EXPECT_EQ(leave_choice, 0) << "2 wraps to 0";
+  EXPECT_EQ(mouse_keyboard_lock, 1);
+  press(key_left);
+  EXPECT_EQ(leave_choice, 1) << "-1 wraps to 1";
+  press(key_left);
+  EXPECT_EQ(leave_choice, 0) << "the resting pointer chooses nothing";
+  mouse_x += 1;
+  input_base_camp();
+  EXPECT_EQ(mouse_keyboard_lock, 0);
+  input_base_camp();
+  EXPECT_EQ(leave_choice, 1) << "once it moved, the pointer chooses again";
+  EXPECT_EQ(GameMode, mode_base_camp);
+  mouse_keyboard_lock = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
 #include "base/house_kinds.h"
@@ -21,6 +24,28 @@ class BaseScene : public BaseTest {
   ~BaseScene() override {
     workshop_effects().clear();
     set_effect_path(nullptr);
+  }
+  // An Effect.dat with the workshops' three effects, each a plain continuous emitter.
+  void write_effects() {
+    EffectDef fire{};
+    fire.count = 4, fire.continuous = 1, fire.life_min = 1.0f;
+    dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file(
+                                {{workshop_fire_effect, fire}, {formation_guard_effect, fire}, {formation_reserve_effect, fire}})));
+    set_effect_path(dir.str().c_str());
+  }
+  // Five suppressed emitters in the house's effect ids, as its start leaves them.
+  static void give_emitters(HouseRecord* h) {
+    for (int i = 0; i < 5; ++i) {
+      ParticleEmitter* e = workshop_effects().add(workshop_fire_effect, 0, 0, 0, &h->effect_ids[i]);
+      ASSERT_TRUE(e);
+      e->hold = 1;
+    }
+  }
+  // "1" for each of the five emitters that emits, "0" for one held.
+  static std::string emitting(const HouseRecord* h) {
+    std::string out;
+    for (int i = 0; i < 5; ++i) out += workshop_effects().get(h->effect_ids[i])->hold ? '0' : '1';
+    return out;
   }
 };
 
@@ -45,10 +70,7 @@ TEST_F(BaseScene, AHouseModelStandsByItsTurn) {
 }
 
 TEST_F(BaseScene, ADemolishedWorkshopStopsItsEmitters) {
-  EffectDef fire{};
-  fire.count = 4, fire.continuous = 1, fire.life_min = 1.0f;
-  dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file({{workshop_fire_effect, fire}})));
-  set_effect_path(dir.str().c_str());
+  write_effects();
   HouseRecord* shop = built_house(house_weapons_1, 0, 0);
   int ids[2] = {-1, -1};
   for (int& id : ids) ASSERT_TRUE(workshop_effects().add(workshop_fire_effect, 0, 0, 0, &id));
@@ -61,6 +83,51 @@ TEST_F(BaseScene, ADemolishedWorkshopStopsItsEmitters) {
   ASSERT_EQ(remove_inactive_house(), 1);
   for (int id : ids) EXPECT_EQ(workshop_effects().get(id)->continuous, 0) << "emitter " << id << " stops";
   EXPECT_EQ(workshop_effects().get(kept)->continuous, 1) << "the other workshop's emitter goes on";
+}
+
+TEST_F(BaseScene, AWorkshopEmitsByItsKindAndItsWorkers) {
+  write_effects();
+  const struct { int kind, workers; const char* emitting; } cases[] = {
+      {4, 0, "00000"},  {4, 1, "10000"},  {12, 1, "10000"}, {5, 1, "01000"}, {5, 3, "01000"}, {5, 4, "11000"},
+      {6, 1, "01000"},  {6, 2, "01000"},  {6, 3, "11000"},  {6, 5, "11100"}, {16, 0, "00000"}, {16, 3, "11100"},
+      {16, 5, "11111"}, {10, 5, "00000"},
+  };
+  for (const auto& c : cases) {
+    reset_settlement();
+    HouseRecord* h = built_house(c.kind, 0, 0);
+    give_emitters(h);
+    h->resident_count = c.workers;
+    update_workshop_effects(h);
+    EXPECT_EQ(emitting(h), c.emitting) << "kind " << c.kind << ", " << c.workers << " workers";
+    suppress_house_effects(h);
+    EXPECT_EQ(emitting(h), "00000") << "kind " << c.kind << " suppressed";
+  }
+}
+
+TEST_F(BaseScene, AFormationGroundsWalkStopsAtTheFirstEmitterThatIsGone) {
+  write_effects();
+  HouseRecord* h = built_house(house_formation, 0, 0);
+  give_emitters(h);
+  h->effect_ids[2] = 999;  // gone
+  h->resident_count = 5;
+  update_workshop_effects(h);
+  EXPECT_EQ(workshop_effects().get(h->effect_ids[1])->hold, 0);
+  EXPECT_EQ(workshop_effects().get(h->effect_ids[3])->hold, 1) << "past the missing one nothing changes";
+}
+
+TEST_F(BaseScene, TheTrainingHallFloatsOnA202FrameCycle) {
+  HouseRecord* hall = built_house(house_training, 0, 0);
+  hall->effect_ids[4] = -1;  // a new hall
+  hall->pos.y = 500;
+  float lowest = hall->pos.y;
+  for (int frame = 0; frame < 202; ++frame) {
+    update_workshop_effects(hall);
+    lowest = std::min(lowest, hall->pos.y);
+  }
+  EXPECT_EQ(lowest, 500 - 102.0f);
+  EXPECT_EQ(hall->effect_ids[4], 201);
+  update_workshop_effects(hall);
+  EXPECT_EQ(hall->effect_ids[4], 0) << "phase 202 starts again";
 }
 
 }  // namespace

@@ -12,9 +12,7 @@
 #include "base/base_top_menu.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
-#include "data/battle_fields.h"
 #include "tests/base/base_test.h"
-#include "ui/monster_model.h"
 
 namespace {
 using namespace base_test;
@@ -197,13 +195,6 @@ TEST_F(Formation, TheScrollBarsUpArrowStepsOntoTheExitRow) {
   }
   mouse_keyboard_lock = 0;
   mouse_x = mouse_y = 0;
-}
-
-TEST_F(Formation, AMonsterHoldsTheModelOfItsHeldModelWordNotItsAiScript) {
-  ItemData d{};
-  item_held_model_act(d) = 9300;
-  item_ai_script(d) = 12;
-  EXPECT_EQ(monster_weapon_act(d), 9300);
 }
 
 }  // namespace
