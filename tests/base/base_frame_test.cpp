@@ -351,4 +351,24 @@ TEST_F(BaseFrames, TheUpgradePreviewNamesTheNextLevelWithoutTheLabel) {
   houses_state = houses_list;
 }
 
+TEST_F(BaseFrames, WithoutTheEffectSwitchTheOverviewLeavesTheFogAsItIs) {
+  // The map's fog is on; the overview's effect placements are off (game flag 8060 clear).
+  renderer.set_vertex_fog_range(0.0f, 0.5f, 0.5f);
+  g3d_enable_fog(1);
+  const std::uint32_t fogged = renderer.fog_of(0.9f);
+  ASSERT_NE(fogged, 0xFF000000u);
+  GameMode = mode_base_camp;
+  const struct { int sub_mode; bool fog_after; } cases[] = {{base_overview, true}, {base_weapons, false}};
+  for (const auto& c : cases) {
+    g3d_enable_fog(1);
+    base_sub_mode = c.sub_mode;
+    draw_base_camp();
+    EXPECT_EQ(renderer.fog_of(0.9f) == fogged, c.fog_after) << "sub-mode " << c.sub_mode;
+  }
+  GameMode = mode_field;
+  base_sub_mode = 0;
+  g3d_enable_fog(0);
+  renderer.set_vertex_fog_range(0.0f, 1.0f, 0.0f);
+}
+
 }  // namespace

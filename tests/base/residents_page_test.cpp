@@ -143,6 +143,16 @@ TEST_F(ResidentsPage, FourteenRowsScrollByAPage) {
   grp_input.update_key(now + 1, key_page_down, 0);
   EXPECT_EQ(residents_top, 1);
   EXPECT_EQ(residents_row, 1);
+  // Thirteen rows fit the page: Page Down goes to the last row.
+  remove_exile(exile_count());
+  ASSERT_EQ(count_resident_rows(), 13);
+  residents_top = 0, residents_row = 1;
+  grp_input.update_key(now += 200, key_page_down, 0);
+  grp_input.update_key(now += 200, key_page_down, 1);
+  input_residents_screen();
+  grp_input.update_key(now + 1, key_page_down, 0);
+  EXPECT_EQ(residents_top, 0);
+  EXPECT_EQ(residents_row, 13);
 }
 
 TEST_F(ResidentsPage, TheDeveloperKeysExileIsRefusedWhenTheListIsFull) {
