@@ -39,7 +39,7 @@ void turn(float delta) {
 void pick_in(const HouseList& list, bool is_landmark, float* depth, HouseRecord** best, bool* landmark) {
   for (const auto& h : list) {
     G3dMatrix m;
-    house_model_matrix(h.get(), &m);
+    house_box_matrix(h.get(), &m);
     float d = 1.0f;
     if (!g3d_pick_box(float(mouse_x), float(mouse_y), &d, m, h->act.box)) continue;
     if (d < *depth) {

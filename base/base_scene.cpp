@@ -81,20 +81,40 @@ void float_hall(HouseRecord* h) {
 
 }  // namespace
 
-void house_model_matrix(const HouseRecord* h, G3dMatrix* out) {
+namespace {
+
+// The placement offset (a, b) of the record's turn; false for a turn without one.
+bool placement_offset(const HouseRecord* h, float* a, float* b) {
   const G3dBox& box = h->act.box;
-  float a = 0, b = 0;
   const int rot = int(h->rotation);
   if (rot == 0 || rot == 180 || rot == -60) {
-    a = box.max.x, b = box.min.z;
-  } else if (rot == 90 || rot == 270) {
-    a = box.max.z, b = box.min.x;
-  } else {
-    // Any other turn is only turned, not moved to the house's place.
+    *a = box.max.x, *b = box.min.z;
+    return true;
+  }
+  if (rot == 90 || rot == 270) {
+    *a = box.max.z, *b = box.min.x;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void house_model_matrix(const HouseRecord* h, G3dMatrix* out) {
+  float a = 0, b = 0;
+  // Any other turn is only turned, not moved to the house's place.
+  if (!placement_offset(h, &a, &b)) {
     set_ani_matrix(out, &h->act, 0, 0, 0, h->rotation);
     return;
   }
   set_ani_matrix(out, &h->act, h->pos.x + a - 750.0f, h->pos.y, h->pos.z + b, h->rotation);
+}
+
+void house_box_matrix(const HouseRecord* h, G3dMatrix* out) {
+  renderer.identity_matrix(out);
+  renderer.rotate_matrix(out, 0, h->rotation, 0);
+  float a = 0, b = 0;
+  if (placement_offset(h, &a, &b)) renderer.translate_matrix(out, h->pos.x + a - 750.0f, h->pos.y, h->pos.z + b);
 }
 
 void shake_house(HouseRecord* h, int countdown) {
@@ -105,7 +125,7 @@ void shake_house(HouseRecord* h, int countdown) {
 void draw_house_box(const HouseRecord* h) {
   if (base_box_wire != 1) return;
   G3dMatrix m;
-  house_model_matrix(h, &m);
+  house_box_matrix(h, &m);
   renderer.draw_wire_box(&m, &h->act.box, 0xFF00FFFF, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "g3d/ani_matrix.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
+#include "g3d/renderer.h"
 #include "tests/base/base_test.h"
 #include "tests/fixtures/effect_dat_writer.h"
 
@@ -66,6 +67,15 @@ TEST_F(BaseScene, AHouseModelStandsByItsTurn) {
     house_model_matrix(&h, &got);
     set_ani_matrix(&want, &h.act, c.x, c.y, c.z, c.rotation);
     for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(got.m[i], want.m[i]) << "turn " << c.rotation << " element " << i;
+    // The box that picking tests is turned and moved alike, whatever the animation's own scale.
+    h.act.scale[0] = 2;
+    G3dMatrix box, turned;
+    house_box_matrix(&h, &box);
+    renderer.identity_matrix(&turned);
+    renderer.rotate_matrix(&turned, 0, c.rotation, 0);
+    renderer.translate_matrix(&turned, c.x, c.y, c.z);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(box.m[i], turned.m[i]) << "box, turn " << c.rotation << " element " << i;
+    h.act.scale[0] = 1;
   }
 }
 
