@@ -18,6 +18,7 @@
 #include "base/houses.h"
 #include "base/houses_screen.h"
 #include "base/residents.h"
+#include "base/residents_screen.h"
 #include "base/training_screen.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
@@ -74,6 +75,9 @@ const FontRow base_fonts[] = {{&base_font_20, 20, 20}, {&base_font_12, 12, 14}, 
                               {&base_font_25, 25, 25}};
 
 std::uint16_t entry_map = 0;  // the field map the base was entered from
+
+// Black at the far depth, so that nothing of the last frame shows between the floor tiles.
+void clear_base_screen() { renderer.draw_rect(0, 0, 640, 480, 0xFF000000, G3D_FAR_DEPTH); }
 
 void probe_build_grid() {
   const float x0 = base_origin_x - 2250 + 150, z0 = base_origin_z + 1550 - 150 - 100;
@@ -174,6 +178,7 @@ void init_base_map() {
 void enter_base_camp() {
   entry_map = map_record.map_number;
   renderer.set_viewport(0, 0, 640, 480, field_view_scale, base_view_near, base_view_far);
+  clear_base_screen();
   unload_map();
   renderer.set_no_cull(1);
   del_all_tbutton();
@@ -254,15 +259,27 @@ void update_base_tooltip() {
     pick_base_tooltip();
     return;
   }
-  if (base_sub_mode == base_top_menu && top_menu_page == page_build && build_state == build_placing) {
-    build_placing_tooltip();
+  if (base_sub_mode != base_top_menu) {
+    hud_tooltip();
     return;
   }
-  if (base_sub_mode == base_top_menu && top_menu_page == page_houses && (houses_state == 0 || houses_state == 1)) {
-    houses_tooltip();
-    return;
+  // In the states left out (build confirm, residents commands, expel and exchange, demolish and
+  // upgrade boxes) the bar keeps the text it had.
+  switch (top_menu_page) {
+    case page_none: hud_tooltip(); break;
+    case page_build:
+      if (build_state == build_list) hud_tooltip();
+      else if (build_state == build_placing) build_placing_tooltip();
+      break;
+    case page_residents:
+      if (residents_state == residents_list || residents_state == residents_details) hud_tooltip();
+      break;
+    case page_houses:
+      if (houses_state == houses_workers) hud_tooltip();
+      else if (houses_state == houses_list || houses_state == houses_commands) houses_tooltip();
+      break;
+    default: break;
   }
-  hud_tooltip();
 }
 
 namespace {
@@ -311,6 +328,7 @@ bool draw_top_menu_page() {
 
 void draw_base_camp() {
   if (GameMode != mode_base_camp) return;
+  clear_base_screen();
   base_camera.update();
   base_camera.apply_view();
   if (page_covers_view() && panels_settled) {
@@ -345,12 +363,12 @@ void draw_base_camp() {
   draw_base_effects();
   const bool overview = base_sub_mode == base_overview || base_sub_mode == base_leave_confirm ||
                         (base_sub_mode == base_top_menu && top_menu_page == page_none);
-  if (overview && test_flag(flag_switch_9)) {
+  if (!overview) {
+    g3d_enable_fog(0);
+  } else if (test_flag(flag_switch_9)) {
     g3d_enable_fog(0);
     play_effect_list(frame_elapsed_ms);
     g3d_enable_fog(1);
-  } else {
-    g3d_enable_fog(0);
   }
   build_effects().update(frame_elapsed_ms);
   build_effects().draw();

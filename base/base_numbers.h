@@ -17,6 +17,11 @@ constexpr std::uint16_t default_resident = 134;
 // Talks the landmarks start.
 constexpr std::uint16_t cottage_talk = 7480, palace_talk = 7490;
 
+// The narrator boxes of the base's messages: x, the two heights they stand at, the height of a
+// one-line box and the user value that marks them as the base's.
+constexpr int base_message_x = 224, base_message_y = 176, base_message_low_y = 196, base_message_h = 64,
+              base_message_user = 2;
+
 // Sounds.
 constexpr int sfx_no_worker = 10;
 constexpr int sfx_base_money = 29;       // developer key X

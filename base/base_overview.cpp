@@ -39,7 +39,7 @@ void turn(float delta) {
 void pick_in(const HouseList& list, bool is_landmark, float* depth, HouseRecord** best, bool* landmark) {
   for (const auto& h : list) {
     G3dMatrix m;
-    house_model_matrix(h.get(), &m);
+    house_box_matrix(h.get(), &m);
     float d = 1.0f;
     if (!g3d_pick_box(float(mouse_x), float(mouse_y), &d, m, h->act.box)) continue;
     if (d < *depth) {
@@ -123,6 +123,17 @@ void developer_keys() {
   set_base_camera(base_view);
 }
 
+void drag_turn() {
+  cursor_act.qq = base_cursor_turn;
+  if (mouse_x > drag_anchor[0]) {
+    drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
+    turn(-4.0f);
+  } else if (mouse_x < drag_anchor[0]) {
+    drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
+    turn(4.0f);
+  }
+}
+
 }  // namespace
 
 HouseRecord* pick_base_record(bool* landmark) {
@@ -145,15 +156,10 @@ void input_base_overview() {
     dragging = 1;
     drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
   }
-  if (grp_input.key_down(key_mouse2) && dragging == 1) {
-    cursor_act.qq = base_cursor_turn;
-    if (mouse_x > drag_anchor[0]) {
-      drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
-      turn(-4.0f);
-    } else if (mouse_x < drag_anchor[0]) {
-      drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
-      turn(4.0f);
-    }
+  if (grp_input.key_down(key_mouse2)) {
+    // A drag begun in another screen turns nothing, but the held button still keeps the clicks and
+    // keys below from running.
+    if (dragging == 1) drag_turn();
     return;
   }
   cursor_act.qq = base_cursor_busy;

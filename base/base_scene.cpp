@@ -15,6 +15,7 @@
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "g3d/ani_matrix.h"
+#include "g3d/effects/act_quad_draw.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/particle_emitter.h"
 #include "g3d/grp3d_device.h"
@@ -80,14 +81,40 @@ void float_hall(HouseRecord* h) {
 
 }  // namespace
 
-void house_model_matrix(const HouseRecord* h, G3dMatrix* out) {
+namespace {
+
+// The placement offset (a, b) of the record's turn; false for a turn without one.
+bool placement_offset(const HouseRecord* h, float* a, float* b) {
   const G3dBox& box = h->act.box;
-  float a = 0, b = 0;
   const int rot = int(h->rotation);
-  if (rot == 0 || rot == 180 || rot == -60) a = box.max.x, b = box.min.z;
-  else if (rot == 90 || rot == 270) a = box.max.z, b = box.min.x;
-  else a = 750.0f;  // other turns get no translation of their own
+  if (rot == 0 || rot == 180 || rot == -60) {
+    *a = box.max.x, *b = box.min.z;
+    return true;
+  }
+  if (rot == 90 || rot == 270) {
+    *a = box.max.z, *b = box.min.x;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void house_model_matrix(const HouseRecord* h, G3dMatrix* out) {
+  float a = 0, b = 0;
+  // Any other turn is only turned, not moved to the house's place.
+  if (!placement_offset(h, &a, &b)) {
+    set_ani_matrix(out, &h->act, 0, 0, 0, h->rotation);
+    return;
+  }
   set_ani_matrix(out, &h->act, h->pos.x + a - 750.0f, h->pos.y, h->pos.z + b, h->rotation);
+}
+
+void house_box_matrix(const HouseRecord* h, G3dMatrix* out) {
+  renderer.identity_matrix(out);
+  renderer.rotate_matrix(out, 0, h->rotation, 0);
+  float a = 0, b = 0;
+  if (placement_offset(h, &a, &b)) renderer.translate_matrix(out, h->pos.x + a - 750.0f, h->pos.y, h->pos.z + b);
 }
 
 void shake_house(HouseRecord* h, int countdown) {
@@ -98,7 +125,7 @@ void shake_house(HouseRecord* h, int countdown) {
 void draw_house_box(const HouseRecord* h) {
   if (base_box_wire != 1) return;
   G3dMatrix m;
-  house_model_matrix(h, &m);
+  house_box_matrix(h, &m);
   renderer.draw_wire_box(&m, &h->act.box, 0xFF00FFFF, 0);
 }
 
@@ -189,6 +216,8 @@ int draw_base_effects() {
         set_ani_matrix(&m, &e.act, e.pos.x, e.pos.y, e.pos.z, e.rotation);
         renderer.draw_model(&m, e.act.picture, model, e.act.color, e.act.draw_flags);
       }
+    } else if (e.act.kind == act_kind_quad) {
+      draw_act_quad_at(&e.act, e.pos.x, e.pos.y, e.pos.z, e.act.color, e.act.draw_flags);
     }
     if ((e.act.state & act_state_finished) || !e.alive) {
       base_effect_list.erase(it);
@@ -226,9 +255,10 @@ void start_workshop_effects(HouseRecord* h) {
       }
       break;
     case 16:
-      if (add_at(0, formation_guard_effect))
-        for (int i = 1; i < house_effect_slots && add_at(i, formation_reserve_effect); ++i) {
-        }
+      // The reserves' points are tried even when the guard's is missing.
+      add_at(0, formation_guard_effect);
+      for (int i = 1; i < house_effect_slots && add_at(i, formation_reserve_effect); ++i) {
+      }
       break;
     default: break;
   }

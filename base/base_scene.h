@@ -24,6 +24,9 @@ extern int base_box_wire;
 // The model matrix of a record by the placement rule: yaw by its rotation, then the point
 // (x + a - 750, y, z + b) with (a, b) from the model box by the rotation.
 void house_model_matrix(const HouseRecord* h, G3dMatrix* out);
+// The matrix of the record's model box, for picking and the box overlay: the turn about y, then
+// the same point, without the animation's own scale and offsets.
+void house_box_matrix(const HouseRecord* h, G3dMatrix* out);
 void draw_houses();
 void draw_landmarks();
 void shake_house(HouseRecord* h, int countdown);

@@ -174,8 +174,8 @@ void input_top_menu() {
         if (b && b != top_menu_page) {
           open_top_menu();
           open_page_from_bar(b);
+          return;
         }
-        return;
       }
       if (cancel_pressed()) {
         stay_in_base();
@@ -190,6 +190,7 @@ void input_top_menu() {
       } else if (confirm_pressed()) {
         top_menu_page = top_menu_cursor;
         open_page_from_bar(top_menu_cursor);
+        page_entry_view = base_view;  // the leave page too
       }
       return;
     }

@@ -93,11 +93,13 @@ void input_list() {
   if (grp_input.key_repeat(key_up)) {
     scroll_list_up(&build_list_top);
     mouse_keyboard_lock = 1;
+    play_sfx(sfx_base_cursor, 0);
   }
   if (grp_input.key_repeat(key_down)) {
     scroll_list_down(&build_list_top, build_list_count);
     list_row = std::min(list_row, visible);
     mouse_keyboard_lock = 1;
+    play_sfx(sfx_base_cursor, 0);
   }
   if (grp_input.key_repeat(key_page_up)) page_list_up(&build_list_top);
   if (grp_input.key_repeat(key_page_down)) page_list_down(&build_list_top, build_list_count);
@@ -352,13 +354,7 @@ void draw_build_minimap() {
 void draw_build_list_panel() {
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 5, list_x + 188, list_y + 58);
-  if (build_list_count) {
-    if (build_list_count > visible_rows)
-      renderer.draw_rect(list_x + 194, list_y + 88 + build_list_top * 260 / build_list_count, 11,
-                         2340 / build_list_count, 0x969B5F23, 2);
-    else
-      renderer.draw_rect(list_x + 194, list_y + 88, 11, 260, 0x969B5F23, 2);
-  }
+  draw_list_thumb(list_x + 194, list_y + 88, build_list_top, build_list_count, visible_rows);
   draw_select_bar(list_x + 23, list_y + 60 + 35 * (list_row - 1), 160, 30, 0x78FFFFFF);
   draw_build_list_rows();
   draw_text_at(base_font_16, list_x + 45, list_y + 21, "\xA5\x69\xAB\xD8\xB3\x79\xAB\xCE\xAA\xD9\xB2\x4D\xB3\xE6", text_colours[20], GLYPH_BOLD_OUTLINE);  // 可建造屋舍清單

@@ -11,6 +11,8 @@ extern int exile_refill_notice;
 
 void clear_exiles();
 int exile_count();
+// The count set to the ids from entry 1 up to the first empty entry.
+void recount_exiles();
 // Stores the id in the first empty entry: 1, or 0 with a message when all 255 are taken.
 int add_exile(std::uint16_t monster);
 // Empties entry n (1-255) and lowers the count; an empty entry or one outside changes nothing.

@@ -79,7 +79,9 @@ void refuse(const char* text) {
 }
 
 ListScroll candidate_list() {
-  return {&formation_row, &formation_top, formation_count, page_rows, list_x, list_y, true};
+  ListScroll s{&formation_row, &formation_top, formation_count, page_rows, list_x, list_y, true};
+  s.up_arrow = up_arrow_to_exit_row;
+  return s;
 }
 
 void start_withdrawing(HouseRecord* f) {
@@ -123,8 +125,7 @@ void input_choose(HouseRecord* f) {
   }
   const bool click = grp_input.key_repeat(key_mouse1);
   if (click) {
-    if (top_bar_button_at(mouse_x, mouse_y) && top_bar_button_at(mouse_x, mouse_y) != top_menu_page) {
-      click_top_bar(mouse_x, mouse_y);
+    if (click_top_bar(mouse_x, mouse_y)) {
       formation_row = 1;
       return;
     }
@@ -173,7 +174,9 @@ void input_positions(HouseRecord* f) {
     play_sfx(sfx_base_switch, 0);
   }
   if (cancel_pressed()) {
-    back_to_choosing(sfx_base_back);
+    // The highlighted candidate stays highlighted.
+    formation_state = formation_choose;
+    play_sfx(sfx_base_back, 0);
     return;
   }
   const bool single = members_of(f) < min_members;
@@ -221,6 +224,55 @@ void draw_guard_card(const HouseRecord* f) {
   }
 }
 
+// This house's escort record, or null before the records know the house.
+const ItemData* escort_of(const HouseRecord* f) {
+  for (int r = 0; f && r < escort_count; ++r)
+    if (escort_scratch[r].house_id == f->id) return &escort_data[r];
+  return nullptr;
+}
+
+// The reserve that moves up when the main guard leaves: the first followed by an empty slot.
+int promoted_reserve_slot(const HouseRecord* f) {
+  const int n = slots_of(f);
+  for (int i = 1; i < n; ++i)
+    if (f->residents[i].monster && !(i + 1 < n && f->residents[i + 1].monster)) return i;
+  return -1;
+}
+
+// The values after the change under the cursor, with an arrow beside each one that moves.
+void draw_preview(const HouseRecord* f) {
+  const ItemData* escort = escort_of(f);
+  if (!escort || (formation_state == formation_place && !formation_candidate)) return;
+  ItemData in{}, out{};
+  bool has_in = false, promoted = false;
+  if (formation_state == formation_place) {
+    has_in = read_monster(formation_candidate, &in);
+  } else if (formation_cursor == 1) {
+    const int reserve = promoted_reserve_slot(f);
+    promoted = reserve >= 0 && read_monster(f->residents[reserve].monster, &in);
+    has_in = promoted;
+  }
+  const int member = member_at(f, formation_cursor);
+  const bool has_out = member >= 0 && read_monster(f->residents[member].monster, &out);
+  const bool main_guard = member == 0;
+  int before[formation_values], after[formation_values];
+  formation_card_values(*escort, before);
+  formation_preview(*escort, has_in ? &in : nullptr, has_out ? &out : nullptr, main_guard ? 1 : 4, promoted, after);
+  if (main_guard && has_in) draw_bold(base_font_16, panel_x + 198, panel_y + 268, in.NAME, 22);
+  // Arrow, then number, by the order of formation_card_values.
+  static const int at[formation_values][4] = {{118, 287, 143, 296}, {118, 302, 143, 311}, {275, 287, 300, 296},
+                                              {118, 322, 143, 331}, {118, 337, 143, 346}, {118, 352, 143, 361},
+                                              {275, 322, 300, 331}, {275, 337, 300, 346}};
+  char text[16];
+  for (int i = 0; i < formation_values; ++i) {
+    if (after[i] == before[i]) continue;
+    draw_base_sprite(base_icon_act, after[i] > before[i] ? 35 : 36, panel_x + at[i][0], panel_y + at[i][1]);
+    std::snprintf(text, sizeof text, "%d", after[i]);
+    draw_text_at(base_font_12, panel_x + at[i][2], panel_y + at[i][3], text, text_colours[15], GLYPH_PLAIN);
+    draw_bold(base_font_12, panel_x + at[i][2], panel_y + at[i][3], text, 22);
+  }
+}
+
 // Every member stands in the scene at its position.
 void draw_member_models(const HouseRecord* f) {
   static const float at[member_slots + 1][3] = {
@@ -229,7 +281,7 @@ void draw_member_models(const HouseRecord* f) {
     const int slot = member_at(f, position);
     ItemData d{};
     if (slot < 0 || read_Item(f->residents[slot].monster, &d) != 1) continue;
-    const std::uint16_t weapon = d.object_id == armed_member ? monster_weapon_act(d) : 0;
+    const std::uint16_t weapon = d.object_id == armed_member ? item_held_model_act(d) : 0;
     draw_monster_model(&member_models[position - 1], d.object_id, base_model_qq,
                        {at[position][0], at[position][1], at[position][2], -5, 3, false}, weapon);
   }
@@ -353,6 +405,8 @@ void formation_preview(const ItemData& escort, const ItemData* in, const ItemDat
   // A monster's own speed is its speed byte, not its hit word.
   incoming[5] = in ? item_speed_value(*in) : 0;
   outgoing[5] = out_member ? item_speed_value(*out_member) : 0;
+  // A reserve's speed lends nothing.
+  if (d != 1) incoming[5] = outgoing[5] = 0;
   for (int i = 0; i < formation_values; ++i) {
     if (i == 5) continue;
     out[i] += incoming[i] / d - outgoing[i] / d;
@@ -375,11 +429,7 @@ void draw_formation_screen() {
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 24, panel_x, panel_y);
   draw_base_sprite(base_panel_act, 5, list_x + 188, list_y + 58);
-  if (formation_count > page_rows)
-    renderer.draw_rect(list_x + 194, list_y + 88 + formation_top * 260 / formation_count, 11, 12 * 260 / formation_count,
-                       0x969B5F23, 2);
-  else if (formation_count)
-    renderer.draw_rect(list_x + 194, list_y + 88, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(list_x + 194, list_y + 88, formation_top, formation_count, page_rows);
   draw_text_at(base_font_16, list_x + 50, list_y + 21, "\xB6\xA2\xB8\x6D\xA9\x7E\xA5\xC1\xB2\x4D\xB3\xE6",  // 閒置居民清單
                text_colours[20], GLYPH_BOLD_OUTLINE);
   const bool lit = members_of(f) && formation_row == 0;
@@ -399,6 +449,7 @@ void draw_formation_screen() {
     const int slot = member_at(f, formation_cursor);
     if (slot >= 0) draw_formation_card(f->residents[slot].monster, list_x - 10, list_y);
   }
+  if (formation_state != formation_choose) draw_preview(f);
   if (formation_state != formation_choose && formation_cursor >= 1 && formation_cursor <= 5) {
     const PositionBox& b = position_boxes[formation_cursor];
     draw_select_frame(panel_x + b.frame_x, panel_y + b.frame_y, 87, 90);

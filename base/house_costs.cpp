@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/base_numbers.h"
 #include "base/house_kinds.h"
 #include "base/houses.h"
 #include "base/resources.h"
@@ -16,12 +17,11 @@ int cost_enough[4] = {};
 
 namespace {
 
-constexpr int message_x = 224, message_y = 196, message_h = 64, message_user = 2;
 
 // The object record of a kind at a level, or null when the database has none.
 bool read_kind_record(int kind, int level, ItemData& out) { return read_Item(house_level_object(kind, level), &out) == 1; }
 
-void show_message(const char* text, int width) { add_txt_msg(message_x, message_y, width, message_h, 0, 0, text, message_user); }
+void show_message(const char* text, int width) { add_txt_msg(base_message_x, base_message_low_y, width, base_message_h, 0, 0, text, base_message_user); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "base/escort.h"
 #include "base/house_costs.h"
 #include "base/house_kinds.h"
+#include "base/base_scene.h"
 #include "base/house_table.h"
 #include "core/flags.h"
 #include "core/log.h"
@@ -153,6 +154,13 @@ int add_saved_house(std::span<const std::uint8_t, house_record_size> image) {
   return 1;
 }
 
+void load_saved_grid(std::span<const std::int32_t, build_grid_cells> cells) {
+  for (int i = 0; i < build_grid_cells; ++i) {
+    const std::int32_t cell = cells[std::size_t(i)];
+    BuildGrid[i] = cell == cell_taken ? cell_free : cell;
+  }
+}
+
 void clear_broken_house_links() {
   for (const auto& h : house_list)
     for (int i = 0; i < h->capacity; ++i) {
@@ -178,6 +186,7 @@ int remove_inactive_house() {
   if (it == house_list.end()) return 0;
   const int kind = (*it)->kind;
   if ((*it)->built == 1) refund_house(kind);
+  stop_house_effects(it->get());
   house_list.erase(it);
   build_house_table();
   if (house_table_rows - house_table_top < 10 && house_table_top > 0) --house_table_top;

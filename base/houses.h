@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "base/build_grid.h"
 #include "base/house_record.h"
 
 using HouseList = std::vector<std::unique_ptr<HouseRecord>>;
@@ -29,6 +30,9 @@ void spawn_landmarks(std::uint16_t entry_map);
 // off the grid) is reported and dropped: 0. Emitter ids are reset (a training hall keeps its
 // phase).
 int add_saved_house(std::span<const std::uint8_t, house_record_size> image);
+// Before the saved houses: the saved grid with its taken cells freed, so that only the houses
+// that load take them again and a dropped house leaves its ground buildable.
+void load_saved_grid(std::span<const std::int32_t, build_grid_cells> cells);
 // After the last saved house: clears every resident link that names no house or whose partner
 // slot does not link back.
 void clear_broken_house_links();
@@ -36,7 +40,8 @@ void clear_broken_house_links();
 HouseRecord* get_house_at(int n);
 void free_all_houses();
 
-// Removes the first inactive house (refunding half its cost when it was paid); 1 when one went.
+// Removes the first inactive house (refunding half its cost when it was paid, stopping its
+// emitters); 1 when one went.
 int remove_inactive_house();
 // Drops the first landmark whose keep flag is clear; 1 when one went.
 int drop_landmark();

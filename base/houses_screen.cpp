@@ -18,6 +18,7 @@
 #include "base/house_kinds.h"
 #include "base/house_table.h"
 #include "base/houses.h"
+#include "base/production_screen.h"
 #include "base/residents.h"
 #include "base/training_screen.h"
 #include "core/flags.h"
@@ -99,11 +100,13 @@ void input_list() {
   if (grp_input.key_repeat(key_up)) {
     scroll_list_up(&house_table_top);
     mouse_keyboard_lock = 1;
+    play_sfx(sfx_base_cursor, 0);
   }
   if (grp_input.key_repeat(key_down)) {
     scroll_list_down(&house_table_top, house_table_rows);
     list_row = std::min(list_row, std::max(1, visible));
     mouse_keyboard_lock = 1;
+    play_sfx(sfx_base_cursor, 0);
   }
   if (grp_input.key_repeat(key_page_up)) page_list_up(&house_table_top);
   if (grp_input.key_repeat(key_page_down)) page_list_down(&house_table_top, house_table_rows);
@@ -122,7 +125,7 @@ void perform_command() {
       return;
     case cmd_produce:
       list_row = 1;
-      base_sub_mode = kind <= 6 ? base_weapons : kind <= 9 ? base_armour : kind <= 12 ? base_items : base_treasures;
+      open_production_screen(kind <= 6 ? base_weapons : kind <= 9 ? base_armour : kind <= 12 ? base_items : base_treasures);
       production_recipe_key = (kind - 4) % 3 + 1;
       picked_house_id = selected_house_id;
       play_sfx(sfx_base_open, 0);
@@ -221,7 +224,7 @@ void input_demolish() {
     return;
   }
   if (grp_input.key_press(key_mouse1) && in_row) {
-    if (mouse_x > 304 && mouse_x < 341 && confirm_choice == 0) demolish_selected_house();
+    if (mouse_x > 304 && mouse_x < 341 && confirm_choice == 0) demolish_selected_house(true);
     else if (mouse_x > 394 && mouse_x < 431 && confirm_choice == 1) back_to_commands(sfx_base_back);
     return;
   }
@@ -276,9 +279,14 @@ const char* dwelling_refusal(const HouseRecord* h, int* width) {
   return nullptr;
 }
 
-void release_workers(HouseRecord* h) {
+// A release that fails is told in the bottom bar when the mouse demolished, in a box otherwise.
+void release_workers(HouseRecord* h, bool by_mouse) {
   for (int n = 1; n <= std::min(h->capacity, 10) && h->resident_count > 0; ++n) {
     if (release_worker(h, n)) continue;
+    if (by_mouse) {
+      std::snprintf(base_tooltip, sizeof base_tooltip, "\xC4\xC0\xA9\xF1 %s \xA4\xBA \xB2\xC4%d\xAD\xD3 \xA9\xC7\xAA\xAB\xA5\x58\xBF\xF9", house_kind_name(h->kind), n - 1);  // 釋放 %s 內 第%d個 怪物出錯
+      continue;
+    }
     char text[96];
     std::snprintf(text, sizeof text, "\xC4\xC0\xA9\xF1 %s \xA4\xBA \xB2\xC4%d\xAD\xD3 \xA9\xC7\xAA\xAB\xA5\x58\xBF\xF9!%%Q", house_kind_name(h->kind), n - 1);  // 釋放 %s 內 第%d個 怪物出錯!%%Q
     message(text, 230, 90);
@@ -307,11 +315,12 @@ void draw_rows() {
   }
 }
 
-void draw_name_and_help(const ItemData& d) {
+// The upgrade preview names the next level alone, without the label.
+void draw_name_and_help(const ItemData& d, bool labelled) {
   draw_base_sprite(base_icon_act, 49, detail_x + 10, detail_y + 224);
   draw_base_sprite(base_icon_act, 50, detail_x + 130, detail_y + 224);
   char text[64];
-  if (is_dwelling_kind(selected_kind) || selected_kind == house_formation)
+  if (labelled && (is_dwelling_kind(selected_kind) || selected_kind == house_formation))
     std::snprintf(text, sizeof text, " %s%s", d.NAME, house_labels[selected_label]);
   else
     std::snprintf(text, sizeof text, " %s", d.NAME);
@@ -378,7 +387,7 @@ void draw_details() {
   }
   ItemData d{};
   read_Item(house_level_object(selected_kind, selected_level), &d);
-  draw_name_and_help(d);
+  draw_name_and_help(d, true);
   if (upgrade_running == 1 && !has_base_effect(2)) {
     upgrade_house_level(find_house(upgrade_house_id));
     upgrade_running = 0;
@@ -409,7 +418,7 @@ void draw_upgrade_preview() {
     std::snprintf(text, sizeof text, "%d", costs[i].value);
     draw_bold(base_font_12, detail_x + costs[i].x, detail_y + costs[i].y, text, costs[i].enough ? 16 : 25);
   }
-  draw_name_and_help(next);
+  draw_name_and_help(next, false);
   draw_house_icon(selected_kind, h->level + 1, 1, 5800, 1000, 2500);
 }
 
@@ -435,7 +444,7 @@ void fill_house_commands(int kind) {
   else take(training);
 }
 
-void demolish_selected_house() {
+void demolish_selected_house(bool by_mouse) {
   HouseRecord* h = house_of_selected_row();
   if (h) {
     if (is_dwelling_kind(h->kind)) {
@@ -450,7 +459,7 @@ void demolish_selected_house() {
         message("\xAB\xCE\xA4\xBA\xA9\xC7\xAA\xAB\xAC\x79\xA9\xF1!%Q", 200);  // 屋內怪物流放!%Q
       }
     } else if (h->resident_count) {
-      release_workers(h);
+      release_workers(h, by_mouse);
       message("\xAB\xCE\xA4\xBA\xA9\xC7\xAA\xAB\xA5\xF4\xB0\xC8\xB8\xD1\xB0\xA3!%Q", 264);  // 屋內怪物任務解除!%Q
     }
     unmark_house_cells(h);
@@ -518,11 +527,7 @@ void open_houses_on(int id) {
 void draw_houses_panel() {
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 5, list_x + 188, list_y + 58);
-  if (house_table_rows > house_table_visible)
-    renderer.draw_rect(list_x + 194, list_y + 88 + house_table_top * 260 / house_table_rows, 11, 2340 / house_table_rows,
-                       0x969B5F23, 2);
-  else if (house_table_rows)
-    renderer.draw_rect(list_x + 194, list_y + 88, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(list_x + 194, list_y + 88, house_table_top, house_table_rows, house_table_visible);
   draw_text_at(base_font_16, list_x + 50, list_y + 21, "\xB2\x7B\xA6\xB3\xAB\xCE\xAA\xD9\xB2\x4D\xB3\xE6", text_colours[20], GLYPH_BOLD_OUTLINE);  // 現有屋舍清單
   draw_select_bar(list_x + 23, list_y + 60 + 35 * (list_row - 1), 160, 30,
                   houses_state == houses_commands ? 0x78696969 : 0x78FFFFFF);

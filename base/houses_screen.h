@@ -26,5 +26,6 @@ void clear_house_commands();
 // The commands of a kind into house_commands and house_command_count.
 void fill_house_commands(int kind);
 // The rules of demolishing and upgrading the highlighted house (the page's boxes call them).
-void demolish_selected_house();
+// by_mouse: the OK button was clicked (a failed worker release is told in the bottom bar).
+void demolish_selected_house(bool by_mouse = false);
 void upgrade_selected_house();

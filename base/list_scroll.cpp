@@ -7,6 +7,7 @@
 #include "base/base_top_menu.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "g3d/renderer.h"
 #include "sound/sfx_bank.h"
 
 void scroll_up(const ListScroll& s) {
@@ -66,10 +67,33 @@ void list_keys(const ListScroll& s) {
   if (grp_input.key_repeat(key_page_down)) page_down(s);
 }
 
+namespace {
+
+// The up arrow's step; false when it moved without a sound.
+bool arrow_up(const ListScroll& s) {
+  switch (s.up_arrow) {
+    case up_arrow_quiet_in_page:
+      if (*s.cursor <= 1) break;
+      --*s.cursor;
+      return false;
+    case up_arrow_to_exit_row:
+      if (--*s.cursor < 0) {
+        *s.top = std::max(0, *s.top - 1);
+        *s.cursor = 0;
+      }
+      return true;
+    case up_arrow_as_key: break;
+  }
+  scroll_up(s);
+  return true;
+}
+
+}  // namespace
+
 int click_scroll(const ListScroll& s, int mx, int my) {
   if (mx < s.x + 188 || mx >= s.x + 208 || s.count <= 0) return 0;
   if (my >= s.y + 58 && my < s.y + 78) {
-    scroll_up(s);
+    if (!arrow_up(s)) return 1;
   } else if (my >= s.y + s.down_arrow_y && my < s.y + s.down_arrow_y + 20) {
     scroll_down(s);
   } else if (my >= s.y + 88 + (*s.top + s.page) * s.track / s.count && my < s.y + 88 + s.track) {
@@ -101,4 +125,10 @@ void hover_list_rows(int x0, int x1, int y0, int visible, int* cursor) {
       *cursor = i + 1;
       play_sfx(sfx_base_cursor, 0);
     }
+}
+
+void draw_list_thumb(int x, int y, int top, int count, int page, int track) {
+  constexpr std::uint32_t thumb_colour = 0x969B5F23;
+  if (count > page) renderer.draw_rect(x, y + track * top / count, 11, page * track / count, thumb_colour, 2);
+  else if (count > 0) renderer.draw_rect(x, y, 11, track, thumb_colour, 2);
 }

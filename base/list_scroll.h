@@ -3,6 +3,10 @@
 // first visible row, the rows in the list and the rows a page holds. The scroll bar stands at
 // (x + 188, y + 58) beside a list frame at (x, y): an up arrow, a track from y + 88 (260 pixels
 // unless a list says otherwise) and a down arrow at y + 354.
+// What the scroll bar's up arrow does: as the Up key; move within the page silently and scroll
+// (with the sound) only from the first row; or step up to the exit row even from a scrolled list.
+enum UpArrow : int { up_arrow_as_key, up_arrow_quiet_in_page, up_arrow_to_exit_row };
+
 struct ListScroll {
   int* cursor;
   int* top;
@@ -12,6 +16,7 @@ struct ListScroll {
   bool exit_row = false;   // row 0 above the list (the "退出配置" row) is reached from the top
   int down_arrow_y = 354;  // the down arrow's top, from y
   int track = 260;         // the track's length
+  UpArrow up_arrow = up_arrow_as_key;
 };
 
 // Up one row; at row 1 the page scrolls up one row (not below 0), or from the top onto the
@@ -30,7 +35,8 @@ void key_up_step(const ListScroll& s);
 void key_down_step(const ListScroll& s);
 // Up, Down, Page Up and Page Down (repeating) on the list.
 void list_keys(const ListScroll& s);
-// A click on the scroll bar's arrows or track: 1 when it acted (sound 32 played).
+// A click on the scroll bar's arrows or track: 1 when it acted (sound 32 played, but for a
+// quiet up arrow within the page).
 int click_scroll(const ListScroll& s, int mx, int my);
 // The pointer over one of the visible rows of a list framed at (x, y), 35 pixels apart from
 // y + 60 and between x + 23 and x + 183, moves the cursor there with the cursor sound, unless
@@ -39,3 +45,6 @@ void hover_row(int x, int y, int visible, int* cursor);
 // The pointer over one of the visible rows 25 pixels high from y0, between x0 and x1 (all
 // exclusive), moves the cursor there with the cursor sound, unless a key moved the cursor last.
 void hover_list_rows(int x0, int x1, int y0, int visible, int* cursor);
+// The scroll bar's thumb at (x, y): the whole track while the list fits its page, else a page's
+// share of the track at the top row's place.
+void draw_list_thumb(int x, int y, int top, int count, int page, int track = 260);

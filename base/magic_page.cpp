@@ -54,6 +54,7 @@ ListScroll magic_scroll(int list) {
   ListScroll s{&magic_cursor[list], &magic_top[list], magic_count[list], magic_page_rows, bar_x[list] - 188, 42};
   s.down_arrow_y = 226;
   s.track = 128;
+  s.up_arrow = up_arrow_quiet_in_page;
   return s;
 }
 
@@ -83,9 +84,10 @@ void leave_magic_page() {
 
 // The HUD's buttons: 1 when one opened its page (the frame's input ends).
 bool hud_button() {
-  const int b = top_bar_button_at(mouse_x, mouse_y);
-  if (!b || b == top_menu_page || !click_top_bar(mouse_x, mouse_y)) return false;
-  to_first_rows();
+  if (!click_top_bar(mouse_x, mouse_y)) return false;
+  // The spell lists keep their rows for the next visit.
+  training_cursor = 1;
+  magic_focus = magic_learned;
   training_page = training_masters;
   return true;
 }
@@ -217,9 +219,8 @@ void input_replacing(bool click) {
 }
 
 void draw_thumb(int x, int list) {
-  const int count = magic_count[list];
-  if (count <= magic_page_rows) renderer.draw_rect(x, 130, 11, 128, 0x969B5F23, 2);
-  else renderer.draw_rect(x, 130 + 128 * magic_top[list] / count, 11, 896 / count, 0x969B5F23, 2);
+  // The spell lists show the whole track even while empty.
+  draw_list_thumb(x, 130, magic_top[list], std::max(magic_count[list], 1), magic_page_rows, 128);
 }
 
 void draw_help(std::uint16_t spell) {

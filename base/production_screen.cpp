@@ -89,6 +89,11 @@ void follow_ordered(ProductionScreen& s, int n, bool affordable) {
 const ProductionFamily& production_family(int sub_mode) { return families[family_index(sub_mode)]; }
 ProductionScreen& production_screen(int sub_mode) { return screens[family_index(sub_mode)]; }
 
+void open_production_screen(int sub_mode) {
+  base_sub_mode = sub_mode;
+  production_screen(sub_mode).opening = true;
+}
+
 void reset_production_screens() {
   for (ProductionScreen& s : screens) s = ProductionScreen{};
 }
@@ -114,17 +119,32 @@ void list_production_recipes(ProductionScreen& s, const ProductionFamily& f) {
     if (read_Item(id, &record) != 1) continue;
     s.rows.back().readable = true;
     if (n == s.top + s.cursor) s.piece = record;
-    if (!record.level) continue;
     const bool ordered = s.quantity > 0 && s.ordered == id;
-    const bool affordable = check_recipe(&record, 1, 0) && !(f.one_piece && held > 0);
-    if (!affordable && !ordered) {
-      s.rows.pop_back();
-      --n;
-      continue;
+    // A piece of level 0 stays listed whatever it costs; only its order is followed.
+    bool affordable = true;
+    if (record.level) {
+      affordable = check_recipe(&record, 1, 0) && !(f.one_piece && held > 0);
+      if (!affordable && !ordered) {
+        s.rows.pop_back();
+        --n;
+        continue;
+      }
     }
+    // The cursor stays on the ordered piece, so that plus, minus and cancel act on its record.
     if (ordered && n != s.top + s.cursor) {
       follow_ordered(s, n, affordable);
       s.piece = record;
+    }
+  }
+  if (s.opening) {
+    // A top row kept from a longer list of the family is brought back, and the pass run again
+    // on the page it shows.
+    s.opening = false;
+    const int top = std::clamp(s.top, 0, std::max(0, n - production_page_rows));
+    if (top != s.top) {
+      s.top = top;
+      list_production_recipes(s, f);
+      return;
     }
   }
   if (s.deliver == 1) {
@@ -222,13 +242,6 @@ void leave_page(ProductionScreen& s) {
 }
 
 // The HUD's buttons from the page: 1 when one opened its page.
-bool hud_button() {
-  const int b = top_bar_button_at(mouse_x, mouse_y);
-  if (!b || b == top_menu_page) return false;
-  click_top_bar(mouse_x, mouse_y);
-  return true;
-}
-
 void input_list(ProductionScreen& s, const ProductionFamily& f) {
   const int count = int(s.rows.size());
   const int visible = std::min(count - s.top, production_page_rows);
@@ -240,7 +253,7 @@ void input_list(ProductionScreen& s, const ProductionFamily& f) {
   if (!count) return;
   const ListScroll scroll = scroll_of(s);
   if (grp_input.key_repeat(key_mouse1)) {
-    if (hud_button()) {
+    if (click_top_bar(mouse_x, mouse_y)) {
       s.cursor = 1;
       return;
     }
@@ -380,7 +393,7 @@ void draw_order_panel(const ProductionScreen& s, const ProductionFamily& f) {
   draw_text_at(base_font_20, panel_x + 170, panel_y + 134, text, text_colours[24], GLYPH_BOLD_OUTLINE);
 }
 
-void draw_rows(const ProductionScreen& s) {
+void draw_rows(const ProductionScreen& s, const ProductionFamily& f) {
   char text[48];
   const int end = std::min(int(s.rows.size()), s.top + production_page_rows);
   for (int i = s.top; i < end; ++i) {
@@ -394,7 +407,9 @@ void draw_rows(const ProductionScreen& s) {
       draw_text_at(base_font_16, list_x + 33, y, text, text_colours[29], GLYPH_BOLD_OUTLINE);
       base_font_16.set_shadow_color(0);
     } else {
-      draw_bold(base_font_16, list_x + 33, y, text, check_recipe(&d, 1, 0) && row.held < held_cap ? 15 : 21);
+      // A treasure is made once: one held already greys it.
+      const bool makeable = check_recipe(&d, 1, 0) && (f.one_piece ? row.held == 0 : row.held < held_cap);
+      draw_bold(base_font_16, list_x + 33, y, text, makeable ? 15 : 21);
     }
     std::snprintf(text, sizeof text, "%2d", row.held);
     draw_bold(base_font_16, list_x + 148, y, text, 16);
@@ -409,10 +424,7 @@ void draw_workshop(int sub_mode) {
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 20, detail_x, detail_y);
   draw_base_sprite(base_panel_act, 5, list_x + 188, list_y + 58);
-  if (count > production_page_rows)
-    renderer.draw_rect(list_x + 194, list_y + 88 + 260 * s.top / count, 11, 3120 / count, 0x969B5F23, 2);
-  else if (count)
-    renderer.draw_rect(list_x + 194, list_y + 88, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(list_x + 194, list_y + 88, s.top, count, production_page_rows);
   const HouseRecord* shop = find_house(picked_house_id);
   draw_text_at(base_font_16, list_x + 65, list_y + 21, shop ? house_kind_name(shop->kind) : "", text_colours[20],
                GLYPH_BOLD_OUTLINE);
@@ -427,7 +439,7 @@ void draw_workshop(int sub_mode) {
   draw_bold(base_font_12, detail_x + 260, detail_y + 378, "F1\xBB\xA1\xA9\xFA\xA4\xC1\xB4\xAB", 23);  // F1說明切換
   if (!count) return;
   draw_select_bar(list_x + 20, list_y + 75 + 25 * (s.cursor - 1), 160, 25, 0x78FFFFFF);
-  draw_rows(s);
+  draw_rows(s, f);
   const ProductionRow* row = cursor_row(s);
   if (!row || !row->readable) return;
   check_recipe(&s.piece, 1, 0);

@@ -29,6 +29,7 @@ struct ProductionScreen {
   std::vector<ProductionRow> rows;  // sized by the list, one entry per row
   ItemData piece{};                 // the record under the cursor
   int help = 0;                     // 0 the piece's help, 1 its info
+  bool opening = false;             // the next list pass brings a kept top row back inside the list
 };
 
 struct ProductionFamily {
@@ -43,6 +44,8 @@ struct ProductionFamily {
 // The family and the state of base sub-mode 2-5.
 const ProductionFamily& production_family(int sub_mode);
 ProductionScreen& production_screen(int sub_mode);
+// Opens the workshop's screen (its sub-mode); its first list pass keeps the kept top row inside the list.
+void open_production_screen(int sub_mode);
 void reset_production_screens();
 
 // The list pass: rebuilds the rows and the piece record, keeps the ordered piece under the

@@ -17,8 +17,6 @@ int selected_slot = 0;
 
 namespace {
 
-constexpr int sfx_refused = 39;
-constexpr int message_x = 224, message_y = 176, message_h = 64, message_user = 2;
 
 int slots_of(const HouseRecord* h) { return std::clamp(int(h->capacity), 0, house_slot_count); }
 bool occupied(const HouseRecord* h, int i) { return h->residents[i].monster != 0; }
@@ -27,8 +25,8 @@ bool is_story_character(std::uint16_t monster) {
   return read_Item(monster, &d) == 1 && d.story_flag == 1;
 }
 void refuse(const char* text, int width) {
-  add_txt_msg(message_x, message_y, width, message_h, 0, 0, text, message_user);
-  play_sfx(sfx_refused, 1);
+  add_txt_msg(base_message_x, base_message_y, width, base_message_h, 0, 0, text, base_message_user);
+  play_sfx(sfx_base_refused, 1);
 }
 void empty_slot(HouseRecord* h, int i) {
   h->residents[i].monster = 0;

@@ -77,9 +77,7 @@ void hover(int* row) {
 }
 
 bool hud_button() {
-  const int b = top_bar_button_at(mouse_x, mouse_y);
-  if (!b || b == top_menu_page || !grp_input.key_repeat(key_mouse1)) return false;
-  click_top_bar(mouse_x, mouse_y);
+  if (!grp_input.key_repeat(key_mouse1) || !click_top_bar(mouse_x, mouse_y)) return false;
   residents_state = residents_list;
   return true;
 }
@@ -170,9 +168,11 @@ void input_expel() {
     return;
   }
   if (!(confirm_pressed() || (click && over == 0 && expel_choice == 0))) return;
-  if (!expel_row(residents_row + residents_top)) {
+  const int expelled = expel_row(residents_row + residents_top);
+  if (expelled != 1) {
+    // A story character stays; a row that no longer holds anyone is refused.
     residents_state = residents_commands;
-    play_sfx(sfx_base_back, 0);
+    play_sfx(expelled < 0 ? sfx_base_refused : sfx_base_back, 0);
     return;
   }
   residents_row = std::max(1, residents_row - 1);
@@ -222,9 +222,15 @@ void row_texts(int row, char* name, std::size_t name_size, char* work, std::size
   std::snprintf(name, name_size, "%s", d.NAME);
 }
 
+// The slot of the dwelling's first row: its first occupied slot.
+int first_resident_slot(const HouseRecord* home) {
+  for (int i = 0; i < std::min(home->capacity, house_slot_count); ++i)
+    if (home->residents[i].monster) return i;
+  return -1;
+}
+
 void draw_rows() {
   char name[40], work[48], text[48];
-  const HouseRecord* last_home = nullptr;
   for (int i = residents_top; i < std::min(residents_total, residents_top + residents_page_rows); ++i) {
     const int row = i + 1, y = list_y + 54 + 25 * (i - residents_top);
     bool idle = false;
@@ -232,17 +238,19 @@ void draw_rows() {
     const HouseRecord* home = find_row_resident(row);
     if (!home) {
       draw_bold(base_font_16, list_x + 27, y, "\xAC\x79\xA9\xF1\xA4\xA4", 15);  // 流放中
-    } else if (home != last_home) {
+    } else if (first_resident_slot(home) == selected_slot) {
       std::snprintf(text, sizeof text, "%s%s", house_kind_name(home->kind), house_label_text(home->label));
       draw_bold(base_font_16, list_x + 27, y, text, 15);
       std::snprintf(text, sizeof text, "%d/%d", home->resident_count, home->capacity);
       draw_bold(base_font_16, list_x + 115, y, text, 16);
     }
-    last_home = home;
     std::snprintf(text, sizeof text, home && !idle ? "%-8s" : "%-10s", name);
     draw_bold(base_font_16, list_x + 177, y, text, 18);
     const int lit = (residents_state == residents_exchange ? exchange_row : residents_row) + residents_top;
-    if (row == lit && residents_state != residents_expel) draw_bold(base_font_16, card_x + 120, card_y + 20, work, 15);
+    // An exile's "流放中" shows only while the list has the focus (or as the exchange partner).
+    const bool shown = residents_state == residents_list || residents_state == residents_exchange ||
+                       (residents_state == residents_commands && home);
+    if (row == lit && shown) draw_bold(base_font_16, card_x + 120, card_y + 20, work, 15);
   }
 }
 
@@ -346,11 +354,13 @@ int expel_row(int row) {
     return 1;
   }
   HouseRecord* home = find_row_resident(row);
-  if (!home || !expel_resident(home, selected_slot)) return 0;
+  if (!home) return -1;
+  if (!expel_resident(home, selected_slot)) return 0;
   compact_slots(home);
   exile_refill_notice = 1;
   exiles_move_in();
-  if (count_resident_rows() - residents_top <= residents_page_rows) residents_top = std::max(0, residents_top - 1);
+  // The end is judged in view by the rows the page showed, before this expel.
+  if (residents_total - residents_top <= residents_page_rows) residents_top = std::max(0, residents_top - 1);
   return 1;
 }
 
@@ -403,6 +413,7 @@ void input_residents_screen() {
 }
 
 void draw_residents_screen() {
+  recount_exiles();
   count_resident_rows();
   if (residents_state == residents_details) {
     draw_details(residents_row + residents_top);
@@ -411,11 +422,14 @@ void draw_residents_screen() {
   draw_base_sprite(base_panel_act, 16, list_x, list_y);
   draw_base_sprite(base_panel_act, 17, card_x, card_y);
   draw_base_sprite(base_panel_act, 5, list_x + 290, list_y + 48);
-  if (residents_total)
-    renderer.draw_rect(list_x + 296, list_y + 78 + residents_top * 260 / residents_total, 11,
-                       residents_thumb_height(residents_total), 0x969B5F23, 2);
+  draw_list_thumb(list_x + 296, list_y + 78, residents_top, residents_total, residents_page_rows);
   const int bar_row = residents_state == residents_exchange ? exchange_row : residents_row;
   draw_select_bar(list_x + 15, list_y + 22 + 25 * bar_row, 260, 25, 0x78FFFFFF);
+  // Choosing a partner, the first row keeps its bar while it is in view.
+  const int first_in_view = residents_row + exchange_top - residents_top;
+  if (residents_state == residents_exchange && residents_total > 1 && first_in_view >= 1 &&
+      first_in_view <= residents_page_rows && first_in_view != exchange_row)
+    draw_select_bar(list_x + 15, list_y + 22 + 25 * first_in_view, 260, 25, 0x78FFFFFF);
   const struct { int x, y; const char* text; } headings[] = {
       {list_x + 35, list_y + 20, "\xA6\xED\xB3\x42"}, {list_x + 105, list_y + 20, "\xA9\x7E\xA5\xC1\xBC\xC6"},
       {list_x + 175, list_y + 20, "\xA9\x7E\xA5\xC1\xA6\x57\xBA\xD9"}, {card_x + 40, card_y + 20, "\xA4\x75\xA7\x40\xA6\x61"}};

@@ -21,7 +21,8 @@ HouseRecord* find_row_resident(int row);
 int count_resident_rows();
 // The scroll bar's thumb height for the rows.
 int residents_thumb_height(int total);
-// Expels the row's exile or resident: 1 when it went (a story character stays: 0).
+// Expels the row's exile or resident: 1 when it went, 0 when it stays (a story character), -1
+// when the row holds nobody.
 int expel_row(int row);
 // Exchanges the first row with the partner row: 1 when a swap was made or tried, 0 refused
 // (two exiles; one dwelling, with its message).

@@ -88,12 +88,21 @@ HouseRecord* find_master_house(int n) {
   if (n < 1 || n > master_count) return nullptr;
   const MasterEntry& e = master_list[n - 1];
   HouseRecord* h = find_house(e.house_id);
-  for (int i = 0; h && i < slots_of(h); ++i)
-    if (h->residents[i].monster == e.monster) {
-      master_slot = i;
-      return h;
+  if (!h) return nullptr;
+  // With the same monster twice in a dwelling the idle one is meant: relinking the one at work
+  // would break its job's pair of links.
+  int found = -1;
+  for (int i = 0; i < slots_of(h); ++i) {
+    if (h->residents[i].monster != e.monster) continue;
+    if (found < 0) found = i;
+    if (!h->residents[i].link) {
+      found = i;
+      break;
     }
-  return nullptr;
+  }
+  if (found < 0) return nullptr;
+  master_slot = found;
+  return h;
 }
 
 int choose_master(int n) {

@@ -40,7 +40,9 @@ constexpr int list_x = 27, list_y = 42, detail_x = 260, detail_y = 42, box_x = 2
 constexpr int candidate_dy = 188;  // the candidate's panel lies below the master's
 
 ListScroll masters_scroll() {
-  return {&training_cursor, &training_top, master_count, training_page_rows, list_x, list_y};
+  ListScroll s{&training_cursor, &training_top, master_count, training_page_rows, list_x, list_y};
+  s.up_arrow = up_arrow_quiet_in_page;
+  return s;
 }
 
 int visible_rows() { return std::clamp(master_count - training_top, 0, training_page_rows); }
@@ -54,8 +56,7 @@ void leave_to_houses() {
 
 // The HUD's buttons: 1 when one opened its page (the frame's input ends).
 bool hud_button() {
-  const int b = top_bar_button_at(mouse_x, mouse_y);
-  if (!b || b == top_menu_page || !click_top_bar(mouse_x, mouse_y)) return false;
+  if (!click_top_bar(mouse_x, mouse_y)) return false;
   training_page = training_masters;
   training_cursor = 1;
   return true;
@@ -202,11 +203,7 @@ void draw_training_hall() {
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 23, detail_x, detail_y);
   draw_base_sprite(base_panel_act, 5, list_x + 188, list_y + 58);
-  if (master_count > training_page_rows)
-    renderer.draw_rect(list_x + 194, list_y + 88 + 260 * training_top / master_count, 11, 3120 / master_count,
-                       0x969B5F23, 2);
-  else if (master_count)
-    renderer.draw_rect(list_x + 194, list_y + 88, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(list_x + 194, list_y + 88, training_top, master_count, training_page_rows);
   const HouseRecord* hall = find_house(picked_house_id);
   draw_text_at(base_font_16, list_x + 70, list_y + 21, hall ? house_kind_name(hall->kind) : "", text_colours[20],
                GLYPH_BOLD_OUTLINE);

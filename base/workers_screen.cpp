@@ -81,9 +81,7 @@ ListScroll idle_list() {
 }
 
 bool hud_button() {
-  const int b = top_bar_button_at(mouse_x, mouse_y);
-  if (!b || b == top_menu_page) return false;
-  click_top_bar(mouse_x, mouse_y);
+  if (!click_top_bar(mouse_x, mouse_y)) return false;
   residents_row = 1;
   residents_state = 0;
   return true;
@@ -312,7 +310,13 @@ void exchange_highlighted_worker(HouseRecord* w) {
     play_sfx(sfx_base_refused, 0);
     return;
   }
+  // A worker whose home does not know it cannot be released; it stays at its place.
+  ResidentSlot kept[house_slot_count];
+  std::copy(std::begin(w->residents), std::end(w->residents), kept);
+  const int kept_count = w->resident_count;
   if (!release_worker(w, worker_slot)) {
+    std::copy(std::begin(kept), std::end(kept), w->residents);
+    w->resident_count = kept_count;
     std::snprintf(base_tooltip, sizeof base_tooltip, "%s",
                   "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
     play_sfx(sfx_base_refused, 0);
@@ -341,10 +345,7 @@ void draw_workers_screen() {
   draw_base_sprite(base_panel_act, 11, idle_x, idle_y);
   draw_base_sprite(base_panel_act, 22, card_x, card_y);
   draw_base_sprite(base_panel_act, 5, idle_x + 188, idle_y + 58);
-  if (idle_count > idle_rows)
-    renderer.draw_rect(idle_x + 194, idle_y + 88 + residents_top * 260 / idle_count, 11, 3120 / idle_count, 0x969B5F23, 2);
-  else if (idle_count)
-    renderer.draw_rect(idle_x + 194, idle_y + 88, 11, 260, 0x969B5F23, 2);
+  draw_list_thumb(idle_x + 194, idle_y + 88, residents_top, idle_count, idle_rows);
   draw_text_at(base_font_16, idle_x + 50, idle_y + 21, "\xB6\xA2\xB8\x6D\xA9\x7E\xA5\xC1\xB2\x4D\xB3\xE6",  // 閒置居民清單
                text_colours[20], GLYPH_BOLD_OUTLINE);
   const int workers = w ? w->resident_count : 0;

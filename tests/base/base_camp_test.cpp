@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "base/base_numbers.h"
 #include "base/base_top_menu.h"
+#include "base/build_screen.h"
+#include "base/houses_screen.h"
+#include "base/residents_screen.h"
+#include "base/base_pages.h"
 #include "base/house_kinds.h"
 #include "base/residents.h"
 #include "core/flags.h"
@@ -146,6 +153,109 @@ TEST_F(BaseCamp, EnteringSetsTheBaseUp) {
   leave_base_camp();
   clear_flag(flag_kind_unlock_first);
   clear_flag(flag_base_visited);
+}
+
+TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
+  // The mouse rests on the Build button, so wherever the bar's own tooltip runs the text changes.
+  mouse_x = 70, mouse_y = 10;
+  const struct { int sub_mode, page, build, residents, houses; bool kept; } cases[] = {
+      {base_top_menu, page_none, 0, 0, 0, false},
+      {base_top_menu, page_build, build_list, 0, 0, false},
+      {base_top_menu, page_build, build_confirm, 0, 0, true},
+      {base_top_menu, page_residents, 0, residents_list, 0, false},
+      {base_top_menu, page_residents, 0, residents_commands, 0, true},
+      {base_top_menu, page_residents, 0, residents_details, 0, false},
+      {base_top_menu, page_residents, 0, residents_expel, 0, true},
+      {base_top_menu, page_residents, 0, residents_exchange, 0, true},
+      {base_top_menu, page_houses, 0, 0, houses_workers, false},
+      {base_top_menu, page_houses, 0, 0, houses_demolish, true},
+      {base_top_menu, page_houses, 0, 0, houses_upgrade, true},
+      {base_top_menu, page_leave, 0, 0, 0, true},
+      {base_weapons, page_none, 0, 0, 0, false},
+      {base_leave_confirm, page_none, 0, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    base_sub_mode = c.sub_mode, top_menu_page = c.page;
+    build_state = c.build, residents_state = c.residents, houses_state = c.houses;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+    update_base_tooltip();
+    EXPECT_EQ(std::string(base_tooltip) == "kept", c.kept)
+        << "sub-mode " << c.sub_mode << " page " << c.page << " states " << c.build << c.residents << c.houses;
+  }
+  build_state = residents_state = houses_state = 0;
+  base_tooltip[0] = 0;
+}
+
+TEST_F(BaseCamp, AHeldRightButtonKeepsTheOverviewKeysFromRunning) {
+  // The right button went down in the top menu, which cleared the drag; back in the overview it is
+  // still held: nothing turns, and Enter does not open the top menu.
+  base_sub_mode = base_overview;
+  dragging = 0;
+  base_view.yaw = 34.0f;
+  grp_input.update_key(now_ += 200, key_mouse2, 0);
+  for (int i = 0; i < 2; ++i) grp_input.update_key(now_ += 200, key_mouse2, 1);
+  ASSERT_TRUE(grp_input.key_down(key_mouse2));
+  ASSERT_FALSE(grp_input.key_press(key_mouse2));
+  mouse_x = 300, drag_anchor[0] = 200;
+  press(key_enter);
+  EXPECT_EQ(base_sub_mode, base_overview);
+  EXPECT_EQ(base_view.yaw, 34.0f);
+  grp_input.update_key(now_ += 200, key_mouse2, 0);
+  grp_input.update_key(now_ += 200, key_mouse2, 0);
+}
+
+TEST_F(BaseCamp, AClickBesideTheBarLeavesTheTopMenusKeysTheirFrame) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_none, top_menu_cursor = 2;
+  mouse_x = 300, mouse_y = 200;
+  for (KeyCode k : {key_mouse1, key_escape}) grp_input.update_key(now_ += 200, k, 0);
+  now_ += 200;
+  for (KeyCode k : {key_mouse1, key_escape}) grp_input.update_key(now_, k, 1);
+  input_base_camp();
+  for (KeyCode k : {key_mouse1, key_escape}) grp_input.update_key(now_ + 1, k, 0);
+  EXPECT_EQ(base_sub_mode, base_overview) << "Escape went back";
+  EXPECT_EQ(top_menu_cursor, 0);
+  mouse_x = mouse_y = 0;
+}
+
+TEST_F(BaseCamp, TheBarNamesItsButtonsAndFieldsWithinTheirBoxes) {
+  const std::string build = "\xAB\xD8\xB3\x79", leave = "\xC2\xF7\xB6\x7D", money = "\xAA\xF7\xBF\xFA";  // 建造 離開 金錢
+  const struct { int x, y; std::string name; } cases[] = {
+      {60, 0, build}, {84, 29, build}, {85, 10, ""}, {59, 10, ""}, {60, 30, ""}, {610, 5, leave}, {634, 5, leave},
+      {237, 7, money}, {255, 24, money}, {256, 10, ""}, {236, 10, ""}, {240, 25, ""}, {240, 6, ""},
+  };
+  for (const auto& c : cases) {
+    mouse_x = c.x, mouse_y = c.y;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "old");
+    hud_tooltip();
+    EXPECT_EQ(std::string(base_tooltip), c.name) << c.x << "," << c.y;
+  }
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+}
+
+TEST_F(BaseCamp, TheLeaveBoxsArrowsWrapAndKeepTheMouseFromChoosingUntilItMoves) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_leave_confirm;
+  leave_choice = 1;
+  mouse_keyboard_lock = 0;
+  // The pointer rests over the stay button.
+  mouse_x = drag_anchor[0] = 210 + 160, mouse_y = drag_anchor[1] = 230 + 70;
+  press(key_right);
+  EXPECT_EQ(leave_choice, 0) << "2 wraps to 0";
+  EXPECT_EQ(mouse_keyboard_lock, 1);
+  press(key_left);
+  EXPECT_EQ(leave_choice, 1) << "-1 wraps to 1";
+  press(key_left);
+  EXPECT_EQ(leave_choice, 0) << "the resting pointer chooses nothing";
+  mouse_x += 1;
+  input_base_camp();
+  EXPECT_EQ(mouse_keyboard_lock, 0);
+  input_base_camp();
+  EXPECT_EQ(leave_choice, 1) << "once it moved, the pointer chooses again";
+  EXPECT_EQ(GameMode, mode_base_camp);
+  mouse_keyboard_lock = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/base_camp.h"
 #include "base/base_pages.h"
 #include "base/base_top_menu.h"
+#include "base/build_screen.h"
 #include "base/formation_screen.h"
 #include "base/house_kinds.h"
 #include "base/houses_screen.h"
@@ -19,6 +20,7 @@
 #include "base/training_screen.h"
 #include "base/workers_screen.h"
 #include "core/flags.h"
+#include "core/game_mode.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/magic_study.h"
@@ -38,6 +40,7 @@
 #include "tests/fixtures/maps_writer.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
+#include "ui/window_frame.h"
 
 namespace {
 using namespace base_test;
@@ -95,6 +98,7 @@ class BaseFrames : public BaseTest {
     reset_residents_screen();
     reset_formation_selection();
     formation_state = formation_choose;
+    formation_count = 0;
     worker_substate = idle_count = 0;
     worker_slot = 1;
     reset_idle_list();
@@ -119,6 +123,26 @@ class BaseFrames : public BaseTest {
     ASSERT_TRUE(ok_);
     EXPECT_EQ(test_support::compare_with_reference(name, test_support::back_frame()), "");
   }
+  // The pixels of the back buffer inside [x0, x1) x [y0, y1), row by row.
+  static std::vector<std::uint16_t> region(int x0, int y0, int x1, int y1) {
+    const test_support::Frame565 f = test_support::back_frame();
+    std::vector<std::uint16_t> out;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) out.push_back(f.pixels[std::size_t(y * 640 + x)]);
+    return out;
+  }
+  static void clear_screen() { renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0); }
+  // The selection frames share one pulse; a test that drew frames draws on out of sight to the
+  // end of the pulse's cycle, so that every test finds it as the program starts it.
+  static void finish_pulse_cycle(int drawn) {
+    SelectPulse pulse;
+    int cycle = 0;
+    do {
+      pulse.step();
+      ++cycle;
+    } while (pulse.value != 0 || !pulse.rising);
+    for (int i = drawn % cycle; i != 0 && i < cycle; ++i) draw_select_frame(-1000, -1000, 1, 1);
+  }
   platform::Window* window_ = nullptr;
   bool ok_ = false;
 };
@@ -135,6 +159,7 @@ TEST_F(BaseFrames, TheWorkersPageShowsTheHighlightedWorkersCard) {
   draw_workers_screen();
   EXPECT_EQ(shop->skill_totals[1], 3);
   expect_reference("base_workers_card");
+  finish_pulse_cycle(1);
 }
 
 TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
@@ -210,6 +235,140 @@ TEST_F(BaseFrames, TheFormationGroundShowsItsGuardAndACandidatesCard) {
   draw_formation_screen();
   EXPECT_EQ(formation_candidate, fox);
   expect_reference("base_formation");
+}
+
+TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 1);  // the bear guards
+  build_escort_data();
+  formation_row = 2;
+  formation_candidate = fox;  // highlighted while the list had the focus
+  count_formation_candidates();  // as the frame before left it
+  formation_state = formation_place;
+  formation_cursor = 1;
+  draw_formation_screen();
+  expect_reference("base_formation_preview");
+  finish_pulse_cycle(1);
+}
+
+TEST_F(BaseFrames, TheExchangeShowsBothRowsAndADwellingIsNamedOnItsFirstRowOnly) {
+  HouseRecord* first = built_house(house_brick, 0, 0);
+  HouseRecord* second = built_house(house_timber, 4, 4);
+  put(first, {wolf, bear, fox});
+  put(second, {bear, wolf});
+  // The first dwelling is scrolled half out: its heading row is not in view.
+  residents_top = exchange_top = 1;
+  residents_row = 2;  // the fox
+  exchange_row = 4;   // the wolf of the second dwelling
+  residents_state = residents_exchange;
+  draw_residents_screen();
+  expect_reference("base_residents_exchange");
+  residents_top = exchange_top = 0;
+  exchange_row = 1;
+}
+
+TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
+  renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
+  renderer.present();  // the last frame stays in the back buffer; its depths are cleared
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  draw_base_camp();
+  GameMode = mode_field;
+  const test_support::Frame565 frame = test_support::back_frame();
+  ASSERT_EQ(frame.width, 640);
+  for (const auto& [x, y] : {std::pair{320, 240}, std::pair{5, 200}, std::pair{600, 400}})
+    EXPECT_EQ(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+TEST_F(BaseFrames, AnExilesPlaceShowsOnItsCardOnlyWhileTheListHasTheFocus) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  add_exile(fox);
+  residents_row = 1;  // the exile
+  // The card's place line at card (120, 20): in the command box as bare as in the expel box.
+  std::vector<std::uint16_t> lines[2];
+  const int states[2] = {residents_commands, residents_expel};
+  for (int i = 0; i < 2; ++i) {
+    clear_screen();
+    residents_state = states[i];
+    draw_residents_screen();
+    lines[i] = region(380 + 110, 42 + 14, 380 + 230, 42 + 40);
+  }
+  EXPECT_TRUE(lines[0] == lines[1]);
+  clear_screen();
+  residents_state = residents_list;
+  draw_residents_screen();
+  EXPECT_FALSE(region(380 + 110, 42 + 14, 380 + 230, 42 + 40) == lines[0]) << "the list shows it";
+}
+
+TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
+  using fixtures::ObjectRecord;
+  constexpr std::uint16_t bell = 160;
+  std::vector<ObjectRecord> objects(bell, ObjectRecord::empty_record());
+  objects[bell - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
+  use_objects(objects);
+  fixtures::MapsDat db;
+  db.recipes[3] = {{1, recipe_flag, {bell}}};
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  set_flag(recipe_flag);
+  HouseRecord* shop = built_house(house_treasure_1, 0, 0);
+  picked_house_id = shop->id;
+  production_recipe_key = 1;
+  base_sub_mode = base_treasures;
+  add_item(&party_bag, bell, 1, 2);
+  // The name at (60, 125): held and affordable, then held and too dear.
+  std::vector<std::uint16_t> names[2];
+  for (int i = 0; i < 2; ++i) {
+    party_money = i == 0 ? 100 : 0;
+    clear_screen();
+    draw_production_screen();
+    names[i] = region(27 + 30, 42 + 78, 27 + 140, 42 + 100);
+  }
+  EXPECT_TRUE(names[0] == names[1]);
+  base_sub_mode = 0;
+}
+
+TEST_F(BaseFrames, TheUpgradePreviewNamesTheNextLevelWithoutTheLabel) {
+  rich();
+  HouseRecord* ground = built_house(house_formation, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_upgrade;
+  confirm_choice = 0;  // nothing highlighted yet
+  std::vector<std::uint16_t> names[2];
+  for (int label = 0; label < 2; ++label) {
+    ground->label = label;
+    build_house_table();
+    clear_screen();
+    draw_houses_panel();
+    names[label] = region(260 + 38, 42 + 226, 260 + 250, 42 + 250);
+  }
+  EXPECT_TRUE(names[0] == names[1]);
+  houses_state = houses_list;
+}
+
+TEST_F(BaseFrames, WithoutTheEffectSwitchTheOverviewLeavesTheFogAsItIs) {
+  // The map's fog is on; the overview's effect placements are off (game flag 8060 clear).
+  renderer.set_vertex_fog_range(0.0f, 0.5f, 0.5f);
+  g3d_enable_fog(1);
+  const std::uint32_t fogged = renderer.fog_of(0.9f);
+  ASSERT_NE(fogged, 0xFF000000u);
+  GameMode = mode_base_camp;
+  const struct { int sub_mode; bool fog_after; } cases[] = {{base_overview, true}, {base_weapons, false}};
+  for (const auto& c : cases) {
+    g3d_enable_fog(1);
+    base_sub_mode = c.sub_mode;
+    draw_base_camp();
+    EXPECT_EQ(renderer.fog_of(0.9f) == fogged, c.fog_after) << "sub-mode " << c.sub_mode;
+  }
+  GameMode = mode_field;
+  base_sub_mode = 0;
+  g3d_enable_fog(0);
+  renderer.set_vertex_fog_range(0.0f, 1.0f, 0.0f);
 }
 
 }  // namespace

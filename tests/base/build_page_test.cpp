@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "base/base_camp.h"
+#include "base/base_numbers.h"
+#include "base/house_table.h"
 #include "base/base_top_menu.h"
 #include "base/house_costs.h"
 #include "base/house_kinds.h"
@@ -13,6 +15,7 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"
+#include "tests/ui/menu_driver.h"
 
 namespace {
 using namespace base_test;
@@ -110,6 +113,41 @@ TEST_F(BuildPage, CancellingThePlacementDropsTheUnpaidRecord) {
   EXPECT_EQ(remove_inactive_house(), 1);
   EXPECT_TRUE(house_list.empty());
   EXPECT_EQ(party_money, 0) << "nothing was paid, nothing comes back";
+}
+
+TEST_F(BuildPage, UpAndDownInTheListMoveWithTheCursorSound) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  build_state = build_list;
+  build_list_count = 3;
+  build_list_top = 0;
+  list_row = 1;
+  mouse_keyboard_lock = 1;
+  std::uint32_t now = 1000;
+  const struct { KeyCode key; int row; } steps[] = {{key_down, 2}, {key_down, 3}, {key_up, 2}};
+  for (const auto& step : steps) {
+    sounds.reset();
+    grp_input.update_key(now += 200, step.key, 0);
+    grp_input.update_key(now += 200, step.key, 1);
+    input_build_screen();
+    grp_input.update_key(now += 1, step.key, 0);
+    grp_input.update_key(now += 400, step.key, 0);
+    EXPECT_EQ(list_row, step.row);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), 1) << "to row " << step.row;
+  }
+  mouse_keyboard_lock = 0;
+}
+
+TEST_F(BuildPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list;
+  build_list_count = 12;
+  build_list_top = 3;
+  list_row = 4;
+  press(key_escape);
+  EXPECT_EQ(base_sub_mode, base_overview);
+  EXPECT_EQ(top_menu_page, page_none);
+  EXPECT_EQ(build_list_top, 0);
+  EXPECT_EQ(list_row, 1);
 }
 
 }  // namespace

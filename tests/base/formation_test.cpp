@@ -9,6 +9,9 @@
 #include "base/base_pages.h"
 #include "base/house_kinds.h"
 #include "base/residents.h"
+#include "base/base_top_menu.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "tests/base/base_test.h"
 
 namespace {
@@ -145,11 +148,53 @@ TEST_F(Formation, ThePreviewAddsAndTakesAWholeGuardOrAQuarterReserve) {
   EXPECT_EQ(values[5], 20 + 7 - 5) << "speed from the hit word and the speed bytes";
   formation_preview(escort, &in, &out, 4, false, values);
   EXPECT_EQ(values[0], 335 + 25 - 10) << "a reserve's quarter";
+  EXPECT_EQ(values[5], 20) << "a reserve's speed counts for nothing";
   formation_preview(escort, &in, nullptr, 4, true, values);
   EXPECT_EQ(values[0], 335 + 25 - 25) << "a promoted reserve no longer lends its quarter";
   escort.stats[combat_ave] = 250;
   formation_preview(escort, &in, nullptr, 1, false, values);
   EXPECT_EQ(values[5], (250 + 7) % 256) << "kept to one byte";
+}
+
+TEST_F(Formation, BackFromPlacingKeepsTheHighlightedCandidate) {
+  count_formation_candidates();
+  formation_row = 2;
+  formation_state = formation_place;
+  mouse_keyboard_lock = 1;
+  std::uint32_t now = 1000;
+  grp_input.update_key(now += 200, key_escape, 0);
+  grp_input.update_key(now += 200, key_escape, 1);
+  input_formation_screen();
+  grp_input.update_key(now + 1, key_escape, 0);
+  grp_input.update_key(now + 400, key_escape, 0);
+  mouse_keyboard_lock = 0;
+  EXPECT_EQ(formation_state, formation_choose);
+  EXPECT_EQ(formation_row, 2);
+}
+
+TEST_F(Formation, TheScrollBarsUpArrowStepsOntoTheExitRow) {
+  // Fifteen candidates, the list scrolled by two, the first visible row highlighted: the arrow
+  // goes to the exit row first (where the Up key would scroll), and from there scrolls the list.
+  for (int i = 0; i < 7; ++i) home_->residents[home_->resident_count++].monster = fox;
+  HouseRecord* more = built_house(house_brick, 4, 4);
+  put(more, {wolf, bear, fox, wolf, bear});
+  ASSERT_EQ(count_formation_candidates(), 15);
+  const struct { int row, top, row_after, top_after; } cases[] = {{1, 2, 0, 2}, {0, 2, 0, 1}, {0, 0, 0, 0}, {3, 2, 2, 2}};
+  for (const auto& c : cases) {
+    formation_row = c.row, formation_top = c.top;
+    mouse_x = 27 + 190, mouse_y = 42 + 60;
+    std::uint32_t now = 1000;
+    grp_input.update_key(now += 200, key_mouse1, 0);
+    grp_input.update_key(now += 200, key_mouse1, 1);
+    mouse_keyboard_lock = 1;
+    input_formation_screen();
+    grp_input.update_key(now + 1, key_mouse1, 0);
+    grp_input.update_key(now + 400, key_mouse1, 0);
+    EXPECT_EQ(formation_row, c.row_after) << c.row << "/" << c.top;
+    EXPECT_EQ(formation_top, c.top_after) << c.row << "/" << c.top;
+  }
+  mouse_keyboard_lock = 0;
+  mouse_x = mouse_y = 0;
 }
 
 }  // namespace

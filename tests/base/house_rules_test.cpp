@@ -215,6 +215,8 @@ TEST_F(HouseRules, LandmarksFollowTheirFlags) {
   EXPECT_EQ(landmark_list[2]->kind, 1);
   EXPECT_EQ(landmark_list[2]->rotation, -60.0f);
   EXPECT_EQ(landmark_list[2]->countdown, 200);
+  EXPECT_EQ(landmark_list[2]->id, 1) << "ids in the order of creation";
+  EXPECT_EQ(landmark_list[0]->id, 3);
   EXPECT_EQ(landmark_list[2]->pos.z, 6950.0f);
   EXPECT_EQ(add_landmark(2, 0, 0, 0, 0), nullptr) << "one of each kind";
   spawn_landmarks(13073);
@@ -283,6 +285,20 @@ TEST_F(HouseRules, ASavedHouseJoinsTheEndMarksItsCellsAndDropsItsEmitters) {
   EXPECT_EQ(BuildGrid[10 * 14 + 11], cell_taken);
   EXPECT_EQ(BuildGrid[11 * 14 + 11], cell_free);
   EXPECT_EQ(BuildGrid[12 * 14 + 13], cell_taken);
+}
+
+TEST_F(HouseRules, ASavedFootprintIsCheckedRowByRowAtTheGridsCorner) {
+  // Kind 5 unturned is 011 110 000: from row 11, column 11 its third row and column stay
+  // empty where they would leave the grid, so it loads; one column further right it does not.
+  fixtures::HouseImageSpec shop;
+  shop.kind = 5, shop.capacity = 5, shop.act = 9905;
+  shop.grid_row = 11, shop.grid_col = 11;
+  ASSERT_EQ(add_saved_house(kit_image(shop)), 1);
+  EXPECT_EQ(BuildGrid[11 * 14 + 13], cell_taken);
+  EXPECT_EQ(BuildGrid[12 * 14 + 11], cell_taken);
+  free_all_houses();
+  shop.grid_col = 12;
+  EXPECT_EQ(add_saved_house(kit_image(shop)), 0);
 }
 
 TEST_F(HouseRules, LinksToNoHouseOrNoPartnerAreClearedAfterLoading) {

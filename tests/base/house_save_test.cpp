@@ -109,4 +109,30 @@ TEST_F(HouseSave, ImagesRunToTheEndMarkAndAreKeptAsTheyStand) {
   EXPECT_EQ(image.houses[1][500], 0x44);
 }
 
+TEST_F(HouseSave, ADroppedHouseLeavesItsGroundBuildable) {
+  // The grid was saved with both houses standing; the second house's label is no label of ours.
+  kit::SaveKit save;
+  for (std::uint32_t& cell : save.grid) cell = cell_free;
+  save.grid[75] = save.grid[76] = cell_taken;
+  save.grid[0] = save.grid[1] = cell_taken;
+  save.grid[100] = cell_blocked;
+  fixtures::HouseImageSpec kept;
+  fixtures::HouseImageSpec dropped = kept;
+  dropped.id = 2;
+  dropped.grid_row = 0, dropped.grid_col = 0;
+  dropped.label = 40;
+  for (const auto& house : {kept, dropped}) {
+    const auto image = fixtures::house_image(house);
+    save.houses.push_back({0, 0, 0, std::vector<std::uint8_t>(image.begin(), image.end())});
+  }
+  write_slot(save);
+  ASSERT_EQ(load_game("01.sav"), 1);
+  ASSERT_EQ(house_list.size(), 1u);
+  EXPECT_EQ(BuildGrid[75], cell_taken);
+  EXPECT_EQ(BuildGrid[76], cell_taken);
+  EXPECT_EQ(BuildGrid[0], cell_free);
+  EXPECT_EQ(BuildGrid[1], cell_free);
+  EXPECT_EQ(BuildGrid[100], cell_blocked);
+}
+
 }  // namespace

@@ -7,9 +7,14 @@
 
 #include "base/base_numbers.h"
 #include "base/base_scene.h"
+#include "base/base_top_menu.h"
+#include "base/build_screen.h"
 #include "base/house_kinds.h"
 #include "base/residents.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "tests/base/base_test.h"
+#include "tests/ui/menu_driver.h"
 
 namespace {
 using namespace base_test;
@@ -17,7 +22,7 @@ using namespace base_test;
 class HousesPage : public BaseTest {
  protected:
   ~HousesPage() override {
-    houses_state = house_command = upgrade_running = 0;
+    houses_state = house_command = upgrade_running = confirm_choice = 0;
     selected_house_id = 0;
   }
   // Highlights the house's row of the houses table.
@@ -86,6 +91,118 @@ TEST_F(HousesPage, ADemolishedFormationGroundTakesItsGuardOutOfTheEscortRecords)
   EXPECT_EQ(escort_data[0].object_id, bear) << "the second ground is now the first record";
   EXPECT_EQ(escort_data[1].object_id, 0);
   EXPECT_EQ(home->residents[0].link, 0) << "the guard went home without a job";
+}
+
+TEST_F(HousesPage, ADwellingIsRefusedForTheFirstOfItsThreeReasons) {
+  const std::string last = "\xBD\xD0\xAF\x64\xA4\x40\xB4\xC9\xA9\x7E\xA6\xED\xAB\xCE\xA7\x61~~%Q";  // 請留一棟居住屋吧~~%Q
+  const std::string assigned = "\xBD\xD0\xA5\xFD\xB8\xD1\xB0\xA3\xAB\xCE\xA4\xBA\xA9\xC7\xAA\xAB\xAB\xFC\xAC\xA3!%Q";  // 請先解除屋內怪物指派!%Q
+  const std::string story = "\xBC\x40\xB1\xA1\xA8\xA4\xA6\xE2\xA6\x73\xA6\x62\xB5\x4C\xAA\x6B\xA7\x52\xB0\xA3!%Q";  // 劇情角色存在無法刪除!%Q
+  const struct { bool spare, working, hero; const std::string* message; } cases[] = {
+      {false, true, true, &last}, {true, true, true, &assigned}, {true, false, true, &story}};
+  for (const auto& c : cases) {
+    reset_settlement();
+    del_all_talkmsg();
+    HouseRecord* home = built_house(house_timber, 0, 0);
+    put(home, {fox});
+    if (c.hero) put(home, {story_monster});
+    if (c.spare) built_house(house_thatch, 4, 4);
+    if (c.working) assign_worker(built_house(house_weapons_1, 8, 8), home, 0);
+    select(home);
+    houses_state = houses_demolish;
+    demolish_selected_house();
+    EXPECT_EQ(boxes(), std::vector<std::string>{*c.message});
+    EXPECT_EQ(home->active, 1);
+    EXPECT_EQ(houses_state, houses_demolish) << "the box stays open";
+  }
+}
+
+TEST_F(HousesPage, AFailedWorkerReleaseIsToldInTheBarOnTheMouseAndInABoxOnTheKeys) {
+  // 釋放 農兵工房 內 第0個 怪物出錯: the worker's home does not know it.
+  const std::string failed = "\xC4\xC0\xA9\xF1 \xB9\x41\xA7\x4C\xA4\x75\xA9\xD0 \xA4\xBA \xB2\xC4" "0\xAD\xD3 \xA9\xC7\xAA\xAB\xA5\x58\xBF\xF9";
+  const std::string done = "\xAB\xCE\xA4\xBA\xA9\xC7\xAA\xAB\xA5\xF4\xB0\xC8\xB8\xD1\xB0\xA3!%Q";  // 屋內怪物任務解除!%Q
+  for (bool by_mouse : {true, false}) {
+    reset_settlement();
+    del_all_talkmsg();
+    base_tooltip[0] = 0;
+    HouseRecord* shop = built_house(house_weapons_1, 0, 0);
+    put(shop, {wolf});
+    select(shop);
+    demolish_selected_house(by_mouse);
+    EXPECT_EQ(shop->active, 0);
+    if (by_mouse) {
+      EXPECT_EQ(std::string(base_tooltip), failed);
+      EXPECT_EQ(boxes(), std::vector<std::string>{done});
+    } else {
+      EXPECT_STREQ(base_tooltip, "");
+      EXPECT_EQ(boxes(), (std::vector<std::string>{failed + "!%Q", done}));
+    }
+  }
+  base_tooltip[0] = 0;
+}
+
+TEST_F(HousesPage, UpAndDownInTheListMoveWithTheCursorSound) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  built_house(house_thatch, 0, 0);
+  built_house(house_timber, 4, 4);
+  built_house(house_weapons_1, 8, 8);
+  build_house_table();
+  house_table_top = 0;
+  houses_state = houses_list;
+  list_row = 1;
+  mouse_keyboard_lock = 1;
+  std::uint32_t now = 1000;
+  const struct { KeyCode key; int row; } steps[] = {{key_down, 2}, {key_down, 3}, {key_up, 2}};
+  for (const auto& step : steps) {
+    sounds.reset();
+    grp_input.update_key(now += 200, step.key, 0);
+    grp_input.update_key(now += 200, step.key, 1);
+    input_houses_screen();
+    grp_input.update_key(now += 1, step.key, 0);
+    grp_input.update_key(now += 400, step.key, 0);
+    EXPECT_EQ(list_row, step.row);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), 1) << "to row " << step.row;
+  }
+  mouse_keyboard_lock = 0;
+}
+
+TEST_F(HousesPage, ADemolishedWorkshopFreesItsGroundAndRefundsHalfItsCost) {
+  built_house(house_thatch, 8, 8);
+  HouseRecord* shop = built_house(house_weapons_1, 0, 0);  // 110 110 000
+  select(shop);
+  demolish_selected_house();
+  for (int cell : {0, 1, 14, 15}) EXPECT_EQ(BuildGrid[cell], cell_free) << cell;
+  ASSERT_EQ(remove_inactive_house(), 1);
+  EXPECT_EQ(party_money, house_money / 2);
+  ASSERT_EQ(house_list.size(), 1u);
+  EXPECT_EQ(house_list[0]->kind, house_thatch);
+}
+
+TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {
+  rich();
+  HouseRecord* ground = built_house(house_formation, 0, 0);
+  std::uint32_t now = 1000;
+  const auto press = [&](KeyCode k) {
+    grp_input.update_key(now += 200, k, 0);
+    grp_input.update_key(now += 200, k, 1);
+    mouse_keyboard_lock = 1;
+    input_houses_screen();
+    grp_input.update_key(now += 1, k, 0);
+    grp_input.update_key(now += 400, k, 0);
+  };
+  select(ground);
+  houses_state = houses_upgrade, confirm_choice = 0;
+  press(key_escape);
+  EXPECT_EQ(houses_state, houses_commands);
+  EXPECT_EQ(upgrade_running, 0);
+  houses_state = houses_upgrade, confirm_choice = 0;
+  press(key_enter);
+  EXPECT_EQ(houses_state, houses_upgrade) << "the first Enter highlights the button";
+  EXPECT_EQ(upgrade_running, 0);
+  press(key_enter);
+  EXPECT_EQ(upgrade_running, 1);
+  EXPECT_EQ(party_money, 1000 - house_money);
+  mouse_keyboard_lock = 0;
 }
 
 }  // namespace

@@ -278,4 +278,37 @@ TEST_F(Production, AListOfMoreThanAHundredRowsAndAnEmptyRowUnderTheCursor) {
   EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(Production, TheCursorFollowsAnOrderedPieceOfLevelZeroWhenARowAboveItVanishes) {
+  party_money = 50;
+  give(herb, 2);
+  ProductionScreen& s = weapons_on(3);
+  ASSERT_EQ(s.piece.object_id, twin);
+  open_production_order(s, production_family(base_weapons));
+  ASSERT_EQ(bag(herb), 0);
+  // The money goes elsewhere: the piece of a level above the order vanishes.
+  party_money = 0;
+  list_production_recipes(s, production_family(base_weapons));
+  ASSERT_EQ(s.rows.size(), 3u);
+  EXPECT_EQ(s.cursor, 2);
+  EXPECT_EQ(s.piece.object_id, twin);
+  cancel_production_order(s);
+  EXPECT_EQ(bag(herb), 2) << "the ordered piece's materials come back";
+  EXPECT_EQ(bag(stone), 0) << "not the next piece's";
+}
+
+TEST_F(Production, AKeptTopRowIsBroughtBackInsideAShorterListWhenTheScreenOpens) {
+  party_money = 50;
+  ProductionScreen& s = production_screen(base_weapons);
+  s.top = 20;
+  s.cursor = 2;
+  list_production_recipes(s, production_family(base_weapons));
+  EXPECT_EQ(s.top, 20) << "within the screen the list pass keeps the top row";
+  open_production_screen(base_weapons);
+  EXPECT_EQ(base_sub_mode, base_weapons);
+  list_production_recipes(s, production_family(base_weapons));
+  EXPECT_EQ(s.top, 0);
+  EXPECT_EQ(s.cursor, 2);
+  EXPECT_EQ(s.piece.object_id, rare) << "the first pass shows the page it brought back";
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/dialog_runner.h"
 
 namespace {
@@ -134,9 +135,24 @@ TEST_F(ResidentsPage, FourteenRowsScrollByAPage) {
   ASSERT_EQ(count_resident_rows(), 14);
   EXPECT_EQ(residents_thumb_height(14), 241);
   EXPECT_EQ(residents_thumb_height(13), 260);
-  ListScroll s{&residents_row, &residents_top, residents_total, residents_page_rows, 0, 0};
-  page_down(s);
+  mouse_keyboard_lock = 1;
+  std::uint32_t now = 1000;
+  grp_input.update_key(now += 200, key_page_down, 0);
+  grp_input.update_key(now += 200, key_page_down, 1);
+  input_residents_screen();
+  grp_input.update_key(now + 1, key_page_down, 0);
   EXPECT_EQ(residents_top, 1);
+  EXPECT_EQ(residents_row, 1);
+  // Thirteen rows fit the page: Page Down goes to the last row.
+  remove_exile(exile_count());
+  ASSERT_EQ(count_resident_rows(), 13);
+  residents_top = 0, residents_row = 1;
+  grp_input.update_key(now += 200, key_page_down, 0);
+  grp_input.update_key(now += 200, key_page_down, 1);
+  input_residents_screen();
+  grp_input.update_key(now + 1, key_page_down, 0);
+  EXPECT_EQ(residents_top, 0);
+  EXPECT_EQ(residents_row, 13);
 }
 
 TEST_F(ResidentsPage, TheDeveloperKeysExileIsRefusedWhenTheListIsFull) {
@@ -167,6 +183,50 @@ TEST_F(ResidentsPage, TheDeveloperDialogsMonsterMovesInOnlyWhereADwellingHasRoom
   EXPECT_EQ(monster_dialog_value, fox);
   EXPECT_EQ(second_->resident_count, 3);
   EXPECT_EQ(second_->residents[2].monster, fox);
+}
+
+TEST_F(ResidentsPage, AfterAnExpelTheEndIsInViewByTheRowsThePageShowed) {
+  // 5 residents and 10 exiles: 15 rows, the page from row 2 on. The first exile takes the
+  // freed room, so 14 rows remain, and 15 - 1 rows from the top were not all in view.
+  for (int i = 0; i < 10; ++i) add_exile(fox);
+  ASSERT_EQ(count_resident_rows(), 15);
+  residents_top = 1;
+  ASSERT_EQ(expel_row(11), 1);  // the wolf of the first dwelling
+  EXPECT_EQ(residents_top, 1);
+  // With the end in view the top goes up a row.
+  ASSERT_EQ(count_resident_rows(), 14);
+  ASSERT_EQ(expel_row(11), 1);
+  EXPECT_EQ(residents_top, 0);
+}
+
+TEST_F(ResidentsPage, ARowThatHoldsNobodyIsRefusedInTheExpelBox) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back, sfx_base_refused});
+  ASSERT_TRUE(sounds.open());
+  second_->residents[1].monster = story_monster;
+  const struct { int row, sound; } cases[] = {{9, sfx_base_refused}, {5, sfx_base_back}};
+  for (const auto& c : cases) {
+    count_resident_rows();
+    residents_state = residents_expel, expel_choice = 0, residents_row = c.row;
+    sounds.reset();
+    std::uint32_t now = 1000;
+    mouse_keyboard_lock = 1;
+    grp_input.update_key(now += 200, key_enter, 0);
+    grp_input.update_key(now += 200, key_enter, 1);
+    input_residents_screen();
+    grp_input.update_key(now + 1, key_enter, 0);
+    grp_input.update_key(now + 400, key_enter, 0);
+    EXPECT_EQ(residents_state, residents_commands) << "row " << c.row;
+    EXPECT_EQ(sounds.played(c.sound), 1) << "row " << c.row;
+    EXPECT_EQ(first_->resident_count + second_->resident_count, 5);
+  }
+}
+
+TEST_F(ResidentsPage, TheDrawCountsTheExilesFromTheirEntries) {
+  ExileList[1] = fox, ExileList[2] = wolf, ExileList[4] = bear;
+  ExileList[0] = 0;
+  draw_residents_screen();
+  EXPECT_EQ(exile_count(), 2) << "up to the first empty entry";
+  EXPECT_EQ(residents_total, 7);
 }
 
 }  // namespace

@@ -105,7 +105,9 @@ TEST_F(Residents, RandomOperationsKeepTheSlotsPackedAndTheJobsPaired) {
         }
         case 4: {
           HouseRecord* w = work[std::size_t(pick(int(work.size())))];
-          if (release_worker(w, 1 + pick(w->capacity + 1)) || true) compact_slots(w);
+          // A failed release (an empty slot picked) still leaves a slot list to pack.
+          release_worker(w, 1 + pick(w->capacity + 1));
+          compact_slots(w);
           break;
         }
         case 5: {

@@ -19,6 +19,7 @@
 #include "data/magic_study.h"
 #include "data/party.h"
 #include "tests/base/base_test.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/dialog_runner.h"
 
 namespace {
@@ -360,6 +361,49 @@ TEST_F(TrainingScreen, TheMagicPagesScrollBarsPageBySeven) {
     EXPECT_EQ(magic_cursor[0], s.cursor) << s.name;
     EXPECT_EQ(magic_top[0], s.top) << s.name;
   }
+}
+
+TEST_F(Training, TheIdleOneOfTwoLikeMonstersTeachesAndTheWorkingOneKeepsItsJob) {
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  assign_worker(shop, home_, 0);  // the first wolf works
+  home_->residents[home_->resident_count++].monster = wolf;  // a second, idle wolf
+  const int idle_slot = home_->resident_count - 1;
+  ASSERT_EQ(choose_master(entry_of(wolf)), 1);
+  EXPECT_EQ(master_slot, idle_slot);
+  EXPECT_EQ(home_->residents[0].link, shop->id) << "the working wolf stays paired with its workshop";
+  EXPECT_EQ(home_->residents[idle_slot].link, hall_->id);
+}
+
+TEST_F(TrainingScreen, TheUpArrowOfTheSpellAndMasterBarsMovesQuietlyWithinThePage) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  for (std::uint16_t spell = 5801; spell <= 5810; ++spell) learned({spell});
+  training_page = training_magic;
+  draw();
+  mouse_keyboard_lock = 0;
+  // The learned list's up arrow: x 284-303, y 100-119.
+  const struct { int cursor, top, cursor_after, top_after, sounds; } cases[] = {
+      {3, 1, 2, 1, 0}, {1, 1, 1, 0, 1}, {1, 0, 1, 0, 1}};
+  for (const auto& c : cases) {
+    magic_cursor[0] = c.cursor, magic_top[0] = c.top;
+    sounds.reset();
+    mouse_x = 290, mouse_y = 105;
+    draw();
+    press(key_mouse1);
+    EXPECT_EQ(magic_cursor[0], c.cursor_after) << c.cursor << "/" << c.top;
+    EXPECT_EQ(magic_top[0], c.top_after) << c.cursor << "/" << c.top;
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.sounds) << c.cursor << "/" << c.top;
+  }
+  // A HUD button leaves the magic page with its lists' rows kept for the next visit.
+  magic_cursor[0] = 4, magic_cursor[1] = 2;
+  base_sub_mode = base_training_screen, top_menu_page = page_houses;
+  mouse_x = 70, mouse_y = 10;
+  press(key_mouse1);
+  EXPECT_EQ(top_menu_page, page_build);
+  EXPECT_EQ(training_page, training_masters);
+  EXPECT_EQ(magic_cursor[0], 4);
+  EXPECT_EQ(magic_cursor[1], 2);
+  EXPECT_EQ(magic_focus, magic_learned);
 }
 
 }  // namespace

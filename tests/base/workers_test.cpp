@@ -137,6 +137,9 @@ TEST_F(Workers, AFailedExchangeSaysSoAndAStaleRowChangesNothing) {
   exchange_highlighted_worker(shop_);
   EXPECT_STREQ(base_tooltip, "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
   EXPECT_EQ(home_->residents[1].link, 0) << "the newcomer stays at home";
+  EXPECT_EQ(shop_->resident_count, 1) << "the leaving worker stays at work";
+  EXPECT_EQ(shop_->residents[0].monster, wolf);
+  EXPECT_EQ(shop_->residents[0].link, 99);
   // Taking from a stale row does nothing either.
   worker_substate = workers_choose;
   const int count = shop_->resident_count;

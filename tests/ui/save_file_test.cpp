@@ -211,7 +211,8 @@ TEST_F(SaveFiles, ASaveLoadsBackTheGameItHeld) {
   house->resident_count = 1;
   HouseImage saved;
   house_to_image(*house, saved);
-  BuildGrid[5] = 2;
+  BuildGrid[75] = 2;  // the dwelling's cell: a taken cell is loaded back under its house
+  BuildGrid[5] = 0;   // a blocked cell
   current_study = MagicStudy{};
   current_study.spell_id = art, current_study.progress = 12, current_study.goal = 100;
   MagicStudy learned{};
@@ -246,7 +247,7 @@ TEST_F(SaveFiles, ASaveLoadsBackTheGameItHeld) {
   free_party_items();
   free_all_houses();
   free_fame();
-  BuildGrid[5] = 0;
+  BuildGrid[75] = 1, BuildGrid[5] = 1;
   set_maps_role_xyz(village_role, 1, 2, 3);
   set_music_id(village, 0, 0, 0, 0);
   party_money = 0;
@@ -267,7 +268,8 @@ TEST_F(SaveFiles, ASaveLoadsBackTheGameItHeld) {
   house_to_image(*get_house_at(1), loaded);
   EXPECT_EQ(loaded, saved);
   EXPECT_EQ(get_house_at(2), nullptr);
-  EXPECT_EQ(BuildGrid[5], 2);
+  EXPECT_EQ(BuildGrid[75], 2);
+  EXPECT_EQ(BuildGrid[5], 0);
   EXPECT_EQ(current_study.spell_id, art);
   EXPECT_EQ(current_study.progress, 12);
   ASSERT_NE(find_magic_study(sword), nullptr);

@@ -296,7 +296,7 @@ void apply_lists(const SaveImage& s) {
 }
 
 void apply_base_and_magic(const SaveImage& s) {
-  std::copy(s.build_grid.begin(), s.build_grid.end(), std::begin(BuildGrid));
+  load_saved_grid(s.build_grid);
   for (const HouseImage& house : s.houses) add_saved_house(house);
   clear_broken_house_links();
   for (int i = 0; i < escort_count; ++i) item_data_from_image(s.escort[std::size_t(i)], escort_data[i]);

@@ -1,0 +1,143 @@
+// The settlement's scene: where a house model stands by its turn, and what becomes of a
+// workshop's emitters when the house goes.
+#include "base/base_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "base/base_camp.h"
+#include "base/base_numbers.h"
+#include "base/house_kinds.h"
+#include "g3d/ani_matrix.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/renderer.h"
+#include "tests/base/base_test.h"
+#include "tests/fixtures/effect_dat_writer.h"
+
+namespace {
+using namespace base_test;
+
+class BaseScene : public BaseTest {
+ protected:
+  ~BaseScene() override {
+    workshop_effects().clear();
+    set_effect_path(nullptr);
+  }
+  // An Effect.dat with the workshops' three effects, each a plain continuous emitter.
+  void write_effects() {
+    EffectDef fire{};
+    fire.count = 4, fire.continuous = 1, fire.life_min = 1.0f;
+    dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file(
+                                {{workshop_fire_effect, fire}, {formation_guard_effect, fire}, {formation_reserve_effect, fire}})));
+    set_effect_path(dir.str().c_str());
+  }
+  // Five suppressed emitters in the house's effect ids, as its start leaves them.
+  static void give_emitters(HouseRecord* h) {
+    for (int i = 0; i < 5; ++i) {
+      ParticleEmitter* e = workshop_effects().add(workshop_fire_effect, 0, 0, 0, &h->effect_ids[i]);
+      ASSERT_TRUE(e);
+      e->hold = 1;
+    }
+  }
+  // "1" for each of the five emitters that emits, "0" for one held.
+  static std::string emitting(const HouseRecord* h) {
+    std::string out;
+    for (int i = 0; i < 5; ++i) out += workshop_effects().get(h->effect_ids[i])->hold ? '0' : '1';
+    return out;
+  }
+};
+
+TEST_F(BaseScene, AHouseModelStandsByItsTurn) {
+  HouseRecord h{};
+  h.pos = {1000, 50, 2000, 0};
+  h.act.box = {{-100, 0, -300, 0}, {400, 80, 600, 0}};
+  for (int i = 0; i < 3; ++i) h.act.scale[i] = 1;
+  // (x, y, z) of the model's place: x + a - 750 and z + b, with (a, b) from the box by the turn.
+  const struct { float rotation, x, y, z; } cases[] = {
+      {0, 1000 + 400 - 750, 50, 2000 - 300},   {180, 1000 + 400 - 750, 50, 2000 - 300},
+      {-60, 1000 + 400 - 750, 50, 2000 - 300}, {90, 1000 + 600 - 750, 50, 2000 - 100},
+      {270, 1000 + 600 - 750, 50, 2000 - 100}, {45, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    h.rotation = c.rotation;
+    G3dMatrix got, want;
+    house_model_matrix(&h, &got);
+    set_ani_matrix(&want, &h.act, c.x, c.y, c.z, c.rotation);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(got.m[i], want.m[i]) << "turn " << c.rotation << " element " << i;
+    // The box that picking tests is turned and moved alike, whatever the animation's own scale.
+    h.act.scale[0] = 2;
+    G3dMatrix box, turned;
+    house_box_matrix(&h, &box);
+    renderer.identity_matrix(&turned);
+    renderer.rotate_matrix(&turned, 0, c.rotation, 0);
+    renderer.translate_matrix(&turned, c.x, c.y, c.z);
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(box.m[i], turned.m[i]) << "box, turn " << c.rotation << " element " << i;
+    h.act.scale[0] = 1;
+  }
+}
+
+TEST_F(BaseScene, ADemolishedWorkshopStopsItsEmitters) {
+  write_effects();
+  HouseRecord* shop = built_house(house_weapons_1, 0, 0);
+  int ids[2] = {-1, -1};
+  for (int& id : ids) ASSERT_TRUE(workshop_effects().add(workshop_fire_effect, 0, 0, 0, &id));
+  shop->effect_ids[0] = ids[0], shop->effect_ids[1] = ids[1];
+  HouseRecord* other = built_house(house_weapons_2, 4, 4);
+  int kept = -1;
+  ASSERT_TRUE(workshop_effects().add(workshop_fire_effect, 0, 0, 0, &kept));
+  other->effect_ids[0] = kept;
+  shop->active = 0;
+  ASSERT_EQ(remove_inactive_house(), 1);
+  for (int id : ids) EXPECT_EQ(workshop_effects().get(id)->continuous, 0) << "emitter " << id << " stops";
+  EXPECT_EQ(workshop_effects().get(kept)->continuous, 1) << "the other workshop's emitter goes on";
+}
+
+TEST_F(BaseScene, AWorkshopEmitsByItsKindAndItsWorkers) {
+  write_effects();
+  const struct { int kind, workers; const char* emitting; } cases[] = {
+      {4, 0, "00000"},  {4, 1, "10000"},  {12, 1, "10000"}, {5, 1, "01000"}, {5, 3, "01000"}, {5, 4, "11000"},
+      {6, 1, "01000"},  {6, 2, "01000"},  {6, 3, "11000"},  {6, 5, "11100"}, {16, 0, "00000"}, {16, 3, "11100"},
+      {16, 5, "11111"}, {10, 5, "00000"},
+  };
+  for (const auto& c : cases) {
+    reset_settlement();
+    HouseRecord* h = built_house(c.kind, 0, 0);
+    give_emitters(h);
+    h->resident_count = c.workers;
+    update_workshop_effects(h);
+    EXPECT_EQ(emitting(h), c.emitting) << "kind " << c.kind << ", " << c.workers << " workers";
+    suppress_house_effects(h);
+    EXPECT_EQ(emitting(h), "00000") << "kind " << c.kind << " suppressed";
+  }
+}
+
+TEST_F(BaseScene, AFormationGroundsWalkStopsAtTheFirstEmitterThatIsGone) {
+  write_effects();
+  HouseRecord* h = built_house(house_formation, 0, 0);
+  give_emitters(h);
+  h->effect_ids[2] = 999;  // gone
+  h->resident_count = 5;
+  update_workshop_effects(h);
+  EXPECT_EQ(workshop_effects().get(h->effect_ids[1])->hold, 0);
+  EXPECT_EQ(workshop_effects().get(h->effect_ids[3])->hold, 1) << "past the missing one nothing changes";
+}
+
+TEST_F(BaseScene, TheTrainingHallFloatsOnA202FrameCycle) {
+  HouseRecord* hall = built_house(house_training, 0, 0);
+  hall->effect_ids[4] = -1;  // a new hall
+  hall->pos.y = 500;
+  float lowest = hall->pos.y;
+  for (int frame = 0; frame < 202; ++frame) {
+    update_workshop_effects(hall);
+    lowest = std::min(lowest, hall->pos.y);
+  }
+  EXPECT_EQ(lowest, 500 - 102.0f);
+  EXPECT_EQ(hall->effect_ids[4], 201);
+  update_workshop_effects(hall);
+  EXPECT_EQ(hall->effect_ids[4], 0) << "phase 202 starts again";
+}
+
+}  // namespace
