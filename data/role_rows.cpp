@@ -53,21 +53,23 @@ std::span<std::uint8_t> maps_role_row_block() {
   return {gmMapsPool.bytes + start, end - static_cast<std::size_t>(start)};
 }
 
+void row_of_role(std::uint16_t map, const MapRole& role, MapsRoleRow& row) {
+  row.MapID = map;
+  row.RoleID = role.RoleID;
+  row.flagEx = role.flagEx;
+  row.ACT = role.anim.act;
+  row.QQ = role.anim.qq;
+  row.DIR = float_to_word(role.DIR);
+  row.X = float_to_word(role.X);
+  row.Y = static_cast<std::int16_t>(float_to_word(role.Y));
+  row.Z = float_to_word(role.Z);
+  row.TALK = role.TALK;
+  row.AI = role.AI;
+  row.STATE = static_cast<std::uint16_t>(role.STATE);
+}
+
 void save_maps_role(std::uint16_t map, const MapRole* role) {
-  change_row(role->RoleID, [&](MapsRoleRow& row) {
-    row.MapID = map;
-    row.RoleID = role->RoleID;
-    row.flagEx = role->flagEx;
-    row.ACT = role->anim.act;
-    row.QQ = role->anim.qq;
-    row.DIR = float_to_word(role->DIR);
-    row.X = float_to_word(role->X);
-    row.Y = static_cast<std::int16_t>(float_to_word(role->Y));
-    row.Z = float_to_word(role->Z);
-    row.TALK = role->TALK;
-    row.AI = role->AI;
-    row.STATE = static_cast<std::uint16_t>(role->STATE);
-  });
+  change_row(role->RoleID, [&](MapsRoleRow& row) { row_of_role(map, *role, row); });
 }
 
 void save_all_maps_role() {

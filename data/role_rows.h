@@ -64,6 +64,8 @@ void for_each_maps_role_row(F&& f) {
     if (!f(static_cast<std::size_t>(start) + p, read_maps_role_row(static_cast<std::size_t>(start) + p))) return;
 }
 
+// The row a live role on the given map would be saved as.
+void row_of_role(std::uint16_t map, const MapRole& role, MapsRoleRow& row);
 // Writes a live role into its row (nothing when it has none).
 void save_maps_role(std::uint16_t map, const MapRole* role);
 // Saves every live non-party role of the current map, undoing a temporary turn first.

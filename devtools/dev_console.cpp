@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 
@@ -40,6 +41,10 @@ const char item_message[] = "\xBC" "W\xA5[\xA4" "F\xA4@\xAD\xD3\xAA\xAB\xAB~!!%Q
 const char art_message[] = "\xBC" "W\xA5[\xA4" "F\xA4@\xAD\xD3\xAAk\xB3N!!%Q";    // 增加了一個法術!!%Q
 const char monster_message[] = "Add Monster!!%Q";
 const char full_message[] = "full !!%Q";
+// A line that changes nothing says so, rather than claiming an object or art that never came;
+// the money line tells the sum it leaves.
+const char nothing_added_format[] = "Nothing added (%d)!!%Q";
+const char money_format[] = "Money %d!!%Q";
 
 enum class Command { items, money, fight, atk, ms, full };
 
@@ -63,6 +68,12 @@ QueuedCommand queued;
 
 void show(const char* text) { add_time_msg(320, 40, 0, 150, text, 2); }
 
+void show_number(const char* format, int n) {
+  char text[48];
+  std::snprintf(text, sizeof text, format, n);
+  show(text);
+}
+
 int saturated_sum(int a, int b) {
   long long s = static_cast<long long>(a) + b;
   if (s > INT_MAX) return INT_MAX;
@@ -85,15 +96,19 @@ void run_items(const char* args) {
   int n = 0;
   args = read_int_arg(args, &n);
   if (n < art_threshold) {
-    add_item(&party_bag, static_cast<std::uint16_t>(n), 1, 1);
-    show(item_message);
+    // A line without a keyword or a number reads as object 0, which no record holds.
+    if (add_item(&party_bag, static_cast<std::uint16_t>(n), 1, 1))
+      show(item_message);
+    else
+      show_number(nothing_added_format, n);
     return;
   }
   int m = 0;
   read_int_arg(args, &m);
-  if (m >= 1 && m <= party_record_count)
-    add_item(&gmRoleData[m - 1].arts, static_cast<std::uint16_t>(n), 1, 1);
-  show(art_message);
+  if (m >= 1 && m <= party_record_count && add_item(&gmRoleData[m - 1].arts, static_cast<std::uint16_t>(n), 1, 1))
+    show(art_message);
+  else
+    show_number(nothing_added_format, n);
 }
 
 }  // namespace
@@ -156,6 +171,7 @@ void run_console_line(const char* text) {
     case Command::money:
       read_int_arg(args, &a);
       party_money = saturated_sum(party_money, a);
+      show_number(money_format, party_money);
       break;
     case Command::fight:
       read_int_arg(args, &a);

@@ -73,6 +73,7 @@ bool window_fullscreen(const Window* window);
 struct WindowRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
+// The window on the game's own screen: headless and SDL alike, it stands at (0, 0), 640 x 480.
 WindowRect get_window_rect(const Window* window);
 // Sizes of the window's decoration: caption, menu bar, dialog frame.
 struct WindowMetrics {

@@ -95,13 +95,13 @@ class SdlWindowHost : public WindowHost {
     if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
 
+  // The game's window is its picture, standing at the top-left of the game's own 640 x 480
+  // screen as a popup made at (0, 0) would: the debug panels draw from this origin into the back
+  // buffer. Where the desktop shows the host window, and how it scales the picture, is the
+  // window manager's and means nothing to the back buffer.
   WindowRect rect() const override {
     if (!window_) return {};
-    int x = 0, y = 0, w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
-    SDL_GetWindowPosition(window_, &x, &y);
-    SDL_GetWindowSize(window_, &w, &h);
-    SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
-    return {x - left, y - top, x + w + right, y + h + bottom};
+    return {0, 0, picture_width, picture_height};
   }
 
   WindowMetrics metrics() const override {

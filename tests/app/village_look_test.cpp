@@ -5,6 +5,7 @@
 // or engine would lose.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "data/map_role.h"
 #include "data/maps_init.h"
 #include "data/role_rows.h"
+#include "field/field_camera_state.h"
 #include "field/map_change.h"
 #include "field/map_file.h"
 #include "field/role_draw.h"
@@ -106,6 +108,26 @@ TEST_F(SampleLook, TheVillageShowsSkyGroundInhabitantsAndItsMap) {
     EXPECT_EQ(r.Y, 0.0f) << r.RoleID;
   }
   EXPECT_EQ(test_support::compare_with_reference("sample_village", frame), "");
+}
+
+// A role looks along its direction: the leader turned toward the camera shows his face's skin,
+// turned away (as the Up key walks him) the back of his head, his hair. The people's models must
+// look along -z, which the field turns toward the direction.
+TEST_F(SampleLook, TheLeaderShowsHisFaceTurnedTowardTheCameraAndHisHairTurnedAway) {
+  enter_village();
+  for (int i = 0; i < 40; ++i) game_.run_frame();
+  MapRole& leader = gmMapRole[player_role_index];
+  const float heading = field_camera.heading_to(leader.X, leader.Y, leader.Z);
+  auto skin_seen = [&](float dir) {
+    leader.DIR = std::fmod(dir, 360.0f);
+    game_.run_frame();
+    const test_support::Frame565 frame = presented_frame();
+    // The hero's skin under the light: bright, warm, red above green above blue.
+    return count(frame, 240, 100, 400, 320,
+                 [](Rgb c) { return c.r >= 200 && c.g >= 140 && c.b >= 90 && c.r > c.g && c.g > c.b; });
+  };
+  const int toward = skin_seen(heading), away = skin_seen(heading + 180.0f);
+  EXPECT_GT(toward, away + 100) << "toward the camera " << toward << ", away " << away;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "field/map_change.h"
 #include "field/map_file.h"
 #include "field/minimap.h"
+#include "field/role_move.h"
 #include "platform/message_box.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/maps_writer.h"
@@ -337,6 +338,26 @@ TEST_F(MapRoles, TheDumpWritesOneLinePerRow) {
       "\t             1,   1001,      2,   3001,    4,   90,\t   100,     -10,     300,       7,        8,    2ah    ;\n"
       "\t            12,  40000,      2,   3001,    4,   90,\t   100,       5,     300,       7,        8,     0h    ;\n";
   EXPECT_EQ(dir.read("maprole.txt"), expected);
+}
+
+// A role on the current map is dumped where it stands; its row keeps the values it entered with
+// until the map is left or the game saved. Roles elsewhere are dumped from their rows.
+TEST_F(MapRoles, TheDumpShowsTheCurrentMapsRolesWhereTheyStand) {
+  db.roles = {row(1, 1001), row(12, 1002)};
+  load();
+  read_maps_role(1);
+  map_record.map_number = 1;
+  const int live = find_role(1001);
+  ASSERT_NE(live, 0xFFFF);
+  gmMapRole[live].X = 2345.7f, gmMapRole[live].Z = 678.2f, gmMapRole[live].DIR = 181.0f;
+  write_maprole_txt();
+  const std::string dump = dir.read("maprole.txt");
+  EXPECT_NE(dump.find("\t             1,   1001,      2,   3001,    4,  181,\t  2345,     -10,     678,"), std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("\t            12,   1002,      2,   3001,    4,   90,\t   100,     -10,     300,"), std::string::npos)
+      << dump;
+  EXPECT_EQ(read_maps_role_row(static_cast<std::size_t>(find_maps_role_row(1001))).X, 100);
+  map_record.map_number = 0;
 }
 
 TEST_F(MapRoles, ADumpThatCannotBeWrittenShowsAMessageBox) {

@@ -73,8 +73,10 @@ TEST_F(Console, MoneyLinesAddTakeAndIgnoreCase) {
                         Case{"money 99999999999", 1000, INT_MAX}, Case{"money 10", INT_MAX - 3, INT_MAX},
                         Case{"money -10", INT_MIN + 3, INT_MIN}}) {
     party_money = c.start;
+    del_all_talkmsg();
     run_console_line(c.line);
     EXPECT_EQ(party_money, c.money) << c.line;
+    EXPECT_EQ(message(), "Money " + std::to_string(c.money) + "!!%Q") << c.line;
   }
 }
 
@@ -105,19 +107,23 @@ TEST_F(Console, NumbersAddObjectsToTheBagAndArtsToAMember) {
   EXPECT_EQ(message().rfind(art_text, 0), 0u);
 }
 
-TEST_F(Console, ArtsWithoutAValidMemberAddNothingButStillSaySo) {
-  for (const char* line : {"5001", "5001 0", "5001 9", "5001 -1", "5001 5"}) {
+// Lines that add nothing say so with the number they read: arts without a valid member or
+// record, objects without a record, and a line with neither keyword nor number (object 0).
+TEST_F(Console, LinesThatAddNothingSaySo) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  for (const Case& c : {Case{"5001", "Nothing added (5001)!!%Q"}, Case{"5001 0", "Nothing added (5001)!!%Q"},
+                        Case{"5001 9", "Nothing added (5001)!!%Q"}, Case{"5001 -1", "Nothing added (5001)!!%Q"},
+                        Case{"5001 5", "Nothing added (5001)!!%Q"}, Case{"5002 1", "Nothing added (5002)!!%Q"},
+                        Case{"", "Nothing added (0)!!%Q"}, Case{"hello", "Nothing added (0)!!%Q"}}) {
     del_all_talkmsg();
-    run_console_line(line);
-    EXPECT_EQ(arts_anywhere(art_object), 0) << line;
-    EXPECT_EQ(message().rfind(art_text, 0), 0u) << line;
+    run_console_line(c.line);
+    EXPECT_EQ(arts_anywhere(art_object), 0) << c.line;
+    EXPECT_EQ(party_bag.next, nullptr) << c.line;
+    EXPECT_EQ(message(), c.message) << c.line;
   }
-}
-
-TEST_F(Console, AnEmptyLineIsTheItemCommandWithObjectZero) {
-  run_console_line("");
-  EXPECT_EQ(party_bag.next, nullptr);
-  EXPECT_EQ(message().rfind(item_text, 0), 0u);
 }
 
 TEST_F(Console, MsTakesAnyCharacterAfterItsKeyword) {

@@ -1,0 +1,38 @@
+// The SDL window on SDL's dummy video driver, which places a window at the centre of its
+// desktop as a window manager does: the game still reads its window at the top-left of its own
+// 640 x 480 screen, the origin the debug panels draw from.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/window.h"
+
+namespace {
+
+TEST(SdlWindow, StandsAtTheGameScreensOriginWhereverTheDesktopPutsIt) {
+  const char* backend = std::getenv("QORV_BACKEND");
+  const std::string saved_backend = backend ? backend : "";
+  setenv("QORV_BACKEND", "sdl", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  platform::Window* window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
+  if (window) {
+    for (bool shown : {false, true}) {
+      SCOPED_TRACE(shown ? "shown" : "hidden");
+      if (shown) platform::show_window(window, platform::ShowCommand::Show);
+      const platform::WindowRect r = platform::get_window_rect(window);
+      EXPECT_EQ(r.left, 0);
+      EXPECT_EQ(r.top, 0);
+      EXPECT_EQ(r.right, 640);
+      EXPECT_EQ(r.bottom, 480);
+    }
+    platform::free_window(window);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_RENDER_DRIVER");
+  setenv("QORV_BACKEND", saved_backend.c_str(), 1);
+  if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
+}
+
+}  // namespace
