@@ -116,14 +116,15 @@ double black_share(const test_support::Frame565& f) {
 // the glide back to a yaw of 0, in play (Q then E) or on loading (Q, the drag, Z then X), once
 // took a direction of zero length and blanked the field for good.
 struct CameraTurn {
-  const char* reference;
+  const char* name;
+  const char* reference;  // the yaw turns all settle where a save without a turn does
   bool developer_keys;
   bool outside_eye;  // the save holds camera mode 4 and its eye
   bool turned;       // the yaw that field drawing stored is a turn away from 0
   const char* events;
 };
 
-void PrintTo(const CameraTurn& turn, std::ostream* os) { *os << turn.reference; }
+void PrintTo(const CameraTurn& turn, std::ostream* os) { *os << turn.name; }
 
 // Word k of the camera settings that slot 0's header holds, as a float.
 float saved_camera_float(const fixtures::TempFolder& dir, int k) {
@@ -167,17 +168,17 @@ TEST_P(TurnedCameraSave, LoadsItsFieldInAFreshProcess) {
 INSTANTIATE_TEST_SUITE_P(
     SaveLoadProcess, TurnedCameraSave,
     ::testing::Values(
-        CameraTurn{"load_after_turn_q", false, false, true, "840 down q\n850 up q\n"},
-        CameraTurn{"load_after_turn_e", false, false, true, "840 down e\n850 up e\n"},
-        CameraTurn{"load_after_turn_q_then_e", false, false, false, "836 down q\n841 up q\n841 down e\n846 up e\n"},
-        CameraTurn{"load_after_turn_drag", false, false, true,
+        CameraTurn{"q", "load_path_saved_spot", false, false, true, "840 down q\n850 up q\n"},
+        CameraTurn{"e", "load_path_saved_spot", false, false, true, "840 down e\n850 up e\n"},
+        CameraTurn{"q_then_e", "load_path_saved_spot", false, false, false, "836 down q\n841 up q\n841 down e\n846 up e\n"},
+        CameraTurn{"drag", "load_path_saved_spot", false, false, true,
                    "838 mouse 320 240\n840 hold right\n841 mouse 360 240\n843 mouse 350 240\n"
                    "845 mouse 340 240\n848 release right\n850 mouse 600 20\n"},
-        CameraTurn{"load_after_turn_z", true, true, false,
+        CameraTurn{"z", "load_after_turn_z", true, true, false,
                    "838 down f10\n839 up f10\n841 down z\n842 up z\n846 down f10\n847 up f10\n"},
-        CameraTurn{"load_after_turn_z_x", true, false, false,
+        CameraTurn{"z_x", "load_after_turn_z_x", true, false, false,
                    "836 down f10\n837 up f10\n839 down z\n840 up z\n842 down q\n846 up q\n847 down x\n"
                    "848 up x\n849 down f10\n850 up f10\n"}),
-    [](const ::testing::TestParamInfo<CameraTurn>& info) { return std::string(info.param.reference); });
+    [](const ::testing::TestParamInfo<CameraTurn>& info) { return std::string(info.param.name); });
 
 }  // namespace
