@@ -24,6 +24,7 @@
 
 int auto_target = -1;
 Camera fight_cam_saved;
+FightCamSetup fight_cam_setup_saved;
 
 namespace {
 constexpr std::uint16_t choice_attack = 1, choice_pass = 2, choice_first_slot = 3, choice_last_slot = 7;
@@ -31,8 +32,6 @@ constexpr std::uint16_t command_attack = 1, command_action = 2;
 constexpr std::uint8_t flag_skip_stat_change = 0x20, flag_test_statuses = 0x80;
 constexpr std::uint16_t kind_resource_art = 304;
 constexpr int companion_effect = 1005, companion_sound = 208;
-
-FightCamSetup fight_cam_setup_saved;
 
 // A called monster (a guest that is not the pet) fades in as it acts.
 void fade_in_if_called(FightMan& u) {

@@ -4,6 +4,7 @@
 // AI's choice and the cost of an action are FightMan methods (fight_choice.cpp).
 #include <cstdint>
 
+#include "battle/fight.h"
 #include "g3d/camera.h"
 
 extern int auto_target;  // the unit the automatic attack keeps hitting; -1 none
@@ -27,8 +28,9 @@ int companion_spot_free(int i);
 // Places monster m on the first free spot in the first dead or unused enemy slot: 1 placed.
 int fight_call_companion(std::uint16_t monster);
 
-// The saved view that the overview preset returns to.
+// The saved view that the overview preset returns to, with its goal block.
 extern Camera fight_cam_saved;
+extern FightCamSetup fight_cam_setup_saved;
 // The camera on the acting unit while a command is chosen, and back to the saved view.
 void fight_camera_actor();
 void fight_camera_overview();

@@ -9,7 +9,8 @@ using namespace battle_test;
 class Damage : public BattleTest {
  protected:
   // A party member in slot 0 and an enemy in slot 6, both level 1 and with 200 HP.
-  Damage() : a(member(0, 1, 200, 200)), t(enemy(0, 1, 200, 200)) {}
+  // The actor's action is what its command chose: each test gives it its fields.
+  Damage() : a(member(0, 1, 200, 200)), t(enemy(0, 1, 200, 200)) { a.action = t.action = ItemData{}; }
   int calc(FightMan& actor, FightMan& target) { return actor.CalcDamage(&target, &hp, &mp, &sp); }
   FightMan& a;
   FightMan& t;

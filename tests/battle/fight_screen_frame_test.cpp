@@ -39,7 +39,7 @@ class BattleScreens : public ::testing::Test {
         fixtures::ObjectRecord().name("sword"),
         fixtures::ObjectRecord().name("herb").kind(201).list_flags(0x40),
     }));
-    for (FightMan& u : gmFightMan) fight_unit_clear(u);
+    for (FightMan& u : gmFightMan) u.Reset();
     fight_clear_block();
     fight_menu_reset();
     ActMan = turn_unit = -1;
@@ -47,7 +47,7 @@ class BattleScreens : public ::testing::Test {
   }
   void TearDown() override {
     free_item_list(&party_bag);
-    for (FightMan& u : gmFightMan) fight_unit_clear(u);
+    for (FightMan& u : gmFightMan) u.Reset();
     fight_clear_block();
     fight_menu_reset();
     ActMan = turn_unit = -1;

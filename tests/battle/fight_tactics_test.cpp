@@ -42,8 +42,10 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
   struct Case {
     const char* name;
     int capturer_level, monster_level, banned;
-    bool counted;
-  } cases[] = {{"caught", 20, 1, 0, true}, {"too strong", 1, 50, 0, false}, {"caught, banned", 20, 1, 1, false}};
+    bool counted, taken;
+  } cases[] = {{"caught", 20, 1, 0, true, true},
+               {"too strong", 1, 50, 0, false, false},
+               {"caught, banned: taken without counting", 20, 1, 1, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
@@ -53,6 +55,7 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
     capture_banned = c.banned;
     hunter.SetTarget(fight_first_enemy);
     hunter.SetCommand(7);
+    hunter.SetTurnDone(0);  // as its turn's start leaves it
     ActMan = 0;
     int frames = 0;
     for (; frames < 1000 && !hunter.IsTurnDone(); ++frames) {
@@ -62,9 +65,9 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
     EXPECT_TRUE(hunter.IsTurnDone()) << "the capture ended the turn";
     EXPECT_EQ(hunter.GetState(), 0);
     EXPECT_EQ(fight_enemies_out, c.counted ? 1 : 0);
-    EXPECT_EQ(m.IsFallen(), c.counted ? 1 : 0);
+    EXPECT_EQ(m.IsFallen(), c.taken ? 1 : 0);
     EXPECT_EQ(hunter.capture_phase, 0) << "the next capture decides anew";
-    if (c.counted) {
+    if (c.taken) {
       EXPECT_EQ(m.hit_state, 2);
     }
     if (!c.counted && !c.banned) {
