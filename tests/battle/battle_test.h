@@ -61,6 +61,18 @@ class BattleTest : public ::testing::Test {
     return u;
   }
   static void next_draw(unsigned n, unsigned r) { fixtures::seed_next_draw(n, r); }
+  // The next two draws: r1 of n1, then r2 of n2.
+  static void next_draws(unsigned n1, unsigned r1, unsigned n2, unsigned r2) {
+    for (unsigned seed = 1; seed < 1000000; ++seed) {
+      init_random(seed);
+      const unsigned a = rand_below(n1), b = rand_below(n2);
+      if (a == r1 && b == r2) {
+        init_random(seed);
+        return;
+      }
+    }
+    FAIL() << "no seed draws " << r1 << ", " << r2;
+  }
 
   RoleData roles_[6]{};
 };

@@ -368,6 +368,7 @@ TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
   gmFightMan[6].SetTurnDone(1);
   fight_update();
   EXPECT_EQ(ActMan, -1);
+  EXPECT_EQ(gmFightMan[6].IsTurnDone(), 0) << "the end was taken once";
   EXPECT_EQ(view_scale, 10.0f);
   EXPECT_FLOAT_EQ(fight_cam_setup.angles[1], 359.0f);
 }
@@ -423,10 +424,13 @@ TEST_F(Controller, EachBattleSharesOnlyItsOwnSpoils) {
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
   battle_exp = 500;
   battle_money = 30;
+  result_exp_done = 1;
+  result_wait = 0;
   fight_end();
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
   EXPECT_EQ(battle_exp, 0);
   EXPECT_EQ(battle_money, 0);
+  EXPECT_EQ(result_exp_done, 0) << "the next battle shares its experience";
   EXPECT_EQ(result_wait, result_wait_start) << "the results screen starts afresh";
 }
 

@@ -3,6 +3,8 @@
 #include "battle/fight.h"
 #include "battle/fight_rules.h"
 #include "data/party.h"
+#include "data/battle_fields.h"
+#include "g3d/effects/scripted_effects.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/objdata_writer.h"
 
@@ -133,6 +135,9 @@ TEST_F(Special, StealingAndDispellingByLevel) {
   next_draw(100, 0);
   EXPECT_EQ(thief.Dispel(&m), 1);
   EXPECT_TRUE(m.statuses.empty());
+  thief.treasure_level = 10;  // (10 / 2) x 20: every roll
+  next_draw(100, 99);
+  EXPECT_EQ(thief.Dispel(&m), 1);
 }
 
 TEST_F(Special, TheLiuheCutByRow) {
@@ -165,6 +170,10 @@ TEST_F(Special, TheChargeGivesBackItsDefence) {
   u.EndCharge();
   EXPECT_EQ(u.StatWord(9), 50);
   EXPECT_EQ(u.charge_attack, 0);
+  u.cond = 0;
+  u.SetStatWord(8, 40000);
+  u.SetupTreasureCommand(16);
+  EXPECT_EQ(u.charge_attack, 32767) << "2 x 40000 / 2 held in its word";
 }
 
 TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {
@@ -173,11 +182,31 @@ TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {
   u.treasure_bits = 4;
   fight_ally_count = 1;
   fight_fallen_count = 1;
+  u.role->rage = 80;
+  role_rage_bonus(*u.role) = 3;
+  u.atb = 500;
+  u.cond = cond_low_hp | cond_charged;
+  u.pos = {10, 20, 30, 1};
+  clear_special_effect_list(1);
   u.TryAutoRevive();
   EXPECT_EQ(u.IsDead(), 0);
   EXPECT_EQ(u.role->hp, 120);
   EXPECT_EQ(u.treasure_bits & 4, 0u);
   EXPECT_EQ(fight_fallen_count, 0);
+  EXPECT_EQ(u.role->rage, 0);
+  EXPECT_EQ(role_rage_bonus(*u.role), 0);
+  EXPECT_EQ(u.atb, 0);
+  EXPECT_EQ(u.GetCondition(), cond_revived);
+  EXPECT_EQ(u.pinch_phase, 1);
+  G3dVector at{};
+  EXPECT_EQ(get_special_effect_pos(6048, 0, &at), 1) << "the revival's effect";
+  EXPECT_EQ(at.x, 10.0f);
+  EXPECT_EQ(special_effect_count(), 1);
+  u.dead = 1;
+  u.TryAutoRevive();
+  EXPECT_EQ(u.IsDead(), 1) << "once only";
+  EXPECT_EQ(special_effect_count(), 1);
+  clear_special_effect_list(1);
 }
 
 TEST_F(Special, HpTiers) {
