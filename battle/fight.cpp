@@ -518,17 +518,19 @@ void end_of_action() {
 }  // namespace
 
 void fight_update() {
-  if (test_flag(flag_edit_mode)) return;
-  fight_talk_step();
-  if (test_flag(flag_battle)) {
-    fight_check_result();
-    fight_animate_field();
-    fight_ally_turns();
-    fight_enemy_turns();
-    end_of_action();
+  // Edit mode holds the battle's step; the camera's goal point is set in every case.
+  if (!test_flag(flag_edit_mode)) {
+    fight_talk_step();
+    if (test_flag(flag_battle)) {
+      fight_check_result();
+      fight_animate_field();
+      fight_ally_turns();
+      fight_enemy_turns();
+      end_of_action();
+    }
+    fight_atk_run();
+    fight_apply_pending_hp();
   }
-  fight_atk_run();
-  fight_apply_pending_hp();
   fight_camera.set_point(fight_cam_setup.point[0], fight_cam_setup.point[1] + fight_shake_offset(),
                          fight_cam_setup.point[2]);
 }

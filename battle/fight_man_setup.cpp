@@ -117,7 +117,9 @@ void FightMan::SetupMember(std::uint16_t act_number, RoleData* member) {
   anim_timer = 0;
   hp_bar = hp_bar_max = hp_bar_length;
   for (int i = 0; i < 2; ++i) {
+    // An empty slot grants nothing: no command of the slot's last wearer stays.
     treasure[i] = member->equip[4 + i];
+    treasure_command[i] = 0;
     ItemData t{};
     if (treasure[i] && read_Item(treasure[i], &t)) {
       treasure_command[i] = t.treasure_code;

@@ -373,6 +373,23 @@ TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
   EXPECT_FLOAT_EQ(fight_cam_setup.angles[1], 359.0f);
 }
 
+TEST_F(Controller, EditModeHoldsTheBattleButTheCameraGoalIsStillSet) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  set_flag(flag_edit_mode);
+  gmFightMan[0].atb = 0;
+  gmFightMan[0].SetSpeed(100);
+  fight_cam_setup.point[0] = 11, fight_cam_setup.point[1] = 22, fight_cam_setup.point[2] = 33;
+  fight_update();
+  clear_flag(flag_edit_mode);
+  float x = 0, y = 0, z = 0;
+  fight_camera.get_point(&x, &y, &z, nullptr, nullptr, nullptr);
+  EXPECT_EQ(x, 11.0f);
+  EXPECT_EQ(y, 22.0f);
+  EXPECT_EQ(z, 33.0f);
+  EXPECT_EQ(gmFightMan[0].atb, 0) << "no gauge moves in edit mode";
+}
+
 TEST_F(Controller, TheThirdMemberWearsHerWeaponAsEffectsAndMonster213BringsItsOwn) {
   constexpr std::uint16_t fan = 5, glowing = 213;
   std::vector<ObjectRecord> objects(glowing, ObjectRecord::empty_record());

@@ -253,6 +253,17 @@ TEST_F(FightManSetup, MonstersAndCalledUnitsTakeTheirPartTexturesFromTheMapDatab
   close_maps_data();
 }
 
+TEST_F(FightManSetup, AMemberWithoutTreasuresGrantsNoTreasureCommand) {
+  RoleData r{};
+  r.hp = r.max_hp = 10;
+  FightMan& u = gmFightMan[0];
+  u.treasure_command[0] = 17, u.treasure_command[1] = 25;  // the slot's last wearer's
+  u.Reset();
+  u.SetupMember(1, &r);
+  EXPECT_EQ(u.treasure_command[0], 0);
+  EXPECT_EQ(u.treasure_command[1], 0);
+}
+
 TEST_F(FightManSetup, AResetForgetsTheTreasureLevelOfTheSlotsLastUnit) {
   FightMan& u = member(0, 10);
   u.treasure_level = 7;

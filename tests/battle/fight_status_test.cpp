@@ -1,5 +1,6 @@
 // Statuses and stat changes: landing and resisting, replacing, moods, stat changes with their
 // percentages and cancelling, status turns, and giving back every stat exactly.
+#include "battle/fight_hud.h"
 #include "core/paths.h"
 #include "data/battle_fields.h"
 #include "data/maps_db.h"
@@ -8,6 +9,7 @@
 #include "ui/talk_msg.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/act_folder.h"
 
 namespace {
 using namespace battle_test;
@@ -375,6 +377,26 @@ TEST_F(Status, OnlyTheExcitementsOwnEndingOpensANewRageCount) {
     EXPECT_EQ(role_rage_bonus(*m.role), clearing ? 0 : 1) << clearing;
     EXPECT_EQ(role_rage_turns(*m.role), clearing ? 3 : 0) << clearing;
   }
+}
+
+// The HUD's panel plays each status icon's animation, a frame each time it is drawn.
+TEST_F(Status, TheHudsStatusIconsAnimate) {
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{status_icon_act, kit::act_block({kit::act_script("PA 5; ED; PA 6; ED; PA 7; ED; OV")})}}));
+  FightMan& m = member(0, 1, 50, 100);
+  m.status_accept = 100;
+  const ItemData poison = status(status_poison);
+  ASSERT_EQ(m.ApplyStatus(&poison), 1);
+  fight_ally_count = 1;
+  fight_hud_reset();
+  set_hud_visible(1);
+  std::vector<int> pictures;
+  for (int f = 0; f < 3; ++f) {
+    fight_hud_draw(100, 374);
+    pictures.push_back(m.statuses.front().icon.picture);
+  }
+  EXPECT_EQ(pictures, (std::vector<int>{5, 6, 7}));
+  m.RemoveStatus(0, 0);
 }
 
 }  // namespace

@@ -6,7 +6,12 @@
 #include "data/battle_fields.h"
 #include "g3d/effects/scripted_effects.h"
 #include "tests/battle/battle_test.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace {
 using namespace battle_test;
@@ -215,6 +220,28 @@ TEST_F(Special, HpTiers) {
   } cases[] = {{10, 5}, {12, 4}, {15, 3}, {20, 2}, {21, 0}};
   for (const Case& c : cases) EXPECT_EQ(member(0, 5, c.hp, 60).HpTier(), c.tier) << c.hp;
   EXPECT_EQ(enemy(0, 5, 1, 60).HpTier(), 0);
+}
+
+// The capture's particles home on the capturer and die within 100 of it, so that they end.
+TEST_F(Special, TheCaptureEffectHomesOnTheCapturerAndArrives) {
+  fixtures::TempFolder dir;
+  const auto bytes = kit::effect_dat_file({{1000, kit::attracted_swarm_def(0)}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  fight_unit_effects.clear();
+  FightMan& c = member(0, 20);
+  c.pos = {0, 0, -400, 1};
+  FightMan& m = enemy(0, 1);
+  m.pos = {0, 0, 300, 1};
+  c.StartCapture(&m);
+  ParticleEmitter* e = fight_unit_effects.get(c.capture_fx);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->attract, 1);
+  EXPECT_EQ(e->attraction, 600.0f);
+  EXPECT_EQ(e->arrival_radius, 100.0f);
+  EXPECT_EQ(e->hold, 1);
+  fight_unit_effects.clear();
+  set_effect_path("");
 }
 
 }  // namespace
