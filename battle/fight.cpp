@@ -6,6 +6,7 @@
 
 #include "battle/atk_script.h"
 #include "battle/fight_action.h"
+#include "battle/fight_choice.h"
 #include "battle/fight_globals.h"
 #include "battle/fight_hud.h"
 #include "battle/fight_man.h"
@@ -24,6 +25,8 @@
 #include "core/random_r250.h"
 #include "data/battle_fields.h"
 #include "data/item_list.h"
+#include "data/maps_music.h"
+#include "data/object_db.h"
 #include "data/party.h"
 #include "field/map_change.h"
 #include "field/map_file.h"
@@ -41,6 +44,7 @@
 #include "g3d/wld_grid.h"
 #include "gfx2d/memoryer.h"
 #include "script/fight_ai.h"
+#include "sound/music_director.h"
 #include "sound/sfx_bank.h"
 #include "ui/console_hook.h"
 #include "ui/cursor.h"
@@ -68,10 +72,30 @@ constexpr int battle_frame_rate = 35;
 constexpr int start_sound = 501, defeat_sound = 504;
 constexpr std::uint16_t default_pet = 3;
 constexpr int party_units_max = 6;
+// The member whose weapon is worn as two effects, not held as a model.
+constexpr int effect_weapon_member = 2;
+// The monster that enters with its own three effects: (effect, slot).
+constexpr std::uint16_t glowing_monster = 213;
+constexpr int glowing_effects[3][2] = {{923, 0}, {921, 11}, {921, 12}};
+// The victory music: map database rows 14 (played once) and 20 (then for ever), battle mode.
+constexpr int victory_intro_row = 14, victory_loop_row = 20, battle_music_mode = 3, silence_mode = 4;
+constexpr int victory_fade_frames = 10;
+// The results screen that keeps the victory from posing the unit whose turn came last.
+constexpr int result_state_keeps_pose = 120;
+// Draws of a random party unit before the first fitting one is taken in slot order.
+constexpr int posing_draws_max = 1000;
 
 int cursor_hidden_at_start = 0;
 std::uint32_t ambient_at_start = 0xFFFFFFFF;
 int stats_restored[party_units_max] = {};
+
+int effect_into_slot(FightMan& u, std::uint16_t type, std::uint16_t slot) {
+  int id = -1;
+  ParticleEmitter* e = fight_effects.add(type, u.pos.x, u.pos.y, u.pos.z, &id);
+  if (!e) return 0;
+  e->start();
+  return u.SetEffectSlot(id, slot);
+}
 
 // The party's x by the number of party-side units (slot order); 0 keeps the unit's own x.
 constexpr float party_x[4][4] = {{0, 0, 0, 0}, {-150, 150, 0, 0}, {-200, 0, 200, 0}, {-250, -100, 50, 200}};
@@ -93,6 +117,14 @@ void setup_party() {
     u.SetPosition(0, 80, -400);
     u.SetFacing(0, 180, 0);
     u.SetWeaponAct(r.equip[0]);
+    if (i == effect_weapon_member) {
+      // Her weapon is no model: its effect, started twice, rides effect slots 0 and 1.
+      u.SetWeaponAct(0);
+      ItemData weapon{};
+      u.GetWeaponRecord(&weapon);
+      if (const std::uint16_t fx = item_held_model_act(weapon))
+        for (std::uint16_t k = 0; k < 2; ++k) effect_into_slot(u, fx, k);
+    }
     if (i == 0) u.SetFace(10001, 5);
     if (i == 1) u.SetFace(10002, 6);
     fight_party_slot[slot] = i;
@@ -119,7 +151,7 @@ void setup_party() {
   fight_ally_count = std::int16_t(n);
 }
 
-void setup_enemies(int head_start) {
+void setup_enemies(int head_start, bool with_own_effects) {
   for (int i = 0; i < fight_field_record.enemy_count; ++i) {
     const int slot = fight_first_enemy + i;
     FightMan& u = gmFightMan[slot];
@@ -130,6 +162,8 @@ void setup_enemies(int head_start) {
                 fight_field_record.spot[i][3]};
     u.SetPositionV(&p);
     u.SetFacing(0, fight_field_record.yaw[i], 0);
+    if (with_own_effects && fight_field_record.enemy[i] == glowing_monster)
+      for (const auto& fx : glowing_effects) effect_into_slot(u, std::uint16_t(fx[0]), std::uint16_t(fx[1]));
     const unsigned ticks = rand_below(unsigned(head_start));
     for (unsigned t = 0; t < ticks; ++t) u.TickAtb();
   }
@@ -167,6 +201,7 @@ void start_camera() {
   c.set_point_interp(1), c.set_angle_interp(2), c.set_dist_interp(3);
   c.set_point_speed(10), c.set_angle_speed(500), c.set_dist_speed(25);
   c.set_point_divisor(4), c.set_angle_divisor(3), c.set_dist_divisor(4);
+  fight_camera_save();
 }
 
 void restore_party_stats() {
@@ -256,7 +291,7 @@ int SFLB_Call_Fight(std::uint16_t n) {
   load_field_world(fight_field_act, fight_field_qq);
   release_world_draw_data();
   setup_party();
-  setup_enemies(10);
+  setup_enemies(10, true);
   party_magic_arts(1);
   start_camera();
   fight_talk_start(n);
@@ -265,14 +300,10 @@ int SFLB_Call_Fight(std::uint16_t n) {
 }
 
 namespace {
-// What the next battle of a fight-talk script leaves behind of the last: the enemies, the AI's
-// decision, the effects, trails and special effects, and the battlefield with the caches.
-void clear_for_next_battle() {
-  for (int i = 0; i < fight_unit_count; ++i) {
-    FightMan& u = gmFightMan[fight_unit_list[i] % fight_unit_slots];
-    if (u.IsEnemy()) u.Reset();
-  }
-  reset_fight_ai();
+// What a battle leaves behind when its field goes, at its end or before the next battle of a
+// fight-talk script: textures, effects, trails, the battlefield with the caches and the special
+// effects.
+void release_battlefield() {
   renderer.flush_textures();
   fight_unit_effects.clear();
   fight_effects.clear();
@@ -284,6 +315,16 @@ void clear_for_next_battle() {
   FreePolyMemory(every_tag);
   Memoryer_Free(every_tag);
   clear_special_effect_list(1);
+}
+
+// The next battle of a fight-talk script: the enemies and the AI's decision go with the field.
+void clear_for_next_battle() {
+  for (int i = 0; i < fight_unit_count; ++i) {
+    FightMan& u = gmFightMan[fight_unit_list[i] % fight_unit_slots];
+    if (u.IsEnemy()) u.Reset();
+  }
+  reset_fight_ai();
+  release_battlefield();
 }
 }  // namespace
 
@@ -302,7 +343,7 @@ int fight_next_battle(std::uint16_t n) {
   const auto end = fight_unit_list + std::clamp(fight_unit_count, 0, fight_unit_slots);
   fight_unit_count = int(std::remove_if(fight_unit_list, end, [](std::uint16_t k) { return k >= fight_first_enemy; }) -
                          fight_unit_list);
-  setup_enemies(20);
+  setup_enemies(20, false);
   fight_enemies_out = 0;
   fight_talk_start(n);
   return 1;
@@ -327,12 +368,8 @@ void fight_end() {
   scene_light.step = 0;
   map_record.tint = ambient_at_start;
   start_fade(255, 0, 0, 0, 0, 10);
-  fight_unit_effects.clear();
-  fight_effects.clear();
+  release_battlefield();
   afterimage_list.clear();
-  clear_special_effect_list(1);
-  fight_field_world = nullptr;
-  fight_ground_world = nullptr;
   set_chart_map(nullptr);
   GameMode = mode_field;
   const bool defeat = (fight_flags & fight_defeat) != 0;
@@ -375,19 +412,45 @@ void fight_unit_fell(FightMan* u) {
 void fight_animate_field() { Take_3dActData(&fight_field_anim); }
 
 namespace {
-// The unit the end camera frames: the last turn's unit, else a standing party member, else
-// party unit 0; one bounded pass.
-int posing_unit() {
-  if (turn_unit >= 0 && turn_unit < fight_unit_slots && !(gmFightMan[turn_unit].IsGuest() && !gmFightMan[turn_unit].IsPet()))
-    return turn_unit;
-  for (int k = 0; k < fight_ally_count; ++k)
-    if (!gmFightMan[k].IsGuest() && !gmFightMan[k].IsDead()) return k;
-  return 0;
+bool is_called_guardian(int k) {
+  return k >= 0 && k < fight_unit_slots && gmFightMan[k].IsGuest() && !gmFightMan[k].IsPet();
+}
+
+bool may_pose(int k) { return !gmFightMan[k].IsGuest() && !gmFightMan[k].IsDead(); }
+
+// The unit the victory frames: the last turn's unit unless a called guardian took it (which
+// forgets it) or the results screen keeps it; else a party unit drawn at random until a
+// standing party character comes up. With none standing, party unit 0.
+int victory_posing_unit() {
+  if (is_called_guardian(turn_unit)) turn_unit = -1;
+  if (turn_unit >= 0 && turn_unit < fight_unit_slots && fight_menu_state != result_state_keeps_pose) return turn_unit;
+  const int allies = std::clamp<int>(fight_ally_count, 0, fight_first_enemy);
+  int first = -1;
+  for (int k = 0; k < allies && first < 0; ++k)
+    if (may_pose(k)) first = k;
+  if (first < 0) return 0;
+  // The draws end at the first fit; a bound keeps a generator that never gives one from
+  // holding the frame.
+  for (int i = 0; i < posing_draws_max; ++i) {
+    const int k = int(rand_below(unsigned(allies)));
+    if (may_pose(k)) return k;
+  }
+  return first;
+}
+
+// The victory music: the map database's victory rows in the battle playlist, faded in.
+void start_victory_music() {
+  music_director.ChangeMode(silence_mode, 1, 0);
+  char name[64];
+  if (read_maps_music(name, sizeof name, victory_intro_row)) play_music(name, victory_intro_row, 0, 1, battle_music_mode);
+  if (read_maps_music(name, sizeof name, victory_loop_row)) play_music(name, victory_loop_row, 1, 0, battle_music_mode);
+  switch_music(battle_music_mode, 2, victory_fade_frames);
 }
 
 void declare_victory() {
   fight_victory_wait = fight_victory_frames;
-  const int u = posing_unit();
+  start_victory_music();
+  const int u = victory_posing_unit();
   gmFightMan[u].SetFacing(0, 180, 0);
   fight_flags |= fight_victory | fight_decided;
   fight_menu_state = 100;
@@ -401,6 +464,7 @@ void declare_victory() {
     m.SetPose((fight_flags & fight_victory_pose_22) ? 22 : 34);
     m.ClearWeaponEmitters();
   }
+  talisman_clear();
 }
 
 bool auto_revive_pending() {
@@ -419,11 +483,13 @@ void fight_check_result() {
   }
   if (fight_enemies_out >= fight_enemy_count) {
     fight_auto = 0;
+    // The victory waits for its bit, then for its frames; no defeat is judged meanwhile.
     if (!(fight_flags & fight_victory_allowed)) {
       fight_turns_left = 0;
-    } else if (--fight_victory_wait <= 0) {
-      declare_victory();
+      return;
     }
+    if (--fight_victory_wait > 0) return;
+    declare_victory();
   }
   if (fight_fallen_count >= fight_ally_count - fight_guest_count) {
     if (auto_revive_pending()) return;
@@ -460,6 +526,7 @@ void end_of_action() {
     t.SetFacing(0, t.IsAlly() ? 180.0f : 0.0f, 0);
   }
   fight_close_turn();
+  fight_camera_overview();
   set_hud_visible(1);
   run_second_action();
 }

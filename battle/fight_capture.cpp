@@ -20,6 +20,8 @@ constexpr std::uint16_t capture_pose = 33, capture_flash_act = 6039, capture_fla
 constexpr std::uint32_t bit31 = 0x80000000, bit28 = 0x10000000;
 constexpr int success_sound = 510, failure_sound = 511;
 constexpr float success_frames = 20.0f, failure_frames = 30.0f;
+// The particles home on the capturer at this strength and die within this distance of it.
+constexpr float homing_strength = 600.0f, homing_arrival = 100.0f;
 
 constexpr char captured_text[] = "\xA6\xAC\xA4\xC6\xA6\xA8\xA5\\!!%Q";                       // 收化成功!!
 constexpr char cannot_text[] = "\xB5L\xAAk\xA6\xAC\xA4\xC6!!%Q";                               // 無法收化!!
@@ -39,16 +41,12 @@ const char* failure_text(const FightMan& c, const FightMan& m) {
   return failed_text;
 }
 
-// The point of the capturer's body model with this tag, or its position.
+// The point of the capturer's body model with this tag, as the body stands (turned, scaled
+// and offset), or its position.
 G3dVector body_point(const FightMan& c, int tag) {
-  G3dVector p = c.pos;
-  const G3dPoly* model = GetPoly(c.body.resource);
-  if (!model) return p;
-  G3dMatrix m;
-  renderer.identity_matrix(&m);
-  renderer.translate_matrix(&m, c.pos.x, c.pos.y, c.pos.z);
-  G3dVector out{};
-  if (renderer.get_part_point(&m, model, c.body.picture, tag, &out)) p = out;
+  if (!GetPoly(c.body.resource)) return c.pos;
+  G3dVector p{};
+  c.GetPartPoint(&p, tag);
   return p;
 }
 
@@ -82,7 +80,8 @@ void FightMan::StartCapture(FightMan* m) {
   const G3dVector p = body_point(*this, 0);
   for (int i = 0; i < e->count; ++i) e->particles()[i].target = p;
   e->attract = 1;
-  e->attraction = 600.0f;
+  e->attraction = homing_strength;
+  e->arrival_radius = homing_arrival;
   e->hold = 1;
   e->start();
 }

@@ -11,6 +11,7 @@
 #include "data/battle_fields.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/spawn_effect.h"
+#include "g3d/geometry.h"
 
 namespace {
 constexpr int reflect_effect = 1021;
@@ -129,8 +130,9 @@ int FightMan::ChangeHp(std::int32_t h, std::int16_t m, std::int16_t s) {
   if (IsAlly() && role) {
     hud_refresh = 1;
     role->hp = std::min(role->hp - h, role->max_hp);
-    role->mp = std::int16_t(std::min(role->mp + m, int(role->max_mp)));
-    role->sp = std::int16_t(std::min(role->sp + s, int(role->max_sp)));
+    // MP and SP never go below empty.
+    role->mp = std::int16_t(std::clamp(role->mp + m, 0, std::max(0, int(role->max_mp))));
+    role->sp = std::int16_t(std::clamp(role->sp + s, 0, std::max(0, int(role->max_sp))));
     if (!solo_hero) {
       if (role->hp <= role->max_hp / 3) {
         cond |= cond_low_hp;
@@ -233,7 +235,7 @@ int amounts_step(DamageCall& c, int* s) {
   }
   if (const int m = item_mp_amount(c.act)) c.mp = std::int16_t(percent_of(m, max_mp(c.t))), *s = 2;
   if (const int p = item_sp_amount(c.act)) c.sp = std::int16_t(percent_of(p, max_sp(c.t))), *s = 2;
-  if (c.act.rage_add && c.t.IsAlly() && c.t.role) {
+  if (c.act.rage_add && c.t.IsAlly() && !c.t.guest && c.t.role) {
     c.t.role->rage = std::min(c.t.role->rage + c.act.rage_add, 100);
     *s = 2;
   }
@@ -325,10 +327,21 @@ int enemy_command_damage(DamageCall& c, bool sure) {
   return 1;
 }
 
-void tail(DamageCall& c) {
-  if ((c.a.state < 15 || c.a.state >= 50) && c.act.atb_delay != 0 && !c.a.guest)
-    c.t.atb_delay = std::int16_t(c.act.atb_delay);
+// An action's ATB delay on its target: the 16-bit word holds at most 32767.
+void delay_target(DamageCall& c) {
+  if (c.act.atb_delay != 0 && !c.a.guest) c.t.SetAtbDelay(std::int16_t(std::clamp<int>(c.act.atb_delay, -32768, 32767)));
+}
+
+// The commands' tail: the delay for every state but the treasure commands, the cap for damage.
+void command_tail(DamageCall& c) {
+  if (c.a.state < 15 || c.a.state >= 50) delay_target(c);
   if (!(c.act.action_flags & flag_heal)) c.hp = std::min(c.hp, damage_cap);
+}
+
+// The physical rule's tail: the cap, then the delay whatever the actor's state.
+void physical_tail(DamageCall& c) {
+  c.hp = std::min(c.hp, damage_cap);
+  delay_target(c);
 }
 
 int physical(DamageCall& c) {
@@ -379,7 +392,7 @@ int physical(DamageCall& c) {
     t.GainRage(0, std::uint16_t(level), dmg);
   }
   c.hp = dmg;
-  tail(c);
+  physical_tail(c);
   return 1;
 }
 
@@ -407,7 +420,11 @@ int calc(DamageCall& c) {
   if (c.drain && drain_step(c)) return 1;
   if (c.a.state == 13) return command13(c);
   if (c.act.action_flags & flag_talisman) {
-    talisman_gain(c.a.side, c.act.talisman_element, c.act.talisman_count);
+    // The talisman flies from where the actor stands on the screen.
+    const G3dVector at{c.a.pos.x, c.a.pos.y, c.a.pos.z, 1};
+    G3dVector screen{};
+    g3d_project_point(&at, &screen);
+    talisman_gain(c.a.side, c.act.talisman_element, c.act.talisman_count, int(screen.x), int(screen.y));
     return 3;
   }
   const std::uint16_t st = c.a.state;
@@ -419,7 +436,7 @@ int calc(DamageCall& c) {
   if (const int r = decide_step(c, s, b, &sure); r >= 0) return r;
   const int r = c.a.IsAlly() ? ally_command_damage(c, sure) : enemy_command_damage(c, sure);
   if (r != 1) return r;
-  tail(c);
+  command_tail(c);
   return 1;
 }
 }  // namespace

@@ -30,7 +30,6 @@ constexpr std::uint16_t panel_act = 9131, bar_act = 9080, icon_act = 9081, rage_
 constexpr int burst_effect = 1100;
 constexpr int panel_step = 165, panel_width = 161;
 constexpr int name_colour = 14, shadow_colour = 15, number_colour = 22;
-constexpr int status_icon_step = 22;
 constexpr int strip_x = 38, strip_y = 300, marker_x = 36;
 constexpr int rage_bar_height = 6;
 constexpr BlitFlags rage_blink_mode = blit_mode(4);  // the target's colour moved by the offsets
@@ -104,9 +103,7 @@ void draw_panel(FightMan& u, int px, int py, bool acting) {
     draw_bar(px, py, 2, r->sp, r->max_sp);
   }
   draw_rage(u, px, py);
-  int k = 0;
-  for (const StatusEntry& e : u.statuses)
-    if (e.icon.act) draw_act(e.icon.act, e.icon.qq, px + 20 + status_icon_step * k++, py + 76, 0);
+  u.DrawStatusIconsAt(px + 20, py + 76);
 }
 
 void draw_party(int x, int y) {

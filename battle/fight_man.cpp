@@ -75,8 +75,8 @@ void FightMan::GetPos(float* x, float* y, float* z) const {
 
 void FightMan::TurnToward(float x, float y, float z) {
   (void)y;
-  const float tx = std::trunc(clean(x)), tz = std::trunc(clean(z));
-  G3dVector d{tx - std::trunc(clean(pos.x)), 0, tz - std::trunc(clean(pos.z)), 0};
+  // The difference is truncated, not each point: a unit off the whole numbers keeps its fraction.
+  G3dVector d{std::trunc(std::trunc(clean(x)) - clean(pos.x)), 0, std::trunc(std::trunc(clean(z)) - clean(pos.z)), 0};
   const float len = std::sqrt(d.x * d.x + d.z * d.z);
   // A zero direction has no angle: the unit keeps its yaw.
   if (!(len > 0.0f)) return;

@@ -236,6 +236,8 @@ class FightMan {
   std::uint16_t FacePose() const;
   // The icons of the statuses over an enemy standing idle.
   void DrawStatusIcons();
+  // The icons of the unit's statuses in a row from (x, y), each advanced one frame (the HUD).
+  void DrawStatusIconsAt(int x, int y);
   void AddAfterimage();
   float GetMidY() const;
   float GetTopY() const;
@@ -257,6 +259,9 @@ class FightMan {
   ItemData monster{};
   ItemData action{};
   std::int32_t stat_mod[13] = {};
+  // Per entry stat (attack .. magic hit, the speed fourth): what stat changes asked beyond the
+  // stat's range and its limit held back.
+  std::int32_t stat_overflow[7] = {};
   std::list<StatusEntry> statuses;
   JumpMotion jump{};
   G3dVector home{}, pos{}, dest{}, aim{};
@@ -365,6 +370,8 @@ class FightMan {
   void start_ground_effect();
   void release_effect(int* id);
   void check_low_hp();
+  void read_texture_overrides();
+  void lie_down();
 };
 
 constexpr int fight_unit_slots = 16;  // 0-5 the party's side, 6-15 enemies

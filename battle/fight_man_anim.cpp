@@ -21,6 +21,7 @@ constexpr std::uint32_t bit31 = 0x80000000, bit30 = 0x40000000, bit28 = 0x100000
 constexpr char escaped_text[] = "%%C5%s%%C0\xB0k\xB6]\xA4""F%%Q";
 constexpr int death_sound = 740, death_effect = 3008, hero_death_effect = 3007;
 constexpr std::uint16_t flare_kind = 118, death_puff_act = 6038;
+constexpr std::uint32_t body_blends = 0x1, body_additive = 0x2, body_opaque = 0x4;
 
 bool finished(const ActInstance& a) { return (a.state & act_state_finished) != 0; }
 
@@ -109,6 +110,22 @@ void flare_on_death(FightMan& u) {
     play_sfx(death_sound, 1);
   }
   u.hit_state = 4;
+}
+
+// The fading body: its alpha with the death tint; a body drawn opaque (draw flag 0x4) fades as
+// a grey of that level, any other blends (body flag 1); the burst of hit state 4 blends
+// additively (body flag 2).
+void death_colour(FightMan& u) {
+  const std::uint32_t a = u.death_alpha;
+  if (u.hit_state == 4) {
+    u.body.color = a << 24 | std::uint32_t(u.death_r) << 16 | std::uint32_t(u.death_g) << 8 | u.death_b;
+    u.body.draw_flags |= body_additive;
+  } else if (u.body.draw_flags & body_opaque) {
+    u.body.color = 0xFF000000u | a << 16 | a << 8 | a;
+  } else {
+    u.body.color = a << 24 | std::uint32_t(u.death_r) << 16 | std::uint32_t(u.death_g) << 8 | u.death_b;
+    u.body.draw_flags |= body_blends;
+  }
 }
 
 void death_puff(const FightMan& u) {
@@ -287,7 +304,7 @@ int FightMan::RunDeath() {
     case 3: if (pinch_phase == 0) pinch_phase = 1; break;
     default: death_alpha = death_alpha <= 5 ? 0 : std::uint8_t(death_alpha - 5), over = death_alpha == 0; break;
   }
-  body.color = std::uint32_t(death_alpha) << 24 | std::uint32_t(death_r) << 16 | std::uint32_t(death_g) << 8 | death_b;
+  death_colour(*this);
   if (!over) return 0;
   dying = 0;
   EndTurn();

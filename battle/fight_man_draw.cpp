@@ -42,7 +42,8 @@ Paint body_paint(FightMan& u) {
   if (u.fade_step != 0) {
     if (u.fade_out) {
       u.alpha = std::int16_t(u.alpha - u.fade_step);
-      if (u.alpha <= 0) u.alpha = 0, u.fading = 0, u.fade_step = 0;
+      // The fade ends at 0 and its step stays: the unit is drawn unseen from then on.
+      if (u.alpha <= 0) u.alpha = 0, u.fading = 0;
     } else {
       u.alpha = std::int16_t(u.alpha + u.fade_step);
       if (u.alpha > 255) u.alpha = 255, u.fade_step = 0, u.fading = 0;
@@ -53,7 +54,9 @@ Paint body_paint(FightMan& u) {
     else p = {a << 24 | (u.body.color & 0xFFFFFF), blend_alpha};
   }
   if ((u.cond & cond_invisible) && u.state == 0) p = {invisible_alpha << 24 | (p.colour & 0xFFFFFF), blend_alpha};
-  if (u.dying) p = {u.body.color, u.hit_state == 4 ? blend_alpha : p.blend};
+  // A falling unit shows the colour its death animation gives the body (its blend rides the
+  // body's draw flags).
+  if (u.dying) p = {u.body.color, p.blend};
   return p;
 }
 
@@ -236,6 +239,12 @@ void FightMan::DrawStatusIcons() {
   }
 }
 
+void FightMan::DrawStatusIconsAt(int x, int y) {
+  int i = 0;
+  for (StatusEntry& e : statuses)
+    if (e.icon.act && Take_3dActData(&e.icon) == 1) draw_act_instance(&e.icon, x + icon_step * i++, y, 0);
+}
+
 void FightMan::draw_body_model(std::uint32_t colour, std::uint32_t blend) {
   G3dPoly* model = GetPoly(body.resource);
   if (!model) return;
@@ -251,7 +260,6 @@ void FightMan::draw_body_model(std::uint32_t colour, std::uint32_t blend) {
   step_pulse(*this, p);
   renderer.draw_model(&m, body.picture, model, p.colour, body.draw_flags | p.blend);
   restore_part_textures(model, swaps);
-  play_act_sound(&body);
   move_slot_effects(*this, m, model);
   drawn_colour = p.colour;
   drawn_blend = p.blend;
@@ -263,9 +271,9 @@ void FightMan::draw_body_model(std::uint32_t colour, std::uint32_t blend) {
 void FightMan::Draw() {
   if (dead && (IsEnemy() || guest) && !dying && !pet && !(script_flags & script_stays_drawn)) return;
   if (withdrawn) return;
+  // A unit that has faded out goes on being drawn at alpha 0, its yaw, knockback, icons and
+  // bar moving on.
   const Paint p = body_paint(*this);
-  // A unit that has faded out stays in the battle unseen.
-  if (fading == 0 && fade_out == 1 && alpha == 0) return;
   ease_yaw_and_knockback(*this);
   if (body.resource && body.kind == act_kind_model) draw_body_model(p.colour, p.blend);
   else if (body.resource && body.kind == act_kind_quad) draw_sprite_body(*this, p);

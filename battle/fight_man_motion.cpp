@@ -37,6 +37,10 @@ void FightMan::OnHit() {
 namespace {
 constexpr float deg_to_rad = 3.14159265f / 180.0f;
 constexpr int jump_dust = 1002;
+constexpr float jump_gravity = 1.0f, jump_home_strength = 12.0f;
+constexpr std::uint16_t after_magic_pose = 40, magic_state = 2;
+// The walk back ends within this distance of home.
+constexpr float home_margin = 30.0f;
 
 float ground_distance(const G3dVector& a, const G3dVector& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -53,9 +57,19 @@ void step_from_yaw(FightMan& u, float step) {
 
 void ground_effect_stands(FightMan& u, int standing) {
   if (ParticleEmitter* e = fight_unit_effects.get(u.shadow_id)) {
-    (void)standing;
+    e->standing = standing;
     e->set_xyz(u.pos.x, u.pos.y, u.pos.z);
   }
+}
+
+// A battle jump: the unit leaves the ground at the jump's strength in units a frame and loses
+// one a frame, so that it rises strength + (strength - 1) + ... and comes down where it aims.
+void start_jump(JumpMotion& j, const G3dVector& from, const G3dVector& to, float strength) {
+  j = JumpMotion{};
+  j.start = from;
+  j.target = to;
+  j.speed = strength;
+  j.gravity = jump_gravity;
 }
 }  // namespace
 
@@ -112,10 +126,7 @@ int FightMan::WalkToTarget() {
   } else {
     if (!jump.started) {
       spawn_effect(&fight_unit_effects, jump_dust, home.x, home.y, home.z);
-      jump.start = home;
-      jump.target = dest;
-      jump.height = float(move_mode);
-      jump.speed = 1.0f;
+      start_jump(jump, home, dest, float(move_mode));
     }
     body.qq = 36;
     if (step_jump(&jump)) anim_timer = move_speed;
@@ -138,12 +149,7 @@ int FightMan::ReturnJump() {
   if (moving) {
     body.qq = pose ? pose : 29;
     Take_3dActData(&body);
-    if (!jump.started) {
-      jump.start = dest;
-      jump.target = home;
-      jump.height = 12.0f;
-      jump.speed = 1.0f;
-    }
+    if (!jump.started) start_jump(jump, dest, home, jump_home_strength);
     if (!step_jump(&jump)) {
       pos = jump.current;
       return 0;
@@ -153,6 +159,10 @@ int FightMan::ReturnJump() {
     rot_y = yaw = IsAlly() ? 180.0f : 0.0f;
     jump = JumpMotion{};
     anim_timer = 0;
+  } else if (IsAlly() && !guest && prev_state == magic_state) {
+    // After magic a party character first plays its after-magic pose to its end.
+    body.qq = after_magic_pose;
+    if (Take_3dActData(&body) && !(body.state & act_state_finished)) return 0;
   }
   moving = 0;
   pos = home;
@@ -164,13 +174,16 @@ int FightMan::WalkBack() {
   body.qq = pose ? pose : 28;
   Take_3dActData(&body);
   const float d = ground_distance(pos, dest);
+  // A step that would carry the unit past home ends the walk: it could never come within the
+  // margin otherwise.
+  const bool passes_home = move_speed >= d;
   if (d > move_speed) {
     pos.x += step_x;
     pos.z += step_z;
   }
   drop_on_ground(*this);
   ground_effect_stands(*this, 0);
-  if (d >= 30) return 0;
+  if (d >= home_margin && !passes_home) return 0;
   dest = pos;
   moving = 0;
   pos = home;

@@ -1,5 +1,6 @@
 // Battle units: set-up from a party character, a monster or a complete record, the monster
 // values a battle derives, the reset between battles and the stats given back at the end.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "battle/fight_man.h"
 #include "core/random_r250.h"
 #include "data/battle_fields.h"
+#include "data/maps_lookups.h"
 #include "data/object_db.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/particle_emitter.h"
@@ -19,6 +21,13 @@ constexpr std::uint16_t tough_kind = 130, tough_portrait = 9, pet_portrait = 3;
 constexpr std::uint16_t sure_guard_code = 70;
 constexpr std::uint32_t sure_guard_bit = 0x10000000;
 constexpr int knocked_out = 1;
+// A pose played to its end at set-up stops here even when its script never finishes.
+constexpr int pose_tick_limit = 10000;
+// Derived MP and SP live in 16-bit words that the party's records read as signed.
+constexpr int derived_points_max = 32767;
+enum : int { act_row_found = 0, act_row_parts = 1, act_row_acts = 4, act_row_qqs = 7, act_row_words = 10 };
+
+int saturate_points(int v) { return std::clamp(v, 0, derived_points_max); }
 }  // namespace
 
 int monster_kind_factor(int kind) {
@@ -38,11 +47,12 @@ void derive_monster_values(ItemData* rec) {
   }
   float p = 1.02f;
   for (int i = 0; i < level; ++i) p *= 1.02f;
-  float hp = float(5 * s[0] + s[3] / 2 + s[6] / 2) * p;
-  if (rec->kind == tough_kind) hp *= 5.0f;
-  rec->max_hp = rec->hp = std::int32_t(std::trunc(hp));
-  rec->max_sp = rec->sp = std::uint16_t(((5 * s[1] + s[4] / 2 + s[6] / 2) / 4) * 6);
-  rec->max_mp = rec->mp = std::uint16_t(((5 * s[7] + (s[2] + s[5]) / 4 + s[6] / 2) / 4) * 6);
+  // A tough monster has five times the derived HP.
+  std::int32_t hp = std::int32_t(std::trunc(float(5 * s[0] + s[3] / 2 + s[6] / 2) * p));
+  if (rec->kind == tough_kind) hp *= 5;
+  rec->max_hp = rec->hp = hp;
+  rec->max_sp = rec->sp = std::uint16_t(saturate_points(((5 * s[1] + s[4] / 2 + s[6] / 2) / 4) * 6));
+  rec->max_mp = rec->mp = std::uint16_t(saturate_points(((5 * s[7] + (s[2] + s[5]) / 4 + s[6] / 2) / 4) * 6));
   rec->stats[8] = std::uint16_t(std::trunc(float(5 * s[1] + s[4] / 2 + s[6] / 2) / 2.5f));
   rec->stats[9] = std::uint16_t((5 * s[0] + s[3] / 2 + s[6] / 2) / 10);
   rec->stats[10] = std::uint16_t((2 * s[3] + s[4] + s[6]) / 4);
@@ -60,8 +70,31 @@ void FightMan::start_ground_effect() {
     shadow_id = -1;
     return;
   }
+  e->standing = 1;
   e->start();
   fx_last = shadow_id;
+}
+
+// The part textures the map database's ACT row gives the unit's model.
+void FightMan::read_texture_overrides() {
+  std::uint16_t row[act_row_words] = {};
+  read_maps_act(act, row);
+  tex_override_on = row[act_row_found];
+  for (int i = 0; i < 3; ++i) {
+    tex_override_part[i] = row[act_row_parts + i];
+    tex_override_act[i] = row[act_row_acts + i];
+    tex_override_qq[i] = row[act_row_qqs + i];
+  }
+}
+
+// The lying pose played to its end at once, its sound cue dropped: a member who enters knocked
+// out lies still from the first frame.
+void FightMan::lie_down() {
+  dead = 1;
+  body.qq = lying_pose;
+  for (int i = 0; i < pose_tick_limit && !(body.state & act_state_finished); ++i)
+    if (!Take_3dActData(&body)) break;
+  body.sound = 0;
 }
 
 void FightMan::check_low_hp() {
@@ -80,16 +113,13 @@ void FightMan::SetupMember(std::uint16_t act_number, RoleData* member) {
   body.qq = pose = rest_pose;
   start_ground_effect();
   speed = member->stats[stat_speed];
-  if (member->flags & knocked_out) {
-    dead = 1;
-    body.qq = lying_pose;
-    body.state |= 1;  // lies at the end of its fall from the first frame
-    body.sound = 0;
-  }
+  if (member->flags & knocked_out) lie_down();
   anim_timer = 0;
   hp_bar = hp_bar_max = hp_bar_length;
   for (int i = 0; i < 2; ++i) {
+    // An empty slot grants nothing: no command of the slot's last wearer stays.
     treasure[i] = member->equip[4 + i];
+    treasure_command[i] = 0;
     ItemData t{};
     if (treasure[i] && read_Item(treasure[i], &t)) {
       treasure_command[i] = t.treasure_code;
@@ -130,6 +160,7 @@ void FightMan::SetupMonster(std::uint16_t id) {
   portrait = std::uint16_t(monster.kind - 110);
   derive_monster_values(&monster);
   if (monster.kind == tough_kind) portrait = tough_portrait;
+  read_texture_overrides();
   status_accept = item_status_accept(monster);
   buff_accept = item_buff_accept(monster);
 }
@@ -169,6 +200,7 @@ void FightMan::SetupFromRecord(ItemData rec) {
   hp_bar = hp_bar_max = hp_bar_length;
   own_role_from_monster();
   if (rec.kind == tough_kind) portrait = tough_portrait;
+  read_texture_overrides();
   status_accept = item_status_accept(rec);
   buff_accept = item_buff_accept(rec);
 }
@@ -198,7 +230,10 @@ void FightMan::Reset() {
   std::memset(tex_override_act, 0, sizeof tex_override_act);
   std::memset(tex_override_qq, 0, sizeof tex_override_qq);
   std::memset(stat_mod, 0, sizeof stat_mod);
+  std::memset(stat_overflow, 0, sizeof stat_overflow);
   treasure[0] = treasure[1] = 0;
+  // The level a treasure without a fame record has: no unit inherits the last one's.
+  treasure_level = 1;
   charge_attack = charge_defence = hit_bonus = 0;
   atk = pose = 0;
   move_speed = 0;
@@ -221,6 +256,9 @@ void FightMan::Reset() {
   weak_hits = pinch_phase = 0;
   atb_full = trail_on = trail_new = defending = dying = dead = 0;
   fade_out = fading = companion = sure_hit = withdrawn = solo_hero = 0;
+  // A script's marks end with its battle: an untargetable or undrawn unit would otherwise carry
+  // them into the next battle that uses the slot.
+  script_flags = 0;
   target = -1;
   turn_done = 1;
   death_alpha = death_r = death_g = death_b = 255;

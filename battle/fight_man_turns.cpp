@@ -143,7 +143,7 @@ void fight_ally_mood_rolls(FightMan& u, int slot) {
   if (!u.HasStatus(status_madness) && !u.HasStatus(status_excitement) && r->rage == full_rage) {
     std::uint8_t& waited = role_rage_turns(*r);
     ++waited;
-    if (roll_excite(std::uint16_t(slot), waited)) fight_apply_mood(u, status_excitement >> 16, 255, becomes_excited);
+    if (roll_excite(std::uint16_t(slot), waited, role_rage_bonus(*r))) fight_apply_mood(u, status_excitement >> 16, 255, becomes_excited);
   }
   // Madness: the turns spent in fury or sadness, counted while they last.
   std::uint8_t& grieved = role_madness_count(*r);

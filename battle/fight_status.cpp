@@ -18,6 +18,7 @@ std::uint8_t fight_sadness_counter = 0;
 namespace {
 constexpr int dodge_effect = 1005, dodge_sound = 207;
 constexpr std::uint16_t tough_kind = 130;
+constexpr int stat_word_max = 65535;
 
 // One row per stat an entry changes: the action's field, the stat word (-1: the gauge speed),
 // the up and down bits of the key, the icon frames (-1 none) and the messages.
@@ -84,36 +85,51 @@ static int entry_stat(const FightMan& u, int slot) {
   return stat_rows[slot].word < 0 ? u.speed : u.StatWord(stat_rows[slot].word);
 }
 
-static void add_entry_amounts(FightMan& u, const YinYangRecord& yy, int sign) {
-  for (int i = 0; i < entry_stat_count; ++i) {
-    const int v = sign * yy.amounts[i];
-    if (stat_rows[i].word < 0) u.speed += v;
-    else u.SetStatWord(stat_rows[i].word, std::uint16_t(u.StatWord(stat_rows[i].word) + v));
+// A stat word moved by v stays inside its 16 bits and the gauge speed does not go below 0; what
+// the limit held back is kept beside the stat, so that giving every change back in any order
+// restores the stat exactly.
+static void move_entry_stat(FightMan& u, int slot, int v) {
+  std::int32_t& over = u.stat_overflow[slot];
+  if (stat_rows[slot].word < 0) {
+    const int wanted = u.speed + over + v;
+    u.speed = std::max(wanted, 0);
+    over = wanted - u.speed;
+    return;
   }
+  const int word = stat_rows[slot].word;
+  const int wanted = u.StatWord(word) + over + v;
+  const int held = std::clamp(wanted, 0, stat_word_max);
+  u.SetStatWord(word, std::uint16_t(held));
+  over = wanted - held;
 }
 
-static void restore_mood(FightMan& u, const StatusEntry& e) {
+static void add_entry_amounts(FightMan& u, const YinYangRecord& yy, int sign) {
+  for (int i = 0; i < entry_stat_count; ++i) move_entry_stat(u, i, sign * yy.amounts[i]);
+}
+
+// A mood puts back the unscaled values it kept. Only its ending by its own bit closes the
+// excitement's rage count.
+static void restore_mood(FightMan& u, const StatusEntry& e, bool by_bit) {
   const MoodRow* m = mood_row(e.status_high);
   if (!m || (u.IsAlly() && !u.role)) return;
-  // The mood gives back the difference it made, so that changes that landed or ended while it
-  // lasted are kept.
   for (int i = 0; i < entry_stat_count; ++i)
-    if (m->percent[i]) u.SetStatWord(mood_words[i], std::uint16_t(u.StatWord(mood_words[i]) - e.yy.amounts[i]));
-  if (e.status_high == status_excitement && u.role) {
+    if (m->percent[i]) u.SetStatWord(mood_words[i], std::uint16_t(e.yy.amounts[i]));
+  if (by_bit && e.status_high == status_excitement && u.role) {
     role_rage_bonus(*u.role) = 1;
     role_rage_turns(*u.role) = 0;
   }
 }
 
 // Gives back what an entry changed.
-static void give_back(FightMan& u, const StatusEntry& e) {
+static void give_back(FightMan& u, const StatusEntry& e, bool by_bit) {
   if (e.key) add_entry_amounts(u, e.yy, -1);
-  if (e.status_high) restore_mood(u, e);
+  if (e.status_high) restore_mood(u, e, by_bit);
 }
 
 void FightMan::RemoveStatus(std::uint32_t bits, std::uint32_t key) {
   if (bits == 0 && key == 0) {
-    for (const StatusEntry& e : statuses) give_back(*this, e);
+    // Newest first: a mood's unscaled values hold what the entries before it had made.
+    for (auto it = statuses.rbegin(); it != statuses.rend(); ++it) give_back(*this, *it, false);
     statuses.clear();
     return;
   }
@@ -129,7 +145,7 @@ void FightMan::RemoveStatus(std::uint32_t bits, std::uint32_t key) {
     auto it = std::find_if(statuses.begin(), statuses.end(),
                            [&](const StatusEntry& e) { return e.status_low == bit || e.status_high == bit; });
     if (it == statuses.end()) continue;
-    give_back(*this, *it);
+    give_back(*this, *it, true);
     statuses.erase(it);
   }
 }
@@ -230,9 +246,10 @@ static void add_mood(FightMan& u, const ItemData* a, std::uint32_t bit) {
     if (!(u.IsAlly() && !u.role))
       for (int i = 0; i < entry_stat_count; ++i) {
         if (!m->percent[i]) continue;
+        // The entry keeps the unscaled value; the scaled one stays inside the 16-bit word.
         const int v = u.StatWord(mood_words[i]);
-        e.yy.amounts[i] = v * m->percent[i] / 100 - v;
-        u.SetStatWord(mood_words[i], std::uint16_t(v + e.yy.amounts[i]));
+        e.yy.amounts[i] = v;
+        u.SetStatWord(mood_words[i], std::uint16_t(std::min(v * m->percent[i] / 100, stat_word_max)));
       }
   }
   u.statuses.push_back(e);

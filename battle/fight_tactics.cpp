@@ -1,5 +1,6 @@
 // Battle units: the special combat rules: treasures and their passives, capture, flight,
 // drops, stealing, dispelling, the invisibility dodge, the money shield and the 六合 cut.
+#include <algorithm>
 #include <cstring>
 
 #include "battle/fame.h"
@@ -13,6 +14,7 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "g3d/effects/effect_manager.h"
+#include "g3d/effects/scripted_effects.h"
 #include "g3d/effects/spawn_effect.h"
 #include "sound/sfx_bank.h"
 
@@ -27,6 +29,10 @@ constexpr char steal_failed[] = "\xB0\xBD\xC5\xD1\xA5\xA2\xB1\xD1!!%Q";
 constexpr char dispel_done[] = "\xA6\xA8\xA5\\\xAE\xF8\xB0\xA3\xA5\xD8\xBC\xD0\xA8\xAD\xA4W\xAA\xBA\xAAk\xB3N\xAE\xC4\xAAG!!%Q";
 constexpr char dispel_failed[] = "\xAE\xF8\xB0\xA3\xAAk\xB3N\xA5\xA2\xB1\xD1!!%Q";
 constexpr char qiankun_name[] = "\xB0\xAE\xA9[";
+constexpr std::uint16_t revive_effect_act = 6048;
+
+// The charge's bonus word holds at most 32767.
+std::int16_t saturate_word(int v) { return std::int16_t(std::clamp(v, -32768, 32767)); }
 
 // The fame level of a treasure, 1 without a record.
 int treasure_fame_level(std::uint16_t object) {
@@ -92,8 +98,8 @@ void FightMan::SetupTreasureCommand(std::uint16_t c) {
     case 16:
       if (cond & cond_charged) return;
       TreasureLevel(16);
-      charge_attack = std::int16_t(treasure_level * StatWord(8) / 2);
-      charge_defence = std::int16_t(treasure_level * StatWord(9) / 10);
+      charge_attack = saturate_word(treasure_level * StatWord(8) / 2);
+      charge_defence = saturate_word(treasure_level * StatWord(9) / 10);
       SetStatWord(9, std::uint16_t(StatWord(9) - charge_defence));
       break;
     case 17: TreasureLevel(17); break;
@@ -222,6 +228,10 @@ int FightMan::HpTier() const {
 void FightMan::TryAutoRevive() {
   if (!(dead || dying) || !(treasure_bits & bit_auto_revive) || solo_hero) return;
   treasure_bits &= ~bit_auto_revive;
+  SpecialEffect rise{};
+  rise.instance.act = revive_effect_act;
+  rise.position = rise.target = pos;
+  add_special_effect(&rise, special_add_front);
   if (role) {
     role->rage = 0;
     role_rage_bonus(*role) = 0;

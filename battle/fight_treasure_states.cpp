@@ -16,6 +16,8 @@
 
 namespace {
 constexpr std::uint32_t hit_event = 0x80000000, react_event = 0x40000000, companion_event = 0x10000000;
+// Every bit an animation's event opcodes raise: any of them is the command's hit.
+constexpr std::uint32_t any_event = 0x80000000 | 0x40000000 | 0x20000000 | 0x10000000 | 0x01000000;
 constexpr std::uint16_t cast_pose = 26, attack_pose = 25;
 constexpr std::uint16_t cast_effect = 6513, dispel_effect = 6014, group_effect = 6056;
 constexpr std::uint16_t stat_icon_act = 9142, attack_up_icon = 0;
@@ -31,9 +33,9 @@ bool no_animation(const FightMan& u, std::uint16_t qq) {
   return Get3dAct(u.act, u.pose ? u.pose : qq).data == nullptr;
 }
 
-// The frame's hit: the event word's hit bit, or once when the pose cannot raise it.
+// The frame's hit: any event of the word, or once when the pose cannot raise one.
 bool hit_now(FightMan& u, std::uint32_t word, std::uint16_t qq) {
-  const bool hit = (word & hit_event) || (u.cmd_phase == 0 && no_animation(u, qq));
+  const bool hit = (word & any_event) || (u.cmd_phase == 0 && no_animation(u, qq));
   if (hit) u.cmd_phase = 1;
   return hit;
 }

@@ -11,6 +11,7 @@
 #include "battle/fight_menu.h"
 #include "battle/fight_numbers.h"
 #include "battle/fight_treasure_states.h"
+#include "core/game_state_words.h"
 #include "data/party.h"
 #include "script/fight_ai.h"
 
@@ -60,10 +61,13 @@ void escape_state(FightMan& u) {
   ++flee_counter;
   if (u.IsAlly()) {
     if (flee_counter < fight_ally_count - fight_fallen_count - fight_guest_count) return;
-    u.EndTurn();
+    // The turn that ends is the one of the member who chose the flight.
+    if (ActMan >= 0 && ActMan < fight_unit_slots) gmFightMan[ActMan].EndTurn();
     flee_counter = 0;
+    result_wait = 0;
     fight_menu_state = 100;
     battle_over = 1;
+    ++game_state_words[state_word_escape_tally];
     treasure_event(4, 1, 0);  // the party's escape feeds its speed treasures
     return;
   }
@@ -85,8 +89,9 @@ void capture_state(FightMan& u) {
   if (!m) return u.EndTurn();
   if (u.capture_phase == 0) {
     u.capture_phase = 1;
-    u.capture_won = std::uint8_t(u.CaptureChance(m) != 0 && capture_banned != 1);
-    if (u.capture_won) fight_unit_fell(m);
+    // A banned capture still plays as its roll says; it only does not count.
+    u.capture_won = std::uint8_t(u.CaptureChance(m) != 0);
+    if (u.capture_won && capture_banned != 1) fight_unit_fell(m);
   }
   if (!u.RunCapture(m, u.capture_won)) return;
   u.capture_phase = u.capture_won = 0;

@@ -12,3 +12,5 @@ constexpr int state_word_minimap_mode = 15;  // 0 opaque, 1 translucent, 2 hidde
 constexpr int state_word_battles_left = 1;
 constexpr int state_word_battle_maps = 2;
 constexpr int battle_sequence_map_count = 7;
+// The party's escapes from battles, counted for good.
+constexpr int state_word_escape_tally = 32;

@@ -121,7 +121,7 @@ int roll_rage_strike(std::uint16_t row, std::uint8_t counter, std::uint16_t perc
   });
 }
 
-int roll_excite(std::uint16_t row, std::uint8_t counter) {
+int roll_excite(std::uint16_t row, std::uint8_t counter, std::uint8_t /*rage_bonus*/) {
   return roll_chance_row(maps_excite_rows, row, counter, [](std::uint16_t c) { return int(c); });
 }
 

@@ -26,5 +26,7 @@ std::uint16_t roll_encounter(MapRole* role, int counter, int force);
 // 1 when the trigger fires.
 int roll_rage_strike(std::uint16_t row, std::uint8_t counter, std::uint16_t percent_bonus,
                      std::uint16_t chance_bonus, int force);
-int roll_excite(std::uint16_t row, std::uint8_t counter);
+// The excitement roll of a unit slot's row takes the character's rage bonus with its counter;
+// the chance rows' rule itself decides on the counter alone.
+int roll_excite(std::uint16_t row, std::uint8_t counter, std::uint8_t rage_bonus = 0);
 int roll_mood(std::uint16_t row, std::uint8_t counter);

@@ -75,6 +75,7 @@ class ParticleEmitter {
   std::uint16_t stop_key = 0;
   std::uint8_t attract = 0, inverted = 0, converge = 0, horizontal_attract = 0, random_target = 0, spin = 0;
   int hold = 0;
+  int standing = 0;  // the battle's mark on a unit's ground effect: 1 while it stands, 0 walking
   G3dVector position{};
 
  protected:

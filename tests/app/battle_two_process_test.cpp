@@ -66,11 +66,11 @@ TEST_F(BattleTwoProcess, TheBattleIsPlayedThroughAndItsResultsAreSavedAndKeptInT
   // the results' experience.
   expect_frame(dir, 928, "battle_two_command_wheel");
   expect_frame(dir, 955, "battle_two_monster_panel");
-  expect_frame(dir, 1300, "battle_two_hud_after_herb");
+  expect_frame(dir, 1348, "battle_two_hud_after_herb");
   // The boar's tusks poisoned the leader: the poison's icon in his HUD panel and over him, and
   // its first tick (5, a twentieth of his HP) as the third turn's wheel opens.
-  expect_frame(dir, 1390, "battle_two_leader_poisoned");
-  expect_frame(dir, 1850, "battle_two_results_experience");
+  expect_frame(dir, 1462, "battle_two_leader_poisoned");
+  expect_frame(dir, 1946, "battle_two_results_experience");
 
   SaveImage image;
   ASSERT_TRUE(sample_run::read_slot_zero(dir, image)) << log;
@@ -113,9 +113,9 @@ TEST_F(BattleTwoProcess, TheHealerJoinsAndCapturesTheBoarIntoTheBasesDwelling) {
   const std::string log = dir.read("debug.txt");
   EXPECT_FALSE(has_script_error(log)) << log;
 
-  expect_frame(dir, 2056, "capture_healer_joins");        // 小蘭加入了隊伍!
-  expect_frame(dir, 2222, "capture_healer_second_wheel");  // 奇術, 收伏, 護駕
-  expect_frame(dir, 2440, "capture_caught");               // 收化成功!!
+  expect_frame(dir, 2116, "capture_healer_joins");        // 小蘭加入了隊伍!
+  expect_frame(dir, 2282, "capture_healer_second_wheel");  // 奇術, 收伏, 護駕
+  expect_frame(dir, 2500, "capture_caught");               // 收化成功!!
 
   SaveImage image;
   ASSERT_TRUE(sample_run::read_slot(dir, 1, image)) << log;

@@ -77,16 +77,16 @@ TEST_F(PlayThroughProcess, EachMilestoneDrawsItsReferenceFrame) {
       {820, "story_mountain_path"},         // the opening ends on the path (as the opening alone)
       {1100, "play_menu"},                  // the menu on the path, its status cards
       {1240, "play_path_encounter"},        // the encounter met walking west
-      {1890, "play_village_from_gate"},     // through the gate's trigger box
-      {2250, "play_world_map"},             // the signpost's world map, the village's place chosen
-      {2290, "play_world_map_question"},    // the place's name and its question
-      {2420, "play_village_from_world_map"},  // the village entered from the world map, faded in
-      {2924, "play_old_woman_question"},    // her choice
-      {3048, "play_legend_sparkle"},        // the effect over her as she gives the jade
-      {3543, "play_ending_message"},        // the final message
-      {3573, "play_title_after_ending"},    // back on the title
-      {3824, "play_story_recap_box"},       // the title's story item, its narrator's second box
-      {3944, "play_title_after_story"},     // back on the title, the story item chosen
+      {1950, "play_village_from_gate"},     // through the gate's trigger box
+      {2310, "play_world_map"},             // the signpost's world map, the village's place chosen
+      {2350, "play_world_map_question"},    // the place's name and its question
+      {2480, "play_village_from_world_map"},  // the village entered from the world map, faded in
+      {2984, "play_old_woman_question"},    // her choice
+      {3108, "play_legend_sparkle"},        // the effect over her as she gives the jade
+      {3603, "play_ending_message"},        // the final message
+      {3633, "play_title_after_ending"},    // back on the title
+      {3884, "play_story_recap_box"},       // the title's story item, its narrator's second box
+      {4004, "play_title_after_story"},     // back on the title, the story item chosen
   };
   for (const auto& m : milestones) expect_frame(*dir_, m.frame, m.reference);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Shared set-up of the battle tests: every unit cleared, the battle block and the game's
-// generator reset, and helpers that make units and seed the next draws.
+// Shared set-up of the battle tests: every unit reset as a battle's start resets it, the battle
+// block and the game's generator reset, and helpers that set units up as the battle's set-up
+// does (what a reset keeps and a set-up does not write stays from the last test, as it stays
+// from the last battle), and seed the next draws.
 #include <gtest/gtest.h>
 
 #include "battle/battlefield.h"
@@ -20,7 +22,7 @@ class BattleTest : public ::testing::Test {
   ~BattleTest() override { reset(); }
 
   static void reset() {
-    for (FightMan& u : gmFightMan) fight_unit_clear(u);
+    for (FightMan& u : gmFightMan) u.Reset();
     fight_clear_block();
     ActMan = turn_unit = -1;
     fight_unit_count = 0;
@@ -41,17 +43,36 @@ class BattleTest : public ::testing::Test {
     FightMan& u = gmFightMan[slot];
     u.side = side_party;
     u.role = &r;
+    u.role_backup = r;
+    u.act = 0;
+    u.speed = 0;
     return u;
   }
-  // An enemy of a level in slot 6 + k.
+  // An enemy of a level in slot 6 + k, from a fresh record as a monster's set-up reads one.
   static FightMan& enemy(int k, int level, int hp = 100, int max_hp = 100) {
     FightMan& u = gmFightMan[fight_first_enemy + k];
     u.side = side_enemy;
+    u.dead = 0;
+    u.monster = ItemData{};
     u.monster.level = std::uint16_t(level);
     u.monster.hp = hp, u.monster.max_hp = max_hp;
+    u.act = 0;
+    u.speed = 0;
     return u;
   }
   static void next_draw(unsigned n, unsigned r) { fixtures::seed_next_draw(n, r); }
+  // The next two draws: r1 of n1, then r2 of n2.
+  static void next_draws(unsigned n1, unsigned r1, unsigned n2, unsigned r2) {
+    for (unsigned seed = 1; seed < 1000000; ++seed) {
+      init_random(seed);
+      const unsigned a = rand_below(n1), b = rand_below(n2);
+      if (a == r1 && b == r2) {
+        init_random(seed);
+        return;
+      }
+    }
+    FAIL() << "no seed draws " << r1 << ", " << r2;
+  }
 
   RoleData roles_[6]{};
 };

@@ -5,6 +5,8 @@
 #include "battle/fight_menu.h"
 #include "battle/fight_result.h"
 #include "battle/fight_result_screen.h"
+#include "battle/fight_choice.h"
+#include "battle/fight_hud.h"
 #include "battle/fight_talk.h"
 #include "battle/fight_target.h"
 #include "core/flags.h"
@@ -15,6 +17,10 @@
 #include "data/item_list.h"
 #include "data/level_tables.h"
 #include "data/map_role.h"
+#include "data/maps_db.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/trail_manager.h"
 #include "data/party.h"
 #include "g3d/view_zoom.h"
 #include "script/talk_queue.h"
@@ -24,6 +30,8 @@
 #include "tests/battle/battle_test.h"
 #include "tests/battle/key_driver.h"
 #include "tests/fixtures/battlefield_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
@@ -314,18 +322,180 @@ TEST_F(Controller, ALostGameEntersTheTitleAfreshAndLeavesNothingOfItself) {
   title_state = title_start;
 }
 
+// While the victory waits (for its bit, then for its sixty frames) no defeat is judged, even
+// with the whole party out; once declared, the defeat test runs in the same call.
 TEST_F(Controller, AllEnemiesOutWaitForTheVictoryBit) {
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
   fight_flags &= ~fight_victory_allowed;
   fight_enemies_out = fight_enemy_count;
   fight_flags |= fight_turn_ended;
+  gmFightMan[0].SetDead(1);
+  fight_fallen_count = 1;
   for (int i = 0; i < 100; ++i) fight_check_result();
-  EXPECT_FALSE(fight_flags & fight_decided);
+  EXPECT_FALSE(fight_flags & fight_decided) << "no defeat while the victory waits for its bit";
+  EXPECT_EQ(fight_turns_left, 0);
   fight_flags |= fight_victory_allowed;
-  for (int i = 0; i < 60; ++i) fight_check_result();
+  for (int i = 0; i < 59; ++i) fight_check_result();
+  EXPECT_FALSE(fight_flags & fight_decided) << "nor during its sixty frames";
+  fight_check_result();
   EXPECT_TRUE(fight_flags & fight_victory);
+  EXPECT_TRUE(fight_flags & fight_defeat) << "both hold: the defeat is declared after";
+  EXPECT_EQ(fight_menu_state, 200);
 }
+
+TEST_F(Controller, TheVictoryPlaysItsMusicAndEmptiesTheTalismanGauge) {
+  MapsDat db;
+  db.music_names.resize(21);
+  db.music_names[14] = "win.mp3";
+  db.music_names[20] = "after.mp3";
+  const auto bytes = maps_dat(db);
+  dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  open_maps_data();
+  dir.write("Music/win.mp3", "x");
+  dir.write("Music/after.mp3", "x");
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  talisman_gain(1, 2, 2, 320, 240);
+  ASSERT_EQ(talisman_count, 2);
+  fight_enemies_out = fight_enemy_count;
+  fight_flags |= fight_turn_ended | fight_victory_allowed;
+  fight_victory_wait = 1;
+  fight_check_result();
+  ASSERT_TRUE(fight_flags & fight_victory);
+  EXPECT_EQ(music_director.requested_mode(), 3) << "the battle playlist";
+  EXPECT_EQ(music_director.entry(3, 0).stream_id, 14);
+  EXPECT_EQ(music_director.entry(3, 0).repeat_count, 1);
+  EXPECT_EQ(music_director.entry(3, 1).stream_id, 20);
+  EXPECT_EQ(talisman_count, 0);
+  close_maps_data();
+}
+
+TEST_F(Controller, TheVictoryPosesTheLastTurnsUnitOrADrawnStandingMember) {
+  for (int i = 0; i < 3; ++i) join(i, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  struct Case {
+    int turn;
+    int menu_state;
+    int called_guardian;  // slot of a called guardian, -1 none
+    unsigned draw;        // the first draw of rand_below(3)
+    int posing;
+  } cases[] = {{1, 0, -1, 0, 1}, {1, 120, -1, 2, 2}, {-1, 0, -1, 0, 0}, {2, 0, 2, 1, 1}};
+  for (const Case& c : cases) {
+    fight_flags = fight_turn_ended | fight_victory_allowed;
+    battle_over = 0;
+    fight_enemies_out = fight_enemy_count;
+    fight_victory_wait = 1;
+    fight_menu_state = c.menu_state;
+    turn_unit = c.turn;
+    for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(k == c.called_guardian), gmFightMan[k].rot_y = 0;
+    const unsigned n = 3;
+    fixtures::seed_next_draw(n, c.draw);
+    // The end view's draw follows the posing unit's: seed only the pose.
+    fight_check_result();
+    EXPECT_EQ(gmFightMan[c.posing].rot_y, 180.0f) << c.turn << " " << c.menu_state;
+    if (c.called_guardian >= 0) EXPECT_EQ(turn_unit, -1) << "a called guardian forgets the turn";
+  }
+  for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0);
+}
+
+TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  float saved_yaw = 0;
+  fight_cam_saved.get_angles(nullptr, nullptr, nullptr, nullptr, &saved_yaw, nullptr);
+  EXPECT_FLOAT_EQ(saved_yaw, 359.0f) << "the start camera is the saved view";
+  EXPECT_FLOAT_EQ(fight_cam_setup_saved.point[2], -240.0f);
+  // An enemy's script zooms and turns the camera, then its turn ends.
+  view_scale = 30.0f;
+  fight_cam_setup.angles[1] = 90;
+  ActMan = 6;
+  gmFightMan[6].SetTurnDone(1);
+  fight_update();
+  EXPECT_EQ(ActMan, -1);
+  EXPECT_EQ(gmFightMan[6].IsTurnDone(), 0) << "the end was taken once";
+  EXPECT_EQ(view_scale, 10.0f);
+  EXPECT_FLOAT_EQ(fight_cam_setup.angles[1], 359.0f);
+}
+
+TEST_F(Controller, EditModeHoldsTheBattleButTheCameraGoalIsStillSet) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  set_flag(flag_edit_mode);
+  gmFightMan[0].atb = 0;
+  gmFightMan[0].SetSpeed(100);
+  fight_cam_setup.point[0] = 11, fight_cam_setup.point[1] = 22, fight_cam_setup.point[2] = 33;
+  fight_update();
+  clear_flag(flag_edit_mode);
+  float x = 0, y = 0, z = 0;
+  fight_camera.get_point(&x, &y, &z, nullptr, nullptr, nullptr);
+  EXPECT_EQ(x, 11.0f);
+  EXPECT_EQ(y, 22.0f);
+  EXPECT_EQ(z, 33.0f);
+  EXPECT_EQ(gmFightMan[0].atb, 0) << "no gauge moves in edit mode";
+}
+
+TEST_F(Controller, TheThirdMemberWearsHerWeaponAsEffectsAndMonster213BringsItsOwn) {
+  constexpr std::uint16_t fan = 5, glowing = 213;
+  std::vector<ObjectRecord> objects(glowing, ObjectRecord::empty_record());
+  objects[hero - 1] = ObjectRecord().name("hero");
+  objects[fan - 1] = ObjectRecord().name("fan").tag(tag_word_94, {op16(923)});  // its effect
+  objects[glowing - 1] = ObjectRecord().name("lantern").kind(110).level(1).growth({10, 10, 10, 10, 10, 10, 10, 10});
+  install_item_data(objdata_gll(objects));
+  const auto effects = kit::effect_dat_file({{923, kit::smoke_def(0)}, {921, kit::smoke_def(0)}, {1001, kit::smoke_def(0)}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(effects.data()), effects.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  kit::BattlefieldSpec field;
+  field.world_act = 7;
+  field.enemies = {{glowing, 0, 0, 300, 0, 0}};
+  const auto bytes = kit::battlefield_dat({field}, 2);
+  dir.write("ACT/Battlefield.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  join(2, 10);
+  gmRoleData[2].equip[0] = fan;
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  FightMan& her = gmFightMan[0];
+  EXPECT_EQ(her.weapon_act, 0) << "no weapon model";
+  EXPECT_NE(fight_effects.get(her.fx_slot[0]), nullptr);
+  EXPECT_NE(fight_effects.get(her.fx_slot[1]), nullptr);
+  EXPECT_NE(her.fx_slot[0], her.fx_slot[1]) << "started twice";
+  FightMan& lantern = gmFightMan[6];
+  EXPECT_NE(fight_effects.get(lantern.fx_slot[0]), nullptr);
+  EXPECT_NE(fight_effects.get(lantern.fx_slot[11]), nullptr);
+  EXPECT_NE(fight_effects.get(lantern.fx_slot[12]), nullptr);
+  EXPECT_EQ(lantern.fx_slot[1], -1);
+  fight_end();
+  set_effect_path("");
+}
+
+TEST_F(Controller, TheBattlesEndFreesItsTrails) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  TrailEntry* t = trail_manager.get_trails(1, 0);
+  ASSERT_NE(t, nullptr);
+  t->first->add_segment(1, 200, 200, 200, 120, 10);
+  ASSERT_EQ(t->first->segment_count(), 1);
+  fight_end();
+  TrailEntry* next = trail_manager.get_trails(1, 0);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->first->segment_count(), 0) << "the next battle's trail starts empty";
+  trail_manager.free_all();
+}
+
+TEST_F(Controller, EachBattleSharesOnlyItsOwnSpoils) {
+  join(0, 400);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  battle_exp = 500;
+  battle_money = 30;
+  result_exp_done = 1;
+  result_wait = 0;
+  fight_end();
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  EXPECT_EQ(battle_exp, 0);
+  EXPECT_EQ(battle_money, 0);
+  EXPECT_EQ(result_exp_done, 0) << "the next battle shares its experience";
+  EXPECT_EQ(result_wait, result_wait_start) << "the results screen starts afresh";
+}
+
 
 TEST_F(Controller, PartyMagicIsLentForOneBattle) {
   join(0, 10);

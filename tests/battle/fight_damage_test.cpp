@@ -1,6 +1,8 @@
 // The damage and hit rule: chances, immunities, the defend result, each formula, drains, the
 // HP change and rage. Units of level 1 make every rand(level) draw 0.
+#include "battle/fight_hud.h"
 #include "battle/fight_rules.h"
+#include "g3d/geometry.h"
 #include "tests/battle/battle_test.h"
 
 namespace {
@@ -9,7 +11,8 @@ using namespace battle_test;
 class Damage : public BattleTest {
  protected:
   // A party member in slot 0 and an enemy in slot 6, both level 1 and with 200 HP.
-  Damage() : a(member(0, 1, 200, 200)), t(enemy(0, 1, 200, 200)) {}
+  // The actor's action is what its command chose: each test gives it its fields.
+  Damage() : a(member(0, 1, 200, 200)), t(enemy(0, 1, 200, 200)) { a.action = t.action = ItemData{}; }
   int calc(FightMan& actor, FightMan& target) { return actor.CalcDamage(&target, &hp, &mp, &sp); }
   FightMan& a;
   FightMan& t;
@@ -95,7 +98,8 @@ TEST_F(Damage, TheDefendResultIsAFixedHealOrTheRegenerationPending) {
   EXPECT_EQ(a.hp_pending, 0);
 }
 
-// Each formula with a sure hit, its stats chosen so that the terms show.
+// Each formula with a sure hit, its stats and levels chosen so that every term shows: the
+// party member is level 7, the enemy level 4, and each rand(level) draws 3.
 TEST_F(Damage, EachFormulaGivesItsAmount) {
   struct Case {
     const char* name;
@@ -103,28 +107,29 @@ TEST_F(Damage, EachFormulaGivesItsAmount) {
     std::uint16_t state;
     std::uint16_t kind;
     std::int16_t power;
+    bool rolls;  // a hit roll's draw comes before rand(level)
     int hp;
   } cases[] = {
-      // 1 + attack 50 + 0 + 5 - (defence 10 + 0)
-      {"ally physical", true, 1, 0, 0, 46},
-      // power 10 + 1 + magic attack 20 + 0 + 5 - (magic defence 5 + 1)
-      {"command 13", true, 13, 0, 10, 30},
-      {"arts", true, 2, 0, 10, 30},
-      // (attack 50 - weapon 8 + 0 + 0 + 5 + power 10) - (defence 10 + 0)
-      {"technique", true, 3, 0, 10, 47},
-      // 0 + 50 + 0 + 10 - 10
-      {"special technique", true, 6, 0, 10, 50},
-      // 1 + 50 + 0 + 5 - (10 + 0)
-      {"enemy physical", false, 1, 0, 0, 46},
-      // power 10 + 1 + 20 - (1 + 5)
-      {"enemy magic kind", false, 2, 303, 10, 25},
-      // 50 + 10 + 0 + 5 - (10 + 0)
-      {"enemy physical kind", false, 2, 300, 10, 55},
+      // level 7 + attack 50 + 3 + 5 - (defence 10 + |7 - 4|)
+      {"ally physical", true, 1, 0, 0, true, 52},
+      // power 10 + 7 + magic attack 20 + 3 + 5 - (magic defence 5 + 4)
+      {"command 13", true, 13, 0, 10, true, 36},
+      {"arts", true, 2, 0, 10, true, 36},
+      // (attack 50 - weapon 8 + 0 + 3 + 5 + power 10) - (defence 10 + 2 x 3)
+      {"technique", true, 3, 0, 10, true, 44},
+      // 3 + 50 + 0 + 10 - 10
+      {"special technique", true, 6, 0, 10, false, 53},
+      // 4 + 50 + 3 + 5 - (10 + 3)
+      {"enemy physical", false, 1, 0, 0, true, 49},
+      // power 10 + 4 + 20 - (7 + 5)
+      {"enemy magic kind", false, 2, 303, 10, true, 22},
+      // 50 + 10 + 3 + 5 - (10 + 2 x 3)
+      {"enemy physical kind", false, 2, 300, 10, true, 52},
   };
   for (const Case& c : cases) {
     reset();
-    FightMan& ally = member(0, 1, 200, 200);
-    FightMan& foe = enemy(0, 1, 200, 200);
+    FightMan& ally = member(0, 7, 200, 200);
+    FightMan& foe = enemy(0, 4, 200, 200);
     for (FightMan* u : {&ally, &foe}) {
       u->SetStatWord(8, 50), u->SetStatWord(9, 10), u->SetStatWord(12, 20), u->SetStatWord(13, 5);
     }
@@ -136,6 +141,9 @@ TEST_F(Damage, EachFormulaGivesItsAmount) {
     actor.action = ItemData{};
     actor.action.kind = c.kind;
     actor.action.power = std::uint16_t(c.power);
+    const unsigned level = unsigned(actor.Level());
+    if (c.rolls) next_draws(100, 0, level, 3);
+    else next_draw(level, 3);
     EXPECT_EQ(calc(actor, target), 1) << c.name;
     EXPECT_EQ(hp, c.hp) << c.name;
   }
@@ -305,6 +313,107 @@ TEST_F(Damage, AMissArmsTheNextSureHit) {
   EXPECT_EQ(a.sure_hit, 1);
   EXPECT_EQ(calc(a, t), 1) << "whatever the chance";
   EXPECT_EQ(a.sure_hit, 0);
+}
+
+TEST_F(Damage, EnemyCommandsAreHalvedOnADefenderBeforeTheFloor) {
+  // Physical kind: 50 + 10 + 0 + 5 - 10 = 55, 27 on a defender; magic kind: 10 + 1 + 20 - 6 = 25, 12.
+  FightMan& foe = enemy(1, 1);
+  foe.SetStatWord(8, 50), foe.SetStatWord(12, 20);
+  foe.state = 2;
+  FightMan& target = member(1, 1, 200, 200);
+  target.SetStatWord(9, 10), target.SetStatWord(13, 5);
+  struct Case {
+    std::uint16_t kind;
+    int defending, hp;
+  } cases[] = {{300, 0, 55}, {300, 1, 27}, {303, 0, 25}, {303, 1, 12}};
+  for (const Case& c : cases) {
+    foe.action = ItemData{};
+    foe.action.kind = c.kind;
+    foe.action.power = 10;
+    foe.sure_hit = 1;
+    target.defending = c.defending;
+    EXPECT_EQ(calc(foe, target), 1);
+    EXPECT_EQ(hp, c.hp) << c.kind << " " << c.defending;
+  }
+}
+
+TEST_F(Damage, AStatusOnlyArtMissesWhenResistedAndIsHandledWhenItLands) {
+  struct Case {
+    std::uint8_t accept;
+    unsigned draw;
+    int result;
+  } cases[] = {{0, 0, 5}, {50, 99, 0}, {100, 0, 3}};
+  for (const Case& c : cases) {
+    t.RemoveStatus(0, 0);
+    t.status_accept = c.accept;
+    a.state = 2;
+    a.action = ItemData{};
+    a.action.status_low = status_poison;
+    next_draw(100, c.draw);
+    EXPECT_EQ(calc(a, t), c.result) << int(c.accept);
+  }
+}
+
+TEST_F(Damage, APhysicalHitDelaysItsTargetWhateverTheActorsStateAndTheDelaySaturates) {
+  struct Case {
+    std::uint16_t state;
+    std::int32_t delay;
+    std::int16_t want;
+  } cases[] = {{1, 300, 300}, {17, 300, 300}, {20, 300, 300}, {1, 40000, 32767}};
+  for (const Case& c : cases) {
+    t.atb_delay = 0;
+    a.state = c.state;
+    a.sure_hit = 1;
+    a.action = ItemData{};
+    a.action.atb_delay = c.delay;
+    EXPECT_EQ(calc(a, t), 1) << c.state;
+    EXPECT_EQ(t.atb_delay, c.want) << c.state << " " << c.delay;
+  }
+  // The commands' rule skips the treasure commands' states, and saturates as well.
+  a.state = 2;
+  a.sure_hit = 1;
+  a.action = ItemData{};
+  a.action.power = 10;
+  a.action.atb_delay = 40000;
+  EXPECT_EQ(calc(a, t), 1);
+  EXPECT_EQ(t.atb_delay, 32767);
+}
+
+TEST_F(Damage, RageFromAnActionReachesPartyCharactersButNotGuests) {
+  for (int guest : {0, 1}) {
+    FightMan& target = member(1, 1, 200, 200);
+    target.guest = guest;
+    target.role->rage = 10;
+    a.state = 2;
+    a.action = ItemData{};
+    a.action.rage_add = 30;
+    calc(a, target);
+    EXPECT_EQ(target.role->rage, guest ? 10 : 40) << guest;
+    target.guest = 0;
+  }
+}
+
+TEST_F(Damage, ATalismanFliesFromWhereItsActorStandsOnTheScreen) {
+  a.pos = {150, 40, 300, 1};
+  a.state = 2;
+  a.action = ItemData{};
+  a.action.action_flags = 1;
+  a.action.talisman_element = 1;
+  a.action.talisman_count = 1;
+  EXPECT_EQ(calc(a, t), 3);
+  G3dVector at{150, 40, 300, 1}, screen{};
+  g3d_project_point(&at, &screen);
+  EXPECT_EQ(talisman_gauge.flight.get_x(), int(screen.x));
+  EXPECT_EQ(talisman_gauge.flight.get_y(), int(screen.y));
+  talisman_clear();
+}
+
+TEST_F(Damage, MpAndSpNeverGoBelowEmpty) {
+  a.role->mp = 10, a.role->max_mp = 50;
+  a.role->sp = 5, a.role->max_sp = 50;
+  a.ChangeHp(1, -30, -30);
+  EXPECT_EQ(a.role->mp, 0);
+  EXPECT_EQ(a.role->sp, 0);
 }
 
 }  // namespace

@@ -30,9 +30,14 @@ TEST_F(FightManDraw, AFadeInEndsOpaqueAndAFadeOutStaysUnseen) {
   draw(u, 3);
   EXPECT_EQ(u.alpha, 0);
   EXPECT_EQ(u.IsFading(), 0);
+  EXPECT_EQ(u.fade_step, 100) << "the step stays: the unit is drawn unseen";
+  // Unseen, it goes on being drawn: its knockback decays and its yaw eases.
   u.knockback = 40;
+  u.rot_y = 180, u.yaw = 0;
   draw(u, 1);
-  EXPECT_EQ(u.knockback, 40) << "a unit faded out is not drawn at all";
+  EXPECT_NEAR(u.knockback, 80.0f / 3, 1e-3);
+  EXPECT_FLOAT_EQ(u.yaw, 45.0f);
+  EXPECT_EQ(u.alpha, 0);
 }
 
 TEST_F(FightManDraw, TheYawEasesAQuarterAFrameAndSnapsWithinOneDegree) {
@@ -113,7 +118,7 @@ TEST_F(FightManDraw, BurstingMonstersFlashOnceAndPlainOnesLeaveAPuff) {
       EXPECT_EQ(u.death_alpha, 244) << "the flash comes once";
       EXPECT_EQ(special_effect_count(), 0);
     }
-    fight_unit_clear(u);
+    u.Reset();
   }
 }
 

@@ -2,8 +2,12 @@
 // effect slots and the treasure level rule.
 #include <cmath>
 
+#include "core/paths.h"
+#include "data/maps_db.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace {
 using namespace battle_test;
@@ -40,7 +44,7 @@ TEST_F(FightManSetup, ALevelOneMonsterOfGrowthTenHasTheseValues) {
     int hp, strength;
   } cases[] = {{110, 99, 458}, {111, 99, 468}, {112, 99, 718}, {113, 99, 618}, {114, 99, 528},
                {115, 99, 698}, {116, 99, 708}, {117, 99, 778}, {118, 99, 618}, {200, 99, 138},
-               {130, 499, 138}};
+               {130, 495, 138}};  // five times the derived 99
   for (const Case& c : cases) {
     ItemData rec{};
     rec.level = 1;
@@ -81,7 +85,7 @@ TEST_F(FightManSetup, AMemberAtAThirdOfItsHpStartsLow) {
     RoleData r{};
     r.hp = c.hp, r.max_hp = c.max;
     FightMan& u = gmFightMan[0];
-    fight_unit_clear(u);
+    u.Reset();
     u.SetupMember(1, &r);
     EXPECT_EQ(u.TestCondition(cond_low_hp) != 0, c.low) << c.hp << "/" << c.max;
     EXPECT_EQ(u.pinch_phase, c.low ? 1 : 0);
@@ -195,6 +199,78 @@ TEST_F(FightManSetup, TurningTowardAPointSetsTheYawGoalAndAZeroDirectionKeepsIt)
   EXPECT_NEAR(u.rot_y, 90, 0.01);
   u.TurnToward(-100, 0, 0);
   EXPECT_NEAR(u.rot_y, 270, 0.01);
+}
+
+TEST_F(FightManSetup, ToughMonstersHaveFiveTimesTheDerivedHpAndPointsStayInTheirWords) {
+  struct Case {
+    int level;
+    float growth;
+    std::uint16_t kind;
+    int hp, mp;
+  } cases[] = {
+      {1, 10, 130, 495, 144},      // 5 x 99
+      {61, 11, 130, 23140, -1},    // 5 x 4628, not trunc(4628.8 x 5) = 23144
+      {99, 255, 110, -1, 32767},   // 56130 points held at the top of the word
+  };
+  for (const Case& c : cases) {
+    ItemData rec{};
+    rec.level = std::uint16_t(c.level);
+    rec.kind = c.kind;
+    for (float& g : rec.growth) g = c.growth;
+    derive_monster_values(&rec);
+    if (c.hp >= 0) EXPECT_EQ(rec.max_hp, c.hp) << c.level;
+    if (c.mp >= 0) {
+      EXPECT_EQ(rec.max_mp, c.mp) << c.level;
+      EXPECT_EQ(rec.max_sp, c.mp) << c.level;
+    }
+  }
+}
+
+TEST_F(FightManSetup, MonstersAndCalledUnitsTakeTheirPartTexturesFromTheMapDatabase) {
+  fixtures::TempFolder dir(true);
+  game_dir = dir.str();
+  fixtures::MapsDat db;
+  // Parts 4, 5, 6 get ACTs 40, 50, 60 with QQs 1, 2, 3 (stored column by column).
+  db.act_rows = {{77, {4, 40, 1, 5, 50, 2, 6, 60, 3}}};
+  const auto bytes = fixtures::maps_dat(db);
+  dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  open_maps_data();
+  FightMan& m = enemy(0, 1);
+  m.SetupMonster(77);
+  ItemData rec{};
+  rec.object_id = 77;
+  FightMan& called = gmFightMan[2];
+  called.SetupFromRecord(rec);
+  for (FightMan* u : {&m, &called}) {
+    EXPECT_EQ(u->tex_override_on, 1);
+    EXPECT_EQ(u->tex_override_part[0], 4);
+    EXPECT_EQ(u->tex_override_act[1], 50);
+    EXPECT_EQ(u->tex_override_qq[2], 3);
+  }
+  m.SetupMonster(78);
+  EXPECT_EQ(m.tex_override_on, 0) << "an ACT without a row has none";
+  called.Reset();
+  close_maps_data();
+}
+
+TEST_F(FightManSetup, AMemberWithoutTreasuresGrantsNoTreasureCommand) {
+  RoleData r{};
+  r.hp = r.max_hp = 10;
+  FightMan& u = gmFightMan[0];
+  u.treasure_command[0] = 17, u.treasure_command[1] = 25;  // the slot's last wearer's
+  u.Reset();
+  u.SetupMember(1, &r);
+  EXPECT_EQ(u.treasure_command[0], 0);
+  EXPECT_EQ(u.treasure_command[1], 0);
+}
+
+TEST_F(FightManSetup, AResetForgetsTheTreasureLevelOfTheSlotsLastUnit) {
+  FightMan& u = member(0, 10);
+  u.treasure_level = 7;
+  u.Reset();
+  u.treasure_command[0] = 17;
+  u.treasure[0] = 1;  // a treasure without a fame record
+  EXPECT_EQ(u.TreasureLevel(17), 1) << "the level of a treasure without a record";
 }
 
 }  // namespace

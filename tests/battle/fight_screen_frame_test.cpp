@@ -51,7 +51,7 @@ class BattleScreens : public ::testing::Test {
         // Counted in the herb's tab but shown by no battle list (another user class).
         fixtures::ObjectRecord().name("scroll").kind(201).list_flags(0x40).user_class(1),
     }));
-    for (FightMan& u : gmFightMan) fight_unit_clear(u);
+    for (FightMan& u : gmFightMan) u.Reset();
     fight_clear_block();
     fight_menu_reset();
     ActMan = turn_unit = -1;
@@ -59,7 +59,7 @@ class BattleScreens : public ::testing::Test {
   }
   void TearDown() override {
     free_item_list(&party_bag);
-    for (FightMan& u : gmFightMan) fight_unit_clear(u);
+    for (FightMan& u : gmFightMan) u.Reset();
     fight_clear_block();
     fight_menu_reset();
     ActMan = turn_unit = -1;

@@ -1,5 +1,6 @@
 // Statuses and stat changes: landing and resisting, replacing, moods, stat changes with their
 // percentages and cancelling, status turns, and giving back every stat exactly.
+#include "battle/fight_hud.h"
 #include "core/paths.h"
 #include "data/battle_fields.h"
 #include "data/maps_db.h"
@@ -8,6 +9,7 @@
 #include "ui/talk_msg.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/act_folder.h"
 
 namespace {
 using namespace battle_test;
@@ -162,6 +164,8 @@ TEST_F(Status, PoisonSetsAPendingDamageEachStatusTurn) {
   EXPECT_FALSE(u.HasStatus(status_poison));
 }
 
+// Stat changes and weakness, also those that met a stat's floor or ceiling, give back exactly
+// what they made.
 TEST_F(Status, RandomChangesAreAllGivenBackByTheClearingRemoval) {
   const int before[7] = {u.StatWord(8), u.StatWord(9), u.StatWord(10), u.StatWord(11),
                          u.StatWord(12), u.StatWord(13), u.StatWord(14)};
@@ -172,14 +176,11 @@ TEST_F(Status, RandomChangesAreAllGivenBackByTheClearingRemoval) {
   for (int i = 0; i < 200; ++i) {
     const unsigned pick = rand_below(10);
     if (pick < 7) {
-      const int v = int(rand_below(3)) == 0 ? 10000 + int(rand_below(90)) : int(rand_below(60)) - 30;
+      const int v = int(rand_below(3)) == 0 ? 10000 + int(rand_below(90)) : int(rand_below(600)) - 300;
       const ItemData a = change(fields[pick], rand_below(2) ? v : -v);
       u.ApplyBuffs(&a);
-    } else if (pick == 7) {
-      const ItemData a = status(status_weakness);
-      u.ApplyStatus(&a);
     } else {
-      const ItemData a = status(0, std::uint8_t(1u << rand_below(4)));
+      const ItemData a = status(status_weakness);
       u.ApplyStatus(&a);
     }
     u.cond &= ~cond_dodge;
@@ -303,6 +304,99 @@ TEST_F(Moods, FuryOrSadnessTurnsIntoMadnessAndTheCountStartsAgain) {
   fight_ally_mood_rolls(u, 0);
   EXPECT_TRUE(u.HasStatus(status_madness));
   EXPECT_EQ(role_madness_count(*u.role), 0) << "cleared when madness lands";
+}
+
+TEST_F(Status, AMoodKeepsTheUnscaledStatsAndPutsThemBack) {
+  // Attack 100 and hit 80: fury, a lowering of attack and weakness, then fury ends.
+  u.SetStatWord(8, 100);
+  u.SetStatWord(10, 80);
+  const ItemData fury = status(0, status_fury >> 16), lower = change(&ItemData::attack, -30);
+  const ItemData weak = status(status_weakness);
+  u.ApplyStatus(&fury);
+  EXPECT_EQ(u.StatWord(8), 160);
+  EXPECT_EQ(u.StatWord(10), 128);
+  u.ApplyBuffs(&lower);
+  u.ApplyStatus(&weak);
+  u.RemoveStatus(status_fury, 0);
+  EXPECT_EQ(u.StatWord(8), 100) << "the unscaled attack, not 65512";
+  EXPECT_EQ(u.StatWord(10), 80) << "the unscaled hit, not 65514";
+
+  // Newest first, a clearing removal unwinds a mood over earlier changes exactly.
+  u.RemoveStatus(0, 0);
+  u.SetStatWord(8, 100);
+  u.ApplyBuffs(&lower);
+  u.ApplyStatus(&fury);
+  EXPECT_EQ(u.StatWord(8), 112);
+  u.RemoveStatus(0, 0);
+  EXPECT_EQ(u.StatWord(8), 100);
+}
+
+TEST_F(Status, StatsStayInsideTheirWordsAndGiveBackWhatWasMade) {
+  struct Case {
+    int stat;
+    std::uint8_t mood;  // 0: the change below
+    int change;
+    int scaled;
+  } cases[] = {
+      {40000, status_madness >> 16, 0, 65535},  // 200 % of 40000
+      {40000, status_fury >> 16, 0, 64000},
+      {20, 0, -40, 0},                          // a lowering stops at 0
+      {65000, 0, 1000, 65535},                  // a raise stops at the top
+  };
+  for (const Case& c : cases) {
+    u.RemoveStatus(0, 0);
+    u.SetStatWord(8, std::uint16_t(c.stat));
+    const ItemData a = c.mood ? status(0, c.mood) : change(&ItemData::attack, c.change);
+    if (c.mood) u.ApplyStatus(&a);
+    else u.ApplyBuffs(&a);
+    EXPECT_EQ(u.StatWord(8), c.scaled) << c.stat << " " << c.change;
+    u.RemoveStatus(0, 0);
+    EXPECT_EQ(u.StatWord(8), c.stat) << "given back exactly";
+  }
+}
+
+TEST_F(Status, APercentageCutTakesItsShareOfTheStat) {
+  // -10000 - 20 is a cut of 20 % (attack 108 -> 87 after -21); +10000 + 50 a raise of 50 %.
+  const ItemData cut = change(&ItemData::attack, -10020), raise = change(&ItemData::defence, 10050);
+  u.ApplyBuffs(&cut);
+  u.ApplyBuffs(&raise);
+  EXPECT_EQ(u.StatWord(8), 108 - 21);
+  EXPECT_EQ(u.StatWord(9), 109 + 54);
+}
+
+TEST_F(Status, OnlyTheExcitementsOwnEndingOpensANewRageCount) {
+  FightMan& m = member(0, 1);
+  m.status_accept = 100;
+  const ItemData excite = status(0, status_excitement >> 16);
+  for (bool clearing : {false, true}) {
+    m.ApplyStatus(&excite);
+    role_rage_bonus(*m.role) = 0;
+    role_rage_turns(*m.role) = 3;
+    if (clearing) m.RemoveStatus(0, 0);
+    else m.RemoveStatus(status_excitement, 0);
+    EXPECT_EQ(role_rage_bonus(*m.role), clearing ? 0 : 1) << clearing;
+    EXPECT_EQ(role_rage_turns(*m.role), clearing ? 3 : 0) << clearing;
+  }
+}
+
+// The HUD's panel plays each status icon's animation, a frame each time it is drawn.
+TEST_F(Status, TheHudsStatusIconsAnimate) {
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{status_icon_act, kit::act_block({kit::act_script("PA 5; ED; PA 6; ED; PA 7; ED; OV")})}}));
+  FightMan& m = member(0, 1, 50, 100);
+  m.status_accept = 100;
+  const ItemData poison = status(status_poison);
+  ASSERT_EQ(m.ApplyStatus(&poison), 1);
+  fight_ally_count = 1;
+  fight_hud_reset();
+  set_hud_visible(1);
+  std::vector<int> pictures;
+  for (int f = 0; f < 3; ++f) {
+    fight_hud_draw(100, 374);
+    pictures.push_back(m.statuses.front().icon.picture);
+  }
+  EXPECT_EQ(pictures, (std::vector<int>{5, 6, 7}));
+  m.RemoveStatus(0, 0);
 }
 
 }  // namespace

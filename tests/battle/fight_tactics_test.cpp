@@ -3,8 +3,15 @@
 #include "battle/fight.h"
 #include "battle/fight_rules.h"
 #include "data/party.h"
+#include "data/battle_fields.h"
+#include "g3d/effects/scripted_effects.h"
 #include "tests/battle/battle_test.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace {
 using namespace battle_test;
@@ -42,8 +49,10 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
   struct Case {
     const char* name;
     int capturer_level, monster_level, banned;
-    bool counted;
-  } cases[] = {{"caught", 20, 1, 0, true}, {"too strong", 1, 50, 0, false}, {"caught, banned", 20, 1, 1, false}};
+    bool counted, taken;
+  } cases[] = {{"caught", 20, 1, 0, true, true},
+               {"too strong", 1, 50, 0, false, false},
+               {"caught, banned: taken without counting", 20, 1, 1, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
@@ -53,6 +62,7 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
     capture_banned = c.banned;
     hunter.SetTarget(fight_first_enemy);
     hunter.SetCommand(7);
+    hunter.SetTurnDone(0);  // as its turn's start leaves it
     ActMan = 0;
     int frames = 0;
     for (; frames < 1000 && !hunter.IsTurnDone(); ++frames) {
@@ -62,9 +72,9 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
     EXPECT_TRUE(hunter.IsTurnDone()) << "the capture ended the turn";
     EXPECT_EQ(hunter.GetState(), 0);
     EXPECT_EQ(fight_enemies_out, c.counted ? 1 : 0);
-    EXPECT_EQ(m.IsFallen(), c.counted ? 1 : 0);
+    EXPECT_EQ(m.IsFallen(), c.taken ? 1 : 0);
     EXPECT_EQ(hunter.capture_phase, 0) << "the next capture decides anew";
-    if (c.counted) {
+    if (c.taken) {
       EXPECT_EQ(m.hit_state, 2);
     }
     if (!c.counted && !c.banned) {
@@ -130,6 +140,9 @@ TEST_F(Special, StealingAndDispellingByLevel) {
   next_draw(100, 0);
   EXPECT_EQ(thief.Dispel(&m), 1);
   EXPECT_TRUE(m.statuses.empty());
+  thief.treasure_level = 10;  // (10 / 2) x 20: every roll
+  next_draw(100, 99);
+  EXPECT_EQ(thief.Dispel(&m), 1);
 }
 
 TEST_F(Special, TheLiuheCutByRow) {
@@ -162,6 +175,10 @@ TEST_F(Special, TheChargeGivesBackItsDefence) {
   u.EndCharge();
   EXPECT_EQ(u.StatWord(9), 50);
   EXPECT_EQ(u.charge_attack, 0);
+  u.cond = 0;
+  u.SetStatWord(8, 40000);
+  u.SetupTreasureCommand(16);
+  EXPECT_EQ(u.charge_attack, 32767) << "2 x 40000 / 2 held in its word";
 }
 
 TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {
@@ -170,11 +187,31 @@ TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {
   u.treasure_bits = 4;
   fight_ally_count = 1;
   fight_fallen_count = 1;
+  u.role->rage = 80;
+  role_rage_bonus(*u.role) = 3;
+  u.atb = 500;
+  u.cond = cond_low_hp | cond_charged;
+  u.pos = {10, 20, 30, 1};
+  clear_special_effect_list(1);
   u.TryAutoRevive();
   EXPECT_EQ(u.IsDead(), 0);
   EXPECT_EQ(u.role->hp, 120);
   EXPECT_EQ(u.treasure_bits & 4, 0u);
   EXPECT_EQ(fight_fallen_count, 0);
+  EXPECT_EQ(u.role->rage, 0);
+  EXPECT_EQ(role_rage_bonus(*u.role), 0);
+  EXPECT_EQ(u.atb, 0);
+  EXPECT_EQ(u.GetCondition(), cond_revived);
+  EXPECT_EQ(u.pinch_phase, 1);
+  G3dVector at{};
+  EXPECT_EQ(get_special_effect_pos(6048, 0, &at), 1) << "the revival's effect";
+  EXPECT_EQ(at.x, 10.0f);
+  EXPECT_EQ(special_effect_count(), 1);
+  u.dead = 1;
+  u.TryAutoRevive();
+  EXPECT_EQ(u.IsDead(), 1) << "once only";
+  EXPECT_EQ(special_effect_count(), 1);
+  clear_special_effect_list(1);
 }
 
 TEST_F(Special, HpTiers) {
@@ -183,6 +220,28 @@ TEST_F(Special, HpTiers) {
   } cases[] = {{10, 5}, {12, 4}, {15, 3}, {20, 2}, {21, 0}};
   for (const Case& c : cases) EXPECT_EQ(member(0, 5, c.hp, 60).HpTier(), c.tier) << c.hp;
   EXPECT_EQ(enemy(0, 5, 1, 60).HpTier(), 0);
+}
+
+// The capture's particles home on the capturer and die within 100 of it, so that they end.
+TEST_F(Special, TheCaptureEffectHomesOnTheCapturerAndArrives) {
+  fixtures::TempFolder dir;
+  const auto bytes = kit::effect_dat_file({{1000, kit::attracted_swarm_def(0)}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  fight_unit_effects.clear();
+  FightMan& c = member(0, 20);
+  c.pos = {0, 0, -400, 1};
+  FightMan& m = enemy(0, 1);
+  m.pos = {0, 0, 300, 1};
+  c.StartCapture(&m);
+  ParticleEmitter* e = fight_unit_effects.get(c.capture_fx);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->attract, 1);
+  EXPECT_EQ(e->attraction, 600.0f);
+  EXPECT_EQ(e->arrival_radius, 100.0f);
+  EXPECT_EQ(e->hold, 1);
+  fight_unit_effects.clear();
+  set_effect_path("");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "g3d/effects/scripted_effects.h"
 #include "script/fight_ai.h"
 #include "tests/battle/battle_test.h"
+#include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -117,6 +118,31 @@ TEST_F(TreasureStates, AnEnemysCompanionCallEndsItsTurn) {
   fight_man_state(fight_first_enemy);
   EXPECT_EQ(ai_companion, 0);
   EXPECT_EQ(e.IsTurnDone(), 1);
+}
+
+// With an animated cast, any event the pose raises is the command's hit: here 隱身 comes on at
+// the frame whose event opcode 104 raises bit 24, and the turn ends with the pose.
+TEST_F(TreasureStates, AnyEventOfTheCastIsItsHit) {
+  constexpr std::uint16_t body = 600;
+  std::vector<std::vector<std::uint8_t>> scripts(27);
+  scripts[26] = kit::act_script("PA 1; ED; PA 2; 104; ED; PA 3; ED; O2");
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{body, kit::act_block(scripts)}}));
+  u.act = u.body.act = body;
+  u.cond = 0;
+  start(22);
+  std::vector<int> invisible;
+  for (int f = 0; f < 6 && !u.IsTurnDone(); ++f) {
+    u.UpdateAnim();
+    frame();
+    invisible.push_back(u.TestCondition(cond_invisible) != 0);
+  }
+  EXPECT_EQ(invisible, (std::vector<int>{0, 1, 1, 1})) << "on at the event's frame";
+  EXPECT_TRUE(u.IsTurnDone());
+  EXPECT_EQ(last_box(), invisible_on);
+  u.act = 0;
+  u.body = ActInstance{};
+  u.cond = 0;
 }
 
 }  // namespace

@@ -1,0 +1,305 @@
+// Battle units in motion: the walk and the jump to a target and back home, the turn toward a
+// point, the idle poses of low HP and of enemies, the hurt reaction, the fall, and a knocked-out
+// member lying still from the first frame. Poses are short kit animations.
+#include <cmath>
+
+#include "battle/fight_globals.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
+#include "g3d/effects/scripted_effects.h"
+#include "tests/battle/battle_test.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/g3d/act_folder.h"
+
+namespace {
+using namespace battle_test;
+
+constexpr std::uint16_t body_act = 500;
+
+// A body whose every pose plays three pictures once (the second frame raises the events of
+// `events`, the first carries sound cue 7); pose 24 loops.
+std::map<int, std::vector<std::uint8_t>> poses(const std::string& events = "") {
+  std::vector<std::vector<std::uint8_t>> scripts(50);
+  for (int qq = 20; qq < 50; ++qq)
+    scripts[std::size_t(qq)] = kit::act_script("TA 3; PA " + std::to_string(qq) + "; WV 7; ED; PA 2; " + events +
+                                               "ED; PA 3; ED; O2");
+  scripts[24] = kit::act_script("TA 3; PA 24; ED; PA 2; ED; PA 3; ED; OV");
+  return {{body_act, kit::act_block(scripts)}};
+}
+
+class UnitMotion : public BattleTest {
+ protected:
+  UnitMotion() { fight_unit_effects.clear(); }
+  ~UnitMotion() override {
+    fight_unit_effects.clear();
+    clear_special_effect_list(1);
+    set_effect_path("");
+  }
+  // Effect.dat with the ground effect (1001) beside the poses.
+  void effects() {
+    const auto bytes = kit::effect_dat_file({{1001, kit::smoke_def(0)}});
+    acts.dir().write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    set_effect_path((acts.dir().path() / "ACT").string().c_str());
+  }
+  // A party member of the kit's body standing at home (0, 0, 0).
+  FightMan& walker(int slot = 0) {
+    FightMan& u = member(slot, 5);
+    u.act = u.body.act = body_act;
+    u.home = u.pos = {0, 0, 0, 1};
+    return u;
+  }
+  test_support::ActFolder acts;
+};
+
+// Seeds the generator so that the next two draws are r1 of n1, then r2 of n2.
+void seed_two_draws(unsigned n1, unsigned r1, unsigned n2, unsigned r2) {
+  for (unsigned seed = 1; seed < 1000000; ++seed) {
+    init_random(seed);
+    const unsigned a = rand_below(n1), b = rand_below(n2);
+    if (a == r1 && b == r2) {
+      init_random(seed);
+      return;
+    }
+  }
+  FAIL() << "no seed draws " << r1 << ", " << r2;
+}
+
+float distance(const G3dVector& a, const G3dVector& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST_F(UnitMotion, AWalkStepsTowardItsTargetAndStopsAHundredShortOfIt) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.SetTurnDone(0);
+  u.state = 1;
+  u.SetCommand(56);
+  EXPECT_EQ(u.state, 56);
+  EXPECT_EQ(u.prev_state, 1);
+  EXPECT_NEAR(u.SetMoveTarget(0, 0, -500, 0, 20), 0.0f, 1e-3) << "straight along -z";
+  EXPECT_NEAR(u.step_z, -20.0f, 1e-3);
+  EXPECT_NEAR(u.dest.z, -400.0f, 1e-3) << "pulled back 100 toward the walker";
+  int frames = 0;
+  while (u.state == 56 && frames < 100) u.WalkToTarget(), ++frames;
+  EXPECT_EQ(u.state, 1) << "back to the command's state on arrival";
+  EXPECT_LE(distance(u.pos, G3dVector{0, 0, -400, 0}), 25.0f) << "within move_speed + 5";
+  EXPECT_EQ(frames, 20) << "the last frame finds it close enough and does not step";
+  EXPECT_EQ(u.body.qq, 28);
+}
+
+TEST_F(UnitMotion, AJumpArcsOverTheGroundAndLandsOnItsTarget) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.SetTurnDone(0);
+  u.SetCommand(56);
+  u.SetMoveTarget(0, 0, -500, 0, 20);
+  u.SetMoveMode(12);
+  float highest = 0;
+  int frames = 0;
+  while (u.state == 56 && frames < 200) {
+    u.WalkToTarget();
+    highest = std::max(highest, u.pos.y);
+    ++frames;
+  }
+  EXPECT_EQ(u.state, 0);
+  // Twelve a frame up, one less each frame: 12 + 11 + ... + 1 at the top.
+  EXPECT_FLOAT_EQ(highest, 78.0f);
+  EXPECT_EQ(frames, 25) << "24 to rise and fall, one more to come down onto the ground";
+  EXPECT_NEAR(u.pos.z, -400.0f * 23 / 24, 1e-2) << "the arc's last point toward the walk's goal";
+  EXPECT_EQ(u.pos.y, 0.0f);
+  EXPECT_EQ(u.move_mode, 0);
+}
+
+TEST_F(UnitMotion, TheJumpHomeArcsAndAMageFirstPlaysItsAfterMagicPose) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.pos = {0, 0, -400, 1};
+  u.SetTurnDone(0);
+  u.state = 57;
+  u.moving = 1;
+  u.dest = u.pos;
+  float highest = 0;
+  int frames = 0;
+  while (u.state == 57 && frames < 200) {
+    u.ReturnJump();
+    highest = std::max(highest, u.pos.y);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 25);
+  EXPECT_FLOAT_EQ(highest, 78.0f) << "the jump home has strength 12";
+  EXPECT_EQ(u.pos.z, 0.0f);
+  EXPECT_EQ(u.rot_y, 180.0f);
+
+  // Without the walk: after magic the pose plays to its end first.
+  struct Case {
+    std::uint16_t prev;
+    int guest;
+    int frames;
+  } cases[] = {{2, 0, 4}, {3, 0, 1}, {2, 1, 1}};
+  for (const Case& c : cases) {
+    u.state = 57;
+    u.moving = 0;
+    u.prev_state = c.prev;
+    u.guest = c.guest;
+    u.body.state |= act_state_restart;
+    frames = 1;
+    while (u.ReturnJump() == 0 && frames < 20) ++frames;
+    EXPECT_EQ(frames, c.frames) << c.prev << " " << c.guest;
+    EXPECT_EQ(u.state, 0);
+  }
+  u.guest = 0;
+}
+
+TEST_F(UnitMotion, TheWalkBackEndsEvenWhenItsStepIsLongerThanTheMargin) {
+  ASSERT_TRUE(acts.open(poses()));
+  struct Case {
+    float from, step;
+    int frames;
+  } cases[] = {{-400, 20, 20}, {-400, 50, 8}, {-40, 50, 1}, {-20, 5, 1}};
+  for (const Case& c : cases) {
+    FightMan& u = walker();
+    u.pos = {0, 0, c.from, 1};
+    u.SetTurnDone(0);
+    u.state = 58;
+    u.SetMoveTarget(0, 0, 0, 0, c.step);
+    int frames = 1;
+    while (u.WalkBack() == 0 && frames < 100) ++frames;
+    EXPECT_EQ(frames, c.frames) << c.from << " by " << c.step;
+    EXPECT_EQ(u.state, 0);
+    EXPECT_EQ(u.pos.z, 0.0f) << "home";
+  }
+}
+
+TEST_F(UnitMotion, TheGroundEffectStandsWhileItsUnitStandsAndFollowsItsWalk) {
+  ASSERT_TRUE(acts.open(poses()));
+  effects();
+  FightMan& u = walker();
+  u.SetupMember(body_act, u.role);
+  ParticleEmitter* shadow = fight_unit_effects.get(u.shadow_id);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->standing, 1);
+  u.home = u.pos = {0, 0, 0, 1};
+  u.SetTurnDone(0);
+  u.SetCommand(56);
+  u.SetMoveTarget(0, 0, -500, 0, 20);
+  u.WalkToTarget();
+  EXPECT_EQ(shadow->standing, 0);
+  EXPECT_FLOAT_EQ(shadow->position.z, u.pos.z);
+  while (u.state == 56) u.WalkToTarget();
+  EXPECT_EQ(shadow->standing, 1);
+}
+
+TEST_F(UnitMotion, TheTurnTowardAPointTruncatesTheDifferenceNotEachPoint) {
+  FightMan& u = gmFightMan[0];
+  // From (0.5, 10.5) toward (100, 0): the difference (99.5, -10.5) becomes (99, -10).
+  u.pos = {10.5f, 0, 10.5f, 0};
+  u.TurnToward(100, 0, 0);
+  const float want = std::acos(10.0f / std::hypot(89.0f, 10.0f)) * 180.0f / 3.14159265f;
+  EXPECT_NEAR(u.rot_y, want, 0.01) << "trunc(100 - 10.5) = 89, not 100 - 10";
+}
+
+TEST_F(UnitMotion, ALowHpMemberSinksHoldsAndRisesOnceHealed) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.role->hp = 30;
+  u.ChangeHp(1, 0, 0);
+  EXPECT_EQ(u.pinch_phase, 1);
+  std::vector<std::uint16_t> seen;
+  for (int f = 0; f < 8; ++f) {
+    u.UpdateAnim();
+    if (seen.empty() || seen.back() != u.body.qq) seen.push_back(u.body.qq);
+  }
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{45, 46})) << "sink, then hold";
+  u.ChangeHp(-50, 0, 0);
+  EXPECT_EQ(u.pinch_phase, 3);
+  for (int f = 0; f < 8; ++f) {
+    u.UpdateAnim();
+    if (seen.back() != u.body.qq) seen.push_back(u.body.qq);
+  }
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{45, 46, 47, 24})) << "rise, then stand";
+  EXPECT_EQ(u.TestCondition(cond_low_hp), 0u);
+}
+
+TEST_F(UnitMotion, AnEnemyIdlesAndVariesItsPoseWhenItsWaitRunsOut) {
+  ASSERT_TRUE(acts.open(poses()));
+  struct Case {
+    unsigned roll;
+    std::uint16_t qq;
+  } cases[] = {{20, 24}, {21, 22}, {59, 22}, {60, 24}, {61, 23}, {99, 23}};
+  for (const Case& c : cases) {
+    FightMan& u = enemy(0, 1);
+    u.act = body_act;
+    u.pose = 0;
+    u.body = ActInstance{};
+    u.idle_wait = 1;
+    u.UpdateAnim();
+    EXPECT_EQ(u.idle_wait, 0) << "a cycle ends: one wait less";
+    for (int f = 0; f < 2; ++f) u.UpdateAnim();
+    seed_two_draws(6, 3, 100, c.roll);  // the next wait 2 + 3, then the pose
+    u.UpdateAnim();
+    EXPECT_EQ(u.body.loaded_qq, c.qq) << c.roll;
+    EXPECT_EQ(u.idle_wait, 5);
+  }
+}
+
+TEST_F(UnitMotion, AHitStartsTheHurtPoseAndADefenderIsPushedBack) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.state = 0;
+  u.OnHit();
+  EXPECT_EQ(u.state, 55);
+  for (int f = 0; f < 5 && u.state == 55; ++f) u.UpdateAnim();
+  EXPECT_EQ(u.state, 0);
+  EXPECT_EQ(u.pose, 24);
+
+  u.prev_state = 5;
+  u.OnHit();
+  EXPECT_EQ(u.state, 0) << "a defender is not hurt";
+  EXPECT_EQ(u.knockback, 40.0f);
+  u.cond |= cond_dodge;
+  u.knockback = 0;
+  u.OnHit();
+  EXPECT_EQ(u.knockback, 0.0f) << "a dodged hit does nothing";
+}
+
+TEST_F(UnitMotion, AMemberWhoEntersKnockedOutLiesStillFromItsFirstFrame) {
+  ASSERT_TRUE(acts.open(poses()));
+  RoleData r{};
+  r.hp = 0, r.max_hp = 50, r.flags = 1;
+  FightMan& u = gmFightMan[0];
+  u.SetSide(side_party);
+  u.SetupMember(body_act, &r);
+  EXPECT_EQ(u.IsDead(), 1);
+  EXPECT_EQ(u.body.sound, 0) << "its fall's cue is dropped";
+  u.UpdateAnim();
+  EXPECT_EQ(u.body.loaded_qq, 31);
+  EXPECT_EQ(u.body.picture, 3) << "at the end of the fall, not its start";
+  EXPECT_NE(u.body.state & act_state_finished, 0);
+  EXPECT_EQ(u.body.sound, 0);
+}
+
+TEST_F(UnitMotion, AMonsterKilledByAHitFadesAsTheBodyAsksForIt) {
+  ASSERT_TRUE(acts.open(poses()));
+  struct Case {
+    std::uint32_t draw_flags;
+    std::uint32_t colour;  // after the first fading frame
+    std::uint32_t flags_after;
+  } cases[] = {{0, 0xFAFFFFFF, 0x1}, {0x4, 0xFFFAFAFA, 0x4}};
+  for (const Case& c : cases) {
+    FightMan& u = enemy(0, 1);
+    u.act = body_act;
+    u.body = ActInstance{};
+    u.hit_state = 1;
+    u.dying = 1;
+    u.death_alpha = 255;
+    int f = 0;
+    while (u.death_alpha == 255 && f++ < 10) {
+      u.body.draw_flags = c.draw_flags;
+      u.RunDeath();
+    }
+    EXPECT_EQ(u.body.color, c.colour) << c.draw_flags;
+    EXPECT_EQ(u.body.draw_flags, c.flags_after) << c.draw_flags;
+    u.Reset();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// Turn order: the gauge with excitement and a delay, the scans that give one turn a frame, the
+// conditions counted at a turn's start, the start and the end of a command with the mood
+// rolls that ride on them, the party's escape and a capture in a battle where captures are
+// banned.
+#include "battle/fight.h"
+#include "battle/fight_action.h"
+#include "battle/fight_menu.h"
+#include "core/game_state_words.h"
+#include "core/paths.h"
+#include "data/battle_fields.h"
+#include "data/maps_db.h"
+#include "tests/battle/battle_test.h"
+#include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/temp_folder.h"
+#include "ui/talk_msg.h"
+
+namespace {
+using namespace battle_test;
+
+// Chance rows that always fire from a counter of 1 (row 0 fury, 2 madness; excitement row 0).
+fixtures::ChanceRow sure_row() { return {{{{255, 10}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}}; }
+
+class Turns : public BattleTest {
+ protected:
+  Turns() {
+    game_dir = dir.str();
+    fixtures::MapsDat db;
+    db.mood_rows = {sure_row(), sure_row(), sure_row()};
+    db.excite_rows = {sure_row()};
+    const auto bytes = fixtures::maps_dat(db);
+    dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    open_maps_data();
+  }
+  ~Turns() override {
+    close_maps_data();
+    del_all_talkmsg();
+    fight_menu_reset();
+    game_state_words[state_word_escape_tally] = 0;
+  }
+  static void excite(FightMan& u) {
+    StatusEntry e;
+    e.status_high = status_excitement;
+    u.statuses.push_back(e);
+  }
+  fixtures::TempFolder dir{true};
+};
+
+TEST_F(Turns, TheGaugeFillsBySpeedAndFasterWhenExcited) {
+  struct Case {
+    int speed;
+    bool excited;
+    int gain;
+  } cases[] = {{50, false, 50}, {50, true, 60}, {9, true, 10}, {0, true, 0}};
+  for (const Case& c : cases) {
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.speed = c.speed;
+    if (c.excited) excite(u);
+    EXPECT_EQ(u.TickAtb(), 0);
+    EXPECT_EQ(u.atb, c.gain) << c.speed << (c.excited ? " excited" : "");
+  }
+}
+
+TEST_F(Turns, AFullGaugeStartsTheTurnOnTheNextFrameOnly) {
+  FightMan& u = member(0, 1);
+  u.Reset();
+  u.speed = 1000;
+  EXPECT_EQ(u.TickAtb(), 0) << "the frame that fills it only adds";
+  EXPECT_EQ(u.atb, 1000);
+  EXPECT_EQ(u.TickAtb(), 1);
+  EXPECT_EQ(u.turns, 1);
+  EXPECT_EQ(u.IsTurnDone(), 0);
+  EXPECT_EQ(u.TickAtb(), 0) << "the turn is under way";
+}
+
+TEST_F(Turns, ADelayHoldsTheGaugeWhileItDrainsThenTheGaugeMovesAgain) {
+  FightMan& u = member(0, 1);
+  u.Reset();
+  u.speed = 10;
+  u.atb = 500;
+  u.atb_delay = 95;
+  std::vector<int> gauge;
+  for (int f = 0; f < 7; ++f) {
+    u.UpdateAnim();
+    u.TickAtb();
+    gauge.push_back(u.atb);
+  }
+  EXPECT_EQ(gauge, (std::vector<int>{491, 484, 479, 475, 472, 471, 480}));
+  EXPECT_EQ(u.atb_delay, 0);
+}
+
+TEST_F(Turns, AlliesGoBeforeEnemiesAndOneTurnStartsAFrame) {
+  for (int k : {0, 1}) {
+    member(k, 1).Reset();
+    gmFightMan[k].SetSide(side_party);
+    gmFightMan[k].atb = 1000;
+  }
+  enemy(0, 1).Reset();
+  gmFightMan[6].SetSide(side_enemy);
+  gmFightMan[6].atb = 1000;
+  fight_ally_count = 2;
+  fight_enemy_count = 1;
+  fight_ally_turns();
+  fight_enemy_turns();
+  EXPECT_EQ(ActMan, 0);
+  EXPECT_EQ(turn_unit, 0);
+  EXPECT_EQ(gmFightMan[0].atb_full, 1);
+  EXPECT_EQ(gmFightMan[1].atb_full, 0) << "later units wait for the next free frame";
+  EXPECT_EQ(gmFightMan[6].atb_full, 0);
+  EXPECT_EQ(fight_menu_open, 1) << "a party character's menu opens";
+}
+
+TEST_F(Turns, InvisibilityLastsThreeTurnStartsAndSixHarmonyTwo) {
+  FightMan& u = member(0, 1);
+  u.Reset();
+  u.AddCondition(cond_invisible | cond_liuhe | cond_reflect);
+  std::vector<int> invisible, liuhe;
+  for (int t = 0; t < 3; ++t) {
+    u.atb = 1000;
+    u.atb_full = 0;
+    ASSERT_EQ(u.TickAtb(), 1);
+    invisible.push_back(u.TestCondition(cond_invisible) != 0);
+    liuhe.push_back(u.TestCondition(cond_liuhe) != 0);
+    EXPECT_EQ(u.TestCondition(cond_reflect), 0u) << "reflect ends at the turn's start";
+  }
+  EXPECT_EQ(invisible, (std::vector<int>{1, 1, 0}));
+  EXPECT_EQ(liuhe, (std::vector<int>{1, 0, 0}));
+}
+
+TEST_F(Turns, ACommandTakesItsStateAndItsScript) {
+  struct Case {
+    std::uint16_t cmd, state;
+    std::uint16_t atk;  // from the action chosen beforehand
+  } cases[] = {{2, 2, 77}, {3, 3, 77}, {17, 17, 77}, {25, 25, 77}, {49, 49, 77}, {52, 1, 0}};
+  for (const Case& c : cases) {
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.state = 0;
+    u.pose = 30;
+    u.action.atk_script = 77;
+    rage_strike_pending = 0;
+    u.SetCommand(c.cmd);
+    EXPECT_EQ(u.state, c.state) << c.cmd;
+    EXPECT_EQ(u.GetAtkNumber(), c.atk) << c.cmd;
+    EXPECT_EQ(u.pose, 0) << c.cmd;
+    EXPECT_EQ(rage_strike_pending, c.cmd == 52 ? 1 : 0) << c.cmd;
+  }
+  FightMan& u = member(0, 1);
+  u.state = 5;
+  u.SetCommand(56);
+  EXPECT_EQ(u.state, 56);
+  EXPECT_EQ(u.prev_state, 5);
+  EXPECT_EQ(u.moving, 1);
+}
+
+TEST_F(Turns, TheSpecialTechniqueSpendsTheRageCountsAndTheExcitement) {
+  // Excitement ends by its own bit, which opens a new count with bonus 1.
+  for (bool excited : {false, true}) {
+    FightMan& u = member(0, 1);
+    u.Reset();
+    role_rage_turns(*u.role) = 4;
+    role_rage_bonus(*u.role) = 2;
+    if (excited) excite(u);
+    u.SetCommand(6);
+    EXPECT_EQ(role_rage_turns(*u.role), 0) << excited;
+    EXPECT_EQ(role_rage_bonus(*u.role), excited ? 1 : 0) << excited;
+    EXPECT_EQ(u.HasStatus(status_excitement), 0);
+  }
+}
+
+TEST_F(Turns, AnEndedTurnFacesHomeClearsTheActionAndAFuryMayFollow) {
+  struct Case {
+    std::uint16_t side;
+    int guest, pet;
+    std::uint8_t weak_hits;
+    float yaw;
+    bool fury, fades;
+  } cases[] = {{side_party, 0, 0, 3, 180, true, false},
+               {side_party, 0, 0, 0, 180, false, false},
+               {side_party, 1, 0, 3, 180, false, true},
+               {side_party, 1, 1, 3, 180, false, false},
+               {side_enemy, 0, 0, 3, 0, true, false}};
+  for (const Case& c : cases) {
+    FightMan& u = c.side == side_party ? member(0, 1) : enemy(0, 1);
+    u.Reset();
+    u.SetSide(c.side);
+    u.guest = c.guest, u.pet = c.pet;
+    u.status_accept = 100;
+    u.weak_hits = c.weak_hits;
+    u.state = 1;
+    u.atk = 9;
+    u.atb = 1000;
+    u.rot_y = u.yaw = 33;
+    u.action.atk_script = 9;
+    u.cond = cond_turn_marks | cond_reflect | cond_low_hp;
+    u.EndTurn();
+    EXPECT_EQ(u.atb, 0);
+    EXPECT_EQ(u.state, 0);
+    EXPECT_EQ(u.GetAtkNumber(), 0);
+    EXPECT_EQ(u.IsTurnDone(), 1);
+    EXPECT_EQ(u.rot_y, c.yaw);
+    EXPECT_EQ(u.yaw, c.yaw);
+    EXPECT_EQ(u.pose, 24);
+    EXPECT_EQ(u.action.atk_script, 0);
+    EXPECT_EQ(u.GetCondition(), cond_low_hp);
+    EXPECT_EQ(u.HasStatus(status_fury) != 0, c.fury) << c.guest << c.pet;
+    EXPECT_EQ(u.IsFading() != 0, c.fades) << "a called guardian fades out";
+    if (c.weak_hits) EXPECT_EQ(u.weak_hits, 0) << "the roll fired";
+    u.Reset();
+    u.guest = u.pet = 0;
+  }
+}
+
+TEST_F(Turns, AtFullRageTheTurnsCountTowardExcitementAndGriefTowardMadness) {
+  FightMan& u = member(0, 1);
+  u.Reset();
+  u.status_accept = 100;
+  u.role->rage = 100;
+  fight_ally_mood_rolls(u, 0);
+  EXPECT_EQ(role_rage_turns(*u.role), 1);
+  EXPECT_EQ(u.HasStatus(status_excitement), 1);
+
+  FightMan& sad = member(1, 1);
+  sad.Reset();
+  sad.status_accept = 100;
+  StatusEntry fury;
+  fury.status_high = status_fury;
+  sad.statuses.push_back(fury);
+  fight_ally_mood_rolls(sad, 1);
+  EXPECT_EQ(sad.HasStatus(status_madness), 1);
+  EXPECT_EQ(role_madness_count(*sad.role), 0) << "cleared when madness lands";
+}
+
+TEST_F(Turns, WhenEveryStandingMemberHasEscapedTheBattleEndsWithNeitherResult) {
+  for (int k : {0, 1}) {
+    FightMan& u = member(k, 1);
+    u.Reset();
+    u.SetSide(side_party);
+    u.state = 51;
+    u.SetTurnDone(0);
+  }
+  fight_ally_count = 2;
+  ActMan = 1;  // the second chose the flight and runs ahead; the first finishes last
+  result_wait = 220;
+  gmFightMan[1].anim_timer = 10;
+  int frames = 0;
+  while (!battle_over && frames++ < 100) {
+    fight_man_state(0);
+    fight_man_state(1);
+  }
+  EXPECT_EQ(battle_over, 1);
+  EXPECT_EQ(fight_menu_state, 100);
+  EXPECT_EQ(result_wait, 0) << "the results do not wait for victory poses";
+  EXPECT_EQ(fight_flags & (fight_victory | fight_defeat), 0u);
+  EXPECT_EQ(game_state_words[state_word_escape_tally], 1u);
+  EXPECT_EQ(gmFightMan[1].IsTurnDone(), 1) << "the turn of the member who chose the flight ends";
+  EXPECT_EQ(gmFightMan[0].IsTurnDone(), 0) << "not the last one's to escape";
+}
+
+TEST_F(Turns, TheEscapeWaitsOnlyForTheStandingMembers) {
+  for (int k : {0, 1}) member(k, 1).Reset(), gmFightMan[k].SetSide(side_party);
+  gmFightMan[0].state = 51;
+  gmFightMan[1].SetDead(1);
+  fight_ally_count = 2;
+  fight_fallen_count = 1;
+  ActMan = 0;
+  for (int f = 0; f < 40; ++f) fight_man_state(0);
+  EXPECT_EQ(battle_over, 1) << "one standing member has escaped";
+}
+
+TEST_F(Turns, ABannedCaptureStillPlaysItsSuccessButDoesNotCount) {
+  for (int banned : {0, 1}) {
+    FightMan& c = member(0, 30);
+    c.Reset();
+    c.SetSide(side_party);
+    FightMan& m = enemy(0, 1, 10, 100);
+    m.Reset();
+    m.SetSide(side_enemy);
+    m.monster.kind = 110;
+    c.SetTarget(fight_first_enemy);
+    c.pose_loops = 0;
+    c.anim_timer = 0;
+    c.state = 7;
+    capture_banned = banned;
+    fight_enemies_out = 0;
+    fight_man_state(0);
+    EXPECT_EQ(fight_enemies_out, banned ? 0 : 1) << banned;
+    EXPECT_EQ(c.capture_won, 1) << "the roll decides the capture either way";
+    EXPECT_EQ(m.monster.hp, 0) << "the monster is taken";
+    capture_banned = 0;
+    c.capture_phase = c.capture_won = 0;
+    c.pose_loops = 0;
+    c.anim_timer = 0;
+  }
+}
+
+}  // namespace
