@@ -177,6 +177,7 @@ void restore_party_stats() {
 void load_battlefield(std::uint16_t n) {
   fight_talk_number = n;
   fight_field_record = BattlefieldRecord{};
+  fight_field_deco = ActInstance{};  // a new record's decoration starts its animation afresh
   load_field(&fight_field_record, std::uint16_t(n - 1));
   fight_field_index = std::uint16_t(n - 1);
   set_chart_map(&fight_field_record.fog);
@@ -196,7 +197,6 @@ void chained_battle_message() {
 
 void load_field_world(std::uint16_t act, std::uint16_t qq) {
   fight_field_anim = ActInstance{};
-  fight_field_deco = ActInstance{};
   fight_field_anim.act = act;
   fight_field_anim.qq = qq;
   Take_3dActData(&fight_field_anim);
