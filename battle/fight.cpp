@@ -315,6 +315,7 @@ void fight_end() {
   fight_unit_effects.clear();
   fight_effects.clear();
   afterimage_list.clear();
+  talisman_trail.clear();
   clear_special_effect_list(1);
   fight_field_world = nullptr;
   fight_ground_world = nullptr;

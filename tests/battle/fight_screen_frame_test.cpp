@@ -66,6 +66,7 @@ class BattleScreens : public ::testing::Test {
     monster_info_shown = see_through_result = 0;
     fight_unit_effects.clear();
     afterimage_list.clear();
+    talisman_trail.clear();
     screen_fade = ScreenFade{};
     for (int& slot : fight_party_slot) slot = 0;
     install_item_data({});
@@ -191,20 +192,33 @@ TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
   }
 }
 
-TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailInTheBattlesAfterimages) {
+TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailThatTheGaugeDraws) {
   afterimage_list.clear();
   talisman_gain(1, 2, 2, 320, 240);
   int most = 0;
   for (int f = 0; f < 200 && talisman_gauge.animating; ++f) {
     clear_screen();
+    const TalismanSlot top = talisman_gauge.slots[1];
     draw_talisman_gauge();
-    afterimage_list.draw();
-    most = std::max(most, afterimage_list.size());
+    if (f == 0) {
+      // The first copy: the talisman's picture of its element where it flies, on the screen.
+      ASSERT_EQ(talisman_trail.size(), 1);
+      const Afterimage& copy = talisman_trail.copies().front();
+      EXPECT_EQ(copy.instance.act, 9144);
+      EXPECT_EQ(copy.instance.qq, 2);
+      EXPECT_EQ(copy.x, talisman_gauge.slots[1].x);
+      EXPECT_EQ(copy.y, talisman_gauge.slots[1].y);
+      EXPECT_NE(std::make_pair(top.x, top.y), std::make_pair(talisman_gauge.slots[1].x, talisman_gauge.slots[1].y))
+          << "where it is after this frame's step";
+      EXPECT_EQ(copy.instance.kind, act_kind_sprite);
+    }
+    most = std::max(most, talisman_trail.size());
   }
+  EXPECT_EQ(afterimage_list.size(), 0) << "the units' afterimages are the scene's, under the HUD";
   EXPECT_GT(most, 1) << "a copy a frame while it flies";
   EXPECT_LT(most, 20) << "the copies fade behind it";
-  for (int f = 0; f < 20; ++f) afterimage_list.draw();
-  EXPECT_EQ(afterimage_list.size(), 0);
+  for (int f = 0; f < 20; ++f) draw_talisman_gauge();
+  EXPECT_EQ(talisman_trail.size(), 0);
 }
 
 TEST_F(BattleScreens, TheTalismansThatFillTheGaugeLandOnTheTopSlot) {
