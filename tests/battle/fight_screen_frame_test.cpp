@@ -186,10 +186,19 @@ TEST_F(BattleScreens, TheOverlaysLineOfTheTurnShowsTheLastCameraScript) {
 
 TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
   fight_open_menu(0);
-  for (int f = 1; f <= 5; ++f) {
+  // A pixel of the second member's long rage bar (70 rage), where the blink tints the fill.
+  const auto blinking_pixel = [] {
+    const test_support::Frame565 f = back_frame();
+    return f.pixels[std::size_t(374 + 12 + 3) * 640 + std::size_t(265 + 80 + 10)];
+  };
+  std::uint16_t first = 0;
+  for (int f = 1; f <= 20; ++f) {
+    clear_screen();
     fight_hud_draw(100, 374);
-    EXPECT_EQ(hud_rage_blink, f) << "two panels, one step";
+    if (f <= 5) EXPECT_EQ(hud_rage_blink, f) << "two panels, one step";
+    if (f == 1) first = blinking_pixel();
   }
+  EXPECT_NE(blinking_pixel(), first) << "the bar's tint follows the blink";
 }
 
 TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailThatTheGaugeDraws) {
