@@ -130,6 +130,10 @@ TEST_F(FightTalk, EachCommandHasItsSizeAndFlow) {
       {"victory_pose", false, 2},
       {"fade_end", false, 0},
       {"effect 6 1 1", false, 8},
+      {"call_companion 1", false, 4},
+      {"wait_effect 77 77", true, 6 + 4},  // no such effect plays
+      {"wait_pose 0 1", false, 0},       // the unit's pose is not at frame 1 yet
+      {"battlefield 0", true, 4 + 4},    // no battlefield record 0: reported, the script goes on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
