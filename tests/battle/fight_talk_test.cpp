@@ -1,5 +1,6 @@
 // Fight-talk scripts: the pool and its table, the flow and size of the commands, their tests
 // and effects, and the refusals of bad scripts (which let the battle be won).
+#include <algorithm>
 #include <sstream>
 
 #include "base/resources.h"
@@ -15,6 +16,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
+#include "data/object_db.h"
 #include "data/music_state.h"
 #include "g3d/effects/scripted_effects.h"
 #include "data/party.h"
@@ -133,7 +135,7 @@ TEST_F(FightTalk, EachCommandHasItsSizeAndFlow) {
       {"call_companion 1", false, 4},
       {"wait_effect 77 77", true, 6 + 4},  // no such effect plays
       {"wait_pose 0 1", false, 0},       // the unit's pose is not at frame 1 yet
-      {"battlefield 0", true, 4 + 4},    // no battlefield record 0: reported, the script goes on
+      {"battlefield 0", true, 4 + 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -333,6 +335,24 @@ TEST_F(FightTalk, AScriptedActionNamesItsActorAndTarget) {
   EXPECT_EQ(fight_action.actor, &gmFightMan[0]);
   ASSERT_EQ(fight_action.target_count, 1);
   EXPECT_EQ(fight_action.targets[0], &gmFightMan[6]);
+}
+
+TEST_F(FightTalk, AScriptedActionGivesTheActorItsCommandRecordAndScript) {
+  install_item_data(fixtures::objdata_gll({fixtures::ObjectRecord().kind(301).tag(tag_atk_script, {fixtures::op16(3)})}));
+  install_atk_data(fixtures::atk_gll_image({{3, fixtures::assemble_atk("wait_time 100; end")}}));
+  free_fight_atk_slots();
+  start("action 0 6 2 1; allow_victory");
+  fight_talk_step();
+  FightMan& a = gmFightMan[0];
+  EXPECT_EQ(a.state, 2) << "the command of the script";
+  EXPECT_EQ(a.action.object_id, 1) << "the record of the script";
+  EXPECT_EQ(a.GetAtkNumber(), 3);
+  EXPECT_EQ(atk_last_started, 3) << "the actor's own script started";
+  const AtkTalkEvent* slot = std::find_if(std::begin(atk_slots), std::end(atk_slots), [](const AtkTalkEvent& e) { return e.atk == 3; });
+  ASSERT_NE(slot, std::end(atk_slots));
+  EXPECT_EQ(slot->actor, &a);
+  free_fight_atk_slots();
+  free_fight_atk_data();
 }
 
 TEST_F(FightTalk, ASoloSceneSetsTheMachineWheelAndTheCloseFormationPlacesTheParty) {
