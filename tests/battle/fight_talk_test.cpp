@@ -355,6 +355,26 @@ TEST_F(FightTalk, AScriptedActionGivesTheActorItsCommandRecordAndScript) {
   free_fight_atk_data();
 }
 
+TEST_F(FightTalk, AChangedMonsterKeepsItsPlaceAndTakesTheSideOfItsSlot) {
+  install_item_data(fixtures::objdata_gll({fixtures::ObjectRecord().kind(301), fixtures::ObjectRecord().name("imp")}));
+  fight_ally_count = 2;
+  member(1, 1);
+  for (int k : {1, 6}) {
+    SCOPED_TRACE(k);
+    FightMan& u = gmFightMan[k];
+    u.pos = G3dVector{10, 0, 20, 1};
+    u.home = G3dVector{30, 0, 40, 1};
+    u.SetSide(k == 1 ? side_enemy : side_party);  // the wrong side: the slot decides
+    start("change_monster " + std::to_string(k) + " 2; allow_victory");
+    fight_talk_step();
+    EXPECT_EQ(u.monster.object_id, 2);
+    EXPECT_EQ(u.act, 2);
+    EXPECT_EQ(u.IsEnemy(), k >= 6);
+    EXPECT_EQ(std::make_pair(u.pos.x, u.pos.z), std::make_pair(10.0f, 20.0f));
+    EXPECT_EQ(std::make_pair(u.home.x, u.home.z), std::make_pair(30.0f, 40.0f));
+  }
+}
+
 TEST_F(FightTalk, ASoloSceneSetsTheMachineWheelAndTheCloseFormationPlacesTheParty) {
   fight_ally_count = 2;
   member(1, 1);
