@@ -2,6 +2,7 @@
 // and effects, and the refusals of bad scripts (which let the battle be won).
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 #include "base/resources.h"
 #include "battle/atk_script.h"
@@ -373,6 +374,31 @@ TEST_F(FightTalk, AChangedMonsterKeepsItsPlaceAndTakesTheSideOfItsSlot) {
     EXPECT_EQ(std::make_pair(u.pos.x, u.pos.z), std::make_pair(10.0f, 20.0f));
     EXPECT_EQ(std::make_pair(u.home.x, u.home.z), std::make_pair(30.0f, 40.0f));
   }
+}
+
+TEST_F(FightTalk, TheSoloHeroIsTheMachineOfTheMechanismsHadAndTheWheelComesBackOnce) {
+  std::vector<fixtures::ObjectRecord> objects(502);
+  objects[500].kind(111).name("machine");
+  objects[501].kind(112).name("tower");
+  install_item_data(fixtures::objdata_gll(objects));
+  fight_ally_count = 2;
+  member(1, 1);
+  for (const bool tower : {false, true}) {
+    SCOPED_TRACE(tower);
+    tower ? set_flag(flag_mechanism_2) : clear_flag(flag_mechanism_2);
+    gmFightMan[1].fx_slot[0] = 4;
+    start("solo_scene; allow_victory");
+    fight_talk_step();
+    const FightMan& hero = gmFightMan[0];
+    EXPECT_EQ(hero.monster.object_id, tower ? 502 : 501);
+    EXPECT_EQ(hero.portrait, 1);
+    EXPECT_EQ(std::make_tuple(hero.pos.x, hero.pos.y, hero.pos.z), std::make_tuple(0.0f, 80.0f, -400.0f));
+    EXPECT_EQ(hero.rot_y, 180.0f);
+    EXPECT_EQ(gmFightMan[1].fx_slot[0], -1) << "the withdrawn member's effects are let go";
+  }
+  clear_flag(flag_mechanism_2);
+  fight_solo_wheel_end();
+  EXPECT_EQ(wheel_command(1), 5) << "two solo scenes in one battle: the character's own row comes back";
 }
 
 TEST_F(FightTalk, ASoloSceneSetsTheMachineWheelAndTheCloseFormationPlacesTheParty) {
