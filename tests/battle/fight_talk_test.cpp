@@ -398,6 +398,13 @@ TEST_F(FightTalk, TheSoloHeroIsTheMachineOfTheMechanismsHadAndTheWheelComesBackO
   }
   clear_flag(flag_mechanism_2);
   fight_solo_wheel_end();
+  fight_flags &= ~fight_solo_scene;
+  ASSERT_EQ(wheel_command(1), 5);
+  start("solo_scene; solo_scene; allow_victory");
+  fight_talk_step();
+  fight_talk_step();
+  ASSERT_EQ(wheel_command(1), 28);
+  fight_solo_wheel_end();
   EXPECT_EQ(wheel_command(1), 5) << "two solo scenes in one battle: the character's own row comes back";
 }
 
