@@ -22,8 +22,10 @@
 #include "core/game_flags.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
+#include "data/object_db.h"
 #include "data/party.h"
 #include "gfx2d/big5_gb_table.h"
+#include "g3d/act_draw.h"
 #include "g3d/effects/afterimages.h"
 #include "g3d/g3d_view.h"
 #include "g3d/view_zoom.h"
@@ -50,6 +52,11 @@ class BattleScreens : public ::testing::Test {
         fixtures::ObjectRecord().name("herb").kind(201).list_flags(0x40),
         // Counted in the herb's tab but shown by no battle list (another user class).
         fixtures::ObjectRecord().name("scroll").kind(201).list_flags(0x40).user_class(1),
+        // Two arts of the magic list's first tab: one costs MP, one SP.
+        fixtures::ObjectRecord().name("bolt").kind(303).list_flags(0x80)
+            .tag(tag_costs, {fixtures::op16(0), fixtures::op16(5), fixtures::op16(0), fixtures::op8(0)}),
+        fixtures::ObjectRecord().name("gust").kind(303).list_flags(0x80)
+            .tag(tag_costs, {fixtures::op16(0), fixtures::op16(0), fixtures::op16(7), fixtures::op8(0)}),
     }));
     for (FightMan& u : gmFightMan) fight_unit_clear(u);
     fight_clear_block();
@@ -135,6 +142,35 @@ TEST_F(BattleScreens, TheHudDuringATurn) {
   const auto at = [&f](int x, int y) { return f.pixels[std::size_t(y) * 640 + std::size_t(x)]; };
   const int beyond_both = 80 + 45, bar_row = 374 + 12 + 3;
   EXPECT_NE(at(265 + beyond_both, bar_row), at(100 + beyond_both, bar_row));
+}
+
+TEST_F(BattleScreens, AnArtsCostShowsTheIconOfWhatItSpends) {
+  constexpr std::uint16_t mp_art = 4, sp_art = 5;
+  // The second row's icon, left of where the cost's digits begin: as listed, and with a given
+  // frame of the icon drawn once more over it.
+  const auto icon_of_row_1 = [](int icon) {
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    if (icon >= 0) draw_act(9081, std::uint16_t(icon), 120 + 180, 60 + 40 + 30, 0);
+    const test_support::Frame565 f = back_frame();
+    std::vector<std::uint16_t> box;
+    for (int y = 130; y < 144; ++y)
+      for (int x = 300; x < 310; ++x) box.push_back(f.pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return box;
+  };
+  for (const auto& [first, second, icon] : {std::tuple{mp_art, sp_art, 1}, std::tuple{sp_art, mp_art, 2}}) {
+    SCOPED_TRACE(icon);
+    free_item_list(&roles_[0].arts);
+    add_item(&roles_[0].arts, first, 1, 1);
+    add_item(&roles_[0].arts, second, 1, 1);  // the newer entry is listed first
+    fight_open_menu(0);
+    open_arts_list(0);
+    ASSERT_EQ(fight_menu_state, menu_magic);
+    const auto listed = icon_of_row_1(-1);
+    EXPECT_EQ(listed, icon_of_row_1(icon));
+    EXPECT_NE(listed, icon_of_row_1(3 - icon)) << "the other icon would show";
+  }
+  free_item_list(&roles_[0].arts);
 }
 
 TEST_F(BattleScreens, TheSecondWheelDimsSealedAndEmptySlots) {
