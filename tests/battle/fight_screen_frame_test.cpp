@@ -231,7 +231,9 @@ TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
   for (int f = 1; f <= 20; ++f) {
     clear_screen();
     fight_hud_draw(100, 374);
-    if (f <= 5) EXPECT_EQ(hud_rage_blink, f) << "two panels, one step";
+    if (f <= 5) {
+      EXPECT_EQ(hud_rage_blink, f) << "two panels, one step";
+    }
     if (f == 1) first = blinking_pixel();
   }
   EXPECT_NE(blinking_pixel(), first) << "the bar's tint follows the blink";
