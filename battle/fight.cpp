@@ -216,6 +216,7 @@ void restore_party_stats() {
 void load_battlefield(std::uint16_t n) {
   fight_talk_number = n;
   fight_field_record = BattlefieldRecord{};
+  fight_field_deco = ActInstance{};  // a new record's decoration starts its animation afresh
   load_field(&fight_field_record, std::uint16_t(n - 1));
   fight_field_index = std::uint16_t(n - 1);
   set_chart_map(&fight_field_record.fog);
@@ -244,7 +245,6 @@ void release_world_draw_data() {
 
 void load_field_world(std::uint16_t act, std::uint16_t qq) {
   fight_field_anim = ActInstance{};
-  fight_field_deco = ActInstance{};
   fight_field_anim.act = act;
   fight_field_anim.qq = qq;
   Take_3dActData(&fight_field_anim);
@@ -370,6 +370,7 @@ void fight_end() {
   start_fade(255, 0, 0, 0, 0, 10);
   release_battlefield();
   afterimage_list.clear();
+  talisman_trail.clear();
   set_chart_map(nullptr);
   GameMode = mode_field;
   const bool defeat = (fight_flags & fight_defeat) != 0;

@@ -104,7 +104,8 @@ void speed_up_party() {
   }
 }
 
-void ctrl_keys() {
+// False once Ctrl+Q ended the battle: nothing more of it may run in this frame.
+bool ctrl_keys() {
   if (grp_input.key_repeat_fast('1') && fight_field_index > 0) rebuild_world(--fight_field_index);
   if (grp_input.key_repeat_fast('2') && fight_field_index < last_field_index) rebuild_world(++fight_field_index);
   if (grp_input.key_repeat_fast('3')) talisman_gain(2, 1, 5, 320, 240);
@@ -118,7 +119,9 @@ void ctrl_keys() {
   if (grp_input.key_press('t')) toggle(fight_party_lock, party_lock_on, party_lock_off);
   if (grp_input.key_press('r')) fight_debug_atk(debug_atk_enemy, debug_atk_script);
   if (grp_input.key_press('f')) toggle(fight_no_flee, no_flee_on, no_flee_off);
-  if (grp_input.key_down('q')) fight_end();
+  if (!grp_input.key_down('q')) return true;
+  fight_end();
+  return false;
 }
 }  // namespace
 
@@ -139,7 +142,7 @@ void fight_debug_input() {
     fight_edit_input();
     return;
   }
-  if (ctrl_held()) ctrl_keys();
+  if (ctrl_held() && !ctrl_keys()) return;
   if (grp_input.key_press(key_f1 + 2)) see_through_result = monster_info_shown = monster_info_shown ? 0 : 1;
   fight_cmd_input();
 }

@@ -21,6 +21,7 @@ int hud_visible = 1;
 int hud_refresh = 0;
 int hud_rage_blink = 0;
 TalismanGauge talisman_gauge;
+AfterimageList talisman_trail;
 std::uint8_t& talisman_count = talisman_gauge.count;
 std::uint8_t& talisman_element = talisman_gauge.element;
 
@@ -137,19 +138,21 @@ void draw_turn_strip() {
     if (!gmFightMan[k].IsDead()) gmFightMan[k].DrawGauge(marker_x, strip_y, is_command_target(k));
 }
 
-// A copy of the flying talisman in the battle's afterimages, drawn with them.
+// A copy of the flying talisman in the gauge's trail. Whatever kind its picture has, the copy is a
+// screen picture where the talisman is, not a quad at that point of the world.
 void add_trail_copy(const TalismanSlot& top) {
   talisman_picture.act = talisman_act;
   talisman_picture.qq = top.element;
   if (!Take_3dActData(&talisman_picture)) return;
   Afterimage a;
   a.instance = talisman_picture;
+  a.instance.kind = act_kind_sprite;
   a.x = top.x, a.y = top.y;
   a.alpha = 255;
   a.red = a.green = a.blue = 255;
   a.alpha_step = trail_fade_step;
   a.flags = 0;
-  afterimage_list.add(&a);
+  talisman_trail.add(&a);
 }
 }  // namespace
 
@@ -164,6 +167,7 @@ void fight_hud_reset() {
   pulse = hud_rage_blink = 0;
   pulse_rising = blink_rising = 1;
   zero_gauge();
+  talisman_trail.clear();
 }
 
 void fight_hud_draw(int x, int y) {
@@ -272,6 +276,7 @@ void draw_talisman_gauge() {
     if (g.flight.is_done()) talisman_land();
     else add_trail_copy(top);
   }
+  talisman_trail.draw();
   for (int i = 0; i < talisman_count && i < talisman_slots; ++i)
     draw_act(talisman_act, g.slots[i].element, g.slots[i].x, g.slots[i].y, 0);
   if (g.animating == 0 && talisman_count > 0 && g.side > 0) {

@@ -4,6 +4,7 @@
 // gauge: up to three talismans of one element that one side builds up with talisman actions.
 #include <cstdint>
 
+#include "g3d/effects/afterimages.h"
 #include "ui/tween.h"
 
 extern int hud_visible;  // the party panels are drawn only while it is 1
@@ -38,6 +39,9 @@ struct TalismanGauge {
   Tween flight;
 };
 extern TalismanGauge talisman_gauge;
+// The flying talisman's fading copies: screen pictures drawn by the gauge over the panels, apart
+// from the battle's afterimages of units, which the scene draws under the HUD.
+extern AfterimageList talisman_trail;
 extern std::uint8_t& talisman_count;    // talismans on the gauge, 0-3
 extern std::uint8_t& talisman_element;  // their element, 0 none
 constexpr int talisman_slots = 3;

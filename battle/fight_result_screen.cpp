@@ -197,6 +197,8 @@ void spoils_frame() {
 void spoils_confirm() {
   if (!result_counting) result_counting = 1;
   if (battle_money != 0) return;
+  // With no money to count the counting never ran: the materials are paid on the way out.
+  result_count_money();
   start_fade(0, 255, 0, 0, 0, 20);
   result_counting = 0;
   fight_menu_state = result_leaving;

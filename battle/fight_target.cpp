@@ -454,8 +454,9 @@ bool pickable(int k) {
   return target_on_allies || !u.IsDead();
 }
 
-int unit_pick_test(int unit, int x, int y, float* depth) { return gmFightMan[unit].PickTest(x, y, depth); }
 }  // namespace
+
+int unit_pick_test(int unit, int x, int y, float* depth) { return gmFightMan[unit].PickTest(x, y, depth); }
 
 int pick_target_at(int x, int y, UnitHitTest hit) {
   float best = pick_depth_limit;
@@ -475,7 +476,7 @@ int pick_target_at(int x, int y, UnitHitTest hit) {
   return found;
 }
 
-void fight_target_mouse() {
+void fight_target_mouse(UnitHitTest hit) {
   if (grp_input.key_press(key_mouse1)) {
     fight_target_confirm();
     if (fight_menu_state != menu_target) return;
@@ -486,7 +487,7 @@ void fight_target_mouse() {
     return;
   }
   const int before = fight_main_target;
-  if (const int picked = pick_target_at(mouse_x, mouse_y, unit_pick_test); picked >= 0) {
+  if (const int picked = pick_target_at(mouse_x, mouse_y, hit); picked >= 0) {
     fight_main_target = picked;
     gmFightMan[picked].GetScreenPos(&target_screen_pos[0], &target_screen_pos[1]);
   }

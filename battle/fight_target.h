@@ -66,11 +66,15 @@ void fight_target_confirm();
 // The rage the double command takes: 100 / its treasure's level, a level below 1 counting as 1.
 int double_cost(FightMan* a);
 void fight_target_cancel();
-void fight_target_mouse();
 // The unit under the pointer for the current selection: of the units the cursor may be on that
 // the hit test finds within depth 1.0, the nearest, a later slot winning a tie; -1 for none.
 using UnitHitTest = int (*)(int unit, int x, int y, float* depth);
 int pick_target_at(int x, int y, UnitHitTest hit);
+// The units' own hit test: the pointer on a unit's box as the battle's camera shows it.
+int unit_pick_test(int unit, int x, int y, float* depth);
+// The mouse of target selection: a click confirms, the wheel steps, the unit under the pointer
+// (by hit) becomes the main target.
+void fight_target_mouse(UnitHitTest hit = unit_pick_test);
 // The arts list of the character's left second wheel's first command (the double command).
 void open_double_arts_list();
 // The solo hero's actions by slot: 0 cannon, 1 special, 2 repair.

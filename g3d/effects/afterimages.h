@@ -28,6 +28,7 @@ class AfterimageList {
   // Removes every copy (battle end).
   void clear();
   int size() const { return count; }
+  const std::list<Afterimage>& copies() const { return records_; }
 
   int events = 0;  // animation events of animated copies, for the battle to read
   std::uint16_t count = 0;

@@ -224,6 +224,15 @@ TEST_F(Controller, AutoBattleFightsWithoutTheMenuUntilTheBattleIsDecided) {
   EXPECT_EQ(fight_auto, 0) << "the decision turns auto-battle off";
 }
 
+TEST_F(Controller, ABattleStartsWithNoChosenAction) {
+  join(0, 10);
+  chosen_action.object_id = 77;
+  chosen_action.price = 5;
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  EXPECT_EQ(chosen_action.object_id, 0);
+  EXPECT_EQ(chosen_action.price, 0);
+}
+
 TEST_F(Controller, APartyThatEscapesFeedsItsSpeedTreasures) {
   join(0, 10);
   gmRoleData[0].equip[4] = boots;

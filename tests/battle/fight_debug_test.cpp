@@ -5,8 +5,10 @@
 #include "battle/fight.h"
 #include "battle/fight_debug.h"
 #include "battle/fight_menu.h"
+#include "battle/monster_panel.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/game_mode.h"
 #include "core/key_mapping.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/view_zoom.h"
@@ -194,6 +196,31 @@ TEST_F(DevTools, TheFieldRecordStepsStopAtBothEnds) {
   keys.release();
   frame({key_lctrl, '2'});
   EXPECT_EQ(fight_field_index, 999);
+}
+
+TEST_F(DevTools, TheFieldSwitchKeepsTheDecorationsAnimation) {
+  party(1, 1);
+  set_flag(flag_developer_keys);
+  fight_field_index = 1;
+  fight_field_deco.frame = 7;
+  fight_field_deco.cell = 3;
+  frame({key_lctrl, '1'});
+  ASSERT_EQ(fight_field_index, 0);
+  EXPECT_EQ(fight_field_deco.frame, 7) << "only the world model changes";
+  EXPECT_EQ(fight_field_deco.cell, 3);
+  fight_field_deco = ActInstance{};
+}
+
+TEST_F(DevTools, TheEndKeyEndsTheFrameWithTheBattle) {
+  party(1, 1);
+  set_flag(flag_developer_keys);
+  monster_info_shown = see_through_result = 0;
+  const int mode = GameMode;
+  frame({key_lctrl, 'q', key_f1 + 2});
+  EXPECT_EQ(GameMode, mode_field);
+  EXPECT_EQ(see_through_result, 0) << "no key of the ended battle is read";
+  monster_info_shown = see_through_result = 0;
+  GameMode = mode;
 }
 
 TEST_F(DevTools, HealingGoesThroughInvincibilityAndWoundingDoesNot) {

@@ -21,6 +21,10 @@
 #include "ui/talk_msg.h"
 #include "tests/fixtures/base_kit.h"
 #include "tests/fixtures/battlefield_writer.h"
+#include "tests/fixtures/data_file_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
@@ -66,6 +70,7 @@ class Guardians : public BattleTest {
   }
   ~Guardians() override {
     if (test_flag(flag_battle)) fight_end();
+    set_effect_path(nullptr);
     free_fight_atk_data();
     free_all_houses();
     for (ItemData& e : escort_data) e = ItemData{};
@@ -227,6 +232,23 @@ TEST_F(Guardians, DismissedGuardiansLeaveAndTheStandingOnesGoBackToTheirSlots) {
     free_all_houses();
     for (int flag : {flag_member_0, flag_pet}) clear_flag(flag);
   }
+}
+
+TEST_F(Guardians, ADismissedGuardianLetsItsGroundEffectGo) {
+  dir.write("ACT/Effect.dat", as_string(kit::effect_dat_file({{1001, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  start(false);
+  call(0);
+  const int id = gmFightMan[1].shadow_id;
+  ParticleEmitter* ground = fight_unit_effects.get(id);
+  ASSERT_NE(ground, nullptr) << "the guardian stands on its ground effect";
+  ASSERT_EQ(ground->continuous, 1);
+  fight_atk_start(2, &gmFightMan[0], nullptr, 0);
+  for (int f = 0; f < 5; ++f) fight_atk_run();
+  ASSERT_EQ(fight_ally_count, 1) << "dismissed";
+  ground = fight_unit_effects.get(id);
+  EXPECT_TRUE(ground == nullptr || ground->continuous == 0) << "the ground effect winds down";
+  fight_end();
 }
 
 TEST_F(Guardians, TheGuestCountsLeaveOnlyThePartyCharactersForDefeatAndEscape) {

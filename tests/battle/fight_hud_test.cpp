@@ -88,6 +88,21 @@ TEST_F(Hud, TheNewTopSlotTakesTheElementAndFliesFromThePoint) {
   EXPECT_EQ(talisman_count, 2);
 }
 
+TEST_F(Hud, OneMoreForTheOwnerFliesOnlyItsOwnSlotOneStepBelowIt) {
+  hold(1, 1, 1);
+  talisman_gain(1, 1, 1, 300, 200);
+  ASSERT_EQ(talisman_count, 2);
+  EXPECT_EQ(talisman_gauge.slots[0].y, 4) << "the talisman already held stays";
+  int y = 0;
+  for (int f = 0; f < 500 && talisman_gauge.animating; ++f) {
+    y = talisman_gauge.slots[1].y;
+    draw_talisman_gauge();
+  }
+  EXPECT_EQ(y, 4 + 4 * 2) << "the flight ends one step below the top slot's rest";
+  EXPECT_EQ(talisman_gauge.slots[1].y, 4 + 4 * 1) << "and the slot settles at its rest";
+  EXPECT_EQ(talisman_element, 1);
+}
+
 TEST_F(Hud, ClearingEmptiesTheWholeGauge) {
   hold(2, 3, 2);
   talisman_gain(1, 1, 1);

@@ -580,6 +580,21 @@ TEST_F(Menu, PickingTakesTheNearestUnitALaterSlotWinningATieAndNothingBeyondDept
   }
 }
 
+int hits_unit_0(int unit, int, int, float* depth) {
+  *depth = 0.5f;
+  return unit == 0;
+}
+
+TEST_F(Menu, ThePointerPicksTheFirstUnitToo) {
+  battle(3, 2);
+  ActMan = 1;
+  target_on_allies = 1;
+  fight_main_target = 2;
+  fight_target_mouse(hits_unit_0);
+  EXPECT_EQ(fight_main_target, 0);
+  target_on_allies = 0;
+}
+
 TEST_F(Menu, TalismanRequirementsAreCheckedInOrder) {
   constexpr char none[] = "\xA8S\xA6\xB3\xB2\xBD\xB2\xC5\xB5L\xAAk\xACI\xAEi!!%Q";
   constexpr char wrong[] = "\xB2\xBD\xB2\xC5\xC4\xDD\xA9\xCA\xA4\xA3\xB9\xEF\xB5L\xAAk\xACI\xAEi!!%Q";

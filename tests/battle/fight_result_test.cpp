@@ -293,4 +293,16 @@ TEST_F(Results, TheSpoilsCountTheMoneyAfterTheFirstConfirmAndThenFadeOut) {
   EXPECT_EQ(result_counting, 0);
 }
 
+TEST_F(Results, TheMaterialsArePaidWhenTheBattleWonNoMoney) {
+  battle_money = 0;
+  battle_metal = 3, battle_wood = 4, battle_coal = 5;
+  fight_menu_state = result_spoils;
+  fight_cmd_confirm();  // nothing to count: this press already leaves
+  EXPECT_EQ(fight_menu_state, result_leaving);
+  EXPECT_EQ(party_metal, 3);
+  EXPECT_EQ(party_wood, 4);
+  EXPECT_EQ(party_coal, 5);
+  EXPECT_EQ(battle_metal + battle_wood + battle_coal, 0);
+}
+
 }  // namespace

@@ -22,8 +22,10 @@
 #include "core/game_flags.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
+#include "data/object_db.h"
 #include "data/party.h"
 #include "gfx2d/big5_gb_table.h"
+#include "g3d/act_draw.h"
 #include "g3d/effects/afterimages.h"
 #include "g3d/g3d_view.h"
 #include "g3d/view_zoom.h"
@@ -50,6 +52,11 @@ class BattleScreens : public ::testing::Test {
         fixtures::ObjectRecord().name("herb").kind(201).list_flags(0x40),
         // Counted in the herb's tab but shown by no battle list (another user class).
         fixtures::ObjectRecord().name("scroll").kind(201).list_flags(0x40).user_class(1),
+        // Two arts of the magic list's first tab: one costs MP, one SP.
+        fixtures::ObjectRecord().name("bolt").kind(303).list_flags(0x80)
+            .tag(tag_costs, {fixtures::op16(0), fixtures::op16(5), fixtures::op16(0), fixtures::op8(0)}),
+        fixtures::ObjectRecord().name("gust").kind(303).list_flags(0x80)
+            .tag(tag_costs, {fixtures::op16(0), fixtures::op16(0), fixtures::op16(7), fixtures::op8(0)}),
     }));
     for (FightMan& u : gmFightMan) u.Reset();
     fight_clear_block();
@@ -66,6 +73,7 @@ class BattleScreens : public ::testing::Test {
     monster_info_shown = see_through_result = 0;
     fight_unit_effects.clear();
     afterimage_list.clear();
+    talisman_trail.clear();
     screen_fade = ScreenFade{};
     for (int& slot : fight_party_slot) slot = 0;
     install_item_data({});
@@ -136,6 +144,35 @@ TEST_F(BattleScreens, TheHudDuringATurn) {
   EXPECT_NE(at(265 + beyond_both, bar_row), at(100 + beyond_both, bar_row));
 }
 
+TEST_F(BattleScreens, AnArtsCostShowsTheIconOfWhatItSpends) {
+  constexpr std::uint16_t mp_art = 4, sp_art = 5;
+  // The second row's icon, left of where the cost's digits begin: as listed, and with a given
+  // frame of the icon drawn once more over it.
+  const auto icon_of_row_1 = [](int icon) {
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    if (icon >= 0) draw_act(9081, std::uint16_t(icon), 120 + 180, 60 + 40 + 30, 0);
+    const test_support::Frame565 f = back_frame();
+    std::vector<std::uint16_t> box;
+    for (int y = 130; y < 144; ++y)
+      for (int x = 300; x < 310; ++x) box.push_back(f.pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return box;
+  };
+  for (const auto& [first, second, icon] : {std::tuple{mp_art, sp_art, 1}, std::tuple{sp_art, mp_art, 2}}) {
+    SCOPED_TRACE(icon);
+    free_item_list(&roles_[0].arts);
+    add_item(&roles_[0].arts, first, 1, 1);
+    add_item(&roles_[0].arts, second, 1, 1);  // the newer entry is listed first
+    fight_open_menu(0);
+    open_arts_list(0);
+    ASSERT_EQ(fight_menu_state, menu_magic);
+    const auto listed = icon_of_row_1(-1);
+    EXPECT_EQ(listed, icon_of_row_1(icon));
+    EXPECT_NE(listed, icon_of_row_1(3 - icon)) << "the other icon would show";
+  }
+  free_item_list(&roles_[0].arts);
+}
+
 TEST_F(BattleScreens, TheSecondWheelDimsSealedAndEmptySlots) {
   fight_open_menu(0);
   fight_cmd_left();
@@ -185,26 +222,50 @@ TEST_F(BattleScreens, TheOverlaysLineOfTheTurnShowsTheLastCameraScript) {
 
 TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
   fight_open_menu(0);
-  for (int f = 1; f <= 5; ++f) {
+  // A pixel of the second member's long rage bar (70 rage), where the blink tints the fill.
+  const auto blinking_pixel = [] {
+    const test_support::Frame565 f = back_frame();
+    return f.pixels[std::size_t(374 + 12 + 3) * 640 + std::size_t(265 + 80 + 10)];
+  };
+  std::uint16_t first = 0;
+  for (int f = 1; f <= 20; ++f) {
+    clear_screen();
     fight_hud_draw(100, 374);
-    EXPECT_EQ(hud_rage_blink, f) << "two panels, one step";
+    if (f <= 5) {
+      EXPECT_EQ(hud_rage_blink, f) << "two panels, one step";
+    }
+    if (f == 1) first = blinking_pixel();
   }
+  EXPECT_NE(blinking_pixel(), first) << "the bar's tint follows the blink";
 }
 
-TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailInTheBattlesAfterimages) {
+TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailThatTheGaugeDraws) {
   afterimage_list.clear();
   talisman_gain(1, 2, 2, 320, 240);
   int most = 0;
   for (int f = 0; f < 200 && talisman_gauge.animating; ++f) {
     clear_screen();
+    const TalismanSlot top = talisman_gauge.slots[1];
     draw_talisman_gauge();
-    afterimage_list.draw();
-    most = std::max(most, afterimage_list.size());
+    if (f == 0) {
+      // The first copy: the talisman's picture of its element where it flies, on the screen.
+      ASSERT_EQ(talisman_trail.size(), 1);
+      const Afterimage& copy = talisman_trail.copies().front();
+      EXPECT_EQ(copy.instance.act, 9144);
+      EXPECT_EQ(copy.instance.qq, 2);
+      EXPECT_EQ(copy.x, talisman_gauge.slots[1].x);
+      EXPECT_EQ(copy.y, talisman_gauge.slots[1].y);
+      EXPECT_NE(std::make_pair(top.x, top.y), std::make_pair(talisman_gauge.slots[1].x, talisman_gauge.slots[1].y))
+          << "where it is after this frame's step";
+      EXPECT_EQ(copy.instance.kind, act_kind_sprite);
+    }
+    most = std::max(most, talisman_trail.size());
   }
+  EXPECT_EQ(afterimage_list.size(), 0) << "the units' afterimages are the scene's, under the HUD";
   EXPECT_GT(most, 1) << "a copy a frame while it flies";
   EXPECT_LT(most, 20) << "the copies fade behind it";
-  for (int f = 0; f < 20; ++f) afterimage_list.draw();
-  EXPECT_EQ(afterimage_list.size(), 0);
+  for (int f = 0; f < 20; ++f) draw_talisman_gauge();
+  EXPECT_EQ(talisman_trail.size(), 0);
 }
 
 TEST_F(BattleScreens, TheTalismansThatFillTheGaugeLandOnTheTopSlot) {

@@ -1,6 +1,8 @@
 // Fight-talk scripts: the pool and its table, the flow and size of the commands, their tests
 // and effects, and the refusals of bad scripts (which let the battle be won).
+#include <algorithm>
 #include <sstream>
+#include <tuple>
 
 #include "base/resources.h"
 #include "battle/atk_script.h"
@@ -15,6 +17,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
+#include "data/object_db.h"
 #include "data/music_state.h"
 #include "g3d/effects/scripted_effects.h"
 #include "data/party.h"
@@ -130,6 +133,10 @@ TEST_F(FightTalk, EachCommandHasItsSizeAndFlow) {
       {"victory_pose", false, 2},
       {"fade_end", false, 0},
       {"effect 6 1 1", false, 8},
+      {"call_companion 1", false, 4},
+      {"wait_effect 77 77", true, 6 + 4},  // no such effect plays
+      {"wait_pose 0 1", false, 0},       // the unit's pose is not at frame 1 yet
+      {"battlefield 0", true, 4 + 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -329,6 +336,76 @@ TEST_F(FightTalk, AScriptedActionNamesItsActorAndTarget) {
   EXPECT_EQ(fight_action.actor, &gmFightMan[0]);
   ASSERT_EQ(fight_action.target_count, 1);
   EXPECT_EQ(fight_action.targets[0], &gmFightMan[6]);
+}
+
+TEST_F(FightTalk, AScriptedActionGivesTheActorItsCommandRecordAndScript) {
+  install_item_data(fixtures::objdata_gll({fixtures::ObjectRecord().kind(301).tag(tag_atk_script, {fixtures::op16(3)})}));
+  install_atk_data(fixtures::atk_gll_image({{3, fixtures::assemble_atk("wait_time 100; end")}}));
+  free_fight_atk_slots();
+  start("action 0 6 2 1; allow_victory");
+  fight_talk_step();
+  FightMan& a = gmFightMan[0];
+  EXPECT_EQ(a.state, 2) << "the command of the script";
+  EXPECT_EQ(a.action.object_id, 1) << "the record of the script";
+  EXPECT_EQ(a.GetAtkNumber(), 3);
+  EXPECT_EQ(atk_last_started, 3) << "the actor's own script started";
+  const AtkTalkEvent* slot = std::find_if(std::begin(atk_slots), std::end(atk_slots), [](const AtkTalkEvent& e) { return e.atk == 3; });
+  ASSERT_NE(slot, std::end(atk_slots));
+  EXPECT_EQ(slot->actor, &a);
+  free_fight_atk_slots();
+  free_fight_atk_data();
+}
+
+TEST_F(FightTalk, AChangedMonsterKeepsItsPlaceAndTakesTheSideOfItsSlot) {
+  install_item_data(fixtures::objdata_gll({fixtures::ObjectRecord().kind(301), fixtures::ObjectRecord().name("imp")}));
+  fight_ally_count = 2;
+  member(1, 1);
+  for (int k : {1, 6}) {
+    SCOPED_TRACE(k);
+    FightMan& u = gmFightMan[k];
+    u.pos = G3dVector{10, 0, 20, 1};
+    u.home = G3dVector{30, 0, 40, 1};
+    u.SetSide(k == 1 ? side_enemy : side_party);  // the wrong side: the slot decides
+    start("change_monster " + std::to_string(k) + " 2; allow_victory");
+    fight_talk_step();
+    EXPECT_EQ(u.monster.object_id, 2);
+    EXPECT_EQ(u.act, 2);
+    EXPECT_EQ(u.IsEnemy(), k >= 6);
+    EXPECT_EQ(std::make_pair(u.pos.x, u.pos.z), std::make_pair(10.0f, 20.0f));
+    EXPECT_EQ(std::make_pair(u.home.x, u.home.z), std::make_pair(30.0f, 40.0f));
+  }
+}
+
+TEST_F(FightTalk, TheSoloHeroIsTheMachineOfTheMechanismsHadAndTheWheelComesBackOnce) {
+  std::vector<fixtures::ObjectRecord> objects(502);
+  objects[500].kind(111).name("machine");
+  objects[501].kind(112).name("tower");
+  install_item_data(fixtures::objdata_gll(objects));
+  fight_ally_count = 2;
+  member(1, 1);
+  for (const bool tower : {false, true}) {
+    SCOPED_TRACE(tower);
+    tower ? set_flag(flag_mechanism_2) : clear_flag(flag_mechanism_2);
+    gmFightMan[1].fx_slot[0] = 4;
+    start("solo_scene; allow_victory");
+    fight_talk_step();
+    const FightMan& hero = gmFightMan[0];
+    EXPECT_EQ(hero.monster.object_id, tower ? 502 : 501);
+    EXPECT_EQ(hero.portrait, 1);
+    EXPECT_EQ(std::make_tuple(hero.pos.x, hero.pos.y, hero.pos.z), std::make_tuple(0.0f, 80.0f, -400.0f));
+    EXPECT_EQ(hero.rot_y, 180.0f);
+    EXPECT_EQ(gmFightMan[1].fx_slot[0], -1) << "the withdrawn member's effects are let go";
+  }
+  clear_flag(flag_mechanism_2);
+  fight_solo_wheel_end();
+  fight_flags &= ~fight_solo_scene;
+  ASSERT_EQ(wheel_command(1), 5);
+  start("solo_scene; solo_scene; allow_victory");
+  fight_talk_step();
+  fight_talk_step();
+  ASSERT_EQ(wheel_command(1), 28);
+  fight_solo_wheel_end();
+  EXPECT_EQ(wheel_command(1), 5) << "two solo scenes in one battle: the character's own row comes back";
 }
 
 TEST_F(FightTalk, ASoloSceneSetsTheMachineWheelAndTheCloseFormationPlacesTheParty) {
