@@ -5,6 +5,9 @@
 // from the last battle), and seed the next draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "battle/battlefield.h"
 #include "battle/fame.h"
 #include "battle/fight_globals.h"
@@ -44,6 +47,9 @@ class BattleTest : public ::testing::Test {
     u.side = side_party;
     u.role = &r;
     u.role_backup = r;
+    u.action = ItemData{};  // a command sets it; a last test's must not act
+    u.statuses.clear();     // the last battle's end took them off, with their changes
+    u.buff_accept = u.status_accept = 0;  // a fresh record's, as the set-up writes them
     u.act = 0;
     u.speed = 0;
     return u;
@@ -56,6 +62,9 @@ class BattleTest : public ::testing::Test {
     u.monster = ItemData{};
     u.monster.level = std::uint16_t(level);
     u.monster.hp = hp, u.monster.max_hp = max_hp;
+    u.action = ItemData{};
+    u.statuses.clear();
+    u.buff_accept = u.status_accept = 0;  // a fresh record's, as the set-up writes them
     u.act = 0;
     u.speed = 0;
     return u;

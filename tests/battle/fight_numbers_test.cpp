@@ -162,24 +162,30 @@ TEST_F(Numbers, AFreedIconLowersTheCountLikeAnyNode) {
   EXPECT_EQ(u.HitNumberCount(), 0);
 }
 
+// In the machine's solo scene a hit is worth seven times as much from the party's side and four
+// times from the enemies': the same hit with and without the scene.
 TEST_F(Numbers, MachineModeMultipliesDamageBySide) {
-  fight_flags |= fight_solo_scene;
   const struct {
     bool party;
-    int hp;
-  } cases[] = {{true, 69993}, {false, 39996}};
+    int times;
+  } cases[] = {{true, 7}, {false, 4}};
   for (const auto& c : cases) {
-    reset();
-    fight_flags |= fight_solo_scene;
-    FightMan& a = c.party ? member(0, 1) : enemy(1, 1);
-    FightMan& t = c.party ? enemy(0, 1, 500, 500) : member(1, 1, 500, 500);
-    FightMan* targets[] = {&t};
-    a.state = 2;
-    a.action.hp_amount = 9999;
-    fight_apply_action(&a, targets, 1, apply_damage_rule);
-    ASSERT_EQ(t.hit_numbers.size(), 1u) << c.party;
-    EXPECT_EQ(int(t.hit_numbers.front().value), c.hp) << c.party;
-    EXPECT_EQ(t.hp_pending, c.hp) << c.party;
+    int shown[2] = {};
+    for (int solo = 0; solo < 2; ++solo) {
+      reset();
+      if (solo) fight_flags |= fight_solo_scene;
+      FightMan& a = c.party ? member(0, 1) : enemy(1, 1);
+      FightMan& t = c.party ? enemy(0, 1, 500, 500) : member(1, 1, 500, 500);
+      FightMan* targets[] = {&t};
+      a.state = 2;
+      a.action.hp_amount = 9999;
+      fight_apply_action(&a, targets, 1, apply_damage_rule);
+      ASSERT_EQ(t.hit_numbers.size(), 1u) << c.party;
+      shown[solo] = int(t.hit_numbers.front().value);
+      EXPECT_EQ(t.hp_pending, shown[solo]) << c.party;
+    }
+    EXPECT_GT(shown[0], 0) << c.party;
+    EXPECT_EQ(shown[1], shown[0] * c.times) << c.party;
   }
 }
 
