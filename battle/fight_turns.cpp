@@ -89,9 +89,10 @@ void capture_state(FightMan& u) {
   if (!m) return u.EndTurn();
   if (u.capture_phase == 0) {
     u.capture_phase = 1;
-    // A banned capture still plays as its roll says; it only does not count.
-    u.capture_won = std::uint8_t(u.CaptureChance(m) != 0);
-    if (u.capture_won && capture_banned != 1) fight_unit_fell(m);
+    // A banned capture fails: played as a success it would take the monster without counting it
+    // out, and a battle whose last enemy went that way could never be won.
+    u.capture_won = std::uint8_t(u.CaptureChance(m) != 0 && capture_banned != 1);
+    if (u.capture_won) fight_unit_fell(m);
   }
   if (!u.RunCapture(m, u.capture_won)) return;
   u.capture_phase = u.capture_won = 0;

@@ -52,7 +52,7 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
     bool counted, taken;
   } cases[] = {{"caught", 20, 1, 0, true, true},
                {"too strong", 1, 50, 0, false, false},
-               {"caught, banned: taken without counting", 20, 1, 1, false, true}};
+               {"caught, banned: fails and the monster stands", 20, 1, 1, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
@@ -77,7 +77,7 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
     if (c.taken) {
       EXPECT_EQ(m.hit_state, 2);
     }
-    if (!c.counted && !c.banned) {
+    if (!c.counted) {
       EXPECT_EQ(frames, 29) << "a failure holds the capturer thirty frames";
     }
   }

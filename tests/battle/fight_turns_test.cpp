@@ -268,7 +268,9 @@ TEST_F(Turns, TheEscapeWaitsOnlyForTheStandingMembers) {
   EXPECT_EQ(battle_over, 1) << "one standing member has escaped";
 }
 
-TEST_F(Turns, ABannedCaptureStillPlaysItsSuccessButDoesNotCount) {
+// A capture the battle bans fails whatever its roll: the monster stays and keeps counting as
+// standing, so the battle can still be won by striking it down.
+TEST_F(Turns, ABannedCaptureFailsAndLeavesTheMonsterStanding) {
   for (int banned : {0, 1}) {
     FightMan& c = member(0, 30);
     c.Reset();
@@ -285,8 +287,8 @@ TEST_F(Turns, ABannedCaptureStillPlaysItsSuccessButDoesNotCount) {
     fight_enemies_out = 0;
     fight_man_state(0);
     EXPECT_EQ(fight_enemies_out, banned ? 0 : 1) << banned;
-    EXPECT_EQ(c.capture_won, 1) << "the roll decides the capture either way";
-    EXPECT_EQ(m.monster.hp, 0) << "the monster is taken";
+    EXPECT_EQ(c.capture_won, banned ? 0 : 1) << banned;
+    EXPECT_EQ(m.monster.hp, banned ? 10 : 0) << banned;
     capture_banned = 0;
     c.capture_phase = c.capture_won = 0;
     c.pose_loops = 0;
