@@ -384,6 +384,21 @@ TEST_F(Atk, ASnappingCameraWaitGivesTheGoalOnItsLastStepToo) {
   EXPECT_EQ(x, 300) << "the finishing step snaps as well";
 }
 
+// The camera that follows the actor aims at the actor's place plus the offset, and keeps both for
+// the frames to come.
+TEST_F(Atk, TheFollowingCameraAimsAtTheActorPlusItsOffset) {
+  FightMan& actor = gmFightMan[6];
+  actor.pos = G3dVector{100, 20, -300, 0};
+  fight_camera.set_point_interp(1);
+  load("camera_follow_actor 5 30 -7; end");
+  start();
+  EXPECT_EQ(fight_cam_follow_unit, &actor);
+  EXPECT_EQ(fight_cam_setup.point[0], 105.0f);
+  EXPECT_EQ(fight_cam_setup.point[1], 50.0f);
+  EXPECT_EQ(fight_cam_setup.point[2], -307.0f);
+  EXPECT_EQ(fight_cam_follow_offset.y, 30.0f);
+}
+
 TEST_F(Atk, FadeOthersSparesByItsMode) {
   fight_ally_count = 2, fight_enemy_count = 4;
   member(1, 1);
