@@ -129,7 +129,13 @@ int FightMan::WalkToTarget() {
       start_jump(jump, home, dest, float(move_mode));
     }
     body.qq = 36;
-    if (step_jump(&jump)) anim_timer = move_speed;
+    if (step_jump(&jump)) {
+      anim_timer = move_speed;
+      // The arc's last step stands a frame short of its end along the ground: the unit lands
+      // on the point it jumped for.
+      jump.current.x = jump.target.x;
+      jump.current.z = jump.target.z;
+    }
     pos = jump.current;
     d = 100000.0f;
   }

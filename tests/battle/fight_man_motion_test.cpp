@@ -104,7 +104,7 @@ TEST_F(UnitMotion, AJumpArcsOverTheGroundAndLandsOnItsTarget) {
   // Twelve a frame up, one less each frame: 12 + 11 + ... + 1 at the top.
   EXPECT_FLOAT_EQ(highest, 78.0f);
   EXPECT_EQ(frames, 25) << "24 to rise and fall, one more to come down onto the ground";
-  EXPECT_NEAR(u.pos.z, -400.0f * 23 / 24, 1e-2) << "the arc's last point toward the walk's goal";
+  EXPECT_FLOAT_EQ(u.pos.z, -400.0f) << "it lands on the point it jumped for";
   EXPECT_EQ(u.pos.y, 0.0f);
   EXPECT_EQ(u.move_mode, 0);
 }
