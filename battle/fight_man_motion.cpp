@@ -191,6 +191,7 @@ int FightMan::WalkBack() {
   ground_effect_stands(*this, 0);
   if (d >= home_margin && !passes_home) return 0;
   dest = pos;
+  ground_effect_stands(*this, 1);
   moving = 0;
   pos = home;
   prev_state = state;

@@ -186,6 +186,12 @@ TEST_F(UnitMotion, TheGroundEffectStandsWhileItsUnitStandsAndFollowsItsWalk) {
   EXPECT_FLOAT_EQ(shadow->position.z, u.pos.z);
   while (u.state == 56) u.WalkToTarget();
   EXPECT_EQ(shadow->standing, 1);
+  u.state = 58;
+  u.SetMoveTarget(0, 0, 0, 0, 20);
+  u.WalkBack();
+  EXPECT_EQ(shadow->standing, 0) << "walking back";
+  while (u.state == 58) u.WalkBack();
+  EXPECT_EQ(shadow->standing, 1) << "home again";
 }
 
 TEST_F(UnitMotion, TheTurnTowardAPointTruncatesTheDifferenceNotEachPoint) {
