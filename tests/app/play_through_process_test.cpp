@@ -236,7 +236,7 @@ std::vector<std::uint16_t> pixels_outside_loading_picture(const test_support::Fr
 }
 
 // The chief's battle lost, the title, a new game (input/play_through_defeat.txt): from the new
-// game on, the frames are those of the play-through's new game, 2821 frames earlier, through the
+// game on, the frames are those of the play-through's new game, 2916 frames earlier, through the
 // opening to the mountain path. Nothing of the lost game shows: not its flags, roles, bag,
 // effects' numbers, talk queue, battle, the title's last screen, the field's idle counters, the
 // compass or the menu icon's slide.
@@ -244,7 +244,7 @@ TEST_F(PlayThroughProcess, ANewGameAfterALostBattleDrawsTheFramesOfAFreshProcess
   fixtures::TempFolder lost;
   ASSERT_TRUE(fixtures::write_sample_game(lost.path()));
   ASSERT_EQ(sample_run::run_script(lost, "play_through_defeat.txt"), 0) << lost.read("qorv.out");
-  constexpr int later = 2821;
+  constexpr int later = 2916;
   const ShotIndex fresh_shots(dir_->path() / "shots"), lost_shots(lost.path() / "shots");
   int differing = 0, first = -1;
   // From the title's fade after New game to the path's box. Frame 302 is the village's loading
