@@ -127,6 +127,9 @@ TEST_F(Training, AReplacementWhoseMasterCannotLeaveKeepsTheStudy) {
   EXPECT_EQ(current_study.spell_id, fire);
   EXPECT_EQ(current_study.progress, 40);
   EXPECT_EQ(home_->residents[1].link, 0) << "the bear stays at home";
+  EXPECT_EQ(hall_->resident_count, 1) << "the wolf stays master";
+  EXPECT_EQ(hall_->residents[0].monster, wolf);
+  EXPECT_EQ(hall_->residents[0].link, 0);
   EXPECT_EQ(replace_master(99), -1) << "a stale entry";
   EXPECT_EQ(choose_master(99), -1);
 }
