@@ -270,6 +270,28 @@ TEST_F(BaseFrames, TheExchangeShowsBothRowsAndADwellingIsNamedOnItsFirstRowOnly)
   exchange_row = 1;
 }
 
+// Choosing the partner of the only row leaves the list without a bar; with a second row the
+// partner's bar is there as the list's own.
+TEST_F(BaseFrames, ChoosingAPartnerForTheOnlyRowDrawsNoBar) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  for (const bool two_rows : {false, true}) {
+    SCOPED_TRACE(two_rows ? "two rows" : "one row");
+    if (two_rows) put(home, {bear});
+    residents_row = exchange_row = 1;
+    std::vector<std::uint16_t> bars[2];
+    const int states[2] = {residents_list, residents_exchange};
+    for (int i = 0; i < 2; ++i) {
+      clear_screen();
+      residents_state = states[i];
+      draw_residents_screen();
+      bars[i] = region(25 + 280, 42 + 49, 25 + 300, 42 + 70);  // the bar's right end on row 1
+    }
+    EXPECT_EQ(bars[0] == bars[1], two_rows);
+  }
+  residents_state = residents_list;
+}
+
 TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
   renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
   renderer.present();  // the last frame stays in the back buffer; its depths are cleared
