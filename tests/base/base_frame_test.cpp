@@ -285,7 +285,7 @@ TEST_F(BaseFrames, ChoosingAPartnerForTheOnlyRowDrawsNoBar) {
       clear_screen();
       residents_state = states[i];
       draw_residents_screen();
-      bars[i] = region(25 + 280, 42 + 49, 25 + 300, 42 + 70);  // the bar's right end on row 1
+      bars[i] = region(25 + 255, 42 + 49, 25 + 275, 42 + 70);  // the bar's right end on row 1
     }
     EXPECT_EQ(bars[0] == bars[1], two_rows);
   }
