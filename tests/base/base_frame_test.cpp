@@ -341,16 +341,29 @@ TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
   picked_house_id = shop->id;
   production_recipe_key = 1;
   base_sub_mode = base_treasures;
+  // The name at (60, 125): held and affordable, held and too dear, then unheld and affordable.
+  const auto name_line = [] { return region(27 + 30, 42 + 78, 27 + 140, 42 + 100); };
   add_item(&party_bag, bell, 1, 2);
-  // The name at (60, 125): held and affordable, then held and too dear.
-  std::vector<std::uint16_t> names[2];
+  std::vector<std::uint16_t> names[3];
   for (int i = 0; i < 2; ++i) {
     party_money = i == 0 ? 100 : 0;
     clear_screen();
     draw_production_screen();
-    names[i] = region(27 + 30, 42 + 78, 27 + 140, 42 + 100);
+    names[i] = name_line();
   }
   EXPECT_TRUE(names[0] == names[1]);
+  del_item(&party_bag, bell, 1);
+  party_money = 100;
+  clear_screen();
+  draw_production_screen();
+  names[2] = name_line();
+  EXPECT_FALSE(names[2] == names[0]) << "one that can be made is not greyed";
+  // Colour 15 written over the greyed name gives the same line.
+  clear_screen();
+  add_item(&party_bag, bell, 1, 2);
+  draw_production_screen();
+  draw_bold(base_font_16, 27 + 33, 42 + 83, "bell", 15);
+  EXPECT_TRUE(name_line() == names[2]);
   base_sub_mode = 0;
 }
 
