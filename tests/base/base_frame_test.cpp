@@ -383,6 +383,14 @@ TEST_F(BaseFrames, TheUpgradePreviewNamesTheNextLevelWithoutTheLabel) {
     names[label] = region(260 + 38, 42 + 226, 260 + 250, 42 + 250);
   }
   EXPECT_TRUE(names[0] == names[1]);
+  // The same preview of a next level without a name: the line differs only by the name.
+  std::vector<fixtures::ObjectRecord> objects;
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  objects[std::size_t(house_level_object(house_formation, ground->level + 1) - 1)].name("");
+  write_objects(objects);
+  clear_screen();
+  draw_houses_panel();
+  EXPECT_FALSE(region(260 + 38, 42 + 226, 260 + 250, 42 + 250) == names[0]) << "the name is drawn";
   houses_state = houses_list;
 }
 
