@@ -28,7 +28,8 @@ class HousesPage : public BaseTest {
     houses_state = house_command = upgrade_running = confirm_choice = 0;
     selected_house_id = 0;
     reset_production_screens();
-    base_sub_mode = picked_house_id = list_row = 0;
+    base_sub_mode = picked_house_id = 0;
+    list_row = 1;
     production_recipe_key = 1;
     mouse_keyboard_lock = 0;
   }
