@@ -358,7 +358,7 @@ void add_formation_member(HouseRecord* f, int position, HouseRecord* d, int slot
 
 void withdraw_formation_member(HouseRecord* f) {
   const int slot = member_at(f, formation_cursor);
-  if (slot >= 0 && release_worker(f, slot + 1) == 1) {
+  if (slot >= 0 && release_worker_or_stay(f, slot + 1) == 1) {
     if (f->resident_count > 1 && f->residents[0].monster) {
       compact_slots(f);
     } else {
@@ -382,7 +382,7 @@ void place_formation_candidate(HouseRecord* f) {
       refuse("\xB6\x57\xB9\x4C\xA5\xD8\xAB\x65\xAE\x65\xAF\xC7\xAD\xC8!!%Q");  // 超過目前容納值!!%Q
       return;
     }
-  } else if (release_worker(f, member + 1) != 1) {
+  } else if (release_worker_or_stay(f, member + 1) != 1) {
     refuse("\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E!!%Q");  // 交換怪物發生錯誤!!%Q
     return;
   }

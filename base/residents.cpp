@@ -223,6 +223,19 @@ int release_worker(HouseRecord* work, int n) {
   return 1;
 }
 
+int release_worker_or_stay(HouseRecord* work, int n) {
+  if (!work || n < 1 || n > slots_of(work)) return release_worker(work, n);
+  const ResidentSlot kept = work->residents[n - 1];
+  const bool formation = work->kind == house_formation;
+  const int position = formation ? formation_position(work, n - 1) : 0;
+  const int count = work->resident_count;
+  if (release_worker(work, n)) return 1;
+  work->residents[n - 1] = kept;
+  if (formation) set_formation_position(work, n - 1, position);
+  work->resident_count = count;
+  return 0;
+}
+
 void compact_slots(HouseRecord* h) {
   const int n = slots_of(h);
   for (int i = 0; i < n; ++i) {

@@ -29,6 +29,9 @@ void assign_worker(HouseRecord* workplace, HouseRecord* dwelling, int slot);
 // Ends the job of the worker in the workplace's slot n - 1 (n from 1 to the capacity): 1 when
 // its home slot was found. The caller closes the gap.
 int release_worker(HouseRecord* workplace, int n);
+// release_worker for an exchange or a withdrawal: when the worker's home does not know it, the
+// worker stays in its slot (monster, link, position, count) and the result is 0.
+int release_worker_or_stay(HouseRecord* workplace, int n);
 void compact_slots(HouseRecord* house);
 int promote_reserve(HouseRecord* formation);
 // The dwelling of the n-th resident without a job (n from 1); its slot in selected_slot.

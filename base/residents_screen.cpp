@@ -423,11 +423,13 @@ void draw_residents_screen() {
   draw_base_sprite(base_panel_act, 17, card_x, card_y);
   draw_base_sprite(base_panel_act, 5, list_x + 290, list_y + 48);
   draw_list_thumb(list_x + 296, list_y + 78, residents_top, residents_total, residents_page_rows);
-  const int bar_row = residents_state == residents_exchange ? exchange_row : residents_row;
-  draw_select_bar(list_x + 15, list_y + 22 + 25 * bar_row, 260, 25, 0x78FFFFFF);
+  // Choosing a partner needs a second row: with one row the list shows no bar.
+  const bool exchanging = residents_state == residents_exchange;
+  if (!exchanging || residents_total > 1)
+    draw_select_bar(list_x + 15, list_y + 22 + 25 * (exchanging ? exchange_row : residents_row), 260, 25, 0x78FFFFFF);
   // Choosing a partner, the first row keeps its bar while it is in view.
   const int first_in_view = residents_row + exchange_top - residents_top;
-  if (residents_state == residents_exchange && residents_total > 1 && first_in_view >= 1 &&
+  if (exchanging && residents_total > 1 && first_in_view >= 1 &&
       first_in_view <= residents_page_rows && first_in_view != exchange_row)
     draw_select_bar(list_x + 15, list_y + 22 + 25 * first_in_view, 260, 25, 0x78FFFFFF);
   const struct { int x, y; const char* text; } headings[] = {

@@ -123,7 +123,7 @@ int replace_master(int n) {
   const int slot = master_slot;
   HouseRecord* hall = the_hall();
   if (!home || !hall) return -1;
-  if (!release_worker(hall, 1)) {
+  if (!release_worker_or_stay(hall, 1)) {
     // The old master stays, and so does its study.
     std::snprintf(base_tooltip, sizeof base_tooltip, "%s",
                   "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤

@@ -310,13 +310,7 @@ void exchange_highlighted_worker(HouseRecord* w) {
     play_sfx(sfx_base_refused, 0);
     return;
   }
-  // A worker whose home does not know it cannot be released; it stays at its place.
-  ResidentSlot kept[house_slot_count];
-  std::copy(std::begin(w->residents), std::end(w->residents), kept);
-  const int kept_count = w->resident_count;
-  if (!release_worker(w, worker_slot)) {
-    std::copy(std::begin(kept), std::end(kept), w->residents);
-    w->resident_count = kept_count;
+  if (!release_worker_or_stay(w, worker_slot)) {
     std::snprintf(base_tooltip, sizeof base_tooltip, "%s",
                   "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
     play_sfx(sfx_base_refused, 0);

@@ -270,6 +270,28 @@ TEST_F(BaseFrames, TheExchangeShowsBothRowsAndADwellingIsNamedOnItsFirstRowOnly)
   exchange_row = 1;
 }
 
+// Choosing the partner of the only row leaves the list without a bar; with a second row the
+// partner's bar is there as the list's own.
+TEST_F(BaseFrames, ChoosingAPartnerForTheOnlyRowDrawsNoBar) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  for (const bool two_rows : {false, true}) {
+    SCOPED_TRACE(two_rows ? "two rows" : "one row");
+    if (two_rows) put(home, {bear});
+    residents_row = exchange_row = 1;
+    std::vector<std::uint16_t> bars[2];
+    const int states[2] = {residents_list, residents_exchange};
+    for (int i = 0; i < 2; ++i) {
+      clear_screen();
+      residents_state = states[i];
+      draw_residents_screen();
+      bars[i] = region(25 + 255, 42 + 49, 25 + 275, 42 + 70);  // the bar's right end on row 1
+    }
+    EXPECT_EQ(bars[0] == bars[1], two_rows);
+  }
+  residents_state = residents_list;
+}
+
 TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
   renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
   renderer.present();  // the last frame stays in the back buffer; its depths are cleared
@@ -319,16 +341,29 @@ TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
   picked_house_id = shop->id;
   production_recipe_key = 1;
   base_sub_mode = base_treasures;
+  // The name at (60, 125): held and affordable, held and too dear, then unheld and affordable.
+  const auto name_line = [] { return region(27 + 30, 42 + 78, 27 + 140, 42 + 100); };
   add_item(&party_bag, bell, 1, 2);
-  // The name at (60, 125): held and affordable, then held and too dear.
-  std::vector<std::uint16_t> names[2];
+  std::vector<std::uint16_t> names[3];
   for (int i = 0; i < 2; ++i) {
     party_money = i == 0 ? 100 : 0;
     clear_screen();
     draw_production_screen();
-    names[i] = region(27 + 30, 42 + 78, 27 + 140, 42 + 100);
+    names[i] = name_line();
   }
   EXPECT_TRUE(names[0] == names[1]);
+  del_item(&party_bag, bell, 1);
+  party_money = 100;
+  clear_screen();
+  draw_production_screen();
+  names[2] = name_line();
+  EXPECT_FALSE(names[2] == names[0]) << "one that can be made is not greyed";
+  // Colour 15 written over the greyed name gives the same line.
+  clear_screen();
+  add_item(&party_bag, bell, 1, 2);
+  draw_production_screen();
+  draw_bold(base_font_16, 27 + 33, 42 + 83, "bell", 15);
+  EXPECT_TRUE(name_line() == names[2]);
   base_sub_mode = 0;
 }
 
@@ -348,6 +383,14 @@ TEST_F(BaseFrames, TheUpgradePreviewNamesTheNextLevelWithoutTheLabel) {
     names[label] = region(260 + 38, 42 + 226, 260 + 250, 42 + 250);
   }
   EXPECT_TRUE(names[0] == names[1]);
+  // The same preview of a next level without a name: the line differs only by the name.
+  std::vector<fixtures::ObjectRecord> objects;
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  objects[std::size_t(house_level_object(house_formation, ground->level + 1) - 1)].name("");
+  write_objects(objects);
+  clear_screen();
+  draw_houses_panel();
+  EXPECT_FALSE(region(260 + 38, 42 + 226, 260 + 250, 42 + 250) == names[0]) << "the name is drawn";
   houses_state = houses_list;
 }
 

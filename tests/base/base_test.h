@@ -66,6 +66,10 @@ class BaseTest : public data_test::DataTest {
   // Replaces the object database with these records and the house kinds.
   void use_objects(std::vector<fixtures::ObjectRecord> objects) {
     fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+    write_objects(objects);
+  }
+  // Replaces the object database with exactly these records.
+  void write_objects(const std::vector<fixtures::ObjectRecord>& objects) {
     close_item_data();
     write("ObjData.GLL", fixtures::objdata_gll(objects));
     SFINIT0_open_item_data();

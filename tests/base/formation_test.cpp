@@ -117,6 +117,40 @@ TEST_F(Formation, WithdrawingTheMainGuardOfThreeMovesTheLastReserveUp) {
   EXPECT_EQ(escort_data[0].max_hp, 0);
 }
 
+// A member whose home does not know it cannot leave: neither a replacement nor a withdrawal
+// moves anyone, whether it is the main guard or a reserve.
+TEST_F(Formation, AMemberWhoseHomeIsLostStaysWhereItIs) {
+  ground_->level = 2, ground_->capacity = 2;
+  place(1, 1), place(1, 2);  // the wolf guards, the bear is the reserve at position 2
+  ground_->residents[0].link = 0;
+  ground_->residents[1].link = 99;
+  const struct {
+    int position;
+    bool withdraw;
+  } cases[] = {{1, false}, {2, false}, {1, true}, {2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "position " << c.position << (c.withdraw ? " withdrawn" : " replaced"));
+    del_all_talkmsg();
+    if (c.withdraw) {
+      formation_state = formation_withdraw;
+      formation_cursor = c.position;
+      withdraw_formation_member(ground_);
+    } else {
+      place(1, c.position);  // the fox
+      EXPECT_EQ(boxes(), std::vector<std::string>{"\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E!!%Q"});  // 交換怪物發生錯誤!!%Q
+    }
+    EXPECT_EQ(formation_state, formation_choose);
+    EXPECT_EQ(ground_->resident_count, 2);
+    EXPECT_EQ(ground_->residents[0].monster, wolf);
+    EXPECT_EQ(ground_->residents[0].link, 0);
+    EXPECT_EQ(formation_position(ground_, 0), 1);
+    EXPECT_EQ(ground_->residents[1].monster, bear);
+    EXPECT_EQ(ground_->residents[1].link, 99);
+    EXPECT_EQ(formation_position(ground_, 1), 2);
+    EXPECT_EQ(home_->residents[2].link, 0) << "the fox stays home";
+  }
+}
+
 TEST_F(Formation, ARowThatNamesNoCandidateChangesNothing) {
   place(7, 1);
   EXPECT_EQ(ground_->resident_count, 0);

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "base/base_camp.h"
 #include "base/base_numbers.h"
+#include "base/base_pages.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/build_screen.h"
 #include "base/house_kinds.h"
+#include "base/production_screen.h"
 #include "base/residents.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
@@ -24,6 +27,20 @@ class HousesPage : public BaseTest {
   ~HousesPage() override {
     houses_state = house_command = upgrade_running = confirm_choice = 0;
     selected_house_id = 0;
+    reset_production_screens();
+    base_sub_mode = picked_house_id = 0;
+    list_row = 1;
+    production_recipe_key = 1;
+    mouse_keyboard_lock = 0;
+  }
+  // One frame's input with the key pressed.
+  void press(KeyCode k) {
+    grp_input.update_key(now_ += 200, k, 0);
+    grp_input.update_key(now_ += 200, k, 1);
+    mouse_keyboard_lock = 1;
+    input_houses_screen();
+    grp_input.update_key(now_ += 1, k, 0);
+    grp_input.update_key(now_ += 400, k, 0);
   }
   // Highlights the house's row of the houses table.
   static void select(const HouseRecord* h) {
@@ -33,6 +50,7 @@ class HousesPage : public BaseTest {
       if (house_table[std::size_t(i)].id == h->id) list_row = i + 1;
     ASSERT_EQ(house_of_selected_row(), h);
   }
+  std::uint32_t now_ = 1000;
 };
 
 TEST_F(HousesPage, ADwellingWhoseResidentsTheExileListCannotTakeIsNotDemolished) {
@@ -181,15 +199,6 @@ TEST_F(HousesPage, ADemolishedWorkshopFreesItsGroundAndRefundsHalfItsCost) {
 TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {
   rich();
   HouseRecord* ground = built_house(house_formation, 0, 0);
-  std::uint32_t now = 1000;
-  const auto press = [&](KeyCode k) {
-    grp_input.update_key(now += 200, k, 0);
-    grp_input.update_key(now += 200, k, 1);
-    mouse_keyboard_lock = 1;
-    input_houses_screen();
-    grp_input.update_key(now += 1, k, 0);
-    grp_input.update_key(now += 400, k, 0);
-  };
   select(ground);
   houses_state = houses_upgrade, confirm_choice = 0;
   press(key_escape);
@@ -203,6 +212,33 @@ TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {
   EXPECT_EQ(upgrade_running, 1);
   EXPECT_EQ(party_money, 1000 - house_money);
   mouse_keyboard_lock = 0;
+}
+
+// The Produce command opens the workshop's production screen, which brings a kept top row back
+// into the list on its first pass, with the recipes of the workshop's line.
+TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
+  const struct {
+    int kind, sub_mode, recipe_key;
+  } cases[] = {{house_weapons_1, base_weapons, 1},
+               {house_armour_2, base_armour, 2},
+               {house_items_3, base_items, 3},
+               {house_treasure_1, base_treasures, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    reset_settlement();
+    reset_production_screens();
+    base_sub_mode = 0;
+    HouseRecord* shop = built_house(c.kind, 0, 0);
+    select(shop);
+    houses_state = houses_commands;
+    draw_houses_panel();
+    house_command = 1;  // 生產
+    press(key_enter);
+    EXPECT_EQ(base_sub_mode, c.sub_mode);
+    EXPECT_TRUE(production_screen(c.sub_mode).opening);
+    EXPECT_EQ(production_recipe_key, c.recipe_key);
+    EXPECT_EQ(picked_house_id, shop->id);
+  }
 }
 
 }  // namespace

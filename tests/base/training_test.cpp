@@ -127,6 +127,9 @@ TEST_F(Training, AReplacementWhoseMasterCannotLeaveKeepsTheStudy) {
   EXPECT_EQ(current_study.spell_id, fire);
   EXPECT_EQ(current_study.progress, 40);
   EXPECT_EQ(home_->residents[1].link, 0) << "the bear stays at home";
+  EXPECT_EQ(hall_->resident_count, 1) << "the wolf stays master";
+  EXPECT_EQ(hall_->residents[0].monster, wolf);
+  EXPECT_EQ(hall_->residents[0].link, 0);
   EXPECT_EQ(replace_master(99), -1) << "a stale entry";
   EXPECT_EQ(choose_master(99), -1);
 }
@@ -378,22 +381,42 @@ TEST_F(TrainingScreen, TheUpArrowOfTheSpellAndMasterBarsMovesQuietlyWithinThePag
   menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
   ASSERT_TRUE(sounds.open());
   for (std::uint16_t spell = 5801; spell <= 5810; ++spell) learned({spell});
-  training_page = training_magic;
-  draw();
-  mouse_keyboard_lock = 0;
-  // The learned list's up arrow: x 284-303, y 100-119.
-  const struct { int cursor, top, cursor_after, top_after, sounds; } cases[] = {
-      {3, 1, 2, 1, 0}, {1, 1, 1, 0, 1}, {1, 0, 1, 0, 1}};
-  for (const auto& c : cases) {
-    magic_cursor[0] = c.cursor, magic_top[0] = c.top;
-    sounds.reset();
-    mouse_x = 290, mouse_y = 105;
+  for (std::uint16_t spell = 5801; spell <= 5808; ++spell) equip_party_magic(spell);
+  struct Case {
+    int cursor, top, cursor_after, top_after, sounds;
+  };
+  const std::vector<Case> spell_cases = {{3, 1, 2, 1, 0}, {1, 1, 1, 0, 1}, {1, 0, 1, 0, 1}};
+  const std::vector<Case> master_cases = {{2, 0, 1, 0, 0}, {1, 0, 1, 0, 1}};  // two masters: no scrolling
+  // Each list's up arrow: x from 20 pixels left of the given x, y 100-119.
+  const struct {
+    const char* name;
+    int page, focus, x;
+    int *cursor, *top;
+    const std::vector<Case>& cases;
+  } lists[] = {
+      {"learned", training_magic, magic_learned, 290, &magic_cursor[0], &magic_top[0], spell_cases},
+      {"equipped", training_magic, magic_equipped, 525, &magic_cursor[1], &magic_top[1], spell_cases},
+      {"masters", training_masters, magic_learned, 225, &training_cursor, &training_top, master_cases},
+  };
+  for (const auto& list : lists) {
+    training_page = list.page;
+    magic_focus = list.focus;
     draw();
-    press(key_mouse1);
-    EXPECT_EQ(magic_cursor[0], c.cursor_after) << c.cursor << "/" << c.top;
-    EXPECT_EQ(magic_top[0], c.top_after) << c.cursor << "/" << c.top;
-    EXPECT_EQ(sounds.played(sfx_base_cursor), c.sounds) << c.cursor << "/" << c.top;
+    mouse_keyboard_lock = 0;
+    for (const auto& c : list.cases) {
+      SCOPED_TRACE(testing::Message() << list.name << " " << c.cursor << "/" << c.top);
+      *list.cursor = c.cursor, *list.top = c.top;
+      sounds.reset();
+      mouse_x = list.x, mouse_y = 105;
+      draw();
+      press(key_mouse1);
+      EXPECT_EQ(*list.cursor, c.cursor_after);
+      EXPECT_EQ(*list.top, c.top_after);
+      EXPECT_EQ(sounds.played(sfx_base_cursor), c.sounds);
+    }
   }
+  training_page = training_magic;
+  magic_focus = magic_learned;
   // A HUD button leaves the magic page with its lists' rows kept for the next visit.
   magic_cursor[0] = 4, magic_cursor[1] = 2;
   base_sub_mode = base_training_screen, top_menu_page = page_houses;
