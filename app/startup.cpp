@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/demo_scene.h"
-#include "app/pending.h"
 #include "base/build_data.h"
 #include "base/houses.h"
 #include "battle/atk_script.h"

@@ -2,7 +2,6 @@
 #include "field/debug_overlay.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -16,6 +15,7 @@
 #include "field/edit_mode.h"
 #include "field/field_camera_state.h"
 #include "field/field_controller.h"
+#include "field/field_input_rules.h"
 #include "field/map_file.h"
 #include "field/map_notes.h"
 #include "field/role_pick.h"
@@ -50,6 +50,7 @@ constexpr std::uint32_t held_box_colour = 0x96C8C800, role_box_colour = 0xFFC800
                         wall_fill_colour = 0x64FF00FF, wall_line_colour = 0xFFFFFF00,
                         heading_colour = 0xFFFFFFFF;
 constexpr std::uint32_t blend_add = 1, blend_translucent = 2;
+constexpr float heading_length = 30.0f;
 constexpr std::uint32_t state_solid_box = 0x10;
 constexpr std::uint16_t panel_bright = 65000, panel_dim = 55000, grid_full = 60000, grid_empty = 55000;
 
@@ -66,9 +67,10 @@ void role_boxes() {
     const MapRole& r = gmMapRole[i];
     if (!listed(r)) continue;
     if (i == player_role_index) {
-      const float a = r.DIR * 0.0174533f;
-      renderer.draw_line({r.X, r.Y + 10.0f, r.Z, 1}, {r.X + 30.0f * std::sin(a), r.Y + 10.0f, r.Z + 30.0f * std::cos(a), 1},
-                         heading_colour);
+      // The line points where the leader's walk takes a role with this DIR.
+      float dx = 0, dz = 0;
+      walk_step(r.DIR, heading_length, heading_length, &dx, &dz);
+      renderer.draw_line({r.X, r.Y + 10.0f, r.Z, 1}, {r.X + dx, r.Y + 10.0f, r.Z + dz, 1}, heading_colour);
     }
     const G3dMatrix m = placed(r.X, r.Y, r.Z, r.DIR);
     if (r.STATE & state_solid_box) {
