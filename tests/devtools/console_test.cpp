@@ -63,7 +63,7 @@ class Console : public ::testing::Test {
   }
 };
 
-TEST_F(Console, MoneyLinesAddTakeAndIgnoreCase) {
+TEST_F(Console, MoneyLinesAddTakeIgnoreCaseAndAnswerNothing) {
   struct Case {
     const char* line;
     int start, money;
@@ -78,7 +78,7 @@ TEST_F(Console, MoneyLinesAddTakeAndIgnoreCase) {
     del_all_talkmsg();
     run_console_line(c.line);
     EXPECT_EQ(party_money, c.money) << c.line;
-    EXPECT_EQ(message(), "Money " + std::to_string(c.money) + "!!%Q") << c.line;
+    EXPECT_EQ(message(), "") << c.line;
   }
 }
 
