@@ -100,11 +100,12 @@ class DeveloperScreens : public ::testing::Test {
 // On every row the ten boxes are whole on the screen, each flag's number stands over its own box
 // and each set flag's mark inside it, and the cursor's box covers the box of its cell.
 TEST_F(DeveloperScreens, TheFlagPagesCellsLineUpInsideTheScreen) {
-  flag_editor_base = 100;
+  constexpr int page = 100;  // the page's first flag
+  flag_editor_base = page;
   flag_editor_row = 3;
   flag_editor_column = 9;
-  for (int j = 0; j < 10; ++j) set_flag(100 + j);          // row 0: every mark
-  for (int j : {1, 4, 8}) set_flag(100 + 10 * 5 + j);      // row 5: a few
+  for (int j = 0; j < 10; ++j) set_flag(page + j);          // row 0: every mark
+  for (int j : {1, 4, 8}) set_flag(page + 10 * 5 + j);      // row 5: a few
   draw_debug_flags();
   const Frame565 f = test_support::back_frame();
   for (int row : {0, 5, 9}) {
