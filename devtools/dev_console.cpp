@@ -8,9 +8,9 @@
 #include <strings.h>
 
 #include "base/residents.h"
-#include "battle/fame.h"
+#include "battle/debug/fight_debug_atk.h"
+#include "battle/fame/fame.h"
 #include "battle/fight.h"
-#include "battle/fight_debug_atk.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

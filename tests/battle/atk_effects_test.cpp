@@ -3,9 +3,9 @@
 // the floors of the emitters.
 #include <vector>
 
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight_action.h"
-#include "battle/fight_treasure_states.h"
+#include "battle/units/fight_treasure_states.h"
 #include "field/role_move.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/scripted_effects.h"

@@ -2,13 +2,13 @@
 // and the boar's cry that calls a hare into the battle.
 #include <gtest/gtest.h>
 
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_choice.h"
-#include "battle/fight_debug_atk.h"
+#include "battle/debug/fight_debug_atk.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "data/party.h"
 #include "tests/battle/sample_battle_scene.h"

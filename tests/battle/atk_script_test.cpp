@@ -2,10 +2,10 @@
 // waits, jumps, the random jump, the shake, and the refusals of bad scripts.
 #include <sstream>
 
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_choice.h"
-#include "battle/fight_target.h"
+#include "battle/menu/fight_target.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "g3d/view_zoom.h"

@@ -9,10 +9,10 @@
 #include <iterator>
 
 #include "battle/battlefield.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
-#include "battle/fight_numbers.h"
+#include "battle/units/fight_man.h"
+#include "battle/units/fight_numbers.h"
 #include "core/random_r250.h"
 #include "tests/fixtures/random_kit.h"
 #include "data/object_db.h"

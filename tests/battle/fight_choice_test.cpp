@@ -1,12 +1,12 @@
 // Action choice and costs: the battle AI's slot actions and their refusals, the cost test and
 // payment, the automatic attack's targets, reinforcements and the debug enemy action.
 #include "base/resources.h"
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight_action.h"
-#include "battle/fight_hud.h"
+#include "battle/hud/fight_hud.h"
 #include "battle/fight_choice.h"
-#include "battle/fight_debug_atk.h"
-#include "battle/fight_target.h"
+#include "battle/debug/fight_debug_atk.h"
+#include "battle/menu/fight_target.h"
 #include "data/party.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battle_ground_kit.h"

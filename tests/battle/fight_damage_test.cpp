@@ -1,7 +1,7 @@
 // The damage and hit rule: chances, immunities, the defend result, each formula, drains, the
 // HP change and rage. Units of level 1 make every rand(level) draw 0.
-#include "battle/fight_hud.h"
-#include "battle/fight_rules.h"
+#include "battle/hud/fight_hud.h"
+#include "battle/units/fight_rules.h"
 #include "g3d/geometry.h"
 #include "tests/battle/battle_test.h"
 

@@ -5,7 +5,7 @@
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "data/party.h"

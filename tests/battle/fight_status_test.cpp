@@ -1,6 +1,6 @@
 // Statuses and stat changes: landing and resisting, replacing, moods, stat changes with their
 // percentages and cancelling, status turns, and giving back every stat exactly.
-#include "battle/fight_hud.h"
+#include "battle/hud/fight_hud.h"
 #include "core/paths.h"
 #include "data/battle_fields.h"
 #include "data/maps_db.h"

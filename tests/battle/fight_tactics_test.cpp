@@ -1,7 +1,7 @@
 // The special combat rules: capture, flight, the money shield, stealing, dispelling, the 六合
 // cut and the treasure passives.
 #include "battle/fight.h"
-#include "battle/fight_rules.h"
+#include "battle/units/fight_rules.h"
 #include "data/party.h"
 #include "data/battle_fields.h"
 #include "g3d/effects/scripted_effects.h"

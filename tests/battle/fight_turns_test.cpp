@@ -4,7 +4,7 @@
 // banned.
 #include "battle/fight.h"
 #include "battle/fight_action.h"
-#include "battle/fight_menu.h"
+#include "battle/menu/fight_menu.h"
 #include "core/game_state_words.h"
 #include "core/paths.h"
 #include "data/battle_fields.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/fame.h"
-#include "battle/fight_debug_atk.h"
+#include "battle/debug/fight_debug_atk.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
