@@ -11,39 +11,20 @@
 #include "battle/fight_man.h"
 #include "core/flags.h"
 #include "data/party.h"
-#include "tests/battle/sample_battle_scene.h"
+#include "tests/battle/sample_battle_test.h"
 #include "tests/fixtures/sample_battle.h"
 #include "tests/fixtures/script_assembler.h"
-#include "tests/gfx2d/fake_font.h"
 
 namespace {
 
-class AtkSampleBattle : public ::testing::Test {
+class AtkSampleBattle : public battle_scene::SampleBattleTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scene_.ok());
-    fake_font::install_game_fonts();
-    battle_scene::set_up_screen_text();
-    ASSERT_TRUE(battle_scene::start_sample_battle(scene_));
-  }
-  void TearDown() override {
-    if (test_flag(flag_battle)) fight_end();
-    fight_unit_count = 0;
-    fight_action = FightAction{};
-    clear_flag(party_member_flags[0]);
-    gmRoleData[0] = RoleData{};
-    free_fight_atk_data();
-    close_AI_data();
-    close_item_data();
-    fake_font::release_game_fonts();
-  }
   // The hero runs a script of its own on the boar.
   static void run(const std::string& source) {
     install_atk_data(fixtures::atk_gll_image({{1, fixtures::assemble_atk(source)}}));
     FightMan* targets[1] = {&gmFightMan[fight_first_enemy]};
     fight_atk_start(1, &gmFightMan[0], targets, 1);
   }
-  test_support::VillageScene scene_;
 };
 
 TEST_F(AtkSampleBattle, TheModelPointIsThePointOfThePartNamed) {
