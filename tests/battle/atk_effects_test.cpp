@@ -1,6 +1,7 @@
 // ATK effect commands: where the effects of an action stand and when they start (the delays by
 // target entry, the offset and the turn of opcode 76, the group form of a called monster), and
 // the floors of the emitters.
+#include <cmath>
 #include <vector>
 
 #include "battle/atk/atk_script.h"
@@ -115,6 +116,55 @@ TEST_F(AtkEffects, TheTurnOfOpcode76DropsTheOffset) {
   EXPECT_NE(e[0].extra_yaw, e[1].extra_yaw) << "each turns toward its own target";
   EXPECT_EQ(e[1].targets[0], &gmFightMan[7]);
   EXPECT_EQ(e[1].target_count, 1);
+}
+
+// Where each target's effect starts and ends and which way it faces: opcode 3 at the actor
+// (turned toward its target with 76), 8 from the actor to the target and 9 between its fixed
+// points (both turned toward their end from the actor), and 2 at the actor after 75.
+TEST_F(AtkEffects, EachTargetsEffectStandsAndFacesByItsCommand) {
+  enum Turn { none, to_target, to_end };
+  using V = G3dVector;
+  struct Case {
+    const char* script;
+    V start[2], end[2];  // of targets 6 and 7
+    Turn turn;
+  } cases[] = {
+      {"effect_at_actor 100 0", {{500, 0, 0, 0}, {500, 0, 0, 0}}, {{500, 0, 0, 0}, {500, 0, 0, 0}}, none},
+      {"turn_effect; effect_at_actor 100 0", {{500, 0, 0, 0}, {500, 0, 0, 0}}, {{500, 0, 0, 0}, {500, 0, 0, 0}},
+       to_target},
+      {"offset 0L 20L 0L; effect_travel 100 0 12", {{500, 20, 0, 0}, {500, 20, 0, 0}},
+       {{0, 20, -300, 0}, {100, 20, -300, 0}}, to_end},
+      {"offset 0L 20L 0L; effect_between 100 0 12 10L 0L 0L 40L 5L -200L", {{10, 20, 0, 0}, {10, 20, 0, 0}},
+       {{40, 5, -200, 0}, {40, 5, -200, 0}}, to_end},
+      {"at_actor; effect_at_targets 100 0", {{500, 0, 0, 0}, {500, 0, 0, 0}}, {{500, 0, 0, 0}, {500, 0, 0, 0}},
+       none},
+      {"at_actor; offset 0L 0L 30L; effect_at_targets 100 0", {{500, 0, 30, 0}, {500, 0, 30, 0}},
+       {{500, 0, 30, 0}, {500, 0, 30, 0}}, none},
+      {"at_actor; turn_effect; effect_at_targets 100 0", {{500, 0, 0, 0}, {500, 0, 0, 0}},
+       {{500, 0, 0, 0}, {500, 0, 0, 0}}, to_target},
+      {"effect_at_targets 100 0", {{0, 0, -300, 0}, {100, 0, -300, 0}}, {{0, 0, -300, 0}, {100, 0, -300, 0}}, none},
+  };
+  const G3dVector actor = gmFightMan[0].pos;
+  auto same = [](const V& a, const V& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  for (const Case& c : cases) {
+    run(c.script, {6, 7});
+    const std::vector<SpecialEffect> e = made();
+    ASSERT_EQ(e.size(), 2u) << c.script;
+    for (int i = 0; i < 2; ++i) {
+      const FightMan& t = gmFightMan[6 + i];
+      const V& p = e[i].position;
+      const V& q = e[i].target;
+      EXPECT_TRUE(same(p, c.start[i])) << c.script << " target " << i << " starts at " << p.x << " " << p.y << " "
+                                       << p.z;
+      EXPECT_TRUE(same(q, c.end[i])) << c.script << " target " << i << " ends at " << q.x << " " << q.y << " " << q.z;
+      EXPECT_EQ(e[i].targets[0], &t) << c.script;
+      EXPECT_EQ(e[i].actor, &gmFightMan[0]) << c.script;
+      const int yaw = c.turn == none        ? 0
+                      : c.turn == to_target ? int(std::trunc(calc_dir_angle(t.pos, actor)))
+                                            : int(std::trunc(calc_dir_angle(c.end[i], actor)));
+      EXPECT_EQ(e[i].extra_yaw, yaw) << c.script << " target " << i;
+    }
+  }
 }
 
 TEST_F(AtkEffects, TheGroupEffectOfACalledMonsterStandsMirrored) {

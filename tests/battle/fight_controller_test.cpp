@@ -25,9 +25,12 @@
 #include "g3d/view_zoom.h"
 #include "script/talk_queue.h"
 #include "sound/music_director.h"
+#include "sound/sound_system.h"
+#include "sound/stream_manager.h"
 #include "ui/screen_fade.h"
 #include "ui/title/title_screen.h"
 #include "tests/battle/battle_test.h"
+#include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
@@ -35,7 +38,9 @@
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
+#include "tests/fixtures/sound_kit.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/sound/sound_test.h"
 
 namespace {
 using namespace battle_test;
@@ -380,6 +385,46 @@ TEST_F(Controller, TheVictoryPlaysItsMusicAndEmptiesTheTalismanGauge) {
   close_maps_data();
 }
 
+// The battle's music stops the moment the victory comes (no ten-frame fade of it), and the
+// victory's introduction follows on the next music step.
+TEST_F(Controller, TheVictoryStopsTheBattleMusicAtOnce) {
+  MapsDat db;
+  db.music_names.resize(21);
+  db.music_names[14] = "win.wav";
+  db.music_names[20] = "after.wav";
+  const auto bytes = maps_dat(db);
+  dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  open_maps_data();
+  for (const char* name : {"Music/fight.wav", "Music/win.wav", "Music/after.wav"}) {
+    const kit::Bytes wav = kit::make_tone_wav(220, 3000);
+    dir.write(name, std::string(wav.begin(), wav.end()));
+  }
+  platform::use_fake_clock(10000);
+  start_audio();
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  constexpr int fight_stream = 7;
+  play_music("fight.wav", fight_stream, 0, 0, 3);
+  switch_music(3, 0, 0);
+  update_audio();
+  ASSERT_EQ(music_director.current().stream_id, fight_stream);
+  ASSERT_EQ(stream_manager.IsStopped(fight_stream), 0);
+  fight_enemies_out = fight_enemy_count;
+  fight_flags |= fight_turn_ended | fight_victory_allowed;
+  fight_victory_wait = 1;
+  fight_check_result();
+  ASSERT_TRUE(fight_flags & fight_victory);
+  EXPECT_EQ(stream_manager.IsStopped(fight_stream), 1) << "stopped, not fading";
+  update_audio();
+  EXPECT_EQ(music_director.current().stream_id, 14);
+  EXPECT_EQ(stream_manager.IsStopped(14), 0);
+  fight_end();
+  close_audio();
+  music_director = MusicDirector{};
+  close_maps_data();
+  platform::use_real_clock();
+}
+
 TEST_F(Controller, TheVictoryPosesTheLastTurnsUnitOrADrawnStandingMember) {
   for (int i = 0; i < 3; ++i) join(i, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
@@ -408,6 +453,46 @@ TEST_F(Controller, TheVictoryPosesTheLastTurnsUnitOrADrawnStandingMember) {
   for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0);
 }
 
+// Without a turn's unit to pose, party units are drawn (rand_below of the party's count) until
+// one that is neither out nor a guest comes up; a called guardian's turn or the results screen's
+// state 120 sends the pose to the draws too.
+TEST_F(Controller, TheVictoryDrawsAgainUntilAStandingMemberComesUp) {
+  for (int i = 0; i < 3; ++i) join(i, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(fight_ally_count, 3);
+  struct Case {
+    int turn;
+    int menu_state;
+    int out;    // slot of a knocked-out member, -1 none
+    int guest;  // slot of a called guardian, -1 none
+    unsigned first, second;  // the first two draws of rand_below(3)
+    int posing;
+  } cases[] = {
+      {-1, 0, 0, -1, 0, 2, 2},  {-1, 0, -1, 1, 1, 0, 0},  {1, 120, 2, -1, 2, 0, 0},
+      {1, 120, -1, -1, 2, 1, 2}, {2, 0, 0, 2, 0, 1, 1},   {0, 0, 1, -1, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    fight_flags = fight_turn_ended | fight_victory_allowed;
+    battle_over = 0;
+    fight_enemies_out = fight_enemy_count;
+    fight_victory_wait = 1;
+    fight_menu_state = c.menu_state;
+    turn_unit = c.turn;
+    for (int k = 0; k < 3; ++k) {
+      gmFightMan[k].SetGuest(k == c.guest);
+      gmFightMan[k].SetDead(k == c.out);
+      gmFightMan[k].rot_y = 0;
+    }
+    next_draws(3, c.first, 3, c.second);
+    fight_check_result();
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(gmFightMan[k].rot_y, k == c.posing ? 180.0f : 0.0f)
+          << "unit " << k << "; turn " << c.turn << ", state " << c.menu_state << ", draws " << c.first << " "
+          << c.second;
+  }
+  for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0), gmFightMan[k].SetDead(0);
+}
+
 TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
@@ -425,6 +510,71 @@ TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
   EXPECT_EQ(gmFightMan[6].IsTurnDone(), 0) << "the end was taken once";
   EXPECT_EQ(view_scale, 10.0f);
   EXPECT_FLOAT_EQ(fight_cam_setup.angles[1], 359.0f);
+}
+
+// Every part of the overview comes back at an action's end, whatever the script changed: the
+// zoom, the goal block (point, angles, distances, its own point speed), the overview's speeds
+// and divisors, and the camera itself, snapping from where the saved camera stood.
+TEST_F(Controller, TheEndOfAnActionGivesTheOverviewWhole) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  const FightCamSetup saved = fight_cam_setup_saved;
+  float saved_x = 0;
+  fight_cam_saved.get_point(nullptr, nullptr, nullptr, &saved_x, nullptr, nullptr);
+  // The enemy's script moved, turned, zoomed and re-timed everything.
+  view_scale = 30.0f;
+  FightCamSetup& s = fight_cam_setup;
+  for (int i = 0; i < 3; ++i) s.point[i] = 900, s.angles[i] = 45, s.speed[i] = 99, s.divisor[i] = 9;
+  s.distance[0] = s.distance[1] = 77;
+  fight_camera.set_mode(camera_mode_outside_eye);
+  fight_camera.set_point_interp(camera_proportional);
+  fight_camera.set_angle_interp(camera_proportional);
+  fight_camera.set_dist_interp(camera_proportional);
+  fight_camera.set_point(900, 900, 900);
+  fight_camera.set_point_divisor(1);
+  fight_camera.update();
+  ActMan = 6;
+  gmFightMan[6].SetTurnDone(1);
+  fight_update();
+  ASSERT_EQ(ActMan, -1);
+  EXPECT_EQ(view_scale, 10.0f);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.point[i], saved.point[i]) << i;
+    EXPECT_EQ(s.angles[i], saved.angles[i]) << i;
+  }
+  EXPECT_EQ(s.distance[0], saved.distance[0]);
+  EXPECT_EQ(s.distance[1], saved.distance[1]);
+  EXPECT_EQ(s.speed[0], saved.speed[0]);
+  EXPECT_EQ(s.divisor[0], saved.divisor[0]);
+  EXPECT_EQ(s.speed[1], 5000.0f);
+  EXPECT_EQ(s.speed[2], 200.0f);
+  EXPECT_EQ(s.divisor[1], 5.0f);
+  EXPECT_EQ(s.divisor[2], 20.0f);
+  const Camera& c = fight_camera;
+  EXPECT_EQ(c.get_mode(), camera_mode_orbit);
+  EXPECT_EQ(c.get_point_interp(), camera_snap);
+  EXPECT_EQ(c.get_angle_interp(), camera_snap);
+  EXPECT_EQ(c.get_dist_interp(), camera_snap);
+  const CameraGoal g = camera_goal(c);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(g.point[i], saved.point[i]) << i;
+    EXPECT_EQ(g.angles[i], saved.angles[i]) << i;
+  }
+  EXPECT_EQ(g.distance, saved.distance[0]);
+  EXPECT_EQ(g.look, saved.distance[1]);
+  const CameraSteps steps = camera_steps(c);
+  EXPECT_EQ(steps.point_speed, saved.speed[0]);
+  EXPECT_EQ(steps.point_share, 1000 / saved.divisor[0]);
+  EXPECT_NEAR(steps.angle_speed, 5.0f, 1e-3f) << "5000 thousandths of a degree";
+  EXPECT_NEAR(steps.angle_share, 90.0f / 5, 1e-3f);
+  EXPECT_EQ(steps.dist_speed, 200.0f);
+  EXPECT_EQ(steps.dist_share, 1000.0f / 20);
+  // The camera itself is the saved one: it stands where the saved camera stood, not where the
+  // script left it.
+  float x = 0;
+  c.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+  ASSERT_NE(saved_x, 900.0f);
+  EXPECT_EQ(x, saved_x);
 }
 
 TEST_F(Controller, EditModeHoldsTheBattleButTheCameraGoalIsStillSet) {

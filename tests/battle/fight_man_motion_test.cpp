@@ -52,19 +52,6 @@ class UnitMotion : public BattleTest {
   test_support::ActFolder acts;
 };
 
-// Seeds the generator so that the next two draws are r1 of n1, then r2 of n2.
-void seed_two_draws(unsigned n1, unsigned r1, unsigned n2, unsigned r2) {
-  for (unsigned seed = 1; seed < 1000000; ++seed) {
-    init_random(seed);
-    const unsigned a = rand_below(n1), b = rand_below(n2);
-    if (a == r1 && b == r2) {
-      init_random(seed);
-      return;
-    }
-  }
-  FAIL() << "no seed draws " << r1 << ", " << r2;
-}
-
 float distance(const G3dVector& a, const G3dVector& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 TEST_F(UnitMotion, AWalkStepsTowardItsTargetAndStopsAHundredShortOfIt) {
@@ -240,7 +227,7 @@ TEST_F(UnitMotion, AnEnemyIdlesAndVariesItsPoseWhenItsWaitRunsOut) {
     u.UpdateAnim();
     EXPECT_EQ(u.idle_wait, 0) << "a cycle ends: one wait less";
     for (int f = 0; f < 2; ++f) u.UpdateAnim();
-    seed_two_draws(6, 3, 100, c.roll);  // the next wait 2 + 3, then the pose
+    next_draws(6, 3, 100, c.roll);  // the next wait 2 + 3, then the pose
     u.UpdateAnim();
     EXPECT_EQ(u.body.loaded_qq, c.qq) << c.roll;
     EXPECT_EQ(u.idle_wait, 5);

@@ -10,34 +10,19 @@
 #include "core/game_flags.h"
 #include "data/party.h"
 #include "g3d/wld_world.h"
-#include "tests/battle/sample_battle_scene.h"
-#include "tests/gfx2d/fake_font.h"
+#include "tests/battle/sample_battle_test.h"
 
 namespace {
 
 using test_support::back_frame;
 
-class BattleOverlays : public ::testing::Test {
+class BattleOverlays : public battle_scene::SampleBattleTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(scene_.ok());
-    fake_font::install_game_fonts();
-    battle_scene::set_up_screen_text();
-    ASSERT_TRUE(battle_scene::start_sample_battle(scene_));
+    SampleBattleTest::SetUp();
+    if (HasFatalFailure()) return;
     // The entry's screen transitions run out first.
     for (int f = 0; f < 60; ++f) fight_draw();
-  }
-  void TearDown() override {
-    clear_flag(flag_collision_view);
-    if (test_flag(flag_battle)) fight_end();
-    fight_unit_count = 0;
-    fight_action = FightAction{};
-    clear_flag(party_member_flags[0]);
-    gmRoleData[0] = RoleData{};
-    free_fight_atk_data();
-    close_AI_data();
-    close_item_data();
-    fake_font::release_game_fonts();
   }
   static test_support::Frame565 frame() {
     fight_draw();
@@ -48,7 +33,6 @@ class BattleOverlays : public ::testing::Test {
     for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
     return n;
   }
-  test_support::VillageScene scene_;
 };
 
 TEST_F(BattleOverlays, TheBattlefieldWorldKeepsNoFaceBinsNorGrid) {
