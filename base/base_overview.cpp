@@ -165,15 +165,7 @@ void input_base_overview() {
   cursor_act.qq = base_cursor_busy;
   if (grp_input.key_press(key_mouse1)) {
     const int b = top_bar_button_at(mouse_x, mouse_y);
-    if (b && b != top_menu_page) {
-      open_top_menu();
-      top_menu_page = b;
-      select_top_menu_page(b);
-      if (b != page_leave) {
-        slide_panels_in();
-        page_entry_view = base_view;
-      }
-    }
+    if (b && b != top_menu_page) open_page_from_top_bar(b);
     pick_click();
     if (GameMode != mode_base_camp) return;
   }

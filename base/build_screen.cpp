@@ -15,6 +15,7 @@
 #include "base/house_table.h"
 #include "base/houses.h"
 #include "base/list_scroll.h"
+#include "base/yes_no_box.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
@@ -77,7 +78,11 @@ void input_list() {
   }
   if (!build_list_count) return;
   if (grp_input.key_repeat(key_mouse1)) {
-    if (click_top_bar(mouse_x, mouse_y)) return;
+    if (click_top_bar(mouse_x, mouse_y)) {
+      build_state = build_list;
+      list_row = 1;
+      return;
+    }
     if (mouse_x >= list_x + 33 && mouse_x < list_x + 183)
       for (int i = 0; i < visible_rows; ++i)
         if (mouse_y >= list_y + 60 + 35 * i && mouse_y < list_y + 90 + 35 * i) {
@@ -199,12 +204,7 @@ void input_confirm() {
     return;
   }
   const bool in_row = mouse_y > 310 && mouse_y < 345;
-  if (in_row && !mouse_keyboard_lock)
-    for (int i = 0; i < 2; ++i)
-      if (mouse_x > 305 + 90 * i && mouse_x < 342 + 90 * i && confirm_choice != i) {
-        confirm_choice = i;
-        play_sfx(sfx_base_cursor, 0);
-      }
+  hover_yes_no_buttons(305, 342, 310, 345, &confirm_choice);
   if (cancel_pressed()) {
     back_to_placing(h);
     return;
@@ -392,12 +392,7 @@ void draw_build_list_rows() {
 }
 
 void draw_build_confirm() {
-  renderer.draw_rect(0, 0, 640, 480, 0x50000000, 2);
-  draw_base_sprite(base_panel_act, 6, 250, 250);
-  draw_base_sprite(base_panel_act, confirm_choice == 0 ? 7 : 8, 304, 307);
-  draw_base_sprite(base_panel_act, confirm_choice == 1 ? 9 : 10, 395, 307);
-  base_font_18.set_advance(20);
-  draw_text_at(base_font_18, 310, 272, "\xAB\xCE\xAA\xD9\xAB\xD8\xB3\x79\xBD\x54\xA9\x77", text_colours[20], GLYPH_BOLD_OUTLINE);  // 屋舍建造確定
+  draw_yes_no_box(confirm_box_x, confirm_box_y, 60, 20, "\xAB\xCE\xAA\xD9\xAB\xD8\xB3\x79\xBD\x54\xA9\x77", confirm_choice);  // 屋舍建造確定
   base_font_18.set_advance(18);
 }
 
