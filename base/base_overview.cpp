@@ -64,32 +64,7 @@ void begin_leaving() {
 
 void pick_click() {
   bool landmark = false;
-  HouseRecord* h = pick_base_record(&landmark);
-  if (!h) return;
-  if (!landmark) {
-    picked_house_id = h->id;
-    if (is_dwelling_kind(h->kind)) {
-      play_sfx(sfx_base_refused, 0);
-      return;
-    }
-    top_menu_cursor = page_houses;
-    open_houses_on(h->id);
-    page_entry_view = base_view;
-    base_camera.set_point_interp(1);
-    base_camera.set_dist_interp(1);
-    play_sfx(sfx_base_switch, 0);
-    return;
-  }
-  if (h->kind == 4 || h->kind == 5) {
-    queue_base_talk(h->kind == 4 ? cottage_talk : palace_talk);
-    play_sfx(sfx_base_switch, 0);
-    // The menu closes only when it opened the base; the developer key's base returns alone.
-    const bool from_menu = SavedGameMode == mode_menu;
-    leave_base_camp();
-    if (from_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
-    return;
-  }
-  play_sfx(sfx_base_refused, 0);
+  if (HouseRecord* h = pick_base_record(&landmark)) choose_picked_record(h, landmark);
 }
 
 void developer_keys() {
@@ -135,6 +110,33 @@ void drag_turn() {
 }
 
 }  // namespace
+
+void choose_picked_record(HouseRecord* h, bool landmark) {
+  if (!landmark) {
+    picked_house_id = h->id;
+    if (is_dwelling_kind(h->kind)) {
+      play_sfx(sfx_base_refused, 0);
+      return;
+    }
+    top_menu_cursor = page_houses;
+    open_houses_on(h->id);
+    page_entry_view = base_view;
+    base_camera.set_point_interp(1);
+    base_camera.set_dist_interp(1);
+    play_sfx(sfx_base_switch, 0);
+    return;
+  }
+  if (h->kind == 4 || h->kind == 5) {
+    queue_base_talk(h->kind == 4 ? cottage_talk : palace_talk);
+    play_sfx(sfx_base_switch, 0);
+    // The menu closes only when it opened the base; the developer key's base returns alone.
+    const bool from_menu = SavedGameMode == mode_menu;
+    leave_base_camp();
+    if (from_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    return;
+  }
+  play_sfx(sfx_base_refused, 0);
+}
 
 HouseRecord* pick_base_record(bool* landmark) {
   float depth = 1.0f;

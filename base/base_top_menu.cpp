@@ -265,16 +265,20 @@ void draw_base_hud() {
     if (b == 4 && !lit) continue;
     draw_base_sprite(base_icon_act, std::uint16_t(2 * (b - 1) + (lit ? 1 : 0)), top_bar_edges[b], 1);
   }
-  int capacity = 0, residents = 0, idle = 0;
-  population_count(&capacity, &residents, &idle);
   char text[5][16];
   std::snprintf(text[0], sizeof text[0], "%-6d", party_money);
   std::snprintf(text[1], sizeof text[1], "%-5d", party_metal);
   std::snprintf(text[2], sizeof text[2], "%-5d", party_wood);
   std::snprintf(text[3], sizeof text[3], "%-5d", party_coal);
-  std::snprintf(text[4], sizeof text[4], "%3d/%-3d", residents, capacity);
+  population_text(text[4], sizeof text[4]);
   for (int i = 0; i < 5; ++i) draw_bold(base_font_12, resource_field_x[i], 12, text[i], 15);
   draw_text_at(base_font_16, 50, 455, base_tooltip, text_colours[14], GLYPH_BOLD_OUTLINE);
+}
+
+void population_text(char* out, int size) {
+  int capacity = 0, residents = 0, idle = 0;
+  population_count(&capacity, &residents, &idle);
+  std::snprintf(out, std::size_t(size), "%3d/%-3d", residents, capacity);
 }
 
 int hud_name_at(int x, int y) {

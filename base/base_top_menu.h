@@ -31,6 +31,8 @@ void input_top_menu();
 void input_leave_confirm();
 void draw_leave_confirm();
 void draw_base_hud();
+// The bar's population field: residents over the dwellings' capacity, each padded to three places.
+void population_text(char* out, int size);
 void hud_tooltip();
 // The top-bar button (1-4) under the point, 0 none (the click boxes: y 0-30, x edge-edge+30,
 // both exclusive).
