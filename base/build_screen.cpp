@@ -225,21 +225,24 @@ void input_confirm() {
   if (confirm_choice != before) play_sfx(sfx_base_cursor, 0);
 }
 
-void draw_detail_costs(const ItemData& d) {
+}  // namespace
+
+void draw_house_costs(const ItemData& d, bool mark_short) {
   draw_base_sprite(base_icon_act, 33, detail_x + 190, detail_y + 44);
   draw_base_sprite(base_icon_act, 30, detail_x + 253, detail_y + 45);
   draw_base_sprite(base_icon_act, 31, detail_x + 190, detail_y + 65);
   draw_base_sprite(base_icon_act, 32, detail_x + 253, detail_y + 63);
-  const struct { int value, x, y; } costs[] = {{d.cost_money, 218, 54}, {d.cost_metal, 282, 54},
-                                                 {d.cost_wood, 218, 74}, {d.cost_coal, 282, 74}};
+  // cost_enough holds metal, wood, coal, money.
+  const struct { int value, enough, x, y; } costs[] = {{d.cost_money, cost_enough[3], 218, 54},
+                                                       {d.cost_metal, cost_enough[0], 282, 54},
+                                                       {d.cost_wood, cost_enough[1], 218, 74},
+                                                       {d.cost_coal, cost_enough[2], 282, 74}};
   char text[16];
   for (const auto& c : costs) {
     std::snprintf(text, sizeof text, "%d", c.value);
-    draw_bold(base_font_12, detail_x + c.x, detail_y + c.y, text, 16);
+    draw_bold(base_font_12, detail_x + c.x, detail_y + c.y, text, mark_short && !c.enough ? 25 : 16);
   }
 }
-
-}  // namespace
 
 namespace {
 // The build and houses pages' lists: nine rows under list_row.
@@ -384,7 +387,7 @@ void draw_build_list_rows() {
   char name[40];
   std::snprintf(name, sizeof name, " %s", d.NAME);
   draw_bold(base_font_16, detail_x + 40, detail_y + 230, name, 15);
-  draw_detail_costs(d);
+  draw_house_costs(d, false);
   base_font_16.set_shadow_color(text_colours[31]);
   draw_paragraph(&base_font_16, d.HELP, detail_x + 30, detail_y + 282, 4, 310, 15);
   base_font_16.set_shadow_color(0);

@@ -413,15 +413,7 @@ void draw_upgrade_preview() {
   ItemData next{};
   read_Item(house_level_object(selected_kind, h->level + 1), &next);
   check_build_cost(next);
-  const struct { int value, enough, x, y; } costs[] = {{next.cost_money, cost_enough[3], 218, 54}, {next.cost_metal, cost_enough[0], 282, 54},
-                                                        {next.cost_wood, cost_enough[1], 218, 74}, {next.cost_coal, cost_enough[2], 282, 74}};
-  const std::uint16_t icons[4][3] = {{33, 190, 44}, {30, 253, 45}, {31, 190, 65}, {32, 253, 63}};
-  char text[16];
-  for (int i = 0; i < 4; ++i) {
-    draw_base_sprite(base_icon_act, icons[i][0], detail_x + icons[i][1], detail_y + icons[i][2]);
-    std::snprintf(text, sizeof text, "%d", costs[i].value);
-    draw_bold(base_font_12, detail_x + costs[i].x, detail_y + costs[i].y, text, costs[i].enough ? 16 : 25);
-  }
+  draw_house_costs(next, true);
   draw_name_and_help(next, false);
   draw_house_icon(selected_kind, h->level + 1, 1, 5800, 1000, 2500);
 }
