@@ -77,8 +77,7 @@ void input_masters() {
   const ListScroll scroll = masters_scroll();
   if (click) {
     click_scroll(scroll, mouse_x, mouse_y);
-    const bool on_row = mouse_x > list_x + 20 && mouse_x < list_x + 180 && mouse_y > list_y + 75 &&
-                        mouse_y < list_y + 75 + 25 * visible_rows();
+    const bool on_row = on_list_rows(list_x + 20, list_x + 180, list_y + 75, visible_rows());
     if (on_row) {
       choose_training_row();
       return;
