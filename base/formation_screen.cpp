@@ -105,8 +105,7 @@ void choose_row(HouseRecord* f) {
 }
 
 bool on_row(int r) {
-  return mouse_x > list_x + 20 && mouse_x < list_x + 180 && mouse_y > list_y + 75 + 25 * r &&
-         mouse_y < list_y + 100 + 25 * r;
+  return on_list_row(list_x + 20, list_x + 180, list_y + 75, r);
 }
 
 void input_choose(HouseRecord* f) {
@@ -126,6 +125,7 @@ void input_choose(HouseRecord* f) {
   const bool click = grp_input.key_repeat(key_mouse1);
   if (click) {
     if (click_top_bar(mouse_x, mouse_y)) {
+      houses_state = houses_list;
       formation_row = 1;
       return;
     }

@@ -45,6 +45,10 @@ void hover_row(int x, int y, int visible, int* cursor);
 // The pointer over one of the visible rows 25 pixels high from y0, between x0 and x1 (all
 // exclusive), moves the cursor there with the cursor sound, unless a key moved the cursor last.
 void hover_list_rows(int x0, int x1, int y0, int visible, int* cursor);
+// The pointer on row r of a list of 25-pixel rows from y0, x0 < x < x1 (all bounds exclusive).
+bool on_list_row(int x0, int x1, int y0, int r);
+// The pointer anywhere on the block of the visible rows (the lines between rows included).
+bool on_list_rows(int x0, int x1, int y0, int visible);
 // The scroll bar's thumb at (x, y): the whole track while the list fits its page, else a page's
 // share of the track at the top row's place.
 void draw_list_thumb(int x, int y, int top, int count, int page, int track = 260);

@@ -63,7 +63,7 @@ ListScroll rows_scroll(int* row, int* top) {
 }
 
 bool on_row(int j) {
-  return mouse_x > list_x + 15 && mouse_x < list_x + 275 && mouse_y > list_y + 47 + 25 * j && mouse_y < list_y + 72 + 25 * j;
+  return on_list_row(list_x + 15, list_x + 275, list_y + 47, j);
 }
 int visible_rows() { return std::min(residents_page_rows, residents_total - residents_top); }
 

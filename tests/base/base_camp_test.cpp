@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/base_numbers.h"
+#include "base/base_overview.h"
 #include "base/base_top_menu.h"
 #include "base/build_screen.h"
 #include "base/houses_screen.h"
@@ -21,7 +22,10 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "g3d/wld_loader.h"
+#include "script/talk_interpreter.h"
+#include "script/talk_queue.h"
 #include "tests/base/base_test.h"
+#include "tests/ui/menu_driver.h"
 
 namespace {
 using namespace base_test;
@@ -256,6 +260,49 @@ TEST_F(BaseCamp, TheLeaveBoxsArrowsWrapAndKeepTheMouseFromChoosingUntilItMoves) 
   EXPECT_EQ(GameMode, mode_base_camp);
   mouse_keyboard_lock = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+TEST_F(BaseCamp, TheBarShowsTheResidentsOverTheCapacityEachInThreePlaces) {
+  init_base_map();
+  char text[16] = {};
+  population_text(text, sizeof text);
+  EXPECT_STREQ(text, "  1/3  ");
+}
+
+TEST_F(BaseCamp, APickedDwellingIsRefusedAWorkshopOpensItsPageAndTheCottageLeavesWithItsTalk) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_refused, sfx_base_switch});
+  ASSERT_TRUE(sounds.open());
+  clear_talks_proc();
+  HouseRecord* dwelling = built_house(house_thatch, 0, 0);
+  HouseRecord* workshop = built_house(house_weapons_1, 4, 4);
+  build_house_table();
+
+  choose_picked_record(dwelling, false);
+  EXPECT_EQ(sounds.played(sfx_base_refused), 1);
+  EXPECT_EQ(base_sub_mode, base_overview) << "a dwelling opens nothing";
+
+  sounds.reset();
+  choose_picked_record(workshop, false);
+  EXPECT_EQ(sounds.played(sfx_base_switch), 1);
+  EXPECT_EQ(base_sub_mode, base_top_menu);
+  EXPECT_EQ(top_menu_page, page_houses);
+  EXPECT_EQ(top_menu_cursor, page_houses);
+  EXPECT_EQ(houses_state, houses_commands);
+  EXPECT_EQ(picked_house_id, workshop->id);
+  EXPECT_EQ(house_of_selected_row(), workshop) << "the page opens on the picked house";
+
+  sounds.reset();
+  base_sub_mode = base_overview;
+  GameMode = mode_base_camp, SavedGameMode = mode_field;
+  HouseRecord cottage{};
+  cottage.kind = 4;
+  choose_picked_record(&cottage, true);
+  EXPECT_EQ(sounds.played(sfx_base_switch), 1);
+  ASSERT_EQ(talk_queue_used, 1);
+  EXPECT_EQ(TalkEventQueue[0].TALK, cottage_talk);
+  EXPECT_EQ(TalkEventQueue[0].RoleID, narrator_role);
+  EXPECT_EQ(GameMode, mode_field) << "the base is left for the talk";
+  clear_talks_proc();
 }
 
 }  // namespace

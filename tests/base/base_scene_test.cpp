@@ -10,10 +10,14 @@
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
 #include "base/house_kinds.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "g3d/ani_matrix.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/renderer.h"
+#include "script/talk_interpreter.h"
+#include "script/talk_queue.h"
 #include "tests/base/base_test.h"
 #include "tests/fixtures/effect_dat_writer.h"
 
@@ -138,6 +142,40 @@ TEST_F(BaseScene, TheTrainingHallFloatsOnA202FrameCycle) {
   EXPECT_EQ(hall->effect_ids[4], 201);
   update_workshop_effects(hall);
   EXPECT_EQ(hall->effect_ids[4], 0) << "phase 202 starts again";
+}
+
+TEST_F(BaseScene, TheFloatingLandmarkSinksAQuarterUnitAFrameAndComesBackIn200Frames) {
+  HouseRecord kite{};
+  kite.kind = 1;
+  kite.pos.y = 300;
+  kite.countdown = 200;
+  float lowest = kite.pos.y;
+  for (int frame = 0; frame < 100; ++frame) bob_landmark(&kite);
+  lowest = kite.pos.y;
+  EXPECT_EQ(lowest, 300 - 25.0f) << "100 frames down";
+  for (int frame = 0; frame < 100; ++frame) bob_landmark(&kite);
+  EXPECT_EQ(kite.pos.y, 300.0f) << "and 100 back up";
+  EXPECT_EQ(kite.countdown, 200) << "the cycle starts again";
+}
+
+TEST_F(BaseScene, OnlyTheFirstFinishedConstructionStartsItsTutorialTalk) {
+  clear_talks_proc();
+  set_flag(flag_tutorial_built);
+  HouseRecord* first = built_house(house_thatch, 0, 0);
+  HouseRecord* second = built_house(house_weapons_1, 4, 4);
+  first->countdown = 2, second->countdown = 2;
+  const float first_y = first->pos.y;
+  for (int frame = 0; frame < 2; ++frame) {
+    finish_construction(first);
+    finish_construction(second);
+  }
+  EXPECT_EQ(first->countdown, 0);
+  EXPECT_EQ(first->pos.y, first_y + 20) << "ten units up a frame";
+  ASSERT_EQ(talk_queue_used, 1);
+  EXPECT_EQ(TalkEventQueue[0].TALK, flag_tutorial_built);
+  EXPECT_EQ(TalkEventQueue[0].RoleID, narrator_role);
+  EXPECT_FALSE(test_flag(flag_tutorial_built));
+  clear_talks_proc();
 }
 
 }  // namespace

@@ -159,29 +159,13 @@ TEST_F(HousesPage, AFailedWorkerReleaseIsToldInTheBarOnTheMouseAndInABoxOnTheKey
 }
 
 TEST_F(HousesPage, UpAndDownInTheListMoveWithTheCursorSound) {
-  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
-  ASSERT_TRUE(sounds.open());
   built_house(house_thatch, 0, 0);
   built_house(house_timber, 4, 4);
   built_house(house_weapons_1, 8, 8);
   build_house_table();
   house_table_top = 0;
   houses_state = houses_list;
-  list_row = 1;
-  mouse_keyboard_lock = 1;
-  std::uint32_t now = 1000;
-  const struct { KeyCode key; int row; } steps[] = {{key_down, 2}, {key_down, 3}, {key_up, 2}};
-  for (const auto& step : steps) {
-    sounds.reset();
-    grp_input.update_key(now += 200, step.key, 0);
-    grp_input.update_key(now += 200, step.key, 1);
-    input_houses_screen();
-    grp_input.update_key(now += 1, step.key, 0);
-    grp_input.update_key(now += 400, step.key, 0);
-    EXPECT_EQ(list_row, step.row);
-    EXPECT_EQ(sounds.played(sfx_base_cursor), 1) << "to row " << step.row;
-  }
-  mouse_keyboard_lock = 0;
+  expect_arrows_move_with_the_cursor_sound(input_houses_screen);
 }
 
 TEST_F(HousesPage, ADemolishedWorkshopFreesItsGroundAndRefundsHalfItsCost) {
