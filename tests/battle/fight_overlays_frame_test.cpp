@@ -37,12 +37,12 @@ class BattleOverlays : public battle_scene::SampleBattleTest {
     int width() const { return right < left ? 0 : right - left + 1; }
     int height() const { return bottom < top ? 0 : bottom - top + 1; }
   };
-  // The smallest box around the pixels that differ.
-  static Box changed(const test_support::Frame565& a, const test_support::Frame565& b) {
+  // The smallest box around the pixels that differ in the columns x0 .. x1 - 1.
+  static Box changed(const test_support::Frame565& a, const test_support::Frame565& b, int x0, int x1) {
     Box box;
     for (std::size_t i = 0; i < a.pixels.size(); ++i) {
-      if (a.pixels[i] == b.pixels[i]) continue;
       const int x = int(i % 640), y = int(i / 640);
+      if (x < x0 || x >= x1 || a.pixels[i] == b.pixels[i]) continue;
       box.left = std::min(box.left, x), box.right = std::max(box.right, x);
       box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
     }
@@ -78,26 +78,30 @@ TEST_F(BattleOverlays, AStatIconShowsBeforeAnyNumberWasDrawn) {
   EXPECT_GT(differing(plain, frame()), 20) << "the icon is drawn";
 }
 
-// The icon's picture is drawn at half its own size: against the same picture drawn at its own
-// scale at the same point, over the same frame.
+// The icon's picture is drawn at half its own size: beside it, over the same frame, the same
+// picture drawn at its own scale.
 TEST_F(BattleOverlays, AStatIconIsDrawnAtHalfItsPicturesSize) {
   FightMan& boar = gmFightMan[fight_first_enemy];
   const test_support::Frame565 plain = frame();
   boar.AddStatIcon(number_damage, 3, 0);
-  boar.UpdateHitNumbers();  // over the frame just drawn: only the icon differs
-  const Box icon = changed(plain, back_frame());
-  const HitNumber n = boar.hit_numbers.front();
-  boar.FreeHitNumbers();
-  const test_support::Frame565 again = frame();
+  boar.UpdateHitNumbers();  // over the frame just drawn
+  const HitNumber& n = boar.hit_numbers.front();
+  const int x = int(n.point[0]);
+  ASSERT_TRUE(x >= 100 && x < 440) << x;
+  constexpr float beside = 200;
   ActInstance a{};
   a.act = number_damage;
   a.qq = 3;
   ASSERT_EQ(Take_3dActData(&a), 1);
-  draw_act_3d(&a, n.point[0], n.point[1], n.point[2], 0, 0, 0, 0, 0, 0, n.colour, a.draw_flags);
-  const Box whole = changed(again, back_frame());
+  draw_act_3d(&a, n.point[0] + beside, n.point[1], n.point[2], 0, 0, 0, 0, 0, 0, n.colour, a.draw_flags);
+  const test_support::Frame565 shot = back_frame();
+  const Box icon = changed(plain, shot, x - 100, x + 100);
+  const Box whole = changed(plain, shot, x + 100, x + 300);
   ASSERT_GT(whole.width(), 8) << "the picture is big enough to halve";
-  EXPECT_NEAR(icon.width() * 2, whole.width(), 3);
-  EXPECT_NEAR(icon.height() * 2, whole.height(), 3);
+  // A halved picture may round by a pixel at each edge.
+  EXPECT_NEAR(icon.width() * 2, whole.width(), 4);
+  EXPECT_NEAR(icon.height() * 2, whole.height(), 4);
+  boar.FreeHitNumbers();
 }
 
 }  // namespace
