@@ -221,6 +221,21 @@ TEST_F(ResidentsPage, ARowThatHoldsNobodyIsRefusedInTheExpelBox) {
   }
 }
 
+TEST_F(ResidentsPage, AnExpelConfirmedInTheBoxMovesTheHighlightUpARow) {
+  count_resident_rows();
+  residents_state = residents_expel, expel_choice = 0, residents_row = 4;  // the first bear of the second dwelling
+  std::uint32_t now = 1000;
+  mouse_keyboard_lock = 1;
+  grp_input.update_key(now += 200, key_enter, 0);
+  grp_input.update_key(now += 200, key_enter, 1);
+  input_residents_screen();
+  grp_input.update_key(now + 1, key_enter, 0);
+  grp_input.update_key(now + 400, key_enter, 0);
+  EXPECT_EQ(second_->resident_count, 1);
+  EXPECT_EQ(residents_state, residents_list);
+  EXPECT_EQ(residents_row, 3);
+}
+
 TEST_F(ResidentsPage, TheDrawCountsTheExilesFromTheirEntries) {
   ExileList[1] = fox, ExileList[2] = wolf, ExileList[4] = bear;
   ExileList[0] = 0;
