@@ -160,8 +160,11 @@ TEST_F(BaseCamp, EnteringSetsTheBaseUp) {
 }
 
 TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
-  // The mouse rests on the Build button, so wherever the bar's own tooltip runs the text changes.
+  // The mouse rests on the Build button, so wherever the bar's own tooltip (or the houses page's,
+  // which has commands to name) runs the text changes.
   mouse_x = 70, mouse_y = 10;
+  fill_house_commands(house_weapons_1);
+  ASSERT_GT(house_command_count, 0);
   const struct { int sub_mode, page, build, residents, houses; bool kept; } cases[] = {
       {base_top_menu, page_none, 0, 0, 0, false},
       {base_top_menu, page_build, build_list, 0, 0, false},
@@ -171,6 +174,8 @@ TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
       {base_top_menu, page_residents, 0, residents_details, 0, false},
       {base_top_menu, page_residents, 0, residents_expel, 0, true},
       {base_top_menu, page_residents, 0, residents_exchange, 0, true},
+      {base_top_menu, page_houses, 0, 0, houses_list, false},
+      {base_top_menu, page_houses, 0, 0, houses_commands, false},
       {base_top_menu, page_houses, 0, 0, houses_workers, false},
       {base_top_menu, page_houses, 0, 0, houses_demolish, true},
       {base_top_menu, page_houses, 0, 0, houses_upgrade, true},
@@ -188,6 +193,8 @@ TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
   }
   build_state = residents_state = houses_state = 0;
   base_tooltip[0] = 0;
+  clear_house_commands();
+  mouse_x = mouse_y = 0;
 }
 
 TEST_F(BaseCamp, AHeldRightButtonKeepsTheOverviewKeysFromRunning) {
