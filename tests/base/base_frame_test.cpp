@@ -21,6 +21,8 @@
 #include "base/workers_screen.h"
 #include "core/flags.h"
 #include "core/game_mode.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/magic_study.h"
@@ -324,6 +326,55 @@ TEST_F(BaseFrames, AnExilesPlaceShowsOnItsCardOnlyWhileTheListHasTheFocus) {
   residents_state = residents_list;
   draw_residents_screen();
   EXPECT_FALSE(region(380 + 110, 42 + 14, 380 + 230, 42 + 40) == lines[0]) << "the list shows it";
+}
+
+// Fourteen rows: Page Down scrolls by one row and the thumb is 13/14 of the track; thirteen fit
+// the page, so Page Down goes to the last row and the thumb fills the track.
+TEST_F(BaseFrames, FourteenResidentsRowsScrollByAPage) {
+  HouseRecord* first = built_house(house_brick, 0, 0);
+  HouseRecord* second = built_house(house_timber, 4, 4);
+  reset_residents_screen();
+  // The rows of the thumb's column at list (301, 78 + ...) that the list's thumb covers, as
+  // [first, end) from the track's top; an empty list draws none.
+  constexpr int column = 25 + 301, track_top = 42 + 78;
+  const auto column_pixels = [&] {
+    clear_screen();
+    draw_residents_screen();
+    return region(column, track_top, column + 1, track_top + 260);
+  };
+  const auto thumb = [&](const std::vector<std::uint16_t>& bare) {
+    const std::vector<std::uint16_t> now = column_pixels();
+    int begin = -1, end = -1;
+    for (int y = 0; y < 260; ++y)
+      if (now[std::size_t(y)] != bare[std::size_t(y)]) {
+        if (begin < 0) begin = y;
+        end = y + 1;
+      }
+    return std::pair{begin, end};
+  };
+  const auto press_page_down = [] {
+    std::uint32_t now = 1000;
+    grp_input.update_key(now += 200, key_page_down, 0);
+    grp_input.update_key(now += 200, key_page_down, 1);
+    input_residents_screen();
+    grp_input.update_key(now + 1, key_page_down, 0);
+  };
+  const std::vector<std::uint16_t> bare = column_pixels();
+  put(first, {wolf, bear, fox});
+  put(second, {bear, wolf});
+  for (std::uint16_t m : {wolf, bear, fox, wolf, bear, fox, wolf, bear, fox}) add_exile(m);
+  ASSERT_TRUE(ok_);
+  EXPECT_EQ(thumb(bare), (std::pair{0, 241}));
+  press_page_down();
+  EXPECT_EQ(residents_top, 1);
+  EXPECT_EQ(residents_row, 1);
+  EXPECT_EQ(thumb(bare), (std::pair{260 / 14, 260 / 14 + 241}));
+  remove_exile(exile_count());
+  residents_top = 0, residents_row = 1;
+  EXPECT_EQ(thumb(bare), (std::pair{0, 260}));
+  press_page_down();
+  EXPECT_EQ(residents_top, 0);
+  EXPECT_EQ(residents_row, 13);
 }
 
 TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {

@@ -1,6 +1,6 @@
 // The residents page's rules: the rows (exiles first, then the residents dwelling by
-// dwelling), expelling an exile or a resident, the exchange between residents and exiles,
-// the scroll bar of a long list and the developer keys' exile and dialog.
+// dwelling), expelling an exile or a resident, the exchange between residents and exiles
+// and the developer keys' exile and dialog.
 #include "base/residents_screen.h"
 
 #include <gtest/gtest.h>
@@ -128,31 +128,6 @@ TEST_F(ResidentsPage, AWorkerExchangedWithAnExileLeavesItsWorkshop) {
   EXPECT_EQ(first_->residents[0].monster, fox);
   EXPECT_EQ(first_->residents[0].link, 0) << "the newcomer arrives idle";
   EXPECT_EQ(ExileList[1], wolf);
-}
-
-TEST_F(ResidentsPage, FourteenRowsScrollByAPage) {
-  for (std::uint16_t m : {wolf, bear, fox, wolf, bear, fox, wolf, bear, fox}) add_exile(m);
-  ASSERT_EQ(count_resident_rows(), 14);
-  EXPECT_EQ(residents_thumb_height(14), 241);
-  EXPECT_EQ(residents_thumb_height(13), 260);
-  mouse_keyboard_lock = 1;
-  std::uint32_t now = 1000;
-  grp_input.update_key(now += 200, key_page_down, 0);
-  grp_input.update_key(now += 200, key_page_down, 1);
-  input_residents_screen();
-  grp_input.update_key(now + 1, key_page_down, 0);
-  EXPECT_EQ(residents_top, 1);
-  EXPECT_EQ(residents_row, 1);
-  // Thirteen rows fit the page: Page Down goes to the last row.
-  remove_exile(exile_count());
-  ASSERT_EQ(count_resident_rows(), 13);
-  residents_top = 0, residents_row = 1;
-  grp_input.update_key(now += 200, key_page_down, 0);
-  grp_input.update_key(now += 200, key_page_down, 1);
-  input_residents_screen();
-  grp_input.update_key(now + 1, key_page_down, 0);
-  EXPECT_EQ(residents_top, 0);
-  EXPECT_EQ(residents_row, 13);
 }
 
 TEST_F(ResidentsPage, TheDeveloperKeysExileIsRefusedWhenTheListIsFull) {
