@@ -40,6 +40,7 @@
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/ui_kit.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
 #include "ui/window_frame.h"
@@ -305,6 +306,29 @@ TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
   ASSERT_EQ(frame.width, 640);
   for (const auto& [x, y] : {std::pair{320, 240}, std::pair{5, 200}, std::pair{600, 400}})
     EXPECT_EQ(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
+  // The halves (ACT 9925 QQ 3 at the left edge, QQ 4 at x 326) stood in for by a 330 x 400
+  // panel picture; the residents page leaves the left edge and the gap between its panels bare.
+  ASSERT_TRUE(ok_);
+  Close_3dAct();
+  auto scripts = fixtures::base_page_scripts();
+  scripts[base_panel_act][3] = scripts[base_panel_act][4] = kit::picture_act(fixtures::base_page_first_tsw, 7, 330, 400);
+  std::vector<std::vector<std::uint8_t>> panel(std::size_t(scripts[base_panel_act].rbegin()->first) + 1);
+  for (const auto& [qq, script] : scripts[base_panel_act]) panel[std::size_t(qq)] = script;
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[base_panel_act] = kit::act_block(panel);
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_residents, panels_settled = 1;
+  draw_base_camp();
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = 0;
+  const test_support::Frame565 frame = test_support::back_frame();
+  for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
+    EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
 }
 
 TEST_F(BaseFrames, AnExilesPlaceShowsOnItsCardOnlyWhileTheListHasTheFocus) {
