@@ -29,6 +29,7 @@
 #include "data/maps_db.h"
 #include "g3d/act_archive.h"
 #include "g3d/grp3d_device.h"
+#include "g3d/model_cache.h"
 #include "g3d/renderer.h"
 #include "gfx2d/big5_gb_table.h"
 #include "gfx2d/cddraw.h"
@@ -40,6 +41,8 @@
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/sample_models.h"
+#include "tests/g3d/model_folder.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
@@ -238,6 +241,41 @@ TEST_F(BaseFrames, TheFormationGroundShowsItsGuardAndACandidatesCard) {
   draw_formation_screen();
   EXPECT_EQ(formation_candidate, fox);
   expect_reference("base_formation");
+}
+
+// Monster 170 stands on the ground with its weapon: the held model's ACT (word 94), not word
+// 98 of its record.
+TEST_F(BaseFrames, TheArmedMemberHoldsItsHeldModel) {
+  constexpr std::uint16_t armed = 170, held_act = 4444, other_act = 5555;
+  std::vector<fixtures::ObjectRecord> objects(armed, fixtures::ObjectRecord::empty_record());
+  objects[armed - 1] = fixtures::ObjectRecord().name("guard").kind(111).level(3).tag(tag_word_94, {fixtures::op16(held_act)})
+                           .tag(tag_word_98, {fixtures::op16(other_act)});
+  use_objects(objects);
+  ASSERT_TRUE(ok_);
+  // The member's pose on the sample monster's model, whose hand is tagged 0; two plain weapons.
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
+  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
+  blocks[armed] = kit::act_block(pose);
+  for (std::uint16_t act : {held_act, other_act}) blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2")});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {armed});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 0);
+  build_escort_data();
+  draw_formation_screen();
+  EXPECT_TRUE(act_is_cached(armed)) << "the member's pose was played";
+  EXPECT_TRUE(act_is_cached(held_act));
+  EXPECT_FALSE(act_is_cached(other_act));
+  FreePolyMemory(255);
 }
 
 TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
