@@ -95,9 +95,12 @@ TEST_F(BaseCamp, FlagsUnlockTheirKinds) {
 TEST_F(BaseCamp, ANewSettlementHasItsDwellingAndFirstResident) {
   const std::filesystem::path model = dir.path() / "MODEL", act = dir.path() / "ACT";
   std::filesystem::create_directories(model);
-  for (int g = 0; g < 6; ++g)
+  for (int g = 0; g < 6; ++g) {
+    // The map group's entry 4 (model 12004, the base world) is file 4.
+    const std::map<int, std::uint32_t> files = g == 4 ? std::map<int, std::uint32_t>{{4, 4}} : std::map<int, std::uint32_t>{};
     write("MODEL/" + std::string(test_support::kModelIndexNames[g]),
-          kit::model_index("MODEL INDEX", "WLD", test_support::kModelPrefixes[g], g == 4 ? std::map<int, std::uint32_t>{{4, 4}} : std::map<int, std::uint32_t>{}));
+          kit::model_index("MODEL INDEX", "WLD", test_support::kModelPrefixes[g], files));
+  }
   ASSERT_TRUE(fixtures::write_sample_base_models(model));
   kit::MapFileSpec map;
   map.map = base_map_number, map.map_act = fixtures::sample_base_act;

@@ -248,8 +248,8 @@ TEST_F(BaseFrames, TheFormationGroundShowsItsGuardAndACandidatesCard) {
 TEST_F(BaseFrames, TheArmedMemberHoldsItsHeldModel) {
   constexpr std::uint16_t armed = 170, held_act = 4444, other_act = 5555;
   std::vector<fixtures::ObjectRecord> objects(armed, fixtures::ObjectRecord::empty_record());
-  objects[armed - 1] = fixtures::ObjectRecord().name("guard").kind(111).level(3).tag(tag_word_94, {fixtures::op16(held_act)})
-                           .tag(tag_word_98, {fixtures::op16(other_act)});
+  objects[armed - 1] = fixtures::ObjectRecord().name("guard").kind(111).level(3);
+  objects[armed - 1].tag(tag_word_94, {fixtures::op16(held_act)}).tag(tag_word_98, {fixtures::op16(other_act)});
   use_objects(objects);
   ASSERT_TRUE(ok_);
   // The member's pose on the sample monster's model, whose hand is tagged 0; two plain weapons.
@@ -352,7 +352,8 @@ TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
   ASSERT_TRUE(ok_);
   Close_3dAct();
   auto scripts = fixtures::base_page_scripts();
-  scripts[base_panel_act][3] = scripts[base_panel_act][4] = kit::picture_act(fixtures::base_page_first_tsw, 7, 330, 400);
+  scripts[base_panel_act][3] = scripts[base_panel_act][4] =
+      kit::picture_act(fixtures::base_page_first_tsw, 7, 330, 400);
   std::vector<std::vector<std::uint8_t>> panel(std::size_t(scripts[base_panel_act].rbegin()->first) + 1);
   for (const auto& [qq, script] : scripts[base_panel_act]) panel[std::size_t(qq)] = script;
   auto blocks = fixtures::base_page_act_blocks();

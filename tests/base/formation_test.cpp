@@ -219,7 +219,8 @@ TEST_F(Formation, TheScrollBarsUpArrowStepsOntoTheExitRowAndTheBarIsSilent) {
   ASSERT_EQ(count_formation_candidates(), 15);
   constexpr int up = 42 + 60, down = 42 + 360, track_below = 42 + 340;
   const struct { int y, row, top, row_after, top_after; } cases[] = {
-      {up, 1, 2, 0, 2}, {up, 0, 2, 0, 1}, {up, 0, 0, 0, 0}, {up, 3, 2, 2, 2}, {down, 3, 2, 4, 2}, {track_below, 3, 0, 3, 3}};
+      {up, 1, 2, 0, 2},   {up, 0, 2, 0, 1}, {up, 0, 0, 0, 0}, {up, 3, 2, 2, 2},
+      {down, 3, 2, 4, 2}, {track_below, 3, 0, 3, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "y " << c.y << ", row " << c.row << ", top " << c.top);
     formation_row = c.row, formation_top = c.top;
