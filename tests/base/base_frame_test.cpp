@@ -1,13 +1,15 @@
 // The base pages against reference frames, on the base kit's pictures and fake fonts: the
 // workers page with a worker's card, the weapons page's order panel, the training hall's master
-// list with both spell panels, the magic page, the residents list with a card and the formation
-// ground with a candidate's card.
+// list with both spell panels, the magic page, the residents list with a card and its thumb, the
+// formation ground with a candidate's card and its armed member, the page backdrops and an
+// image-quad effect object.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "base/base_camp.h"
 #include "base/base_pages.h"
+#include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/build_screen.h"
 #include "base/formation_screen.h"
@@ -368,6 +370,29 @@ TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
   const test_support::Frame565 frame = test_support::back_frame();
   for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
     EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+// An effect object whose picture is an image quad is drawn as one (two faces) each frame until
+// its animation ends.
+TEST_F(BaseFrames, AnImageQuadEffectIsDrawnUntilItsAnimationEnds) {
+  ASSERT_TRUE(ok_);
+  constexpr std::uint16_t quad_act = 7200;
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[quad_act] = kit::act_block({kit::act_script("RF " + std::to_string(fixtures::base_page_first_tsw) +
+                                                     "; TP 1; SI 0 0 20 310 20 310; PA 0; ED; PA 0; ED; O2")});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  BaseEffect* e = add_base_effect(3, 0, 0, 1000, 0, nullptr, 0);
+  e->act.act = quad_act;
+  std::vector<std::uint32_t> faces;
+  while (!base_effect_list.empty() && faces.size() < 5) {
+    const std::uint32_t before = g3d_faces_drawn;
+    draw_base_effects();
+    faces.push_back(g3d_faces_drawn - before);
+  }
+  EXPECT_EQ(faces, (std::vector<std::uint32_t>{2, 2, 2})) << "each step, the last as it ends";
+  base_effect_list.clear();
 }
 
 TEST_F(BaseFrames, AnExilesPlaceShowsOnItsCardOnlyWhileTheListHasTheFocus) {
