@@ -68,6 +68,7 @@ class Controller : public BattleTest {
       clear_flag(flag);
     GameMode = mode_field;
     write_field(1);
+    stale_saved_camera();
   }
   ~Controller() override {
     if (test_flag(flag_battle)) fight_end();
@@ -81,6 +82,19 @@ class Controller : public BattleTest {
     fight_auto = 0;
     for (int flag : {flag_member_0, flag_member_1, flag_member_2, flag_pet}) clear_flag(flag);
     GameMode = mode_field;
+    fight_cam_saved = Camera{};
+    fight_cam_setup_saved = FightCamSetup{};
+  }
+  // The view an earlier battle saved, unlike any battle's start: each battle saves its own.
+  static void stale_saved_camera() {
+    FightCamSetup s{};
+    for (int i = 0; i < 3; ++i) s.point[i] = 555, s.angles[i] = 33, s.speed[i] = 7, s.divisor[i] = 3;
+    s.distance[0] = s.distance[1] = 66;
+    fight_cam_setup_saved = s;
+    fight_cam_saved = Camera{};
+    fight_cam_saved.set_point(555, 555, 555);
+    fight_cam_saved.set_angles(33, 33, 33);
+    fight_cam_saved.update();
   }
   void write_field(int enemies) {
     kit::BattlefieldSpec field;
@@ -518,9 +532,10 @@ TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
 TEST_F(Controller, TheEndOfAnActionGivesTheOverviewWhole) {
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
-  const FightCamSetup saved = fight_cam_setup_saved;
+  // The start camera and its block, which the battle's start saved.
+  const FightCamSetup saved = fight_cam_setup;
   float saved_x = 0;
-  fight_cam_saved.get_point(nullptr, nullptr, nullptr, &saved_x, nullptr, nullptr);
+  fight_camera.get_point(nullptr, nullptr, nullptr, &saved_x, nullptr, nullptr);
   // The enemy's script moved, turned, zoomed and re-timed everything.
   view_scale = 30.0f;
   FightCamSetup& s = fight_cam_setup;
