@@ -507,6 +507,101 @@ TEST_F(Controller, TheVictoryDrawsAgainUntilAStandingMemberComesUp) {
   for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0), gmFightMan[k].SetDead(0);
 }
 
+// A member who enters knocked out is out from the start: when the last standing one falls, the
+// battle is lost.
+TEST_F(Controller, AMemberWhoEntersKnockedOutCountsAmongTheFallen) {
+  join(0, 10);
+  join(1, 10);
+  gmRoleData[1].hp = 0, gmRoleData[1].flags |= 1;  // knocked out
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(gmFightMan[1].IsDead(), 1);
+  EXPECT_EQ(fight_fallen_count, 1);
+  gmRoleData[0].hp = 0;
+  gmFightMan[0].SetDead(1);
+  fight_unit_fell(&gmFightMan[0]);
+  fight_flags |= fight_turn_ended;
+  fight_check_result();
+  EXPECT_TRUE(fight_flags & fight_defeat) << "every member is out";
+}
+
+// The victory poses every standing party unit, the pet too, but neither a called guardian nor a
+// fallen member; the pose ends a pending dodge.
+TEST_F(Controller, TheVictoryPosesTheStandingPartyButNotACalledGuardian) {
+  for (int i = 0; i < 3; ++i) join(i, 10);
+  set_flag(flag_pet);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(fight_ally_count, 4);
+  struct Case {
+    std::uint32_t flags;
+    std::uint16_t pose;
+  } cases[] = {{0, 34}, {fight_victory_pose_22, 22}};
+  for (const Case& c : cases) {
+    gmFightMan[1].SetGuest(1);  // a called guardian
+    gmFightMan[2].SetDead(1);
+    gmFightMan[0].cond |= cond_dodge;
+    for (int k = 0; k < 4; ++k) gmFightMan[k].pose = 0;
+    fight_flags = fight_turn_ended | fight_victory_allowed | c.flags;
+    battle_over = 0;
+    fight_enemies_out = fight_enemy_count;
+    fight_victory_wait = 1;
+    turn_unit = 0;
+    fight_check_result();
+    ASSERT_TRUE(fight_flags & fight_victory);
+    const std::uint16_t want[4] = {c.pose, 0, 0, c.pose};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(gmFightMan[k].pose, want[k]) << "unit " << k << ", pose " << c.pose;
+    EXPECT_EQ(gmFightMan[0].cond & cond_dodge, 0u) << "the pose ends the dodge";
+  }
+  gmFightMan[1].SetGuest(0), gmFightMan[2].SetDead(0);
+}
+
+// The victory's end view is one of three, or of the first two for a party of one.
+TEST_F(Controller, TheVictoryDrawsItsEndViewByThePartysSize) {
+  struct Case {
+    int members;
+    unsigned n, draw;
+  } cases[] = {{1, 2, 1}, {2, 3, 2}, {3, 3, 2}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.members; ++i) join(i, 10);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    fight_flags = fight_turn_ended | fight_victory_allowed;
+    fight_enemies_out = fight_enemy_count;
+    fight_victory_wait = 1;
+    turn_unit = 0;  // poses without a draw
+    fixtures::seed_next_draw(c.n, c.draw);
+    fight_check_result();
+    ASSERT_TRUE(fight_flags & fight_victory);
+    EXPECT_EQ(fight_end_view, int(c.draw)) << c.members;
+    fight_end();
+  }
+}
+
+// At an action's end its main target, when still standing, turns back to its side's facing, and
+// the party panels come back.
+TEST_F(Controller, TheEndOfAnActionTurnsItsMainTargetBackAndShowsTheHud) {
+  join(0, 10);
+  write_field(2);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  struct Case {
+    int target;
+    bool out;
+    float yaw;  // after the end
+  } cases[] = {{0, false, 180.0f}, {7, false, 0.0f}, {7, true, 90.0f}};
+  for (const Case& c : cases) {
+    FightMan& t = gmFightMan[c.target];
+    t.SetDead(c.out);
+    t.SetFacing(0, 90.0f, 0);
+    set_hud_visible(0);
+    fight_main_target = c.target;
+    ActMan = 6;
+    gmFightMan[6].SetTurnDone(1);
+    fight_update();
+    ASSERT_EQ(ActMan, -1);
+    EXPECT_EQ(t.rot_y, c.yaw) << c.target << " " << c.out;
+    EXPECT_EQ(hud_visible, 1);
+    t.SetDead(0);
+  }
+}
+
 TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
