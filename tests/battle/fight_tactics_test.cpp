@@ -192,6 +192,7 @@ TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {
   u.atb = 500;
   u.cond = cond_low_hp | cond_charged;
   u.pos = {10, 20, 30, 1};
+  u.role->flags |= 1;  // fallen
   clear_special_effect_list(1);
   u.TryAutoRevive();
   EXPECT_EQ(u.IsDead(), 0);
@@ -203,6 +204,7 @@ TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {
   EXPECT_EQ(u.atb, 0);
   EXPECT_EQ(u.GetCondition(), cond_revived);
   EXPECT_EQ(u.pinch_phase, 1);
+  EXPECT_EQ(u.role->flags & 1, 0) << "no longer fallen in the record";
   G3dVector at{};
   EXPECT_EQ(get_special_effect_pos(6048, 0, &at), 1) << "the revival's effect";
   EXPECT_EQ(at.x, 10.0f);
