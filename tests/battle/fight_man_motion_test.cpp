@@ -11,6 +11,7 @@
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/g3d/act_folder.h"
+#include "ui/talk_msg.h"
 
 namespace {
 using namespace battle_test;
@@ -174,6 +175,38 @@ TEST_F(UnitMotion, TheJumpHomeFacesFromHomeTowardItsSidesAim) {
     EXPECT_NEAR(u.yaw, c.yaw, 1e-2);
     EXPECT_EQ(u.dest.x, 50.0f) << "it jumps from where it stands";
   }
+}
+
+// A flight turns away for forty frames; refused, the unit turns back to its side's facing.
+TEST_F(UnitMotion, AFlightTurnsAwayAndARefusedOneTurnsBack) {
+  struct Case {
+    bool ally, granted;
+    float yaw;  // at the end
+  } cases[] = {{true, true, 0.0f}, {true, false, 180.0f}, {false, true, 180.0f}, {false, false, 0.0f}};
+  for (const Case& c : cases) {
+    FightMan& u = c.ally ? walker() : enemy(0, 5);
+    u.anim_timer = 0;
+    int frames = 1;
+    while (u.AnimFleeTry(c.granted) == 0 && frames < 100) ++frames;
+    EXPECT_EQ(frames, 40) << c.ally << " " << c.granted;
+    EXPECT_EQ(u.rot_y, c.yaw) << c.ally << " " << c.granted;
+    EXPECT_EQ(u.yaw, c.yaw) << c.ally << " " << c.granted;
+  }
+}
+
+// An enemy that escapes takes its drop and steal items with it.
+TEST_F(UnitMotion, AnEscapedEnemyLeavesNothingToDropOrSteal) {
+  FightMan& u = enemy(0, 5);
+  u.monster.drop_item = 17, u.monster.steal_item = 18;
+  u.state = 51;
+  u.anim_timer = 0;
+  int frames = 1;
+  while (u.AnimEscape() == 0 && frames < 100) ++frames;
+  EXPECT_EQ(frames, 40);
+  EXPECT_EQ(u.monster.drop_item, 0);
+  EXPECT_EQ(u.monster.steal_item, 0);
+  EXPECT_EQ(u.state, 0);
+  del_all_talkmsg();  // its escape message
 }
 
 TEST_F(UnitMotion, TheWalkBackEndsEvenWhenItsStepIsLongerThanTheMargin) {
