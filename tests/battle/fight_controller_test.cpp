@@ -12,6 +12,7 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
+#include "core/game_state_words.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
@@ -84,6 +85,7 @@ class Controller : public BattleTest {
     GameMode = mode_field;
     fight_cam_saved = Camera{};
     fight_cam_setup_saved = FightCamSetup{};
+    game_state_words[state_word_escape_tally] = 0;  // an escape counts into the save's words
   }
   // The view an earlier battle saved, unlike any battle's start: each battle saves its own.
   static void stale_saved_camera() {

@@ -24,6 +24,7 @@ class Turns : public BattleTest {
  protected:
   Turns() {
     game_dir = dir.str();
+    game_state_words[state_word_escape_tally] = 0;
     fixtures::MapsDat db;
     db.mood_rows = {sure_row(), sure_row(), sure_row()};
     db.excite_rows = {sure_row()};
