@@ -223,6 +223,29 @@ TEST_F(Status, ACureRevivesTheDeadAndEndsSadness) {
   EXPECT_FALSE(sad.HasStatus(status_sadness));
 }
 
+// A yin/yang entry's end stills the unit's pulse; a plain stat change's end leaves it.
+TEST_F(Status, TheEndOfAYinYangEntryStillsThePulse) {
+  ItemData mark{};
+  mark.kind = 300;
+  mark.yin = 0x0120;
+  mark.turns = 0;
+  u.ApplyBuffs(&mark);  // a mark alone reports nothing raised or lowered
+  ASSERT_EQ(u.statuses.size(), 1u);
+  ASSERT_EQ(u.pulse_level, 255);
+  for (int f = 0; f < 25 && !u.statuses.empty(); ++f) u.TickStatuses();
+  EXPECT_TRUE(u.statuses.empty());
+  EXPECT_EQ(u.pulse_level, 0);
+  EXPECT_EQ(u.pulse_phase, 0);
+
+  u.pulse_level = 255, u.pulse_phase = 1;
+  const ItemData raise = change(&ItemData::attack, 10, 0);
+  u.ApplyBuffs(&raise);
+  for (int f = 0; f < 25 && !u.statuses.empty(); ++f) u.TickStatuses();
+  EXPECT_TRUE(u.statuses.empty());
+  EXPECT_EQ(u.pulse_level, 255) << "a stat change has no pulse of its own";
+}
+
+
 TEST_F(Status, AStanceIsTheFirstYinYangEntry) {
   FightMan& m = member(0, 5);
   m.buff_accept = 100;
@@ -247,6 +270,63 @@ TEST_F(Status, AStanceIsTheFirstYinYangEntry) {
   mark.action_flags = 0x80;
   EXPECT_EQ(u.ApplyBuffs(&mark), 5);
 }
+
+// Sadness: while an ally lies fallen the acting member's count grows each turn and a sure row
+// makes it sad, with its message; a turn with nobody fallen starts the count again. A revival
+// ends it for every sad ally and the battle is no longer over.
+class Sadness : public BattleTest {
+ protected:
+  Sadness() : u(member(0, 10)), fallen(member(1, 10, 0, 100)) {
+    game_dir = dir.str();
+    close_maps_data();
+    fixtures::MapsDat db;
+    const fixtures::ChanceRow never{{{{255, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}};
+    const fixtures::ChanceRow sure{{{{255, 10}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}};
+    db.mood_rows = {never, sure, never};
+    dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
+    open_maps_data();
+    u.status_accept = 100;
+    fight_ally_count = 2;
+    fight_sadness_counter = 0;
+    del_all_talkmsg();
+    ActMan = 0;
+  }
+  ~Sadness() override {
+    close_maps_data();
+    del_all_talkmsg();
+    fight_sadness_counter = 0;
+  }
+  fixtures::TempFolder dir{true};
+  FightMan& u;
+  FightMan& fallen;
+};
+
+TEST_F(Sadness, AFallenAllyGrievesTheActingMemberUntilARevival) {
+  fallen.dead = 0;
+  fight_check_sadness();
+  EXPECT_EQ(fight_sadness_counter, 0) << "nobody fallen";
+  EXPECT_FALSE(u.HasStatus(status_sadness));
+  fallen.dead = 1;
+  fight_check_sadness();
+  EXPECT_EQ(fight_sadness_counter, 1);
+  EXPECT_TRUE(u.HasStatus(status_sadness));
+  EXPECT_EQ(talkmsg_count(), 1) << "the message that it grieves";
+  fight_check_sadness();
+  EXPECT_EQ(fight_sadness_counter, 2) << "already sad: the count goes on";
+  fallen.dead = 0;
+  fight_check_sadness();
+  EXPECT_EQ(fight_sadness_counter, 0) << "nobody fallen: the count starts again";
+
+  del_all_talkmsg();
+  fight_fallen_count = 1;
+  battle_over = 1;
+  fight_end_sadness();
+  EXPECT_FALSE(u.HasStatus(status_sadness));
+  EXPECT_EQ(fight_fallen_count, 0);
+  EXPECT_EQ(battle_over, 0);
+  EXPECT_EQ(talkmsg_count(), 1) << "the message that its grief ends";
+}
+
 
 // The moods of a party character's turn: excitement after turns at full rage, madness after
 // turns in fury or sadness. Excitement's row 0 fires on the first turn, not on the second;
