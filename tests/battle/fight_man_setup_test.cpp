@@ -273,4 +273,17 @@ TEST_F(FightManSetup, AResetForgetsTheTreasureLevelOfTheSlotsLastUnit) {
   EXPECT_EQ(u.TreasureLevel(17), 1) << "the level of a treasure without a record";
 }
 
+// The slot's last unit was struck down (hit state 1); the next one, fallen without a hit, is
+// gone at once rather than fading as the last one's hit asked.
+TEST_F(FightManSetup, ASlotsNextUnitFallsWithoutTheLastUnitsHit) {
+  FightMan& last = enemy(0, 1);
+  last.hit_state = 1;
+  last.Reset();
+  FightMan& u = enemy(0, 1);
+  u.dying = 1;
+  EXPECT_EQ(u.RunDeath(), 1) << "over on its first frame";
+  EXPECT_EQ(u.dying, 0);
+  EXPECT_EQ(u.death_alpha, 255);
+}
+
 }  // namespace
