@@ -98,6 +98,16 @@ class Controller : public BattleTest {
     fight_cam_saved.set_angles(33, 33, 33);
     fight_cam_saved.update();
   }
+  // A maps.dat naming the victory's two songs (rows 14 and 20), opened as the game opens it.
+  void open_victory_songs(const char* win, const char* after) {
+    MapsDat db;
+    db.music_names.resize(21);
+    db.music_names[14] = win;
+    db.music_names[20] = after;
+    const auto bytes = maps_dat(db);
+    dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    open_maps_data();
+  }
   void write_field(int enemies) {
     kit::BattlefieldSpec field;
     field.world_act = 7;
@@ -375,13 +385,7 @@ TEST_F(Controller, AllEnemiesOutWaitForTheVictoryBit) {
 }
 
 TEST_F(Controller, TheVictoryPlaysItsMusicAndEmptiesTheTalismanGauge) {
-  MapsDat db;
-  db.music_names.resize(21);
-  db.music_names[14] = "win.mp3";
-  db.music_names[20] = "after.mp3";
-  const auto bytes = maps_dat(db);
-  dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  open_maps_data();
+  open_victory_songs("win.mp3", "after.mp3");
   dir.write("Music/win.mp3", "x");
   dir.write("Music/after.mp3", "x");
   join(0, 10);
@@ -404,13 +408,7 @@ TEST_F(Controller, TheVictoryPlaysItsMusicAndEmptiesTheTalismanGauge) {
 // The battle's music stops the moment the victory comes (no ten-frame fade of it), and the
 // victory's introduction follows on the next music step.
 TEST_F(Controller, TheVictoryStopsTheBattleMusicAtOnce) {
-  MapsDat db;
-  db.music_names.resize(21);
-  db.music_names[14] = "win.wav";
-  db.music_names[20] = "after.wav";
-  const auto bytes = maps_dat(db);
-  dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  open_maps_data();
+  open_victory_songs("win.wav", "after.wav");
   for (const char* name : {"Music/fight.wav", "Music/win.wav", "Music/after.wav"}) {
     const kit::Bytes wav = kit::make_tone_wav(220, 3000);
     dir.write(name, std::string(wav.begin(), wav.end()));
@@ -464,7 +462,9 @@ TEST_F(Controller, TheVictoryPosesTheLastTurnsUnitOrADrawnStandingMember) {
     // The end view's draw follows the posing unit's: seed only the pose.
     fight_check_result();
     EXPECT_EQ(gmFightMan[c.posing].rot_y, 180.0f) << c.turn << " " << c.menu_state;
-    if (c.called_guardian >= 0) EXPECT_EQ(turn_unit, -1) << "a called guardian forgets the turn";
+    if (c.called_guardian >= 0) {
+      EXPECT_EQ(turn_unit, -1) << "a called guardian forgets the turn";
+    }
   }
   for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0);
 }

@@ -218,7 +218,9 @@ TEST_F(FightManSetup, ToughMonstersHaveFiveTimesTheDerivedHpAndPointsStayInTheir
     rec.kind = c.kind;
     for (float& g : rec.growth) g = c.growth;
     derive_monster_values(&rec);
-    if (c.hp >= 0) EXPECT_EQ(rec.max_hp, c.hp) << c.level;
+    if (c.hp >= 0) {
+      EXPECT_EQ(rec.max_hp, c.hp) << c.level;
+    }
     if (c.mp >= 0) {
       EXPECT_EQ(rec.max_mp, c.mp) << c.level;
       EXPECT_EQ(rec.max_sp, c.mp) << c.level;

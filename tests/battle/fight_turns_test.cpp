@@ -207,7 +207,9 @@ TEST_F(Turns, AnEndedTurnFacesHomeClearsTheActionAndAFuryMayFollow) {
     EXPECT_EQ(u.GetCondition(), cond_low_hp);
     EXPECT_EQ(u.HasStatus(status_fury) != 0, c.fury) << c.guest << c.pet;
     EXPECT_EQ(u.IsFading() != 0, c.fades) << "a called guardian fades out";
-    if (c.weak_hits) EXPECT_EQ(u.weak_hits, 0) << "the roll fired";
+    if (c.weak_hits) {
+      EXPECT_EQ(u.weak_hits, 0) << "the roll fired";
+    }
     u.Reset();
     u.guest = u.pet = 0;
   }
