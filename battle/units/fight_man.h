@@ -362,7 +362,8 @@ class FightMan {
   // The heap record of a guest, the pet or a solo hero: owned here, freed once by Reset.
   std::unique_ptr<RoleData> owned_role_;
   void own_role_from_monster();
-  void draw_body_model(std::uint32_t colour, std::uint32_t blend);
+  // False when the whole draw ends: no model, or a weapon without animation data.
+  bool draw_body_model(std::uint32_t colour, std::uint32_t blend);
   // The colour and blend the body was drawn with this frame; the weapon takes them while the
   // body blends.
   std::uint32_t drawn_colour = 0xFFFFFFFF;

@@ -47,48 +47,59 @@ std::uint32_t take_events(ActInstance& a, std::uint32_t consumed) {
   return word;
 }
 
-void pinch_poses(FightMan& u) {
-  if (u.cond & cond_rage_pose) {
-    if (u.pinch_phase == 1) {
-      u.body.qq = 48;
-      if (finished(u.body) && ++u.pose_loops >= 10) {
-        u.body.state &= std::uint16_t(~act_state_finished);
-        u.body.qq = 49;
-        u.pinch_phase = 2;
-        u.pose_loops = 0;
-      }
-    } else if (u.pinch_phase == 2) {
+// The idle poses of rage, low HP, the rise from defence and the recovery. Every test runs in
+// turn on the condition the tests before it left, so a later pose covers an earlier one: the
+// rise from defence plays over a held low-HP pose and hands the unit back to it.
+void rage_pose(FightMan& u) {
+  if (!(u.cond & cond_rage_pose)) return;
+  if (u.pinch_phase == 1) {
+    u.body.qq = 48;
+    if (finished(u.body) && ++u.pose_loops >= 10) {
+      u.body.state &= std::uint16_t(~act_state_finished);
       u.body.qq = 49;
-      if (finished(u.body)) u.body.qq = rest_pose, u.pinch_phase = 0, u.cond &= ~cond_rage_pose;
+      u.pinch_phase = 2;
+      u.pose_loops = 0;
     }
-    return;
+  } else if (u.pinch_phase == 2) {
+    u.body.qq = 49;
+    if (finished(u.body)) u.body.qq = rest_pose, u.pinch_phase = 0, u.cond &= ~cond_rage_pose;
   }
-  if ((u.cond & cond_low_hp) && !u.defending) {
-    if (u.pinch_phase == 1) {
-      u.body.qq = 45;
-      if (finished(u.body)) u.pinch_phase = 2;
-    } else if (u.pinch_phase == 2) {
-      u.body.qq = 46;
-    } else if (u.pinch_phase == 3) {
-      u.body.qq = 47;
-      if (finished(u.body)) u.body.qq = rest_pose, u.pinch_phase = 0, u.cond &= ~cond_low_hp;
-    }
-    return;
+}
+
+void low_hp_pose(FightMan& u) {
+  if (!(u.cond & cond_low_hp) || u.defending) return;
+  if (u.pinch_phase == 1) {
+    u.body.qq = 45;
+    if (finished(u.body)) u.pinch_phase = 2;
+  } else if (u.pinch_phase == 2) {
+    u.body.qq = 46;
+  } else if (u.pinch_phase == 3) {
+    u.body.qq = 47;
+    if (finished(u.body)) u.body.qq = rest_pose, u.pinch_phase = 0, u.cond &= ~cond_low_hp;
   }
-  if (u.cond & cond_rise) {
-    u.body.qq = 43;
-    if (finished(u.body)) {
-      u.body.qq = rest_pose;
-      u.pinch_phase = 0;
-      u.cond &= ~cond_rise;
-      if (u.cond & cond_low_hp) u.pinch_phase = u.CurrentHp() <= u.MaxHp() / 3 ? 1 : 3;
-    }
-    return;
-  }
-  if ((u.cond & cond_revived) && u.pinch_phase == 1) {
-    u.body.qq = 38;
-    if (finished(u.body)) u.body.qq = rest_pose, u.pinch_phase = 0, u.cond &= ~cond_revived;
-  }
+}
+
+void rise_pose(FightMan& u) {
+  if (!(u.cond & cond_rise)) return;
+  u.body.qq = 43;
+  if (!finished(u.body)) return;
+  u.body.qq = rest_pose;
+  u.pinch_phase = 0;
+  u.cond &= ~cond_rise;
+  if (u.cond & cond_low_hp) u.pinch_phase = u.CurrentHp() <= u.MaxHp() / 3 ? 1 : 3;
+}
+
+void recovery_pose(FightMan& u) {
+  if (!(u.cond & cond_revived) || u.pinch_phase != 1) return;
+  u.body.qq = 38;
+  if (finished(u.body)) u.body.qq = rest_pose, u.pinch_phase = 0, u.cond &= ~cond_revived;
+}
+
+void pinch_poses(FightMan& u) {
+  rage_pose(u);
+  low_hp_pose(u);
+  rise_pose(u);
+  recovery_pose(u);
 }
 
 // The monsters that burst as they fall: on the death pose's first picture they flash (effect

@@ -245,13 +245,15 @@ void FightMan::DrawStatusIconsAt(int x, int y) {
     if (e.icon.act && Take_3dActData(&e.icon) == 1) draw_act_instance(&e.icon, x + icon_step * i++, y, 0);
 }
 
-void FightMan::draw_body_model(std::uint32_t colour, std::uint32_t blend) {
+bool FightMan::draw_body_model(std::uint32_t colour, std::uint32_t blend) {
   G3dPoly* model = GetPoly(body.resource);
-  if (!model) return;
+  if (!model) return false;
   PartTextureSwaps swaps;
   if (tex_override_on) apply_part_textures(model, tex_override_part, tex_override_act, tex_override_qq, swaps);
   show_face(*this, model, swaps);
   victory_trail(*this);
+  // Only a model turns and is pushed back; a sprite sheet faces the screen where it stands.
+  ease_yaw_and_knockback(*this);
   G3dMatrix m;
   act_model_matrix(&body, &m, pos.x, pos.y, pos.z, rot_x, yaw, rot_z, 0, 0, 0);
   show_money(*this, m, model);
@@ -264,8 +266,9 @@ void FightMan::draw_body_model(std::uint32_t colour, std::uint32_t blend) {
   drawn_colour = p.colour;
   drawn_blend = p.blend;
   // A weapon whose animation has no data ends the draw there.
-  if (!DrawWeapon()) return;
+  if (!DrawWeapon()) return false;
   AddAfterimage();
+  return true;
 }
 
 void FightMan::Draw() {
@@ -274,9 +277,15 @@ void FightMan::Draw() {
   // A unit that has faded out goes on being drawn at alpha 0, its yaw, knockback, icons and
   // bar moving on.
   const Paint p = body_paint(*this);
-  ease_yaw_and_knockback(*this);
-  if (body.resource && body.kind == act_kind_model) draw_body_model(p.colour, p.blend);
-  else if (body.resource && body.kind == act_kind_quad) draw_sprite_body(*this, p);
+  // A body whose animation has found no picture or model is not there to draw, nor are its
+  // icons and bar; its fade still runs out, since a battle may wait on it.
+  if (!body.resource) return;
+  if (body.kind == act_kind_model) {
+    // A model that cannot be had, or a weapon without animation data, ends the whole draw.
+    if (!draw_body_model(p.colour, p.blend)) return;
+  } else if (body.kind == act_kind_quad) {
+    draw_sprite_body(*this, p);
+  }
   DrawStatusIcons();
   if (IsEnemy()) step_hp_bar(*this);
 }

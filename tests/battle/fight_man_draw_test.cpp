@@ -3,20 +3,36 @@
 // monsters flash once and fade additively, plain ones leave a puff.
 #include "g3d/effects/scripted_effects.h"
 #include "tests/battle/battle_test.h"
+#include "tests/g3d/model_folder.h"
 
 namespace {
 using namespace battle_test;
 
+constexpr std::uint16_t body_model = 1;
+
 class FightManDraw : public BattleTest {
  protected:
+  void SetUp() override {
+    models_.write_indexes();
+    models_.write_model(body_model, kit::ply_file(kit::character_model(1)));
+    ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  }
   ~FightManDraw() override { clear_special_effect_list(1); }
+  // The unit's body shows the kit's character model (its right hand holds a weapon), as its
+  // animation would have set it.
+  static FightMan& shown(FightMan& u, std::uint8_t kind = act_kind_model) {
+    u.body.resource = body_model;
+    u.body.kind = kind;
+    return u;
+  }
   static void draw(FightMan& u, int frames) {
     for (int f = 0; f < frames; ++f) u.Draw();
   }
+  test_support::ModelFolder models_;
 };
 
 TEST_F(FightManDraw, AFadeInEndsOpaqueAndAFadeOutStaysUnseen) {
-  FightMan& u = member(0, 1);
+  FightMan& u = shown(member(0, 1));
   u.StartFade(0, 5);
   EXPECT_EQ(u.alpha, 0);
   draw(u, 51);
@@ -41,7 +57,7 @@ TEST_F(FightManDraw, AFadeInEndsOpaqueAndAFadeOutStaysUnseen) {
 }
 
 TEST_F(FightManDraw, TheYawEasesAQuarterAFrameAndSnapsWithinOneDegree) {
-  FightMan& u = enemy(0, 1);
+  FightMan& u = shown(enemy(0, 1));
   u.rot_y = 180, u.yaw = 0;
   draw(u, 1);
   EXPECT_FLOAT_EQ(u.yaw, 45.0f);
@@ -52,7 +68,7 @@ TEST_F(FightManDraw, TheYawEasesAQuarterAFrameAndSnapsWithinOneDegree) {
 }
 
 TEST_F(FightManDraw, AKnockbackLosesAThirdAFrameAndSnapsHome) {
-  FightMan& u = member(0, 1);
+  FightMan& u = shown(member(0, 1));
   u.home = u.pos = {0, 80, -400, 1};
   u.knockback = 40;
   draw(u, 1);
@@ -74,11 +90,53 @@ TEST_F(FightManDraw, TheEnemyHpBarMovesASixthOfTheWayAtLeastOne) {
       {-5, 100, 0, 2, 1},     // below zero counts as 0
   };
   for (const Case& c : cases) {
-    FightMan& u = enemy(0, 1, c.hp, c.max);
+    FightMan& u = shown(enemy(0, 1, c.hp, c.max));
     u.hp_pending = c.pending;
     u.hp_bar = c.bar;
     draw(u, 1);
     EXPECT_EQ(u.hp_bar, c.after) << c.hp << "/" << c.max << " from " << c.bar;
+  }
+}
+
+// What a frame's draw moves on, by what the body shows: without a picture or model only the
+// fade (a battle may wait for it to end); a sprite sheet fades and steps the HP bar but neither
+// turns nor is pushed back.
+TEST_F(FightManDraw, OnlyAShownModelTurnsAndIsPushedBackAndABodyNotShownStandsStill) {
+  struct Case {
+    std::uint16_t resource;
+    std::uint8_t kind;
+    bool fades, turns, bar;
+  } cases[] = {{0, act_kind_model, true, false, false},
+               {body_model, act_kind_quad, true, false, true},
+               {body_model, act_kind_model, true, true, true}};
+  for (const Case& c : cases) {
+    FightMan& u = enemy(0, 1, 50, 100);
+    u.body.resource = c.resource, u.body.kind = c.kind;
+    u.home = u.pos = {0, 0, 300, 1};
+    u.rot_y = 180, u.yaw = 0;
+    u.knockback = 40;
+    u.hp_bar = 84;
+    u.StartFade(0, 5);
+    u.Draw();
+    EXPECT_EQ(u.alpha, c.fades ? 5 : 0) << c.resource << " " << int(c.kind);
+    EXPECT_EQ(u.yaw, c.turns ? 45.0f : 0.0f) << c.resource << " " << int(c.kind);
+    EXPECT_EQ(u.knockback != 40.0f, c.turns) << c.resource << " " << int(c.kind);
+    EXPECT_EQ(u.pos.z != 300.0f, c.turns) << c.resource << " " << int(c.kind);
+    EXPECT_EQ(u.hp_bar, c.bar ? 77 : 84) << c.resource << " " << int(c.kind);
+    u.Reset();
+  }
+}
+
+// A weapon whose animation has no data ends the draw: the enemy's bar waits for the next frame.
+TEST_F(FightManDraw, AWeaponWithoutAnimationDataEndsTheWholeDraw) {
+  for (std::uint16_t weapon : {0, 4444}) {
+    FightMan& u = shown(enemy(0, 1, 50, 100));
+    u.weapon_act = weapon;
+    u.hp_bar = 84;
+    u.Draw();
+    EXPECT_EQ(u.hp_bar, weapon ? 84 : 77) << weapon;
+    u.weapon_act = 0;  // the set-up writes it, a reset keeps it
+    u.Reset();
   }
 }
 
@@ -126,7 +184,7 @@ TEST_F(FightManDraw, BurstingMonstersFlashOnceAndPlainOnesLeaveAPuff) {
 // goes on turning.
 TEST_F(FightManDraw, AFadedEnemyIsNoLongerDrawn) {
   for (int dying : {0, 1}) {
-    FightMan& u = enemy(0, 1);
+    FightMan& u = shown(enemy(0, 1));
     u.dead = 1;
     u.dying = std::uint8_t(dying);
     u.yaw = 0, u.rot_y = 100;

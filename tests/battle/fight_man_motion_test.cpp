@@ -285,6 +285,120 @@ TEST_F(UnitMotion, ALowHpMemberSinksHoldsAndRisesOnceHealed) {
   EXPECT_EQ(u.TestCondition(cond_low_hp), 0u);
 }
 
+// The poses a party member idles in, in the order it shows them: each step is something the
+// battle does to it, then the poses it plays over the frames that follow.
+class PinchPoses : public UnitMotion {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(acts.open(poses()));
+    FightMan& u = walker();
+    u.speed = 10;
+  }
+  // Frames of idling: the poses played, each once in the order they came.
+  static void idle(FightMan& u, int frames, std::vector<std::uint16_t>& seen) {
+    for (int f = 0; f < frames; ++f) {
+      u.UpdateAnim();
+      if (seen.empty() || seen.back() != u.body.loaded_qq) seen.push_back(u.body.loaded_qq);
+    }
+  }
+  // The next turn begins, as the gauge fills.
+  static void turn_begins(FightMan& u) {
+    u.atb = 1000, u.atb_full = 0, u.atb_delay = 0;  // full
+    u.TickAtb();
+    ASSERT_EQ(u.atb_full, 1);
+  }
+};
+
+TEST_F(PinchPoses, ALowHpDefenderRisesFromItsDefenceAndSinksBackWhileStillLow) {
+  FightMan& u = gmFightMan[0];
+  std::vector<std::uint16_t> seen;
+  u.ChangeHp(70, 0, 0);
+  idle(u, 8, seen);
+  u.Defend();
+  idle(u, 4, seen);
+  turn_begins(u);
+  idle(u, 12, seen);
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{45, 46, 30, 43, 24, 45, 46}))
+      << "sink, hold, defend, rise, a frame standing, sink, hold";
+  EXPECT_EQ(u.TestCondition(cond_rise), 0u);
+  EXPECT_EQ(u.pinch_phase, 2);
+}
+
+// Healed while it defends, the rise from the defence is the whole way up: its end also ends the
+// low-HP pose (tested before it), so the unit stands.
+TEST_F(PinchPoses, ADefenderHealedAboveAThirdRisesOnceAndStands) {
+  FightMan& u = gmFightMan[0];
+  std::vector<std::uint16_t> seen;
+  u.ChangeHp(70, 0, 0);
+  idle(u, 8, seen);
+  u.Defend();
+  u.ChangeHp(-50, 0, 0);
+  EXPECT_EQ(u.pinch_phase, 3);
+  idle(u, 4, seen);
+  turn_begins(u);
+  idle(u, 12, seen);
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{45, 46, 30, 43, 24}));
+  EXPECT_EQ(u.TestCondition(cond_low_hp | cond_rise), 0u);
+  EXPECT_EQ(u.pinch_phase, 0);
+}
+
+TEST_F(PinchPoses, AMissBuildsRageForTenEndsOfItsPoseThenReleasesIt) {
+  FightMan& u = gmFightMan[0];
+  u.AddHitNumber(number_miss, 0, 0);
+  EXPECT_EQ(u.pinch_phase, 1);
+  std::vector<std::uint16_t> seen;
+  int building = 0;
+  for (int f = 0; f < 30; ++f) {
+    idle(u, 1, seen);
+    building += u.body.loaded_qq == 48;
+  }
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{48, 49, 24})) << "build-up, release, stand";
+  // Four ticks to its first end, then an end counted each frame it holds; the tenth starts 49.
+  EXPECT_EQ(building, 4 + 9);
+  EXPECT_EQ(u.TestCondition(cond_rage_pose), 0u);
+  EXPECT_EQ(u.pose_loops, 0);
+}
+
+TEST_F(PinchPoses, ARevivedMemberRecoversOnceAndStands) {
+  FightMan& u = gmFightMan[0];
+  u.cond |= cond_revived;
+  u.pinch_phase = 1;
+  std::vector<std::uint16_t> seen;
+  idle(u, 8, seen);
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{38, 24}));
+  EXPECT_EQ(u.TestCondition(cond_revived), 0u);
+}
+
+// The pinch poses are the party's own: the solo hero has them, a called guardian or the pet does
+// not, and a sleeping member is frozen.
+TEST_F(PinchPoses, OnlyTheWakingPartyMembersAndTheSoloHeroSink) {
+  struct Case {
+    int guest, pet, solo;
+    bool asleep;
+    std::uint16_t qq;  // after three frames
+  } cases[] = {{0, 0, 0, false, 45}, {0, 0, 1, false, 45}, {1, 0, 0, false, 24}, {1, 1, 0, false, 24},
+               {0, 0, 0, true, 0}};
+  for (const Case& c : cases) {
+    FightMan& u = walker();
+    u.body = ActInstance{};
+    u.body.qq = 24;  // as its turn began
+    u.statuses.clear();
+    u.guest = c.guest, u.pet = c.pet, u.solo_hero = c.solo;
+    u.cond = cond_low_hp;
+    u.pinch_phase = 1;
+    if (c.asleep) {
+      ItemData sleep{};
+      sleep.status_low = status_sleep;
+      sleep.turns = 3;
+      u.status_accept = 100;
+      ASSERT_EQ(u.ApplyStatus(&sleep), 1);
+    }
+    for (int f = 0; f < 3; ++f) u.UpdateAnim();
+    EXPECT_EQ(u.body.loaded_qq, c.qq) << c.guest << c.pet << c.solo << c.asleep;
+    u.guest = u.pet = u.solo_hero = 0;
+  }
+}
+
 TEST_F(UnitMotion, AnEnemyIdlesAndVariesItsPoseWhenItsWaitRunsOut) {
   ASSERT_TRUE(acts.open(poses()));
   struct Case {

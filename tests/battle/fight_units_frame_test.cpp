@@ -10,6 +10,8 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "data/party.h"
+#include "g3d/geometry.h"
+#include "g3d/renderer.h"
 #include "tests/battle/sample_battle_test.h"
 
 namespace {
@@ -26,6 +28,25 @@ class BattleUnits : public battle_scene::SampleBattleTest {
       fight_draw();
     }
     return back_frame();
+  }
+  // The first and last columns with ink on a black screen after draw, -1 for none.
+  template <typename Draw>
+  static std::pair<int, int> inked_columns(Draw draw) {
+    std::uint16_t* p = renderer.lock_back_buffer();
+    std::fill(p, p + 640 * 480, std::uint16_t(0));
+    renderer.unlock_back_buffer(p);
+    draw();
+    p = renderer.lock_back_buffer();
+    std::pair<int, int> cols{-1, -1};
+    for (int x = 0; x < 640; ++x)
+      for (int y = 0; y < 480; ++y)
+        if (p[y * 640 + x] != 0) {
+          if (cols.first < 0) cols.first = x;
+          cols.second = x;
+          break;
+        }
+    renderer.unlock_back_buffer(p);
+    return cols;
   }
 };
 
@@ -48,6 +69,44 @@ TEST_F(BattleUnits, MoneyOverTheHeroAndTheBoarsTintAndStatusIcon) {
   EXPECT_TRUE(failure.empty()) << failure;
   EXPECT_EQ(boar.pulse_level, 255 - 4 * 12) << "a yang pulse sinks four a frame";
   EXPECT_EQ(boar.pulse_phase, 1);
+}
+
+// The party panel's status icons stand 22 pixels apart from the point they are drawn at.
+TEST_F(BattleUnits, ThePanelsStatusIconsStandTwentyTwoPixelsApart) {
+  FightMan& hero = gmFightMan[0];
+  ItemData poison{};
+  poison.status_low = status_poison;
+  poison.turns = 3;
+  hero.status_accept = 100;
+  ASSERT_EQ(hero.ApplyStatus(&poison), 1);
+  const auto one = inked_columns([&] { hero.DrawStatusIconsAt(100, 300); });
+  ASSERT_GE(one.first, 0) << "the icon has ink";
+  hero.statuses.push_back(hero.statuses.back());  // the same icon once more
+  hero.statuses.back().icon.state |= act_state_restart;
+  const auto two = inked_columns([&] { hero.DrawStatusIconsAt(100, 300); });
+  EXPECT_EQ(two.first, one.first) << "the first icon where it was";
+  EXPECT_EQ(two.second, one.second + 22) << "the second 22 pixels on";
+  const auto moved = inked_columns([&] { hero.DrawStatusIconsAt(110, 300); });
+  EXPECT_EQ(moved.first, one.first + 10) << "the icons start at the point given";
+}
+
+// The point a target's label hangs from is its model's height plus 10 over its feet, whatever
+// the body's scale (the top used for effects scales; this point does not).
+TEST_F(BattleUnits, ATargetsScreenPointIsItsModelsHeightAboveItsFeetUnscaled) {
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  boar.body.box.max.y = 120;  // as the body's animation gives it
+  int x = 0, y = 0;
+  boar.GetScreenPos(&x, &y);
+  const G3dVector top{boar.pos.x, boar.pos.y + boar.body.box.max.y + 10, boar.pos.z, 1};
+  G3dVector want{};
+  g3d_project_point(&top, &want);
+  EXPECT_EQ(x, int(want.x));
+  EXPECT_EQ(y, int(want.y));
+  for (float& s : boar.body.scale) s = 2.0f;
+  int sx = 0, sy = 0;
+  boar.GetScreenPos(&sx, &sy);
+  EXPECT_EQ(sx, x);
+  EXPECT_EQ(sy, y) << "a body drawn twice as large keeps its label point";
 }
 
 }  // namespace
