@@ -1,6 +1,7 @@
 // Drawing a monster's model.
 #include "ui/monster_model.h"
 
+#include "data/battle_fields.h"
 #include "data/item_data.h"
 #include "data/maps_lookups.h"
 #include "g3d/act_draw.h"
@@ -19,7 +20,7 @@ enum : int { row_found = 0, row_parts = 1, row_acts = 4, row_qqs = 7, row_words 
 
 }  // namespace
 
-std::uint16_t monster_weapon_act(const ItemData& monster) { return monster.word_98; }
+std::uint16_t monster_weapon_act(const ItemData& monster) { return item_held_model_act(monster); }
 
 bool draw_monster_model(ActInstance* inst, std::uint16_t monster, std::uint16_t qq, const MonsterModelPlace& place,
                         std::uint16_t weapon_act) {
