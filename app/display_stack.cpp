@@ -1,6 +1,5 @@
 // The engine's operations behind the display release and rebuild.
 #include "app/display_restore.h"
-#include "app/pending.h"
 #include "core/app_window.h"
 #include "core/grp_input.h"
 #include "g3d/act_animation.h"

@@ -2,7 +2,6 @@
 #include "app/frame_tick.h"
 
 #include "app/demo_scene.h"
-#include "app/pending.h"
 #include "app/screenshot_key.h"
 #include "base/base_camp.h"
 #include "battle/fight.h"

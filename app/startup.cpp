@@ -4,14 +4,13 @@
 #include <string>
 
 #include "app/demo_scene.h"
-#include "app/pending.h"
 #include "base/build_data.h"
 #include "base/houses.h"
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/battlefield.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "battle/fight.h"
-#include "battle/fight_talk.h"
+#include "battle/talk/fight_talk.h"
 #include "core/app_window.h"
 #include "core/disc.h"
 #include "core/flags.h"

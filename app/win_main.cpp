@@ -5,7 +5,6 @@
 
 #include "app/display_restore.h"
 #include "app/frame_tick.h"
-#include "app/pending.h"
 #include "app/startup.h"
 #include "core/app_window.h"
 #include "core/disc.h"

@@ -10,6 +10,9 @@ constexpr std::uint16_t base_cursor_busy = 9;     // cursor QQs of act 9001
 constexpr std::uint16_t base_cursor_turn = 11;
 constexpr std::uint16_t base_model_qq = 50;       // the pose monsters show beside the pages' cards
 // Effect.dat effects.
+// The build and demolish questions' box (its buttons at x + 54 and x + 145, y + 57).
+constexpr int confirm_box_x = 250, confirm_box_y = 250;
+
 constexpr int build_dust_effect = 900;
 constexpr int formation_guard_effect = 2002, formation_reserve_effect = 2003, workshop_fire_effect = 2005;
 // The monster of a new settlement.

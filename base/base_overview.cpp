@@ -64,32 +64,7 @@ void begin_leaving() {
 
 void pick_click() {
   bool landmark = false;
-  HouseRecord* h = pick_base_record(&landmark);
-  if (!h) return;
-  if (!landmark) {
-    picked_house_id = h->id;
-    if (is_dwelling_kind(h->kind)) {
-      play_sfx(sfx_base_refused, 0);
-      return;
-    }
-    top_menu_cursor = page_houses;
-    open_houses_on(h->id);
-    page_entry_view = base_view;
-    base_camera.set_point_interp(1);
-    base_camera.set_dist_interp(1);
-    play_sfx(sfx_base_switch, 0);
-    return;
-  }
-  if (h->kind == 4 || h->kind == 5) {
-    queue_base_talk(h->kind == 4 ? cottage_talk : palace_talk);
-    play_sfx(sfx_base_switch, 0);
-    // The menu closes only when it opened the base; the developer key's base returns alone.
-    const bool from_menu = SavedGameMode == mode_menu;
-    leave_base_camp();
-    if (from_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
-    return;
-  }
-  play_sfx(sfx_base_refused, 0);
+  if (HouseRecord* h = pick_base_record(&landmark)) choose_picked_record(h, landmark);
 }
 
 void developer_keys() {
@@ -136,6 +111,33 @@ void drag_turn() {
 
 }  // namespace
 
+void choose_picked_record(HouseRecord* h, bool landmark) {
+  if (!landmark) {
+    picked_house_id = h->id;
+    if (is_dwelling_kind(h->kind)) {
+      play_sfx(sfx_base_refused, 0);
+      return;
+    }
+    top_menu_cursor = page_houses;
+    open_houses_on(h->id);
+    page_entry_view = base_view;
+    base_camera.set_point_interp(1);
+    base_camera.set_dist_interp(1);
+    play_sfx(sfx_base_switch, 0);
+    return;
+  }
+  if (h->kind == 4 || h->kind == 5) {
+    queue_base_talk(h->kind == 4 ? cottage_talk : palace_talk);
+    play_sfx(sfx_base_switch, 0);
+    // The menu closes only when it opened the base; the developer key's base returns alone.
+    const bool from_menu = SavedGameMode == mode_menu;
+    leave_base_camp();
+    if (from_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    return;
+  }
+  play_sfx(sfx_base_refused, 0);
+}
+
 HouseRecord* pick_base_record(bool* landmark) {
   float depth = 1.0f;
   HouseRecord* best = nullptr;
@@ -165,15 +167,7 @@ void input_base_overview() {
   cursor_act.qq = base_cursor_busy;
   if (grp_input.key_press(key_mouse1)) {
     const int b = top_bar_button_at(mouse_x, mouse_y);
-    if (b && b != top_menu_page) {
-      open_top_menu();
-      top_menu_page = b;
-      select_top_menu_page(b);
-      if (b != page_leave) {
-        slide_panels_in();
-        page_entry_view = base_view;
-      }
-    }
+    if (b && b != top_menu_page) open_page_from_top_bar(b);
     pick_click();
     if (GameMode != mode_base_camp) return;
   }

@@ -62,12 +62,6 @@ void draw_model_of(HouseRecord* h) {
   renderer.draw_model(&m, h->act.picture, model, h->act.color, h->act.draw_flags);
 }
 
-void finish_construction(HouseRecord* h) {
-  shake_house(h, h->countdown);
-  if (--h->countdown != 0) return;
-  start_base_tutorial(flag_tutorial_built);
-}
-
 void float_hall(HouseRecord* h) {
   std::int32_t& phase = h->effect_ids[house_effect_slots - 1];
   if (phase < 101) {
@@ -117,6 +111,18 @@ void house_box_matrix(const HouseRecord* h, G3dMatrix* out) {
   if (placement_offset(h, &a, &b)) renderer.translate_matrix(out, h->pos.x + a - 750.0f, h->pos.y, h->pos.z + b);
 }
 
+void finish_construction(HouseRecord* h) {
+  shake_house(h, h->countdown);
+  if (--h->countdown != 0) return;
+  start_base_tutorial(flag_tutorial_built);
+}
+
+void bob_landmark(HouseRecord* l) {
+  --l->countdown;
+  l->pos.y += l->countdown >= 100 ? -0.25f : 0.25f;
+  if (l->countdown == 0) l->countdown = kite_cycle;
+}
+
 void shake_house(HouseRecord* h, int countdown) {
   h->pos.y += 10.0f;
   h->pos.z += countdown % 2 ? 10.0f : -10.0f;
@@ -147,11 +153,7 @@ void draw_landmarks() {
   for (const auto& lp : landmark_list) {
     HouseRecord* l = lp.get();
     if (!draw_record_model(l)) continue;
-    if (l->kind == 1) {
-      --l->countdown;
-      l->pos.y += l->countdown >= 100 ? -0.25f : 0.25f;
-      if (l->countdown == 0) l->countdown = kite_cycle;
-    }
+    if (l->kind == 1) bob_landmark(l);
     draw_model_of(l);
   }
   drop_landmark();
@@ -255,10 +257,10 @@ void start_workshop_effects(HouseRecord* h) {
       }
       break;
     case 16:
-      // The reserves' points are tried even when the guard's is missing.
-      add_at(0, formation_guard_effect);
-      for (int i = 1; i < house_effect_slots && add_at(i, formation_reserve_effect); ++i) {
-      }
+      // The guard's point, then the reserves', up to the first point the model lacks: without the
+      // guard's nothing starts, since the emission walk stops at the first missing emitter.
+      for (int i = 0; i < house_effect_slots; ++i)
+        if (!add_at(i, i == 0 ? formation_guard_effect : formation_reserve_effect)) break;
       break;
     default: break;
   }

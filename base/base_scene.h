@@ -30,6 +30,11 @@ void house_box_matrix(const HouseRecord* h, G3dMatrix* out);
 void draw_houses();
 void draw_landmarks();
 void shake_house(HouseRecord* h, int countdown);
+// One frame of a rising house: it shakes up into place; the last frame starts the first
+// construction's tutorial talk.
+void finish_construction(HouseRecord* h);
+// One frame of the floating landmark: down a quarter unit a frame for 100 frames, then back up.
+void bob_landmark(HouseRecord* landmark);
 void draw_house_box(const HouseRecord* h);
 void draw_base_collision();
 void draw_base_debug_text();

@@ -13,6 +13,7 @@
 #include "base/houses_screen.h"
 #include "base/residents.h"
 #include "base/resources.h"
+#include "base/yes_no_box.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
@@ -65,15 +66,6 @@ void leave_now() {
   leave_base_camp();
 }
 
-// Opens a page from the bar: panels slide in for the pages, the camera's view is kept.
-void open_page_from_bar(int page) {
-  if (page != page_leave) {
-    slide_panels_in();
-    page_entry_view = base_view;
-  }
-  select_top_menu_page(page);
-}
-
 }  // namespace
 
 bool cancel_pressed() {
@@ -114,6 +106,15 @@ void open_top_menu_page(int page) {
   select_top_menu_page(page);
 }
 
+void open_page_from_top_bar(int page) {
+  open_top_menu();
+  select_top_menu_page(page);
+  if (page != page_leave) {
+    slide_panels_in();
+    page_entry_view = base_view;
+  }
+}
+
 void slide_panels_in() { slide_panels(panel_hidden, panel_rest); }
 void slide_panels_out() { slide_panels(panel_rest, panel_hidden); }
 
@@ -144,9 +145,6 @@ int click_top_bar(int x, int y) {
   if (!b || b == top_menu_page) return 0;
   open_top_menu();
   select_top_menu_page(b);
-  build_state = build_list;
-  houses_state = houses_list;
-  list_row = 1;
   if (b == page_leave) {
     slide_panels_out();
     set_base_camera(page_entry_view);
@@ -172,8 +170,7 @@ void input_top_menu() {
       if (grp_input.key_press(key_mouse1)) {
         const int b = top_bar_button_at(mouse_x, mouse_y);
         if (b && b != top_menu_page) {
-          open_top_menu();
-          open_page_from_bar(b);
+          open_page_from_top_bar(b);
           return;
         }
       }
@@ -188,8 +185,7 @@ void input_top_menu() {
         if (++top_menu_cursor > 4) top_menu_cursor = 4;
         play_sfx(sfx_base_switch, 0);
       } else if (confirm_pressed()) {
-        top_menu_page = top_menu_cursor;
-        open_page_from_bar(top_menu_cursor);
+        open_page_from_top_bar(top_menu_cursor);
         page_entry_view = base_view;  // the leave page too
       }
       return;
@@ -216,12 +212,7 @@ void input_leave_confirm() {
   arbitrate_mouse();
   const int x = leave_box_x, y = leave_box_y;
   const bool in_row = mouse_y > y + 60 && mouse_y < y + 95;
-  if (in_row && !mouse_keyboard_lock)
-    for (int i = 0; i < 2; ++i)
-      if (mouse_x > x + 90 * i + 54 && mouse_x < x + 90 * i + 91 && leave_choice != i) {
-        leave_choice = i;
-        play_sfx(sfx_base_cursor, 0);
-      }
+  hover_yes_no_buttons(x + 54, x + 91, y + 60, y + 95, &leave_choice);
   if (cancel_pressed()) {
     stay_in_base();
     return;
@@ -253,15 +244,12 @@ void input_leave_confirm() {
 }
 
 void draw_leave_confirm() {
-  renderer.draw_rect(0, 0, 640, 480, 0x50000000, 2);
   const int x = leave_box_x, y = leave_box_y;
-  draw_base_sprite(base_panel_act, 6, x, y);
+  draw_yes_no_frame(x, y, leave_choice);
   draw_text_at(base_font_15, x + 50, y + 18, "\xAC\x79\xA9\xF1\xA9\x7E\xA5\xC1\xB1\x4E\xA6\xDB\xB0\xCA\xC5\x58\xB3\x76", text_colours[20], GLYPH_BOLD_SHADOW);  // 流放居民將自動驅逐
   base_font_15.set_advance(18);
   draw_text_at(base_font_15, x + 80, y + 35, "\xBD\x54\xA9\x77\xC2\xF7\xB6\x7D", text_colours[20], GLYPH_BOLD_SHADOW);  // 確定離開
   base_font_15.set_advance(15);
-  draw_base_sprite(base_panel_act, leave_choice == 0 ? 7 : 8, x + 54, y + 57);
-  draw_base_sprite(base_panel_act, leave_choice == 1 ? 9 : 10, x + 145, y + 57);
 }
 
 void draw_bold(GlyphFont& font, int x, int y, const char* text, int colour) {
@@ -277,16 +265,20 @@ void draw_base_hud() {
     if (b == 4 && !lit) continue;
     draw_base_sprite(base_icon_act, std::uint16_t(2 * (b - 1) + (lit ? 1 : 0)), top_bar_edges[b], 1);
   }
-  int capacity = 0, residents = 0, idle = 0;
-  population_count(&capacity, &residents, &idle);
   char text[5][16];
   std::snprintf(text[0], sizeof text[0], "%-6d", party_money);
   std::snprintf(text[1], sizeof text[1], "%-5d", party_metal);
   std::snprintf(text[2], sizeof text[2], "%-5d", party_wood);
   std::snprintf(text[3], sizeof text[3], "%-5d", party_coal);
-  std::snprintf(text[4], sizeof text[4], "%3d/%-3d", residents, capacity);
+  population_text(text[4], sizeof text[4]);
   for (int i = 0; i < 5; ++i) draw_bold(base_font_12, resource_field_x[i], 12, text[i], 15);
   draw_text_at(base_font_16, 50, 455, base_tooltip, text_colours[14], GLYPH_BOLD_OUTLINE);
+}
+
+void population_text(char* out, int size) {
+  int capacity = 0, residents = 0, idle = 0;
+  population_count(&capacity, &residents, &idle);
+  std::snprintf(out, std::size_t(size), "%3d/%-3d", residents, capacity);
 }
 
 int hud_name_at(int x, int y) {

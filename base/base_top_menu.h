@@ -31,6 +31,8 @@ void input_top_menu();
 void input_leave_confirm();
 void draw_leave_confirm();
 void draw_base_hud();
+// The bar's population field: residents over the dwellings' capacity, each padded to three places.
+void population_text(char* out, int size);
 void hud_tooltip();
 // The top-bar button (1-4) under the point, 0 none (the click boxes: y 0-30, x edge-edge+30,
 // both exclusive).
@@ -38,8 +40,12 @@ int top_bar_button_at(int x, int y);
 // The HUD's names under the point into base_tooltip: 1 when one matched, else 0 (tooltip
 // untouched).
 int hud_name_at(int x, int y);
-// A page's click on a top-bar button other than the open page's: opens that page. 1 when a
-// button was clicked (the page's frame ends), else 0.
+// The overview's or the bar's own click on a top-bar button: opens that page; pages 1-3 slide
+// the panels in and keep the camera's view for the way back.
+void open_page_from_top_bar(int page);
+// A page's click on a top-bar button other than the open page's: opens that page (the leave page
+// slides the panels out and gives the camera its entry view back). 1 when a button was clicked
+// (the page's frame ends), else 0. The page resets its own state: each resets different things.
 int click_top_bar(int x, int y);
 // Back to the overview from a page, panels sliding out, camera back to the page's entry view.
 void back_to_overview();

@@ -15,6 +15,7 @@
 #include "base/house_table.h"
 #include "base/houses.h"
 #include "base/list_scroll.h"
+#include "base/yes_no_box.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
@@ -77,7 +78,11 @@ void input_list() {
   }
   if (!build_list_count) return;
   if (grp_input.key_repeat(key_mouse1)) {
-    if (click_top_bar(mouse_x, mouse_y)) return;
+    if (click_top_bar(mouse_x, mouse_y)) {
+      build_state = build_list;
+      list_row = 1;
+      return;
+    }
     if (mouse_x >= list_x + 33 && mouse_x < list_x + 183)
       for (int i = 0; i < visible_rows; ++i)
         if (mouse_y >= list_y + 60 + 35 * i && mouse_y < list_y + 90 + 35 * i) {
@@ -199,12 +204,7 @@ void input_confirm() {
     return;
   }
   const bool in_row = mouse_y > 310 && mouse_y < 345;
-  if (in_row && !mouse_keyboard_lock)
-    for (int i = 0; i < 2; ++i)
-      if (mouse_x > 305 + 90 * i && mouse_x < 342 + 90 * i && confirm_choice != i) {
-        confirm_choice = i;
-        play_sfx(sfx_base_cursor, 0);
-      }
+  hover_yes_no_buttons(305, 342, 310, 345, &confirm_choice);
   if (cancel_pressed()) {
     back_to_placing(h);
     return;
@@ -225,21 +225,24 @@ void input_confirm() {
   if (confirm_choice != before) play_sfx(sfx_base_cursor, 0);
 }
 
-void draw_detail_costs(const ItemData& d) {
+}  // namespace
+
+void draw_house_costs(const ItemData& d, bool mark_short) {
   draw_base_sprite(base_icon_act, 33, detail_x + 190, detail_y + 44);
   draw_base_sprite(base_icon_act, 30, detail_x + 253, detail_y + 45);
   draw_base_sprite(base_icon_act, 31, detail_x + 190, detail_y + 65);
   draw_base_sprite(base_icon_act, 32, detail_x + 253, detail_y + 63);
-  const struct { int value, x, y; } costs[] = {{d.cost_money, 218, 54}, {d.cost_metal, 282, 54},
-                                                 {d.cost_wood, 218, 74}, {d.cost_coal, 282, 74}};
+  // cost_enough holds metal, wood, coal, money.
+  const struct { int value, enough, x, y; } costs[] = {{d.cost_money, cost_enough[3], 218, 54},
+                                                       {d.cost_metal, cost_enough[0], 282, 54},
+                                                       {d.cost_wood, cost_enough[1], 218, 74},
+                                                       {d.cost_coal, cost_enough[2], 282, 74}};
   char text[16];
   for (const auto& c : costs) {
     std::snprintf(text, sizeof text, "%d", c.value);
-    draw_bold(base_font_12, detail_x + c.x, detail_y + c.y, text, 16);
+    draw_bold(base_font_12, detail_x + c.x, detail_y + c.y, text, mark_short && !c.enough ? 25 : 16);
   }
 }
-
-}  // namespace
 
 namespace {
 // The build and houses pages' lists: nine rows under list_row.
@@ -384,7 +387,7 @@ void draw_build_list_rows() {
   char name[40];
   std::snprintf(name, sizeof name, " %s", d.NAME);
   draw_bold(base_font_16, detail_x + 40, detail_y + 230, name, 15);
-  draw_detail_costs(d);
+  draw_house_costs(d, false);
   base_font_16.set_shadow_color(text_colours[31]);
   draw_paragraph(&base_font_16, d.HELP, detail_x + 30, detail_y + 282, 4, 310, 15);
   base_font_16.set_shadow_color(0);
@@ -392,12 +395,7 @@ void draw_build_list_rows() {
 }
 
 void draw_build_confirm() {
-  renderer.draw_rect(0, 0, 640, 480, 0x50000000, 2);
-  draw_base_sprite(base_panel_act, 6, 250, 250);
-  draw_base_sprite(base_panel_act, confirm_choice == 0 ? 7 : 8, 304, 307);
-  draw_base_sprite(base_panel_act, confirm_choice == 1 ? 9 : 10, 395, 307);
-  base_font_18.set_advance(20);
-  draw_text_at(base_font_18, 310, 272, "\xAB\xCE\xAA\xD9\xAB\xD8\xB3\x79\xBD\x54\xA9\x77", text_colours[20], GLYPH_BOLD_OUTLINE);  // 屋舍建造確定
+  draw_yes_no_box(confirm_box_x, confirm_box_y, 60, 20, "\xAB\xCE\xAA\xD9\xAB\xD8\xB3\x79\xBD\x54\xA9\x77", confirm_choice);  // 屋舍建造確定
   base_font_18.set_advance(18);
 }
 

@@ -5,6 +5,7 @@
 #include "g3d/effects/particle_emitter.h"
 
 struct HouseRecord;
+struct ItemData;
 
 enum BuildState : int { build_list = 0, build_placing = 1, build_confirm = 2 };
 extern int build_state;
@@ -21,6 +22,9 @@ void input_build_screen();
 void draw_build_list_panel();
 void draw_build_list_rows();
 void draw_build_confirm();
+// The four cost icons and figures of a house record on the detail panel; with mark_short, a
+// figure whose resource is short (cost_enough, from check_build_cost) is drawn in the warning colour.
+void draw_house_costs(const ItemData& costs, bool mark_short);
 void draw_free_cells();
 void draw_build_minimap();
 // The fit test of the house being placed, with its footprint drawn blue (fits) or red.

@@ -81,6 +81,7 @@ void refuse(const char* text) {
 ListScroll candidate_list() {
   ListScroll s{&formation_row, &formation_top, formation_count, page_rows, list_x, list_y, true};
   s.up_arrow = up_arrow_to_exit_row;
+  s.bar_sound = false;  // only the keys and the pointer's rows sound on this list
   return s;
 }
 
@@ -105,8 +106,7 @@ void choose_row(HouseRecord* f) {
 }
 
 bool on_row(int r) {
-  return mouse_x > list_x + 20 && mouse_x < list_x + 180 && mouse_y > list_y + 75 + 25 * r &&
-         mouse_y < list_y + 100 + 25 * r;
+  return on_list_row(list_x + 20, list_x + 180, list_y + 75, r);
 }
 
 void input_choose(HouseRecord* f) {
@@ -126,6 +126,7 @@ void input_choose(HouseRecord* f) {
   const bool click = grp_input.key_repeat(key_mouse1);
   if (click) {
     if (click_top_bar(mouse_x, mouse_y)) {
+      houses_state = houses_list;
       formation_row = 1;
       return;
     }

@@ -21,6 +21,7 @@
 #include "base/production_screen.h"
 #include "base/residents.h"
 #include "base/training_screen.h"
+#include "base/yes_no_box.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
@@ -76,6 +77,14 @@ void open_commands() {
   play_sfx(sfx_base_open, 0);
 }
 
+// The HUD's buttons: 1 when one opened another page (the frame's input ends).
+bool hud_button() {
+  if (!click_top_bar(mouse_x, mouse_y)) return false;
+  houses_state = houses_list;
+  list_row = 1;
+  return true;
+}
+
 void input_list() {
   base_camera.set_point_interp(3);
   base_camera.set_dist_interp(3);
@@ -87,7 +96,7 @@ void input_list() {
     return;
   }
   if (grp_input.key_repeat(key_mouse1)) {
-    if (click_top_bar(mouse_x, mouse_y)) return;
+    if (hud_button()) return;
     if (mouse_x > list_x + 33 && mouse_x < list_x + 183)
       for (int i = 0; i < visible; ++i)
         if (mouse_y > list_y + 60 + 35 * i && mouse_y < list_y + 90 + 35 * i) {
@@ -184,7 +193,7 @@ void input_commands() {
     house_command = std::min(house_command_count, house_command + 1), mouse_keyboard_lock = 1, play_sfx(sfx_base_cursor, 0);
   if (grp_input.key_repeat(key_up) || grp_input.key_repeat(key_down)) mouse_keyboard_lock = 1;
   if (grp_input.key_press(key_mouse1)) {
-    if (click_top_bar(mouse_x, mouse_y)) return;
+    if (hud_button()) return;
     const int visible = std::min(house_table_rows - house_table_top, house_table_visible);
     if (mouse_x > list_x + 33 && mouse_x < list_x + 183)
       for (int i = 0; i < visible; ++i)
@@ -213,12 +222,7 @@ void back_to_commands(int sound) {
 
 void input_demolish() {
   const bool in_row = mouse_y > 310 && mouse_y < 345;
-  if (in_row && !mouse_keyboard_lock)
-    for (int i = 0; i < 2; ++i)
-      if (mouse_x > 304 + 90 * i && mouse_x < 341 + 90 * i && confirm_choice != i) {
-        confirm_choice = i;
-        play_sfx(sfx_base_cursor, 0);
-      }
+  hover_yes_no_buttons(304, 341, 310, 345, &confirm_choice);
   if (cancel_pressed()) {
     back_to_commands(sfx_base_back);
     return;
@@ -409,15 +413,7 @@ void draw_upgrade_preview() {
   ItemData next{};
   read_Item(house_level_object(selected_kind, h->level + 1), &next);
   check_build_cost(next);
-  const struct { int value, enough, x, y; } costs[] = {{next.cost_money, cost_enough[3], 218, 54}, {next.cost_metal, cost_enough[0], 282, 54},
-                                                        {next.cost_wood, cost_enough[1], 218, 74}, {next.cost_coal, cost_enough[2], 282, 74}};
-  const std::uint16_t icons[4][3] = {{33, 190, 44}, {30, 253, 45}, {31, 190, 65}, {32, 253, 63}};
-  char text[16];
-  for (int i = 0; i < 4; ++i) {
-    draw_base_sprite(base_icon_act, icons[i][0], detail_x + icons[i][1], detail_y + icons[i][2]);
-    std::snprintf(text, sizeof text, "%d", costs[i].value);
-    draw_bold(base_font_12, detail_x + costs[i].x, detail_y + costs[i].y, text, costs[i].enough ? 16 : 25);
-  }
+  draw_house_costs(next, true);
   draw_name_and_help(next, false);
   draw_house_icon(selected_kind, h->level + 1, 1, 5800, 1000, 2500);
 }
@@ -536,13 +532,7 @@ void draw_houses_panel() {
   draw_text_at(base_font_16, detail_x + 215, detail_y + 20, houses_state == houses_upgrade ? "\xA4\xC9\xAF\xC5\xBB\xDD\xA8\x44" : "\xAB\xCE\xAA\xD9\xB8\xEA\xAE\xC6",  // 升級需求 屋舍資料
                text_colours[20], GLYPH_BOLD_OUTLINE);
   if (houses_state == houses_demolish) {
-    renderer.draw_rect(0, 0, 640, 480, 0x50000000, 2);
-    draw_base_sprite(base_panel_act, 6, 250, 250);
-    base_font_18.set_advance(20);
-    draw_text_at(base_font_18, 310, 272, "\xAB\xCE\xAA\xD9\xA9\xEE\xB0\xA3\xBD\x54\xA9\x77", text_colours[20], GLYPH_BOLD_OUTLINE);  // 屋舍拆除確定
-    base_font_18.set_advance(18);
-    draw_base_sprite(base_panel_act, confirm_choice == 0 ? 7 : 8, 304, 307);
-    draw_base_sprite(base_panel_act, confirm_choice == 1 ? 9 : 10, 395, 307);
+    draw_yes_no_box(confirm_box_x, confirm_box_y, 60, 20, "\xAB\xCE\xAA\xD9\xA9\xEE\xB0\xA3\xBD\x54\xA9\x77", confirm_choice);  // 屋舍拆除確定
   }
   if (houses_state == houses_upgrade) {
     draw_text_at(base_font_16, detail_x + 50, detail_y + 20, "\xA4\xC9\xAF\xC5\xB9\x77\xC4\xFD", text_colours[20], GLYPH_BOLD_OUTLINE);  // 升級預覽

@@ -105,7 +105,7 @@ int click_scroll(const ListScroll& s, int mx, int my) {
   } else {
     return 0;
   }
-  play_sfx(sfx_base_cursor, 0);
+  if (s.bar_sound) play_sfx(sfx_base_cursor, 0);
   return 1;
 }
 
@@ -118,10 +118,18 @@ void hover_row(int x, int y, int visible, int* cursor) {
     }
 }
 
+bool on_list_row(int x0, int x1, int y0, int r) {
+  return mouse_x > x0 && mouse_x < x1 && mouse_y > y0 + 25 * r && mouse_y < y0 + 25 + 25 * r;
+}
+
+bool on_list_rows(int x0, int x1, int y0, int visible) {
+  return mouse_x > x0 && mouse_x < x1 && mouse_y > y0 && mouse_y < y0 + 25 * visible;
+}
+
 void hover_list_rows(int x0, int x1, int y0, int visible, int* cursor) {
-  if (mouse_keyboard_lock || mouse_x <= x0 || mouse_x >= x1) return;
+  if (mouse_keyboard_lock) return;
   for (int i = 0; i < visible; ++i)
-    if (mouse_y > y0 + 25 * i && mouse_y < y0 + 25 + 25 * i && *cursor != i + 1) {
+    if (on_list_row(x0, x1, y0, i) && *cursor != i + 1) {
       *cursor = i + 1;
       play_sfx(sfx_base_cursor, 0);
     }

@@ -17,6 +17,7 @@ struct ListScroll {
   int down_arrow_y = 354;  // the down arrow's top, from y
   int track = 260;         // the track's length
   UpArrow up_arrow = up_arrow_as_key;
+  bool bar_sound = true;   // the bar's clicks play sound 32 (the keys always do)
 };
 
 // Up one row; at row 1 the page scrolls up one row (not below 0), or from the top onto the
@@ -36,7 +37,7 @@ void key_down_step(const ListScroll& s);
 // Up, Down, Page Up and Page Down (repeating) on the list.
 void list_keys(const ListScroll& s);
 // A click on the scroll bar's arrows or track: 1 when it acted (sound 32 played, but for a
-// quiet up arrow within the page).
+// quiet up arrow within the page and a bar without its sound).
 int click_scroll(const ListScroll& s, int mx, int my);
 // The pointer over one of the visible rows of a list framed at (x, y), 35 pixels apart from
 // y + 60 and between x + 23 and x + 183, moves the cursor there with the cursor sound, unless
@@ -45,6 +46,10 @@ void hover_row(int x, int y, int visible, int* cursor);
 // The pointer over one of the visible rows 25 pixels high from y0, between x0 and x1 (all
 // exclusive), moves the cursor there with the cursor sound, unless a key moved the cursor last.
 void hover_list_rows(int x0, int x1, int y0, int visible, int* cursor);
+// The pointer on row r of a list of 25-pixel rows from y0, x0 < x < x1 (all bounds exclusive).
+bool on_list_row(int x0, int x1, int y0, int r);
+// The pointer anywhere on the block of the visible rows (the lines between rows included).
+bool on_list_rows(int x0, int x1, int y0, int visible);
 // The scroll bar's thumb at (x, y): the whole track while the list fits its page, else a page's
 // share of the track at the top row's place.
 void draw_list_thumb(int x, int y, int top, int count, int page, int track = 260);

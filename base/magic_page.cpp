@@ -61,8 +61,7 @@ ListScroll magic_scroll(int list) {
 int visible_rows(int list) { return std::clamp(magic_count[list] - magic_top[list], 0, magic_page_rows); }
 
 bool on_row(int list) {
-  return mouse_x > row_x0[list] && mouse_x < row_x1[list] && mouse_y > rows_y &&
-         mouse_y < rows_y + 25 * visible_rows(list);
+  return on_list_rows(row_x0[list], row_x1[list], rows_y, visible_rows(list));
 }
 
 bool in_area(int list) {
@@ -85,6 +84,7 @@ void leave_magic_page() {
 // The HUD's buttons: 1 when one opened its page (the frame's input ends).
 bool hud_button() {
   if (!click_top_bar(mouse_x, mouse_y)) return false;
+  houses_state = houses_list;
   // The spell lists keep their rows for the next visit.
   training_cursor = 1;
   magic_focus = magic_learned;

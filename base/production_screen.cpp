@@ -254,14 +254,14 @@ void input_list(ProductionScreen& s, const ProductionFamily& f) {
   const ListScroll scroll = scroll_of(s);
   if (grp_input.key_repeat(key_mouse1)) {
     if (click_top_bar(mouse_x, mouse_y)) {
+      houses_state = houses_list;
       s.cursor = 1;
       return;
     }
     if (click_scroll(scroll, mouse_x, mouse_y)) return;
     const bool on_button = mouse_x > detail_x + 230 && mouse_x < detail_x + 322 && mouse_y > detail_y + 240 &&
                            mouse_y < detail_y + 265;
-    const bool on_row = mouse_x > list_x + 20 && mouse_x < list_x + 180 && mouse_y > list_y + 75 &&
-                        mouse_y < list_y + 75 + 25 * visible;
+    const bool on_row = on_list_rows(list_x + 20, list_x + 180, list_y + 75, visible);
     if (on_button || on_row) {
       open_production_order(s, f);
       return;

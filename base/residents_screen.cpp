@@ -63,7 +63,7 @@ ListScroll rows_scroll(int* row, int* top) {
 }
 
 bool on_row(int j) {
-  return mouse_x > list_x + 15 && mouse_x < list_x + 275 && mouse_y > list_y + 47 + 25 * j && mouse_y < list_y + 72 + 25 * j;
+  return on_list_row(list_x + 15, list_x + 275, list_y + 47, j);
 }
 int visible_rows() { return std::min(residents_page_rows, residents_total - residents_top); }
 
@@ -341,10 +341,6 @@ int count_resident_rows() {
   int capacity = 0, residents = 0, idle = 0;
   population_count(&capacity, &residents, &idle);
   return residents_total = exile_count() + residents;
-}
-
-int residents_thumb_height(int total) {
-  return total > residents_page_rows ? residents_page_rows * 260 / total : 260;
 }
 
 int expel_row(int row) {

@@ -57,6 +57,7 @@ void leave_to_houses() {
 // The HUD's buttons: 1 when one opened its page (the frame's input ends).
 bool hud_button() {
   if (!click_top_bar(mouse_x, mouse_y)) return false;
+  houses_state = houses_list;
   training_page = training_masters;
   training_cursor = 1;
   return true;
@@ -76,8 +77,7 @@ void input_masters() {
   const ListScroll scroll = masters_scroll();
   if (click) {
     click_scroll(scroll, mouse_x, mouse_y);
-    const bool on_row = mouse_x > list_x + 20 && mouse_x < list_x + 180 && mouse_y > list_y + 75 &&
-                        mouse_y < list_y + 75 + 25 * visible_rows();
+    const bool on_row = on_list_rows(list_x + 20, list_x + 180, list_y + 75, visible_rows());
     if (on_row) {
       choose_training_row();
       return;

@@ -23,13 +23,17 @@ bool on_button(int x, int y, int i) {
 
 }  // namespace
 
+void hover_yes_no_buttons(int x0, int x1, int y0, int y1, int* choice) {
+  if (mouse_keyboard_lock || mouse_y <= y0 || mouse_y >= y1) return;
+  for (int i = 0; i < 2; ++i)
+    if (mouse_x > x0 + 90 * i && mouse_x < x1 + 90 * i && *choice != i) {
+      *choice = i;
+      play_sfx(sfx_base_cursor, 0);
+    }
+}
+
 YesNoAnswer input_yes_no_box(int x, int y, int* choice) {
-  if (!mouse_keyboard_lock && mouse_y > y + row0 && mouse_y < y + row1)
-    for (int i = 0; i < 2; ++i)
-      if (mouse_x > x + 54 + 90 * i && mouse_x < x + 94 + 90 * i && *choice != i) {
-        *choice = i;
-        play_sfx(sfx_base_cursor, 0);
-      }
+  hover_yes_no_buttons(x + 54, x + 94, y + row0, y + row1, choice);
   if (cancel_pressed()) return answer_cancel;
   if (grp_input.key_repeat(key_mouse1))
     for (int i = 0; i < 2; ++i)
@@ -43,12 +47,16 @@ YesNoAnswer input_yes_no_box(int x, int y, int* choice) {
   return answer_none;
 }
 
-void draw_yes_no_box(int x, int y, int text_dx, int advance, const char* question, int choice) {
+void draw_yes_no_frame(int x, int y, int choice) {
   renderer.draw_rect(0, 0, 640, 480, 0x50000000, 2);
   draw_base_sprite(base_panel_act, 6, x, y);
+  draw_base_sprite(base_panel_act, choice == 0 ? 7 : 8, x + 54, y + 57);
+  draw_base_sprite(base_panel_act, choice == 1 ? 9 : 10, x + 145, y + 57);
+}
+
+void draw_yes_no_box(int x, int y, int text_dx, int advance, const char* question, int choice) {
+  draw_yes_no_frame(x, y, choice);
   base_font_18.set_advance(advance);
   draw_text_at(base_font_18, x + text_dx, y + 22, question, text_colours[20], GLYPH_BOLD_OUTLINE);
   base_font_18.set_advance(18);
-  draw_base_sprite(base_panel_act, choice == 0 ? 7 : 8, x + 54, y + 57);
-  draw_base_sprite(base_panel_act, choice == 1 ? 9 : 10, x + 145, y + 57);
 }

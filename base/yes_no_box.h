@@ -9,6 +9,12 @@ enum YesNoAnswer : int { answer_none = 0, answer_yes = 1, answer_no = 2, answer_
 // highlighted button (a click on the other ends the frame's input without an answer); Enter or
 // Space answers the highlighted one; the cancel keys cancel. The caller plays the answer's sound.
 YesNoAnswer input_yes_no_box(int x, int y, int* choice);
+// The pointer over button i (0 yes, 1 no) highlights it with the cursor sound: i is under the
+// pointer when x0 + 90i < x < x1 + 90i and y0 < y < y1, and only while the keyboard lock is clear.
+// The base's boxes share this; each keeps its own button spans.
+void hover_yes_no_buttons(int x0, int x1, int y0, int y1, int* choice);
+// The dimmed screen, the box at (x, y) and its two buttons with the choice highlighted.
+void draw_yes_no_frame(int x, int y, int choice);
 // The dimmed screen, the box, the question from (x + text_dx, y + 22) in the 18-pixel font at
 // the given advance and the two buttons with the choice highlighted.
 void draw_yes_no_box(int x, int y, int text_dx, int advance, const char* question, int choice);

@@ -3,7 +3,7 @@
 // the talisman gauge.
 #include <cstdint>
 
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "data/item_data.h"
 
 class FightMan;

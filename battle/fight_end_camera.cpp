@@ -2,7 +2,7 @@
 // and the slow move of that view on every frame after it.
 #include "battle/fight.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "g3d/view_zoom.h"

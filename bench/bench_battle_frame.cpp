@@ -5,8 +5,8 @@
 
 #include "battle/fight.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
-#include "battle/fight_menu.h"
+#include "battle/menu/fight_menu.h"
+#include "battle/units/fight_man.h"
 #include "bench/ratio.h"
 #include "tests/battle/sample_battle_scene.h"
 

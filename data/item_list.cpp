@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/mem_mgr.h"
 #include "data/object_db.h"
 

@@ -8,9 +8,9 @@
 #include <strings.h>
 
 #include "base/residents.h"
-#include "battle/fame.h"
+#include "battle/debug/fight_debug_atk.h"
+#include "battle/fame/fame.h"
 #include "battle/fight.h"
-#include "battle/fight_debug_atk.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
@@ -41,10 +41,8 @@ const char item_message[] = "\xBC" "W\xA5[\xA4" "F\xA4@\xAD\xD3\xAA\xAB\xAB~!!%Q
 const char art_message[] = "\xBC" "W\xA5[\xA4" "F\xA4@\xAD\xD3\xAAk\xB3N!!%Q";    // 增加了一個法術!!%Q
 const char monster_message[] = "Add Monster!!%Q";
 const char full_message[] = "full !!%Q";
-// A line that changes nothing says so, rather than claiming an object or art that never came;
-// the money line tells the sum it leaves.
+// A line that changes nothing says so, rather than claiming an object or art that never came.
 const char nothing_added_format[] = "Nothing added (%d)!!%Q";
-const char money_format[] = "Money %d!!%Q";
 
 enum class Command { items, money, fight, atk, ms, full };
 
@@ -170,8 +168,8 @@ void run_console_line(const char* text) {
   switch (command) {
     case Command::money:
       read_int_arg(args, &a);
+      // Money changes silently: the menu's figure shows it.
       party_money = saturated_sum(party_money, a);
-      show_number(money_format, party_money);
       break;
     case Command::fight:
       read_int_arg(args, &a);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/base_camp.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -176,16 +176,19 @@ void edit_mode_off() {
   }
 }
 
+// A mark of another map is refused before anything is cleared: this map's talks keep their
+// boxes, buttons, animations and paths. The message comes after the clear, so that it shows.
 void restore_mark() {
+  if (!scene_on_this_map(mark_point.scene)) {
+    time_message(mark_elsewhere_message, 200);
+    return;
+  }
   del_all_ani();
   del_all_talkmsg();
   del_all_button();
   del_all_tbutton();
   del_all_role_path();
-  if (!restore_mark_point()) {
-    time_message(mark_elsewhere_message, 200);
-    return;
-  }
+  restore_mark_point();
   time_message(restore_message, 200);
   if (player_role_index >= 0 && player_role_index < gmMapRoleCount) gmMapRole[player_role_index].STATE |= state_held;
 }

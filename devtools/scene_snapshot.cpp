@@ -21,8 +21,10 @@ void take_scene(SceneSnapshot& s) {
   s.view_far = view_far;
 }
 
+bool scene_on_this_map(const SceneSnapshot& s) { return s.map == map_record.map_number; }
+
 bool restore_scene(const SceneSnapshot& s) {
-  if (s.map != map_record.map_number) return false;
+  if (!scene_on_this_map(s)) return false;
   gmMapRoleCount = s.role_count;
   std::copy(s.roles.begin(), s.roles.begin() + s.role_count, gmMapRole);
   field_camera = s.camera;

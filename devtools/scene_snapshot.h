@@ -36,6 +36,7 @@ extern EditModeBackup edit_mode_backup;
 extern MarkPoint mark_point;
 
 void take_scene(SceneSnapshot& s);
+bool scene_on_this_map(const SceneSnapshot& s);
 // False (nothing restored) when the copy was taken on another map.
 bool restore_scene(const SceneSnapshot& s);
 void take_mark_point();

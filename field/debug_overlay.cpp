@@ -2,7 +2,6 @@
 #include "field/debug_overlay.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -16,6 +15,7 @@
 #include "field/edit_mode.h"
 #include "field/field_camera_state.h"
 #include "field/field_controller.h"
+#include "field/field_input_rules.h"
 #include "field/map_file.h"
 #include "field/map_notes.h"
 #include "field/role_pick.h"
@@ -36,8 +36,13 @@ int flag_editor_column = 0;
 namespace {
 
 constexpr std::uint16_t white = 0xFFFF, set_colour = 60000, cursor_colour = 62000;
+// The flag page's cells: a flag's number, its box below and the mark inside the box, all from
+// the cell's left edge. A 20-pixel ASCII character steps 11 pixels, so " [   ]" is 66 pixels
+// wide: drawn as one string the row of ten boxes would run 660 pixels, off the screen, and
+// away from the numbers and marks. Each cell is drawn at its own place instead; its leading
+// blank lets the next cell start 60 pixels on.
 constexpr int row_pitch = 48, column_pitch = 60, box_line = 20;
-const char boxes[] = " [   ] [   ] [   ] [   ] [   ] [   ] [   ] [   ] [   ] [   ]";
+const char box[] = " [   ]", mark[] = "   @";
 
 void text(std::uint16_t* pixels, int x, int y, const char* s, std::uint16_t colour, std::uint16_t mode) {
   font_20.draw_text(pixels, x, y, s, colour, mode);
@@ -50,6 +55,7 @@ constexpr std::uint32_t held_box_colour = 0x96C8C800, role_box_colour = 0xFFC800
                         wall_fill_colour = 0x64FF00FF, wall_line_colour = 0xFFFFFF00,
                         heading_colour = 0xFFFFFFFF;
 constexpr std::uint32_t blend_add = 1, blend_translucent = 2;
+constexpr float heading_length = 30.0f;
 constexpr std::uint32_t state_solid_box = 0x10;
 constexpr std::uint16_t panel_bright = 65000, panel_dim = 55000, grid_full = 60000, grid_empty = 55000;
 
@@ -66,9 +72,10 @@ void role_boxes() {
     const MapRole& r = gmMapRole[i];
     if (!listed(r)) continue;
     if (i == player_role_index) {
-      const float a = r.DIR * 0.0174533f;
-      renderer.draw_line({r.X, r.Y + 10.0f, r.Z, 1}, {r.X + 30.0f * std::sin(a), r.Y + 10.0f, r.Z + 30.0f * std::cos(a), 1},
-                         heading_colour);
+      // The line points where the leader's walk takes a role with this DIR.
+      float dx = 0, dz = 0;
+      walk_step(r.DIR, heading_length, heading_length, &dx, &dz);
+      renderer.draw_line({r.X, r.Y + 10.0f, r.Z, 1}, {r.X + dx, r.Y + 10.0f, r.Z + dz, 1}, heading_colour);
     }
     const G3dMatrix m = placed(r.X, r.Y, r.Z, r.DIR);
     if (r.STATE & state_solid_box) {
@@ -133,12 +140,16 @@ void pick_under_mouse() {
   }
 }
 
+// The panel writes in the 16-pixel font: in the 20-pixel one, whose ASCII characters step 11
+// pixels, the lines of the leader's place and of the camera's angles run past the right edge.
+GlyphFont& panel_font() { return font_16; }
+
 struct Panel {
   std::uint16_t* pixels;
   int x0, y0;
   void line(int y, std::uint16_t colour, const char* format, ...) __attribute__((format(printf, 4, 5)));
   void at(int x, int y, std::uint16_t colour, const char* text) const {
-    font_20.draw_text(pixels, x, y, text, colour, GLYPH_OUTLINE);
+    panel_font().draw_text(pixels, x, y, text, colour, GLYPH_OUTLINE);
   }
 };
 
@@ -228,7 +239,7 @@ void text_panel() {
   const int note_event = pick_map_note(mouse_x, mouse_y);
   std::uint16_t* pixels = renderer.lock_back_buffer();
   if (!pixels) return;
-  font_20.set_back_color(GlyphFont::kNoBackground);
+  panel_font().set_back_color(GlyphFont::kNoBackground);
   Panel p{pixels, AppWindow.origin_x, AppWindow.origin_y};
   const bool editing = test_flag(flag_edit_mode) != 0;
   editing ? edit_mode_lines(p) : field_lines(p);
@@ -260,21 +271,21 @@ void draw_debug_flags() {
   if (pixels) {
     font_20.set_back_color(GlyphFont::kNoBackground);
     const int x0 = AppWindow.origin_x, y0 = AppWindow.origin_y;
+    char number[8];
     for (int i = 0; i < 10; ++i) {
       const int y = y0 + row_pitch * i;
-      char numbers[64] = {};
-      for (int j = 0; j < 10; ++j)
-        std::snprintf(numbers + 5 * j, sizeof numbers - 5 * std::size_t(j), " %4d", flag_editor_base + 10 * i + j);
-      text(pixels, x0, y, numbers, white, GLYPH_SHADOW);
-      text(pixels, x0, y + box_line, boxes, white, GLYPH_PLAIN);
-      for (int j = 0; j < 10; ++j)
-        if (test_flag(flag_editor_base + 10 * i + j)) text(pixels, x0 + column_pitch * j, y + box_line, "   @", set_colour, GLYPH_PLAIN);
+      for (int j = 0; j < 10; ++j) {
+        const int flag = flag_editor_base + 10 * i + j, x = x0 + column_pitch * j;
+        std::snprintf(number, sizeof number, " %4d", flag);
+        text(pixels, x, y, number, white, GLYPH_SHADOW);
+        text(pixels, x, y + box_line, box, white, GLYPH_PLAIN);
+        if (test_flag(flag)) text(pixels, x, y + box_line, mark, set_colour, GLYPH_PLAIN);
+      }
     }
-    char cursor[8];
-    std::snprintf(cursor, sizeof cursor, " %4d", flag_editor_selected());
+    std::snprintf(number, sizeof number, " %4d", flag_editor_selected());
     const int cx = x0 + column_pitch * flag_editor_column, cy = y0 + row_pitch * flag_editor_row;
-    text(pixels, cx, cy, cursor, cursor_colour, GLYPH_BOLD_OUTLINE);
-    text(pixels, cx, cy + box_line, " [   ]", cursor_colour, GLYPH_BOLD_OUTLINE);
+    text(pixels, cx, cy, number, cursor_colour, GLYPH_BOLD_OUTLINE);
+    text(pixels, cx, cy + box_line, box, cursor_colour, GLYPH_BOLD_OUTLINE);
     renderer.unlock_back_buffer(pixels);
   }
   renderer.present();

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "battle/fight.h"
 #include "core/flags.h"
 #include "core/game_flags.h"

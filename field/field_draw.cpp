@@ -124,9 +124,13 @@ void draw_map_world() {
   const G3dVector point{s.current_point[0], s.current_point[1], s.current_point[2], 0};
   renderer.set_cull_box(&angles, &point);
   renderer.set_focus_point(&point);
-  const int grid = test_flag(flag_field_world_grid);
-  renderer.set_occluder_test(grid);
-  renderer.set_grid_mode(grid);
+  // Once switched on, grid mode stays on for the rest of the run, whatever the flag does later;
+  // the occluder test follows the flag frame by frame.
+  renderer.set_occluder_test(0);
+  if (test_flag(flag_field_world_grid)) {
+    renderer.set_occluder_test(1);
+    renderer.set_grid_mode(1);
+  }
   renderer.draw_world(&m, map.picture, map_world, map_record.tint, flags);
 }
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_state_words.h"

@@ -1,4 +1,4 @@
-// The field settings a talk's end restores, in their least form.
+// The fixed eye and the run mode: field settings that the end of a talk puts back.
 #include "field/talk_view.h"
 
 FixedEye fixed_eye;

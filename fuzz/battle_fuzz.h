@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 
 inline void fake_battle(RoleData& role) {
   for (FightMan& u : gmFightMan) fight_unit_clear(u);

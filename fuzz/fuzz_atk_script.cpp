@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/frame_timer.h"
 #include "fuzz/battle_fuzz.h"
 #include "fuzz/data_fuzz.h"

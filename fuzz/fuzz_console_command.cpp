@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "data/item_list.h"

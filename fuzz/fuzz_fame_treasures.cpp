@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/byte_reader.h"
 #include "core/flags.h"
 #include "data/object_db.h"

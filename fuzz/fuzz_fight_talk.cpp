@@ -8,7 +8,7 @@
 
 #include "battle/battlefield.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_talk.h"
+#include "battle/talk/fight_talk.h"
 #include "core/frame_timer.h"
 #include "fuzz/battle_fuzz.h"
 #include "fuzz/data_fuzz.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/byte_reader.h"
 #include "core/random_r250.h"
 #include "data/encounters.h"

@@ -6,7 +6,7 @@
 #include "base/resources.h"
 #include "base/houses.h"
 #include "base/residents.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_mode.h"

@@ -155,6 +155,7 @@ class g3d_renderer {
   void set_occluder_test(int on) { occluder_test_ = on; }
   void set_focus_point(const G3dVector* p) { focus_point_ = {p->x, p->y, p->z, focus_point_.w}; }
   int grid_mode() const { return grid_mode_; }
+  int occluder_test() const { return occluder_test_; }
 
  private:
   // The model drawers' steps.

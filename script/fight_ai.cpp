@@ -1,7 +1,7 @@
 #include "script/fight_ai.h"
 
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/log.h"
 #include "core/random_r250.h"
 #include "script/ai_file.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "battle/fight_action.h"
-#include "battle/fight_hud.h"
+#include "battle/hud/fight_hud.h"
 #include "battle/fight_globals.h"
 #include "data/battle_fields.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/random_r250.h"
 #include "script/fight_ai.h"
 

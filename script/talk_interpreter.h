@@ -45,6 +45,7 @@ std::span<const TalkOpRow> talk_opcodes();
 void drop_talk_event(TalkRun& run);
 // The end opcode.
 SliceResult talk_end(TalkRun& run);
-// Stand-in of an opcode whose group does not run yet: steps over its operands.
+// The opcodes that do nothing by design: they step over their operands, then the script goes on,
+// or the slice ends.
 SliceResult talk_skip_go_on(TalkRun& run);
 SliceResult talk_skip_end_slice(TalkRun& run);

@@ -1,6 +1,6 @@
 // The talk opcode table: every opcode number with an operation, its name and size, and the
-// handler of its group. Groups that do not run yet step over their operands with the result
-// their opcode gives (a waiting opcode passes at once).
+// handler of its group. The opcodes that do nothing by design step over their operands, then go
+// on or end the slice as their opcode does.
 #include "script/talk_ops.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "base/resources.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/log.h"

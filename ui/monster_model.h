@@ -8,7 +8,7 @@
 
 struct ItemData;
 
-// The monster's weapon act in its object record (the word of tag 1020); 0 without a weapon.
+// The monster's held model act in its object record (word 94); 0 without a weapon.
 std::uint16_t monster_weapon_act(const ItemData& monster);
 
 struct MonsterModelPlace {

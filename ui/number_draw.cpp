@@ -1,7 +1,7 @@
 // Numbers drawn with digit sprites.
 #include "ui/number_draw.h"
 
-#include "battle/hit_number.h"
+#include "battle/units/hit_number.h"
 #include "g3d/act_draw.h"
 #include "g3d/ani_matrix.h"
 #include "g3d/ground_math.h"

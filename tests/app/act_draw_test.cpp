@@ -15,7 +15,7 @@
 #include "tests/app/game_harness.h"
 #include "tests/fixtures/sample_models.h"
 #include "tests/fixtures/ui_kit.h"
-#include "battle/hit_number.h"
+#include "battle/units/hit_number.h"
 #include "ui/number_draw.h"
 #include "ui/ui_numbers.h"
 #include "ui/window_frame.h"

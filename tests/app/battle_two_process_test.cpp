@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/house_record.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/game_flags.h"
 #include "data/object_db.h"
 #include "data/role_data.h"

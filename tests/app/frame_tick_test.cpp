@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "app/pending.h"
 #include "app/startup.h"
 #include "base/base_camp.h"
 #include "battle/fight.h"

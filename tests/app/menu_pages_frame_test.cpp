@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/mem_mgr.h"
 #include "core/game_flags.h"

@@ -72,8 +72,13 @@ TEST(MenuShopProcess, TheShopVisitLeavesTheBagAndMoneyAsBoughtAndSold) {
   expected[fixtures::sample_herb] += 2 - 1;
   expected[fixtures::sample_sword] = 1;  // the leader wore a sword already: the bought one stays
   EXPECT_EQ(bag_of(image), expected);
-  // The merchant's question over the path.
+  // The merchant's question over the path; the sword chosen on the weapons' tab with the pointer
+  // at the confirm button; the sell list with a herb to sell. The list's column titles sit on its
+  // light band, each row's price clear of its minus and plus signs, the buy or sell plate of the
+  // open list on the left.
   expect_frame(dir, 1099, "shop_merchant_question");
+  expect_frame(dir, 1210, "shop_buy_confirm");
+  expect_frame(dir, 1345, "shop_sell_list");
 }
 
 // The summoner unlocks the wolf and gives three eggs; the summon is asked for, but no dwelling

@@ -6,7 +6,6 @@
 #include <cctype>
 #include <filesystem>
 
-#include "app/pending.h"
 #include "core/flags.h"
 #include "core/game_mode.h"
 #include "core/paths.h"

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "data/map_role.h"
 #include "data/maps_init.h"
@@ -128,6 +130,37 @@ TEST_F(SampleLook, TheLeaderShowsHisFaceTurnedTowardTheCameraAndHisHairTurnedAwa
   };
   const int toward = skin_seen(heading), away = skin_seen(heading + 180.0f);
   EXPECT_GT(toward, away + 100) << "toward the camera " << toward << ", away " << away;
+}
+
+// The leader near the south wall and the camera turned to look north at him: the eye stands
+// outside the village, behind its outer wall. The opening's flag makes the wall between the eye
+// and the hero see-through, and only the lengths of wall on that line; without it the wall hides
+// him.
+TEST_F(SampleLook, TheHeroShowsThroughTheOuterWallThatTheCameraStandsBehind) {
+  enter_village();
+  MapRole& leader = gmMapRole[player_role_index];
+  leader.X = 2800;
+  leader.Z = 600;
+  float* point = field_camera_state.target_point;
+  point[0] = leader.X, point[1] = leader.Y + 100, point[2] = leader.Z;
+  float pitch = 0, roll = 0;
+  field_camera.get_angles(&pitch, nullptr, &roll, nullptr, nullptr, nullptr);
+  field_camera.set_angles(pitch, 0, roll);
+  // The hero's blue tunic where he stands, in the middle of the view, seen plain or through the
+  // wall's stone.
+  auto tunic = [&] {
+    for (int i = 0; i < 60; ++i) game_.run_frame();
+    G3dVector eye;
+    field_camera.get_eye(&eye);
+    EXPECT_LT(eye.z, 0.0f) << "the eye stands outside the wall";
+    return count(presented_frame(), 280, 190, 360, 280,
+                 [](Rgb c) { return c.b >= 80 && c.b > c.r + 25 && c.b > c.g + 25; });
+  };
+  EXPECT_EQ(tunic(), 0) << "the wall hides the hero";
+  set_flag(flag_field_world_grid);
+  EXPECT_GT(tunic(), 400) << "the wall between the eye and the hero is see-through";
+  EXPECT_EQ(test_support::compare_with_reference("village_wall_see_through", presented_frame()), "");
+  clear_flag(flag_field_world_grid);
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/display_restore.h"
-#include "app/pending.h"
 #include "devtools/dev_console.h"
 #include "app/win_main.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/text_input_field.h"
+#include "gfx2d/cddraw.h"
 #include "platform/window.h"
 #include "tests/app/game_harness.h"
 #include "ui/title/title_screen.h"

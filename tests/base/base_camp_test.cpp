@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "base/base_numbers.h"
+#include "base/base_overview.h"
 #include "base/base_top_menu.h"
 #include "base/build_screen.h"
 #include "base/houses_screen.h"
@@ -20,8 +23,19 @@
 #include "core/game_mode.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "g3d/act_archive.h"
+#include "g3d/model_cache.h"
+#include "g3d/texture_file_cache.h"
 #include "g3d/wld_loader.h"
+#include "script/talk_interpreter.h"
+#include "script/talk_queue.h"
 #include "tests/base/base_test.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/map_file_writer.h"
+#include "tests/fixtures/ply_model_kit.h"
+#include "tests/fixtures/sample_base.h"
+#include "tests/g3d/model_folder.h"
+#include "tests/ui/menu_driver.h"
 
 namespace {
 using namespace base_test;
@@ -76,8 +90,37 @@ TEST_F(BaseCamp, FlagsUnlockTheirKinds) {
   }
 }
 
+// On the sample's base map, whose ground (the village's floor in one corner) lies under part of
+// the build grid, the probe frees just the cells above it.
 TEST_F(BaseCamp, ANewSettlementHasItsDwellingAndFirstResident) {
+  const std::filesystem::path model = dir.path() / "MODEL", act = dir.path() / "ACT";
+  std::filesystem::create_directories(model);
+  for (int g = 0; g < 6; ++g) {
+    // The map group's entry 4 (model 12004, the base world) is file 4.
+    const std::map<int, std::uint32_t> files = g == 4 ? std::map<int, std::uint32_t>{{4, 4}} : std::map<int, std::uint32_t>{};
+    write("MODEL/" + std::string(test_support::kModelIndexNames[g]),
+          kit::model_index("MODEL INDEX", "WLD", test_support::kModelPrefixes[g], files));
+  }
+  ASSERT_TRUE(fixtures::write_sample_base_models(model));
+  kit::MapFileSpec map;
+  map.map = base_map_number, map.map_act = fixtures::sample_base_act;
+  write(kit::map_file_name(base_map_number), kit::map_file(map));
+  kit::write_act_archives(act.string(), fixtures::sample_base_act_blocks());
+  g3d_set_model_path(model.string().c_str());
+  SetPolyPath(model.string().c_str());
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Set_3dActPath(act.string().c_str());
+  ASSERT_EQ(Init_3dAct(), 1);
   init_base_map();
+  std::string grid;  // '.' free, 'H' taken, '#' blocked
+  for (int r = 0; r < build_grid_rows; ++r, grid += '\n')
+    for (int c = 0; c < build_grid_cols; ++c) {
+      const std::int32_t cell = BuildGrid[r * build_grid_cols + c];
+      grid += cell == cell_free ? '.' : cell == cell_taken ? 'H' : '#';
+    }
+  Close_3dAct();
+  FreePolyMemory(255);
+  FreeMapMemory();
   ASSERT_EQ(house_list.size(), 1u);
   const HouseRecord& h = *house_list[0];
   EXPECT_EQ(h.id, 1);
@@ -86,9 +129,11 @@ TEST_F(BaseCamp, ANewSettlementHasItsDwellingAndFirstResident) {
   EXPECT_EQ(h.grid_col, 5);
   EXPECT_EQ(h.residents[0].monster, default_resident);
   EXPECT_EQ(h.resident_count, 1);
-  EXPECT_EQ(BuildGrid[75], cell_taken);
-  EXPECT_EQ(BuildGrid[76], cell_taken);
-  EXPECT_EQ(BuildGrid[0], cell_blocked) << "no ground under it";
+  // The probes run from (3600, 7000) by 300 along x and back along z: the village's floor,
+  // x and z below 6000, lies under columns 0-7 from row 4 on; the dwelling takes (5, 5-6).
+  EXPECT_EQ(grid, "##############\n##############\n##############\n##############\n"
+                  "........######\n.....HH.######\n........######\n........######\n........######\n"
+                  "........######\n........######\n........######\n........######\n");
 }
 
 TEST_F(BaseCamp, SavedHousesAreNeitherFoundedAgainNorProbed) {
@@ -156,8 +201,11 @@ TEST_F(BaseCamp, EnteringSetsTheBaseUp) {
 }
 
 TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
-  // The mouse rests on the Build button, so wherever the bar's own tooltip runs the text changes.
+  // The mouse rests on the Build button, so wherever the bar's own tooltip (or the houses page's,
+  // which has commands to name) runs the text changes.
   mouse_x = 70, mouse_y = 10;
+  fill_house_commands(house_weapons_1);
+  ASSERT_GT(house_command_count, 0);
   const struct { int sub_mode, page, build, residents, houses; bool kept; } cases[] = {
       {base_top_menu, page_none, 0, 0, 0, false},
       {base_top_menu, page_build, build_list, 0, 0, false},
@@ -167,6 +215,8 @@ TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
       {base_top_menu, page_residents, 0, residents_details, 0, false},
       {base_top_menu, page_residents, 0, residents_expel, 0, true},
       {base_top_menu, page_residents, 0, residents_exchange, 0, true},
+      {base_top_menu, page_houses, 0, 0, houses_list, false},
+      {base_top_menu, page_houses, 0, 0, houses_commands, false},
       {base_top_menu, page_houses, 0, 0, houses_workers, false},
       {base_top_menu, page_houses, 0, 0, houses_demolish, true},
       {base_top_menu, page_houses, 0, 0, houses_upgrade, true},
@@ -184,6 +234,8 @@ TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
   }
   build_state = residents_state = houses_state = 0;
   base_tooltip[0] = 0;
+  clear_house_commands();
+  mouse_x = mouse_y = 0;
 }
 
 TEST_F(BaseCamp, AHeldRightButtonKeepsTheOverviewKeysFromRunning) {
@@ -256,6 +308,49 @@ TEST_F(BaseCamp, TheLeaveBoxsArrowsWrapAndKeepTheMouseFromChoosingUntilItMoves) 
   EXPECT_EQ(GameMode, mode_base_camp);
   mouse_keyboard_lock = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+TEST_F(BaseCamp, TheBarShowsTheResidentsOverTheCapacityEachInThreePlaces) {
+  init_base_map();
+  char text[16] = {};
+  population_text(text, sizeof text);
+  EXPECT_STREQ(text, "  1/3  ");
+}
+
+TEST_F(BaseCamp, APickedDwellingIsRefusedAWorkshopOpensItsPageAndTheCottageLeavesWithItsTalk) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_refused, sfx_base_switch});
+  ASSERT_TRUE(sounds.open());
+  clear_talks_proc();
+  HouseRecord* dwelling = built_house(house_thatch, 0, 0);
+  HouseRecord* workshop = built_house(house_weapons_1, 4, 4);
+  build_house_table();
+
+  choose_picked_record(dwelling, false);
+  EXPECT_EQ(sounds.played(sfx_base_refused), 1);
+  EXPECT_EQ(base_sub_mode, base_overview) << "a dwelling opens nothing";
+
+  sounds.reset();
+  choose_picked_record(workshop, false);
+  EXPECT_EQ(sounds.played(sfx_base_switch), 1);
+  EXPECT_EQ(base_sub_mode, base_top_menu);
+  EXPECT_EQ(top_menu_page, page_houses);
+  EXPECT_EQ(top_menu_cursor, page_houses);
+  EXPECT_EQ(houses_state, houses_commands);
+  EXPECT_EQ(picked_house_id, workshop->id);
+  EXPECT_EQ(house_of_selected_row(), workshop) << "the page opens on the picked house";
+
+  sounds.reset();
+  base_sub_mode = base_overview;
+  GameMode = mode_base_camp, SavedGameMode = mode_field;
+  HouseRecord cottage{};
+  cottage.kind = 4;
+  choose_picked_record(&cottage, true);
+  EXPECT_EQ(sounds.played(sfx_base_switch), 1);
+  ASSERT_EQ(talk_queue_used, 1);
+  EXPECT_EQ(TalkEventQueue[0].TALK, cottage_talk);
+  EXPECT_EQ(TalkEventQueue[0].RoleID, narrator_role);
+  EXPECT_EQ(GameMode, mode_field) << "the base is left for the talk";
+  clear_talks_proc();
 }
 
 }  // namespace

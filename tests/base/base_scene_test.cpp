@@ -5,17 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
 #include "base/house_kinds.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "g3d/ani_matrix.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/renderer.h"
+#include "script/talk_interpreter.h"
+#include "script/talk_queue.h"
 #include "tests/base/base_test.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/ply_model_kit.h"
+#include "tests/g3d/act_folder.h"
+#include "tests/g3d/model_folder.h"
 
 namespace {
 using namespace base_test;
@@ -125,6 +136,44 @@ TEST_F(BaseScene, AFormationGroundsWalkStopsAtTheFirstEmitterThatIsGone) {
   EXPECT_EQ(workshop_effects().get(h->effect_ids[3])->hold, 1) << "past the missing one nothing changes";
 }
 
+// A formation ground's emitters start at its model's part points from 0 on, 0 the guard's and
+// 1-4 the reserves', up to the first point the model lacks: without point 0 none start, since
+// the walk over them would stop at once.
+TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing) {
+  write_effects();
+  test_support::ModelFolder models;
+  models.write_indexes();
+  test_support::ActFolder acts;
+  const struct { std::vector<int> tags; const char* started; } cases[] = {
+      {{0, 1, 2, 3, 4}, "11111"}, {{0, 1, 2}, "11100"}, {{1, 2, 3, 4}, "00000"}, {{0, 2, 3}, "10000"}};
+  std::map<int, std::vector<std::uint8_t>> blocks;
+  for (int i = 0; i < 4; ++i) {
+    kit::PlyModelSpec m = kit::box_model(500, 400, 500, 10001);
+    for (int tag : cases[i].tags) {
+      const std::uint32_t first = std::uint32_t(m.vertices.size());
+      m.vertices.push_back(m.vertices[0]);
+      m.parts.push_back({std::uint32_t(tag + 1) << 24, first, first + 1});
+      for (std::vector<G3dMatrix>& frame : m.frames) frame.push_back(kit::identity_matrix());
+    }
+    models.write_model(3100 + i, kit::ply_file(m));
+    blocks[7100 + i] = kit::act_block({kit::act_script("RF " + std::to_string(3100 + i) + "; TP 0; PA 0; ED; OV")});
+  }
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  ASSERT_TRUE(acts.open(blocks));
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    reset_settlement();
+    workshop_effects().clear();
+    HouseRecord* ground = built_house(house_formation, 0, 0);
+    ground->act = ActInstance{};
+    ground->act.act = std::uint16_t(7100 + i);
+    start_workshop_effects(ground);
+    std::string started;
+    for (int id : ground->effect_ids) started += id >= 0 && workshop_effects().get(id) ? '1' : '0';
+    EXPECT_EQ(started, cases[i].started);
+  }
+}
+
 TEST_F(BaseScene, TheTrainingHallFloatsOnA202FrameCycle) {
   HouseRecord* hall = built_house(house_training, 0, 0);
   hall->effect_ids[4] = -1;  // a new hall
@@ -138,6 +187,40 @@ TEST_F(BaseScene, TheTrainingHallFloatsOnA202FrameCycle) {
   EXPECT_EQ(hall->effect_ids[4], 201);
   update_workshop_effects(hall);
   EXPECT_EQ(hall->effect_ids[4], 0) << "phase 202 starts again";
+}
+
+TEST_F(BaseScene, TheFloatingLandmarkSinksAQuarterUnitAFrameAndComesBackIn200Frames) {
+  HouseRecord kite{};
+  kite.kind = 1;
+  kite.pos.y = 300;
+  kite.countdown = 200;
+  float lowest = kite.pos.y;
+  for (int frame = 0; frame < 100; ++frame) bob_landmark(&kite);
+  lowest = kite.pos.y;
+  EXPECT_EQ(lowest, 300 - 25.0f) << "100 frames down";
+  for (int frame = 0; frame < 100; ++frame) bob_landmark(&kite);
+  EXPECT_EQ(kite.pos.y, 300.0f) << "and 100 back up";
+  EXPECT_EQ(kite.countdown, 200) << "the cycle starts again";
+}
+
+TEST_F(BaseScene, OnlyTheFirstFinishedConstructionStartsItsTutorialTalk) {
+  clear_talks_proc();
+  set_flag(flag_tutorial_built);
+  HouseRecord* first = built_house(house_thatch, 0, 0);
+  HouseRecord* second = built_house(house_weapons_1, 4, 4);
+  first->countdown = 2, second->countdown = 2;
+  const float first_y = first->pos.y;
+  for (int frame = 0; frame < 2; ++frame) {
+    finish_construction(first);
+    finish_construction(second);
+  }
+  EXPECT_EQ(first->countdown, 0);
+  EXPECT_EQ(first->pos.y, first_y + 20) << "ten units up a frame";
+  ASSERT_EQ(talk_queue_used, 1);
+  EXPECT_EQ(TalkEventQueue[0].TALK, flag_tutorial_built);
+  EXPECT_EQ(TalkEventQueue[0].RoleID, narrator_role);
+  EXPECT_FALSE(test_flag(flag_tutorial_built));
+  clear_talks_proc();
 }
 
 }  // namespace

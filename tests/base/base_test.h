@@ -8,17 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "base/base_numbers.h"
+#include "base/base_top_menu.h"
 #include "base/build_grid.h"
 #include "base/escort.h"
 #include "base/exiles.h"
 #include "base/house_table.h"
 #include "base/houses.h"
 #include "base/resources.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "data/map_role.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/base_kit.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
 
 namespace base_test {
@@ -90,6 +95,27 @@ class BaseTest : public data_test::DataTest {
     for (std::uint16_t m : monsters) h->residents[h->resident_count++].monster = m;
   }
   // The texts of the open message boxes, oldest first.
+  // Down, Down and Up in a list of three rows from row 1, each through the page's input: the
+  // highlight moves to 2, 3, 2, each step with one cursor sound.
+  void expect_arrows_move_with_the_cursor_sound(void (*input)()) {
+    menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+    ASSERT_TRUE(sounds.open());
+    list_row = 1;
+    mouse_keyboard_lock = 1;
+    std::uint32_t now = 1000;
+    const struct { KeyCode key; int row; } steps[] = {{key_down, 2}, {key_down, 3}, {key_up, 2}};
+    for (const auto& step : steps) {
+      sounds.reset();
+      grp_input.update_key(now += 200, step.key, 0);
+      grp_input.update_key(now += 200, step.key, 1);
+      input();
+      grp_input.update_key(now += 1, step.key, 0);
+      grp_input.update_key(now += 400, step.key, 0);
+      EXPECT_EQ(list_row, step.row);
+      EXPECT_EQ(sounds.played(sfx_base_cursor), 1) << "to row " << step.row;
+    }
+    mouse_keyboard_lock = 0;
+  }
   static std::vector<std::string> boxes() {
     std::vector<std::string> out;
     for (const TalkMsg* m = talkmsg_head(); m; m = m->next) out.push_back(m->text ? m->text : "");

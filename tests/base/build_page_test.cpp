@@ -116,26 +116,10 @@ TEST_F(BuildPage, CancellingThePlacementDropsTheUnpaidRecord) {
 }
 
 TEST_F(BuildPage, UpAndDownInTheListMoveWithTheCursorSound) {
-  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
-  ASSERT_TRUE(sounds.open());
   build_state = build_list;
   build_list_count = 3;
   build_list_top = 0;
-  list_row = 1;
-  mouse_keyboard_lock = 1;
-  std::uint32_t now = 1000;
-  const struct { KeyCode key; int row; } steps[] = {{key_down, 2}, {key_down, 3}, {key_up, 2}};
-  for (const auto& step : steps) {
-    sounds.reset();
-    grp_input.update_key(now += 200, step.key, 0);
-    grp_input.update_key(now += 200, step.key, 1);
-    input_build_screen();
-    grp_input.update_key(now += 1, step.key, 0);
-    grp_input.update_key(now += 400, step.key, 0);
-    EXPECT_EQ(list_row, step.row);
-    EXPECT_EQ(sounds.played(sfx_base_cursor), 1) << "to row " << step.row;
-  }
-  mouse_keyboard_lock = 0;
+  expect_arrows_move_with_the_cursor_sound(input_build_screen);
 }
 
 TEST_F(BuildPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {

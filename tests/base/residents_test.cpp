@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "base/house_costs.h"
 #include "base/house_kinds.h"
 #include "tests/base/base_test.h"
 
@@ -347,6 +348,46 @@ TEST_F(Residents, ExilesMoveInFromTheFrontUntilOneFindsNoRoom) {
       EXPECT_EQ(boxes(), (std::vector<std::string>{"%C92%C0" + moved}));
     EXPECT_EQ(exile_refill_notice, 0);
   }
+}
+
+// The base's messages stand at the narrator's places: the build rules' one lower than the
+// residents' and exiles' refusals, the exiles' moving in lower still.
+TEST_F(Residents, TheMessagesStandAtTheirPlaces) {
+  struct Place { int x, y, w, h; };
+  const auto place_of_only_box = [](const char* what) -> Place {
+    const TalkMsg* m = talkmsg_head();
+    EXPECT_TRUE(m && !m->next) << what;
+    if (!m) return {};
+    const Place p{m->target_x, m->target_y, int(m->cur_w), int(m->cur_h)};
+    del_all_talkmsg();
+    return p;
+  };
+  const auto expect_place = [](Place got, Place want, const char* what) {
+    EXPECT_EQ(got.x, want.x) << what;
+    EXPECT_EQ(got.y, want.y) << what;
+    EXPECT_EQ(got.w, want.w) << what;
+    EXPECT_EQ(got.h, want.h) << what;
+  };
+  HouseRecord* d = dwelling();
+  put(d, {story_monster});
+
+  EXPECT_EQ(check_house_limit(house_weapons_1, 1), 0);  // nothing to pay with
+  expect_place(place_of_only_box("build rules"), {224, 196, 225, 64}, "build rules");
+
+  EXPECT_EQ(expel_resident(d, 0), 0);
+  expect_place(place_of_only_box("residents"), {224, 176, 270, 64}, "residents");
+
+  for (int i = 1; i < exile_entries; ++i) add_exile(bear);
+  del_all_talkmsg();
+  EXPECT_EQ(add_exile(fox), 0);
+  expect_place(place_of_only_box("exiles full"), {224, 176, 200, 90}, "exiles full");
+
+  clear_exiles();
+  del_resident(story_monster);
+  add_exile(fox);
+  exiles_move_in();
+  // "%C91%C0 名流放居民進住%Q": five units a byte and 115 more.
+  expect_place(place_of_only_box("moved in"), {224, 242, 5 * 24 + 115, 64}, "moved in");
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // ATK effect commands: where the effects of an action stand and when they start (the delays by
 // target entry, the offset and the turn of opcode 76, the group form of a called monster), and
 // the floors of the emitters.
+#include <cmath>
 #include <vector>
 
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight_action.h"
-#include "battle/fight_treasure_states.h"
+#include "battle/units/fight_treasure_states.h"
 #include "field/role_move.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/scripted_effects.h"
@@ -117,6 +118,55 @@ TEST_F(AtkEffects, TheTurnOfOpcode76DropsTheOffset) {
   EXPECT_EQ(e[1].target_count, 1);
 }
 
+// Where each target's effect starts and ends and which way it faces: opcode 3 at the actor
+// (turned toward its target with 76), 8 from the actor to the target and 9 between its fixed
+// points (both turned toward their end from the actor), and 2 at the actor after 75.
+TEST_F(AtkEffects, EachTargetsEffectStandsAndFacesByItsCommand) {
+  enum Turn { none, to_target, to_end };
+  using V = G3dVector;
+  struct Case {
+    const char* script;
+    V start[2], end[2];  // of targets 6 and 7
+    Turn turn;
+  } cases[] = {
+      {"effect_at_actor 100 0", {{500, 0, 0, 0}, {500, 0, 0, 0}}, {{500, 0, 0, 0}, {500, 0, 0, 0}}, none},
+      {"turn_effect; effect_at_actor 100 0", {{500, 0, 0, 0}, {500, 0, 0, 0}}, {{500, 0, 0, 0}, {500, 0, 0, 0}},
+       to_target},
+      {"offset 0L 20L 0L; effect_travel 100 0 12", {{500, 20, 0, 0}, {500, 20, 0, 0}},
+       {{0, 20, -300, 0}, {100, 20, -300, 0}}, to_end},
+      {"offset 0L 20L 0L; effect_between 100 0 12 10L 0L 0L 40L 5L -200L", {{10, 20, 0, 0}, {10, 20, 0, 0}},
+       {{40, 5, -200, 0}, {40, 5, -200, 0}}, to_end},
+      {"at_actor; effect_at_targets 100 0", {{500, 0, 0, 0}, {500, 0, 0, 0}}, {{500, 0, 0, 0}, {500, 0, 0, 0}},
+       none},
+      {"at_actor; offset 0L 0L 30L; effect_at_targets 100 0", {{500, 0, 30, 0}, {500, 0, 30, 0}},
+       {{500, 0, 30, 0}, {500, 0, 30, 0}}, none},
+      {"at_actor; turn_effect; effect_at_targets 100 0", {{500, 0, 0, 0}, {500, 0, 0, 0}},
+       {{500, 0, 0, 0}, {500, 0, 0, 0}}, to_target},
+      {"effect_at_targets 100 0", {{0, 0, -300, 0}, {100, 0, -300, 0}}, {{0, 0, -300, 0}, {100, 0, -300, 0}}, none},
+  };
+  const G3dVector actor = gmFightMan[0].pos;
+  auto same = [](const V& a, const V& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  for (const Case& c : cases) {
+    run(c.script, {6, 7});
+    const std::vector<SpecialEffect> e = made();
+    ASSERT_EQ(e.size(), 2u) << c.script;
+    for (int i = 0; i < 2; ++i) {
+      const FightMan& t = gmFightMan[6 + i];
+      const V& p = e[i].position;
+      const V& q = e[i].target;
+      EXPECT_TRUE(same(p, c.start[i])) << c.script << " target " << i << " starts at " << p.x << " " << p.y << " "
+                                       << p.z;
+      EXPECT_TRUE(same(q, c.end[i])) << c.script << " target " << i << " ends at " << q.x << " " << q.y << " " << q.z;
+      EXPECT_EQ(e[i].targets[0], &t) << c.script;
+      EXPECT_EQ(e[i].actor, &gmFightMan[0]) << c.script;
+      const int yaw = c.turn == none        ? 0
+                      : c.turn == to_target ? int(std::trunc(calc_dir_angle(t.pos, actor)))
+                                            : int(std::trunc(calc_dir_angle(c.end[i], actor)));
+      EXPECT_EQ(e[i].extra_yaw, yaw) << c.script << " target " << i;
+    }
+  }
+}
+
 TEST_F(AtkEffects, TheGroupEffectOfACalledMonsterStandsMirrored) {
   gmFightMan[0].guest = 1;
   run("group; offset 0L 0L 50L; effect_at_targets 100 0", {6, 7});
@@ -130,6 +180,41 @@ TEST_F(AtkEffects, TheGroupEffectOfACalledMonsterStandsMirrored) {
   e = made();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].target.z, 50.0f) << "the pet's offset stands; the turn comes after it is added";
+}
+
+// The group form of opcode 2 starts after opcode 64's delay and turns from the actor toward the
+// field's origin.
+TEST_F(AtkEffects, TheGroupEffectWaitsTheDelayAndFacesTheOriginFromTheActor) {
+  run("effect_delay 10; group; turn_effect; effect_at_targets 100 0", {6, 7});
+  const std::vector<SpecialEffect> e = made();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].delay, 10);
+  const G3dVector origin{};
+  EXPECT_EQ(e[0].extra_yaw, int(std::trunc(calc_dir_angle(origin, gmFightMan[0].pos))));
+  EXPECT_NE(e[0].extra_yaw, int(std::trunc(calc_dir_angle(gmFightMan[0].pos, origin))))
+      << "the case tells the two ways apart";
+}
+
+// After opcode 79 each of opcode 3's effects stands on the actor's model point, not at the actor
+// plus the offset; the next opcode 3 is back at the actor.
+TEST_F(AtkEffects, TheModelPointPlacesTheActorsEffects) {
+  FightMan& actor = gmFightMan[0];
+  actor.body.box.max.y = 120;  // no model: the point is the actor's top
+  G3dVector point{};
+  actor.GetPartPoint(&point, 3);
+  ASSERT_EQ(point.y, 120.0f);
+  run("offset 50L 0L 0L; model_point 3; effect_at_actor 100 0", {6, 7});
+  std::vector<SpecialEffect> e = made();
+  ASSERT_EQ(e.size(), 2u);
+  for (const SpecialEffect& x : e) {
+    EXPECT_EQ(x.position.x, point.x);
+    EXPECT_EQ(x.position.y, point.y);
+    EXPECT_EQ(x.target.z, point.z);
+  }
+  run("effect_at_actor 100 0", {6});
+  e = made();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].position.y, 0.0f) << "the mark was used up";
 }
 
 TEST_F(AtkEffects, ACommandsEffectStandsAboveEachTarget) {
@@ -184,6 +269,41 @@ TEST_F(AtkEmitters, TargetEmittersStandOnTheGroundAtTheCentreAndTheActorsOnNone)
     EXPECT_EQ(fight_effects.size(), 1) << c.script;
     EXPECT_EQ(floor_of_last(), c.floor) << c.script;
   }
+}
+
+// Emitters stand at the middle height of their unit, or at its own y after opcode 80, and the
+// mark is used up by the command.
+TEST_F(AtkEmitters, EmittersStandAtTheMiddleHeightUnlessTheHeightIsKept) {
+  for (int k : {0, 6}) gmFightMan[k].pos.y = 10, gmFightMan[k].body.box.max.y = 100;
+  const struct {
+    const char* script;
+    float y;
+  } cases[] = {
+      {"emitter_at_targets 3 0 0", 60},
+      {"keep_height; emitter_at_targets 3 0 0", 10},
+      {"emitter_at_actor 3 0 0", 60},
+      {"keep_height; emitter_at_actor 3 0 0", 10},
+      {"offset 0L 5L 0L; keep_height; emitter_at_actor 3 0 0", 15},
+  };
+  for (const auto& c : cases) {
+    fight_effects.clear();
+    atk_shared.last_emitter = -1;
+    run(c.script, {6});
+    const ParticleEmitter* e = fight_effects.get(atk_shared.last_emitter);
+    ASSERT_NE(e, nullptr) << c.script;
+    EXPECT_EQ(e->position.y, c.y) << c.script;
+    EXPECT_EQ(atk_shared.keep_height, 0) << c.script;
+  }
+}
+
+TEST_F(AtkEmitters, AMissedHitMakesNoTargetEmitter) {
+  fight_last_hit_missed = 1;
+  run("emitter_at_targets 3 0 0; group", {6});
+  EXPECT_EQ(fight_effects.size(), 0);
+  EXPECT_EQ(fight_last_hit_missed, 0) << "the miss mark is cleared";
+  EXPECT_EQ(atk_slots[0].atk, 0) << "the command was passed";
+  run("emitter_at_targets 3 0 0", {6});
+  EXPECT_EQ(fight_effects.size(), 1) << "the next one after a hit";
 }
 
 }  // namespace

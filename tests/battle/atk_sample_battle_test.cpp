@@ -1,49 +1,35 @@
-// ATK commands on the sample battle's modelled bodies: the model point of the part a script names,
-// and the boar's cry that calls a hare into the battle.
+// Points of the sample battle's modelled bodies: the model point of the part an ATK script names
+// and the point the capture's particles home on; and the boar's cry that calls a hare.
 #include <gtest/gtest.h>
 
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_choice.h"
-#include "battle/fight_debug_atk.h"
+#include "battle/debug/fight_debug_atk.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "data/party.h"
-#include "tests/battle/sample_battle_scene.h"
+#include "tests/battle/sample_battle_test.h"
 #include "tests/fixtures/sample_battle.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/script_assembler.h"
-#include "tests/gfx2d/fake_font.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace {
 
-class AtkSampleBattle : public ::testing::Test {
+class AtkSampleBattle : public battle_scene::SampleBattleTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scene_.ok());
-    fake_font::install_game_fonts();
-    battle_scene::set_up_screen_text();
-    ASSERT_TRUE(battle_scene::start_sample_battle(scene_));
-  }
-  void TearDown() override {
-    if (test_flag(flag_battle)) fight_end();
-    fight_unit_count = 0;
-    fight_action = FightAction{};
-    clear_flag(party_member_flags[0]);
-    gmRoleData[0] = RoleData{};
-    free_fight_atk_data();
-    close_AI_data();
-    close_item_data();
-    fake_font::release_game_fonts();
-  }
   // The hero runs a script of its own on the boar.
   static void run(const std::string& source) {
     install_atk_data(fixtures::atk_gll_image({{1, fixtures::assemble_atk(source)}}));
     FightMan* targets[1] = {&gmFightMan[fight_first_enemy]};
     fight_atk_start(1, &gmFightMan[0], targets, 1);
   }
-  test_support::VillageScene scene_;
 };
 
 TEST_F(AtkSampleBattle, TheModelPointIsThePointOfThePartNamed) {
@@ -72,6 +58,44 @@ TEST_F(AtkSampleBattle, TheBoarsCryCallsAHareOntoTheFirstFreeSpot) {
   EXPECT_EQ(hare.IsCompanion(), 1);
   EXPECT_EQ(hare.act, kit::sample_hare);
   EXPECT_EQ(hare.pos.x, -200.0f);
+}
+
+// The capture's particles home on point 0 of the capturer's body model as the body stands: the
+// model's point, scaled by the body's scale, moved by its offset (at that scale), turned by the
+// unit's yaw and carried to its position. A half turn gives the turn without a sign convention.
+TEST_F(AtkSampleBattle, TheCapturesParticlesHomeOnTheCapturersTurnedScaledAndOffsetHand) {
+  fixtures::TempFolder effects;
+  const auto bytes = kit::effect_dat_file({{1000, kit::attracted_swarm_def(0)}});
+  effects.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((effects.path() / "ACT").string().c_str());
+  FightMan& hero = gmFightMan[0];
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  hero.UpdateAnim();
+  ActInstance& body = hero.body;
+  for (int i = 0; i < 3; ++i) body.offset[i] = 0, body.rotation[i] = 0;
+  const float s = body.scale[0];
+  ASSERT_EQ(body.scale[1], s);
+  hero.pos = G3dVector{0, 0, 0, 1};
+  hero.yaw = 0;
+  G3dVector m{};
+  hero.GetPartPoint(&m, 0);
+  hero.pos = G3dVector{100, 10, -400, 1};
+  hero.yaw = 180;
+  for (int i = 0; i < 3; ++i) body.scale[i] = 2 * s;
+  body.offset[0] = 10, body.offset[1] = 20, body.offset[2] = 30;
+  const G3dVector local{2 * m.x + 2 * s * 10, 2 * m.y + 2 * s * 20, 2 * m.z + 2 * s * 30, 0};
+  const G3dVector want{100 - local.x, 10 + local.y, -400 - local.z, 0};
+  fight_unit_effects.clear();
+  hero.StartCapture(&boar);
+  ParticleEmitter* e = fight_unit_effects.get(hero.capture_fx);
+  ASSERT_NE(e, nullptr);
+  ASSERT_GT(e->count, 0);
+  const G3dVector& p = e->particles()[0].target;
+  EXPECT_NEAR(p.x, want.x, 0.05f);
+  EXPECT_NEAR(p.y, want.y, 0.05f);
+  EXPECT_NEAR(p.z, want.z, 0.05f);
+  fight_unit_effects.clear();
+  set_effect_path((scene_.dir().path() / "ACT").string().c_str());
 }
 
 }  // namespace

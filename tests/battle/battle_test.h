@@ -9,10 +9,10 @@
 #include <iterator>
 
 #include "battle/battlefield.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
-#include "battle/fight_numbers.h"
+#include "battle/units/fight_man.h"
+#include "battle/units/fight_numbers.h"
 #include "core/random_r250.h"
 #include "tests/fixtures/random_kit.h"
 #include "data/object_db.h"
@@ -32,6 +32,7 @@ class BattleTest : public ::testing::Test {
     fight_hp_pass_requested = 0;
     fight_hp_changes_suspended = 0;
     rage_strike_pending = 0;
+    fight_last_hit_missed = 0;  // a battle starts without a dodge's mark
     fight_ground_world = nullptr;
     free_fame();
     init_random(7);

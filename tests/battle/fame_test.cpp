@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "battle/fame.h"
-#include "battle/fame_treasure.h"
+#include "battle/fame/fame.h"
+#include "battle/fame/fame_treasure.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/log.h"

@@ -1,18 +1,23 @@
 // Action choice and costs: the battle AI's slot actions and their refusals, the cost test and
 // payment, the automatic attack's targets, reinforcements and the debug enemy action.
 #include "base/resources.h"
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
+#include "battle/fight.h"
 #include "battle/fight_action.h"
-#include "battle/fight_hud.h"
+#include "battle/hud/fight_hud.h"
 #include "battle/fight_choice.h"
-#include "battle/fight_debug_atk.h"
-#include "battle/fight_target.h"
+#include "battle/debug/fight_debug_atk.h"
+#include "battle/menu/fight_target.h"
 #include "data/party.h"
 #include "tests/battle/battle_test.h"
+#include "tests/battle/camera_probe.h"
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/log.h"
+#include "g3d/view_zoom.h"
 #include "core/paths.h"
 #include "ui/talk_msg.h"
 
@@ -266,6 +271,85 @@ TEST_F(Choice, TheDebugActionMakesTheNamedEnemyActOnUnitZero) {
   EXPECT_EQ(ActMan, 6) << "no third enemy: refused";
   fight_debug_atk(12, 40);
   EXPECT_EQ(ActMan, 6) << "a slot past the units: refused";
+}
+
+// The actor view: the overview saved first, then the acting unit framed from the right with the
+// preset's angles, distances, point offset, speeds and divisors; machine mode and the close view
+// change them, the close view's angles and distances over the machine's, the machine's point
+// over the close view's.
+class ActorCamera : public BattleTest {
+ protected:
+  ~ActorCamera() override {
+    fight_flags = 0;
+    view_scale = 10.0f;
+    fight_camera = fight_cam_saved = Camera{};
+    fight_cam_setup = fight_cam_setup_saved = FightCamSetup{};
+  }
+};
+
+TEST_F(ActorCamera, FramesTheActingUnitWithThePresetsOfItsView) {
+  struct Case {
+    std::uint32_t flags;
+    float pitch, yaw, distance, scale;
+    G3dVector offset;
+  } cases[] = {
+      {0, 10, 205, 380, 3.0f, {65, 70, -32, 0}},
+      {fight_solo_scene, 6, 201, 788, 3.0f, {118, 120, -22, 0}},
+      {fight_view_two, 6, 201, 288, 30.0f, {25, 16, -22, 0}},
+      {fight_solo_scene | fight_view_two, 6, 201, 288, 30.0f, {118, 120, -22, 0}},
+  };
+  member(0, 1).pos = G3dVector{100, 20, -300, 0};
+  for (const Case& c : cases) {
+    fight_flags = c.flags;
+    view_scale = 3.0f;
+    ActMan = 0;
+    FightCamSetup& s = fight_cam_setup;
+    s = FightCamSetup{};
+    s.angles[2] = 7;
+    s.speed[0] = 11, s.divisor[0] = 4;
+    s.point[0] = 1;  // the overview's, to be saved
+    fight_camera = Camera{};
+    fight_camera.set_point(1, 2, 3);
+    fight_camera.update();
+    fight_camera_actor();
+    EXPECT_EQ(fight_cam_setup_saved.point[0], 1) << c.flags;
+    float saved_x = 0;
+    fight_cam_saved.get_point(nullptr, nullptr, nullptr, &saved_x, nullptr, nullptr);
+    EXPECT_EQ(saved_x, 1) << c.flags;
+    EXPECT_EQ(view_scale, c.scale) << c.flags;
+    const G3dVector want{100 + c.offset.x, 20 + c.offset.y, -300 + c.offset.z, 0};
+    const CameraGoal g = camera_goal(fight_camera);
+    EXPECT_EQ(g.point[0], want.x) << c.flags;
+    EXPECT_EQ(g.point[1], want.y) << c.flags;
+    EXPECT_EQ(g.point[2], want.z) << c.flags;
+    EXPECT_EQ(s.point[0], want.x) << c.flags;
+    EXPECT_EQ(g.angles[0], c.pitch) << c.flags;
+    EXPECT_EQ(g.angles[1], c.yaw) << c.flags;
+    EXPECT_EQ(g.angles[2], 7) << "the roll is kept";
+    EXPECT_EQ(g.distance, c.distance) << c.flags;
+    EXPECT_EQ(g.look, c.distance) << c.flags;
+    EXPECT_EQ(s.distance[0], c.distance) << c.flags;
+    EXPECT_EQ(s.distance[1], c.distance) << c.flags;
+    EXPECT_EQ(fight_camera.get_mode(), camera_mode_orbit);
+    EXPECT_EQ(fight_camera.get_point_interp(), camera_snap);
+    EXPECT_EQ(fight_camera.get_angle_interp(), camera_snap);
+    EXPECT_EQ(fight_camera.get_dist_interp(), camera_snap);
+    const CameraSteps steps = camera_steps(fight_camera);
+    EXPECT_EQ(steps.point_speed, 11) << "the block's own point speed";
+    EXPECT_EQ(steps.point_share, 1000.0f / 4);
+    EXPECT_NEAR(steps.angle_speed, 10.0f / 1000, 1e-4f) << "10 thousandths of a degree";
+    EXPECT_NEAR(steps.angle_share, 90.0f / 20, 1e-3f);
+    EXPECT_EQ(steps.dist_speed, 50.0f);
+    EXPECT_EQ(steps.dist_share, 1000.0f / 20);
+  }
+  set_flag(flag_battle_camera_held);
+  fight_cam_setup.point[0] = 5;
+  fight_camera_actor();
+  EXPECT_EQ(fight_cam_setup.point[0], 5) << "a held camera stays";
+  clear_flag(flag_battle_camera_held);
+  ActMan = -1;
+  fight_camera_actor();
+  EXPECT_EQ(fight_cam_setup.point[0], 5) << "no acting unit, no view";
 }
 
 }  // namespace

@@ -1,17 +1,18 @@
 // The battle controller: refusals, placement, a battle won from the menu's attack and the way
 // back to the field, an allowed defeat, and the party magic lent for one battle.
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight.h"
-#include "battle/fight_menu.h"
-#include "battle/fight_result.h"
-#include "battle/fight_result_screen.h"
+#include "battle/menu/fight_menu.h"
+#include "battle/results/fight_result.h"
+#include "battle/results/fight_result_screen.h"
 #include "battle/fight_choice.h"
-#include "battle/fight_hud.h"
-#include "battle/fight_talk.h"
-#include "battle/fight_target.h"
+#include "battle/hud/fight_hud.h"
+#include "battle/talk/fight_talk.h"
+#include "battle/menu/fight_target.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
+#include "core/game_state_words.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
@@ -25,9 +26,12 @@
 #include "g3d/view_zoom.h"
 #include "script/talk_queue.h"
 #include "sound/music_director.h"
+#include "sound/sound_system.h"
+#include "sound/stream_manager.h"
 #include "ui/screen_fade.h"
 #include "ui/title/title_screen.h"
 #include "tests/battle/battle_test.h"
+#include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
@@ -35,7 +39,9 @@
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
+#include "tests/fixtures/sound_kit.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/sound/sound_test.h"
 
 namespace {
 using namespace battle_test;
@@ -63,6 +69,7 @@ class Controller : public BattleTest {
       clear_flag(flag);
     GameMode = mode_field;
     write_field(1);
+    stale_saved_camera();
   }
   ~Controller() override {
     if (test_flag(flag_battle)) fight_end();
@@ -76,6 +83,30 @@ class Controller : public BattleTest {
     fight_auto = 0;
     for (int flag : {flag_member_0, flag_member_1, flag_member_2, flag_pet}) clear_flag(flag);
     GameMode = mode_field;
+    fight_cam_saved = Camera{};
+    fight_cam_setup_saved = FightCamSetup{};
+    game_state_words[state_word_escape_tally] = 0;  // an escape counts into the save's words
+  }
+  // The view an earlier battle saved, unlike any battle's start: each battle saves its own.
+  static void stale_saved_camera() {
+    FightCamSetup s{};
+    for (int i = 0; i < 3; ++i) s.point[i] = 555, s.angles[i] = 33, s.speed[i] = 7, s.divisor[i] = 3;
+    s.distance[0] = s.distance[1] = 66;
+    fight_cam_setup_saved = s;
+    fight_cam_saved = Camera{};
+    fight_cam_saved.set_point(555, 555, 555);
+    fight_cam_saved.set_angles(33, 33, 33);
+    fight_cam_saved.update();
+  }
+  // A maps.dat naming the victory's two songs (rows 14 and 20), opened as the game opens it.
+  void open_victory_songs(const char* win, const char* after) {
+    MapsDat db;
+    db.music_names.resize(21);
+    db.music_names[14] = win;
+    db.music_names[20] = after;
+    const auto bytes = maps_dat(db);
+    dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    open_maps_data();
   }
   void write_field(int enemies) {
     kit::BattlefieldSpec field;
@@ -354,13 +385,7 @@ TEST_F(Controller, AllEnemiesOutWaitForTheVictoryBit) {
 }
 
 TEST_F(Controller, TheVictoryPlaysItsMusicAndEmptiesTheTalismanGauge) {
-  MapsDat db;
-  db.music_names.resize(21);
-  db.music_names[14] = "win.mp3";
-  db.music_names[20] = "after.mp3";
-  const auto bytes = maps_dat(db);
-  dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  open_maps_data();
+  open_victory_songs("win.mp3", "after.mp3");
   dir.write("Music/win.mp3", "x");
   dir.write("Music/after.mp3", "x");
   join(0, 10);
@@ -378,6 +403,40 @@ TEST_F(Controller, TheVictoryPlaysItsMusicAndEmptiesTheTalismanGauge) {
   EXPECT_EQ(music_director.entry(3, 1).stream_id, 20);
   EXPECT_EQ(talisman_count, 0);
   close_maps_data();
+}
+
+// The battle's music stops the moment the victory comes (no ten-frame fade of it), and the
+// victory's introduction follows on the next music step.
+TEST_F(Controller, TheVictoryStopsTheBattleMusicAtOnce) {
+  open_victory_songs("win.wav", "after.wav");
+  for (const char* name : {"Music/fight.wav", "Music/win.wav", "Music/after.wav"}) {
+    const kit::Bytes wav = kit::make_tone_wav(220, 3000);
+    dir.write(name, std::string(wav.begin(), wav.end()));
+  }
+  platform::use_fake_clock(10000);
+  start_audio();
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  constexpr int fight_stream = 7;
+  play_music("fight.wav", fight_stream, 0, 0, 3);
+  switch_music(3, 0, 0);
+  update_audio();
+  ASSERT_EQ(music_director.current().stream_id, fight_stream);
+  ASSERT_EQ(stream_manager.IsStopped(fight_stream), 0);
+  fight_enemies_out = fight_enemy_count;
+  fight_flags |= fight_turn_ended | fight_victory_allowed;
+  fight_victory_wait = 1;
+  fight_check_result();
+  ASSERT_TRUE(fight_flags & fight_victory);
+  EXPECT_EQ(stream_manager.IsStopped(fight_stream), 1) << "stopped, not fading";
+  update_audio();
+  EXPECT_EQ(music_director.current().stream_id, 14);
+  EXPECT_EQ(stream_manager.IsStopped(14), 0);
+  fight_end();
+  close_audio();
+  music_director = MusicDirector{};
+  close_maps_data();
+  platform::use_real_clock();
 }
 
 TEST_F(Controller, TheVictoryPosesTheLastTurnsUnitOrADrawnStandingMember) {
@@ -403,9 +462,146 @@ TEST_F(Controller, TheVictoryPosesTheLastTurnsUnitOrADrawnStandingMember) {
     // The end view's draw follows the posing unit's: seed only the pose.
     fight_check_result();
     EXPECT_EQ(gmFightMan[c.posing].rot_y, 180.0f) << c.turn << " " << c.menu_state;
-    if (c.called_guardian >= 0) EXPECT_EQ(turn_unit, -1) << "a called guardian forgets the turn";
+    if (c.called_guardian >= 0) {
+      EXPECT_EQ(turn_unit, -1) << "a called guardian forgets the turn";
+    }
   }
   for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0);
+}
+
+// Without a turn's unit to pose, party units are drawn (rand_below of the party's count) until
+// one that is neither out nor a guest comes up; a called guardian's turn or the results screen's
+// state 120 sends the pose to the draws too.
+TEST_F(Controller, TheVictoryDrawsAgainUntilAStandingMemberComesUp) {
+  for (int i = 0; i < 3; ++i) join(i, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(fight_ally_count, 3);
+  struct Case {
+    int turn;
+    int menu_state;
+    int out;    // slot of a knocked-out member, -1 none
+    int guest;  // slot of a called guardian, -1 none
+    unsigned first, second;  // the first two draws of rand_below(3)
+    int posing;
+  } cases[] = {
+      {-1, 0, 0, -1, 0, 2, 2},  {-1, 0, -1, 1, 1, 0, 0},  {1, 120, 2, -1, 2, 0, 0},
+      {1, 120, -1, -1, 2, 1, 2}, {2, 0, 0, 2, 0, 1, 1},   {0, 0, 1, -1, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    fight_flags = fight_turn_ended | fight_victory_allowed;
+    battle_over = 0;
+    fight_enemies_out = fight_enemy_count;
+    fight_victory_wait = 1;
+    fight_menu_state = c.menu_state;
+    turn_unit = c.turn;
+    for (int k = 0; k < 3; ++k) {
+      gmFightMan[k].SetGuest(k == c.guest);
+      gmFightMan[k].SetDead(k == c.out);
+      gmFightMan[k].rot_y = 0;
+    }
+    next_draws(3, c.first, 3, c.second);
+    fight_check_result();
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(gmFightMan[k].rot_y, k == c.posing ? 180.0f : 0.0f)
+          << "unit " << k << "; turn " << c.turn << ", state " << c.menu_state << ", draws " << c.first << " "
+          << c.second;
+  }
+  for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0), gmFightMan[k].SetDead(0);
+}
+
+// A member who enters knocked out is out from the start: when the last standing one falls, the
+// battle is lost.
+TEST_F(Controller, AMemberWhoEntersKnockedOutCountsAmongTheFallen) {
+  join(0, 10);
+  join(1, 10);
+  gmRoleData[1].hp = 0, gmRoleData[1].flags |= 1;  // knocked out
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(gmFightMan[1].IsDead(), 1);
+  EXPECT_EQ(fight_fallen_count, 1);
+  gmRoleData[0].hp = 0;
+  gmFightMan[0].SetDead(1);
+  fight_unit_fell(&gmFightMan[0]);
+  fight_flags |= fight_turn_ended;
+  fight_check_result();
+  EXPECT_TRUE(fight_flags & fight_defeat) << "every member is out";
+}
+
+// The victory poses every standing party unit, the pet too, but neither a called guardian nor a
+// fallen member; the pose ends a pending dodge.
+TEST_F(Controller, TheVictoryPosesTheStandingPartyButNotACalledGuardian) {
+  for (int i = 0; i < 3; ++i) join(i, 10);
+  set_flag(flag_pet);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(fight_ally_count, 4);
+  struct Case {
+    std::uint32_t flags;
+    std::uint16_t pose;
+  } cases[] = {{0, 34}, {fight_victory_pose_22, 22}};
+  for (const Case& c : cases) {
+    gmFightMan[1].SetGuest(1);  // a called guardian
+    gmFightMan[2].SetDead(1);
+    gmFightMan[0].cond |= cond_dodge;
+    for (int k = 0; k < 4; ++k) gmFightMan[k].pose = 0;
+    fight_flags = fight_turn_ended | fight_victory_allowed | c.flags;
+    battle_over = 0;
+    fight_enemies_out = fight_enemy_count;
+    fight_victory_wait = 1;
+    turn_unit = 0;
+    fight_check_result();
+    ASSERT_TRUE(fight_flags & fight_victory);
+    const std::uint16_t want[4] = {c.pose, 0, 0, c.pose};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(gmFightMan[k].pose, want[k]) << "unit " << k << ", pose " << c.pose;
+    EXPECT_EQ(gmFightMan[0].cond & cond_dodge, 0u) << "the pose ends the dodge";
+  }
+  gmFightMan[1].SetGuest(0), gmFightMan[2].SetDead(0);
+}
+
+// The victory's end view is one of three, or of the first two for a party of one.
+TEST_F(Controller, TheVictoryDrawsItsEndViewByThePartysSize) {
+  struct Case {
+    int members;
+    unsigned n, draw;
+  } cases[] = {{1, 2, 1}, {2, 3, 2}, {3, 3, 2}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.members; ++i) join(i, 10);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    fight_flags = fight_turn_ended | fight_victory_allowed;
+    fight_enemies_out = fight_enemy_count;
+    fight_victory_wait = 1;
+    turn_unit = 0;  // poses without a draw
+    fixtures::seed_next_draw(c.n, c.draw);
+    fight_check_result();
+    ASSERT_TRUE(fight_flags & fight_victory);
+    EXPECT_EQ(fight_end_view, int(c.draw)) << c.members;
+    fight_end();
+  }
+}
+
+// At an action's end its main target, when still standing, turns back to its side's facing, and
+// the party panels come back.
+TEST_F(Controller, TheEndOfAnActionTurnsItsMainTargetBackAndShowsTheHud) {
+  join(0, 10);
+  write_field(2);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  struct Case {
+    int target;
+    bool out;
+    float yaw;  // after the end
+  } cases[] = {{0, false, 180.0f}, {7, false, 0.0f}, {7, true, 90.0f}};
+  for (const Case& c : cases) {
+    FightMan& t = gmFightMan[c.target];
+    t.SetDead(c.out);
+    t.SetFacing(0, 90.0f, 0);
+    set_hud_visible(0);
+    fight_main_target = c.target;
+    ActMan = 6;
+    gmFightMan[6].SetTurnDone(1);
+    fight_update();
+    ASSERT_EQ(ActMan, -1);
+    EXPECT_EQ(t.rot_y, c.yaw) << c.target << " " << c.out;
+    EXPECT_EQ(hud_visible, 1);
+    t.SetDead(0);
+  }
 }
 
 TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
@@ -425,6 +621,72 @@ TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
   EXPECT_EQ(gmFightMan[6].IsTurnDone(), 0) << "the end was taken once";
   EXPECT_EQ(view_scale, 10.0f);
   EXPECT_FLOAT_EQ(fight_cam_setup.angles[1], 359.0f);
+}
+
+// Every part of the overview comes back at an action's end, whatever the script changed: the
+// zoom, the goal block (point, angles, distances, its own point speed), the overview's speeds
+// and divisors, and the camera itself, snapping from where the saved camera stood.
+TEST_F(Controller, TheEndOfAnActionGivesTheOverviewWhole) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  // The start camera and its block, which the battle's start saved.
+  const FightCamSetup saved = fight_cam_setup;
+  float saved_x = 0;
+  fight_camera.get_point(nullptr, nullptr, nullptr, &saved_x, nullptr, nullptr);
+  // The enemy's script moved, turned, zoomed and re-timed everything.
+  view_scale = 30.0f;
+  FightCamSetup& s = fight_cam_setup;
+  for (int i = 0; i < 3; ++i) s.point[i] = 900, s.angles[i] = 45, s.speed[i] = 99, s.divisor[i] = 9;
+  s.distance[0] = s.distance[1] = 77;
+  fight_camera.set_mode(camera_mode_outside_eye);
+  fight_camera.set_point_interp(camera_proportional);
+  fight_camera.set_angle_interp(camera_proportional);
+  fight_camera.set_dist_interp(camera_proportional);
+  fight_camera.set_point(900, 900, 900);
+  fight_camera.set_point_divisor(1);
+  fight_camera.update();
+  ActMan = 6;
+  gmFightMan[6].SetTurnDone(1);
+  fight_update();
+  ASSERT_EQ(ActMan, -1);
+  EXPECT_EQ(view_scale, 10.0f);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.point[i], saved.point[i]) << i;
+    EXPECT_EQ(s.angles[i], saved.angles[i]) << i;
+  }
+  EXPECT_EQ(s.distance[0], saved.distance[0]);
+  EXPECT_EQ(s.distance[1], saved.distance[1]);
+  EXPECT_EQ(s.speed[0], saved.speed[0]);
+  EXPECT_EQ(s.divisor[0], saved.divisor[0]);
+  EXPECT_EQ(s.speed[1], 5000.0f);
+  EXPECT_EQ(s.speed[2], 200.0f);
+  EXPECT_EQ(s.divisor[1], 5.0f);
+  EXPECT_EQ(s.divisor[2], 20.0f);
+  const Camera& c = fight_camera;
+  EXPECT_EQ(c.get_mode(), camera_mode_orbit);
+  EXPECT_EQ(c.get_point_interp(), camera_snap);
+  EXPECT_EQ(c.get_angle_interp(), camera_snap);
+  EXPECT_EQ(c.get_dist_interp(), camera_snap);
+  const CameraGoal g = camera_goal(c);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(g.point[i], saved.point[i]) << i;
+    EXPECT_EQ(g.angles[i], saved.angles[i]) << i;
+  }
+  EXPECT_EQ(g.distance, saved.distance[0]);
+  EXPECT_EQ(g.look, saved.distance[1]);
+  const CameraSteps steps = camera_steps(c);
+  EXPECT_EQ(steps.point_speed, saved.speed[0]);
+  EXPECT_EQ(steps.point_share, 1000 / saved.divisor[0]);
+  EXPECT_NEAR(steps.angle_speed, 5.0f, 1e-3f) << "5000 thousandths of a degree";
+  EXPECT_NEAR(steps.angle_share, 90.0f / 5, 1e-3f);
+  EXPECT_EQ(steps.dist_speed, 200.0f);
+  EXPECT_EQ(steps.dist_share, 1000.0f / 20);
+  // The camera itself is the saved one: it stands where the saved camera stood, not where the
+  // script left it.
+  float x = 0;
+  c.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+  ASSERT_NE(saved_x, 900.0f);
+  EXPECT_EQ(x, saved_x);
 }
 
 TEST_F(Controller, EditModeHoldsTheBattleButTheCameraGoalIsStillSet) {

@@ -1,11 +1,11 @@
 // The battle's developer tools: the console takes every key, the edit mode's camera kept or
 // thrown away and its keys, the Ctrl keys' bounds and switches, and the debug ATK call.
 #include "battle/fight_action.h"
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight.h"
-#include "battle/fight_debug.h"
-#include "battle/fight_menu.h"
-#include "battle/monster_panel.h"
+#include "battle/debug/fight_debug.h"
+#include "battle/menu/fight_menu.h"
+#include "battle/hud/monster_panel.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "battle/fight_hud.h"
-#include "battle/monster_panel.h"
+#include "battle/hud/fight_hud.h"
+#include "battle/hud/monster_panel.h"
 #include "tests/battle/battle_test.h"
 
 namespace {

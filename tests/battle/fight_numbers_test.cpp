@@ -3,8 +3,12 @@
 #include "data/battle_fields.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/g3d_view.h"
+#include "g3d/geometry.h"
 #include "tests/g3d/effects/effect_folder.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/sound_kit.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/sound/sound_test.h"
 
 namespace {
 using namespace battle_test;
@@ -162,6 +166,27 @@ TEST_F(Numbers, AFreedIconLowersTheCountLikeAnyNode) {
   EXPECT_EQ(u.HitNumberCount(), 0);
 }
 
+// A stat icon rests 25 pixels right of where the unit's middle projects.
+TEST_F(Numbers, AStatIconRestsRightOfTheUnitsMiddle) {
+  G3dView view{};
+  g3d_view_set_current(&view);
+  g3d_view_look_at(0, 0, -1000, 1, 0, 0, 0, 1);
+  g3d_view_set_projection(0, 0, 640, 480, 1.0f, 200.0f, 10000.0f);
+  FightMan& u = member(0, 1);
+  u.pos = G3dVector{-50, 10, 100, 0};
+  u.body.box.max.y = 100;
+  const G3dVector middle{u.pos.x, u.GetMidY(), u.pos.z, 1};
+  G3dVector s{};
+  g3d_project_point(&middle, &s);
+  u.AddStatIcon(9142, 3, 0);
+  const BounceMotion& m = u.hit_numbers.front().motion;
+  EXPECT_EQ(m.rest.x, s.x + 25);
+  EXPECT_EQ(m.rest.y, s.y);
+  EXPECT_EQ(m.current.x, s.x + 25);
+  u.FreeHitNumbers();
+  g3d_view_set_current(nullptr);
+}
+
 // In the machine's solo scene a hit is worth seven times as much from the party's side and four
 // times from the enemies': the same hit with and without the scene.
 TEST_F(Numbers, MachineModeMultipliesDamageBySide) {
@@ -216,6 +241,57 @@ TEST_F(Numbers, ANumberOffTheScreenStartsAtItsEdge) {
   EXPECT_EQ(m.current.x, 600.0f);
   EXPECT_EQ(m.bounce_speed, 5.0f);
   EXPECT_EQ(m.bounces_left, 3);
+}
+
+// Through a view that sees the unit: a number left of the screen's margin starts at x 40, one
+// below the screen at y 400 (not at its edge).
+TEST_F(Numbers, ANumberPastTheLeftOrTheBottomStartsInside) {
+  G3dView view{};
+  g3d_view_set_current(&view);
+  g3d_view_look_at(0, 0, -1000, 1, 0, 0, 0, 1);
+  g3d_view_set_projection(0, 0, 640, 480, 1.0f, 200.0f, 10000.0f);
+  FightMan& u = member(0, 1);
+  struct Case {
+    G3dVector pos;
+    float x, y;  // where the number rests; < 0: where the unit's head projects
+  } cases[] = {{{-3500, -80, 0, 0}, 40, -1}, {{0, -3000, 0, 0}, -1, 400}, {{-3500, -3000, 0, 0}, 40, 400}};
+  for (const Case& c : cases) {
+    u.pos = c.pos;
+    const G3dVector head{c.pos.x, c.pos.y + 80, c.pos.z, 1};
+    G3dVector s{};
+    g3d_project_point(&head, &s);
+    ASSERT_TRUE(c.x < 0 || s.x < 40) << "the case projects off the left: " << s.x;
+    ASSERT_TRUE(c.y < 0 || s.y > 480) << "the case projects below the screen: " << s.y;
+    ASSERT_TRUE(c.x >= 0 || (s.x >= 40 && s.x <= 600)) << s.x;
+    ASSERT_TRUE(c.y >= 0 || (s.y >= 50 && s.y <= 480)) << s.y;
+    u.FreeHitNumbers();
+    u.AddHitNumber(number_damage, 30, 0);
+    const BounceMotion& m = u.hit_numbers.front().motion;
+    EXPECT_EQ(m.rest.x, c.x < 0 ? s.x : c.x) << c.pos.x << " " << c.pos.y;
+    EXPECT_EQ(m.rest.y, c.y < 0 ? s.y : c.y) << c.pos.x << " " << c.pos.y;
+  }
+  u.FreeHitNumbers();
+  g3d_view_set_current(nullptr);
+}
+
+// The dodge plays its own sound, 208, from the bank.
+TEST_F(Numbers, ADodgePlaysItsSound) {
+  fixtures::TempFolder dir(true);
+  game_dir = dir.str();
+  const kit::Bytes tone = kit::make_tone_wav(1000, 500);
+  const kit::Bytes bank = kit::make_all_snd({{208, 1, tone}});
+  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
+  start_audio();
+  ASSERT_TRUE(sfx_bank.is_open());
+  FightMan& u = enemy(0, 1);
+  u.AddHitNumber(number_miss, 0, 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 0) << "a plain miss is silent";
+  u.FreeHitNumbers();
+  u.cond = cond_dodge;
+  u.AddHitNumber(number_miss, 0, 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 1);
+  close_audio();
+  fight_unit_effects.clear();
 }
 
 }  // namespace

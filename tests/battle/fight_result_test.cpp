@@ -1,10 +1,10 @@
 // The results' rules: experience and the treasures' share, counting, level-ups, money and the
 // spoils list.
 #include "base/resources.h"
-#include "battle/fame.h"
-#include "battle/fight_menu.h"
-#include "battle/fight_result.h"
-#include "battle/fight_result_screen.h"
+#include "battle/fame/fame.h"
+#include "battle/menu/fight_menu.h"
+#include "battle/results/fight_result.h"
+#include "battle/results/fight_result_screen.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "data/magic_study.h"

@@ -5,12 +5,12 @@
 #include <tuple>
 
 #include "base/resources.h"
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"
-#include "battle/fight_menu.h"
-#include "battle/fight_talk.h"
-#include "battle/fight_target.h"
+#include "battle/menu/fight_menu.h"
+#include "battle/talk/fight_talk.h"
+#include "battle/menu/fight_target.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"

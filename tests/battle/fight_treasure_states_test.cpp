@@ -3,8 +3,8 @@
 // no battle waits on a cast that cannot play.
 #include "battle/fight.h"
 #include "battle/fight_action.h"
-#include "battle/fight_treasure_states.h"
-#include "battle/monster_panel.h"
+#include "battle/units/fight_treasure_states.h"
+#include "battle/hud/monster_panel.h"
 #include "g3d/effects/scripted_effects.h"
 #include "script/fight_ai.h"
 #include "tests/battle/battle_test.h"

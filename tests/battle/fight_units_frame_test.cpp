@@ -5,36 +5,19 @@
 
 #include "battle/fight.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
-#include "battle/fight_menu.h"
+#include "battle/units/fight_man.h"
+#include "battle/menu/fight_menu.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "data/party.h"
-#include "tests/battle/sample_battle_scene.h"
-#include "tests/gfx2d/fake_font.h"
+#include "tests/battle/sample_battle_test.h"
 
 namespace {
 
 using test_support::back_frame;
 
-class BattleUnits : public ::testing::Test {
+class BattleUnits : public battle_scene::SampleBattleTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scene_.ok());
-    fake_font::install_game_fonts();
-    battle_scene::set_up_screen_text();
-    ASSERT_TRUE(battle_scene::start_sample_battle(scene_));
-  }
-  void TearDown() override {
-    if (test_flag(flag_battle)) fight_end();
-    clear_flag(party_member_flags[0]);
-    gmRoleData[0] = RoleData{};
-    party_money = 0;
-    free_fight_atk_data();
-    close_AI_data();
-    close_item_data();
-    fake_font::release_game_fonts();
-  }
   // Frames of the units' animations and drawing without turns: the units stand; the pulse and
   // the icon step each frame.
   static test_support::Frame565 frames(int n) {
@@ -44,7 +27,6 @@ class BattleUnits : public ::testing::Test {
     }
     return back_frame();
   }
-  test_support::VillageScene scene_;
 };
 
 TEST_F(BattleUnits, MoneyOverTheHeroAndTheBoarsTintAndStatusIcon) {

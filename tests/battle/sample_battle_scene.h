@@ -2,11 +2,11 @@
 // The sample battle on the village scene's game folder, for the battle's frame tests and the
 // battle-frame benchmark: the hero with the sword against the path's boar and hare, every unit
 // with HP enough never to fall; and the fonts and text colours the battle's screens draw with.
-#include "battle/atk_script.h"
+#include "battle/atk/atk_script.h"
 #include "battle/battlefield.h"
 #include "battle/fight.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "core/paths.h"
 #include "core/text_colours.h"

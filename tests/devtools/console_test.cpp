@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "battle/fame.h"
+#include "battle/debug/fight_debug_atk.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
@@ -18,6 +19,7 @@
 #include "tests/devtools/key_driver.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/g3d/screen_device.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -61,7 +63,7 @@ class Console : public ::testing::Test {
   }
 };
 
-TEST_F(Console, MoneyLinesAddTakeAndIgnoreCase) {
+TEST_F(Console, MoneyLinesAddTakeIgnoreCaseAndAnswerNothing) {
   struct Case {
     const char* line;
     int start, money;
@@ -76,7 +78,7 @@ TEST_F(Console, MoneyLinesAddTakeAndIgnoreCase) {
     del_all_talkmsg();
     run_console_line(c.line);
     EXPECT_EQ(party_money, c.money) << c.line;
-    EXPECT_EQ(message(), "Money " + std::to_string(c.money) + "!!%Q") << c.line;
+    EXPECT_EQ(message(), "") << c.line;
   }
 }
 
@@ -161,12 +163,16 @@ TEST_F(Console, FightAndAtkCloseTheConsoleAndWaitForTheFramesEnd) {
   EXPECT_EQ(GameMode, mode_battle);
   EXPECT_FALSE(console_command_queued());
 
+  debug_atk_enemy = debug_atk_script = 0;
   open_console();
   run_console_line("atk 1 2");
   EXPECT_FALSE(test_flag(flag_console_open));
   EXPECT_TRUE(console_command_queued());
+  EXPECT_EQ(debug_atk_enemy, 0) << "nothing forced inside the draw";
   run_queued_console_command();
   EXPECT_FALSE(console_command_queued());
+  EXPECT_EQ(debug_atk_enemy, 1) << "the forced action takes the line's enemy";
+  EXPECT_EQ(debug_atk_script, 2) << "and its ATK script";
 }
 
 class ConsoleKeys : public Console {
@@ -242,14 +248,36 @@ TEST_F(ConsoleKeys, LongLinesAreCutOnACharacterBoundary) {
   }
 }
 
-// The caret flips every 15 frames, starting hidden.
-TEST_F(ConsoleKeys, CaretBlinksEveryFifteenFrames) {
-  std::vector<int> shown;
-  for (int frame = 0; frame < 32; ++frame) {
-    draw_console(console_field);
-    shown.push_back(console_caret.shown);
+// The console drawn into a 640 x 480 back buffer.
+class ConsoleScreen : public ConsoleKeys {
+ protected:
+  void SetUp() override {
+    ConsoleKeys::SetUp();
+    ASSERT_TRUE(screen_.ok());
   }
-  for (int frame = 0; frame < 32; ++frame) EXPECT_EQ(shown[std::size_t(frame)], frame >= 15 && frame < 30 ? 1 : 0) << frame;
+  static bool white_at(int x, int y) { return test_support::ScreenDevice::pixel(x, y) == 0xFFFF; }
+  test_support::ScreenDevice screen_;
+};
+
+// The caret flips every 15 frames, starting hidden; shown, it is a white bar 2 pixels wide and
+// 20 high, 9 pixels along for each byte before the field's cursor.
+TEST_F(ConsoleScreen, CaretBlinksEveryFifteenFramesAfterTheCursor) {
+  for (char c : {'a', 'b', 'c'}) console_field->on_message(nullptr, platform::MessageId::Char, std::uintptr_t(c), 0);
+  ASSERT_EQ(console_field->get_cursor(), 3);
+  const int x = 10 + 9 * 3, y = 380;
+  for (int frame = 0; frame < 32; ++frame) {
+    SCOPED_TRACE(frame);
+    draw_console(console_field);
+    const bool shown = frame >= 15 && frame < 30;
+    EXPECT_EQ(console_caret.shown, shown ? 1 : 0);
+    for (int dy : {0, 19}) {
+      EXPECT_EQ(white_at(x, y + dy), shown);
+      EXPECT_EQ(white_at(x + 1, y + dy), shown);
+    }
+    EXPECT_FALSE(white_at(x - 1, y + 10));
+    EXPECT_FALSE(white_at(x + 2, y + 10));
+    EXPECT_FALSE(white_at(x, y + 20));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/flags.h"
 #include "core/frame_timer.h"
@@ -19,6 +21,7 @@
 #include "field/map_file.h"
 #include "field/minimap.h"
 #include "field/role_path.h"
+#include "field/scene_anim.h"
 #include "g3d/view_zoom.h"
 #include "field/talk_view.h"
 #include "script/talk_ops.h"
@@ -27,6 +30,7 @@
 #include "tests/devtools/key_driver.h"
 #include "ui/dialog_runner.h"
 #include "ui/talk_msg.h"
+#include "ui/text_button.h"
 
 namespace {
 
@@ -72,6 +76,8 @@ class DeveloperKeys : public data_test::DataTest {
     clear_talks_proc();
     del_all_talkmsg();
     del_all_role_path();
+    del_all_ani();
+    del_all_tbutton();
     std::memset(flag_bytes, 0, sizeof flag_bytes);
     set_frame_rate(35);
     quit_request = 0;
@@ -230,6 +236,53 @@ TEST_F(DeveloperKeys, AMarkIsNeverRestoredOnAnotherMap) {
   EXPECT_EQ(gmMapRoleCount, 5);
   EXPECT_FLOAT_EQ(gmMapRole[4].X, 900.0f);
   EXPECT_EQ(gmMapRole[player_role_index].STATE & state_held, 0u);
+}
+
+// F5 on the mark's map clears the scene the talks staged and shows that the mark was loaded; on
+// another map it is refused before anything is cleared, so this map's talks keep their boxes,
+// buttons, animations and paths.
+TEST_F(DeveloperKeys, F5ClearsTheStagedSceneOnlyWhenItRestoresTheMark) {
+  static const char restored[] = "\xB8\xFC\xA4J\xB9\xEF\xB8\xDC\xBC\xD0\xB0O\xC2I!!%Q";  // 載入對話標記點!!%Q
+  static const char elsewhere[] =
+      "\xBC\xD0\xB0O\xC2I\xA4\xA3\xA6" "b\xB3o\xAD\xD3\xA6" "a\xB9\xCF!!%Q";  // 標記點不在這個地圖!!%Q
+  static const char staged[] = "staged";
+  struct Case {
+    const char* what;
+    std::uint16_t map_at_f5;
+    bool scene_kept;
+    const char* last_box;
+  } cases[] = {
+      {"on the mark's map", 1, false, restored},
+      {"on another map", 2, true, elsewhere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map_record.map_number = 1;
+    tap({key_f4});
+    map_record.map_number = c.map_at_f5;
+    del_all_talkmsg();
+    add_time_msg(320, 40, 0, 500, staged, 0);
+    AniNode ani;
+    ani.flags = ani_moved_only;
+    add_ani(&ani);
+    RolePath path;
+    path.role = &gmMapRole[4];
+    add_role_path(&path);
+    TextButton button;
+    add_tbutton(&button);
+    tap({key_f5});
+    std::vector<std::string> boxes;
+    for (const TalkMsg* b = talkmsg_head(); b; b = b->next) boxes.push_back(b->text ? b->text : "");
+    const std::vector<std::string> expected_boxes =
+        c.scene_kept ? std::vector<std::string>{staged, c.last_box} : std::vector<std::string>{c.last_box};
+    EXPECT_EQ(boxes, expected_boxes);
+    EXPECT_EQ(gmAni.next != nullptr, c.scene_kept);
+    EXPECT_EQ(role_path_count, c.scene_kept ? 1 : 0);
+    EXPECT_EQ(tbutton_count, c.scene_kept ? 1 : 0);
+    del_all_ani();
+    del_all_role_path();
+    del_all_tbutton();
+  }
 }
 
 TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {

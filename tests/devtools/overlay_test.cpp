@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <tuple>
 
@@ -12,10 +13,12 @@
 #include "field/debug_overlay.h"
 #include "field/field_controller.h"
 #include "field/field_draw.h"
+#include "field/field_input_rules.h"
 #include "field/role_pick.h"
 #include "devtools/reload_dialog.h"
 #include "devtools/role_edit_dialog.h"
 #include "field/edit_mode.h"
+#include "g3d/geometry.h"
 #include "gfx2d/big5_gb_table.h"
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"
@@ -100,6 +103,56 @@ TEST_F(Overlays, PickingTakesTheNearestRoleAndTheLaterOnATie) {
   set_flag(flag_debug_overlay);
   draw_debug_info();
   EXPECT_EQ(debug_picked_role, b);
+}
+
+// The player's heading line starts 10 above its feet and ends 30 units along the way a leader
+// with that DIR walks. The party's roles get no boxes: a villager is the player, as a talk can
+// make it. The pixels that the role boxes' view turns white lie on the segment from the start to
+// that end, and reach the end.
+TEST_F(Overlays, TheLeadersHeadingLinePointsTheWayItWalks) {
+  player_role_index = 4;
+  MapRole& p = gmMapRole[player_role_index];
+  // Nothing in the way of the line: no model drawn, and its own box only a point.
+  p.STATE |= state_not_drawn;
+  p.anim.box = G3dBox{};
+  field_camera.set_point(p.X, p.Y + 100, p.Z);
+  field_camera.set_distance(400);
+  field_camera.set_look_distance(400);
+  auto screen = [](float x, float y, float z) {
+    const G3dVector w{x, y, z, 1};
+    G3dVector s{};
+    g3d_project_point(&w, &s);
+    return s;
+  };
+  for (float dir : {0.0f, 90.0f, 180.0f, 270.0f}) {
+    SCOPED_TRACE(dir);
+    p.DIR = dir;
+    clear_flag(flag_role_boxes);
+    draw_field();
+    const test_support::Frame565 before = back_frame();
+    set_flag(flag_role_boxes);
+    draw_field();
+    const test_support::Frame565 after = back_frame();
+    float dx = 0, dz = 0;
+    walk_step(dir, 30, 30, &dx, &dz);
+    const G3dVector a = screen(p.X, p.Y + 10, p.Z), b = screen(p.X + dx, p.Y + 10, p.Z + dz);
+    const float len = std::hypot(b.x - a.x, b.y - a.y);
+    ASSERT_GT(len, 10.0f) << "the line is long enough on the screen to tell its ends apart";
+    int white = 0;
+    float farthest_off = 0, nearest_to_end = 1e9f;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        if (after.pixels[i] != 0xFFFF || before.pixels[i] == 0xFFFF) continue;
+        ++white;
+        const float t = std::clamp(((x - a.x) * (b.x - a.x) + (y - a.y) * (b.y - a.y)) / (len * len), 0.0f, 1.0f);
+        farthest_off = std::max(farthest_off, std::hypot(a.x + t * (b.x - a.x) - x, a.y + t * (b.y - a.y) - y));
+        nearest_to_end = std::min(nearest_to_end, std::hypot(b.x - x, b.y - y));
+      }
+    EXPECT_GT(white, 0);
+    EXPECT_LE(farthest_off, 2.0f);
+    EXPECT_LE(nearest_to_end, 2.0f);
+  }
 }
 
 TEST_F(Overlays, TheTextPanel) {

@@ -2,10 +2,8 @@
 // cursor, encounters' step counter, talks started by key, turns, jumps and the minimap key.
 #include "field/field_controller.h"
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <sstream>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -26,58 +24,14 @@
 #include "g3d/effects/weather_emitters.h"
 #include "g3d/view_zoom.h"
 #include "script/talk_queue.h"
-#include "tests/field/walk_world.h"
+#include "tests/field/field_controller_fixture.h"
 #include "tests/fixtures/maps_writer.h"
 #include "ui/cursor.h"
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 
 namespace {
-using walk_test::WalkWorld;
-
-constexpr KeyCode keys_used[] = {key_up,     key_down,      key_left,      key_right,     key_joy_up,
-                                 key_joy_down, key_joy_left, key_joy_right, key_space,     key_enter,
-                                 key_mouse1, key_mouse2,    key_lshift,    key_rshift,    key_lctrl,
-                                 key_rctrl,  key_tab,       key_escape,    'm',           'r',
-                                 'f',        'q',           'e',           'j',           'k',
-                                 key_joy_button1};
-
-class FieldController : public WalkWorld {
- protected:
-  FieldController() {
-    GameMode = mode_field;
-    leader = add_role(1, 100, 0, 500, state_player);
-    player_role_index = leader;
-    run_mode = RunMode{};
-    encounter_step_count = idle_cursor_frames = mouse_idle = 0;
-    talk_partner_index = -1;
-    // A key counts as pressed only after it was seen up.
-    for (KeyCode k : keys_used) {
-      grp_input.update_key(now_, k, 0);
-      grp_input.update_key(now_ + 100, k, 0);
-    }
-  }
-  // One field frame with these keys held (a key held over frames is pressed in the first). A
-  // key not held is released whole, so that no later press counts as a double press.
-  void frame(std::initializer_list<KeyCode> held = {}) {
-    now_ += 200;
-    for (KeyCode k : keys_used) {
-      const bool down = std::find(held.begin(), held.end(), k) != held.end();
-      grp_input.update_key(now_, k, down);
-      if (!down) grp_input.update_key(now_ + 100, k, 0);
-    }
-    run_field();
-  }
-  MapRole& p() { return role(leader); }
-  std::vector<std::string> messages() const {
-    std::vector<std::string> lines;
-    std::istringstream in(dir.read("debug.txt"));
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  int leader = 0;
-  std::uint32_t now_ = 10000;
-};
+using walk_test::FieldController;
 
 TEST(FieldRules, WalkingKeysGiveTheLastMatchingAngle) {
   struct Case {

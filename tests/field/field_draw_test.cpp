@@ -140,6 +140,27 @@ TEST_F(FieldDraw, VillageFrameWithMinimap) {
   expect_reference("field_village_frame");
 }
 
+// Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.
+TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollowsIt) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  g3d_wld_build_grid(&village, 2500.0f);
+  map_world = &village;
+  map_record.map_ready = 1;
+  const struct {
+    bool flag;
+    int grid, occluder;
+  } frames[] = {{false, 0, 0}, {true, 1, 1}, {false, 1, 0}, {true, 1, 1}};
+  for (const auto& f : frames) {
+    f.flag ? set_flag(flag_field_world_grid) : clear_flag(flag_field_world_grid);
+    draw_field();
+    EXPECT_EQ(renderer.grid_mode(), f.grid) << f.flag;
+    EXPECT_EQ(renderer.occluder_test(), f.occluder) << f.flag;
+  }
+  clear_flag(flag_field_world_grid);
+}
+
 TEST_F(FieldDraw, TranslucentMinimap) {
   back()->colour_fill(nullptr, 0);
   d3d_device.clear_z_buffer();

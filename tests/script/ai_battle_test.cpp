@@ -1,8 +1,8 @@
 // The battle AI: decisions, target criteria, the weighted and chance jumps and the act.
 #include "battle/fight_action.h"
-#include "battle/fight_hud.h"
+#include "battle/hud/fight_hud.h"
 #include "battle/fight_globals.h"
-#include "battle/fight_man.h"
+#include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "core/random_r250.h"
 #include "tests/fixtures/random_kit.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/resources.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/frame_timer.h"
 #include "core/game_mode.h"
 #include "data/mission_name.h"

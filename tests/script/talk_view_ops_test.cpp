@@ -3,7 +3,9 @@
 // its one-shot offset, and the return point there and back again on the sample game's maps.
 #include "core/game_mode.h"
 #include "data/map_role.h"
+#include "core/frame_timer.h"
 #include "field/field_camera_state.h"
+#include "field/field_draw.h"
 #include "field/map_change.h"
 #include "field/map_effects.h"
 #include "field/map_file.h"
@@ -18,6 +20,7 @@
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_effects.h"
+#include "tests/g3d/screen_device.h"
 #include "tests/script/talk_group_test.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
@@ -263,10 +266,38 @@ TEST_F(TalkView, AnEffectPlaysWhereTheTalkRunsAndItsOffsetServesOneEffectOnly) {
     EXPECT_EQ(messages().back(), no_role(154, "="));
     EXPECT_EQ(c.manager->size(), 2);
     EXPECT_EQ(c.other->size(), 0);
+    if (c.manager == &field_effects) continue;  // the field's draw plays it: below
     for (int frame = 0; frame < 30; ++frame) c.manager->update(33);
     EXPECT_GT(first->live_count, 0);
   }
   GameMode = mode_field;
+
+  // The field's draw updates and draws the field's effects: a frame with the talk's effect
+  // differs from the same frame without it.
+  field_effects.clear();
+  MapRole& ev = start("role_effect 1001 3; end");
+  ASSERT_EQ(field_effects.size(), 1);
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  field_camera = Camera{};
+  field_camera.set_point(300, 20, 400);
+  field_camera.set_angles(20, 0, 0);
+  field_camera.set_distance(600);
+  field_camera.set_look_distance(600);
+  const std::uint32_t elapsed = frame_elapsed_ms;
+  frame_elapsed_ms = 33;
+  for (int frame = 0; frame < 30; ++frame) draw_field();
+  EXPECT_GT(field_effects.get(0)->live_count, 0) << "the draw updated it";
+  const std::vector<std::uint16_t> with_effect = screen.frame();
+  field_effects.clear();
+  draw_field();
+  const std::vector<std::uint16_t> without = screen.frame();
+  int differing = 0;
+  for (std::size_t i = 0; i < without.size(); ++i) differing += with_effect[i] != without[i];
+  EXPECT_GT(differing, 20) << "the effect's particles were drawn";
+  del_talk_event(&ev);
+  frame_elapsed_ms = elapsed;
+  field_camera = Camera{};
 }
 
 TEST_F(TalkView, LookingAtAPartOfARoleNotOnTheMapIsReportedAndPassed) {

@@ -6,7 +6,7 @@
 #include <map>
 #include <random>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
@@ -16,6 +16,8 @@
 #include "data/mission_name.h"
 #include "data/object_db.h"
 #include "g3d/model_cache.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
@@ -44,9 +46,9 @@ class Log : public ::testing::Test {
     reset_debug_log(nullptr);
     std::vector<ObjectRecord> objects(objects_made);
     objects[bandit - 1].name("bandit").kind(110);
-    objects[wolf - 1].name("wolf").kind(111);
+    objects[wolf - 1].name("wolf").kind(111).help("howls");
     objects[herb - 1].name("herb").kind(201);
-    objects[sword - 1].name("sword").kind(202);
+    objects[sword - 1].name("sword").kind(202).help("sharp");
     folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
     SFINIT0_open_item_data();
     open_item_data();
@@ -132,6 +134,32 @@ TEST_F(Log, TheChartsCursorRowShowsWhileTheTabStripHasTheFocus) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->object, sword);
   EXPECT_EQ(chart_cursor_node(&log_monsters, log_monster_kinds[0]), nullptr) << "a kind without records";
+
+  // Drawn: the cursor row's HELP text under the chart, and a monster's values beside it; a kind
+  // without records shows neither.
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  struct Case {
+    const char* what;
+    int tab, kind;
+    bool row;
+  } cases[] = {{"the wolf", log_tab_monsters, 1, true},
+               {"no monster of kind 0", log_tab_monsters, 0, false},
+               {"the sword", log_tab_items, 1, true},
+               {"no item of kind 0", log_tab_items, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_tab = c.tab;
+    log_monster_kind = log_item_kind = c.kind;
+    screen.clear(backdrop);
+    draw_log_page(0, 0);
+    EXPECT_EQ(log_focus, log_focus_tabs);
+    EXPECT_EQ(screen.count_other_than(backdrop, 109, 350, 549, 425) > 0, c.row) << "the HELP text";
+    if (c.tab == log_tab_monsters) EXPECT_EQ(screen.count_other_than(backdrop, 415, 219, 600, 333) > 0, c.row) << "the values";
+  }
+  fake_font::release_game_fonts();
 }
 
 TEST_F(Log, EveryPlaceOfTheMapDatabaseIsKept) {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/byte_reader.h"
 #include "core/flags.h"
 #include "core/game_flags.h"

@@ -14,7 +14,7 @@
 #include "base/escort.h"
 #include "base/houses.h"
 #include "base/resources.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/flags.h"
+#include "core/frame_timer.h"
+#include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
@@ -25,6 +28,7 @@
 #include "tests/fixtures/save_image_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
 #include "ui/saves/save_file.h"
@@ -33,6 +37,7 @@
 #include "ui/saves/snapshot.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -204,16 +209,50 @@ TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndLeftThirtyFramesLat
 }
 
 // The question's cancel is its buttons' (the box input turns Escape into the last button): the
-// screen itself does nothing else while the question is open.
+// screen itself does nothing else while the question is open. In the frame, the box's input
+// takes the Escape as the buttons' cancel, and the screen answers the question with its sound:
+// nothing written, the screen stays.
 TEST_F(SlotScreens, WithTheQuestionOpenTheScreenLeavesEscapeToTheButtons) {
   ASSERT_TRUE(save_game("00.sav"));
+  const std::string old = dir.read("Save/00.sav");
+  clear_flag(flag_wav_off);
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_prompt_answer, sfx_back});
+  ASSERT_TRUE(sounds.open());
   call_save_system(MODE_ENTER, 0, 0);
   press(key_enter);
   ASSERT_EQ(save_screen.prompt_open, 1);
+  // The question's box lays out its two buttons as it is drawn.
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 200 && tbutton_count < 2; ++frame) {
+    game_clock += 30;
+    show_talkmsg();
+  }
+  game_clock = clock;
+  ASSERT_EQ(tbutton_count, 2);
+  sounds.reset();
   press(key_escape);
   EXPECT_EQ(save_screen.prompt_open, 1);
   EXPECT_EQ(talkmsg_count(), 1);
   EXPECT_EQ(GameMode, mode_save);
+  EXPECT_EQ(sounds.played(sfx_back), 0) << "the screen's own cancel did not run";
+  EXPECT_EQ(sounds.played(sfx_prompt_answer), 0);
+
+  // The frame tick's order: the boxes' input, then the screen's.
+  now_ += 1000;
+  grp_input.update_key(now_, key_escape, false);
+  now_ += 100;
+  grp_input.update_key(now_, key_escape, true);
+  input_talkmsg();
+  input_save_system();
+  grp_input.update_key(now_ + 50, key_escape, false);
+  EXPECT_EQ(sounds.played(sfx_back), 1) << "the buttons took the cancel";
+  EXPECT_EQ(sounds.played(sfx_prompt_answer), 1) << "the question was answered";
+  EXPECT_EQ(save_screen.prompt_open, 0);
+  EXPECT_EQ(talkmsg_count(), 0);
+  EXPECT_EQ(tbutton_count, 0);
+  EXPECT_EQ(GameMode, mode_save);
+  EXPECT_EQ(save_screen.leave_countdown, 0) << "a cancel does not save";
+  EXPECT_EQ(dir.read("Save/00.sav"), old);
 }
 
 TEST_F(SlotScreens, CancellingTheLoadScreenClosesTheMessageBoxes) {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "core/text_colours.h"

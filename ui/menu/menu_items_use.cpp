@@ -2,7 +2,7 @@
 // and the placement list.
 #include <cmath>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "battle/fight.h"
 #include "core/flags.h"
 #include "core/game_flags.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

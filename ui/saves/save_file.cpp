@@ -11,7 +11,7 @@
 #include "base/escort.h"
 #include "base/houses.h"
 #include "base/resources.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/byte_reader.h"
 #include "core/disc.h"
 #include "core/flags.h"

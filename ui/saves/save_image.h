@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/house_record.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "data/item_data.h"
 #include "data/magic_study.h"
 #include "data/music_state.h"

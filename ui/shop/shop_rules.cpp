@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <new>
 
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/log.h"
 #include "data/item_list.h"
 #include "data/object_db.h"

@@ -2,7 +2,7 @@
 #include "ui/summon/summon.h"
 
 #include "base/residents.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

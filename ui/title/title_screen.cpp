@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/base_camp.h"
-#include "battle/fame.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"

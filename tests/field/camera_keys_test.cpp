@@ -1,0 +1,136 @@
+// The field's camera keys: which key turns the yaw which way, Tab behind the hero, maps whose
+// camera does not turn, the view rebuilt at once after q/e, and a turning frame that neither
+// walks nor talks.
+#include <cmath>
+#include <initializer_list>
+
+#include "core/flags.h"
+#include "core/game_flags.h"
+#include "field/field_controller.h"
+#include "field/map_file.h"
+#include "field/role_talk_start.h"
+#include "g3d/g3d_view.h"
+#include "tests/field/field_controller_fixture.h"
+
+namespace {
+using walk_test::FieldController;
+using walk_test::key_joy_turn_left;
+using walk_test::key_joy_turn_right;
+
+constexpr std::uint16_t map_camera_fixed = 0x20;  // the map's camera never turns
+constexpr float start_yaw = 100.0f;
+
+class CameraKeys : public FieldController {
+ protected:
+  CameraKeys() {
+    g3d_view_set_current(&view_);
+    set_yaw(start_yaw);
+  }
+  ~CameraKeys() override { g3d_view_set_current(nullptr); }
+  static void set_yaw(float yaw) {
+    float pitch = 0;
+    field_camera.get_angles(&pitch, nullptr, nullptr, nullptr, nullptr, nullptr);
+    field_camera.set_angles(pitch, yaw, 0);
+  }
+  static float yaw() {
+    float y = 0;
+    field_camera.get_angles(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
+    return y;
+  }
+  G3dView view_{};
+};
+
+TEST_F(CameraKeys, EachKeyTurnsTheYawItsOwnWayAndOnlyAKeyboardTurnHoldsTheWalk) {
+  struct Case {
+    const char* what;
+    std::initializer_list<KeyCode> held;
+    std::uint16_t map_flags;
+    float yaw;
+    bool walks;
+  } cases[] = {
+      {"Shift+Left", {key_lshift, key_left}, 0, 102, false},
+      {"Shift+Right", {key_lshift, key_right}, 0, 98, false},
+      {"right Shift+Left", {key_rshift, key_left}, 0, 102, false},
+      {"Shift+Left with Up", {key_lshift, key_left, key_up}, 0, 102, false},
+      {"joystick turn-left button", {key_joy_turn_left}, 0, 102, false},
+      {"joystick turn-right button", {key_joy_turn_right}, 0, 98, false},
+      {"q", {'q'}, 0, 98, false},
+      {"e", {'e'}, 0, 102, false},
+      {"q with Up", {'q', key_up}, 0, 98, true},
+      {"Left alone walks", {key_left}, 0, start_yaw, true},
+      {"Tab", {key_tab}, 0, 0, false},
+      {"Tab in a Shift turn's frame", {key_lshift, key_left, key_tab}, 0, 102, false},
+      {"Shift+Left on a fixed-camera map walks", {key_lshift, key_left}, map_camera_fixed, start_yaw, true},
+      {"q on a fixed-camera map", {'q'}, map_camera_fixed, start_yaw, false},
+      {"e on a fixed-camera map", {'e'}, map_camera_fixed, start_yaw, false},
+      {"Tab on a fixed-camera map", {key_tab}, map_camera_fixed, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map_record.map_flags = c.map_flags;
+    set_yaw(start_yaw);
+    p().X = 100, p().Z = 500;
+    frame(c.held);
+    EXPECT_FLOAT_EQ(yaw(), c.yaw);
+    EXPECT_EQ(p().X != 100 || p().Z != 500, c.walks);
+    frame();
+  }
+}
+
+TEST_F(CameraKeys, TurnsWrapAroundZero) {
+  set_yaw(1);
+  frame({'q'});
+  EXPECT_FLOAT_EQ(yaw(), 359);
+  frame();
+  frame({key_lshift, key_left});
+  EXPECT_FLOAT_EQ(yaw(), 1);
+}
+
+// q and e rebuild the view from the camera's goals in their own frame, so the turned view draws
+// at once; the Shift turns leave the view to the next draw.
+TEST_F(CameraKeys, QAndERebuildTheViewAtOnce) {
+  struct Case {
+    const char* what;
+    std::initializer_list<KeyCode> held;
+    bool rebuilt;
+  } cases[] = {{"q", {'q'}, true}, {"e", {'e'}, true}, {"Shift+Left", {key_lshift, key_left}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const G3dVector stale_eye{7, 8, 9, 1}, stale_target{7, 8, 90, 1};
+    g3d_view_look_at(stale_eye.x, stale_eye.y, stale_eye.z, 1, stale_target.x, stale_target.y, stale_target.z, 1);
+    frame(c.held);
+    const G3dView seen = view_;
+    Camera goal = field_camera;
+    G3dVector goal_eye{};
+    goal.apply_goal_view(&goal_eye);
+    if (c.rebuilt) {
+      EXPECT_FLOAT_EQ(seen.eye.x, goal_eye.x);
+      EXPECT_FLOAT_EQ(seen.eye.y, goal_eye.y);
+      EXPECT_FLOAT_EQ(seen.eye.z, goal_eye.z);
+      for (int k = 0; k < 16; ++k) EXPECT_FLOAT_EQ(seen.view.m[k], view_.view.m[k]) << k;
+      EXPECT_NE(seen.eye.z, stale_eye.z);
+    } else {
+      EXPECT_EQ(seen.eye.x, stale_eye.x);
+      EXPECT_EQ(seen.eye.z, stale_eye.z);
+      EXPECT_EQ(seen.target.z, stale_target.z);
+    }
+    frame();
+  }
+}
+
+TEST_F(CameraKeys, ATurningFrameNeitherTalksNorOpensTheMenu) {
+  const int v = add_role(200, 150, 0, 500);
+  role(v).TALK = 33;
+  p().DIR = 90;  // facing the role
+  frame({key_lshift, key_left, key_space});
+  EXPECT_EQ(talk_partner_index, -1);
+  EXPECT_FALSE(p().STATE & state_held);
+  frame();
+  frame({key_lshift, key_left, key_enter});
+  EXPECT_EQ(GameMode, mode_field);
+  frame();
+  frame({key_space});
+  EXPECT_EQ(talk_partner_index, v) << "the same Space without the turn talks";
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The developer screens drawn with the game's real font on 640 x 480: the flag page's ten cells
+// a row, each number over its box and each mark inside its box, and the text panel's lines
+// ending inside the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "core/flags.h"
+#include "core/frame_timer.h"
+#include "core/game_flags.h"
+#include "core/key_mapping.h"
+#include "core/text_colours.h"
+#include "data/map_role.h"
+#include "field/debug_overlay.h"
+#include "field/edit_mode.h"
+#include "field/field_camera_state.h"
+#include "field/map_file.h"
+#include "g3d/grp3d_device.h"
+#include "g3d/renderer.h"
+#include "g3d/view_zoom.h"
+#include "gfx2d/big5_gb_table.h"
+#include "gfx2d/cddraw.h"
+#include "gfx2d/game_fonts.h"
+#include "gfx2d/glyph_font.h"
+#include "platform/display.h"
+#include "platform/window.h"
+#include "script/talk_ops.h"
+#include "script/talk_queue.h"
+#include "tests/fixtures/script_state.h"
+#include "tests/field/village_scene.h"
+
+namespace {
+
+using test_support::Frame565;
+using InkRun = std::pair<int, int>;  // first and last column with ink
+
+constexpr std::uint16_t white = 0xFFFF, mark_colour = 60000, cursor_colour = 62000;
+constexpr int row_pitch = 48, box_line = 20, glyph_rows = 20;
+
+class DeveloperScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QORV_BACKEND", "headless", 1);
+    fixtures::reset_marks_flags_and_keys();
+    platform::reset_display_config();
+    window_ = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
+    ASSERT_EQ(d3d_device.init(window_, &display_device, 0, DDRAW_WINDOWED, 2, 640, 480, 16), 1);
+    ASSERT_EQ(renderer.init(&d3d_device), 1);
+    init_big5_gb();
+    for (int i = 0; i < text_colour_count; ++i) text_colours[i] = rgb_to_rgb555(text_colour_table[i]);
+    // The game's three fonts as start-up makes them, from the installed font file.
+    struct Size {
+      GlyphFont* font;
+      int size, advance;
+    };
+    for (const Size& f : {Size{&font_20, 20, 22}, Size{&font_16, 16, 18}, Size{&font_12, 12, 14}}) {
+      f.font->init(&display_device);
+      f.font->set_font(kGameFontFace, f.size);
+      f.font->set_advance(f.advance);
+    }
+  }
+  void TearDown() override {
+    for (GlyphFont* font : {&font_20, &font_16, &font_12}) font->release();
+    for (std::uint16_t& c : text_colours) c = 0;
+    free_big5_gb();
+    renderer.release();
+    d3d_device.release();
+    display_device.release();
+    platform::free_window(window_);
+    fixtures::reset_marks_flags_and_keys();
+    flag_editor_base = flag_editor_row = flag_editor_column = 0;
+    gmMapRoleCount = 0;
+    edit_role_index = -1;
+  }
+
+  // Runs of columns holding pixels of this colour (any non-black one for 0) in rows y .. y + h - 1;
+  // runs fewer than `join` blank columns apart count as one.
+  static std::vector<InkRun> ink_runs(const Frame565& f, int y, int h, std::uint16_t colour, int join = 1) {
+    std::vector<InkRun> runs;
+    for (int x = 0; x < 640; ++x) {
+      bool ink = false;
+      for (int r = y; r < y + h && r < 480; ++r) {
+        const std::uint16_t p = f.pixels[std::size_t(r) * 640 + std::size_t(x)];
+        ink = ink || (colour == 0 ? p != 0 : p == colour);
+      }
+      if (!ink) continue;
+      if (!runs.empty() && x - runs.back().second <= join)
+        runs.back().second = x;
+      else
+        runs.push_back({x, x});
+    }
+    return runs;
+  }
+
+  platform::Window* window_ = nullptr;
+};
+
+// On every row the ten boxes are whole on the screen, each flag's number stands over its own box
+// and each set flag's mark inside it, and the cursor's box covers the box of its cell.
+TEST_F(DeveloperScreens, TheFlagPagesCellsLineUpInsideTheScreen) {
+  constexpr int page = 100;  // the page's first flag
+  flag_editor_base = page;
+  flag_editor_row = 3;
+  flag_editor_column = 9;
+  for (int j = 0; j < 10; ++j) set_flag(page + j);          // row 0: every mark
+  for (int j : {1, 4, 8}) set_flag(page + 10 * 5 + j);      // row 5: a few
+  draw_debug_flags();
+  const Frame565 f = test_support::back_frame();
+  for (int row : {0, 5, 9}) {
+    SCOPED_TRACE(row);
+    const int y = row_pitch * row;
+    const std::vector<InkRun> brackets = ink_runs(f, y + box_line, glyph_rows, white);
+    ASSERT_EQ(brackets.size(), 20u) << "an opening and a closing bracket for each of ten boxes";
+    const std::vector<InkRun> numbers = ink_runs(f, y, glyph_rows, white, 12);  // digits a few columns apart
+    ASSERT_EQ(numbers.size(), 10u);
+    const std::vector<InkRun> marks = ink_runs(f, y + box_line, glyph_rows, mark_colour);
+    std::size_t next_mark = 0;
+    for (int j = 0; j < 10; ++j) {
+      const InkRun open = brackets[2 * std::size_t(j)], close = brackets[2 * std::size_t(j) + 1];
+      EXPECT_GE(numbers[std::size_t(j)].first, open.first) << "number " << j;
+      EXPECT_LE(numbers[std::size_t(j)].second, close.second) << "number " << j;
+      if (!test_flag(flag_editor_base + 10 * row + j)) continue;
+      ASSERT_LT(next_mark, marks.size()) << "mark " << j;
+      const InkRun m = marks[next_mark++];
+      EXPECT_GT(m.first, open.second) << "mark " << j;
+      EXPECT_LT(m.second, close.first) << "mark " << j;
+    }
+    EXPECT_EQ(next_mark, marks.size());
+  }
+  // The cursor on row 3, column 9, against column 9's box on row 0.
+  const std::vector<InkRun> row0 = ink_runs(f, box_line, glyph_rows, white);
+  const std::vector<InkRun> cursor = ink_runs(f, row_pitch * 3 + box_line, glyph_rows, cursor_colour, 40);
+  ASSERT_EQ(row0.size(), 20u);
+  ASSERT_EQ(cursor.size(), 1u);
+  EXPECT_NEAR(cursor[0].first, row0[18].first, 1);
+  EXPECT_NEAR(cursor[0].second, row0[19].second, 2);
+}
+
+// The text panel with the numbers of a village map: every line ends inside the screen, in the
+// field and in the edit mode.
+TEST_F(DeveloperScreens, TheTextPanelsLinesEndInsideTheScreen) {
+  current_fps = 35.0f;
+  game_clock = 61000;
+  mouse_x = 639, mouse_y = 479;
+  gmMapRoleCount = 1;
+  player_role_index = 0;
+  edit_role_index = 0;
+  MapRole& leader = gmMapRole[0];
+  leader = MapRole{};
+  leader.RoleID = 1234;
+  leader.X = 5700.25f, leader.Y = 200.5f, leader.Z = 5700.75f, leader.DIR = 359.99f;
+  FieldCameraState& v = field_camera_state;
+  v.current_point[0] = 5700.25f, v.current_point[1] = 300.5f, v.current_point[2] = 5700.75f;
+  v.current_angles[0] = 30.0f, v.current_angles[1] = 359.99f;
+  v.current_distance = 1000.0f;
+  view_far = 10000.0f;
+  view_scale = 10.0f;
+  map_record.map_number = 12;
+  reload_talk_number = 345;
+  set_flag(flag_debug_overlay);
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "edit mode" : "field");
+    if (editing) set_flag(flag_edit_mode);
+    display_device.fill_rect(0, 0, 640, 480, 0);
+    draw_debug_info();
+    const Frame565 f = test_support::back_frame();
+    const std::vector<InkRun> ink = ink_runs(f, 0, 480, 0);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LT(ink.back().second, 632) << "the right-most ink, one character short of the edge";
+  }
+  v = FieldCameraState{};
+  map_record = MapRecord{};
+}
+
+}  // namespace

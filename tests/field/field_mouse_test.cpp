@@ -1,0 +1,152 @@
+// The mouse on the field: the role under the pointer and the cursor it shows, a click that talks
+// (or opens the menu from its icon), and the held button that walks the leader toward the pointer.
+#include <cmath>
+
+#include "core/flags.h"
+#include "core/game_flags.h"
+#include "field/field_controller.h"
+#include "field/role_talk_start.h"
+#include "g3d/g3d_view.h"
+#include "g3d/geometry.h"
+#include "g3d/ground_math.h"
+#include "tests/field/field_controller_fixture.h"
+
+namespace {
+using walk_test::FieldController;
+
+constexpr std::uint32_t pickable = 0x2000;  // one of the bits that lets the mouse find a role
+constexpr std::uint32_t under_mouse = 0x2000000;
+constexpr int cursor_examine = 8, cursor_talk = 10;
+
+class FieldMouse : public FieldController {
+ protected:
+  // A view from behind and above the leader, looking along +z over the field.
+  FieldMouse() {
+    g3d_view_set_current(&view_);
+    g3d_view_look_at(300, 600, -800, 1, 300, 30, 500, 1);
+    g3d_view_set_projection(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
+  }
+  ~FieldMouse() override { g3d_view_set_current(nullptr); }
+  // The pointer on the middle of the role's box.
+  void point_at(const MapRole& r) {
+    G3dVector at{r.X, r.Y + 30, r.Z, 1}, s{};
+    g3d_project_point(&at, &s);
+    ASSERT_TRUE(s.x > 0 && s.x < 640 && s.y > 0 && s.y < 480) << s.x << ", " << s.y;
+    grp_input.set_mouse_pos(int(s.x), int(s.y));
+  }
+  int add_talker(float x, float z, std::uint32_t state) {
+    const int i = add_role(std::uint16_t(200 + gmMapRoleCount), x, 0, z, state);
+    role(i).TALK = 33;
+    return i;
+  }
+  G3dView view_{};
+};
+
+TEST_F(FieldMouse, TheRoleUnderThePointerPicksTheCursor) {
+  struct Case {
+    const char* what;
+    std::uint32_t state;
+    std::uint16_t talk;
+    bool developer;
+    bool picked;
+    int cursor;
+  } cases[] = {
+      {"a person to talk to", pickable, 33, false, true, cursor_talk},
+      {"a role that talks at once", 0x400, 33, false, true, cursor_examine},
+      {"a role met by walking into it", pickable | state_touch_talk, 33, false, true, 0},
+      {"a role without a talk", pickable, 0, false, false, -1},
+      {"a role the mouse never finds", 0, 33, false, false, -1},
+      {"a role kept from the mouse", pickable | 0x200, 33, false, false, -1},
+      {"the same role for the developer", pickable | 0x200, 33, true, true, cursor_talk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    const int v = add_talker(250, 500, c.state);
+    role(v).TALK = c.talk;
+    if (c.developer) set_flag(flag_debug_overlay);
+    point_at(role(v));
+    frame();
+    EXPECT_EQ(debug_picked_role, c.picked ? v : -1);
+    EXPECT_EQ((role(v).STATE & under_mouse) != 0, c.picked);
+    const int sector = cursor_sector_qq(get_screen_angle(grp_input.mouse_x(), grp_input.mouse_y(), 320, 240));
+    EXPECT_EQ(cursor_act.qq, c.picked ? c.cursor : sector);
+    clear_flag(flag_debug_overlay);
+    grp_input.set_mouse_pos(5, 5);
+    frame();
+    EXPECT_EQ(debug_picked_role, -1) << "the pointer left it";
+    EXPECT_FALSE(role(v).STATE & under_mouse);
+  }
+}
+
+TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
+  struct Case {
+    const char* what;
+    float x, z;
+    std::uint32_t state;
+    bool talks;
+  } cases[] = {
+      {"150 away", 250, 500, pickable, true},
+      {"400 away", 500, 500, pickable, false},
+      {"never chosen by a click", 250, 500, pickable | state_never_clicked, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    p().STATE &= ~state_held;
+    p().DIR = 0;
+    talk_partner_index = -1;
+    const int v = add_talker(c.x, c.z, c.state);
+    point_at(role(v));
+    frame({key_mouse1});
+    EXPECT_EQ(talk_partner_index, c.talks ? v : -1);
+    EXPECT_EQ((p().STATE & state_held) != 0, c.talks);
+    // Facing +x, toward the role, only when the talk starts.
+    EXPECT_NEAR(p().DIR, c.talks ? 90 : 0, 0.01);
+    EXPECT_FLOAT_EQ(p().X, 100) << "a click alone never walks";
+    frame();
+  }
+}
+
+TEST_F(FieldMouse, AClickOnTheMenuIconOpensTheMenu) {
+  grp_input.set_mouse_pos(600, 20);
+  frame({key_mouse1});
+  EXPECT_EQ(GameMode, mode_menu);
+}
+
+TEST_F(FieldMouse, TheHeldButtonWalksTowardThePointer) {
+  struct Case {
+    const char* what;
+    int mouse_x, mouse_y;
+    bool outside_eye;
+    float mouse_angle;
+  } cases[] = {
+      {"pointer right of the centre", 420, 240, false, 90},
+      {"pointer above the centre", 320, 100, false, 180},
+      {"pointer left, eye set from outside", 220, 240, true, 270},
+  };
+  constexpr float stored_heading = 33;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.outside_eye) field_camera.set_mode(camera_mode_outside_eye);
+    p().X = 100, p().Z = 500;
+    grp_input.set_mouse_pos(c.mouse_x, c.mouse_y);
+    frame({key_mouse1});
+    EXPECT_FLOAT_EQ(p().X, 100) << "the press itself does not walk";
+    // The heading of the last frame without a turn; with the eye set from outside, the heading
+    // from the eye to the leader instead.
+    field_camera_state.current_angles[1] = stored_heading;
+    const float heading = c.outside_eye ? field_camera.heading_to(p().X, p().Y, p().Z) : stored_heading;
+    frame({key_mouse1});
+    const float dir = std::fmod(c.mouse_angle + heading, 360.0f);
+    EXPECT_NEAR(p().DIR, dir, 0.01);
+    float dx = 0, dz = 0;
+    walk_step(dir, 5, 5, &dx, &dz);
+    EXPECT_NEAR(p().X, 100 + dx, 0.01);
+    EXPECT_NEAR(p().Z, 500 + dz, 0.01);
+    frame();
+    field_camera.set_mode(camera_mode_orbit);
+  }
+}
+
+}  // namespace
