@@ -39,9 +39,9 @@ struct ItemData {
   std::int16_t rage_cost;            // 88: from a sign-extended byte
   std::uint8_t unused_90[2];         // 90
   std::uint16_t object_id;           // 92: object number, bit 15 clear
-  std::uint16_t word_94;             // 94: tag 9912; its meaning belongs to its readers
+  std::uint16_t word_94;             // 94: tag 9912; monsters: the held model's act; story items: the talk
   std::uint16_t atk_script;          // 96
-  std::uint16_t word_98;             // 98: tag 1020; monsters: the weapon's act; spells: the
+  std::uint16_t word_98;             // 98: tag 1020; monsters: the battle AI script; spells: the
                                      //   training goal (item_study_goal)
   std::uint16_t power;               // 100
   std::uint8_t unused_102[2];        // 102

@@ -167,8 +167,8 @@ TEST(BasePagesProcess, TheWorkshopTrainingHallAndFormationGroundServeTheParty) {
   const struct { int frame; const char* reference; } frames[] = {
       {560, "base_process_worker_taken"},     {700, "base_process_order_two"},
       {731, "base_process_delivered"},        {930, "base_process_master_chosen"},
-      {2350, "base_process_spell_equipped"}, {2551, "base_process_guard_set"},
-      {3070, "base_process_back_in_menu"}};
+      {2738, "base_process_spell_equipped"}, {2939, "base_process_guard_set"},
+      {3458, "base_process_back_in_menu"}};
   for (const auto& f : frames) expect_frame(dir, f.frame, f.reference);
 }
 

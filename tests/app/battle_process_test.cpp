@@ -1,6 +1,6 @@
-// The sample game's battle as a process: the opening leads onto the mountain path, a walk up the
-// path meets its encounter area, Enter on each of the party's turns wins the battle, Enter through
-// its results, and the party is back on the path. Frames of the battle's start, of a floating damage number and of the path
+// The sample game's battle as a process: the opening leads onto the mountain path, a walk of some
+// seconds up the path meets a boar in its encounter area, Enter on each of the party's turns wins
+// the battle, Enter through its results, and the party is back on the path. Frames of the battle's start, of a floating damage number and of the path
 // after the battle are compared with reference images.
 #include <gtest/gtest.h>
 
@@ -26,10 +26,10 @@ TEST(SampleBattleProcess, TheEncounterOnThePathIsWonAndThePartyIsBackOnThePath) 
   EXPECT_NE(log.find("Start Call Fight:"), std::string::npos) << "the walk met the encounter area\n" << log;
   EXPECT_EQ(log.find(atk_command_error), std::string::npos) << log;
   EXPECT_EQ(log.find("atk:"), std::string::npos) << "every ATK command found its unit\n" << log;
-  // The battle's first frame: the party before the clearing, the monsters across it.
-  expect_frame(dir, 854, "battle_first_frame");
+  // The battle's first frame: the party before the clearing, the boar across it.
+  expect_frame(dir, 1123, "battle_first_frame");
   // The sword's damage floats over the boar it struck.
-  expect_frame(dir, 966, "battle_damage_number");
+  expect_frame(dir, 1268, "battle_damage_number");
   // Won and the results confirmed: the path again (a lost battle would end on the title).
   expect_frame(dir, 1480, "battle_back_on_path");
 }

@@ -64,14 +64,14 @@ TEST_F(BattleTwoProcess, TheBattleIsPlayedThroughAndItsResultsAreSavedAndKeptInT
 
   // The wheel of the first turn; the hare's panel; the HUD with the leader healed by the herb;
   // the results' experience.
-  expect_frame(dir, 928, "battle_two_command_wheel");
-  expect_frame(dir, 955, "battle_two_monster_panel");
-  expect_frame(dir, 1354, "battle_two_hud_after_herb");
+  expect_frame(dir, 1314, "battle_two_command_wheel");
+  expect_frame(dir, 1341, "battle_two_monster_panel");
+  expect_frame(dir, 1740, "battle_two_hud_after_herb");
   // The boar's tusks poisoned the leader after the herb: the poison's icon in his HUD panel (a
   // member has no icons over him; those are the enemies'), and its first tick (5, a twentieth of
   // his HP) as the fourth turn's wheel opens.
-  expect_frame(dir, 1630, "battle_two_leader_poisoned");
-  expect_frame(dir, 1952, "battle_two_results_experience");
+  expect_frame(dir, 2016, "battle_two_leader_poisoned");
+  expect_frame(dir, 2338, "battle_two_results_experience");
 
   SaveImage image;
   ASSERT_TRUE(sample_run::read_slot_zero(dir, image)) << log;
@@ -114,9 +114,9 @@ TEST_F(BattleTwoProcess, TheHealerJoinsAndCapturesTheBoarIntoTheBasesDwelling) {
   const std::string log = dir.read("debug.txt");
   EXPECT_FALSE(has_script_error(log)) << log;
 
-  expect_frame(dir, 2116, "capture_healer_joins");        // 小蘭加入了隊伍!
-  expect_frame(dir, 2282, "capture_healer_second_wheel");  // 奇術, 收伏, 護駕
-  expect_frame(dir, 2500, "capture_caught");               // 收化成功!!
+  expect_frame(dir, 2387, "capture_healer_joins");        // 小蘭加入了隊伍!
+  expect_frame(dir, 2997, "capture_healer_second_wheel");  // 奇術, 收伏, 護駕
+  expect_frame(dir, 3215, "capture_caught");               // 收化成功!!
 
   SaveImage image;
   ASSERT_TRUE(sample_run::read_slot(dir, 1, image)) << log;

@@ -2,7 +2,7 @@
 // shows the text panel, the role boxes, the flag page, the console and its message after the
 // line "3", the edit mode walking the leader and the IDD_SET_ACT dialog the script filled; F9
 // leaves maprole.txt in the game folder. A second run starts a battle from the console and makes
-// its boar call a hare.
+// its boar call a hare; a third leaves the boar to its own AI, which calls one.
 #include <gtest/gtest.h>
 
 #include "tests/app/sample_run.h"
@@ -33,6 +33,18 @@ TEST(DevTourProcess, ABoarCallsAHareIntoItsBattle) {
   EXPECT_EQ(log.find(" atk \xAB\xFC\xA5O\xBF\xF9\xBB~"), std::string::npos) << log;
   // The hare stands on the first free spot, left of the leader, before his turn comes.
   expect_frame(dir, 968, "tour_companion_called");
+}
+
+// The console's "fight 1", then the leader only defends: the lone boar's own AI cries for a hare
+// ("呼喚同伴" shows its name) and the hare stands beside it.
+TEST(DevTourProcess, ALoneBoarCriesForAHareOfItsOwnAccord) {
+  fixtures::TempFolder dir;
+  ASSERT_TRUE(fixtures::write_sample_game(dir.path(), true));
+  ASSERT_EQ(sample_run::run_script(dir, "boar_cry.txt"), 0) << dir.read("qorv.out");
+  const std::string log = dir.read("debug.txt");
+  EXPECT_EQ(log.find(" atk \xAB\xFC\xA5O\xBF\xF9\xBB~"), std::string::npos) << log;
+  EXPECT_EQ(log.find("atk 1 6"), std::string::npos) << "no console line played the cry";
+  expect_frame(dir, 1060, "tour_boar_cried");
 }
 
 }  // namespace

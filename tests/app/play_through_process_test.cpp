@@ -76,17 +76,17 @@ TEST_F(PlayThroughProcess, EachMilestoneDrawsItsReferenceFrame) {
       {11, "play_title"},                   // the title, its buttons still fading in
       {820, "story_mountain_path"},         // the opening ends on the path (as the opening alone)
       {1100, "play_menu"},                  // the menu on the path, its status cards
-      {1240, "play_path_encounter"},        // the encounter met walking west
-      {1950, "play_village_from_gate"},     // through the gate's trigger box
-      {2310, "play_world_map"},             // the signpost's world map, the village's place chosen
-      {2350, "play_world_map_question"},    // the place's name and its question
-      {2480, "play_village_from_world_map"},  // the village entered from the world map, faded in
-      {2984, "play_old_woman_question"},    // her choice
-      {3108, "play_legend_sparkle"},        // the effect over her as she gives the jade
-      {3603, "play_ending_message"},        // the final message
-      {3633, "play_title_after_ending"},    // back on the title
-      {3884, "play_story_recap_box"},       // the title's story item, its narrator's second box
-      {4004, "play_title_after_story"},     // back on the title, the story item chosen
+      {1627, "play_path_encounter"},        // the boar and the hare met after the walk out and back in
+      {2656, "play_village_from_gate"},     // through the gate's trigger box
+      {3016, "play_world_map"},             // the signpost's world map, the village's place chosen
+      {3056, "play_world_map_question"},    // the place's name and its question
+      {3186, "play_village_from_world_map"},  // the village entered from the world map, faded in
+      {3690, "play_old_woman_question"},    // her choice
+      {3814, "play_legend_sparkle"},        // the effect over her as she gives the jade
+      {4309, "play_ending_message"},        // the final message
+      {4339, "play_title_after_ending"},    // back on the title
+      {4590, "play_story_recap_box"},       // the title's story item, its narrator's second box
+      {4710, "play_title_after_story"},     // back on the title, the story item chosen
   };
   for (const auto& m : milestones) expect_frame(*dir_, m.frame, m.reference);
 }
@@ -173,8 +173,9 @@ class ShotIndex {
 // The scribe's save (slot 0) loaded in a fresh process from the title (input/play_through_resume.txt),
 // with the input the play-through gives after its save screen closes: from the load's first field
 // frame on, the frames are the play-through's from the save screen's close on, 907 frames
-// earlier: the menu opened and closed, a screenshot, the walk west. The party stands where the
-// opening's map change put it, on whole units, so the slot's whole-unit position loses nothing;
+// earlier: the menu opened and closed, a screenshot, the walk out of the path's encounter area
+// and back in. The party stands where the opening's map change put it, on whole units, so the
+// slot's whole-unit position loses nothing;
 // the camera goes on from where it stood, a proportional glide's last fraction short of its goal.
 // Left out, by a cause no slot carries: the frames where the play-through's scribe still turns
 // back from his talk (a load ends the talk at once; he stands turned back, as he ends there) and
@@ -192,7 +193,7 @@ TEST_F(PlayThroughProcess, TheScribesSaveLoadedInAFreshProcessDrawsTheUninterrup
     const char* what;
   } windows[] = {
       {33, 113, "the menu, opened while the scribe turns back there"},
-      {117, 215, "from the scribe's last turning frame after the menu to the encounter's roll"},
+      {117, 601, "from the scribe's last turning frame after the menu through the walk to the encounter's roll"},
   };
   const ShotIndex played_shots(dir_->path() / "shots"), resumed_shots(resumed.path() / "shots");
   for (const auto& w : windows) {
@@ -236,7 +237,7 @@ std::vector<std::uint16_t> pixels_outside_loading_picture(const test_support::Fr
 }
 
 // The chief's battle lost, the title, a new game (input/play_through_defeat.txt): from the new
-// game on, the frames are those of the play-through's new game, 2916 frames earlier, through the
+// game on, the frames are those of the play-through's new game, 3681 frames earlier, through the
 // opening to the mountain path. Nothing of the lost game shows: not its flags, roles, bag,
 // effects' numbers, talk queue, battle, the title's last screen, the field's idle counters, the
 // compass or the menu icon's slide.
@@ -244,7 +245,7 @@ TEST_F(PlayThroughProcess, ANewGameAfterALostBattleDrawsTheFramesOfAFreshProcess
   fixtures::TempFolder lost;
   ASSERT_TRUE(fixtures::write_sample_game(lost.path()));
   ASSERT_EQ(sample_run::run_script(lost, "play_through_defeat.txt"), 0) << lost.read("qorv.out");
-  constexpr int later = 2916;
+  constexpr int later = 3681;
   const ShotIndex fresh_shots(dir_->path() / "shots"), lost_shots(lost.path() / "shots");
   int differing = 0, first = -1;
   // From the title's fade after New game to the path's box. Frame 302 is the village's loading

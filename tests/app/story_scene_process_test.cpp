@@ -67,7 +67,7 @@ TEST_F(StorySceneProcess, TheOpeningPlaysToTheMountainPathWithoutATalkError) {
     const char* frame;
   } key_frames[] = {{"story_camera_on_villager", "000356.png"},
                     {"story_villager_by_player", "000635.png"},
-                    {"story_black", "000709.png"},
+                    {"story_black", "000712.png"},
                     {"story_mountain_path", "000820.png"}};
   for (const auto& k : key_frames)
     EXPECT_EQ(test_support::compare_with_reference(k.reference, shot(shots / k.frame)), "") << k.frame;

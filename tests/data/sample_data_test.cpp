@@ -1,7 +1,12 @@
 // The sample game's tables load completely and agree with one another.
+#include <algorithm>
+
 #include "tests/fixtures/sample_base.h"
 #include "tests/fixtures/sample_data.h"
 
+#include "core/random_r250.h"
+#include "data/battle_fields.h"
+#include "data/encounters.h"
 #include "data/item_list.h"
 #include "data/level_tables.h"
 #include "data/map_role.h"
@@ -14,9 +19,12 @@
 #include "data/music_state.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "field/map_change.h"
 #include "field/map_file.h"
 #include "field/world_map.h"
 #include "g3d/act_archive.h"
+#include "tests/fixtures/sample_battle.h"
+#include "tests/fixtures/sample_effects.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/sample_models.h"
 #include "tests/data/data_test.h"
@@ -85,6 +93,53 @@ TEST_F(SampleData, TheMapsHaveRolesMusicAndOneEncounterArea) {
   EXPECT_TRUE(messages().empty());
 }
 
+// The path's encounter set rolled as the field rolls it while the leader walks in its battle area:
+// the step counter grows by one a walking frame (35 a second) and starts again at each battle. A
+// player meets about one battle in ten seconds of walking, and none in the first eight.
+TEST_F(SampleData, ThePathMeetsAboutOneBattleInTenSecondsOfWalking) {
+  constexpr double steps_a_second = 35;
+  constexpr int walks = 2000, step_limit = 100000;
+  ASSERT_EQ(read_MapIndex(sample_path), 1);
+  GetBtlAreaTable(sample_path, &btl_area_head);
+  MapRole leader;
+  leader.anim.box = {{-30, 0, -30, 0}, {30, 180, 30, 0}};  // the character's body
+  leader.X = float(kit::sample_path_from_village.x), leader.Z = float(kit::sample_path_from_village.z);
+  init_random(1);
+  long total = 0;
+  int shortest = step_limit;
+  for (int walk = 0; walk < walks; ++walk) {
+    int steps = 1;
+    while (steps < step_limit && roll_encounter(&leader, steps, 0) == 0) ++steps;
+    ASSERT_LT(steps, step_limit) << "walk " << walk << " never met a battle";
+    total += steps;
+    shortest = std::min(shortest, steps);
+  }
+  free_btl_area_table();
+  const double mean_seconds = double(total) / walks / steps_a_second;
+  EXPECT_GT(mean_seconds, 9.0);
+  EXPECT_LT(mean_seconds, 11.5);
+  EXPECT_GE(shortest / steps_a_second, 8.0);
+  RecordProperty("mean_walk_ms", int(mean_seconds * 1000));
+}
+
+// A monster's held model and its battle AI are two words of its record: the bandit's sword is
+// drawn in its hand, and every monster that names an AI names one the sample writes.
+TEST_F(SampleData, TheBanditHoldsItsSwordAndEveryMonsterFightsWithAWrittenAi) {
+  ItemData bandit;
+  ASSERT_EQ(read_Item(sample_bandit, &bandit), 1);
+  EXPECT_EQ(item_held_model_act(bandit), kit::sample_sword_act);
+  constexpr int first_monster_kind = 110, last_monster_kind = 199;
+  const auto scripts = kit::sample_battle_ai();
+  for (int n = 1; n <= gmItemCount; ++n) {
+    ItemData item;
+    if (read_Item(std::uint16_t(n), &item) != 1 || item.kind < first_monster_kind || item.kind > last_monster_kind) continue;
+    const std::uint16_t ai = item_ai_script(item);
+    if (ai != 0) {
+      EXPECT_EQ(scripts.count(ai), 1u) << "object " << n << " AI " << ai;
+    }
+  }
+}
+
 // A role whose ACT the kit did not write stands invisible and without the box talk meets. (The
 // party's entries take their ACT from the new game.)
 TEST_F(SampleData, EveryRoleOfTheMapsPlaysItsAnimation) {
@@ -122,7 +177,9 @@ TEST_F(SampleData, EveryBattleActionHasAnAtkScript) {
     const bool item_in_battle = item.kind == kind_item && (item.user_class == user_any || item.user_class == user_battle);
     const bool art = item.kind >= first_art_kind && item.kind <= last_art_kind;
     const bool monster = item.kind >= first_monster_kind && item.kind <= last_monster_kind;
-    if (item_in_battle || art || monster) EXPECT_NE(item.atk_script, 0) << "object " << n << " kind " << item.kind;
+    if (item_in_battle || art || monster) {
+      EXPECT_NE(item.atk_script, 0) << "object " << n << " kind " << item.kind;
+    }
   }
 }
 
