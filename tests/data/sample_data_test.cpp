@@ -2,6 +2,7 @@
 #include "tests/fixtures/sample_base.h"
 #include "tests/fixtures/sample_data.h"
 
+#include "battle/menu/fight_menu.h"
 #include "data/item_list.h"
 #include "data/level_tables.h"
 #include "data/map_role.h"
@@ -110,6 +111,17 @@ TEST_F(SampleData, TheNewGameStartListFillsTheParty) {
   EXPECT_TRUE(messages().empty());
 }
 
+// The battle's martial list opens on its first tab at each battle: the leader's attack art shows
+// there, so a player who opens the list sees an art to cast without looking through the tabs.
+TEST_F(SampleData, TheLeadersFireArtShowsOnTheTabTheBattlesMartialListOpensOn) {
+  constexpr std::uint16_t kind_martial = 300, user_battle = 2;
+  read_maps_init();
+  ItemNode* arts = &gmRoleData[0].arts;
+  const ItemNode* first = get_item_by_type_flag(arts, kind_martial, tab_masks[last_martial_tab], user_battle, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->object, sample_fireball);
+}
+
 // A battle action with no ATK script reports "Atk號碼0!!" and loses the turn: every piece the
 // battle's lists offer (items any user or a battle may use, every art) and every monster that
 // may fight needs one.
@@ -122,7 +134,9 @@ TEST_F(SampleData, EveryBattleActionHasAnAtkScript) {
     const bool item_in_battle = item.kind == kind_item && (item.user_class == user_any || item.user_class == user_battle);
     const bool art = item.kind >= first_art_kind && item.kind <= last_art_kind;
     const bool monster = item.kind >= first_monster_kind && item.kind <= last_monster_kind;
-    if (item_in_battle || art || monster) EXPECT_NE(item.atk_script, 0) << "object " << n << " kind " << item.kind;
+    if (item_in_battle || art || monster) {
+      EXPECT_NE(item.atk_script, 0) << "object " << n << " kind " << item.kind;
+    }
   }
 }
 
