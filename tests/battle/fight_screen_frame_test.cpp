@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <tuple>
 
 #include "battle/fight.h"
@@ -142,6 +143,32 @@ TEST_F(BattleScreens, TheHudDuringATurn) {
   const auto at = [&f](int x, int y) { return f.pixels[std::size_t(y) * 640 + std::size_t(x)]; };
   const int beyond_both = 80 + 45, bar_row = 374 + 12 + 3;
   EXPECT_NE(at(265 + beyond_both, bar_row), at(100 + beyond_both, bar_row));
+}
+
+// The auto-battle mark and the list tabs tell the player what they mean: a word on each face,
+// not a blank plate.
+TEST_F(BattleScreens, TheAutoBattleMarkAndTheListTabsCarryWords) {
+  const auto colours_in = [](int x0, int y0, int w, int h) {
+    const test_support::Frame565 f = back_frame();
+    std::set<std::uint16_t> colours;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) colours.insert(f.pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return colours.size();
+  };
+  fight_auto = 1;
+  clear_screen();
+  fight_hud_draw(100, 374);
+  fight_auto = 0;
+  EXPECT_GE(colours_in(35, 270, 40, 20), 3u) << "the auto mark: its plate, the word's ink and outline";
+  fight_open_menu(0);
+  fight_cmd_right();
+  fight_cmd_confirm();  // the tools' second wheel
+  fight_cmd_confirm();  // the items, on their second tab
+  ASSERT_EQ(fight_menu_state, menu_items);
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  // The first tab, inside its frame, stands still beside the bouncing active one.
+  EXPECT_GE(colours_in(120 + 5 + 3, 60 + 3 + 3, 24, 20), 3u) << "the first list tab";
 }
 
 TEST_F(BattleScreens, AnArtsCostShowsTheIconOfWhatItSpends) {

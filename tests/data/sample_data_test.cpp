@@ -4,6 +4,7 @@
 #include "tests/fixtures/sample_base.h"
 #include "tests/fixtures/sample_data.h"
 
+#include "battle/menu/fight_menu.h"
 #include "core/random_r250.h"
 #include "data/battle_fields.h"
 #include "data/encounters.h"
@@ -163,6 +164,17 @@ TEST_F(SampleData, TheNewGameStartListFillsTheParty) {
   EXPECT_EQ(gmRoleData[0].stats[stat_weapon_attack], 12);
   EXPECT_NE(find_item(&gmRoleData[0].arts, sample_fireball), nullptr);
   EXPECT_TRUE(messages().empty());
+}
+
+// The battle's martial list opens on its first tab at each battle: the leader's attack art shows
+// there, so a player who opens the list sees an art to cast without looking through the tabs.
+TEST_F(SampleData, TheLeadersFireArtShowsOnTheTabTheBattlesMartialListOpensOn) {
+  constexpr std::uint16_t kind_martial = 300, user_battle = 2;
+  read_maps_init();
+  ItemNode* arts = &gmRoleData[0].arts;
+  const ItemNode* first = get_item_by_type_flag(arts, kind_martial, tab_masks[last_martial_tab], user_battle, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->object, sample_fireball);
 }
 
 // A battle action with no ATK script reports "Atk號碼0!!" and loses the turn: every piece the
