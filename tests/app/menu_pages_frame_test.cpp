@@ -136,6 +136,33 @@ TEST(MenuPagesFrame, AGaugeFillsItsShareOf84ColumnsAndNoneAtAMaximumOfZero) {
   end_game();
 }
 
+// The sample's status card reads as the card lays it out: each gauge a bar under its figures
+// that a full member fills across, its label on its left, and the portrait standing on its point
+// inside the card, above the card's lower edge.
+TEST(MenuPagesFrame, TheSampleCardShowsFullBarsAndThePortraitInsideTheCard) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  open_menu_with_hero();  // HP and MP full, SP empty
+  draw_settled_frame();
+  const test_support::Frame565 shot = back_buffer();
+  auto at = [&](int x, int y) { return shot.pixels[std::size_t(y) * 640 + std::size_t(x)]; };
+  const int x = 90, y = 35;  // the first card at rest
+  const std::uint16_t card = at(x + 8, y + 140);
+  for (int g = 0; g < 2; ++g) {
+    SCOPED_TRACE(g == 0 ? "HP" : "MP");
+    const int gy = y + 46 + 22 * g;
+    const std::uint16_t fill = at(x + 151, gy + 3);
+    EXPECT_NE(fill, card);
+    for (int column = 1; column < 83; ++column) EXPECT_EQ(at(x + 150 + column, gy + 3), fill) << column;
+    EXPECT_NE(at(x + 150 + 84 + 2, gy + 3), fill) << "the bar ends at 84 columns";
+  }
+  EXPECT_NE(at(x + 151, y + 90 + 3), at(x + 151, y + 46 + 3)) << "an empty SP gauge shows no fill";
+  EXPECT_EQ(at(x + 55, y + 134), card) << "nothing of the portrait below its point";
+  EXPECT_NE(at(x + 55, y + 126), card) << "the portrait stands above its point";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  end_game();
+}
+
 // The sample's Effect.dat holds the effect the menu shows over a member's card when something is
 // used on it.
 TEST(MenuPagesFrame, TheUseEffectRisesOverTheMembersCard) {
