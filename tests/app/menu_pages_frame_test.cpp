@@ -13,6 +13,7 @@
 #include "core/game_mode.h"
 #include "data/equip_bonus.h"
 #include "data/item_list.h"
+#include "data/object_db.h"
 #include "data/party.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/model_cache.h"
@@ -29,6 +30,8 @@
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
+#include "ui/ui_numbers.h"
+#include "ui/window_frame.h"
 
 namespace {
 
@@ -160,6 +163,54 @@ TEST(MenuPagesFrame, TheSampleCardShowsFullBarsAndThePortraitInsideTheCard) {
   EXPECT_EQ(at(x + 55, y + 134), card) << "nothing of the portrait below its point";
   EXPECT_NE(at(x + 55, y + 126), card) << "the portrait stands above its point";
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  end_game();
+}
+
+// The pages give the pulsing selection mark the middle of what it marks (a member's card, a base
+// slot): the sample's mark is drawn around that point, whatever its size.
+TEST(MenuPagesFrame, TheSampleSelectionMarkIsDrawnAroundItsPoint) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  struct Case {
+    int x, y, w, h;
+  } cases[] = {{210, 97, 260, 132}, {184, 129, 87, 90}, {300, 300, 92, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    std::uint16_t* p = renderer.lock_back_buffer();
+    ASSERT_NE(p, nullptr);
+    std::fill(p, p + 640 * 480, std::uint16_t(0));
+    renderer.unlock_back_buffer(p);
+    draw_select_frame_act(select_mark_act, 0, c.x, c.y, c.w, c.h);
+    const test_support::Frame565 shot = back_buffer();
+    int left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (shot.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << "the mark is drawn";
+    EXPECT_NEAR((left + right) / 2, c.x, 3);
+    EXPECT_NEAR((top + bottom) / 2, c.y, 3);
+    EXPECT_NEAR(right - left + 1, c.w, 0.08 * c.w) << "as wide as asked, give or take the pulse";
+  }
+  end_game();
+}
+
+// The items page shows the chosen item's INFO text under the list: every item the sample's party
+// can carry has one, so the box under the list is never left empty.
+TEST(MenuPagesFrame, EverySampleItemHasATextForTheBoxUnderTheList) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  const std::uint16_t carried[] = {fixtures::sample_herb,         fixtures::sample_revive_herb, fixtures::sample_ginseng,
+                                   fixtures::sample_party_potion, fixtures::sample_sword,       fixtures::sample_cloth,
+                                   fixtures::sample_jade,         fixtures::sample_treasure,    fixtures::sample_bell,
+                                   fixtures::sample_save_stone,   fixtures::sample_level_pill,  fixtures::sample_egg};
+  for (std::uint16_t id : carried) {
+    ItemData item{};
+    ASSERT_EQ(read_Item(id, &item), 1) << id;
+    EXPECT_NE(item.INFO[0], 0) << "object " << id;
+  }
   end_game();
 }
 
