@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "app/startup.h"
@@ -28,6 +29,7 @@
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_items.h"
 #include "ui/menu/menu_log.h"
+#include "ui/menu/menu_mechanisms.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
 #include "ui/ui_numbers.h"
@@ -211,6 +213,31 @@ TEST(MenuPagesFrame, EverySampleItemHasATextForTheBoxUnderTheList) {
     ASSERT_EQ(read_Item(id, &item), 1) << id;
     EXPECT_NE(item.INFO[0], 0) << "object " << id;
   }
+  end_game();
+}
+
+// The sample's party owns the kite from the opening on: the mechanisms page shows its model and,
+// in the info panel, its text.
+TEST(MenuPagesFrame, TheSampleMechanismsPageShowsTheKiteAndItsText) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  set_flag(flag_mechanism_listed_0);
+  open_menu_with_hero();
+  ASSERT_EQ(mechanism_count(), 1);
+  menu_page = menu_page_mechanisms;
+  draw_settled_frame();
+  EXPECT_EQ(menu_model.kind, 0);
+  EXPECT_NE(menu_model.resource, 0) << "the kite's model is loaded";
+  const test_support::Frame565 shot = back_buffer();
+  auto colours = [&](int x0, int y0, int x1, int y1) {
+    std::set<std::uint16_t> seen;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) seen.insert(shot.pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return seen.size();
+  };
+  EXPECT_GT(colours(105, 350, 545, 372), 2u) << "the kite's text on the info panel's face";
+  EXPECT_GT(colours(100, 60, 600, 340), 6u) << "the kite's model above the panel";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   end_game();
 }
 
