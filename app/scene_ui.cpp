@@ -100,7 +100,8 @@ void draw_list() {
     const int colour = r == l.cursor_row ? 9 : 0;
     draw_text_at(font_20, list_x, list_y + r * row_height, name, text_colours[colour], GLYPH_BOLD_SHADOW);
   }
-  draw_select_frame(list_x - 6, list_y - 4 + l.cursor_row * row_height, 190, row_height);
+  // The mark is placed by the middle of the row it marks.
+  draw_select_frame(list_x - 6 + 95, list_y - 4 + l.cursor_row * row_height + row_height / 2, 190, row_height);
   draw_scroll_bar(&scene.list);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "app/startup.h"
@@ -13,6 +14,7 @@
 #include "core/game_mode.h"
 #include "data/equip_bonus.h"
 #include "data/item_list.h"
+#include "data/object_db.h"
 #include "data/party.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/model_cache.h"
@@ -27,8 +29,11 @@
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_items.h"
 #include "ui/menu/menu_log.h"
+#include "ui/menu/menu_mechanisms.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
+#include "ui/ui_numbers.h"
+#include "ui/window_frame.h"
 
 namespace {
 
@@ -133,6 +138,106 @@ TEST(MenuPagesFrame, AGaugeFillsItsShareOf84ColumnsAndNoneAtAMaximumOfZero) {
     }
     EXPECT_EQ(fill, c.columns);
   }
+  end_game();
+}
+
+// The sample's status card reads as the card lays it out: each gauge a bar under its figures
+// that a full member fills across, its label on its left, and the portrait standing on its point
+// inside the card, above the card's lower edge.
+TEST(MenuPagesFrame, TheSampleCardShowsFullBarsAndThePortraitInsideTheCard) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  open_menu_with_hero();  // HP and MP full, SP empty
+  draw_settled_frame();
+  const test_support::Frame565 shot = back_buffer();
+  auto at = [&](int x, int y) { return shot.pixels[std::size_t(y) * 640 + std::size_t(x)]; };
+  const int x = 90, y = 35;  // the first card at rest
+  const std::uint16_t card = at(x + 8, y + 140);
+  for (int g = 0; g < 2; ++g) {
+    SCOPED_TRACE(g == 0 ? "HP" : "MP");
+    const int gy = y + 46 + 22 * g;
+    const std::uint16_t fill = at(x + 151, gy + 3);
+    EXPECT_NE(fill, card);
+    for (int column = 1; column < 83; ++column) EXPECT_EQ(at(x + 150 + column, gy + 3), fill) << column;
+    EXPECT_NE(at(x + 150 + 84 + 2, gy + 3), fill) << "the bar ends at 84 columns";
+  }
+  EXPECT_NE(at(x + 151, y + 90 + 3), at(x + 151, y + 46 + 3)) << "an empty SP gauge shows no fill";
+  EXPECT_EQ(at(x + 55, y + 134), card) << "nothing of the portrait below its point";
+  EXPECT_NE(at(x + 55, y + 126), card) << "the portrait stands above its point";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  end_game();
+}
+
+// The pages give the pulsing selection mark the middle of what it marks (a member's card, a base
+// slot): the sample's mark is drawn around that point, whatever its size.
+TEST(MenuPagesFrame, TheSampleSelectionMarkIsDrawnAroundItsPoint) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  struct Case {
+    int x, y, w, h;
+  } cases[] = {{210, 97, 260, 132}, {184, 129, 87, 90}, {300, 300, 92, 25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    std::uint16_t* p = renderer.lock_back_buffer();
+    ASSERT_NE(p, nullptr);
+    std::fill(p, p + 640 * 480, std::uint16_t(0));
+    renderer.unlock_back_buffer(p);
+    draw_select_frame_act(select_mark_act, 0, c.x, c.y, c.w, c.h);
+    const test_support::Frame565 shot = back_buffer();
+    int left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (shot.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    ASSERT_GE(right, 0) << "the mark is drawn";
+    EXPECT_NEAR((left + right) / 2, c.x, 3);
+    EXPECT_NEAR((top + bottom) / 2, c.y, 3);
+    EXPECT_NEAR(right - left + 1, c.w, 0.08 * c.w) << "as wide as asked, give or take the pulse";
+  }
+  end_game();
+}
+
+// The items page shows the chosen item's INFO text under the list: every item the sample's party
+// can carry has one, so the box under the list is never left empty.
+TEST(MenuPagesFrame, EverySampleItemHasATextForTheBoxUnderTheList) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  const std::uint16_t carried[] = {fixtures::sample_herb,         fixtures::sample_revive_herb, fixtures::sample_ginseng,
+                                   fixtures::sample_party_potion, fixtures::sample_sword,       fixtures::sample_cloth,
+                                   fixtures::sample_jade,         fixtures::sample_treasure,    fixtures::sample_bell,
+                                   fixtures::sample_save_stone,   fixtures::sample_level_pill,  fixtures::sample_egg};
+  for (std::uint16_t id : carried) {
+    ItemData item{};
+    ASSERT_EQ(read_Item(id, &item), 1) << id;
+    EXPECT_NE(item.INFO[0], 0) << "object " << id;
+  }
+  end_game();
+}
+
+// The sample's party owns the kite from the opening on: the mechanisms page shows its model and,
+// in the info panel, its text.
+TEST(MenuPagesFrame, TheSampleMechanismsPageShowsTheKiteAndItsText) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  set_flag(flag_mechanism_listed_0);
+  open_menu_with_hero();
+  ASSERT_EQ(mechanism_count(), 1);
+  menu_page = menu_page_mechanisms;
+  draw_settled_frame();
+  EXPECT_EQ(menu_model.kind, 0);
+  EXPECT_NE(menu_model.resource, 0) << "the kite's model is loaded";
+  const test_support::Frame565 shot = back_buffer();
+  auto colours = [&](int x0, int y0, int x1, int y1) {
+    std::set<std::uint16_t> seen;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) seen.insert(shot.pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return seen.size();
+  };
+  EXPECT_GT(colours(105, 350, 545, 372), 2u) << "the kite's text on the info panel's face";
+  EXPECT_GT(colours(100, 60, 600, 340), 6u) << "the kite's model above the panel";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   end_game();
 }
 

@@ -5,6 +5,7 @@
 // or engine would lose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -17,10 +18,13 @@
 #include "data/map_role.h"
 #include "data/maps_init.h"
 #include "data/role_rows.h"
+#include "field/compass.h"
 #include "field/field_camera_state.h"
 #include "field/map_change.h"
 #include "field/map_file.h"
+#include "field/minimap.h"
 #include "field/role_draw.h"
+#include "g3d/renderer.h"
 #include "platform/display.h"
 #include "platform/window.h"
 #include "tests/app/game_harness.h"
@@ -161,6 +165,36 @@ TEST_F(SampleLook, TheHeroShowsThroughTheOuterWallThatTheCameraStandsBehind) {
   EXPECT_GT(tunic(), 400) << "the wall between the eye and the hero is see-through";
   EXPECT_EQ(test_support::compare_with_reference("village_wall_see_through", presented_frame()), "");
   clear_flag(flag_field_world_grid);
+}
+
+// The compass's dial hangs from a point up and left of the minimap box while its needle and rose
+// turn about a point below the box: the sample's dial is drawn around that point, so the three
+// pieces make one compass and nothing of it strays over the field.
+TEST_F(SampleLook, TheCompassNeedleAndRoseTurnInsideItsDial) {
+  enter_village();
+  game_.run_frame();
+  std::uint16_t* p = renderer.lock_back_buffer();
+  ASSERT_NE(p, nullptr);
+  std::fill(p, p + 640 * 480, std::uint16_t(0));
+  renderer.unlock_back_buffer(p);
+  draw_compass();
+  std::vector<std::uint16_t> shot(640 * 480);
+  p = renderer.lock_back_buffer();
+  ASSERT_NE(p, nullptr);
+  std::copy(p, p + 640 * 480, shot.begin());
+  renderer.unlock_back_buffer(p);
+  int left = 640, right = -1, top = 480, bottom = -1;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shot[std::size_t(y) * 640 + std::size_t(x)] != 0) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "the compass is drawn";
+  EXPECT_LE(right - left + 1, 48) << "needle and rose inside the dial";
+  EXPECT_LE(bottom - top + 1, 48) << "needle and rose inside the dial";
+  EXPECT_NEAR((left + right) / 2, minimap.left() + 66, 2);
+  EXPECT_NEAR((top + bottom) / 2, minimap.top() + 186, 2);
 }
 
 }  // namespace
