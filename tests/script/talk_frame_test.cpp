@@ -160,6 +160,34 @@ TEST_F(TalkFrame, AStartedTalkHoldsTheSpeakerAndThePlayer) {
   EXPECT_TRUE(gmMapRole[player_role_index].STATE & state_held);
 }
 
+// A talk that its script's fault ends gives back what its start and its opcodes took, as its end
+// would: the speaker talks again, the player walks, walls and roles stop him again and the keys
+// reach the field. Otherwise the field would stand still for good.
+TEST_F(TalkFrame, ATalkEndedByItsScriptsFaultGivesBackWhatItHeld) {
+  const int speaker = add_role(1001, state_turns_back);
+  player_role_index = add_role(0xFF02);
+  const struct Fault {
+    const char* name;
+    fixtures::Bytes script;
+  } faults[] = {
+      {"a number without an operation", fixtures::ScriptBuilder().op(121).op(19).bytes()},
+      {"an endless loop", fixtures::assemble_talk("input_wait; top: set_flag 600; jump @top")},
+      {"a jump out of the script", fixtures::assemble_talk("input_wait; jump 100000L")},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    load_talks({{5, fault.script}});
+    MapRole& ev = queue(5, 1001);
+    run_talk(&ev);
+    EXPECT_EQ(find_talks_proc(1001), 0) << "dropped";
+    EXPECT_EQ(gmMapRole[speaker].STATE, state_turns_back);
+    EXPECT_EQ(gmMapRole[player_role_index].STATE & state_held, 0u);
+    EXPECT_FALSE(test_flag(flag_wall_test_off));
+    EXPECT_FALSE(test_flag(flag_input_captured));
+    EXPECT_EQ(tick_input_wait(), 1) << "no input wait left";
+  }
+}
+
 TEST_F(TalkFrame, ScriptsThatCannotStartAreReportedAndDropped) {
   add_role(0xFF01);
   // Talk 7 has no entry (offset 0 would run the table), talk 1200's file is missing.
