@@ -39,9 +39,9 @@ void clear_speaker_marks(std::uint16_t speaker) {
   if (MapRole* r = role_by_id(speaker)) r->STATE &= ~(state_in_talk | state_held);
 }
 
-// What a running talk takes from the field: the player, the walls' and roles' collisions, the
-// keys. A talk its script's fault ends gives them back as its end would, or the field would
-// stand still for good.
+// What a queued talk takes from the field: the player, the walls' and roles' collisions, the
+// keys. A talk its script's fault ends (or that has no script) gives them back as its end would,
+// or the field would stand still for good.
 void give_back_field() {
   if (MapRole* p = player_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
   clear_flag(flag_wall_test_off);
@@ -55,6 +55,7 @@ bool start_event(MapRole* ev) {
   if (start == 0) {
     report_error(no_script_message, ev->TALK);
     del_talk_event(ev);
+    give_back_field();
     return false;
   }
   ev->talk_start = ev->talk_offset = start;

@@ -168,16 +168,19 @@ TEST_F(TalkFrame, ATalkEndedByItsScriptsFaultGivesBackWhatItHeld) {
   player_role_index = add_role(0xFF02);
   const struct Fault {
     const char* name;
+    std::uint16_t talk;  // 7 has no script
     fixtures::Bytes script;
   } faults[] = {
-      {"a number without an operation", fixtures::ScriptBuilder().op(121).op(19).bytes()},
-      {"an endless loop", fixtures::assemble_talk("input_wait; top: set_flag 600; jump @top")},
-      {"a jump out of the script", fixtures::assemble_talk("input_wait; jump 100000L")},
+      {"a number without an operation", 5, fixtures::ScriptBuilder().op(121).op(19).bytes()},
+      {"an endless loop", 5, fixtures::assemble_talk("input_wait; top: set_flag 600; jump @top")},
+      {"a jump out of the script", 5, fixtures::assemble_talk("input_wait; jump 100000L")},
+      {"a talk without a script", 7, fixtures::assemble_talk("end")},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.name);
     load_talks({{5, fault.script}});
-    MapRole& ev = queue(5, 1001);
+    gmMapRole[player_role_index].STATE |= state_held;  // as Space holds him when it starts a talk
+    MapRole& ev = queue(fault.talk, 1001);
     run_talk(&ev);
     EXPECT_EQ(find_talks_proc(1001), 0) << "dropped";
     EXPECT_EQ(gmMapRole[speaker].STATE, state_turns_back);
