@@ -39,12 +39,23 @@ void clear_speaker_marks(std::uint16_t speaker) {
   if (MapRole* r = role_by_id(speaker)) r->STATE &= ~(state_in_talk | state_held);
 }
 
+// What a queued talk takes from the field: the player, the walls' and roles' collisions, the
+// keys. A talk its script's fault ends (or that has no script) gives them back as its end would,
+// or the field would stand still for good.
+void give_back_field() {
+  if (MapRole* p = player_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
+  clear_flag(flag_wall_test_off);
+  clear_flag(flag_input_captured);
+  end_input_wait();
+}
+
 // The first call: the script's start and the speaker's marks. False when the event was dropped.
 bool start_event(MapRole* ev) {
   const std::uint32_t start = talk_script_start(ev->TALK);
   if (start == 0) {
     report_error(no_script_message, ev->TALK);
     del_talk_event(ev);
+    give_back_field();
     return false;
   }
   ev->talk_start = ev->talk_offset = start;
@@ -117,6 +128,7 @@ bool TalkRun::event_gone() const { return slot >= 0 && talk_queue_generation[slo
 void drop_talk_event(TalkRun& run) {
   clear_speaker_marks(run.ev->RoleID);
   del_talk_event(run.ev);
+  give_back_field();
 }
 
 SliceResult talk_end(TalkRun& run) {

@@ -104,6 +104,18 @@ void del_talk_event(const MapRole* ev) {
   }
 }
 
+void drop_queued_talks() {
+  for (int i = 0; i < talk_queue_capacity; ++i) {
+    const MapRole ev = TalkEventQueue[i];
+    if (ev.RoleID == 0) continue;
+    // A started event marked its speaker as in a talk and held; only its end would clear that,
+    // and a role left marked is skipped by Space and clicks for good.
+    if (ev.talk_start != 0)
+      if (MapRole* speaker = role_by_id(ev.RoleID)) speaker->STATE &= ~(state_in_talk | state_held);
+    del_talk_event(&ev);
+  }
+}
+
 void clear_talks_proc() {
   for (int i = 0; i < talk_queue_capacity; ++i) free_slot(i);
   talk_queue_used = 0;
@@ -118,12 +130,9 @@ std::uint16_t find_talks_proc(std::uint16_t RoleID) {
 
 void restart_talk(std::uint16_t talk) {
   std::uint16_t speaker = 0;
-  for (int i = 0; i < talk_queue_capacity; ++i) {
-    if (TalkEventQueue[i].RoleID == 0) continue;
-    speaker = TalkEventQueue[i].RoleID;
-    const MapRole ev = TalkEventQueue[i];
-    del_talk_event(&ev);
-  }
+  for (const MapRole& ev : TalkEventQueue)
+    if (ev.RoleID != 0) speaker = ev.RoleID;
+  drop_queued_talks();
   if (talk == 0) return;
   del_all_ani();
   del_all_talkmsg();

@@ -32,6 +32,9 @@ int add_talks_proc(const MapRole* ev);
 // Frees every slot whose RoleID equals ev's.
 void del_talk_event(const MapRole* ev);
 void clear_talks_proc();
+// Every queued event leaves the queue without running its end; a started one gives its
+// speaker back (no longer in a talk, no longer held).
+void drop_queued_talks();
 // The TALK of the first slot with that RoleID; 0 for RoleID 0 or none.
 std::uint16_t find_talks_proc(std::uint16_t RoleID);
 // The developer's scene restart: drops the queued events, puts the saved scene back and

@@ -29,11 +29,7 @@ void tick_talk_timer() {
   const std::int64_t seconds = left / 1000;
   talk_timer.seconds_left = seconds < -0x7FFFFFFF ? -0x7FFFFFFF : static_cast<int>(seconds);
   if (seconds <= 0) {
-    for (const MapRole& ev : TalkEventQueue)
-      if (ev.RoleID != 0) {
-        const MapRole copy = ev;
-        del_talk_event(&copy);
-      }
+    drop_queued_talks();
     gmTmpTalk = MapRole{};
     gmTmpTalk.RoleID = timer_speaker;
     gmTmpTalk.TALK = talk_timer.talk;

@@ -160,6 +160,37 @@ TEST_F(TalkFrame, AStartedTalkHoldsTheSpeakerAndThePlayer) {
   EXPECT_TRUE(gmMapRole[player_role_index].STATE & state_held);
 }
 
+// A talk that its script's fault ends gives back what its start and its opcodes took, as its end
+// would: the speaker talks again, the player walks, walls and roles stop him again and the keys
+// reach the field. Otherwise the field would stand still for good.
+TEST_F(TalkFrame, ATalkEndedByItsScriptsFaultGivesBackWhatItHeld) {
+  const int speaker = add_role(1001, state_turns_back);
+  player_role_index = add_role(0xFF02);
+  const struct Fault {
+    const char* name;
+    std::uint16_t talk;  // 7 has no script
+    fixtures::Bytes script;
+  } faults[] = {
+      {"a number without an operation", 5, fixtures::ScriptBuilder().op(121).op(19).bytes()},
+      {"an endless loop", 5, fixtures::assemble_talk("input_wait; top: set_flag 600; jump @top")},
+      {"a jump out of the script", 5, fixtures::assemble_talk("input_wait; jump 100000L")},
+      {"a talk without a script", 7, fixtures::assemble_talk("end")},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    load_talks({{5, fault.script}});
+    gmMapRole[player_role_index].STATE |= state_held;  // as Space holds him when it starts a talk
+    MapRole& ev = queue(fault.talk, 1001);
+    run_talk(&ev);
+    EXPECT_EQ(find_talks_proc(1001), 0) << "dropped";
+    EXPECT_EQ(gmMapRole[speaker].STATE, state_turns_back);
+    EXPECT_EQ(gmMapRole[player_role_index].STATE & state_held, 0u);
+    EXPECT_FALSE(test_flag(flag_wall_test_off));
+    EXPECT_FALSE(test_flag(flag_input_captured));
+    EXPECT_EQ(tick_input_wait(), 1) << "no input wait left";
+  }
+}
+
 TEST_F(TalkFrame, ScriptsThatCannotStartAreReportedAndDropped) {
   add_role(0xFF01);
   // Talk 7 has no entry (offset 0 would run the table), talk 1200's file is missing.

@@ -145,6 +145,34 @@ TEST_F(TalkQueue, AGapLongerThanTheTimeLeftExpiresAtTheNextTick) {
   EXPECT_EQ(find_talks_proc(timer_speaker), 44);
 }
 
+// A talk that leaves the queue before its end gives its speaker back: Space and clicks skip a
+// role in a talk and the field holds it, so a speaker kept marked would never talk again.
+TEST_F(TalkQueue, ATalkDroppedBeforeItsEndGivesItsSpeakerBack) {
+  load_talk(5, "timed_wait 1000\nend\n");
+  const int r = add_role(1001, state_turns_back);
+  const struct Way {
+    const char* name;
+    void (*drop)();
+  } ways[] = {{"the timer's expiry",
+               [] {
+                 set_talk_timer(1000, 44);
+                 game_clock += 2000;
+                 tick_talk_timer();
+                 tick_talk_timer();
+               }},
+              {"the developer's restart", [] { restart_talk(0); }}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    MapRole& ev = queue(5, 1001);
+    run_talk(&ev);
+    ASSERT_EQ(gmMapRole[r].STATE & (state_in_talk | state_held), state_in_talk | state_held) << "the talk waits";
+    way.drop();
+    EXPECT_EQ(find_talks_proc(1001), 0);
+    EXPECT_EQ(gmMapRole[r].STATE, state_turns_back);
+    clear_talks_proc();
+  }
+}
+
 TEST_F(TalkQueue, TalkNumbersPickTheirFileAndEntry) {
   struct Case {
     std::uint16_t n;
