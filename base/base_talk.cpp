@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "base/base_camp.h"
-#include "base/base_pages.h"
+#include "base/pages/base_pages.h"
 #include "base/base_top_menu.h"
-#include "base/build_screen.h"
-#include "base/houses_screen.h"
+#include "base/pages/build_screen.h"
+#include "base/pages/houses_screen.h"
 #include "core/key_mapping.h"
 #include "script/script_cursor.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/base_camp.h"
-#include "base/base_pages.h"
-#include "base/build_screen.h"
-#include "base/house_table.h"
-#include "base/houses_screen.h"
+#include "base/pages/base_pages.h"
+#include "base/pages/build_screen.h"
+#include "base/rules/house_table.h"
+#include "base/pages/houses_screen.h"
 #include "core/key_mapping.h"
 #include "script/script_cursor.h"
 

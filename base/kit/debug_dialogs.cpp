@@ -1,5 +1,5 @@
 // The base pages' developer dialogs.
-#include "base/debug_dialogs.h"
+#include "base/kit/debug_dialogs.h"
 
 std::uint16_t magic_dialog_value = 0, monster_dialog_value = 0;
 

@@ -1,5 +1,5 @@
 // The production pages.
-#include "base/production_screen.h"
+#include "base/pages/production_screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,14 +7,14 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/base_pages.h"
+#include "base/pages/base_pages.h"
 #include "base/base_top_menu.h"
-#include "base/house_kinds.h"
-#include "base/houses.h"
-#include "base/houses_screen.h"
-#include "base/list_scroll.h"
-#include "base/recipe.h"
-#include "base/yes_no_box.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
+#include "base/pages/houses_screen.h"
+#include "base/kit/list_scroll.h"
+#include "base/rules/recipe.h"
+#include "base/kit/yes_no_box.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"

@@ -12,7 +12,7 @@ void draw_residents_screen();
 void reset_idle_list();
 void input_workers_screen();
 void draw_workers_screen();
-// Production (sub-modes 2-5; base/production_screen.h); the recipe key is the workshop's
+// Production (sub-modes 2-5; base/pages/production_screen.h); the recipe key is the workshop's
 // place in its family, 1-3.
 extern int production_recipe_key;
 void input_production_screen();
@@ -22,5 +22,5 @@ extern int formation_row, formation_card_toggle;
 void reset_formation_selection();
 void input_formation_screen();
 void draw_formation_screen();
-// Magic training (sub-mode 7; base/training_screen.h); TrainingPage 3 is the magic page.
+// Magic training (sub-mode 7; base/pages/training_screen.h); TrainingPage 3 is the magic page.
 extern int training_page;

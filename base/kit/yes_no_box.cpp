@@ -1,5 +1,5 @@
 // The base's question box.
-#include "base/yes_no_box.h"
+#include "base/kit/yes_no_box.h"
 
 #include "base/base_numbers.h"
 #include "base/base_top_menu.h"

@@ -1,5 +1,5 @@
 // The residents page.
-#include "base/residents_screen.h"
+#include "base/pages/residents_screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,17 +7,17 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/base_pages.h"
+#include "base/pages/base_pages.h"
 #include "base/base_top_menu.h"
-#include "base/debug_dialogs.h"
-#include "base/exiles.h"
-#include "base/house_kinds.h"
-#include "base/houses.h"
-#include "base/list_scroll.h"
-#include "base/monster_card.h"
-#include "base/residents.h"
-#include "base/workers_screen.h"
-#include "base/yes_no_box.h"
+#include "base/kit/debug_dialogs.h"
+#include "base/rules/exiles.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
+#include "base/kit/list_scroll.h"
+#include "base/kit/monster_card.h"
+#include "base/rules/residents.h"
+#include "base/pages/workers_screen.h"
+#include "base/kit/yes_no_box.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

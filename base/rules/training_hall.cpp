@@ -1,14 +1,14 @@
 // The training hall's rules.
-#include "base/training_hall.h"
+#include "base/rules/training_hall.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/base_camp.h"
 #include "base/base_top_menu.h"
-#include "base/house_kinds.h"
-#include "base/houses.h"
-#include "base/residents.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
+#include "base/rules/residents.h"
 #include "data/item_data.h"
 #include "data/magic_study.h"
 #include "data/object_db.h"

@@ -1,20 +1,20 @@
 // The formation screen.
-#include "base/formation_screen.h"
+#include "base/pages/formation_screen.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/base_pages.h"
+#include "base/pages/base_pages.h"
 #include "base/base_top_menu.h"
-#include "base/escort.h"
-#include "base/house_kinds.h"
-#include "base/houses.h"
-#include "base/houses_screen.h"
-#include "base/list_scroll.h"
-#include "base/monster_card.h"
-#include "base/residents.h"
+#include "base/rules/escort.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
+#include "base/pages/houses_screen.h"
+#include "base/kit/list_scroll.h"
+#include "base/kit/monster_card.h"
+#include "base/rules/residents.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

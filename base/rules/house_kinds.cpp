@@ -1,7 +1,7 @@
 // House kinds, labels, footprints and landmarks.
-#include "base/house_kinds.h"
+#include "base/rules/house_kinds.h"
 
-#include "base/house_record.h"
+#include "base/rules/house_record.h"
 #include "core/game_flags.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The base lists' scrolling.
-#include "base/list_scroll.h"
+#include "base/kit/list_scroll.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // HouseRecord's stored image.
-#include "base/house_record.h"
+#include "base/rules/house_record.h"
 
 #include "g3d/act_image.h"
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "base/build_grid.h"
-#include "base/house_record.h"
+#include "base/rules/build_grid.h"
+#include "base/rules/house_record.h"
 
 using HouseList = std::vector<std::unique_ptr<HouseRecord>>;
 extern HouseList house_list;     // ascending id order

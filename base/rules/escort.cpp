@@ -1,11 +1,11 @@
 // The formation grounds' escort records.
-#include "base/escort.h"
+#include "base/rules/escort.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "base/house_kinds.h"
-#include "base/houses.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
 #include "data/object_db.h"
 
 ItemData escort_data[escort_count] = {};

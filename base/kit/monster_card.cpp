@@ -1,5 +1,5 @@
 // The monster card.
-#include "base/monster_card.h"
+#include "base/kit/monster_card.h"
 
 #include <cstdio>
 

@@ -1,14 +1,14 @@
 // The settlement's house and landmark lists.
-#include "base/houses.h"
+#include "base/rules/houses.h"
 
 #include <algorithm>
 
-#include "base/build_grid.h"
-#include "base/escort.h"
-#include "base/house_costs.h"
-#include "base/house_kinds.h"
+#include "base/rules/build_grid.h"
+#include "base/rules/escort.h"
+#include "base/rules/house_costs.h"
+#include "base/rules/house_kinds.h"
 #include "base/base_scene.h"
-#include "base/house_table.h"
+#include "base/rules/house_table.h"
 #include "core/flags.h"
 #include "core/log.h"
 

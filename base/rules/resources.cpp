@@ -1,4 +1,4 @@
-#include "base/resources.h"
+#include "base/rules/resources.h"
 
 std::int32_t party_wood = 0;
 std::int32_t party_metal = 0;

@@ -1,13 +1,13 @@
 // Residents, jobs and the slot rules.
-#include "base/residents.h"
+#include "base/rules/residents.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "base/base_numbers.h"
-#include "base/escort.h"
-#include "base/house_kinds.h"
-#include "base/houses.h"
+#include "base/rules/escort.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
 #include "data/item_data.h"
 #include "data/object_db.h"
 #include "sound/sfx_bank.h"

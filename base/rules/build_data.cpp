@@ -1,5 +1,5 @@
 // build.DAT.
-#include "base/build_data.h"
+#include "base/rules/build_data.h"
 
 #include <vector>
 

@@ -1,19 +1,19 @@
 // The magic training screen's master list and its two questions (pages 0-2).
-#include "base/training_screen.h"
+#include "base/pages/training_screen.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/base_pages.h"
+#include "base/pages/base_pages.h"
 #include "base/base_top_menu.h"
-#include "base/house_kinds.h"
-#include "base/houses.h"
-#include "base/houses_screen.h"
-#include "base/list_scroll.h"
-#include "base/training_hall.h"
-#include "base/yes_no_box.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
+#include "base/pages/houses_screen.h"
+#include "base/kit/list_scroll.h"
+#include "base/rules/training_hall.h"
+#include "base/kit/yes_no_box.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

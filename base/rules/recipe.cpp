@@ -1,12 +1,12 @@
 // The recipe rules of the production pages.
-#include "base/recipe.h"
+#include "base/rules/recipe.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "base/base_camp.h"
-#include "base/houses.h"
-#include "base/resources.h"
+#include "base/rules/houses.h"
+#include "base/rules/resources.h"
 #include "data/item_data.h"
 #include "data/item_list.h"
 #include "data/party.h"

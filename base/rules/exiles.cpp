@@ -1,12 +1,12 @@
 // The exile list.
-#include "base/exiles.h"
+#include "base/rules/exiles.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "base/base_numbers.h"
-#include "base/residents.h"
+#include "base/rules/residents.h"
 #include "data/item_data.h"
 #include "data/object_db.h"
 #include "ui/talk_msg.h"

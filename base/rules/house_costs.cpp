@@ -1,13 +1,13 @@
 // House costs, refunds and limits.
-#include "base/house_costs.h"
+#include "base/rules/house_costs.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "base/base_numbers.h"
-#include "base/house_kinds.h"
-#include "base/houses.h"
-#include "base/resources.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
+#include "base/rules/resources.h"
 #include "data/item_data.h"
 #include "data/object_db.h"
 #include "data/party.h"

@@ -1,5 +1,5 @@
 // The build page and the build grid.
-#include "base/build_screen.h"
+#include "base/pages/build_screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,14 +8,14 @@
 #include "base/base_numbers.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
-#include "base/build_grid.h"
-#include "base/exiles.h"
-#include "base/house_costs.h"
-#include "base/house_kinds.h"
-#include "base/house_table.h"
-#include "base/houses.h"
-#include "base/list_scroll.h"
-#include "base/yes_no_box.h"
+#include "base/rules/build_grid.h"
+#include "base/rules/exiles.h"
+#include "base/rules/house_costs.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/house_table.h"
+#include "base/rules/houses.h"
+#include "base/kit/list_scroll.h"
+#include "base/kit/yes_no_box.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

@@ -1,10 +1,10 @@
 // The houses page's table.
-#include "base/house_table.h"
+#include "base/rules/house_table.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "base/houses.h"
+#include "base/rules/houses.h"
 
 std::vector<HouseTableRow> house_table;
 int house_table_rows = 0;
