@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "base/base_overview.h"
-#include "base/pages/base_pages.h"
+#include "base/pages/workers_screen.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/formation_screen.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/base_numbers.h"
@@ -43,19 +45,6 @@
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
-
-int base_sub_mode = base_overview;
-int top_menu_page = page_none;
-int top_menu_cursor = 0;
-Camera base_camera;
-BaseView base_view{}, base_home_view{}, page_entry_view{};
-MapRecord base_map;
-G3dWld base_world;
-int kind_unlocked[17] = {};
-int dragging = 0;
-int drag_anchor[2] = {};
-int picked_house_id = 0;
-int base_debug_text = 0, base_collision_wire = 0;
 
 namespace {
 

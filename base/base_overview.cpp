@@ -12,6 +12,7 @@
 #include "base/rules/houses.h"
 #include "base/pages/houses_screen.h"
 #include "base/rules/resources.h"
+#include "base/camp_pages.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"

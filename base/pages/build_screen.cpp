@@ -14,7 +14,9 @@
 #include "base/rules/house_kinds.h"
 #include "base/rules/house_table.h"
 #include "base/rules/houses.h"
+#include "base/kit/cost_icons.h"
 #include "base/kit/list_scroll.h"
+#include "base/kit/nine_row_list.h"
 #include "base/kit/yes_no_box.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -36,11 +38,8 @@
 int build_state = build_list;
 int build_list_count = 0;
 int build_list_top = 0;
-int selected_kind = 0;
-int confirm_choice = 0;
 int placement_ok = 0;
 int build_minimap_on = 0;
-float build_site[4] = {};
 ParticleEmitter* build_dust = nullptr;
 
 namespace {
@@ -226,34 +225,6 @@ void input_confirm() {
 }
 
 }  // namespace
-
-void draw_house_costs(const ItemData& d, bool mark_short) {
-  draw_base_sprite(base_icon_act, 33, detail_x + 190, detail_y + 44);
-  draw_base_sprite(base_icon_act, 30, detail_x + 253, detail_y + 45);
-  draw_base_sprite(base_icon_act, 31, detail_x + 190, detail_y + 65);
-  draw_base_sprite(base_icon_act, 32, detail_x + 253, detail_y + 63);
-  // cost_enough holds metal, wood, coal, money.
-  const struct { int value, enough, x, y; } costs[] = {{d.cost_money, cost_enough[3], 218, 54},
-                                                       {d.cost_metal, cost_enough[0], 282, 54},
-                                                       {d.cost_wood, cost_enough[1], 218, 74},
-                                                       {d.cost_coal, cost_enough[2], 282, 74}};
-  char text[16];
-  for (const auto& c : costs) {
-    std::snprintf(text, sizeof text, "%d", c.value);
-    draw_bold(base_font_12, detail_x + c.x, detail_y + c.y, text, mark_short && !c.enough ? 25 : 16);
-  }
-}
-
-namespace {
-// The build and houses pages' lists: nine rows under list_row.
-ListScroll nine_rows(int* top, int count) { return {&list_row, top, count, visible_rows, list_x, list_y}; }
-}  // namespace
-
-void scroll_list_up(int* top) { scroll_up(nine_rows(top, 0)); }
-void scroll_list_down(int* top, int count) { scroll_down(nine_rows(top, count)); }
-void page_list_up(int* top) { page_up(nine_rows(top, 0)); }
-void page_list_down(int* top, int count) { page_down(nine_rows(top, count)); }
-int click_scroll_bar(int x, int y, int* top, int count) { return click_scroll(nine_rows(top, count), x, y); }
 
 void input_build_screen() {
   arbitrate_mouse();

@@ -11,20 +11,14 @@ enum BuildState : int { build_list = 0, build_placing = 1, build_confirm = 2 };
 extern int build_state;
 extern int build_list_count;
 extern int build_list_top;
-extern int selected_kind;
-extern int confirm_choice;
 extern int placement_ok;
 extern int build_minimap_on;
-extern float build_site[4];
 extern ParticleEmitter* build_dust;
 
 void input_build_screen();
 void draw_build_list_panel();
 void draw_build_list_rows();
 void draw_build_confirm();
-// The four cost icons and figures of a house record on the detail panel; with mark_short, a
-// figure whose resource is short (cost_enough, from check_build_cost) is drawn in the warning colour.
-void draw_house_costs(const ItemData& costs, bool mark_short);
 void draw_free_cells();
 void draw_build_minimap();
 // The fit test of the house being placed, with its footprint drawn blue (fits) or red.
@@ -37,10 +31,3 @@ void build_placing_tooltip();
 void open_build_page(int state, int row);
 // 1 when every footprint cell of the house lies on a free grid cell.
 int house_fits(const HouseRecord* house);
-// The list's scroll steps, shared with the houses page (count rows, top and list_row).
-void scroll_list_up(int* top);
-void scroll_list_down(int* top, int count);
-void page_list_up(int* top);
-void page_list_down(int* top, int count);
-// The scroll bar's click: 1 when it acted (sound 32 played).
-int click_scroll_bar(int x, int y, int* top, int count);

@@ -12,6 +12,11 @@ extern int formation_slot;                // the slot nth_formation_candidate fo
 extern unsigned short formation_candidate;  // the highlighted candidate's monster
 constexpr unsigned short never_a_guard = 52;  // a monster the formation never lists
 
+extern int formation_row, formation_card_toggle;
+void reset_formation_selection();
+void input_formation_screen();
+void draw_formation_screen();
+
 // The dwelling of the n-th candidate (n from 1; idle residents other than monster 52) with
 // its slot in formation_slot, or null.
 HouseRecord* nth_formation_candidate(int n);

@@ -7,10 +7,8 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/pages/base_pages.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
-#include "base/pages/build_screen.h"
 #include "base/kit/list_scroll.h"
 #include "base/rules/escort.h"
 #include "base/rules/exiles.h"
@@ -18,10 +16,11 @@
 #include "base/rules/house_kinds.h"
 #include "base/rules/house_table.h"
 #include "base/rules/houses.h"
-#include "base/pages/production_screen.h"
 #include "base/rules/residents.h"
-#include "base/pages/training_screen.h"
 #include "base/kit/yes_no_box.h"
+#include "base/camp_pages.h"
+#include "base/kit/cost_icons.h"
+#include "base/kit/nine_row_list.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
@@ -41,9 +40,6 @@
 #include "ui/text_draw.h"
 #include "ui/window_frame.h"
 
-int houses_state = houses_list;
-int selected_house_id = 0;
-int house_command = 0;
 int house_command_count = 0;
 HouseCommand house_commands[6] = {};
 int upgrade_running = 0;
@@ -134,29 +130,21 @@ void perform_command() {
       return;
     case cmd_produce:
       list_row = 1;
-      open_production_screen(kind <= 6 ? base_weapons : kind <= 9 ? base_armour : kind <= 12 ? base_items : base_treasures);
-      production_recipe_key = (kind - 4) % 3 + 1;
+      open_workshop_page(kind <= 6 ? base_weapons : kind <= 9 ? base_armour : kind <= 12 ? base_items : base_treasures,
+                         (kind - 4) % 3 + 1);
       picked_house_id = selected_house_id;
       play_sfx(sfx_base_open, 0);
       return;
     case cmd_staff:
       list_row = 1;
-      if (kind == house_formation) {
-        base_sub_mode = base_formation_screen;
-        picked_house_id = selected_house_id;
-        reset_formation_selection();
-      } else {
-        houses_state = houses_workers;
-        reset_idle_list();
-      }
+      if (kind == house_formation) open_formation_page();
+      else open_workers_page();
       play_sfx(sfx_base_open, 0);
       return;
     case cmd_train:
     case cmd_magic:
       if (name == cmd_train) list_row = 1;
-      base_sub_mode = base_training_screen;
-      training_page = name == cmd_magic ? training_magic : training_masters;
-      picked_house_id = selected_house_id;
+      open_training_page(name == cmd_magic);
       play_sfx(sfx_base_open, 0);
       return;
     case cmd_upgrade: {
@@ -490,10 +478,6 @@ void upgrade_selected_house() {
 }
 
 void input_houses_screen() {
-  if (houses_state == houses_workers) {
-    input_workers_screen();
-    return;
-  }
   arbitrate_mouse();
   if (panels_settled == 1 && start_base_tutorial(flag_tutorial_houses)) {
     cursor_act.qq = base_cursor_busy;
@@ -506,18 +490,6 @@ void input_houses_screen() {
     case houses_upgrade: input_upgrade(); break;
     default: houses_state = houses_list; break;
   }
-}
-
-void open_houses_on(int id) {
-  if (base_sub_mode < base_weapons && houses_state != houses_workers) {
-    slide_panels_in();
-    house_command = 1;
-  }
-  base_sub_mode = base_top_menu;
-  top_menu_page = page_houses;
-  houses_state = houses_commands;
-  build_house_table();
-  position_house_table(id);
 }
 
 void draw_houses_panel() {

@@ -1,15 +1,14 @@
 #pragma once
 // The houses page (top-menu page 3): every house sorted by kind and label, the highlighted
 // house's details and its commands (production, workers, formation, training, magic, upgrade,
-// demolish). The sub-screens come back here through open_houses_on.
+// demolish). Its commands open the other pages, and they come back here, through the camp
+// (base/camp_pages.h).
 #include <cstdint>
+
+#include "base/camp_state.h"
 
 struct HouseRecord;
 
-enum HousesState : int { houses_list = 0, houses_commands = 1, houses_workers = 2, houses_demolish = 3, houses_upgrade = 4 };
-extern int houses_state;
-extern int selected_house_id;
-extern int house_command;
 extern int house_command_count;
 struct HouseCommand {
   std::uint16_t icon, name;
@@ -20,7 +19,6 @@ extern const char* const house_command_names[7];
 
 void input_houses_screen();
 void draw_houses_panel();
-void open_houses_on(int id);
 void houses_tooltip();
 void clear_house_commands();
 // The commands of a kind into house_commands and house_command_count.

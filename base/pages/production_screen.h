@@ -41,6 +41,11 @@ struct ProductionFamily {
   bool one_piece;       // treasures: one piece an order, never one already held
 };
 
+// The workshop's place in its family, 1-3: which of the family's recipe lists the page shows.
+extern int production_recipe_key;
+void input_production_screen();
+void draw_production_screen();
+
 // The family and the state of base sub-mode 2-5.
 const ProductionFamily& production_family(int sub_mode);
 ProductionScreen& production_screen(int sub_mode);

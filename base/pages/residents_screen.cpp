@@ -7,7 +7,6 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/pages/base_pages.h"
 #include "base/base_top_menu.h"
 #include "base/kit/debug_dialogs.h"
 #include "base/rules/exiles.h"
@@ -16,7 +15,6 @@
 #include "base/kit/list_scroll.h"
 #include "base/kit/monster_card.h"
 #include "base/rules/residents.h"
-#include "base/pages/workers_screen.h"
 #include "base/kit/yes_no_box.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -37,7 +35,6 @@
 #include "ui/text_draw.h"
 #include "ui/window_frame.h"
 
-int residents_state = residents_list;
 int residents_total = 0;
 int residents_command = 1;
 int exchange_row = 1, exchange_top = 0;

@@ -3,17 +3,20 @@
 // the highlighted monster, and the details, exchange and expel commands on a row.
 #include <cstdint>
 
+#include "base/camp_state.h"
+
 struct HouseRecord;
 
-enum ResidentsState : int {
-  residents_list = 0, residents_commands = 1, residents_details = 2, residents_expel = 3, residents_exchange = 4,
-};
 extern int residents_total;
 extern int residents_command;     // 1 details, 2 exchange, 3 expel
 extern int exchange_row, exchange_top;
 extern int expel_choice;          // 0 yes, 1 no
 constexpr int residents_page_rows = 13;
 constexpr std::uint16_t debug_exile_first = 133;  // key 99 adds one of 133-154
+
+void reset_residents_screen();
+void input_residents_screen();
+void draw_residents_screen();
 
 // The dwelling of the row (exiles first, then the residents dwelling by dwelling) with its slot
 // in selected_slot; null for an exile row or past the end.

@@ -9,7 +9,7 @@ enum MagicFocus : int { magic_learned = 0, magic_equipped = 1, magic_replacing =
 constexpr int training_page_rows = 12;
 constexpr int magic_page_rows = 7;
 
-extern int training_page;  // base/pages/base_pages.h
+extern int training_page;
 extern int training_cursor, training_top;
 extern int question_choice;  // 0 yes, 1 no
 extern int magic_focus;

@@ -7,13 +7,12 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/pages/base_pages.h"
 #include "base/base_top_menu.h"
 #include "base/rules/house_kinds.h"
 #include "base/rules/houses.h"
-#include "base/pages/houses_screen.h"
 #include "base/kit/list_scroll.h"
 #include "base/rules/residents.h"
+#include "base/camp_pages.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
@@ -32,8 +31,6 @@
 
 int worker_substate = workers_choose;
 int idle_count = 0;
-int residents_top = 0;
-int residents_row = 0;
 int worker_slot = 1;
 int skill_preview[4] = {};
 

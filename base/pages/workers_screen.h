@@ -3,15 +3,20 @@
 // dwellings, the workshop's workers as cards, its four skill totals and a preview of the
 // totals after the pending assignment, removal or exchange. The workshop is the house
 // selected_house_id names.
+#include "base/camp_state.h"
+
 struct HouseRecord;
 
 enum WorkerSubstate : int { workers_choose = 0, workers_remove = 1, workers_exchange = 2 };
 extern int worker_substate;
 extern int idle_count;
-extern int residents_top;  // first visible idle resident (the residents list's word)
-extern int residents_row;  // 0 the "退出配置" row, 1-12 the visible idle residents
 extern int worker_slot;    // 1-based highlighted worker card
 extern int skill_preview[4];
+
+// The workers command opens the page on the exit row with the list at its top.
+void reset_idle_list();
+void input_workers_screen();
+void draw_workers_screen();
 
 // The workshop's skill totals rebuilt as the sums of its readable workers' skills.
 void sum_workshop_skills(HouseRecord* workshop);

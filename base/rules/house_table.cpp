@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/camp_state.h"
 #include "base/rules/houses.h"
 
 std::vector<HouseTableRow> house_table;
 int house_table_rows = 0;
 int house_table_top = 0;
-int list_row = 1;
 
 void build_house_table() {
   house_table.clear();

@@ -13,7 +13,6 @@ struct HouseTableRow {
 extern std::vector<HouseTableRow> house_table;
 extern int house_table_rows;  // rows used
 extern int house_table_top;   // index of the first visible row
-extern int list_row;          // 1-based highlighted visible row; shared with the build page
 constexpr int house_table_visible = 9;
 
 void build_house_table();

@@ -8,7 +8,6 @@
 #include <filesystem>
 
 #include "base/base_camp.h"
-#include "base/pages/base_pages.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/pages/build_screen.h"

@@ -7,7 +7,10 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/pages/base_pages.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/workers_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/pages/build_screen.h"

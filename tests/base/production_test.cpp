@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "base/base_camp.h"
-#include "base/pages/base_pages.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/workers_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
 #include "base/rules/house_kinds.h"
 #include "base/rules/recipe.h"
 #include "core/flags.h"

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "base/base_numbers.h"
-#include "base/pages/base_pages.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
 #include "base/base_top_menu.h"
 #include "base/kit/debug_dialogs.h"
 #include "base/rules/house_kinds.h"

@@ -8,7 +8,6 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/pages/base_pages.h"
 #include "base/base_top_menu.h"
 #include "base/pages/build_screen.h"
 #include "base/pages/formation_screen.h"

@@ -9,7 +9,10 @@
 
 #include "base/rules/house_kinds.h"
 #include "base/pages/houses_screen.h"
-#include "base/pages/base_pages.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
 #include "base/base_top_menu.h"
 #include "base/rules/residents.h"
 #include "tests/base/base_test.h"
