@@ -4,7 +4,7 @@
 // into debug.txt: the money, the bag and the leader's equipment; the eggs, the first summon
 // entry and the residents.
 #include "app/demo_scene.h"
-#include "base/residents.h"
+#include "base/rules/residents.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/demo_scene.h"
-#include "base/build_data.h"
-#include "base/houses.h"
+#include "base/rules/build_data.h"
+#include "base/rules/houses.h"
 #include "battle/atk/atk_script.h"
 #include "battle/battlefield.h"
 #include "battle/fame/fame.h"

@@ -6,20 +6,22 @@
 #include <cstring>
 
 #include "base/base_overview.h"
-#include "base/base_pages.h"
+#include "base/pages/workers_screen.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/formation_screen.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/base_numbers.h"
-#include "base/escort.h"
-#include "base/build_grid.h"
-#include "base/build_screen.h"
-#include "base/exiles.h"
-#include "base/house_kinds.h"
-#include "base/houses.h"
-#include "base/houses_screen.h"
-#include "base/residents.h"
-#include "base/residents_screen.h"
-#include "base/training_screen.h"
+#include "base/rules/escort.h"
+#include "base/rules/build_grid.h"
+#include "base/pages/build_screen.h"
+#include "base/rules/exiles.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
+#include "base/pages/houses_screen.h"
+#include "base/rules/residents.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/training_screen.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -43,19 +45,6 @@
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
-
-int base_sub_mode = base_overview;
-int top_menu_page = page_none;
-int top_menu_cursor = 0;
-Camera base_camera;
-BaseView base_view{}, base_home_view{}, page_entry_view{};
-MapRecord base_map;
-G3dWld base_world;
-int kind_unlocked[17] = {};
-int dragging = 0;
-int drag_anchor[2] = {};
-int picked_house_id = 0;
-int base_debug_text = 0, base_collision_wire = 0;
 
 namespace {
 

@@ -5,39 +5,12 @@
 // picking, the base map with its build grid, the kind unlocks.
 #include <cstdint>
 
-#include "field/map_file.h"
+#include "base/camp_state.h"
 #include "gfx2d/game_fonts.h"
-#include "g3d/camera.h"
 #include "g3d/g3d_math.h"
-#include "g3d/wld_world.h"
 
 class EffectManager;
 
-// base_sub_mode values.
-enum BaseSubMode : int {
-  base_overview = 0, base_top_menu = 1, base_weapons = 2, base_armour = 3, base_items = 4, base_treasures = 5,
-  base_formation_screen = 6, base_training_screen = 7, base_leave_confirm = 8,
-};
-// top_menu_page values.
-enum TopMenuPage : int { page_none = 0, page_build = 1, page_residents = 2, page_houses = 3, page_leave = 4 };
-
-// Point x, y, z, pitch, yaw, roll, look distance, distance.
-struct BaseView {
-  float x, y, z, pitch, yaw, roll, look_distance, distance;
-};
-
-extern int base_sub_mode;
-extern int top_menu_page;
-extern int top_menu_cursor;
-extern Camera base_camera;
-extern BaseView base_view, base_home_view, page_entry_view;
-extern MapRecord base_map;
-extern G3dWld base_world;
-extern int kind_unlocked[17];
-extern int dragging;
-extern int drag_anchor[2];
-extern int picked_house_id;
-extern int base_debug_text, base_collision_wire;
 // The default dwelling's position, the origin of the build grid's geometry.
 constexpr float base_origin_x = 5700.0f, base_origin_z = 5700.0f;
 constexpr std::uint16_t base_map_number = 14999;

@@ -4,10 +4,14 @@
 #include <algorithm>
 
 #include "base/base_camp.h"
-#include "base/base_pages.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/workers_screen.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
 #include "base/base_top_menu.h"
-#include "base/build_screen.h"
-#include "base/houses_screen.h"
+#include "base/pages/build_screen.h"
+#include "base/pages/houses_screen.h"
 #include "core/key_mapping.h"
 #include "script/script_cursor.h"
 

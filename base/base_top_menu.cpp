@@ -6,14 +6,18 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/base_pages.h"
-#include "base/build_screen.h"
-#include "base/exiles.h"
-#include "base/house_table.h"
-#include "base/houses_screen.h"
-#include "base/residents.h"
-#include "base/resources.h"
-#include "base/yes_no_box.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/workers_screen.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
+#include "base/pages/build_screen.h"
+#include "base/rules/exiles.h"
+#include "base/rules/house_table.h"
+#include "base/pages/houses_screen.h"
+#include "base/rules/residents.h"
+#include "base/rules/resources.h"
+#include "base/kit/yes_no_box.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
@@ -26,14 +30,6 @@
 #include "sound/sfx_bank.h"
 #include "ui/menu/menu_system.h"
 #include "ui/text_draw.h"
-
-BasePanel base_panels[2];
-int panels_settled = 1;
-int sub_screen_delay = 0;
-char base_tooltip[256] = {};
-int leave_choice = 0;
-int mouse_keyboard_lock = 0;
-float hud_icon_angle = 0;
 
 namespace {
 
@@ -192,7 +188,11 @@ void input_top_menu() {
     }
     case page_build: input_build_screen(); return;
     case page_residents: input_residents_screen(); return;
-    case page_houses: input_houses_screen(); return;
+    case page_houses:
+      // The workers page stands in the houses page's place while it is open.
+      if (houses_state == houses_workers) input_workers_screen();
+      else input_houses_screen();
+      return;
     case page_leave:
       if (!panels_settled) return;
       top_menu_cursor = page_leave;

@@ -4,19 +4,7 @@
 // confirmation, and the drawing helpers every base page uses.
 #include <cstdint>
 
-#include "ui/tween.h"
-
-struct BasePanel {
-  Tween tween;
-  float target_x = 0, target_y = 0;
-};
-extern BasePanel base_panels[2];
-extern int panels_settled;
-extern int sub_screen_delay;
-extern char base_tooltip[256];
-extern int leave_choice;          // 0 leave, 1 stay
-extern int mouse_keyboard_lock;   // 1 after a key moved a choice: hover waits for the mouse
-extern float hud_icon_angle;
+#include "base/camp_state.h"
 
 constexpr int top_bar_edges[5] = {0, 60, 110, 160, 610};  // buttons 1-4
 constexpr int leave_box_x = 210, leave_box_y = 230;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "base/resources.h"
+#include "base/rules/resources.h"
 #include "battle/battlefield.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "base/residents.h"
+#include "base/rules/residents.h"
 #include "battle/debug/fight_debug_atk.h"
 #include "battle/fame/fame.h"
 #include "battle/fight.h"

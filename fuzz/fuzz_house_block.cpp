@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/build_grid.h"
-#include "base/escort.h"
-#include "base/exiles.h"
-#include "base/house_table.h"
-#include "base/houses.h"
-#include "base/residents.h"
+#include "base/rules/build_grid.h"
+#include "base/rules/escort.h"
+#include "base/rules/exiles.h"
+#include "base/rules/house_table.h"
+#include "base/rules/houses.h"
+#include "base/rules/residents.h"
 #include "core/byte_reader.h"
 #include "core/log.h"
 #include "ui/talk_msg.h"

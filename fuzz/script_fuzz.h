@@ -3,9 +3,9 @@
 // paths for every input, so that nothing one input leaves behind changes the next.
 #include <cstring>
 
-#include "base/resources.h"
-#include "base/houses.h"
-#include "base/residents.h"
+#include "base/rules/resources.h"
+#include "base/rules/houses.h"
+#include "base/rules/residents.h"
 #include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"

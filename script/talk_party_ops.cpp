@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "base/resources.h"
+#include "base/rules/resources.h"
 #include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"

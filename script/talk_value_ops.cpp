@@ -1,5 +1,5 @@
 // Talk opcodes of role variables, the party's items and money, and the settlement's residents.
-#include "base/residents.h"
+#include "base/rules/residents.h"
 #include "battle/fame/fame.h"
 #include "core/log.h"
 #include "data/map_role.h"

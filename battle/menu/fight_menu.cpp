@@ -2,7 +2,7 @@
 // wheels, the lists, the option lists and the guardian panel.
 #include "battle/menu/fight_menu.h"
 
-#include "base/escort.h"
+#include "base/rules/escort.h"
 #include "battle/atk/atk_script.h"
 #include "battle/fame/fame.h"
 #include "battle/fight_action.h"

@@ -3,7 +3,7 @@
 // highlighted entry the chosen action, which confirm then takes.
 #include <cstring>
 
-#include "base/escort.h"
+#include "base/rules/escort.h"
 #include "battle/fight_action.h"
 #include "battle/fight_globals.h"
 #include "battle/fight_text.h"

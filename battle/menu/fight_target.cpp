@@ -1,7 +1,7 @@
 // Target selection, its checks and confirm, the double command and the called monsters' fades.
 #include "battle/menu/fight_target.h"
 
-#include "base/residents.h"
+#include "base/rules/residents.h"
 #include "battle/atk/atk_script.h"
 #include "battle/fight_action.h"
 #include "battle/fight_choice.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "base/resources.h"
+#include "base/rules/resources.h"
 #include "battle/fame/fame.h"
 #include "battle/fight_globals.h"
 #include "battle/units/fight_man.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/resources.h"
+#include "base/rules/resources.h"
 #include "battle/fight_globals.h"
 #include "battle/fight_text.h"
 #include "battle/results/fight_result.h"

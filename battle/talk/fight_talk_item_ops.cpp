@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/resources.h"
+#include "base/rules/resources.h"
 #include "battle/fight_globals.h"
 #include "battle/results/fight_result.h"
 #include "battle/talk/fight_talk_ops.h"

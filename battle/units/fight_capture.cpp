@@ -1,6 +1,6 @@
 // Battle units: the capture of a monster, from the command's confirmation through the capture
 // state until the monster has gone to the base or the attempt has failed.
-#include "base/residents.h"
+#include "base/rules/residents.h"
 #include "battle/fame/fame.h"
 #include "battle/fight.h"
 #include "battle/fight_globals.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "base/escort.h"
-#include "base/residents.h"
+#include "base/rules/escort.h"
+#include "base/rules/residents.h"
 #include "battle/fight.h"
 #include "battle/fight_globals.h"
 #include "battle/menu/fight_menu.h"

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "base/build_grid.h"
-#include "base/house_kinds.h"
-#include "base/house_record.h"
+#include "base/rules/build_grid.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/house_record.h"
 #include "tests/app/sample_run.h"
 #include "tests/fixtures/sample_base.h"
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "base/base_camp.h"
-#include "base/build_grid.h"
-#include "base/house_kinds.h"
-#include "base/house_record.h"
+#include "base/rules/build_grid.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/house_record.h"
 #include "core/game_flags.h"
 #include "data/magic_study.h"
 #include "tests/app/sample_run.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/house_record.h"
+#include "base/rules/house_record.h"
 #include "battle/fame/fame.h"
 #include "core/game_flags.h"
 #include "data/object_db.h"

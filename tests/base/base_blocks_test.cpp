@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/escort.h"
-#include "base/house_kinds.h"
-#include "base/residents.h"
-#include "base/training_hall.h"
+#include "base/rules/escort.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/residents.h"
+#include "base/rules/training_hall.h"
 #include "data/magic_study.h"
 #include "data/party.h"
 #include "tests/base/base_test.h"

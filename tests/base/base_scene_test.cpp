@@ -11,7 +11,7 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/house_kinds.h"
+#include "base/rules/house_kinds.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "g3d/ani_matrix.h"

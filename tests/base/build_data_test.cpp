@@ -1,6 +1,6 @@
 // build.DAT: a good file gives six sections; a missing, short or malformed one is reported and
 // leaves no pool.
-#include "base/build_data.h"
+#include "base/rules/build_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The build page's rules: the fit test over free, blocked, taken and off-grid cells, the
 // anchor kept through turns, the talk command's state without a house to place, and the
 // confirmation that pays or changes nothing.
-#include "base/build_screen.h"
+#include "base/pages/build_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/house_table.h"
+#include "base/rules/house_table.h"
 #include "base/base_top_menu.h"
-#include "base/house_costs.h"
-#include "base/house_kinds.h"
+#include "base/rules/house_costs.h"
+#include "base/rules/house_kinds.h"
 #include "core/game_mode.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"

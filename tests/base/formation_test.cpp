@@ -1,14 +1,17 @@
 // The formation screen's rules: who may stand guard, the positions a newcomer takes, the
 // withdrawal of a member, the refusals, the escort records of the formation grounds in list
 // order, and the preview of a change.
-#include "base/formation_screen.h"
+#include "base/pages/formation_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "base/base_camp.h"
-#include "base/base_pages.h"
-#include "base/house_kinds.h"
-#include "base/residents.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/workers_screen.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/training_screen.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/residents.h"
 #include "base/base_top_menu.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"

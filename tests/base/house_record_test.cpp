@@ -1,6 +1,6 @@
 // HouseRecord's stored image: every field at its offset, the ActInstance inside it, the links
 // written as 0, and the data kit's images read back field for field.
-#include "base/house_record.h"
+#include "base/rules/house_record.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "base/house_costs.h"
-#include "base/house_kinds.h"
+#include "base/rules/house_costs.h"
+#include "base/rules/house_kinds.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "tests/base/base_test.h"

@@ -3,8 +3,8 @@
 // dropped and reported while the rest of the save loads.
 #include <gtest/gtest.h>
 
-#include "base/house_kinds.h"
-#include "base/residents.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/residents.h"
 #include "core/byte_reader.h"
 #include "data/maps_db.h"
 #include "tests/base/base_test.h"

@@ -1,10 +1,10 @@
 // The houses page's table: its order, its size, the selected row's house and the positioning
 // on a house when a sub-screen returns.
-#include "base/house_table.h"
+#include "base/rules/house_table.h"
 
 #include <gtest/gtest.h>
 
-#include "base/house_kinds.h"
+#include "base/rules/house_kinds.h"
 #include "tests/base/base_test.h"
 
 namespace {

@@ -1,19 +1,22 @@
 // The houses page's rules on the highlighted house: a dwelling whose residents the exile list
 // cannot take stays, an upgrade's level goes to the house that paid for it, a demolished
 // formation ground leaves the escort records, and a demolition moves the highlight and the exiles.
-#include "base/houses_screen.h"
+#include "base/pages/houses_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
-#include "base/base_pages.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/workers_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
-#include "base/build_screen.h"
-#include "base/house_kinds.h"
-#include "base/production_screen.h"
-#include "base/residents.h"
+#include "base/pages/build_screen.h"
+#include "base/rules/house_kinds.h"
+#include "base/pages/production_screen.h"
+#include "base/rules/residents.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"

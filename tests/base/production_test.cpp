@@ -1,14 +1,17 @@
 // The production pages: the recipe check, payment and refund as one unit, and the order flow
 // of the page (the list pass, opening, plus and minus, cancelling, the completion message and
 // the delivery).
-#include "base/production_screen.h"
+#include "base/pages/production_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "base/base_camp.h"
-#include "base/base_pages.h"
-#include "base/house_kinds.h"
-#include "base/recipe.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/workers_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/recipe.h"
 #include "core/flags.h"
 #include "data/item_list.h"
 #include "data/maps_db.h"

@@ -1,18 +1,20 @@
 // The residents page's rules: the rows (exiles first, then the residents dwelling by
 // dwelling), expelling an exile or a resident, the exchange between residents and exiles
 // and the developer keys' exile and dialog.
-#include "base/residents_screen.h"
+#include "base/pages/residents_screen.h"
 
 #include <gtest/gtest.h>
 
 #include "base/base_numbers.h"
-#include "base/base_pages.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
 #include "base/base_top_menu.h"
-#include "base/debug_dialogs.h"
-#include "base/house_kinds.h"
-#include "base/list_scroll.h"
-#include "base/residents.h"
-#include "base/workers_screen.h"
+#include "base/kit/debug_dialogs.h"
+#include "base/rules/house_kinds.h"
+#include "base/kit/list_scroll.h"
+#include "base/rules/residents.h"
+#include "base/pages/workers_screen.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

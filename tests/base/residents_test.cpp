@@ -1,6 +1,6 @@
 // Residents, jobs and exiles: random sequences of operations keep every house's slots packed,
 // counts true and jobs paired; and the edge cases of each operation.
-#include "base/residents.h"
+#include "base/rules/residents.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <map>
 #include <random>
 
-#include "base/house_costs.h"
-#include "base/house_kinds.h"
+#include "base/rules/house_costs.h"
+#include "base/rules/house_kinds.h"
 #include "tests/base/base_test.h"
 
 namespace {

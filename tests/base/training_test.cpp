@@ -1,17 +1,17 @@
 // The training hall's rules: who may teach, the study that follows its master, a replacement
 // whose old master cannot leave, and the party's eight magic slots; the training screen's
 // master list with its questions and the magic page driven by keys, and the developer keys.
-#include "base/training_hall.h"
+#include "base/rules/training_hall.h"
 
 #include <gtest/gtest.h>
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
 #include "base/base_top_menu.h"
-#include "base/debug_dialogs.h"
-#include "base/house_kinds.h"
-#include "base/residents.h"
-#include "base/training_screen.h"
+#include "base/kit/debug_dialogs.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/residents.h"
+#include "base/pages/training_screen.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

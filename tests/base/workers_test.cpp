@@ -1,17 +1,20 @@
 // The workshop workers page: the skill totals and the preview of a pending change, taking an
 // idle resident (or switching to an exchange when the workshop is full), removing a worker and
 // exchanging one, and rows that name no idle resident any more.
-#include "base/workers_screen.h"
+#include "base/pages/workers_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "base/house_kinds.h"
-#include "base/houses_screen.h"
-#include "base/base_pages.h"
+#include "base/rules/house_kinds.h"
+#include "base/pages/houses_screen.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/pages/training_screen.h"
 #include "base/base_top_menu.h"
-#include "base/residents.h"
+#include "base/rules/residents.h"
 #include "tests/base/base_test.h"
 
 namespace {

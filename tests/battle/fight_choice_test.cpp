@@ -1,6 +1,6 @@
 // Action choice and costs: the battle AI's slot actions and their refusals, the cost test and
 // payment, the automatic attack's targets, reinforcements and the debug enemy action.
-#include "base/resources.h"
+#include "base/rules/resources.h"
 #include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"

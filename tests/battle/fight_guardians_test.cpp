@@ -2,11 +2,11 @@
 // guardian that leaves the base and gives its slot back to the formation, the slots given up once
 // every guest is out, the dismissal, the guest counts beside the pet, and the survivors' way back
 // to the formation at the battle's end.
-#include "base/escort.h"
-#include "base/house_kinds.h"
-#include "base/house_table.h"
-#include "base/houses.h"
-#include "base/residents.h"
+#include "base/rules/escort.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/house_table.h"
+#include "base/rules/houses.h"
+#include "base/rules/residents.h"
 #include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/units/fight_guardians.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/escort.h"
-#include "base/houses.h"
+#include "base/rules/escort.h"
+#include "base/rules/houses.h"
 #include "battle/fight_action.h"
 #include "battle/menu/fight_cmd_table.h"
 #include "battle/hud/fight_hud.h"

@@ -1,6 +1,6 @@
 // The results' rules: experience and the treasures' share, counting, level-ups, money and the
 // spoils list.
-#include "base/resources.h"
+#include "base/rules/resources.h"
 #include "battle/fame/fame.h"
 #include "battle/menu/fight_menu.h"
 #include "battle/results/fight_result.h"

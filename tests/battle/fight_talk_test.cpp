@@ -4,7 +4,7 @@
 #include <sstream>
 #include <tuple>
 
-#include "base/resources.h"
+#include "base/rules/resources.h"
 #include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"

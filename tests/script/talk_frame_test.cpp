@@ -2,7 +2,7 @@
 // the end opcode, the base-building path and the errors that drop an event.
 #include "script/talk_interpreter.h"
 
-#include "base/houses.h"
+#include "base/rules/houses.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"

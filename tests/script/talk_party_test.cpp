@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "base/resources.h"
+#include "base/rules/resources.h"
 #include "battle/fame/fame.h"
 #include "core/frame_timer.h"
 #include "core/game_mode.h"

@@ -1,6 +1,6 @@
 // Talk opcodes of role variables, the party's items and money, and the settlement's residents.
-#include "base/houses.h"
-#include "base/residents.h"
+#include "base/rules/houses.h"
+#include "base/rules/residents.h"
 #include "battle/fame/fame.h"
 #include "script/script_values.h"
 #include "tests/script/talk_group_test.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/base_camp.h"
-#include "base/houses.h"
+#include "base/rules/houses.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"

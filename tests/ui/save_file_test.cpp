@@ -10,10 +10,10 @@
 #include <cstring>
 #include <filesystem>
 
-#include "base/build_grid.h"
-#include "base/escort.h"
-#include "base/houses.h"
-#include "base/resources.h"
+#include "base/rules/build_grid.h"
+#include "base/rules/escort.h"
+#include "base/rules/houses.h"
+#include "base/rules/resources.h"
 #include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/houses.h"
-#include "base/residents.h"
+#include "base/rules/houses.h"
+#include "base/rules/residents.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

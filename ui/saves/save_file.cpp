@@ -7,10 +7,10 @@
 #include <cstring>
 #include <utility>
 
-#include "base/build_grid.h"
-#include "base/escort.h"
-#include "base/houses.h"
-#include "base/resources.h"
+#include "base/rules/build_grid.h"
+#include "base/rules/escort.h"
+#include "base/rules/houses.h"
+#include "base/rules/resources.h"
 #include "battle/fame/fame.h"
 #include "core/byte_reader.h"
 #include "core/disc.h"

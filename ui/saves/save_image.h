@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "base/house_record.h"
+#include "base/rules/house_record.h"
 #include "battle/fame/fame.h"
 #include "data/item_data.h"
 #include "data/magic_study.h"

@@ -1,7 +1,7 @@
 // The monster summoning list: its state, its rules and its input.
 #include "ui/summon/summon.h"
 
-#include "base/residents.h"
+#include "base/rules/residents.h"
 #include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "base/escort.h"
-#include "base/houses.h"
-#include "base/resources.h"
+#include "base/rules/escort.h"
+#include "base/rules/houses.h"
+#include "base/rules/resources.h"
 #include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"

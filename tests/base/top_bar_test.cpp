@@ -1,0 +1,201 @@
+// A click on the top bar's page buttons from every page that offers them: the page that is left
+// resets its own state (each page resets different things, and keeps others for the next visit),
+// and the clicked page opens with the switch sound.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "base/base_camp.h"
+#include "base/base_numbers.h"
+#include "base/base_top_menu.h"
+#include "base/pages/build_screen.h"
+#include "base/pages/formation_screen.h"
+#include "base/rules/house_kinds.h"
+#include "base/pages/houses_screen.h"
+#include "base/pages/production_screen.h"
+#include "base/pages/residents_screen.h"
+#include "base/pages/training_screen.h"
+#include "base/pages/workers_screen.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
+#include "tests/base/base_test.h"
+#include "tests/ui/menu_driver.h"
+
+namespace {
+using namespace base_test;
+
+class TopBar : public BaseTest {
+ protected:
+  TopBar() {
+    workshop_ = built_house(house_weapons_1, 0, 0);
+    selected_house_id = picked_house_id = workshop_->id;
+  }
+  ~TopBar() override {
+    base_sub_mode = top_menu_page = top_menu_cursor = 0;
+    houses_state = house_command = 0;
+    build_state = build_list;
+    build_list_count = 0;
+    worker_substate = workers_choose;
+    residents_state = residents_list;
+    residents_row = residents_top = 0;
+    formation_state = formation_choose;
+    formation_row = 0;
+    reset_training_screen();
+    training_page = training_masters;
+    reset_production_screens();
+    selected_house_id = picked_house_id = 0;
+    mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+    mouse_keyboard_lock = 0;
+    base_tooltip[0] = 0;
+    panels_settled = 1;
+  }
+  // One frame of the base camp's input with the left button pressed on the top bar's button.
+  void click_button(int button) {
+    mouse_x = drag_anchor[0] = top_bar_edges[button] + 10;
+    mouse_y = drag_anchor[1] = 10;
+    grp_input.update_key(now_ += 200, key_mouse1, 0);
+    grp_input.update_key(now_ += 200, key_mouse1, 1);
+    input_base_camp();
+    grp_input.update_key(now_ += 1, key_mouse1, 0);
+    grp_input.update_key(now_ += 400, key_mouse1, 0);
+  }
+  HouseRecord* workshop_ = nullptr;
+  std::uint32_t now_ = 1000;
+};
+
+TEST_F(TopBar, EachPageResetsItsOwnStateWhenAButtonOpensAnotherPage) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch});
+  ASSERT_TRUE(sounds.open());
+  ProductionScreen& weapons = production_screen(base_weapons);
+  struct Case {
+    const char* page;
+    int button;                       // the page the click opens
+    std::function<void()> dirty;      // opens the page with its state away from the resets
+    std::function<void()> expect;     // the page's own resets (and what it keeps)
+  };
+  const Case cases[] = {
+      {"build list", page_residents,
+       [] {
+         base_sub_mode = base_top_menu, top_menu_page = page_build;
+         build_state = build_list, build_list_count = 3, list_row = 3;
+       },
+       [] {
+         EXPECT_EQ(build_state, build_list);
+         EXPECT_EQ(list_row, 1);
+       }},
+      {"houses list", page_build,
+       [] {
+         base_sub_mode = base_top_menu, top_menu_page = page_houses;
+         houses_state = houses_list, list_row = 3;
+       },
+       [] {
+         EXPECT_EQ(houses_state, houses_list);
+         EXPECT_EQ(list_row, 1);
+       }},
+      {"houses commands", page_residents,
+       [] {
+         base_sub_mode = base_top_menu, top_menu_page = page_houses;
+         houses_state = houses_commands, list_row = 3;
+       },
+       [] {
+         EXPECT_EQ(houses_state, houses_list);
+         EXPECT_EQ(list_row, 1);
+       }},
+      {"workers", page_build,
+       [] {
+         base_sub_mode = base_top_menu, top_menu_page = page_houses;
+         houses_state = houses_workers, worker_substate = workers_choose;
+         residents_row = 0, residents_state = residents_expel;
+       },
+       [] {
+         EXPECT_EQ(houses_state, houses_list);
+         EXPECT_EQ(residents_row, 1);
+         EXPECT_EQ(residents_state, residents_list);
+       }},
+      {"residents", page_houses,
+       [] {
+         base_sub_mode = base_top_menu, top_menu_page = page_residents;
+         residents_state = residents_list, residents_row = 4, residents_top = 2;
+       },
+       [] {
+         EXPECT_EQ(residents_state, residents_list);
+         EXPECT_EQ(residents_top, 2);
+       }},
+      {"weapons workshop", page_build,
+       [&weapons] {
+         base_sub_mode = base_weapons, top_menu_page = page_houses;
+         weapons.state = production_list, weapons.cursor = 3;
+         weapons.rows.assign(3, ProductionRow{1, 0, true});
+         houses_state = houses_commands;
+       },
+       [&weapons] {
+         EXPECT_EQ(houses_state, houses_list);
+         EXPECT_EQ(weapons.cursor, 1);
+       }},
+      {"formation", page_build,
+       [] {
+         base_sub_mode = base_formation_screen, top_menu_page = page_houses;
+         formation_state = formation_choose, formation_row = 3;
+         houses_state = houses_commands;
+       },
+       [] {
+         EXPECT_EQ(houses_state, houses_list);
+         EXPECT_EQ(formation_row, 1);
+       }},
+      {"training masters", page_residents,
+       [] {
+         base_sub_mode = base_training_screen, top_menu_page = page_houses;
+         training_page = training_masters, training_cursor = 3;
+         houses_state = houses_commands;
+       },
+       [] {
+         EXPECT_EQ(houses_state, houses_list);
+         EXPECT_EQ(training_page, training_masters);
+         EXPECT_EQ(training_cursor, 1);
+       }},
+      {"magic page, learned list", page_build,
+       [] {
+         base_sub_mode = base_training_screen, top_menu_page = page_houses;
+         training_page = training_magic, magic_focus = magic_learned, training_cursor = 3;
+         magic_cursor[0] = 4, magic_cursor[1] = 2;
+         houses_state = houses_commands;
+       },
+       [] {
+         EXPECT_EQ(houses_state, houses_list);
+         EXPECT_EQ(training_page, training_masters);
+         EXPECT_EQ(training_cursor, 1);
+         EXPECT_EQ(magic_focus, magic_learned);
+         EXPECT_EQ(magic_cursor[0], 4);
+         EXPECT_EQ(magic_cursor[1], 2);
+       }},
+      {"magic page, equipped list", page_build,
+       [] {
+         base_sub_mode = base_training_screen, top_menu_page = page_houses;
+         training_page = training_magic, magic_focus = magic_equipped, training_cursor = 3;
+         houses_state = houses_commands;
+       },
+       [] {
+         EXPECT_EQ(houses_state, houses_list);
+         EXPECT_EQ(training_page, training_masters);
+         EXPECT_EQ(training_cursor, 1);
+         EXPECT_EQ(magic_focus, magic_learned);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    c.dirty();
+    top_menu_cursor = top_menu_page;
+    house_command = 2;
+    sounds.reset();
+    click_button(c.button);
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, c.button);
+    EXPECT_EQ(top_menu_cursor, c.button);
+    EXPECT_EQ(house_command, 0);
+    EXPECT_EQ(sounds.played(sfx_base_switch), 1);
+    c.expect();
+  }
+}
+
+}  // namespace
