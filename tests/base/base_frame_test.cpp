@@ -297,6 +297,60 @@ TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
   finish_pulse_cycle(1);
 }
 
+// A newcomer on an empty ground becomes its main guard and counts whole, as it does in place of
+// a weaker guard: the same new maximum HP with its arrow, and the newcomer's name.
+TEST_F(BaseFrames, AnEmptyGroundPreviewsItsFirstGuardWhole) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  std::vector<std::uint16_t> hp_line[2], name[2];
+  for (const bool guarded : {false, true}) {
+    SCOPED_TRACE(guarded ? "replacing the wolf" : "an empty ground");
+    if (guarded) add_formation_member(ground, 1, home, 0);  // the weaker wolf
+    build_escort_data();
+    count_formation_candidates();
+    formation_row = guarded ? 1 : 2;  // the bear
+    formation_candidate = bear;
+    formation_state = formation_place;
+    formation_cursor = 1;
+    clear_screen();
+    draw_formation_screen();
+    hp_line[guarded] = region(260 + 118, 42 + 287, 260 + 200, 42 + 312);
+    name[guarded] = region(260 + 198, 42 + 268, 260 + 300, 42 + 286);
+  }
+  EXPECT_TRUE(hp_line[0] == hp_line[1]);
+  EXPECT_TRUE(name[0] == name[1]);
+  clear_screen();
+  EXPECT_FALSE(region(260 + 198, 42 + 268, 260 + 300, 42 + 286) == name[0]) << "the name is drawn";
+  finish_pulse_cycle(2);
+}
+
+// The details page shows each action beside the icon of the arts tab that lists it.
+TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
+  enum : std::uint16_t { strike = 160, mend };
+  using fixtures::ObjectRecord;
+  std::vector<ObjectRecord> objects(mend, ObjectRecord::empty_record());
+  objects[wolf - 1] = ObjectRecord().name("wolf").kind(111).level(3).tag(tag_ai_actions,
+      {fixtures::op16(0), fixtures::op16(strike), fixtures::op16(mend), fixtures::op16(0), fixtures::op16(0)});
+  objects[strike - 1] = ObjectRecord().name("strike").kind(300).list_flags(0x04);
+  objects[mend - 1] = ObjectRecord().name("mend").kind(300).list_flags(0x40);
+  use_objects(objects);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  residents_row = 1;
+  residents_state = residents_details;
+  draw_residents_screen();
+  const auto icon = [](int n) { return region(270 + 20, 42 + 56 + 30 * n, 270 + 44, 42 + 80 + 30 * n); };
+  const std::vector<std::uint16_t> shown[2] = {icon(0), icon(1)};
+  clear_screen();
+  draw_base_sprite(9062, 1, 270 + 20, 42 + 56);  // the second tab's icon
+  draw_base_sprite(9062, 0, 270 + 20, 42 + 86);  // the first tab's
+  EXPECT_TRUE(shown[0] == icon(0)) << "strike";
+  EXPECT_TRUE(shown[1] == icon(1)) << "mend";
+  residents_state = residents_list;
+}
+
 TEST_F(BaseFrames, TheExchangeShowsBothRowsAndADwellingIsNamedOnItsFirstRowOnly) {
   HouseRecord* first = built_house(house_brick, 0, 0);
   HouseRecord* second = built_house(house_timber, 4, 4);
