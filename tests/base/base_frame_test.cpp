@@ -560,6 +560,39 @@ TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
   base_sub_mode = 0;
 }
 
+// The upgrade preview's level badge is picture level + 42 of the icons: 46 for a level-4 ground.
+TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {
+  // Badges 43-46 borrow the pictures of icons 38-41.
+  auto blocks = fixtures::base_page_act_blocks();
+  auto scripts = fixtures::base_page_scripts()[base_icon_act];
+  std::vector<std::vector<std::uint8_t>> icons(47);
+  for (const auto& [qq, script] : scripts) icons[std::size_t(qq)] = script;
+  for (int qq = 43; qq <= 46; ++qq) icons[std::size_t(qq)] = icons[std::size_t(qq - 5)];
+  blocks[base_icon_act] = kit::act_block(icons);
+  Close_3dAct();
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  rich();
+  HouseRecord* ground = built_house(house_formation, 0, 0);
+  ground->level = 4;
+  // The next level's name would be written across the badge.
+  std::vector<fixtures::ObjectRecord> objects;
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  objects[std::size_t(house_level_object(house_formation, 5) - 1)].name("");
+  write_objects(objects);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_upgrade;
+  confirm_choice = 0;
+  draw_houses_panel();
+  const auto badge = [] { return region(260 + 100, 42 + 223, 260 + 124, 42 + 247); };
+  const std::vector<std::uint16_t> shown = badge();
+  clear_screen();
+  draw_base_sprite(base_icon_act, 41, 260 + 100, 42 + 223);  // the picture of badge 46
+  EXPECT_TRUE(shown == badge());
+  houses_state = houses_list;
+}
+
 TEST_F(BaseFrames, TheUpgradePreviewNamesTheNextLevelWithoutTheLabel) {
   rich();
   HouseRecord* ground = built_house(house_formation, 0, 0);
