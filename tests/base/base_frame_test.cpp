@@ -39,7 +39,11 @@
 #include "gfx2d/memoryer.h"
 #include "platform/display.h"
 #include "platform/window.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
 #include "tests/base/base_test.h"
+#include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/maps_writer.h"
@@ -424,6 +428,45 @@ TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
   const test_support::Frame565 frame = test_support::back_frame();
   for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
     EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+// While the panels slide every workshop's emitters are held, also a workshop whose model the
+// scene cannot draw.
+TEST_F(BaseFrames, WhileThePanelsSlideNoWorkshopEmits) {
+  ASSERT_TRUE(ok_);
+  EffectDef fire{};
+  fire.count = 4, fire.continuous = 1, fire.life_min = 1.0f;
+  dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file({{workshop_fire_effect, fire}})));
+  set_effect_path(dir.str().c_str());
+  HouseRecord* shop = built_house(4, 0, 0);
+  shop->act = ActInstance{};  // no model
+  shop->resident_count = 1;
+  ParticleEmitter* e = workshop_effects().add(workshop_fire_effect, 0, 0, 0, &shop->effect_ids[0]);
+  ASSERT_TRUE(e);
+  e->hold = 0;
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  slide_panels_in();
+  draw_base_camp();
+  GameMode = mode_field;
+  EXPECT_EQ(workshop_effects().get(shop->effect_ids[0])->hold, 1);
+  workshop_effects().clear();
+  set_effect_path(nullptr);
+  panels_settled = 1;
+}
+
+// The residents page is drawn by the base's frame once the panels have settled.
+TEST_F(BaseFrames, TheBasesFrameDrawsTheResidentsPage) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  residents_total = 0;
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_residents, panels_settled = 1, sub_screen_delay = 0;
+  draw_base_camp();
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = 0;
+  EXPECT_EQ(residents_total, 2) << "the page counted its rows";
 }
 
 // An effect object whose picture is an image quad is drawn as one (two faces) each frame until
