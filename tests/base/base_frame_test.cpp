@@ -208,6 +208,21 @@ TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
   expect_reference("base_training_list");
 }
 
+// A hall with no one to list draws no selection bar wherever the cursor stands.
+TEST_F(BaseFrames, AnEmptyMasterListHasNoSelectionBar) {
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  picked_house_id = hall->id;
+  std::vector<std::uint16_t> first_row[2];
+  for (int cursor = 1; cursor <= 2; ++cursor) {
+    clear_screen();
+    training_cursor = cursor;
+    draw_training_hall();
+    ASSERT_EQ(master_count, 0);
+    first_row[cursor - 1] = region(27 + 20, 42 + 75, 27 + 180, 42 + 100);
+  }
+  EXPECT_TRUE(first_row[0] == first_row[1]);
+}
+
 TEST_F(BaseFrames, TheMagicPageShowsLearnedAndEquippedSpells) {
   for (std::uint16_t spell : {ice, fire}) {
     MagicStudy m{};
