@@ -208,6 +208,39 @@ TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
   expect_reference("base_training_list");
 }
 
+// While a key moved the house last, the resting pointer picks no cell; once it moves it does.
+TEST_F(BaseFrames, ThePointerPicksACellOnlyWhenNoKeyMovedLast) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  set_base_camera({base_origin_x, 350, base_origin_z, 35, 0, 0, 8000, 8000});
+  for (int i = 0; i < 200; ++i) base_camera.update();
+  base_camera.apply_view();
+  HouseRecord* h = add_house(house_weapons_1, 0, 0, 0, 0);
+  // A pointer over some cell other than the anchor's.
+  int px = -1, py = -1;
+  for (int y = 40; y < 480 && px < 0; y += 20)
+    for (int x = 20; x < 640 && px < 0; x += 20) {
+      h->grid_row = h->grid_col = -1;
+      pick_build_cell(h, x, y);
+      if (h->grid_row >= 0) px = x, py = y;
+    }
+  ASSERT_GE(px, 0) << "no cell under any pointer";
+  const int row = h->grid_row, col = h->grid_col;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  mouse_x = drag_anchor[0] = px, mouse_y = drag_anchor[1] = py;
+  for (const int lock : {1, 0}) {
+    SCOPED_TRACE(lock);
+    h->grid_row = h->grid_col = -1;
+    mouse_keyboard_lock = lock;
+    input_build_screen();
+    EXPECT_EQ(h->grid_row, lock ? -1 : row);
+    EXPECT_EQ(h->grid_col, lock ? -1 : col);
+  }
+  base_sub_mode = top_menu_page = build_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  base_camera = camera;
+}
+
 // A hall with no one to list draws no selection bar wherever the cursor stands.
 TEST_F(BaseFrames, AnEmptyMasterListHasNoSelectionBar) {
   HouseRecord* hall = built_house(house_training, 9, 0);
