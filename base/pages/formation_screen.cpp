@@ -254,7 +254,9 @@ void draw_preview(const HouseRecord* f) {
   }
   const int member = member_at(f, formation_cursor);
   const bool has_out = member >= 0 && read_monster(f->residents[member].monster, &out);
-  const bool main_guard = member == 0;
+  // A newcomer taking the freed or the empty first slot becomes the main guard: it counts whole.
+  const bool main_guard =
+      member == 0 || (formation_state == formation_place && member < 0 && f && !f->residents[0].monster);
   int before[formation_values], after[formation_values];
   formation_card_values(*escort, before);
   formation_preview(*escort, has_in ? &in : nullptr, has_out ? &out : nullptr, main_guard ? 1 : 4, promoted, after);

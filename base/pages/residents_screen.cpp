@@ -29,6 +29,7 @@
 #include "gfx2d/glyph_font.h"
 #include "sound/sfx_bank.h"
 #include "ui/cursor.h"
+#include "ui/menu/menu_arts.h"
 #include "ui/monster_model.h"
 #include "ui/paragraph.h"
 #include "ui/talk_msg.h"
@@ -277,11 +278,16 @@ void draw_details(int row) {
   if (!read_monster(row_monster(row), &d)) return;
   draw_monster_model(&card_model, d.object_id, base_model_qq, {5100, 700, 1800, 0, 4, true}, 0);
   draw_monster_card(d, list_x, list_y, detail_card_layout);
+  constexpr std::uint16_t action_icon_act = 9062;
   char text[48];
   int shown = 0;
   for (int k = 0; k < 4; ++k) {
     ItemData action{};
     if (!d.ai_actions[k] || read_Item(d.ai_actions[k], &action) != 1) continue;
+    // An action wears the icon of the arts tab that lists it; the record stores no icon of its own.
+    int icon = 0;
+    while (icon < arts_tab_count && !(action.action_flags & arts_tab_masks[icon])) ++icon;
+    draw_base_sprite(action_icon_act, icon < arts_tab_count ? icon : 0, details_x + 20, details_y + 56 + 30 * shown);
     std::snprintf(text, sizeof text, "%-10s", action.NAME);
     draw_bold(base_font_16, details_x + 60, details_y + 62 + 30 * shown++, text, 21);
   }

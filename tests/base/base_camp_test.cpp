@@ -39,6 +39,7 @@
 #include "tests/fixtures/sample_base.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
+#include "ui/menu/menu_system.h"
 
 namespace {
 using namespace base_test;
@@ -257,6 +258,84 @@ TEST_F(BaseCamp, AHeldRightButtonKeepsTheOverviewKeysFromRunning) {
   EXPECT_EQ(base_view.yaw, 34.0f);
   grp_input.update_key(now_ += 200, key_mouse2, 0);
   grp_input.update_key(now_ += 200, key_mouse2, 0);
+}
+
+// Dragging with the right button held turns the view against the pointer: 4 degrees down for a
+// move right, 4 up for a move left.
+TEST_F(BaseCamp, ADragTurnsTheViewAgainstThePointer) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  const struct { int dx; float yaw; } cases[] = {{20, 30.0f}, {-20, 38.0f}, {0, 34.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dx);
+    base_view.yaw = 34.0f;
+    dragging = 1;
+    drag_anchor[0] = 200, drag_anchor[1] = 100;
+    mouse_x = 200 + c.dx, mouse_y = 100;
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    for (int i = 0; i < 2; ++i) grp_input.update_key(now_ += 200, key_mouse2, 1);
+    ASSERT_TRUE(grp_input.key_down(key_mouse2));
+    ASSERT_FALSE(grp_input.key_press(key_mouse2));
+    input_base_camp();
+    EXPECT_FLOAT_EQ(base_view.yaw, c.yaw);
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+  }
+  dragging = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The cottage leaves the base, and closes the menu system only when the base was opened from
+// the menu; the developer key's base returns to the field alone.
+TEST_F(BaseCamp, ALandmarkClosesTheMenuOnlyWhenTheMenuOpenedTheBase) {
+  const struct { int saved_mode, bar_after; } cases[] = {{mode_menu, 0}, {mode_field, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved_mode);
+    clear_talks_proc();
+    base_sub_mode = base_overview;
+    GameMode = mode_base_camp, SavedGameMode = c.saved_mode;
+    menu_return_mode = mode_field;
+    menu_bar_sel = 3;  // as the menu left it
+    HouseRecord cottage{};
+    cottage.kind = 4;
+    choose_picked_record(&cottage, true);
+    EXPECT_EQ(menu_bar_sel, c.bar_after);
+    EXPECT_EQ(GameMode, mode_field);
+  }
+  clear_talks_proc();
+  menu_bar_sel = 0;
+}
+
+// When the panels arrive on the houses page's commands the pointer goes to the first command;
+// on the houses list it stays where it was.
+TEST_F(BaseCamp, ThePanelsArrivingOnTheHousesCommandsPointAtTheFirstCommand) {
+  const struct { int state, x, y; } cases[] = {{houses_commands, 304, 78}, {houses_list, 500, 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    grp_input.set_mouse_pos(500, 400);
+    base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = c.state;
+    slide_panels_in();
+    for (int frame = 0; frame < 1000 && !panels_settled; ++frame) move_base_panels();
+    ASSERT_EQ(panels_settled, 1);
+    EXPECT_EQ(grp_input.mouse_x(), c.x);
+    EXPECT_EQ(grp_input.mouse_y(), c.y);
+  }
+  houses_state = houses_list;
+  grp_input.set_mouse_pos(0, 0);
+}
+
+// The leave page asks (or leaves) only once the panels have settled.
+TEST_F(BaseCamp, TheLeavePageWaitsForThePanels) {
+  GameMode = mode_base_camp;
+  add_exile(wolf);
+  for (const int settled : {0, 1}) {
+    SCOPED_TRACE(settled);
+    base_sub_mode = base_top_menu, top_menu_page = page_leave;
+    panels_settled = settled;
+    input_top_menu();
+    EXPECT_EQ(base_sub_mode, settled ? base_leave_confirm : base_top_menu);
+  }
+  panels_settled = 1;
 }
 
 TEST_F(BaseCamp, AClickBesideTheBarLeavesTheTopMenusKeysTheirFrame) {

@@ -38,7 +38,11 @@
 #include "gfx2d/memoryer.h"
 #include "platform/display.h"
 #include "platform/window.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
 #include "tests/base/base_test.h"
+#include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/maps_writer.h"
@@ -203,6 +207,54 @@ TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
   expect_reference("base_training_list");
 }
 
+// While a key moved the house last, the resting pointer picks no cell; once it moves it does.
+TEST_F(BaseFrames, ThePointerPicksACellOnlyWhenNoKeyMovedLast) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  set_base_camera({base_origin_x, 350, base_origin_z, 35, 0, 0, 8000, 8000});
+  for (int i = 0; i < 200; ++i) base_camera.update();
+  base_camera.apply_view();
+  HouseRecord* h = add_house(house_weapons_1, 0, 0, 0, 0);
+  // A pointer over some cell other than the anchor's.
+  int px = -1, py = -1;
+  for (int y = 40; y < 480 && px < 0; y += 20)
+    for (int x = 20; x < 640 && px < 0; x += 20) {
+      h->grid_row = h->grid_col = -1;
+      pick_build_cell(h, x, y);
+      if (h->grid_row >= 0) px = x, py = y;
+    }
+  ASSERT_GE(px, 0) << "no cell under any pointer";
+  const int row = h->grid_row, col = h->grid_col;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  mouse_x = drag_anchor[0] = px, mouse_y = drag_anchor[1] = py;
+  for (const int lock : {1, 0}) {
+    SCOPED_TRACE(lock);
+    h->grid_row = h->grid_col = -1;
+    mouse_keyboard_lock = lock;
+    input_build_screen();
+    EXPECT_EQ(h->grid_row, lock ? -1 : row);
+    EXPECT_EQ(h->grid_col, lock ? -1 : col);
+  }
+  base_sub_mode = top_menu_page = build_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  base_camera = camera;
+}
+
+// A hall with no one to list draws no selection bar wherever the cursor stands.
+TEST_F(BaseFrames, AnEmptyMasterListHasNoSelectionBar) {
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  picked_house_id = hall->id;
+  std::vector<std::uint16_t> first_row[2];
+  for (int cursor = 1; cursor <= 2; ++cursor) {
+    clear_screen();
+    training_cursor = cursor;
+    draw_training_hall();
+    ASSERT_EQ(master_count, 0);
+    first_row[cursor - 1] = region(27 + 20, 42 + 75, 27 + 180, 42 + 100);
+  }
+  EXPECT_TRUE(first_row[0] == first_row[1]);
+}
+
 TEST_F(BaseFrames, TheMagicPageShowsLearnedAndEquippedSpells) {
   for (std::uint16_t spell : {ice, fire}) {
     MagicStudy m{};
@@ -296,6 +348,60 @@ TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
   finish_pulse_cycle(1);
 }
 
+// A newcomer on an empty ground becomes its main guard and counts whole, as it does in place of
+// a weaker guard: the same new maximum HP with its arrow, and the newcomer's name.
+TEST_F(BaseFrames, AnEmptyGroundPreviewsItsFirstGuardWhole) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  std::vector<std::uint16_t> hp_line[2], name[2];
+  for (const bool guarded : {false, true}) {
+    SCOPED_TRACE(guarded ? "replacing the wolf" : "an empty ground");
+    if (guarded) add_formation_member(ground, 1, home, 0);  // the weaker wolf
+    build_escort_data();
+    count_formation_candidates();
+    formation_row = guarded ? 1 : 2;  // the bear
+    formation_candidate = bear;
+    formation_state = formation_place;
+    formation_cursor = 1;
+    clear_screen();
+    draw_formation_screen();
+    hp_line[guarded] = region(260 + 118, 42 + 287, 260 + 200, 42 + 312);
+    name[guarded] = region(260 + 198, 42 + 268, 260 + 300, 42 + 286);
+  }
+  EXPECT_TRUE(hp_line[0] == hp_line[1]);
+  EXPECT_TRUE(name[0] == name[1]);
+  clear_screen();
+  EXPECT_FALSE(region(260 + 198, 42 + 268, 260 + 300, 42 + 286) == name[0]) << "the name is drawn";
+  finish_pulse_cycle(2);
+}
+
+// The details page shows each action beside the icon of the arts tab that lists it.
+TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
+  enum : std::uint16_t { strike = 160, mend };
+  using fixtures::ObjectRecord;
+  std::vector<ObjectRecord> objects(mend, ObjectRecord::empty_record());
+  objects[wolf - 1] = ObjectRecord().name("wolf").kind(111).level(3).tag(tag_ai_actions,
+      {fixtures::op16(0), fixtures::op16(strike), fixtures::op16(mend), fixtures::op16(0), fixtures::op16(0)});
+  objects[strike - 1] = ObjectRecord().name("strike").kind(300).list_flags(0x04);
+  objects[mend - 1] = ObjectRecord().name("mend").kind(300).list_flags(0x40);
+  use_objects(objects);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  residents_row = 1;
+  residents_state = residents_details;
+  draw_residents_screen();
+  const auto icon = [](int n) { return region(270 + 20, 42 + 56 + 30 * n, 270 + 44, 42 + 80 + 30 * n); };
+  const std::vector<std::uint16_t> shown[2] = {icon(0), icon(1)};
+  clear_screen();
+  draw_base_sprite(9062, 1, 270 + 20, 42 + 56);  // the second tab's icon
+  draw_base_sprite(9062, 0, 270 + 20, 42 + 86);  // the first tab's
+  EXPECT_TRUE(shown[0] == icon(0)) << "strike";
+  EXPECT_TRUE(shown[1] == icon(1)) << "mend";
+  residents_state = residents_list;
+}
+
 TEST_F(BaseFrames, TheExchangeShowsBothRowsAndADwellingIsNamedOnItsFirstRowOnly) {
   HouseRecord* first = built_house(house_brick, 0, 0);
   HouseRecord* second = built_house(house_timber, 4, 4);
@@ -369,6 +475,45 @@ TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
   const test_support::Frame565 frame = test_support::back_frame();
   for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
     EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+// While the panels slide every workshop's emitters are held, also a workshop whose model the
+// scene cannot draw.
+TEST_F(BaseFrames, WhileThePanelsSlideNoWorkshopEmits) {
+  ASSERT_TRUE(ok_);
+  EffectDef fire{};
+  fire.count = 4, fire.continuous = 1, fire.life_min = 1.0f;
+  dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file({{workshop_fire_effect, fire}})));
+  set_effect_path(dir.str().c_str());
+  HouseRecord* shop = built_house(4, 0, 0);
+  shop->act = ActInstance{};  // no model
+  shop->resident_count = 1;
+  ParticleEmitter* e = workshop_effects().add(workshop_fire_effect, 0, 0, 0, &shop->effect_ids[0]);
+  ASSERT_TRUE(e);
+  e->hold = 0;
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  slide_panels_in();
+  draw_base_camp();
+  GameMode = mode_field;
+  EXPECT_EQ(workshop_effects().get(shop->effect_ids[0])->hold, 1);
+  workshop_effects().clear();
+  set_effect_path(nullptr);
+  panels_settled = 1;
+}
+
+// The residents page is drawn by the base's frame once the panels have settled.
+TEST_F(BaseFrames, TheBasesFrameDrawsTheResidentsPage) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  residents_total = 0;
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_residents, panels_settled = 1, sub_screen_delay = 0;
+  draw_base_camp();
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = 0;
+  EXPECT_EQ(residents_total, 2) << "the page counted its rows";
 }
 
 // An effect object whose picture is an image quad is drawn as one (two faces) each frame until
@@ -503,6 +648,39 @@ TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
   draw_bold(base_font_16, 27 + 33, 42 + 83, "bell", 15);
   EXPECT_TRUE(name_line() == names[2]);
   base_sub_mode = 0;
+}
+
+// The upgrade preview's level badge is picture level + 42 of the icons: 46 for a level-4 ground.
+TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {
+  // Badges 43-46 borrow the pictures of icons 38-41.
+  auto blocks = fixtures::base_page_act_blocks();
+  auto scripts = fixtures::base_page_scripts()[base_icon_act];
+  std::vector<std::vector<std::uint8_t>> icons(47);
+  for (const auto& [qq, script] : scripts) icons[std::size_t(qq)] = script;
+  for (int qq = 43; qq <= 46; ++qq) icons[std::size_t(qq)] = icons[std::size_t(qq - 5)];
+  blocks[base_icon_act] = kit::act_block(icons);
+  Close_3dAct();
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  rich();
+  HouseRecord* ground = built_house(house_formation, 0, 0);
+  ground->level = 4;
+  // The next level's name would be written across the badge.
+  std::vector<fixtures::ObjectRecord> objects;
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  objects[std::size_t(house_level_object(house_formation, 5) - 1)].name("");
+  write_objects(objects);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_upgrade;
+  confirm_choice = 0;
+  draw_houses_panel();
+  const auto badge = [] { return region(260 + 100, 42 + 223, 260 + 124, 42 + 247); };
+  const std::vector<std::uint16_t> shown = badge();
+  clear_screen();
+  draw_base_sprite(base_icon_act, 41, 260 + 100, 42 + 223);  // the picture of badge 46
+  EXPECT_TRUE(shown == badge());
+  houses_state = houses_list;
 }
 
 TEST_F(BaseFrames, TheUpgradePreviewNamesTheNextLevelWithoutTheLabel) {

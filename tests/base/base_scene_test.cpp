@@ -125,6 +125,26 @@ TEST_F(BaseScene, AWorkshopEmitsByItsKindAndItsWorkers) {
   }
 }
 
+// A staffed workshop emits only once the panels have settled.
+TEST_F(BaseScene, AWorkshopEmitsOnlyOnceThePanelsHaveSettled) {
+  write_effects();
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{7000, kit::act_block({kit::act_script("TP 0; PA 0; ED; O2")})}}));
+  set_flag(flag_switch_9);
+  HouseRecord* shop = built_house(4, 0, 0);
+  shop->act = ActInstance{};
+  shop->act.act = 7000;
+  give_emitters(shop);
+  shop->resident_count = 1;
+  for (const int settled : {0, 1}) {
+    SCOPED_TRACE(settled);
+    panels_settled = settled;
+    draw_houses();
+    EXPECT_EQ(emitting(shop), settled ? "10000" : "00000");
+  }
+  clear_flag(flag_switch_9);
+}
+
 TEST_F(BaseScene, AFormationGroundsWalkStopsAtTheFirstEmitterThatIsGone) {
   write_effects();
   HouseRecord* h = built_house(house_formation, 0, 0);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "base/base_camp.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
 #include "base/base_numbers.h"
 #include "base/rules/house_table.h"
 #include "base/base_top_menu.h"
@@ -15,6 +18,8 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"
+#include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/ui/menu_driver.h"
 
 namespace {
@@ -103,6 +108,53 @@ TEST_F(BuildPage, AFailedPaymentAtTheConfirmChangesNothing) {
   EXPECT_EQ(BuildGrid[3 * 14 + 3], cell_taken);
   EXPECT_EQ(party_money, 0);
   EXPECT_EQ(base_sub_mode, base_overview);
+}
+
+// The dust of a confirmed build rises from the model box's far corner: the site less the box's
+// largest x and z, 200 above it.
+TEST_F(BuildPage, TheBuildsDustStartsAtTheModelBoxsFarCorner) {
+  EffectDef dust{};
+  dust.count = 4, dust.life_min = 1.0f;
+  dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file({{build_dust_effect, dust}})));
+  set_effect_path(dir.str().c_str());
+  HouseRecord* h = placing(house_weapons_1, 3, 3);
+  h->pos = {1000, 200, 3000, 0};
+  h->act.act = 0;  // no model to take the box from: the box stays as set
+  h->act.box.max.x = 100, h->act.box.max.z = 40;
+  selected_kind = house_weapons_1;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_confirm;
+  confirm_choice = 0;
+  rich();
+  press(key_enter);
+  ASSERT_EQ(h->built, 1);
+  ASSERT_NE(build_dust, nullptr);
+  EXPECT_FLOAT_EQ(build_dust->position.x, 1000 - 100);
+  EXPECT_FLOAT_EQ(build_dust->position.y, 200 + 200);
+  EXPECT_FLOAT_EQ(build_dust->position.z, 3000 - 40);
+  build_effects().clear();
+  build_dust = nullptr;
+  set_effect_path(nullptr);
+}
+
+// No, under the pointer, cancels only once it is highlighted: the first click highlights it
+// (the pointer's hover), the button answers the next.
+TEST_F(BuildPage, TheConfirmsNoAnswersAClickOnlyWhenHighlighted) {
+  HouseRecord* h = placing(house_weapons_1, 3, 3);
+  selected_kind = house_weapons_1;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_confirm;
+  rich();
+  mouse_x = 410, mouse_y = 330;  // on No
+  drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
+  mouse_keyboard_lock = 1;  // a key moved last: the hover waits
+  confirm_choice = 0;
+  press(key_mouse1);
+  EXPECT_EQ(build_state, build_confirm);
+  EXPECT_EQ(h->placed, 0);
+  confirm_choice = 1;
+  press(key_mouse1);
+  EXPECT_EQ(build_state, build_placing);
+  EXPECT_EQ(h->placed, 0);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 TEST_F(BuildPage, CancellingThePlacementDropsTheUnpaidRecord) {

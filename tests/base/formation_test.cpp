@@ -244,6 +244,50 @@ TEST_F(Formation, TheScrollBarsUpArrowStepsOntoTheExitRowAndTheBarIsSilent) {
   mouse_x = mouse_y = 0;
 }
 
+// Left and Down step the position cursor back, Right and Up forward, each wrapping within 1-5.
+TEST_F(Formation, TheCursorKeysStepThroughThePositionsAndWrap) {
+  ground_->level = 2, ground_->capacity = 2;
+  place(1, 1), place(1, 2);
+  const struct { KeyCode key; int from, to; } cases[] = {
+      {key_left, 1, 5}, {key_down, 3, 2}, {key_right, 5, 1}, {key_up, 2, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.to);
+    formation_state = formation_withdraw;
+    formation_cursor = c.from;
+    mouse_keyboard_lock = 1;
+    std::uint32_t now = 1000;
+    grp_input.update_key(now += 200, c.key, 0);
+    grp_input.update_key(now += 200, c.key, 1);
+    input_formation_screen();
+    grp_input.update_key(now + 1, c.key, 0);
+    grp_input.update_key(now + 400, c.key, 0);
+    EXPECT_EQ(formation_cursor, c.to);
+  }
+  mouse_keyboard_lock = 0;
+}
+
+// The pointer over position 3 moves the cursor there only while the ground has members enough:
+// more than one to withdraw from, at least one to place beside.
+TEST_F(Formation, PositionsTwoToFiveAnswerThePointerOnlyWithMembersEnough) {
+  ground_->level = 2, ground_->capacity = 2;
+  mouse_x = 260 + 280, mouse_y = 42 + 200;  // inside position 3's box
+  const struct { int members; int state; int cursor; } cases[] = {
+      {0, formation_place, 1}, {1, formation_place, 3}, {1, formation_withdraw, 1}, {2, formation_withdraw, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.members << " members, state " << c.state);
+    while (ground_->resident_count < c.members) place(1, next_free_position(ground_));
+    count_formation_candidates();
+    formation_row = 1;
+    formation_state = c.state;
+    formation_cursor = 1;
+    drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
+    mouse_keyboard_lock = 0;
+    input_formation_screen();
+    EXPECT_EQ(formation_cursor, c.cursor);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // The pointer on a row highlights it with the cursor sound, unless a key moved the highlight
 // last and the pointer has not moved since.
 TEST_F(Formation, ThePointerHighlightsARowUnlessAKeyMovedLast) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
 #include "base/pages/residents_screen.h"
@@ -243,6 +246,43 @@ TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {
 
 // The Produce command opens the workshop's production screen, which brings a kept top row back
 // into the list on its first pass, with the recipes of the workshop's line.
+// Opened from the overview or a top-menu page the commands start on the first; back from a
+// production screen or the workers page the highlighted command stays.
+TEST_F(HousesPage, OpeningOnAHouseHighlightsTheFirstCommandUnlessASubScreenCloses) {
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  const struct { int sub_mode, state, command; } cases[] = {
+      {base_overview, houses_list, 1}, {base_top_menu, houses_commands, 1},
+      {base_weapons, houses_commands, 3}, {base_top_menu, houses_workers, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sub-mode " << c.sub_mode << ", state " << c.state);
+    base_sub_mode = c.sub_mode, houses_state = c.state, house_command = 3;
+    open_houses_on(shop->id);
+    EXPECT_EQ(house_command, c.command);
+    EXPECT_EQ(houses_state, houses_commands);
+  }
+}
+
+// A command icon names itself from one pixel past its left edge (x 28 + 30i) to one before its
+// right (x 50 + 30i); between two icons the bar keeps its text.
+TEST_F(HousesPage, TheCommandIconsNameThemselvesWithinTheirEdges) {
+  fill_house_commands(house_weapons_1);
+  ASSERT_GE(house_command_count, 2);
+  const std::string first = house_command_names[house_commands[0].name];
+  const std::string second = house_command_names[house_commands[1].name];
+  const struct { int x; std::string tooltip; } cases[] = {
+      {28, "kept"}, {29, first}, {49, first}, {50, "kept"}, {58, "kept"}, {59, second}, {79, second}, {80, "kept"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+    mouse_x = 260 + c.x, mouse_y = 42 + 20;
+    houses_tooltip();
+    EXPECT_EQ(std::string(base_tooltip), c.tooltip);
+  }
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+  house_command_count = 0;
+}
+
 TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
   const struct {
     int kind, sub_mode, recipe_key;

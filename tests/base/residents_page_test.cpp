@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/base_camp.h"
 #include "base/base_numbers.h"
 #include "base/pages/production_screen.h"
 #include "base/pages/formation_screen.h"
@@ -211,6 +212,34 @@ TEST_F(ResidentsPage, AnExpelConfirmedInTheBoxMovesTheHighlightUpARow) {
   EXPECT_EQ(second_->resident_count, 1);
   EXPECT_EQ(residents_state, residents_list);
   EXPECT_EQ(residents_row, 3);
+}
+
+// A command chosen by a key plays sounds 2 and 32; one chosen by a click plays 30.
+TEST_F(ResidentsPage, ACommandSoundsByHowItWasChosen) {
+  constexpr int sfx_command_key = 2;
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_command_key, sfx_base_cursor, sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  count_resident_rows();
+  const struct { KeyCode key; int lock, keyed, opened; } cases[] = {{key_enter, 1, 1, 0}, {key_mouse1, 0, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key == key_enter ? "Enter" : "a click");
+    residents_state = residents_commands, residents_command = 1;
+    mouse_x = 200 + 100, mouse_y = 200 + 30;  // on the first command
+    drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
+    mouse_keyboard_lock = c.lock;
+    sounds.reset();
+    std::uint32_t now = 1000;
+    grp_input.update_key(now += 200, c.key, 0);
+    grp_input.update_key(now += 200, c.key, 1);
+    input_residents_screen();
+    grp_input.update_key(now + 1, c.key, 0);
+    grp_input.update_key(now + 400, c.key, 0);
+    EXPECT_EQ(residents_state, residents_details);
+    EXPECT_EQ(sounds.played(sfx_command_key), c.keyed);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.keyed);
+    EXPECT_EQ(sounds.played(sfx_base_open), c.opened);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 TEST_F(ResidentsPage, TheDrawCountsTheExilesFromTheirEntries) {

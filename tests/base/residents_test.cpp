@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <random>
 
@@ -225,23 +226,49 @@ TEST_F(Residents, TheGuardRecordNumberNamesTheFormationHouseInListOrder) {
   EXPECT_EQ(first->resident_count, 1);
 }
 
+// The guard's value and a quarter of each reserve's, each quarter rounded down on its own:
+// 300 + 101/4 + 40/4 + 3/4 is 335 (a quarter of the reserves' sum would give 336). The growth
+// values give these maximum HP at these levels. A 16-bit value wraps: an attack of 65061 and a
+// reserve's quarter of 4000 make 525.
 TEST_F(Residents, ReservesLendAQuarterOfTheirStrengthToTheEscort) {
-  HouseRecord* d = dwelling(house_timber);
-  put(d, {wolf, bear, fox});
-  HouseRecord* f = built_house(house_formation, 9, 0);
-  f->capacity = 3;
-  for (int s = 0; s < 3; ++s) assign_worker(f, d, s);
-  build_escort_data();
-  ItemData w{}, b{}, x{};
-  read_monster(wolf, &w);
-  read_monster(bear, &b);
-  read_monster(fox, &x);
-  EXPECT_EQ(escort_data[0].max_hp, w.max_hp + b.max_hp / 4 + x.max_hp / 4);
-  EXPECT_EQ(escort_data[0].stats[combat_attack], std::uint16_t(w.stats[combat_attack] + b.stats[combat_attack] / 4 +
-                                                                x.stats[combat_attack] / 4));
-  EXPECT_EQ(escort_data[0].stats[combat_ave], w.stats[combat_speed]);
-  EXPECT_EQ(escort_data[0].hp, w.hp) << "the current values stay the guard's";
-  EXPECT_EQ(escort_scratch[0].house_id, f->id);
+  enum : std::uint16_t { guard = 1, reserve_101, reserve_40, reserve_3, strong_guard, strong_reserve };
+  auto monster = [](int level, int stat, std::uint16_t tenths) {
+    std::array<std::uint16_t, 8> growth{};
+    growth[std::size_t(stat)] = tenths;
+    return fixtures::ObjectRecord().name("m").kind(111).level(std::uint16_t(level)).growth(growth);
+  };
+  use_objects({monster(0, 0, 390), monster(3, 0, 87), monster(0, 0, 50), monster(0, 3, 37), monster(99, 1, 13542),
+               monster(0, 1, 13330)});
+  const struct {
+    std::vector<std::uint16_t> members;
+    std::vector<int> member_values;  // each member's maximum HP, or attack
+    int max_hp, attack;              // of the escort record
+  } cases[] = {
+      {{guard, reserve_101, reserve_40, reserve_3}, {300, 101, 40, 3}, 335, -1},
+      {{strong_guard, strong_reserve}, {65061, 4000}, -1, 525},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "guard " << c.members[0]);
+    reset_settlement();
+    HouseRecord* d = dwelling(house_timber);
+    for (std::uint16_t m : c.members) put(d, {m});
+    HouseRecord* f = built_house(house_formation, 9, 0);
+    f->capacity = int(c.members.size());
+    for (int s = 0; s < int(c.members.size()); ++s) assign_worker(f, d, s);
+    build_escort_data();
+    for (std::size_t i = 0; i < c.members.size(); ++i) {
+      ItemData m{};
+      read_monster(c.members[i], &m);
+      EXPECT_EQ(c.max_hp >= 0 ? m.max_hp : m.stats[combat_attack], c.member_values[i]) << "member " << i;
+    }
+    ItemData g{};
+    read_monster(c.members[0], &g);
+    if (c.max_hp >= 0) EXPECT_EQ(escort_data[0].max_hp, c.max_hp);
+    if (c.attack >= 0) EXPECT_EQ(escort_data[0].stats[combat_attack], c.attack);
+    EXPECT_EQ(escort_data[0].stats[combat_ave], g.stats[combat_speed]);
+    EXPECT_EQ(escort_data[0].hp, g.hp) << "the current values stay the guard's";
+    EXPECT_EQ(escort_scratch[0].house_id, f->id);
+  }
 }
 
 TEST_F(Residents, SwappingAWorkerCarriesItsJobAlong) {

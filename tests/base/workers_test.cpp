@@ -15,7 +15,10 @@
 #include "base/pages/training_screen.h"
 #include "base/base_top_menu.h"
 #include "base/rules/residents.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "tests/base/base_test.h"
+#include "tests/ui/menu_driver.h"
 
 namespace {
 using namespace base_test;
@@ -140,6 +143,56 @@ TEST_F(Workers, AFullWorkshopSwitchesToAnExchangeThatKeepsItFull) {
   EXPECT_EQ(shop_->residents[1].monster, bear);
   EXPECT_EQ(home_->residents[0].link, 0) << "the wolf is idle again";
   EXPECT_EQ(home_->residents[2].link, shop_->id);
+}
+
+// Taking a resident when fewer than 13 idle rows remain from the top moves the list up a row,
+// so that the page stays filled; with a full page below the top the list stays.
+TEST_F(Workers, TakingFromTheLastPageMovesTheListUpARow) {
+  home_->capacity = house_slot_count;
+  put(home_, {wolf, bear, fox, wolf, bear, fox, wolf});
+  HouseRecord* more = built_house(house_brick, 8, 8);
+  more->capacity = house_slot_count;
+  put(more, {fox, wolf, bear, fox});
+  shop_->capacity = 5;
+  const struct { int top, top_after; } cases[] = {{2, 1}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "top " << c.top);
+    shop_->resident_count = 0;
+    for (HouseRecord* h : {home_, more})
+      for (ResidentSlot& slot : h->residents) slot.link = 0;
+    for (ResidentSlot& slot : shop_->residents) slot = ResidentSlot{};
+    ASSERT_EQ(count_idle_residents(), 14);
+    residents_top = c.top;
+    take(5);
+    EXPECT_EQ(shop_->resident_count, 1);
+    EXPECT_EQ(residents_top, c.top_after);
+    EXPECT_EQ(residents_row, 0);
+  }
+}
+
+// Back from removing plays the cursor sound, back from an exchange the back sound.
+TEST_F(Workers, BackFromRemovingAndFromAnExchangeSoundsApart) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor, sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  take(1);
+  const struct { int substate, sound, other; } cases[] = {
+      {workers_remove, sfx_base_cursor, sfx_base_back}, {workers_exchange, sfx_base_back, sfx_base_cursor}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.substate);
+    worker_substate = c.substate;
+    sounds.reset();
+    std::uint32_t now = 1000;
+    mouse_keyboard_lock = 1;
+    grp_input.update_key(now += 200, key_escape, 0);
+    grp_input.update_key(now += 200, key_escape, 1);
+    input_workers_screen();
+    grp_input.update_key(now + 1, key_escape, 0);
+    grp_input.update_key(now + 400, key_escape, 0);
+    EXPECT_EQ(worker_substate, workers_choose);
+    EXPECT_EQ(sounds.played(c.sound), 1);
+    EXPECT_EQ(sounds.played(c.other), 0);
+  }
+  mouse_keyboard_lock = 0;
 }
 
 TEST_F(Workers, AFailedExchangeSaysSoAndAStaleRowChangesNothing) {
