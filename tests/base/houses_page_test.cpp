@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/base_camp.h"
+#include "base/camp_pages.h"
 #include "base/base_numbers.h"
 #include "base/pages/residents_screen.h"
 #include "base/pages/workers_screen.h"
