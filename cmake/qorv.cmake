@@ -37,12 +37,18 @@ function(qorv_test name)
     if(Q_SHARDS)
       set(shards ${Q_SHARDS})
     endif()
+    # The programs that start the game and play the sample game through input scripts carry the
+    # label `process` (scripts/test leaves them out of the sanitizer run).
+    set(labels "")
+    if(name MATCHES "_process_tests$" OR name STREQUAL "frame_tests")
+      set(labels process)
+    endif()
     math(EXPR last "${shards} - 1")
     foreach(shard RANGE ${last})
       add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QORV_TEST_SEED}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
-        "QORV_BACKEND=headless;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+        "QORV_BACKEND=headless;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" LABELS "${labels}")
     endforeach()
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
