@@ -81,6 +81,7 @@ void refuse(const char* text) {
 ListScroll candidate_list() {
   ListScroll s{&formation_row, &formation_top, formation_count, page_rows, list_x, list_y, true};
   s.up_arrow = up_arrow_to_exit_row;
+  s.bar_sound = false;  // only the keys and the pointer's rows sound on this list
   return s;
 }
 

@@ -105,7 +105,7 @@ int click_scroll(const ListScroll& s, int mx, int my) {
   } else {
     return 0;
   }
-  play_sfx(sfx_base_cursor, 0);
+  if (s.bar_sound) play_sfx(sfx_base_cursor, 0);
   return 1;
 }
 

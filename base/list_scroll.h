@@ -17,6 +17,7 @@ struct ListScroll {
   int down_arrow_y = 354;  // the down arrow's top, from y
   int track = 260;         // the track's length
   UpArrow up_arrow = up_arrow_as_key;
+  bool bar_sound = true;   // the bar's clicks play sound 32 (the keys always do)
 };
 
 // Up one row; at row 1 the page scrolls up one row (not below 0), or from the top onto the
@@ -36,7 +37,7 @@ void key_down_step(const ListScroll& s);
 // Up, Down, Page Up and Page Down (repeating) on the list.
 void list_keys(const ListScroll& s);
 // A click on the scroll bar's arrows or track: 1 when it acted (sound 32 played, but for a
-// quiet up arrow within the page).
+// quiet up arrow within the page and a bar without its sound).
 int click_scroll(const ListScroll& s, int mx, int my);
 // The pointer over one of the visible rows of a list framed at (x, y), 35 pixels apart from
 // y + 60 and between x + 23 and x + 183, moves the cursor there with the cursor sound, unless

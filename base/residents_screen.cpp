@@ -343,10 +343,6 @@ int count_resident_rows() {
   return residents_total = exile_count() + residents;
 }
 
-int residents_thumb_height(int total) {
-  return total > residents_page_rows ? residents_page_rows * 260 / total : 260;
-}
-
 int expel_row(int row) {
   if (row >= 1 && row <= exile_count()) {
     remove_exile(row);

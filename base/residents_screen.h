@@ -19,8 +19,6 @@ constexpr std::uint16_t debug_exile_first = 133;  // key 99 adds one of 133-154
 // in selected_slot; null for an exile row or past the end.
 HouseRecord* find_row_resident(int row);
 int count_resident_rows();
-// The scroll bar's thumb height for the rows.
-int residents_thumb_height(int total);
 // Expels the row's exile or resident: 1 when it went, 0 when it stays (a story character), -1
 // when the row holds nobody.
 int expel_row(int row);

@@ -297,7 +297,10 @@ void remove_highlighted_worker(HouseRecord* w) {
     play_sfx(sfx_base_refused, 0);
     return;
   }
-  if (release_worker(w, worker_slot)) compact_slots(w);
+  // A failed release has emptied the slot and counted the worker out all the same: the run
+  // closes up either way, or the worker after the gap would fall outside the count.
+  release_worker(w, worker_slot);
+  compact_slots(w);
   worker_slot = std::max(1, worker_slot - 1);
   if (w->resident_count <= 0) worker_substate = workers_choose;
   play_sfx(sfx_base_open, 0);

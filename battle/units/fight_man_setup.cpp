@@ -255,6 +255,8 @@ void FightMan::Reset() {
   invis_turns = liuhe_turns = qiankun_turns = 0;
   weak_hits = pinch_phase = 0;
   atb_full = trail_on = trail_new = defending = dying = dead = 0;
+  // How the last unit fell is not how the slot's next unit falls.
+  hit_state = 0;
   fade_out = fading = companion = sure_hit = withdrawn = solo_hero = 0;
   // A script's marks end with its battle: an untargetable or undrawn unit would otherwise carry
   // them into the next battle that uses the slot.

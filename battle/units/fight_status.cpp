@@ -107,13 +107,24 @@ static void add_entry_amounts(FightMan& u, const YinYangRecord& yy, int sign) {
   for (int i = 0; i < entry_stat_count; ++i) move_entry_stat(u, i, sign * yy.amounts[i]);
 }
 
-// A mood puts back the unscaled values it kept. Only its ending by its own bit closes the
-// excitement's rage count.
+// Moves the stat a mood scales in entry slot `slot` by v. The speed slot is stat word 11, which
+// only a mood changes and one mood at a time, so a difference made inside the word goes back
+// exactly; the other words share the stat changes' held-back amounts.
+static void move_mood_stat(FightMan& u, int slot, int v) {
+  if (stat_rows[slot].word >= 0) {
+    move_entry_stat(u, slot, v);
+    return;
+  }
+  u.SetStatWord(mood_words[slot], std::uint16_t(std::clamp(u.StatWord(mood_words[slot]) + v, 0, stat_word_max)));
+}
+
+// A mood gives back the difference its scaling made, so changes that landed while it stood keep
+// theirs. Only its ending by its own bit closes the excitement's rage count.
 static void restore_mood(FightMan& u, const StatusEntry& e, bool by_bit) {
   const MoodRow* m = mood_row(e.status_high);
   if (!m || (u.IsAlly() && !u.role)) return;
   for (int i = 0; i < entry_stat_count; ++i)
-    if (m->percent[i]) u.SetStatWord(mood_words[i], std::uint16_t(e.yy.amounts[i]));
+    if (m->percent[i]) move_mood_stat(u, i, -e.yy.amounts[i]);
   if (by_bit && e.status_high == status_excitement && u.role) {
     role_rage_bonus(*u.role) = 1;
     role_rage_turns(*u.role) = 0;
@@ -128,8 +139,7 @@ static void give_back(FightMan& u, const StatusEntry& e, bool by_bit) {
 
 void FightMan::RemoveStatus(std::uint32_t bits, std::uint32_t key) {
   if (bits == 0 && key == 0) {
-    // Newest first: a mood's unscaled values hold what the entries before it had made.
-    for (auto it = statuses.rbegin(); it != statuses.rend(); ++it) give_back(*this, *it, false);
+    for (const StatusEntry& e : statuses) give_back(*this, e, false);
     statuses.clear();
     return;
   }
@@ -246,10 +256,10 @@ static void add_mood(FightMan& u, const ItemData* a, std::uint32_t bit) {
     if (!(u.IsAlly() && !u.role))
       for (int i = 0; i < entry_stat_count; ++i) {
         if (!m->percent[i]) continue;
-        // The entry keeps the unscaled value; the scaled one stays inside the 16-bit word.
+        // The entry keeps the difference the scaling made; its end gives back just that.
         const int v = u.StatWord(mood_words[i]);
-        e.yy.amounts[i] = v;
-        u.SetStatWord(mood_words[i], std::uint16_t(std::min(v * m->percent[i] / 100, stat_word_max)));
+        e.yy.amounts[i] = std::min(v * m->percent[i] / 100, stat_word_max) - v;
+        move_mood_stat(u, i, e.yy.amounts[i]);
       }
   }
   u.statuses.push_back(e);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 
 #include "base/base_numbers.h"
@@ -21,10 +23,18 @@
 #include "core/game_mode.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "g3d/act_archive.h"
+#include "g3d/model_cache.h"
+#include "g3d/texture_file_cache.h"
 #include "g3d/wld_loader.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/base/base_test.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/map_file_writer.h"
+#include "tests/fixtures/ply_model_kit.h"
+#include "tests/fixtures/sample_base.h"
+#include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
 
 namespace {
@@ -80,8 +90,37 @@ TEST_F(BaseCamp, FlagsUnlockTheirKinds) {
   }
 }
 
+// On the sample's base map, whose ground (the village's floor in one corner) lies under part of
+// the build grid, the probe frees just the cells above it.
 TEST_F(BaseCamp, ANewSettlementHasItsDwellingAndFirstResident) {
+  const std::filesystem::path model = dir.path() / "MODEL", act = dir.path() / "ACT";
+  std::filesystem::create_directories(model);
+  for (int g = 0; g < 6; ++g) {
+    // The map group's entry 4 (model 12004, the base world) is file 4.
+    const std::map<int, std::uint32_t> files = g == 4 ? std::map<int, std::uint32_t>{{4, 4}} : std::map<int, std::uint32_t>{};
+    write("MODEL/" + std::string(test_support::kModelIndexNames[g]),
+          kit::model_index("MODEL INDEX", "WLD", test_support::kModelPrefixes[g], files));
+  }
+  ASSERT_TRUE(fixtures::write_sample_base_models(model));
+  kit::MapFileSpec map;
+  map.map = base_map_number, map.map_act = fixtures::sample_base_act;
+  write(kit::map_file_name(base_map_number), kit::map_file(map));
+  kit::write_act_archives(act.string(), fixtures::sample_base_act_blocks());
+  g3d_set_model_path(model.string().c_str());
+  SetPolyPath(model.string().c_str());
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Set_3dActPath(act.string().c_str());
+  ASSERT_EQ(Init_3dAct(), 1);
   init_base_map();
+  std::string grid;  // '.' free, 'H' taken, '#' blocked
+  for (int r = 0; r < build_grid_rows; ++r, grid += '\n')
+    for (int c = 0; c < build_grid_cols; ++c) {
+      const std::int32_t cell = BuildGrid[r * build_grid_cols + c];
+      grid += cell == cell_free ? '.' : cell == cell_taken ? 'H' : '#';
+    }
+  Close_3dAct();
+  FreePolyMemory(255);
+  FreeMapMemory();
   ASSERT_EQ(house_list.size(), 1u);
   const HouseRecord& h = *house_list[0];
   EXPECT_EQ(h.id, 1);
@@ -90,9 +129,11 @@ TEST_F(BaseCamp, ANewSettlementHasItsDwellingAndFirstResident) {
   EXPECT_EQ(h.grid_col, 5);
   EXPECT_EQ(h.residents[0].monster, default_resident);
   EXPECT_EQ(h.resident_count, 1);
-  EXPECT_EQ(BuildGrid[75], cell_taken);
-  EXPECT_EQ(BuildGrid[76], cell_taken);
-  EXPECT_EQ(BuildGrid[0], cell_blocked) << "no ground under it";
+  // The probes run from (3600, 7000) by 300 along x and back along z: the village's floor,
+  // x and z below 6000, lies under columns 0-7 from row 4 on; the dwelling takes (5, 5-6).
+  EXPECT_EQ(grid, "##############\n##############\n##############\n##############\n"
+                  "........######\n.....HH.######\n........######\n........######\n........######\n"
+                  "........######\n........######\n........######\n........######\n");
 }
 
 TEST_F(BaseCamp, SavedHousesAreNeitherFoundedAgainNorProbed) {
@@ -160,8 +201,11 @@ TEST_F(BaseCamp, EnteringSetsTheBaseUp) {
 }
 
 TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
-  // The mouse rests on the Build button, so wherever the bar's own tooltip runs the text changes.
+  // The mouse rests on the Build button, so wherever the bar's own tooltip (or the houses page's,
+  // which has commands to name) runs the text changes.
   mouse_x = 70, mouse_y = 10;
+  fill_house_commands(house_weapons_1);
+  ASSERT_GT(house_command_count, 0);
   const struct { int sub_mode, page, build, residents, houses; bool kept; } cases[] = {
       {base_top_menu, page_none, 0, 0, 0, false},
       {base_top_menu, page_build, build_list, 0, 0, false},
@@ -171,6 +215,8 @@ TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
       {base_top_menu, page_residents, 0, residents_details, 0, false},
       {base_top_menu, page_residents, 0, residents_expel, 0, true},
       {base_top_menu, page_residents, 0, residents_exchange, 0, true},
+      {base_top_menu, page_houses, 0, 0, houses_list, false},
+      {base_top_menu, page_houses, 0, 0, houses_commands, false},
       {base_top_menu, page_houses, 0, 0, houses_workers, false},
       {base_top_menu, page_houses, 0, 0, houses_demolish, true},
       {base_top_menu, page_houses, 0, 0, houses_upgrade, true},
@@ -188,6 +234,8 @@ TEST_F(BaseCamp, TheBottomBarKeepsItsTextInTheBoxesOfThePages) {
   }
   build_state = residents_state = houses_state = 0;
   base_tooltip[0] = 0;
+  clear_house_commands();
+  mouse_x = mouse_y = 0;
 }
 
 TEST_F(BaseCamp, AHeldRightButtonKeepsTheOverviewKeysFromRunning) {

@@ -1,13 +1,15 @@
 // The base pages against reference frames, on the base kit's pictures and fake fonts: the
 // workers page with a worker's card, the weapons page's order panel, the training hall's master
-// list with both spell panels, the magic page, the residents list with a card and the formation
-// ground with a candidate's card.
+// list with both spell panels, the magic page, the residents list with a card and its thumb, the
+// formation ground with a candidate's card and its armed member, the page backdrops and an
+// image-quad effect object.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "base/base_camp.h"
 #include "base/base_pages.h"
+#include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/build_screen.h"
 #include "base/formation_screen.h"
@@ -21,12 +23,15 @@
 #include "base/workers_screen.h"
 #include "core/flags.h"
 #include "core/game_mode.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/magic_study.h"
 #include "data/maps_db.h"
 #include "g3d/act_archive.h"
 #include "g3d/grp3d_device.h"
+#include "g3d/model_cache.h"
 #include "g3d/renderer.h"
 #include "gfx2d/big5_gb_table.h"
 #include "gfx2d/cddraw.h"
@@ -38,6 +43,9 @@
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/sample_models.h"
+#include "tests/g3d/model_folder.h"
+#include "tests/fixtures/ui_kit.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
 #include "ui/window_frame.h"
@@ -237,6 +245,41 @@ TEST_F(BaseFrames, TheFormationGroundShowsItsGuardAndACandidatesCard) {
   expect_reference("base_formation");
 }
 
+// Monster 170 stands on the ground with its weapon: the held model's ACT (word 94), not word
+// 98 of its record.
+TEST_F(BaseFrames, TheArmedMemberHoldsItsHeldModel) {
+  constexpr std::uint16_t armed = 170, held_act = 4444, other_act = 5555;
+  std::vector<fixtures::ObjectRecord> objects(armed, fixtures::ObjectRecord::empty_record());
+  objects[armed - 1] = fixtures::ObjectRecord().name("guard").kind(111).level(3);
+  objects[armed - 1].tag(tag_word_94, {fixtures::op16(held_act)}).tag(tag_word_98, {fixtures::op16(other_act)});
+  use_objects(objects);
+  ASSERT_TRUE(ok_);
+  // The member's pose on the sample monster's model, whose hand is tagged 0; two plain weapons.
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
+  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
+  blocks[armed] = kit::act_block(pose);
+  for (std::uint16_t act : {held_act, other_act}) blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2")});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {armed});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 0);
+  build_escort_data();
+  draw_formation_screen();
+  EXPECT_TRUE(act_is_cached(armed)) << "the member's pose was played";
+  EXPECT_TRUE(act_is_cached(held_act));
+  EXPECT_FALSE(act_is_cached(other_act));
+  FreePolyMemory(255);
+}
+
 TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf, bear, fox});
@@ -305,6 +348,53 @@ TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
     EXPECT_EQ(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
 }
 
+TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
+  // The halves (ACT 9925 QQ 3 at the left edge, QQ 4 at x 326) stood in for by a 330 x 400
+  // panel picture; the residents page leaves the left edge and the gap between its panels bare.
+  ASSERT_TRUE(ok_);
+  Close_3dAct();
+  auto scripts = fixtures::base_page_scripts();
+  scripts[base_panel_act][3] = scripts[base_panel_act][4] =
+      kit::picture_act(fixtures::base_page_first_tsw, 7, 330, 400);
+  std::vector<std::vector<std::uint8_t>> panel(std::size_t(scripts[base_panel_act].rbegin()->first) + 1);
+  for (const auto& [qq, script] : scripts[base_panel_act]) panel[std::size_t(qq)] = script;
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[base_panel_act] = kit::act_block(panel);
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_residents, panels_settled = 1;
+  draw_base_camp();
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = 0;
+  const test_support::Frame565 frame = test_support::back_frame();
+  for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
+    EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+// An effect object whose picture is an image quad is drawn as one (two faces) each frame until
+// its animation ends.
+TEST_F(BaseFrames, AnImageQuadEffectIsDrawnUntilItsAnimationEnds) {
+  ASSERT_TRUE(ok_);
+  constexpr std::uint16_t quad_act = 7200;
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[quad_act] = kit::act_block({kit::act_script("RF " + std::to_string(fixtures::base_page_first_tsw) +
+                                                     "; TP 1; SI 0 0 20 310 20 310; PA 0; ED; PA 0; ED; O2")});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  BaseEffect* e = add_base_effect(3, 0, 0, 1000, 0, nullptr, 0);
+  e->act.act = quad_act;
+  std::vector<std::uint32_t> faces;
+  while (!base_effect_list.empty() && faces.size() < 5) {
+    const std::uint32_t before = g3d_faces_drawn;
+    draw_base_effects();
+    faces.push_back(g3d_faces_drawn - before);
+  }
+  EXPECT_EQ(faces, (std::vector<std::uint32_t>{2, 2, 2})) << "each step, the last as it ends";
+  base_effect_list.clear();
+}
+
 TEST_F(BaseFrames, AnExilesPlaceShowsOnItsCardOnlyWhileTheListHasTheFocus) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf});
@@ -324,6 +414,55 @@ TEST_F(BaseFrames, AnExilesPlaceShowsOnItsCardOnlyWhileTheListHasTheFocus) {
   residents_state = residents_list;
   draw_residents_screen();
   EXPECT_FALSE(region(380 + 110, 42 + 14, 380 + 230, 42 + 40) == lines[0]) << "the list shows it";
+}
+
+// Fourteen rows: Page Down scrolls by one row and the thumb is 13/14 of the track; thirteen fit
+// the page, so Page Down goes to the last row and the thumb fills the track.
+TEST_F(BaseFrames, FourteenResidentsRowsScrollByAPage) {
+  HouseRecord* first = built_house(house_brick, 0, 0);
+  HouseRecord* second = built_house(house_timber, 4, 4);
+  reset_residents_screen();
+  // The rows of the thumb's column at list (301, 78 + ...) that the list's thumb covers, as
+  // [first, end) from the track's top; an empty list draws none.
+  constexpr int column = 25 + 301, track_top = 42 + 78;
+  const auto column_pixels = [&] {
+    clear_screen();
+    draw_residents_screen();
+    return region(column, track_top, column + 1, track_top + 260);
+  };
+  const auto thumb = [&](const std::vector<std::uint16_t>& bare) {
+    const std::vector<std::uint16_t> now = column_pixels();
+    int begin = -1, end = -1;
+    for (int y = 0; y < 260; ++y)
+      if (now[std::size_t(y)] != bare[std::size_t(y)]) {
+        if (begin < 0) begin = y;
+        end = y + 1;
+      }
+    return std::pair{begin, end};
+  };
+  const auto press_page_down = [] {
+    std::uint32_t now = 1000;
+    grp_input.update_key(now += 200, key_page_down, 0);
+    grp_input.update_key(now += 200, key_page_down, 1);
+    input_residents_screen();
+    grp_input.update_key(now + 1, key_page_down, 0);
+  };
+  const std::vector<std::uint16_t> bare = column_pixels();
+  put(first, {wolf, bear, fox});
+  put(second, {bear, wolf});
+  for (std::uint16_t m : {wolf, bear, fox, wolf, bear, fox, wolf, bear, fox}) add_exile(m);
+  ASSERT_TRUE(ok_);
+  EXPECT_EQ(thumb(bare), (std::pair{0, 241}));
+  press_page_down();
+  EXPECT_EQ(residents_top, 1);
+  EXPECT_EQ(residents_row, 1);
+  EXPECT_EQ(thumb(bare), (std::pair{260 / 14, 260 / 14 + 241}));
+  remove_exile(exile_count());
+  residents_top = 0, residents_row = 1;
+  EXPECT_EQ(thumb(bare), (std::pair{0, 260}));
+  press_page_down();
+  EXPECT_EQ(residents_top, 0);
+  EXPECT_EQ(residents_row, 13);
 }
 
 TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "base/base_camp.h"
@@ -19,7 +21,12 @@
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/base/base_test.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/ply_model_kit.h"
+#include "tests/g3d/act_folder.h"
+#include "tests/g3d/model_folder.h"
 
 namespace {
 using namespace base_test;
@@ -127,6 +134,44 @@ TEST_F(BaseScene, AFormationGroundsWalkStopsAtTheFirstEmitterThatIsGone) {
   update_workshop_effects(h);
   EXPECT_EQ(workshop_effects().get(h->effect_ids[1])->hold, 0);
   EXPECT_EQ(workshop_effects().get(h->effect_ids[3])->hold, 1) << "past the missing one nothing changes";
+}
+
+// A formation ground's emitters start at its model's part points from 0 on, 0 the guard's and
+// 1-4 the reserves', up to the first point the model lacks: without point 0 none start, since
+// the walk over them would stop at once.
+TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing) {
+  write_effects();
+  test_support::ModelFolder models;
+  models.write_indexes();
+  test_support::ActFolder acts;
+  const struct { std::vector<int> tags; const char* started; } cases[] = {
+      {{0, 1, 2, 3, 4}, "11111"}, {{0, 1, 2}, "11100"}, {{1, 2, 3, 4}, "00000"}, {{0, 2, 3}, "10000"}};
+  std::map<int, std::vector<std::uint8_t>> blocks;
+  for (int i = 0; i < 4; ++i) {
+    kit::PlyModelSpec m = kit::box_model(500, 400, 500, 10001);
+    for (int tag : cases[i].tags) {
+      const std::uint32_t first = std::uint32_t(m.vertices.size());
+      m.vertices.push_back(m.vertices[0]);
+      m.parts.push_back({std::uint32_t(tag + 1) << 24, first, first + 1});
+      for (std::vector<G3dMatrix>& frame : m.frames) frame.push_back(kit::identity_matrix());
+    }
+    models.write_model(3100 + i, kit::ply_file(m));
+    blocks[7100 + i] = kit::act_block({kit::act_script("RF " + std::to_string(3100 + i) + "; TP 0; PA 0; ED; OV")});
+  }
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  ASSERT_TRUE(acts.open(blocks));
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    reset_settlement();
+    workshop_effects().clear();
+    HouseRecord* ground = built_house(house_formation, 0, 0);
+    ground->act = ActInstance{};
+    ground->act.act = std::uint16_t(7100 + i);
+    start_workshop_effects(ground);
+    std::string started;
+    for (int id : ground->effect_ids) started += id >= 0 && workshop_effects().get(id) ? '1' : '0';
+    EXPECT_EQ(started, cases[i].started);
+  }
 }
 
 TEST_F(BaseScene, TheTrainingHallFloatsOnA202FrameCycle) {

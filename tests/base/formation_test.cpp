@@ -13,6 +13,7 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"
+#include "tests/ui/menu_driver.h"
 
 namespace {
 using namespace base_test;
@@ -206,17 +207,25 @@ TEST_F(Formation, BackFromPlacingKeepsTheHighlightedCandidate) {
   EXPECT_EQ(formation_row, 2);
 }
 
-TEST_F(Formation, TheScrollBarsUpArrowStepsOntoTheExitRow) {
+TEST_F(Formation, TheScrollBarsUpArrowStepsOntoTheExitRowAndTheBarIsSilent) {
   // Fifteen candidates, the list scrolled by two, the first visible row highlighted: the arrow
   // goes to the exit row first (where the Up key would scroll), and from there scrolls the list.
+  // The formation's bar moves without the cursor sound, the arrows as the track.
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
   for (int i = 0; i < 7; ++i) home_->residents[home_->resident_count++].monster = fox;
   HouseRecord* more = built_house(house_brick, 4, 4);
   put(more, {wolf, bear, fox, wolf, bear});
   ASSERT_EQ(count_formation_candidates(), 15);
-  const struct { int row, top, row_after, top_after; } cases[] = {{1, 2, 0, 2}, {0, 2, 0, 1}, {0, 0, 0, 0}, {3, 2, 2, 2}};
+  constexpr int up = 42 + 60, down = 42 + 360, track_below = 42 + 340;
+  const struct { int y, row, top, row_after, top_after; } cases[] = {
+      {up, 1, 2, 0, 2},   {up, 0, 2, 0, 1}, {up, 0, 0, 0, 0}, {up, 3, 2, 2, 2},
+      {down, 3, 2, 4, 2}, {track_below, 3, 0, 3, 3}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "y " << c.y << ", row " << c.row << ", top " << c.top);
     formation_row = c.row, formation_top = c.top;
-    mouse_x = 27 + 190, mouse_y = 42 + 60;
+    mouse_x = 27 + 190, mouse_y = c.y;
+    sounds.reset();
     std::uint32_t now = 1000;
     grp_input.update_key(now += 200, key_mouse1, 0);
     grp_input.update_key(now += 200, key_mouse1, 1);
@@ -224,11 +233,33 @@ TEST_F(Formation, TheScrollBarsUpArrowStepsOntoTheExitRow) {
     input_formation_screen();
     grp_input.update_key(now + 1, key_mouse1, 0);
     grp_input.update_key(now + 400, key_mouse1, 0);
-    EXPECT_EQ(formation_row, c.row_after) << c.row << "/" << c.top;
-    EXPECT_EQ(formation_top, c.top_after) << c.row << "/" << c.top;
+    EXPECT_EQ(formation_row, c.row_after);
+    EXPECT_EQ(formation_top, c.top_after);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), 0);
   }
   mouse_keyboard_lock = 0;
   mouse_x = mouse_y = 0;
+}
+
+// The pointer on a row highlights it with the cursor sound, unless a key moved the highlight
+// last and the pointer has not moved since.
+TEST_F(Formation, ThePointerHighlightsARowUnlessAKeyMovedLast) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  count_formation_candidates();
+  mouse_x = 27 + 100, mouse_y = 42 + 75 + 25 * 1 + 10;  // the second candidate's row
+  for (const int lock : {0, 1}) {
+    SCOPED_TRACE(lock ? "a key moved last" : "the pointer");
+    formation_row = 0;
+    sounds.reset();
+    drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
+    mouse_keyboard_lock = lock;
+    input_formation_screen();
+    EXPECT_EQ(formation_row, lock ? 0 : 2);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), lock ? 0 : 1);
+  }
+  mouse_keyboard_lock = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 }  // namespace

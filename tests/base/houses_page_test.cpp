@@ -1,6 +1,6 @@
 // The houses page's rules on the highlighted house: a dwelling whose residents the exile list
-// cannot take stays, an upgrade's level goes to the house that paid for it, and a demolished
-// formation ground leaves the escort records.
+// cannot take stays, an upgrade's level goes to the house that paid for it, a demolished
+// formation ground leaves the escort records, and a demolition moves the highlight and the exiles.
 #include "base/houses_screen.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +178,46 @@ TEST_F(HousesPage, ADemolishedWorkshopFreesItsGroundAndRefundsHalfItsCost) {
   EXPECT_EQ(party_money, house_money / 2);
   ASSERT_EQ(house_list.size(), 1u);
   EXPECT_EQ(house_list[0]->kind, house_thatch);
+}
+
+// A demolition moves the highlight up a row and lets a waiting exile into the room left.
+TEST_F(HousesPage, ADemolitionMovesTheHighlightUpAndLetsAWaitingExileIn) {
+  HouseRecord* home = built_house(house_thatch, 0, 0);
+  put(home, {wolf});
+  built_house(house_weapons_2, 4, 4);
+  HouseRecord* shop = built_house(house_weapons_1, 8, 8);  // kinds descending: the second row
+  ASSERT_EQ(add_exile(fox), 1);
+  select(shop);
+  ASSERT_EQ(list_row, 2);
+  demolish_selected_house();
+  EXPECT_EQ(shop->active, 0);
+  EXPECT_EQ(list_row, 1);
+  EXPECT_EQ(exile_count(), 0);
+  EXPECT_EQ(home->resident_count, 2);
+  EXPECT_EQ(home->residents[1].monster, fox);
+}
+
+// In the demolish box the mouse's Yes demolishes and its No goes back to the commands.
+TEST_F(HousesPage, TheDemolishBoxsYesAndNoOnTheMouse) {
+  const struct { int x; bool demolished; } cases[] = {{304 + 15, true}, {394 + 15, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    reset_settlement();
+    built_house(house_thatch, 0, 0);
+    HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = 1 - int(c.demolished);
+    mouse_x = c.x, mouse_y = 320;
+    grp_input.update_key(now_ += 200, key_mouse1, 0);
+    grp_input.update_key(now_ += 200, key_mouse1, 1);
+    mouse_keyboard_lock = 0;
+    input_houses_screen();
+    grp_input.update_key(now_ += 1, key_mouse1, 0);
+    grp_input.update_key(now_ += 400, key_mouse1, 0);
+    EXPECT_EQ(shop->active, c.demolished ? 0 : 1);
+    EXPECT_EQ(houses_state, c.demolished ? houses_list : houses_commands);
+  }
+  mouse_x = mouse_y = 0;
 }
 
 TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {

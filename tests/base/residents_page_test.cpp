@@ -1,6 +1,6 @@
 // The residents page's rules: the rows (exiles first, then the residents dwelling by
-// dwelling), expelling an exile or a resident, the exchange between residents and exiles,
-// the scroll bar of a long list and the developer keys' exile and dialog.
+// dwelling), expelling an exile or a resident, the exchange between residents and exiles
+// and the developer keys' exile and dialog.
 #include "base/residents_screen.h"
 
 #include <gtest/gtest.h>
@@ -130,31 +130,6 @@ TEST_F(ResidentsPage, AWorkerExchangedWithAnExileLeavesItsWorkshop) {
   EXPECT_EQ(ExileList[1], wolf);
 }
 
-TEST_F(ResidentsPage, FourteenRowsScrollByAPage) {
-  for (std::uint16_t m : {wolf, bear, fox, wolf, bear, fox, wolf, bear, fox}) add_exile(m);
-  ASSERT_EQ(count_resident_rows(), 14);
-  EXPECT_EQ(residents_thumb_height(14), 241);
-  EXPECT_EQ(residents_thumb_height(13), 260);
-  mouse_keyboard_lock = 1;
-  std::uint32_t now = 1000;
-  grp_input.update_key(now += 200, key_page_down, 0);
-  grp_input.update_key(now += 200, key_page_down, 1);
-  input_residents_screen();
-  grp_input.update_key(now + 1, key_page_down, 0);
-  EXPECT_EQ(residents_top, 1);
-  EXPECT_EQ(residents_row, 1);
-  // Thirteen rows fit the page: Page Down goes to the last row.
-  remove_exile(exile_count());
-  ASSERT_EQ(count_resident_rows(), 13);
-  residents_top = 0, residents_row = 1;
-  grp_input.update_key(now += 200, key_page_down, 0);
-  grp_input.update_key(now += 200, key_page_down, 1);
-  input_residents_screen();
-  grp_input.update_key(now + 1, key_page_down, 0);
-  EXPECT_EQ(residents_top, 0);
-  EXPECT_EQ(residents_row, 13);
-}
-
 TEST_F(ResidentsPage, TheDeveloperKeysExileIsRefusedWhenTheListIsFull) {
   while (exile_count() < exile_entries - 1) ASSERT_EQ(add_exile(fox), 1);
   for (auto& h : house_list) h->resident_count = h->capacity;  // no room to move into
@@ -219,6 +194,21 @@ TEST_F(ResidentsPage, ARowThatHoldsNobodyIsRefusedInTheExpelBox) {
     EXPECT_EQ(sounds.played(c.sound), 1) << "row " << c.row;
     EXPECT_EQ(first_->resident_count + second_->resident_count, 5);
   }
+}
+
+TEST_F(ResidentsPage, AnExpelConfirmedInTheBoxMovesTheHighlightUpARow) {
+  count_resident_rows();
+  residents_state = residents_expel, expel_choice = 0, residents_row = 4;  // the first bear of the second dwelling
+  std::uint32_t now = 1000;
+  mouse_keyboard_lock = 1;
+  grp_input.update_key(now += 200, key_enter, 0);
+  grp_input.update_key(now += 200, key_enter, 1);
+  input_residents_screen();
+  grp_input.update_key(now + 1, key_enter, 0);
+  grp_input.update_key(now + 400, key_enter, 0);
+  EXPECT_EQ(second_->resident_count, 1);
+  EXPECT_EQ(residents_state, residents_list);
+  EXPECT_EQ(residents_row, 3);
 }
 
 TEST_F(ResidentsPage, TheDrawCountsTheExilesFromTheirEntries) {

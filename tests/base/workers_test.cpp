@@ -104,6 +104,25 @@ TEST_F(Workers, RemovingTheSecondOfThreeMovesTheThirdUpAndTheHighlightBack) {
   EXPECT_EQ(worker_substate, workers_choose) << "the last worker gone";
 }
 
+// A worker whose home no longer knows it still leaves the workshop (its release fails): the
+// worker after it moves up, so that every worker the count covers stays in view.
+TEST_F(Workers, AWorkerWhoseHomeIsLostLeavesNoGap) {
+  for (const std::int8_t link : {std::int8_t(0), std::int8_t(99)}) {
+    SCOPED_TRACE(int(link));
+    shop_->resident_count = 0;
+    put(shop_, {wolf, bear, fox});
+    for (int i = 0; i < 3; ++i) shop_->residents[i].link = std::int8_t(home_->id);
+    shop_->residents[1].link = link;
+    worker_substate = workers_remove;
+    worker_slot = 2;
+    remove_highlighted_worker(shop_);
+    EXPECT_EQ(shop_->resident_count, 2);
+    EXPECT_EQ(shop_->residents[0].monster, wolf);
+    EXPECT_EQ(shop_->residents[1].monster, fox);
+    EXPECT_EQ(shop_->residents[2].monster, 0);
+  }
+}
+
 TEST_F(Workers, AFullWorkshopSwitchesToAnExchangeThatKeepsItFull) {
   shop_->capacity = 2;
   take(1), take(1);

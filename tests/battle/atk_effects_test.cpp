@@ -182,6 +182,41 @@ TEST_F(AtkEffects, TheGroupEffectOfACalledMonsterStandsMirrored) {
   EXPECT_EQ(e[0].target.z, 50.0f) << "the pet's offset stands; the turn comes after it is added";
 }
 
+// The group form of opcode 2 starts after opcode 64's delay and turns from the actor toward the
+// field's origin.
+TEST_F(AtkEffects, TheGroupEffectWaitsTheDelayAndFacesTheOriginFromTheActor) {
+  run("effect_delay 10; group; turn_effect; effect_at_targets 100 0", {6, 7});
+  const std::vector<SpecialEffect> e = made();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].delay, 10);
+  const G3dVector origin{};
+  EXPECT_EQ(e[0].extra_yaw, int(std::trunc(calc_dir_angle(origin, gmFightMan[0].pos))));
+  EXPECT_NE(e[0].extra_yaw, int(std::trunc(calc_dir_angle(gmFightMan[0].pos, origin))))
+      << "the case tells the two ways apart";
+}
+
+// After opcode 79 each of opcode 3's effects stands on the actor's model point, not at the actor
+// plus the offset; the next opcode 3 is back at the actor.
+TEST_F(AtkEffects, TheModelPointPlacesTheActorsEffects) {
+  FightMan& actor = gmFightMan[0];
+  actor.body.box.max.y = 120;  // no model: the point is the actor's top
+  G3dVector point{};
+  actor.GetPartPoint(&point, 3);
+  ASSERT_EQ(point.y, 120.0f);
+  run("offset 50L 0L 0L; model_point 3; effect_at_actor 100 0", {6, 7});
+  std::vector<SpecialEffect> e = made();
+  ASSERT_EQ(e.size(), 2u);
+  for (const SpecialEffect& x : e) {
+    EXPECT_EQ(x.position.x, point.x);
+    EXPECT_EQ(x.position.y, point.y);
+    EXPECT_EQ(x.target.z, point.z);
+  }
+  run("effect_at_actor 100 0", {6});
+  e = made();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].position.y, 0.0f) << "the mark was used up";
+}
+
 TEST_F(AtkEffects, ACommandsEffectStandsAboveEachTarget) {
   gmFightMan[7].pos.y = 10;
   fight_action.actor = unit(0);
@@ -234,6 +269,41 @@ TEST_F(AtkEmitters, TargetEmittersStandOnTheGroundAtTheCentreAndTheActorsOnNone)
     EXPECT_EQ(fight_effects.size(), 1) << c.script;
     EXPECT_EQ(floor_of_last(), c.floor) << c.script;
   }
+}
+
+// Emitters stand at the middle height of their unit, or at its own y after opcode 80, and the
+// mark is used up by the command.
+TEST_F(AtkEmitters, EmittersStandAtTheMiddleHeightUnlessTheHeightIsKept) {
+  for (int k : {0, 6}) gmFightMan[k].pos.y = 10, gmFightMan[k].body.box.max.y = 100;
+  const struct {
+    const char* script;
+    float y;
+  } cases[] = {
+      {"emitter_at_targets 3 0 0", 60},
+      {"keep_height; emitter_at_targets 3 0 0", 10},
+      {"emitter_at_actor 3 0 0", 60},
+      {"keep_height; emitter_at_actor 3 0 0", 10},
+      {"offset 0L 5L 0L; keep_height; emitter_at_actor 3 0 0", 15},
+  };
+  for (const auto& c : cases) {
+    fight_effects.clear();
+    atk_shared.last_emitter = -1;
+    run(c.script, {6});
+    const ParticleEmitter* e = fight_effects.get(atk_shared.last_emitter);
+    ASSERT_NE(e, nullptr) << c.script;
+    EXPECT_EQ(e->position.y, c.y) << c.script;
+    EXPECT_EQ(atk_shared.keep_height, 0) << c.script;
+  }
+}
+
+TEST_F(AtkEmitters, AMissedHitMakesNoTargetEmitter) {
+  fight_last_hit_missed = 1;
+  run("emitter_at_targets 3 0 0; group", {6});
+  EXPECT_EQ(fight_effects.size(), 0);
+  EXPECT_EQ(fight_last_hit_missed, 0) << "the miss mark is cleared";
+  EXPECT_EQ(atk_slots[0].atk, 0) << "the command was passed";
+  run("emitter_at_targets 3 0 0", {6});
+  EXPECT_EQ(fight_effects.size(), 1) << "the next one after a hit";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/sound/sound_test.h"
 
 namespace {
 using namespace battle_test;
@@ -359,6 +360,9 @@ TEST_F(Atk, AnActionStartsFromASavedCameraThatTheOverviewRestores) {
   EXPECT_EQ(gx, 15);
   EXPECT_EQ(gz, -240);
   EXPECT_EQ(look, 1500);
+  float eye = 0;
+  c.get_distance(&eye, nullptr);
+  EXPECT_EQ(eye, 1600) << "the eye distance is the block's first";
   c.update();
   c.get_point(nullptr, nullptr, nullptr, &gx, &gy, &gz);
   EXPECT_EQ(gx, 15) << "the goal block's point speed, not the script's, with a snap";
@@ -520,6 +524,159 @@ TEST_F(Atk, TheCameraFollowsTheFirstTargetByItsOffset) {
   EXPECT_EQ(fight_cam_setup.point[1], 22);
   EXPECT_EQ(fight_cam_setup.point[2], 33);
   EXPECT_EQ(fight_cam_follow_unit, &gmFightMan[0]);
+}
+
+// Each camera wait gives its whole goal to the camera on its first step; a snapping camera is on
+// it at once.
+TEST_F(Atk, ACameraWaitGivesItsGoalOnTheFirstStep) {
+  gmFightMan[6].pos = G3dVector{100, 20, -300, 0};
+  struct Case {
+    const char* command;
+    float want[3];  // the point, the angles, or the eye and look distances
+  } cases[] = {
+      {"camera_point 100L -20L 300L", {100, -20, 300}},
+      {"camera_angles 10 20 30 0", {10, 20, 30}},
+      {"camera_distance 900", {900, 900, 0}},
+      {"camera_follow_actor 5 6 7", {105, 26, -293}},
+  };
+  for (const Case& c : cases) {
+    clean_camera();
+    free_fight_atk_slots();
+    fight_camera.set_point_interp(1), fight_camera.set_angle_interp(1), fight_camera.set_dist_interp(1);
+    load(std::string(c.command) + "; group; end");
+    start();
+    float goal[3] = {}, now[3] = {};
+    const std::string command = c.command;
+    if (command.find("angles") != std::string::npos) {
+      fight_camera.get_angles(&goal[0], &goal[1], &goal[2], &now[0], &now[1], &now[2]);
+    } else if (command.find("distance") != std::string::npos) {
+      fight_camera.get_distance(&goal[0], &now[0]);
+      fight_camera.get_look_distance(&goal[1], &now[1]);
+    } else {
+      fight_camera.get_point(&goal[0], &goal[1], &goal[2], &now[0], &now[1], &now[2]);
+    }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(goal[i], c.want[i]) << c.command << " goal " << i;
+      EXPECT_EQ(now[i], c.want[i]) << c.command << " snapped " << i;
+    }
+  }
+}
+
+// With fight_cam_instant set a camera wait ends on its second step, whether the gliding camera
+// has arrived or not; without it the wait holds.
+TEST_F(Atk, AnInstantCameraWaitEndsOnItsSecondStep) {
+  gmFightMan[6].pos = G3dVector{100, 20, -300, 0};
+  const struct {
+    const char* command;
+    std::size_t size;
+  } cases[] = {
+      {"camera_point 100L 0L 0L", 14},
+      {"camera_angles 10 20 30 0", 10},
+      {"camera_distance 900", 4},
+      {"camera_follow_actor 5 6 7", 8},
+  };
+  for (const auto& c : cases) {
+    for (int instant : {0, 1}) {
+      clean_camera();
+      free_fight_atk_slots();
+      fight_cam_setup.instant = instant;
+      fight_camera.set_point_interp(camera_proportional), fight_camera.set_angle_interp(camera_proportional),
+          fight_camera.set_dist_interp(camera_proportional);
+      load(std::string(c.command) + "; group; end");
+      start();
+      ASSERT_EQ(slot().pc, 4u) << c.command;
+      fight_atk_run();
+      EXPECT_EQ(slot().pc, instant ? 4u + c.size : 4u) << c.command << " instant " << instant;
+      EXPECT_EQ(slot().waiting, instant ? 0 : 1) << c.command << " instant " << instant;
+    }
+  }
+}
+
+TEST_F(Atk, TheScreenFadeStartsAtItsFirstAlphaTowardTheSecond) {
+  screen_fade = ScreenFade{};
+  screen_fade.done = 1;
+  load("screen_fade 6 1 2 3 40 200; end");
+  start();
+  const ScreenFade& f = screen_fade;
+  EXPECT_EQ(f.alpha, 40);
+  EXPECT_EQ(f.target_alpha, 200);
+  EXPECT_EQ(f.red, 1);
+  EXPECT_EQ(f.green, 2);
+  EXPECT_EQ(f.blue, 3);
+  EXPECT_EQ(f.target_red, 1);
+  EXPECT_EQ(f.target_blue, 3);
+  EXPECT_EQ(f.step, 6.0f);
+  EXPECT_EQ(f.done, 1) << "the done mark is left alone";
+  screen_fade = ScreenFade{};
+}
+
+// The frame wait passes on the first step on which the body's frame has reached its frame.
+TEST_F(Atk, TheFrameWaitPassesOnTheFrameItNames) {
+  FightMan& a = gmFightMan[6];
+  a.body.resource = 1;
+  a.body.frame = 4;
+  load("wait_frame 5; group; end");
+  start();
+  EXPECT_EQ(slot().pc, 4u) << "frame 4 is not 5";
+  a.body.frame = 5;
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u + 4);
+}
+
+TEST_F(Atk, TheSpeedUpEndsATimedWait) {
+  load("wait_time 100; group; end");
+  start();
+  ASSERT_EQ(slot().pc, 4u);
+  set_flag(flag_speed_up);
+  fight_atk_run();
+  clear_flag(flag_speed_up);
+  EXPECT_EQ(slot().pc, 4u + 4) << "no time passed";
+}
+
+TEST_F(Atk, TheMoveCommandPutsTheActorAtItsPointOnTheGround) {
+  kit::FlatGround ground{20.0f};
+  load("move_to 100 7 200; end");
+  start();
+  const G3dVector& p = gmFightMan[6].pos;
+  EXPECT_EQ(p.x, 100.0f);
+  EXPECT_EQ(p.z, 200.0f);
+  EXPECT_EQ(p.y, 20.0f) << "dropped onto the ground";
+}
+
+// Jumping back (15) and walking back (65) the actor keeps the main target in view: its motion
+// aims at the main target, at the speed of the command.
+TEST_F(Atk, TheWayHomeAimsAtTheMainTarget) {
+  const struct {
+    const char* command;
+    std::uint16_t state;
+    float speed;
+  } cases[] = {{"jump_home", 57, 10}, {"walk_home 7", 58, 7}};
+  for (const auto& c : cases) {
+    FightMan& a = gmFightMan[6];
+    a.pos = a.home = G3dVector{300, 0, -300, 0};
+    a.state = 0;
+    a.SetTurnDone(0);
+    gmFightMan[0].pos = G3dVector{-100, 0, 200, 0};
+    free_fight_atk_slots();
+    load(std::string(c.command) + "; end");
+    start();
+    EXPECT_EQ(a.GetState(), c.state) << c.command;
+    EXPECT_EQ(a.aim.x, -100.0f) << c.command;
+    EXPECT_EQ(a.move_speed, c.speed) << c.command;
+  }
+}
+
+TEST_F(Atk, ARefusedCompanionCallPlaysTheRefusalSound) {
+  const kit::Bytes tone = kit::make_tone_wav(1000, 500);
+  const kit::Bytes bank = kit::make_all_snd({{309, 1, tone}});
+  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
+  start_audio();
+  ASSERT_TRUE(sfx_bank.is_open());
+  load("call_companion 5; end");
+  start();  // no ground: no spot for a companion
+  EXPECT_EQ(fight_enemy_count, 1);
+  EXPECT_EQ(sfx_bank.playing_count(), 1);
+  close_audio();
 }
 
 }  // namespace

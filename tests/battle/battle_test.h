@@ -32,6 +32,7 @@ class BattleTest : public ::testing::Test {
     fight_hp_pass_requested = 0;
     fight_hp_changes_suspended = 0;
     rage_strike_pending = 0;
+    fight_last_hit_missed = 0;  // a battle starts without a dodge's mark
     fight_ground_world = nullptr;
     free_fame();
     init_random(7);

@@ -12,6 +12,7 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
+#include "core/game_state_words.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
@@ -68,6 +69,7 @@ class Controller : public BattleTest {
       clear_flag(flag);
     GameMode = mode_field;
     write_field(1);
+    stale_saved_camera();
   }
   ~Controller() override {
     if (test_flag(flag_battle)) fight_end();
@@ -81,6 +83,30 @@ class Controller : public BattleTest {
     fight_auto = 0;
     for (int flag : {flag_member_0, flag_member_1, flag_member_2, flag_pet}) clear_flag(flag);
     GameMode = mode_field;
+    fight_cam_saved = Camera{};
+    fight_cam_setup_saved = FightCamSetup{};
+    game_state_words[state_word_escape_tally] = 0;  // an escape counts into the save's words
+  }
+  // The view an earlier battle saved, unlike any battle's start: each battle saves its own.
+  static void stale_saved_camera() {
+    FightCamSetup s{};
+    for (int i = 0; i < 3; ++i) s.point[i] = 555, s.angles[i] = 33, s.speed[i] = 7, s.divisor[i] = 3;
+    s.distance[0] = s.distance[1] = 66;
+    fight_cam_setup_saved = s;
+    fight_cam_saved = Camera{};
+    fight_cam_saved.set_point(555, 555, 555);
+    fight_cam_saved.set_angles(33, 33, 33);
+    fight_cam_saved.update();
+  }
+  // A maps.dat naming the victory's two songs (rows 14 and 20), opened as the game opens it.
+  void open_victory_songs(const char* win, const char* after) {
+    MapsDat db;
+    db.music_names.resize(21);
+    db.music_names[14] = win;
+    db.music_names[20] = after;
+    const auto bytes = maps_dat(db);
+    dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    open_maps_data();
   }
   void write_field(int enemies) {
     kit::BattlefieldSpec field;
@@ -359,13 +385,7 @@ TEST_F(Controller, AllEnemiesOutWaitForTheVictoryBit) {
 }
 
 TEST_F(Controller, TheVictoryPlaysItsMusicAndEmptiesTheTalismanGauge) {
-  MapsDat db;
-  db.music_names.resize(21);
-  db.music_names[14] = "win.mp3";
-  db.music_names[20] = "after.mp3";
-  const auto bytes = maps_dat(db);
-  dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  open_maps_data();
+  open_victory_songs("win.mp3", "after.mp3");
   dir.write("Music/win.mp3", "x");
   dir.write("Music/after.mp3", "x");
   join(0, 10);
@@ -388,13 +408,7 @@ TEST_F(Controller, TheVictoryPlaysItsMusicAndEmptiesTheTalismanGauge) {
 // The battle's music stops the moment the victory comes (no ten-frame fade of it), and the
 // victory's introduction follows on the next music step.
 TEST_F(Controller, TheVictoryStopsTheBattleMusicAtOnce) {
-  MapsDat db;
-  db.music_names.resize(21);
-  db.music_names[14] = "win.wav";
-  db.music_names[20] = "after.wav";
-  const auto bytes = maps_dat(db);
-  dir.write("maps.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  open_maps_data();
+  open_victory_songs("win.wav", "after.wav");
   for (const char* name : {"Music/fight.wav", "Music/win.wav", "Music/after.wav"}) {
     const kit::Bytes wav = kit::make_tone_wav(220, 3000);
     dir.write(name, std::string(wav.begin(), wav.end()));
@@ -448,7 +462,9 @@ TEST_F(Controller, TheVictoryPosesTheLastTurnsUnitOrADrawnStandingMember) {
     // The end view's draw follows the posing unit's: seed only the pose.
     fight_check_result();
     EXPECT_EQ(gmFightMan[c.posing].rot_y, 180.0f) << c.turn << " " << c.menu_state;
-    if (c.called_guardian >= 0) EXPECT_EQ(turn_unit, -1) << "a called guardian forgets the turn";
+    if (c.called_guardian >= 0) {
+      EXPECT_EQ(turn_unit, -1) << "a called guardian forgets the turn";
+    }
   }
   for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0);
 }
@@ -493,6 +509,101 @@ TEST_F(Controller, TheVictoryDrawsAgainUntilAStandingMemberComesUp) {
   for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0), gmFightMan[k].SetDead(0);
 }
 
+// A member who enters knocked out is out from the start: when the last standing one falls, the
+// battle is lost.
+TEST_F(Controller, AMemberWhoEntersKnockedOutCountsAmongTheFallen) {
+  join(0, 10);
+  join(1, 10);
+  gmRoleData[1].hp = 0, gmRoleData[1].flags |= 1;  // knocked out
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(gmFightMan[1].IsDead(), 1);
+  EXPECT_EQ(fight_fallen_count, 1);
+  gmRoleData[0].hp = 0;
+  gmFightMan[0].SetDead(1);
+  fight_unit_fell(&gmFightMan[0]);
+  fight_flags |= fight_turn_ended;
+  fight_check_result();
+  EXPECT_TRUE(fight_flags & fight_defeat) << "every member is out";
+}
+
+// The victory poses every standing party unit, the pet too, but neither a called guardian nor a
+// fallen member; the pose ends a pending dodge.
+TEST_F(Controller, TheVictoryPosesTheStandingPartyButNotACalledGuardian) {
+  for (int i = 0; i < 3; ++i) join(i, 10);
+  set_flag(flag_pet);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(fight_ally_count, 4);
+  struct Case {
+    std::uint32_t flags;
+    std::uint16_t pose;
+  } cases[] = {{0, 34}, {fight_victory_pose_22, 22}};
+  for (const Case& c : cases) {
+    gmFightMan[1].SetGuest(1);  // a called guardian
+    gmFightMan[2].SetDead(1);
+    gmFightMan[0].cond |= cond_dodge;
+    for (int k = 0; k < 4; ++k) gmFightMan[k].pose = 0;
+    fight_flags = fight_turn_ended | fight_victory_allowed | c.flags;
+    battle_over = 0;
+    fight_enemies_out = fight_enemy_count;
+    fight_victory_wait = 1;
+    turn_unit = 0;
+    fight_check_result();
+    ASSERT_TRUE(fight_flags & fight_victory);
+    const std::uint16_t want[4] = {c.pose, 0, 0, c.pose};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(gmFightMan[k].pose, want[k]) << "unit " << k << ", pose " << c.pose;
+    EXPECT_EQ(gmFightMan[0].cond & cond_dodge, 0u) << "the pose ends the dodge";
+  }
+  gmFightMan[1].SetGuest(0), gmFightMan[2].SetDead(0);
+}
+
+// The victory's end view is one of three, or of the first two for a party of one.
+TEST_F(Controller, TheVictoryDrawsItsEndViewByThePartysSize) {
+  struct Case {
+    int members;
+    unsigned n, draw;
+  } cases[] = {{1, 2, 1}, {2, 3, 2}, {3, 3, 2}};
+  for (const Case& c : cases) {
+    for (int i = 0; i < c.members; ++i) join(i, 10);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    fight_flags = fight_turn_ended | fight_victory_allowed;
+    fight_enemies_out = fight_enemy_count;
+    fight_victory_wait = 1;
+    turn_unit = 0;  // poses without a draw
+    fixtures::seed_next_draw(c.n, c.draw);
+    fight_check_result();
+    ASSERT_TRUE(fight_flags & fight_victory);
+    EXPECT_EQ(fight_end_view, int(c.draw)) << c.members;
+    fight_end();
+  }
+}
+
+// At an action's end its main target, when still standing, turns back to its side's facing, and
+// the party panels come back.
+TEST_F(Controller, TheEndOfAnActionTurnsItsMainTargetBackAndShowsTheHud) {
+  join(0, 10);
+  write_field(2);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  struct Case {
+    int target;
+    bool out;
+    float yaw;  // after the end
+  } cases[] = {{0, false, 180.0f}, {7, false, 0.0f}, {7, true, 90.0f}};
+  for (const Case& c : cases) {
+    FightMan& t = gmFightMan[c.target];
+    t.SetDead(c.out);
+    t.SetFacing(0, 90.0f, 0);
+    set_hud_visible(0);
+    fight_main_target = c.target;
+    ActMan = 6;
+    gmFightMan[6].SetTurnDone(1);
+    fight_update();
+    ASSERT_EQ(ActMan, -1);
+    EXPECT_EQ(t.rot_y, c.yaw) << c.target << " " << c.out;
+    EXPECT_EQ(hud_visible, 1);
+    t.SetDead(0);
+  }
+}
+
 TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
@@ -518,9 +629,10 @@ TEST_F(Controller, TheEndOfAnActionPutsTheBattleCameraBack) {
 TEST_F(Controller, TheEndOfAnActionGivesTheOverviewWhole) {
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
-  const FightCamSetup saved = fight_cam_setup_saved;
+  // The start camera and its block, which the battle's start saved.
+  const FightCamSetup saved = fight_cam_setup;
   float saved_x = 0;
-  fight_cam_saved.get_point(nullptr, nullptr, nullptr, &saved_x, nullptr, nullptr);
+  fight_camera.get_point(nullptr, nullptr, nullptr, &saved_x, nullptr, nullptr);
   // The enemy's script moved, turned, zoomed and re-timed everything.
   view_scale = 30.0f;
   FightCamSetup& s = fight_cam_setup;

@@ -150,12 +150,53 @@ TEST_F(Damage, EachFormulaGivesItsAmount) {
 }
 
 TEST_F(Damage, DamageIsFiguredInThirtyTwoBitsAndCappedAt9999) {
-  a.state = 2;
+  // An art (the commands' rule) and a plain attack (the physical rule) each cap their amount.
+  for (std::uint16_t state : {2, 1}) {
+    a.state = state;
+    a.sure_hit = 1;
+    a.SetStatWord(8, 60000);
+    a.SetStatWord(12, 30000);
+    a.action = ItemData{};
+    a.action.power = 30000;
+    EXPECT_EQ(calc(a, t), 1) << state;
+    EXPECT_EQ(hp, 9999) << "no 16-bit wrap to a small or negative amount; state " << state;
+  }
+}
+
+// Any hit of the rule wakes a sleeping target.
+TEST_F(Damage, AHitWakesASleepingTarget) {
+  t.status_accept = 100;
+  ItemData sleep{};
+  sleep.status_low = status_sleep;
+  sleep.turns = 5;
+  ASSERT_EQ(t.ApplyStatus(&sleep), 1);
+  a.state = 1;
   a.sure_hit = 1;
-  a.SetStatWord(12, 30000);
-  a.action.power = 30000;
   EXPECT_EQ(calc(a, t), 1);
-  EXPECT_EQ(hp, 9999) << "no 16-bit wrap to a small or negative amount";
+  EXPECT_FALSE(t.HasStatus(status_sleep));
+}
+
+// The 六合 guard cuts an enemy's magic by its share: 25 less 40 % is 15.
+TEST_F(Damage, TheLiuheGuardCutsAnEnemysMagic) {
+  FightMan& foe = enemy(1, 1);
+  foe.SetStatWord(12, 20);
+  foe.state = 2;
+  FightMan& target = member(1, 1, 200, 200);
+  target.SetStatWord(13, 5);
+  struct Case {
+    bool guarded;
+    int hp;
+  } cases[] = {{false, 25}, {true, 15}};
+  for (const Case& c : cases) {
+    target.cond = c.guarded ? cond_liuhe : 0;
+    target.liuhe_cut = 40;
+    foe.action = ItemData{};
+    foe.action.kind = 303;
+    foe.action.power = 10;
+    foe.sure_hit = 1;
+    EXPECT_EQ(calc(foe, target), 1);
+    EXPECT_EQ(hp, c.hp) << c.guarded;
+  }
 }
 
 TEST_F(Damage, HalvingAndTheThirdComeBeforeTheFloor) {

@@ -122,4 +122,36 @@ TEST_F(FightManDraw, BurstingMonstersFlashOnceAndPlainOnesLeaveAPuff) {
   }
 }
 
+// A fallen enemy that has finished fading is no longer drawn: its yaw stands; one still falling
+// goes on turning.
+TEST_F(FightManDraw, AFadedEnemyIsNoLongerDrawn) {
+  for (int dying : {0, 1}) {
+    FightMan& u = enemy(0, 1);
+    u.dead = 1;
+    u.dying = std::uint8_t(dying);
+    u.yaw = 0, u.rot_y = 100;
+    u.Draw();
+    EXPECT_EQ(u.yaw != 0, dying == 1) << dying;
+    u.Reset();
+  }
+}
+
+// The dodge ghost is drawn only while the dodge is armed and no action script runs.
+TEST_F(FightManDraw, TheDodgeGhostShowsOnlyWhileTheDodgeWaits) {
+  struct Case {
+    bool dodge;
+    std::uint16_t atk;
+    bool drawn;
+  } cases[] = {{true, 0, true}, {false, 0, false}, {true, 3, false}};
+  for (const Case& c : cases) {
+    FightMan& u = member(0, 1);
+    u.act = 500;
+    u.ghost = ActInstance{};
+    u.cond = c.dodge ? cond_dodge : 0;
+    u.atk = c.atk;
+    u.DrawGhost();
+    EXPECT_EQ(u.ghost.act == 500, c.drawn) << c.dodge << " " << c.atk;
+  }
+}
+
 }  // namespace

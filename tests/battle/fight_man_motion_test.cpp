@@ -11,6 +11,7 @@
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/g3d/act_folder.h"
+#include "ui/talk_msg.h"
 
 namespace {
 using namespace battle_test;
@@ -134,6 +135,78 @@ TEST_F(UnitMotion, TheJumpHomeArcsAndAMageFirstPlaysItsAfterMagicPose) {
     EXPECT_EQ(u.state, 0);
   }
   u.guest = 0;
+}
+
+// A walk along x stops a hundred short of its target, on the walker's side.
+TEST_F(UnitMotion, AWalkAlongXStopsAHundredShortOnTheWalkersSide) {
+  ASSERT_TRUE(acts.open(poses()));
+  for (float x : {500.0f, -500.0f}) {
+    FightMan& u = walker();
+    u.SetTurnDone(0);
+    u.state = 1;
+    u.SetCommand(56);
+    u.SetMoveTarget(x, 0, 0, 0, 20);
+    EXPECT_NEAR(u.dest.x, x > 0 ? 400.0f : -400.0f, 1e-2) << x;
+    EXPECT_NEAR(u.dest.z, 0.0f, 1e-2) << x;
+  }
+}
+
+// The jump home aims a hundred past the point toward its own side (+z for the party, -z for
+// enemies) and faces from home along that aim; yaw 0 looks along -z.
+TEST_F(UnitMotion, TheJumpHomeFacesFromHomeTowardItsSidesAim) {
+  ASSERT_TRUE(acts.open(poses()));
+  struct Case {
+    bool ally;
+    G3dVector home;
+    float x, z;  // the point the script gives
+    float yaw;
+  } cases[] = {
+      {true, {0, 0, 0, 1}, 0, 0, 180.0f},
+      {true, {0, 0, 0, 1}, 100, 0, 135.0f},
+      {false, {0, 0, 300, 1}, 0, 300, 0.0f},
+  };
+  for (const Case& c : cases) {
+    FightMan& u = c.ally ? walker() : enemy(0, 5);
+    u.home = c.home;
+    u.pos = {50, 0, 50, 1};
+    u.SetTurnDone(0);
+    u.state = 57;
+    EXPECT_NEAR(u.SetMoveTarget(c.x, 0, c.z, 0, 20), c.yaw, 1e-2) << c.ally << " " << c.x;
+    EXPECT_NEAR(u.yaw, c.yaw, 1e-2);
+    EXPECT_EQ(u.dest.x, 50.0f) << "it jumps from where it stands";
+  }
+}
+
+// A flight turns away for forty frames; refused, the unit turns back to its side's facing.
+TEST_F(UnitMotion, AFlightTurnsAwayAndARefusedOneTurnsBack) {
+  struct Case {
+    bool ally, granted;
+    float yaw;  // at the end
+  } cases[] = {{true, true, 0.0f}, {true, false, 180.0f}, {false, true, 180.0f}, {false, false, 0.0f}};
+  for (const Case& c : cases) {
+    FightMan& u = c.ally ? walker() : enemy(0, 5);
+    u.anim_timer = 0;
+    int frames = 1;
+    while (u.AnimFleeTry(c.granted) == 0 && frames < 100) ++frames;
+    EXPECT_EQ(frames, 40) << c.ally << " " << c.granted;
+    EXPECT_EQ(u.rot_y, c.yaw) << c.ally << " " << c.granted;
+    EXPECT_EQ(u.yaw, c.yaw) << c.ally << " " << c.granted;
+  }
+}
+
+// An enemy that escapes takes its drop and steal items with it.
+TEST_F(UnitMotion, AnEscapedEnemyLeavesNothingToDropOrSteal) {
+  FightMan& u = enemy(0, 5);
+  u.monster.drop_item = 17, u.monster.steal_item = 18;
+  u.state = 51;
+  u.anim_timer = 0;
+  int frames = 1;
+  while (u.AnimEscape() == 0 && frames < 100) ++frames;
+  EXPECT_EQ(frames, 40);
+  EXPECT_EQ(u.monster.drop_item, 0);
+  EXPECT_EQ(u.monster.steal_item, 0);
+  EXPECT_EQ(u.state, 0);
+  del_all_talkmsg();  // its escape message
 }
 
 TEST_F(UnitMotion, TheWalkBackEndsEvenWhenItsStepIsLongerThanTheMargin) {

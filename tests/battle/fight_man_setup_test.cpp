@@ -218,7 +218,9 @@ TEST_F(FightManSetup, ToughMonstersHaveFiveTimesTheDerivedHpAndPointsStayInTheir
     rec.kind = c.kind;
     for (float& g : rec.growth) g = c.growth;
     derive_monster_values(&rec);
-    if (c.hp >= 0) EXPECT_EQ(rec.max_hp, c.hp) << c.level;
+    if (c.hp >= 0) {
+      EXPECT_EQ(rec.max_hp, c.hp) << c.level;
+    }
     if (c.mp >= 0) {
       EXPECT_EQ(rec.max_mp, c.mp) << c.level;
       EXPECT_EQ(rec.max_sp, c.mp) << c.level;
@@ -271,6 +273,19 @@ TEST_F(FightManSetup, AResetForgetsTheTreasureLevelOfTheSlotsLastUnit) {
   u.treasure_command[0] = 17;
   u.treasure[0] = 1;  // a treasure without a fame record
   EXPECT_EQ(u.TreasureLevel(17), 1) << "the level of a treasure without a record";
+}
+
+// The slot's last unit was struck down (hit state 1); the next one, fallen without a hit, is
+// gone at once rather than fading as the last one's hit asked.
+TEST_F(FightManSetup, ASlotsNextUnitFallsWithoutTheLastUnitsHit) {
+  FightMan& last = enemy(0, 1);
+  last.hit_state = 1;
+  last.Reset();
+  FightMan& u = enemy(0, 1);
+  u.dying = 1;
+  EXPECT_EQ(u.RunDeath(), 1) << "over on its first frame";
+  EXPECT_EQ(u.dying, 0);
+  EXPECT_EQ(u.death_alpha, 255);
 }
 
 }  // namespace

@@ -166,6 +166,27 @@ TEST_F(Numbers, AFreedIconLowersTheCountLikeAnyNode) {
   EXPECT_EQ(u.HitNumberCount(), 0);
 }
 
+// A stat icon rests 25 pixels right of where the unit's middle projects.
+TEST_F(Numbers, AStatIconRestsRightOfTheUnitsMiddle) {
+  G3dView view{};
+  g3d_view_set_current(&view);
+  g3d_view_look_at(0, 0, -1000, 1, 0, 0, 0, 1);
+  g3d_view_set_projection(0, 0, 640, 480, 1.0f, 200.0f, 10000.0f);
+  FightMan& u = member(0, 1);
+  u.pos = G3dVector{-50, 10, 100, 0};
+  u.body.box.max.y = 100;
+  const G3dVector middle{u.pos.x, u.GetMidY(), u.pos.z, 1};
+  G3dVector s{};
+  g3d_project_point(&middle, &s);
+  u.AddStatIcon(9142, 3, 0);
+  const BounceMotion& m = u.hit_numbers.front().motion;
+  EXPECT_EQ(m.rest.x, s.x + 25);
+  EXPECT_EQ(m.rest.y, s.y);
+  EXPECT_EQ(m.current.x, s.x + 25);
+  u.FreeHitNumbers();
+  g3d_view_set_current(nullptr);
+}
+
 // In the machine's solo scene a hit is worth seven times as much from the party's side and four
 // times from the enemies': the same hit with and without the scene.
 TEST_F(Numbers, MachineModeMultipliesDamageBySide) {

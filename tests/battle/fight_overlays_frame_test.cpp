@@ -2,6 +2,8 @@
 // unit's stat icon; and the battlefield world kept without the field drawer's face bins and grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_globals.h"
@@ -9,6 +11,8 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "data/party.h"
+#include "g3d/act_animation.h"
+#include "g3d/act_draw.h"
 #include "g3d/wld_world.h"
 #include "tests/battle/sample_battle_test.h"
 
@@ -27,6 +31,22 @@ class BattleOverlays : public battle_scene::SampleBattleTest {
   static test_support::Frame565 frame() {
     fight_draw();
     return back_frame();
+  }
+  struct Box {
+    int left = 640, top = 480, right = -1, bottom = -1;
+    int width() const { return right < left ? 0 : right - left + 1; }
+    int height() const { return bottom < top ? 0 : bottom - top + 1; }
+  };
+  // The smallest box around the pixels that differ in the columns x0 .. x1 - 1.
+  static Box changed(const test_support::Frame565& a, const test_support::Frame565& b, int x0, int x1) {
+    Box box;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+      const int x = int(i % 640), y = int(i / 640);
+      if (x < x0 || x >= x1 || a.pixels[i] == b.pixels[i]) continue;
+      box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+    }
+    return box;
   }
   static int differing(const test_support::Frame565& a, const test_support::Frame565& b) {
     int n = 0;
@@ -56,6 +76,32 @@ TEST_F(BattleOverlays, AStatIconShowsBeforeAnyNumberWasDrawn) {
   const test_support::Frame565 plain = frame();
   boar.AddStatIcon(number_damage, 3, 0);
   EXPECT_GT(differing(plain, frame()), 20) << "the icon is drawn";
+}
+
+// The icon's picture is drawn at half its own size: beside it, over the same frame, the same
+// picture drawn at its own scale.
+TEST_F(BattleOverlays, AStatIconIsDrawnAtHalfItsPicturesSize) {
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  const test_support::Frame565 plain = frame();
+  boar.AddStatIcon(number_damage, 3, 0);
+  boar.UpdateHitNumbers();  // over the frame just drawn
+  const HitNumber& n = boar.hit_numbers.front();
+  const int x = int(n.point[0]);
+  ASSERT_TRUE(x >= 100 && x < 440) << x;
+  constexpr float beside = 200;
+  ActInstance a{};
+  a.act = number_damage;
+  a.qq = 3;
+  ASSERT_EQ(Take_3dActData(&a), 1);
+  draw_act_3d(&a, n.point[0] + beside, n.point[1], n.point[2], 0, 0, 0, 0, 0, 0, n.colour, a.draw_flags);
+  const test_support::Frame565 shot = back_frame();
+  const Box icon = changed(plain, shot, x - 100, x + 100);
+  const Box whole = changed(plain, shot, x + 100, x + 300);
+  ASSERT_GT(whole.width(), 8) << "the picture is big enough to halve";
+  // A halved picture may round by a pixel at each edge.
+  EXPECT_NEAR(icon.width() * 2, whole.width(), 4);
+  EXPECT_NEAR(icon.height() * 2, whole.height(), 4);
+  boar.FreeHitNumbers();
 }
 
 }  // namespace

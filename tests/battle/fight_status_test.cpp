@@ -1,5 +1,7 @@
 // Statuses and stat changes: landing and resisting, replacing, moods, stat changes with their
 // percentages and cancelling, status turns, and giving back every stat exactly.
+#include <string>
+
 #include "battle/hud/fight_hud.h"
 #include "core/paths.h"
 #include "data/battle_fields.h"
@@ -221,6 +223,29 @@ TEST_F(Status, ACureRevivesTheDeadAndEndsSadness) {
   EXPECT_FALSE(sad.HasStatus(status_sadness));
 }
 
+// A yin/yang entry's end stills the unit's pulse; a plain stat change's end leaves it.
+TEST_F(Status, TheEndOfAYinYangEntryStillsThePulse) {
+  ItemData mark{};
+  mark.kind = 300;
+  mark.yin = 0x0120;
+  mark.turns = 0;
+  u.ApplyBuffs(&mark);  // a mark alone reports nothing raised or lowered
+  ASSERT_EQ(u.statuses.size(), 1u);
+  ASSERT_EQ(u.pulse_level, 255);
+  for (int f = 0; f < 25 && !u.statuses.empty(); ++f) u.TickStatuses();
+  EXPECT_TRUE(u.statuses.empty());
+  EXPECT_EQ(u.pulse_level, 0);
+  EXPECT_EQ(u.pulse_phase, 0);
+
+  u.pulse_level = 255, u.pulse_phase = 1;
+  const ItemData raise = change(&ItemData::attack, 10, 0);
+  u.ApplyBuffs(&raise);
+  for (int f = 0; f < 25 && !u.statuses.empty(); ++f) u.TickStatuses();
+  EXPECT_TRUE(u.statuses.empty());
+  EXPECT_EQ(u.pulse_level, 255) << "a stat change has no pulse of its own";
+}
+
+
 TEST_F(Status, AStanceIsTheFirstYinYangEntry) {
   FightMan& m = member(0, 5);
   m.buff_accept = 100;
@@ -245,6 +270,63 @@ TEST_F(Status, AStanceIsTheFirstYinYangEntry) {
   mark.action_flags = 0x80;
   EXPECT_EQ(u.ApplyBuffs(&mark), 5);
 }
+
+// Sadness: while an ally lies fallen the acting member's count grows each turn and a sure row
+// makes it sad, with its message; a turn with nobody fallen starts the count again. A revival
+// ends it for every sad ally and the battle is no longer over.
+class Sadness : public BattleTest {
+ protected:
+  Sadness() : u(member(0, 10)), fallen(member(1, 10, 0, 100)) {
+    game_dir = dir.str();
+    close_maps_data();
+    fixtures::MapsDat db;
+    const fixtures::ChanceRow never{{{{255, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}};
+    const fixtures::ChanceRow sure{{{{255, 10}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}};
+    db.mood_rows = {never, sure, never};
+    dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
+    open_maps_data();
+    u.status_accept = 100;
+    fight_ally_count = 2;
+    fight_sadness_counter = 0;
+    del_all_talkmsg();
+    ActMan = 0;
+  }
+  ~Sadness() override {
+    close_maps_data();
+    del_all_talkmsg();
+    fight_sadness_counter = 0;
+  }
+  fixtures::TempFolder dir{true};
+  FightMan& u;
+  FightMan& fallen;
+};
+
+TEST_F(Sadness, AFallenAllyGrievesTheActingMemberUntilARevival) {
+  fallen.dead = 0;
+  fight_check_sadness();
+  EXPECT_EQ(fight_sadness_counter, 0) << "nobody fallen";
+  EXPECT_FALSE(u.HasStatus(status_sadness));
+  fallen.dead = 1;
+  fight_check_sadness();
+  EXPECT_EQ(fight_sadness_counter, 1);
+  EXPECT_TRUE(u.HasStatus(status_sadness));
+  EXPECT_EQ(talkmsg_count(), 1) << "the message that it grieves";
+  fight_check_sadness();
+  EXPECT_EQ(fight_sadness_counter, 2) << "already sad: the count goes on";
+  fallen.dead = 0;
+  fight_check_sadness();
+  EXPECT_EQ(fight_sadness_counter, 0) << "nobody fallen: the count starts again";
+
+  del_all_talkmsg();
+  fight_fallen_count = 1;
+  battle_over = 1;
+  fight_end_sadness();
+  EXPECT_FALSE(u.HasStatus(status_sadness));
+  EXPECT_EQ(fight_fallen_count, 0);
+  EXPECT_EQ(battle_over, 0);
+  EXPECT_EQ(talkmsg_count(), 1) << "the message that its grief ends";
+}
+
 
 // The moods of a party character's turn: excitement after turns at full rage, madness after
 // turns in fury or sadness. Excitement's row 0 fires on the first turn, not on the second;
@@ -306,8 +388,49 @@ TEST_F(Moods, FuryOrSadnessTurnsIntoMadnessAndTheCountStartsAgain) {
   EXPECT_EQ(role_madness_count(*u.role), 0) << "cleared when madness lands";
 }
 
-TEST_F(Status, AMoodKeepsTheUnscaledStatsAndPutsThemBack) {
-  // Attack 100 and hit 80: fury, a lowering of attack and weakness, then fury ends.
+// Attack 100 and hit 80 under fury, a lowering of attack by 30 and weakness: whichever ends
+// first, each ending gives back only what it made, and when all three are over the stats are
+// where they began.
+TEST_F(Status, AMoodAndTheChangesOverItEndInAnyOrder) {
+  const ItemData fury = status(0, status_fury >> 16), lower = change(&ItemData::attack, -30);
+  const ItemData weak = status(status_weakness);
+  enum Ending { fury_ends, lowering_ends, weakness_ends };
+  const auto end = [&](Ending e) {
+    if (e == fury_ends) u.RemoveStatus(status_fury, 0);
+    if (e == lowering_ends) u.RemoveStatus(0, 0x100000);
+    if (e == weakness_ends) u.RemoveStatus(status_weakness, 0);
+  };
+  struct Case {
+    bool fury_first;  // else the lowering lands before the fury
+    Ending order[3];
+  } cases[] = {
+      {true, {fury_ends, lowering_ends, weakness_ends}},   {true, {fury_ends, weakness_ends, lowering_ends}},
+      {true, {lowering_ends, fury_ends, weakness_ends}},   {true, {lowering_ends, weakness_ends, fury_ends}},
+      {true, {weakness_ends, fury_ends, lowering_ends}},   {true, {weakness_ends, lowering_ends, fury_ends}},
+      {false, {fury_ends, lowering_ends, weakness_ends}},  {false, {weakness_ends, lowering_ends, fury_ends}},
+  };
+  for (const Case& c : cases) {
+    u.SetStatWord(8, 100);
+    u.SetStatWord(10, 80);
+    if (c.fury_first) u.ApplyStatus(&fury);
+    u.ApplyBuffs(&lower);
+    if (!c.fury_first) u.ApplyStatus(&fury);
+    u.ApplyStatus(&weak);
+    for (Ending e : c.order) end(e);
+    const std::string at = "fury first " + std::to_string(c.fury_first) + ", endings " + std::to_string(c.order[0]) +
+                           std::to_string(c.order[1]) + std::to_string(c.order[2]);
+    EXPECT_TRUE(u.statuses.empty()) << at;
+    EXPECT_EQ(u.StatWord(8), 100) << at;
+    EXPECT_EQ(u.StatWord(10), 80) << at;
+    EXPECT_EQ(u.StatWord(9), 109) << at;
+    EXPECT_EQ(u.StatWord(11), 111) << at;
+    EXPECT_EQ(u.speed, 40) << at;
+  }
+}
+
+// The fury's end gives back its own 60 while the lowering and the weakness still stand; what
+// they take below 0 is held back, so their ends bring attack home to 100.
+TEST_F(Status, AMoodsEndLeavesTheChangesOverItStanding) {
   u.SetStatWord(8, 100);
   u.SetStatWord(10, 80);
   const ItemData fury = status(0, status_fury >> 16), lower = change(&ItemData::attack, -30);
@@ -317,18 +440,13 @@ TEST_F(Status, AMoodKeepsTheUnscaledStatsAndPutsThemBack) {
   EXPECT_EQ(u.StatWord(10), 128);
   u.ApplyBuffs(&lower);
   u.ApplyStatus(&weak);
+  EXPECT_EQ(u.StatWord(8), 130 - 104);
   u.RemoveStatus(status_fury, 0);
-  EXPECT_EQ(u.StatWord(8), 100) << "the unscaled attack, not 65512";
-  EXPECT_EQ(u.StatWord(10), 80) << "the unscaled hit, not 65514";
-
-  // Newest first, a clearing removal unwinds a mood over earlier changes exactly.
-  u.RemoveStatus(0, 0);
-  u.SetStatWord(8, 100);
-  u.ApplyBuffs(&lower);
-  u.ApplyStatus(&fury);
-  EXPECT_EQ(u.StatWord(8), 112);
+  EXPECT_EQ(u.StatWord(8), 0) << "100 - 30 - 104, not the wrapped 65512";
+  EXPECT_EQ(u.StatWord(10), 0) << "80 - 102, not the wrapped 65514";
   u.RemoveStatus(0, 0);
   EXPECT_EQ(u.StatWord(8), 100);
+  EXPECT_EQ(u.StatWord(10), 80);
 }
 
 TEST_F(Status, StatsStayInsideTheirWordsAndGiveBackWhatWasMade) {

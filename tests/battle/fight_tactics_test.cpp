@@ -1,5 +1,7 @@
 // The special combat rules: capture, flight, the money shield, stealing, dispelling, the 六合
 // cut and the treasure passives.
+#include <string>
+
 #include "battle/fight.h"
 #include "battle/units/fight_rules.h"
 #include "data/party.h"
@@ -12,6 +14,7 @@
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "ui/talk_msg.h"
 
 namespace {
 using namespace battle_test;
@@ -192,6 +195,7 @@ TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {
   u.atb = 500;
   u.cond = cond_low_hp | cond_charged;
   u.pos = {10, 20, 30, 1};
+  u.role->flags |= 1;  // fallen
   clear_special_effect_list(1);
   u.TryAutoRevive();
   EXPECT_EQ(u.IsDead(), 0);
@@ -203,6 +207,7 @@ TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {
   EXPECT_EQ(u.atb, 0);
   EXPECT_EQ(u.GetCondition(), cond_revived);
   EXPECT_EQ(u.pinch_phase, 1);
+  EXPECT_EQ(u.role->flags & 1, 0) << "no longer fallen in the record";
   G3dVector at{};
   EXPECT_EQ(get_special_effect_pos(6048, 0, &at), 1) << "the revival's effect";
   EXPECT_EQ(at.x, 10.0f);
@@ -240,8 +245,40 @@ TEST_F(Special, TheCaptureEffectHomesOnTheCapturerAndArrives) {
   EXPECT_EQ(e->attraction, 600.0f);
   EXPECT_EQ(e->arrival_radius, 100.0f);
   EXPECT_EQ(e->hold, 1);
+  for (int i = 0; i < e->count; ++i) {
+    EXPECT_EQ(e->particles()[i].target.z, -400.0f) << "the capturer's point, without a model its position";
+  }
   fight_unit_effects.clear();
   set_effect_path("");
+}
+
+// A failed capture names how far the monster's level stands above the capturer's.
+TEST_F(Special, AFailedCaptureNamesTheLevelGap) {
+  const std::string failed = "\xA6\xAC\xA4\xC6\xA5\xA2\xB1\xD1!!";  // 收化失敗!!
+  const std::string low = "\xAE\xBB\xA7\xAF\xA5\xA2\xB1\xD1\xA1""A\xBE\xF7\xB2v\xB0\xBE\xA7""C!!";
+  const std::string hard = "\xAE\xBB\xA7\xAF\xA5\xA2\xB1\xD1\xA1""A\xC3\xF8\xA5H\xAE\xB7\xAE\xBB!!";
+  const std::string very_low = "\xAE\xBB\xA7\xAF\xA5\xA2\xB1\xD1\xA1""A\xB7\xA5\xA7""C\xBE\xF7\xB2v!!";
+  struct Case {
+    int gap;
+    const std::string* text;
+  } cases[] = {{11, &low}, {20, &low}, {21, &hard}, {30, &hard}, {31, &very_low}, {40, &very_low}, {41, &failed}};
+  for (const Case& c : cases) {
+    reset();
+    fight_ally_count = 1, fight_enemy_count = 1;
+    FightMan& hunter = member(0, 5);
+    enemy(0, 5 + c.gap, 100, 100);  // at full HP every capture of these gaps fails
+    hunter.SetTarget(fight_first_enemy);
+    hunter.SetCommand(7);
+    hunter.SetTurnDone(0);
+    ActMan = 0;
+    for (int f = 0; f < 1000 && !hunter.IsTurnDone(); ++f) {
+      fight_man_state(0);
+      fight_man_state(fight_first_enemy);
+    }
+    ASSERT_EQ(talkmsg_count(), 1) << c.gap;
+    EXPECT_EQ(std::string(talkmsg_head()->text).rfind(*c.text, 0), 0u) << c.gap << ": " << talkmsg_head()->text;
+    del_all_talkmsg();
+  }
 }
 
 }  // namespace

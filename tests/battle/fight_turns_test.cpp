@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "data/battle_fields.h"
 #include "data/maps_db.h"
+#include "data/party.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
@@ -24,6 +25,7 @@ class Turns : public BattleTest {
  protected:
   Turns() {
     game_dir = dir.str();
+    game_state_words[state_word_escape_tally] = 0;
     fixtures::MapsDat db;
     db.mood_rows = {sure_row(), sure_row(), sure_row()};
     db.excite_rows = {sure_row()};
@@ -205,7 +207,9 @@ TEST_F(Turns, AnEndedTurnFacesHomeClearsTheActionAndAFuryMayFollow) {
     EXPECT_EQ(u.GetCondition(), cond_low_hp);
     EXPECT_EQ(u.HasStatus(status_fury) != 0, c.fury) << c.guest << c.pet;
     EXPECT_EQ(u.IsFading() != 0, c.fades) << "a called guardian fades out";
-    if (c.weak_hits) EXPECT_EQ(u.weak_hits, 0) << "the roll fired";
+    if (c.weak_hits) {
+      EXPECT_EQ(u.weak_hits, 0) << "the roll fired";
+    }
     u.Reset();
     u.guest = u.pet = 0;
   }
@@ -294,6 +298,64 @@ TEST_F(Turns, ABannedCaptureFailsAndLeavesTheMonsterStanding) {
     c.pose_loops = 0;
     c.anim_timer = 0;
   }
+}
+
+// A falling unit ends the battle when its side has no one left standing; a falling pet is
+// marked fallen.
+TEST_F(Turns, TheLastOfASideToFallEndsTheBattle) {
+  struct Case {
+    bool enemy;
+    int count, out;  // the side's units and those out, the falling one counted when it fell
+    int over;
+  } cases[] = {{true, 1, 0, 1}, {true, 2, 2, 1}, {true, 2, 1, 0}, {false, 1, 0, 1}, {false, 2, 2, 1}, {false, 2, 1, 0}};
+  for (const Case& c : cases) {
+    battle_over = 0;
+    FightMan& u = c.enemy ? enemy(0, 1) : member(0, 1);
+    u.state = 53;
+    u.dying = 1;
+    fight_enemy_count = c.enemy ? c.count : 1;
+    fight_enemies_out = c.enemy ? c.out : 0;
+    fight_ally_count = c.enemy ? 1 : c.count;
+    fight_fallen_count = c.enemy ? 0 : c.out;
+    fight_man_state(std::int16_t(&u - gmFightMan));
+    EXPECT_EQ(battle_over, c.over) << c.enemy << " " << c.count << " " << c.out;
+    u.Reset();
+  }
+  for (int pet : {1, 0}) {
+    FightMan& u = member(1, 1);
+    u.guest = u.pet = std::uint8_t(pet);
+    u.state = 53;
+    u.dying = 1;
+    fight_ally_count = 2;
+    fight_man_state(1);
+    EXPECT_EQ(u.IsPetFallen(), pet);
+    u.Reset();
+  }
+}
+
+// An enemy granted its flight takes the flee command; refused, its AI chooses and it does not
+// flee. The flight roll is the party leader's level against the enemy's (here a 50 % chance).
+TEST_F(Turns, AnEnemyGrantedItsFlightFlees) {
+  const RoleData leader = gmRoleData[0];
+  gmRoleData[0].stats[stat_level] = 50;
+  bool seen[2] = {false, false};
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    FightMan& e = enemy(0, 1);
+    e.state = 0;
+    e.atb = 1000;
+    e.atb_full = 0;
+    e.SetTurnDone(0);
+    ActMan = turn_unit = -1;
+    fight_enemy_count = 1;
+    init_random(seed);
+    fight_enemy_turns();
+    EXPECT_EQ(e.state == 50, flee_granted == 1) << seed;
+    seen[flee_granted ? 1 : 0] = true;
+    e.Reset();
+  }
+  EXPECT_TRUE(seen[0] && seen[1]) << "both outcomes came up";
+  gmRoleData[0] = leader;
+  flee_granted = 0;
 }
 
 }  // namespace
