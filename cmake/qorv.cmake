@@ -22,6 +22,9 @@ endfunction()
 function(qorv_test name)
   cmake_parse_arguments(Q "NO_FIXTURES" "SHARDS" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${Q_SOURCES})
+  # A test program's files compile in unity batches too (files whose local names clash are marked
+  # SKIP_UNITY_BUILD_INCLUSION in the folder's list).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QORV_UNITY})
   if(NOT Q_NO_FIXTURES)
     target_link_libraries(${name} PRIVATE qorv_fixtures)
   endif()
@@ -42,6 +45,11 @@ function(qorv_test name)
     set(labels "")
     if(name MATCHES "_process_tests$" OR name STREQUAL "frame_tests")
       set(labels process)
+      # The sanitizer build does not make them by default, since its run leaves them out:
+      # `cmake --build build/asan --target NAME` makes one to run under the sanitizers.
+      if(QORV_SANITIZE)
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+      endif()
     endif()
     math(EXPR last "${shards} - 1")
     foreach(shard RANGE ${last})

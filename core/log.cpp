@@ -17,13 +17,13 @@ char log_text[text_size];
 
 const char log_file[] = "debug.txt";
 
-bool is_big5_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool is_log_big5_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 
 // The length of text cut to at most len bytes without splitting a Big5 character.
 std::size_t big5_boundary(const char* text, std::size_t len) {
   std::size_t i = 0;
   while (i < len) {
-    if (!is_big5_lead(static_cast<unsigned char>(text[i]))) {
+    if (!is_log_big5_lead(static_cast<unsigned char>(text[i]))) {
       ++i;
     } else if (i + 1 < len) {
       i += 2;

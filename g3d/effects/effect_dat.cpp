@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/byte_reader.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -14,7 +15,6 @@ std::string effect_file;
 float area_width = 0, area_depth = 0, area_height = 0;
 
 const char* const open_failed = "load_effect(...) \xc0\xc9\xae\xd7\xab\xd8\xa5\xdf\xa5\xa2\xb1\xd1";  // "... 檔案建立失敗"
-const char* const error_caption = "\xbf\xf9\xbb\x7e";  // "錯誤"
 
 // A pending override value replaces the definition's and is used up.
 void take_override(float& pending, float& value) {
