@@ -124,6 +124,9 @@ class FightMan {
   void SpawnLeaveEffect() const;
   // The ground effect under the unit winds down (a unit that leaves the battle).
   void ReleaseGroundEffect() { release_effect(&shadow_id); }
+  // Every effect the unit holds winds down and its id is forgotten: the ids mean nothing once
+  // the managers are cleared, and the next effects made there would take them.
+  void ReleaseEffects();
 
   // Conditions and the gauge delay.
   void AddCondition(std::uint32_t bits);
