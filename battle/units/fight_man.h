@@ -127,6 +127,8 @@ class FightMan {
   // Every effect the unit holds winds down and its id is forgotten: the ids mean nothing once
   // the managers are cleared, and the next effects made there would take them.
   void ReleaseEffects();
+  // The colour the body was last drawn with, its alpha in the top byte.
+  std::uint32_t DrawnColour() const { return drawn_colour; }
 
   // Conditions and the gauge delay.
   void AddCondition(std::uint32_t bits);
