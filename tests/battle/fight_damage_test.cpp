@@ -247,6 +247,32 @@ TEST_F(Damage, AmountsOfTheTargetsMaximumAndCurrentHp) {
   EXPECT_EQ(a.weak_hits, 1);
 }
 
+// A hit counts as weak unless it takes more than a hundredth of the target's maximum HP (200).
+TEST_F(Damage, AWeakHitIsOneOfAtMostAHundredthOfTheMaximum) {
+  t.SetStatWord(9, 10);
+  a.state = 1;
+  struct Case {
+    int attack, hp, weak_hits;
+  } cases[] = {{6, 2, 5}, {7, 3, 0}};
+  for (const Case& c : cases) {
+    a.SetStatWord(8, std::uint16_t(c.attack));
+    a.weak_hits = 4;
+    a.sure_hit = 1;
+    EXPECT_EQ(calc(a, t), 1);
+    EXPECT_EQ(hp, c.hp);
+    EXPECT_EQ(a.weak_hits, c.weak_hits) << c.hp;
+  }
+}
+
+// A unit's fall stills its yin-yang pulse.
+TEST_F(Damage, AFallingAllyLosesItsPulse) {
+  a.pulse_level = 255, a.pulse_phase = 1;
+  EXPECT_EQ(a.ChangeHp(300, 0, 0), 1);
+  EXPECT_EQ(a.pulse_level, 0);
+  EXPECT_EQ(a.pulse_phase, 0);
+  a.Reset();
+}
+
 TEST_F(Damage, AHealingItemHealsWithoutARoll) {
   FightMan& friend_unit = member(1, 1, 50, 500);
   a.state = 4;
