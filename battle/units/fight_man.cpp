@@ -151,9 +151,9 @@ void FightMan::ReleaseEffects() {
   for (int& id : weapon_fx) release_effect(&id);
   weapon_fx_count = 0;
   stop_slot_effects(attach_fx);
-  release_effect(&shadow_id);
-  release_effect(&capture_fx);
-  fx_last = -1;
+  // The ground and capture effects are only forgotten: their manager may already have been
+  // cleared, and the ids taken by others.
+  shadow_id = capture_fx = fx_last = -1;
 }
 
 void FightMan::ClearWeaponEmitters() {
