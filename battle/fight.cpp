@@ -317,11 +317,13 @@ void release_battlefield() {
   clear_special_effect_list(1);
 }
 
-// The next battle of a fight-talk script: the enemies and the AI's decision go with the field.
+// The next battle of a fight-talk script: the enemies and the AI's decision go with the field,
+// and the allies' effects with its effect managers.
 void clear_for_next_battle() {
   for (int i = 0; i < fight_unit_count; ++i) {
     FightMan& u = gmFightMan[fight_unit_list[i] % fight_unit_slots];
     if (u.IsEnemy()) u.Reset();
+    else u.ReleaseEffects();
   }
   reset_fight_ai();
   release_battlefield();

@@ -1,6 +1,8 @@
 // ATK commands: the acting unit's walks, jumps, poses, fades and the hit.
 #include "battle/atk/atk_ops.h"
 
+#include <algorithm>
+
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_choice.h"
@@ -62,7 +64,8 @@ SliceResult atk_walk_to_target(AtkRun& run) {
 SliceResult atk_jump_home(AtkRun& run) { return walk_home(run, 57, 10.0f); }
 
 SliceResult atk_walk_home(AtkRun& run) {
-  const std::uint16_t speed = run.cur.u16();
+  // A walk of speed 0 would never come home, and the script waits for it: it walks at 1.
+  const std::uint16_t speed = std::max<std::uint16_t>(run.cur.u16(), 1);
   return walk_home(run, 58, float(speed));
 }
 

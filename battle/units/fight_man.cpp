@@ -146,6 +146,16 @@ void FightMan::ClearEffectSlots() {
   for (int& id : fx_slot) release_effect(&id);
 }
 
+void FightMan::ReleaseEffects() {
+  ClearEffectSlots();
+  for (int& id : weapon_fx) release_effect(&id);
+  weapon_fx_count = 0;
+  stop_slot_effects(attach_fx);
+  // The ground and capture effects are only forgotten: their manager may already have been
+  // cleared, and the ids taken by others.
+  shadow_id = capture_fx = fx_last = -1;
+}
+
 void FightMan::ClearWeaponEmitters() {
   for (int i = 0; i < weapon_fx_count && i < fight_weapon_fx_slots; ++i) release_effect(&weapon_fx[i]);
   weapon_fx_count = 0;

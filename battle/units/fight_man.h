@@ -124,6 +124,12 @@ class FightMan {
   void SpawnLeaveEffect() const;
   // The ground effect under the unit winds down (a unit that leaves the battle).
   void ReleaseGroundEffect() { release_effect(&shadow_id); }
+  // The unit lets go of its effects: the slot, weapon and attached ones wind down, and every id
+  // is forgotten: the ids mean nothing once the managers are cleared, and the next effects made
+  // there would take them.
+  void ReleaseEffects();
+  // The colour the body was last drawn with, its alpha in the top byte.
+  std::uint32_t DrawnColour() const { return drawn_colour; }
 
   // Conditions and the gauge delay.
   void AddCondition(std::uint32_t bits);

@@ -266,11 +266,8 @@ void FightMan::Reset() {
   death_alpha = death_r = death_g = death_b = 255;
   alpha = 255;
   FreeHitNumbers();
-  ClearEffectSlots();
-  stop_slot_effects(attach_fx);
-  // The ground effect's id means nothing once its manager is cleared or the slot is taken anew.
-  shadow_id = -1;
-  for (int& id : weapon_fx) release_effect(&id);
+  // The effects' ids mean nothing once their manager is cleared or the slot is taken anew.
+  ReleaseEffects();
 }
 
 void FightMan::RestoreStats() {

@@ -33,9 +33,11 @@ bool no_animation(const FightMan& u, std::uint16_t qq) {
   return Get3dAct(u.act, u.pose ? u.pose : qq).data == nullptr;
 }
 
-// The frame's hit: any event of the word, or once when the pose cannot raise one.
+// The frame's hit: any event of the word, or when the pose cannot raise one; once a cast. The
+// cast handlers leave some event bits raised in the pose, so a later frame's word still has them.
 bool hit_now(FightMan& u, std::uint32_t word, std::uint16_t qq) {
-  const bool hit = (word & any_event) || (u.cmd_phase == 0 && no_animation(u, qq));
+  if (u.cmd_phase != 0) return false;
+  const bool hit = (word & any_event) || no_animation(u, qq);
   if (hit) u.cmd_phase = 1;
   return hit;
 }

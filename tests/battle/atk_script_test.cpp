@@ -666,6 +666,27 @@ TEST_F(Atk, TheWayHomeAimsAtTheMainTarget) {
   }
 }
 
+// A walk home of speed 0 would step nowhere for ever, and its script with it: the actor still
+// comes home and the script ends.
+TEST_F(Atk, AWalkHomeOfSpeedZeroStillArrives) {
+  FightMan& a = gmFightMan[6];
+  a.home = G3dVector{300, 0, -300, 0};
+  a.pos = G3dVector{300, 0, -200, 0};
+  a.state = 0;
+  a.SetTurnDone(0);
+  load("walk_home 0; end");
+  start();
+  ASSERT_EQ(a.GetState(), 58);
+  int frames = 0;
+  for (; frames < 1000 && atk_active_count > 0; ++frames) {
+    fight_man_state(6);
+    fight_atk_run();
+  }
+  EXPECT_LT(frames, 1000) << "the script ends";
+  EXPECT_EQ(a.pos.z, -300.0f) << "home";
+  EXPECT_EQ(a.IsTurnDone(), 1);
+}
+
 TEST_F(Atk, ARefusedCompanionCallPlaysTheRefusalSound) {
   const kit::Bytes tone = kit::make_tone_wav(1000, 500);
   const kit::Bytes bank = kit::make_all_snd({{309, 1, tone}});

@@ -883,4 +883,42 @@ TEST_F(Controller, TheNextBattleReplacesTheEnemiesAndKeepsTheAllies) {
   EXPECT_EQ(gmFightMan[8].pos.x, 100.0f);
 }
 
+// The next battle clears the effect managers and their ids start again from 0: an ally that
+// kept its old ids would steer the new enemies' effects, its ground effect first.
+TEST_F(Controller, TheNextBattleLeavesTheAlliesNoEffectOfTheClearedManagers) {
+  kit::BattlefieldSpec one, three;
+  one.world_act = three.world_act = 7;
+  one.enemies = {{slime, 0, 0, 300, 0, 0}};
+  three.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 0, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
+  const auto bytes = kit::battlefield_dat({one, three}, 2);
+  dir.write("ACT/Battlefield.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const auto effects = kit::effect_dat_file({{1001, kit::smoke_def(0)}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(effects.data()), effects.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  FightMan& h = gmFightMan[0];
+  ASSERT_GE(h.shadow_id, 0) << "the hero stands on a ground effect";
+  for (std::uint16_t slot : {0, 1}) {  // the weapon effects of a member without a weapon model
+    int id = -1;
+    ASSERT_NE(fight_effects.add(1001, 0, 0, 0, &id), nullptr);
+    h.SetEffectSlot(id, slot);
+  }
+  ASSERT_EQ(fight_next_battle(2), 1);
+  EXPECT_EQ(h.shadow_id, -1);
+  EXPECT_EQ(h.fx_last, -1);
+  for (int slot : {0, 1}) EXPECT_EQ(h.fx_slot[slot], -1) << slot;
+  const ParticleEmitter* ground = fight_unit_effects.get(gmFightMan[6].shadow_id);
+  ASSERT_NE(ground, nullptr);
+  const G3dVector at = ground->position;
+  h.SetTurnDone(0);
+  h.SetCommand(56);
+  h.SetMoveTarget(0, 0, 300, 0, 20);
+  for (int f = 0; f < 3; ++f) h.WalkToTarget();
+  EXPECT_EQ(ground->position.x, at.x) << "the new enemy's ground effect stays under it";
+  EXPECT_EQ(ground->position.z, at.z);
+  fight_end();
+  set_effect_path("");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "battle/hud/fight_hud.h"
 #include "battle/units/fight_rules.h"
 #include "g3d/geometry.h"
+#include "g3d/g3d_view.h"
 #include "tests/battle/battle_test.h"
 
 namespace {
@@ -245,6 +246,57 @@ TEST_F(Damage, AmountsOfTheTargetsMaximumAndCurrentHp) {
   EXPECT_EQ(calc(a, t), 0);
   EXPECT_EQ(a.sure_hit, 1);
   EXPECT_EQ(a.weak_hits, 1);
+}
+
+// A hit counts as weak unless it takes more than a hundredth of the target's maximum HP (200).
+TEST_F(Damage, AWeakHitIsOneOfAtMostAHundredthOfTheMaximum) {
+  t.SetStatWord(9, 10);
+  a.state = 1;
+  struct Case {
+    int attack, hp, weak_hits;
+  } cases[] = {{6, 2, 5}, {7, 3, 0}};
+  for (const Case& c : cases) {
+    a.SetStatWord(8, std::uint16_t(c.attack));
+    a.weak_hits = 4;
+    a.sure_hit = 1;
+    EXPECT_EQ(calc(a, t), 1);
+    EXPECT_EQ(hp, c.hp);
+    EXPECT_EQ(a.weak_hits, c.weak_hits) << c.hp;
+  }
+}
+
+// A unit's fall stills its yin-yang pulse.
+TEST_F(Damage, AFallingAllyLosesItsPulse) {
+  a.pulse_level = 255, a.pulse_phase = 1;
+  EXPECT_EQ(a.ChangeHp(300, 0, 0), 1);
+  EXPECT_EQ(a.pulse_level, 0);
+  EXPECT_EQ(a.pulse_phase, 0);
+  a.Reset();
+}
+
+// A talisman action sends its talisman flying from where the actor stands on the screen.
+TEST_F(Damage, ATalismanFliesFromTheActorsPointOnTheScreen) {
+  G3dView view{};
+  g3d_view_set_current(&view);
+  g3d_view_look_at(0, 0, -1000, 1, 0, 0, 0, 1);
+  g3d_view_set_projection(0, 0, 640, 480, 1.0f, 200.0f, 10000.0f);
+  a.pos = G3dVector{-50, 10, 100, 0};
+  t.pos = G3dVector{120, 0, 300, 0};
+  a.action.action_flags = 1;
+  a.action.talisman_element = 2;
+  a.action.talisman_count = 1;
+  const G3dVector at{a.pos.x, a.pos.y, a.pos.z, 1};
+  G3dVector s{};
+  g3d_project_point(&at, &s);
+  EXPECT_EQ(calc(a, t), 3);
+  EXPECT_EQ(talisman_count, 1);
+  int x = 0, y = 0;
+  talisman_gauge.flight.get_pos(&x, &y);
+  EXPECT_EQ(x, int(s.x));
+  EXPECT_EQ(y, int(s.y));
+  g3d_view_set_current(nullptr);
+  talisman_gauge = TalismanGauge{};
+  talisman_count = talisman_element = 0;
 }
 
 TEST_F(Damage, AHealingItemHealsWithoutARoll) {

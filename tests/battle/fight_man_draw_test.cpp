@@ -212,4 +212,42 @@ TEST_F(FightManDraw, TheDodgeGhostShowsOnlyWhileTheDodgeWaits) {
   }
 }
 
+// Invisibility shows as alpha 100 only while the unit stands idle: acting, it is seen whole.
+TEST_F(FightManDraw, AnInvisibleUnitIsFaintOnlyWhileIdle) {
+  struct Case {
+    std::uint16_t state;
+    std::uint32_t alpha;
+  } cases[] = {{0, 100}, {1, 255}, {58, 255}};
+  for (const Case& c : cases) {
+    FightMan& u = shown(member(0, 1));
+    u.body.color = 0xFFFFFFFF;
+    u.alpha = 255;
+    u.cond = cond_invisible;
+    u.state = c.state;
+    u.Draw();
+    EXPECT_EQ(u.DrawnColour() >> 24, c.alpha) << c.state;
+    u.Reset();
+  }
+}
+
+// In the victory pose the weapon trail runs for the character of object 1 and for the pet only.
+TEST_F(FightManDraw, TheVictoryTrailIsObjectOnesAndThePets) {
+  struct Case {
+    std::uint16_t act;
+    bool pet, guest;
+    bool trail;
+  } cases[] = {{1, false, false, true}, {2, false, false, false}, {2, true, true, true}, {1, false, true, false}};
+  for (const Case& c : cases) {
+    FightMan& u = shown(member(0, 1));
+    u.act = c.act;
+    u.pet = c.pet;
+    u.guest = c.guest;
+    u.pose = 34;
+    u.Draw();
+    EXPECT_EQ(u.trail_on != 0, c.trail) << c.act << " pet " << c.pet << " guest " << c.guest;
+    u.Reset();
+    u.pet = u.guest = 0;
+  }
+}
+
 }  // namespace

@@ -97,6 +97,40 @@ TEST_F(UnitMotion, AJumpArcsOverTheGroundAndLandsOnItsTarget) {
   EXPECT_EQ(u.move_mode, 0);
 }
 
+// A slanting jump lands exactly on the point it jumped for, and raises dust (1002) where it
+// takes off and where it lands; the jump home raises dust at home.
+TEST_F(UnitMotion, AJumpRaisesDustWhereItLeavesAndLandsAndLandsOnItsPoint) {
+  ASSERT_TRUE(acts.open(poses()));
+  const auto bytes = kit::effect_dat_file({{1002, kit::smoke_def(0)}});
+  acts.dir().write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((acts.dir().path() / "ACT").string().c_str());
+  FightMan& u = walker();
+  u.home = u.pos = {40, 0, 60, 1};
+  u.SetTurnDone(0);
+  u.SetCommand(56);
+  u.SetMoveTarget(330, 0, -500, 0, 20);
+  u.SetMoveMode(12);
+  const G3dVector aim = u.dest;
+  for (int f = 0; u.state == 56 && f < 200; ++f) u.WalkToTarget();
+  EXPECT_FLOAT_EQ(u.pos.x, aim.x) << "lands on its point";
+  EXPECT_FLOAT_EQ(u.pos.z, aim.z);
+  u.state = 57;
+  u.moving = 1;
+  u.dest = u.pos;
+  for (int f = 0; u.state == 57 && f < 200; ++f) u.ReturnJump();
+  const struct {
+    int id;
+    float x, z;
+  } dust[] = {{0, 40, 60}, {1, aim.x, aim.z}, {2, 40, 60}};
+  EXPECT_EQ(fight_unit_effects.size(), 3);
+  for (const auto& d : dust) {
+    const ParticleEmitter* e = fight_unit_effects.get(d.id);
+    ASSERT_NE(e, nullptr) << d.id;
+    EXPECT_FLOAT_EQ(e->position.x, d.x) << d.id;
+    EXPECT_FLOAT_EQ(e->position.z, d.z) << d.id;
+  }
+}
+
 TEST_F(UnitMotion, TheJumpHomeArcsAndAMageFirstPlaysItsAfterMagicPose) {
   ASSERT_TRUE(acts.open(poses()));
   FightMan& u = walker();

@@ -95,6 +95,19 @@ TEST_F(FightManSetup, AMemberAtAThirdOfItsHpStartsLow) {
   }
 }
 
+// A member's gauge starts at 50 and a draw of 150 more: from 50 to 199.
+TEST_F(FightManSetup, AMembersGaugeStartsFromFiftyToAHundredAndNinetyNine) {
+  for (unsigned draw : {0u, 149u}) {
+    RoleData r{};
+    r.hp = r.max_hp = 90;
+    FightMan& u = gmFightMan[0];
+    u.Reset();
+    next_draw(150, draw);
+    u.SetupMember(1, &r);
+    EXPECT_EQ(u.atb, 50 + int(draw)) << draw;
+  }
+}
+
 TEST_F(FightManSetup, AMemberWhoEntersKnockedOutLiesFromTheFirstFrame) {
   RoleData r{};
   r.hp = 0, r.max_hp = 50, r.flags = 1;

@@ -115,6 +115,27 @@ TEST_F(Status, APercentageRaiseIsCancelledByAPercentageLowering) {
   EXPECT_FALSE(u.HasStatChange(0x10000000 | 0x100000));
 }
 
+// Excitement quickens the status timers by a fifth: each tick adds 120% of the speed.
+TEST_F(Status, ExcitementQuickensTheStatusTimers) {
+  struct Case {
+    bool excited;
+    int tick;
+  } cases[] = {{false, 100}, {true, 120}};
+  for (const Case& c : cases) {
+    u.statuses.clear();
+    const ItemData poison = status(status_poison);
+    u.ApplyStatus(&poison);
+    if (c.excited) {
+      const ItemData excited = status(0, status_excitement >> 16);
+      u.ApplyStatus(&excited);
+    }
+    u.speed = 100;
+    u.TickStatuses();
+    for (const StatusEntry& e : u.statuses) EXPECT_EQ(e.tick, c.tick) << c.excited;
+    u.RemoveStatus(0, 0);
+  }
+}
+
 TEST_F(Status, ARaiseOfNoTurnsEndsAtTheFirstStatusTurn) {
   const ItemData up = change(&ItemData::defence, 30, 0);
   u.ApplyBuffs(&up);

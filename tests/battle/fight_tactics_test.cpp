@@ -2,6 +2,7 @@
 // cut and the treasure passives.
 #include <string>
 
+#include "battle/fame/fame.h"
 #include "battle/fight.h"
 #include "battle/units/fight_rules.h"
 #include "data/party.h"
@@ -182,6 +183,37 @@ TEST_F(Special, TheChargeGivesBackItsDefence) {
   u.SetStatWord(8, 40000);
   u.SetupTreasureCommand(16);
   EXPECT_EQ(u.charge_attack, 32767) << "2 x 40000 / 2 held in its word";
+}
+
+// Defending with a treasure on: the rage treasure gives 3 rage a level of its fame, the
+// regeneration treasure readies 20 HP and 5 MP and SP a level.
+TEST_F(Special, TheDefencePassivesGrowWithTheTreasuresLevel) {
+  using namespace fixtures;
+  constexpr std::uint16_t rage_treasure = 1, regeneration_treasure = 2;
+  install_item_data(objdata_gll({ObjectRecord().name("rage").tag(tag_treasure_code, {op16(50)}),
+                                 ObjectRecord().name("regeneration").tag(tag_treasure_code, {op16(51)})}));
+  struct Case {
+    std::uint16_t treasure, level;
+    int rage, hp, mp;
+  } cases[] = {{rage_treasure, 1, 3, 0, 0}, {rage_treasure, 4, 12, 0, 0},
+               {regeneration_treasure, 1, 0, -20, 5}, {regeneration_treasure, 3, 0, -60, 15}};
+  for (const Case& c : cases) {
+    free_fame();
+    ASSERT_EQ(fame_add(c.treasure, 0, 0, fame_type_treasure), 1);
+    fame_find(c.treasure, fame_type_treasure)->level = c.level;
+    FightMan& u = member(0, 5);
+    u.role->equip[4] = c.treasure;
+    u.role->rage = 0;
+    u.hp_pending = 0, u.mp_pending = u.sp_pending = 0;
+    u.defending = 1;
+    u.DefendPassives();
+    EXPECT_EQ(u.role->rage, c.rage) << c.treasure << " at " << c.level;
+    EXPECT_EQ(u.hp_pending, c.hp) << c.treasure << " at " << c.level;
+    EXPECT_EQ(u.mp_pending, c.mp) << c.treasure << " at " << c.level;
+    EXPECT_EQ(u.sp_pending, c.mp) << c.treasure << " at " << c.level;
+    u.defending = 0;
+  }
+  free_fame();
 }
 
 TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {

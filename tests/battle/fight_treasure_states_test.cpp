@@ -145,4 +145,44 @@ TEST_F(TreasureStates, AnyEventOfTheCastIsItsHit) {
   u.cond = 0;
 }
 
+// The event bit stays raised in the pose until its owner clears it, and a cast's handler clears
+// only some: bit 24 here outlives its frame. Each command still acts once in its cast.
+TEST_F(TreasureStates, ACastsHitActsOnceThoughItsEventBitStaysRaised) {
+  constexpr std::uint16_t body = 600;
+  std::vector<std::vector<std::uint8_t>> scripts(27);
+  scripts[25] = scripts[26] = kit::act_script("PA 1; ED; PA 2; 104; ED; PA 3; ED; O2");
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{body, kit::act_block(scripts)}}));
+  struct Case {
+    std::uint16_t state;
+    int effects;  // special effects of the one hit
+    int boxes;    // the box the hit shows (a later one replaces it)
+    std::size_t icons;
+  } cases[] = {
+      {16, 0, 0, 1}, {17, 0, 1, 0}, {18, 0, 1, 0}, {19, 2, 1, 0},
+      {20, 2, 1, 0}, {21, 2, 1, 0}, {22, 0, 1, 0}, {25, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    u.body = ActInstance{};
+    u.act = u.body.act = body;
+    u.pose = 0;
+    u.cond = 0;
+    u.FreeHitNumbers();
+    start(c.state);
+    for (int f = 0; f < 5 && !u.IsTurnDone(); ++f) {
+      u.UpdateAnim();
+      frame();
+    }
+    EXPECT_EQ(special_effect_count(), c.effects) << c.state;
+    EXPECT_EQ(talkmsg_count(), c.boxes) << c.state;
+    EXPECT_EQ(u.hit_numbers.size(), c.icons) << c.state;
+    if (c.state == 18) {
+      EXPECT_TRUE(u.TestCondition(cond_money_shield)) << "完璧 toggled on, once";
+    }
+  }
+  u.act = 0;
+  u.body = ActInstance{};
+  u.cond = 0;
+}
+
 }  // namespace

@@ -261,6 +261,48 @@ TEST_F(Turns, WhenEveryStandingMemberHasEscapedTheBattleEndsWithNeitherResult) {
   EXPECT_EQ(gmFightMan[0].IsTurnDone(), 0) << "not the last one's to escape";
 }
 
+// A flight tried by the acting party member starts the party's escape count again: after it,
+// the escape of one of two members no longer ends the battle. An enemy's try, or one by a
+// member who is not acting, leaves the count.
+TEST_F(Turns, TheActingMembersFlightTryStartsTheEscapeCountAgain) {
+  const auto escape = [] {
+    FightMan& runner = gmFightMan[1];
+    runner.state = 51;
+    runner.anim_timer = 39;
+    fight_man_state(1);
+  };
+  const auto try_flight = [](int unit, int acting) {
+    FightMan& u = gmFightMan[unit];
+    u.state = 50;
+    u.anim_timer = 39;
+    u.SetTurnDone(0);
+    flee_granted = 0;
+    ActMan = acting;
+    fight_man_state(std::int16_t(unit));
+  };
+  struct Case {
+    int unit, acting;
+    bool over;
+  } cases[] = {{0, 0, false}, {0, 1, true}, {fight_first_enemy, fight_first_enemy, true}};
+  const std::uint32_t tally = game_state_words[state_word_escape_tally];
+  for (const Case& c : cases) {
+    for (int k : {0, 1}) member(k, 1).Reset(), gmFightMan[k].SetSide(side_party);
+    enemy(0, 1);
+    fight_ally_count = 2;
+    battle_over = 0;
+    escape();
+    ASSERT_EQ(battle_over, 0) << "one of two has escaped";
+    try_flight(c.unit, c.acting);
+    escape();
+    EXPECT_EQ(battle_over != 0, c.over) << c.unit << " acting " << c.acting;
+    try_flight(0, 0);  // the count starts again for the next case
+    gmFightMan[fight_first_enemy].Reset();
+  }
+  battle_over = 0;
+  ActMan = -1;
+  game_state_words[state_word_escape_tally] = tally;
+}
+
 TEST_F(Turns, TheEscapeWaitsOnlyForTheStandingMembers) {
   for (int k : {0, 1}) member(k, 1).Reset(), gmFightMan[k].SetSide(side_party);
   gmFightMan[0].state = 51;
