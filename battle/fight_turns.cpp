@@ -162,6 +162,8 @@ void fight_ally_turns() {
       continue;
     }
     set_hud_visible(1);
+    // Every party turn starts its wheels on the top slot, also one that auto-battle takes.
+    wheel_slot = subwheel_slot = 0;
     if (!u.IsSoloHero()) {
       fight_ally_mood_rolls(u, k);
       fight_check_sadness();
@@ -177,8 +179,9 @@ void fight_enemy_turns() {
     FightMan& u = gmFightMan[k];
     fight_flags &= ~fight_turn_ended;
     begin_turn(k);
-    flee_granted = u.FleeChance(std::uint16_t(gmRoleData[0].stats[stat_level])) && !fight_no_flee;
-    if (flee_granted) {
+    // The rule's answer is kept even when the developer's no-flee word holds the enemy back.
+    flee_granted = u.FleeChance(std::uint16_t(gmRoleData[0].stats[stat_level]));
+    if (flee_granted && !fight_no_flee) {
       u.SetCommand(50);
     } else {
       ai_turn(u);

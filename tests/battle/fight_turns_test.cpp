@@ -4,6 +4,7 @@
 // banned.
 #include "battle/fight.h"
 #include "battle/fight_action.h"
+#include "battle/debug/fight_debug.h"
 #include "battle/menu/fight_menu.h"
 #include "core/game_state_words.h"
 #include "core/paths.h"
@@ -110,6 +111,24 @@ TEST_F(Turns, AlliesGoBeforeEnemiesAndOneTurnStartsAFrame) {
   EXPECT_EQ(gmFightMan[1].atb_full, 0) << "later units wait for the next free frame";
   EXPECT_EQ(gmFightMan[6].atb_full, 0);
   EXPECT_EQ(fight_menu_open, 1) << "a party character's menu opens";
+}
+
+TEST_F(Turns, AnAutoBattleTurnStillStartsTheWheelsOnTheTopSlot) {
+  member(0, 1).Reset();
+  gmFightMan[0].SetSide(side_party);
+  gmFightMan[0].atb = 1000;
+  enemy(0, 1).Reset();
+  gmFightMan[6].SetSide(side_enemy);
+  fight_ally_count = 1;
+  fight_enemy_count = 1;
+  wheel_slot = 3;
+  subwheel_slot = 2;
+  fight_auto = 1;
+  fight_ally_turns();
+  fight_auto = 0;
+  EXPECT_EQ(fight_menu_open, 0) << "auto-battle took the turn";
+  EXPECT_EQ(wheel_slot, 0);
+  EXPECT_EQ(subwheel_slot, 0);
 }
 
 TEST_F(Turns, InvisibilityLastsThreeTurnStartsAndSixHarmonyTwo) {
@@ -377,25 +396,30 @@ TEST_F(Turns, TheLastOfASideToFallEndsTheBattle) {
 
 // An enemy granted its flight takes the flee command; refused, its AI chooses and it does not
 // flee. The flight roll is the party leader's level against the enemy's (here a 50 % chance).
-TEST_F(Turns, AnEnemyGrantedItsFlightFlees) {
+// The developer's no-flee word keeps every enemy fighting, while the rule's answer stands.
+TEST_F(Turns, AnEnemyGrantedItsFlightFleesUnlessTheNoFleeWordHoldsIt) {
   const RoleData leader = gmRoleData[0];
   gmRoleData[0].stats[stat_level] = 50;
-  bool seen[2] = {false, false};
-  for (unsigned seed = 1; seed <= 20; ++seed) {
-    FightMan& e = enemy(0, 1);
-    e.state = 0;
-    e.atb = 1000;
-    e.atb_full = 0;
-    e.SetTurnDone(0);
-    ActMan = turn_unit = -1;
-    fight_enemy_count = 1;
-    init_random(seed);
-    fight_enemy_turns();
-    EXPECT_EQ(e.state == 50, flee_granted == 1) << seed;
-    seen[flee_granted ? 1 : 0] = true;
-    e.Reset();
+  for (int no_flee : {0, 1}) {
+    fight_no_flee = no_flee;
+    bool seen[2] = {false, false};
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+      FightMan& e = enemy(0, 1);
+      e.state = 0;
+      e.atb = 1000;
+      e.atb_full = 0;
+      e.SetTurnDone(0);
+      ActMan = turn_unit = -1;
+      fight_enemy_count = 1;
+      init_random(seed);
+      fight_enemy_turns();
+      EXPECT_EQ(e.state == 50, flee_granted == 1 && no_flee == 0) << seed << " no-flee " << no_flee;
+      seen[flee_granted ? 1 : 0] = true;
+      e.Reset();
+    }
+    EXPECT_TRUE(seen[0] && seen[1]) << "both outcomes came up, no-flee " << no_flee;
   }
-  EXPECT_TRUE(seen[0] && seen[1]) << "both outcomes came up";
+  fight_no_flee = 0;
   gmRoleData[0] = leader;
   flee_granted = 0;
 }
