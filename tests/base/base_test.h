@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/base_numbers.h"
+#include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/rules/build_grid.h"
 #include "base/rules/escort.h"
@@ -59,6 +60,7 @@ class BaseTest : public data_test::DataTest {
   }
   static void reset_settlement() {
     free_all_houses();
+    base_effect_list.clear();  // an upgrade's effect outlives the test that started it
     for (std::int32_t& cell : BuildGrid) cell = cell_free;
     clear_exiles();
     exile_refill_notice = 0;
