@@ -10,7 +10,6 @@
 #include "base/rules/exiles.h"
 #include "base/rules/house_kinds.h"
 #include "base/rules/houses.h"
-#include "base/pages/houses_screen.h"
 #include "base/rules/resources.h"
 #include "base/camp_pages.h"
 #include "core/flags.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The base camp's state: the words the camp's frame, its top bar and every page read and set. A
-// page keeps its own list and cursor in its own header; what the camp or another page also
-// reads lives here. Entering and leaving the mode reset them as the game resets them.
+// page keeps its own list and cursor in its own header; what another page also reads lives here
+// (the camp itself still reads a few page words: the build page's state, the training page's
+// kind). Entering and leaving the mode reset them as the game resets them.
 #include <cstdint>
 
 #include "field/map_file.h"

@@ -84,7 +84,7 @@ void defeat_enemies() {
   for (int k = fight_first_enemy; k < enemy_end(); ++k) {
     FightMan& u = gmFightMan[k];
     if (u.IsDead()) continue;
-    u.hit_state = 1;
+    u.SetHitState(1);
     u.ChangeHp(99999, 0, 0);
     fight_unit_fell(&u);
     ItemData rec{};

@@ -89,6 +89,8 @@ class FightMan {
   std::uint16_t GetState() const { return state; }
   int GetTarget() const { return target; }
   void SetTarget(int slot) { target = slot; }
+  // How the unit fell (1 a hit, 2 a capture, 4 a flaring death): its death plays by it.
+  void SetHitState(std::uint8_t state) { hit_state = state; }
   std::uint16_t GetAtkNumber() const { return atk; }
   std::uint16_t GetTurnCount() const { return turns; }
   std::uint16_t GetSummonSlot() const { return summon_slot; }
