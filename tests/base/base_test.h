@@ -70,6 +70,16 @@ class BaseTest : public data_test::DataTest {
     build_escort_data();
     party_money = party_metal = party_wood = party_coal = 0;
   }
+  // One press of key into a page's input: the key seen up before and after, so that it is
+  // neither held nor a quick re-press of an earlier one.
+  static void press_into(void (*input)(), KeyCode key) {
+    std::uint32_t now = 1000;
+    grp_input.update_key(now += 200, key, 0);
+    grp_input.update_key(now += 200, key, 1);
+    input();
+    grp_input.update_key(now + 1, key, 0);
+    grp_input.update_key(now + 400, key, 0);
+  }
   // Replaces the object database with these records and the house kinds.
   void use_objects(std::vector<fixtures::ObjectRecord> objects) {
     fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);

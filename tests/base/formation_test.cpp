@@ -199,12 +199,7 @@ TEST_F(Formation, BackFromPlacingKeepsTheHighlightedCandidate) {
   formation_row = 2;
   formation_state = formation_place;
   mouse_keyboard_lock = 1;
-  std::uint32_t now = 1000;
-  grp_input.update_key(now += 200, key_escape, 0);
-  grp_input.update_key(now += 200, key_escape, 1);
-  input_formation_screen();
-  grp_input.update_key(now + 1, key_escape, 0);
-  grp_input.update_key(now + 400, key_escape, 0);
+  press_into(input_formation_screen, key_escape);
   mouse_keyboard_lock = 0;
   EXPECT_EQ(formation_state, formation_choose);
   EXPECT_EQ(formation_row, 2);
@@ -229,13 +224,8 @@ TEST_F(Formation, TheScrollBarsUpArrowStepsOntoTheExitRowAndTheBarIsSilent) {
     formation_row = c.row, formation_top = c.top;
     mouse_x = 27 + 190, mouse_y = c.y;
     sounds.reset();
-    std::uint32_t now = 1000;
-    grp_input.update_key(now += 200, key_mouse1, 0);
-    grp_input.update_key(now += 200, key_mouse1, 1);
     mouse_keyboard_lock = 1;
-    input_formation_screen();
-    grp_input.update_key(now + 1, key_mouse1, 0);
-    grp_input.update_key(now + 400, key_mouse1, 0);
+    press_into(input_formation_screen, key_mouse1);
     EXPECT_EQ(formation_row, c.row_after);
     EXPECT_EQ(formation_top, c.top_after);
     EXPECT_EQ(sounds.played(sfx_base_cursor), 0);
@@ -255,12 +245,7 @@ TEST_F(Formation, TheCursorKeysStepThroughThePositionsAndWrap) {
     formation_state = formation_withdraw;
     formation_cursor = c.from;
     mouse_keyboard_lock = 1;
-    std::uint32_t now = 1000;
-    grp_input.update_key(now += 200, c.key, 0);
-    grp_input.update_key(now += 200, c.key, 1);
-    input_formation_screen();
-    grp_input.update_key(now + 1, c.key, 0);
-    grp_input.update_key(now + 400, c.key, 0);
+    press_into(input_formation_screen, c.key);
     EXPECT_EQ(formation_cursor, c.to);
   }
   mouse_keyboard_lock = 0;

@@ -186,13 +186,8 @@ TEST_F(ResidentsPage, ARowThatHoldsNobodyIsRefusedInTheExpelBox) {
     count_resident_rows();
     residents_state = residents_expel, expel_choice = 0, residents_row = c.row;
     sounds.reset();
-    std::uint32_t now = 1000;
     mouse_keyboard_lock = 1;
-    grp_input.update_key(now += 200, key_enter, 0);
-    grp_input.update_key(now += 200, key_enter, 1);
-    input_residents_screen();
-    grp_input.update_key(now + 1, key_enter, 0);
-    grp_input.update_key(now + 400, key_enter, 0);
+    press_into(input_residents_screen, key_enter);
     EXPECT_EQ(residents_state, residents_commands) << "row " << c.row;
     EXPECT_EQ(sounds.played(c.sound), 1) << "row " << c.row;
     EXPECT_EQ(first_->resident_count + second_->resident_count, 5);
@@ -202,13 +197,8 @@ TEST_F(ResidentsPage, ARowThatHoldsNobodyIsRefusedInTheExpelBox) {
 TEST_F(ResidentsPage, AnExpelConfirmedInTheBoxMovesTheHighlightUpARow) {
   count_resident_rows();
   residents_state = residents_expel, expel_choice = 0, residents_row = 4;  // the first bear of the second dwelling
-  std::uint32_t now = 1000;
   mouse_keyboard_lock = 1;
-  grp_input.update_key(now += 200, key_enter, 0);
-  grp_input.update_key(now += 200, key_enter, 1);
-  input_residents_screen();
-  grp_input.update_key(now + 1, key_enter, 0);
-  grp_input.update_key(now + 400, key_enter, 0);
+  press_into(input_residents_screen, key_enter);
   EXPECT_EQ(second_->resident_count, 1);
   EXPECT_EQ(residents_state, residents_list);
   EXPECT_EQ(residents_row, 3);
@@ -228,12 +218,7 @@ TEST_F(ResidentsPage, ACommandSoundsByHowItWasChosen) {
     drag_anchor[0] = mouse_x, drag_anchor[1] = mouse_y;
     mouse_keyboard_lock = c.lock;
     sounds.reset();
-    std::uint32_t now = 1000;
-    grp_input.update_key(now += 200, c.key, 0);
-    grp_input.update_key(now += 200, c.key, 1);
-    input_residents_screen();
-    grp_input.update_key(now + 1, c.key, 0);
-    grp_input.update_key(now + 400, c.key, 0);
+    press_into(input_residents_screen, c.key);
     EXPECT_EQ(residents_state, residents_details);
     EXPECT_EQ(sounds.played(sfx_command_key), c.keyed);
     EXPECT_EQ(sounds.played(sfx_base_cursor), c.keyed);

@@ -181,13 +181,8 @@ TEST_F(Workers, BackFromRemovingAndFromAnExchangeSoundsApart) {
     SCOPED_TRACE(c.substate);
     worker_substate = c.substate;
     sounds.reset();
-    std::uint32_t now = 1000;
     mouse_keyboard_lock = 1;
-    grp_input.update_key(now += 200, key_escape, 0);
-    grp_input.update_key(now += 200, key_escape, 1);
-    input_workers_screen();
-    grp_input.update_key(now + 1, key_escape, 0);
-    grp_input.update_key(now + 400, key_escape, 0);
+    press_into(input_workers_screen, key_escape);
     EXPECT_EQ(worker_substate, workers_choose);
     EXPECT_EQ(sounds.played(c.sound), 1);
     EXPECT_EQ(sounds.played(c.other), 0);
