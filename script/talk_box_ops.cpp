@@ -9,6 +9,7 @@
 #include "script/msg_settings.h"
 #include "script/name_plate.h"
 #include "script/talk_ops.h"
+#include "script/talk_queue.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
 
@@ -76,6 +77,7 @@ SliceResult talk_message_box(TalkRun& run) {
     return SliceResult::GoOn;
   }
   add_talkmsg(&m);
+  if (run.slot >= 0) talk_boxes_closed[run.slot] = 0;
   return SliceResult::EndSlice;
 }
 
@@ -113,7 +115,18 @@ SliceResult talk_text_colour(TalkRun& run) {
   return SliceResult::GoOn;
 }
 
+namespace {
+// A question whose box a later talk closed can never be answered (and an answer given now is the
+// later talk's): the talk stops where it was, as a replaced talk does, and gives its speaker back.
+SliceResult stop_unanswerable_choice(TalkRun& run) {
+  if (MapRole* r = role_by_id(run.ev->RoleID)) r->STATE &= ~(state_in_talk | state_held);
+  del_talk_event(run.ev);
+  return SliceResult::EventGone;
+}
+}  // namespace
+
 SliceResult talk_choice(TalkRun& run) {
+  if (run.slot >= 0 && talk_boxes_closed[run.slot]) return stop_unanswerable_choice(run);
   if (tbutton_confirmed != 1) return SliceResult::Wait;
   const std::size_t count = run.cur.table_count();
   if (!run.cur.ok()) return SliceResult::EndSlice;

@@ -21,6 +21,7 @@
 MapRole TalkEventQueue[talk_queue_capacity];
 int talk_queue_used = 0;
 unsigned talk_queue_generation[talk_queue_capacity] = {};
+int talk_boxes_closed[talk_queue_capacity] = {};
 MapRole gmTmpTalk;
 MapRole gmMapRoleBak[map_role_capacity];
 int gmMapRoleBakCount = 0;
@@ -39,12 +40,23 @@ void store(int slot, const MapRole& ev) {
   undo_talk_marks(TalkEventQueue[slot]);
   TalkEventQueue[slot] = ev;
   TalkEventQueue[slot].talk_wait_word = 0;
+  talk_boxes_closed[slot] = 0;
   ++talk_queue_generation[slot];
+}
+
+// The new talk takes the screen: every box closes, and the buttons of a choice go with the box
+// that shows them, or the next box's buttons would be counted after them.
+void close_talk_boxes() {
+  for (int i = 0; i < talk_queue_capacity; ++i)
+    if (TalkEventQueue[i].RoleID != 0) talk_boxes_closed[i] = 1;
+  del_all_talkmsg();
+  del_all_tbutton();
 }
 
 void free_slot(int slot) {
   undo_talk_marks(TalkEventQueue[slot]);
   TalkEventQueue[slot] = MapRole{};
+  talk_boxes_closed[slot] = 0;
   ++talk_queue_generation[slot];
 }
 }  // namespace
@@ -84,7 +96,7 @@ int add_talks_proc(const MapRole* ev) {
   reload_talk_number = copy.TALK;
   set_flag(flag_wall_test_off);
   cursor_act.qq = cursor_qq_normal;
-  del_all_talkmsg();
+  close_talk_boxes();
   if (same >= 0) {
     store(same, copy);
   } else {

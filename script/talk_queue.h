@@ -16,6 +16,11 @@ extern int talk_queue_used;
 // running talk notices that its event was replaced or dropped under it.
 extern unsigned talk_queue_generation[talk_queue_capacity];
 
+// 1 for a queued talk whose message boxes a later queued talk closed (every queued talk closes
+// them all, with the text buttons of their choices); opening a box clears it. A choice asked in
+// a closed box can never be answered.
+extern int talk_boxes_closed[talk_queue_capacity];
+
 extern MapRole gmTmpTalk;  // callers zero it, fill RoleID and TALK, and queue it
 extern MapRole gmMapRoleBak[map_role_capacity];
 extern int gmMapRoleBakCount;

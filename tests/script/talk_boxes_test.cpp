@@ -87,6 +87,59 @@ TEST_F(TalkBoxes, ChoiceWaitsThenJumpsByTheHighlightedButton) {
   EXPECT_EQ(tbutton_confirmed, 0);
 }
 
+// A talk queued while another asks a question closes every box, the question's too: the question
+// can no longer be answered, so the asking talk stops where it was and gives its speaker back, and
+// the later talk's own question takes the player's answer.
+TEST_F(TalkBoxes, ATalkQueuedDuringAQuestionStopsTheQuestionsTalk) {
+  constexpr std::uint16_t old_woman = 1002;
+  const struct Later {
+    const char* name;
+    const char* source;
+    bool asks;  // the later talk opens a box with two buttons and waits for the answer
+  } laters[] = {
+      {"a silent trigger's talk", "set_flag 610; end", false},
+      {"a talk with its own question",
+       "message_box 0 0 0 0 0 0 0 0 0 0 \"%B1. %B2.\"; choice [@y @n]; y: set_flag 610; end; n: set_flag 611; end",
+       true},
+  };
+  for (const Later& later : laters) {
+    SCOPED_TRACE(later.name);
+    fixtures::reset_game_state();
+    add_role(0xFF01);
+    player_role_index = add_role(0xFF02);
+    const int speaker = add_role(old_woman);
+    load_talks({{5, fixtures::assemble_talk("message_box 1002 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb.\"; choice [@a @b]; "
+                                            "a: set_flag 600; end; b: set_flag 601; end")},
+                {6, fixtures::assemble_talk(later.source)}});
+    MapRole& asking = queue(5, old_woman);
+    run_talk_queue();
+    run_talk_queue();
+    const TextButton button;  // the two buttons the box registers as it draws its labels
+    add_tbutton(&button);
+    add_tbutton(&button);
+    ASSERT_EQ(asking.RoleID, old_woman) << "the question waits";
+    queue(6, 0xFF01);
+    EXPECT_EQ(tbutton_count, 0) << "the question's buttons went with its box";
+    for (int frame = 0; frame < 6; ++frame) {
+      run_talk_queue();
+      if (later.asks && frame == 1) {
+        add_tbutton(&button);
+        add_tbutton(&button);
+        tbutton_choice = 1;
+        tbutton_confirmed = 1;
+      }
+    }
+    EXPECT_EQ(find_talks_proc(old_woman), 0) << "the asking talk left the queue";
+    EXPECT_EQ(gmMapRole[speaker].STATE & (state_in_talk | state_held), 0u) << "its speaker talks again";
+    EXPECT_FALSE(test_flag(600) || test_flag(601)) << "nobody answered its question";
+    EXPECT_EQ(test_flag(611), later.asks) << "the later question took the answer";
+    EXPECT_EQ(find_talks_proc(0xFF01), 0) << "the later talk ended";
+    EXPECT_EQ(gmMapRole[player_role_index].STATE & state_held, 0u);
+    del_all_talkmsg();
+    del_all_tbutton();
+  }
+}
+
 TEST_F(TalkBoxes, AChoiceWithoutItsEntryIsReportedAndPassed) {
   add_role(0xFF01);
   MapRole& ev = run_once("choice [@a]; set_flag 601; end; a: set_flag 600; end");
