@@ -76,8 +76,8 @@ TEST(SampleBasePanels, PlainTextStandsOutFromThePanelUnderIt) {
 
 class SampleBaseTexts : public base_test::BaseTest {};
 
-// Every house kind has a description of
-// its own, and a dwelling that names how many it houses names its capacity.
+// Every house kind has a description of its own, and a dwelling that names how many it houses
+// names its capacity.
 TEST_F(SampleBaseTexts, EachHouseDescribesItselfAndADwellingItsRoom) {
   std::vector<fixtures::ObjectRecord> objects;
   fixtures::add_sample_base_objects(objects);
