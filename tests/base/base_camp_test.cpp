@@ -27,6 +27,8 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "g3d/act_archive.h"
+#include "g3d/g3d_view.h"
+#include "g3d/geometry.h"
 #include "g3d/model_cache.h"
 #include "g3d/texture_file_cache.h"
 #include "g3d/wld_loader.h"
@@ -72,6 +74,28 @@ class BaseCamp : public BaseTest {
     for (float y : {100.0f, 200.0f})
       base_world.Mask.lpCollTri.push_back({{0, y, 0}, {0, y, 1000}, {1000, y, 0}, {0, 1, 0}, y});
   }
+  // The sample game's base map, its world and the houses' animations, in the game's folders.
+  void open_sample_base_files() {
+    const std::filesystem::path model = dir.path() / "MODEL", act = dir.path() / "ACT";
+    std::filesystem::create_directories(model);
+    for (int g = 0; g < 6; ++g) {
+      // The map group's entry 4 (model 12004, the base world) is file 4.
+      const std::map<int, std::uint32_t> files =
+          g == 4 ? std::map<int, std::uint32_t>{{4, 4}} : std::map<int, std::uint32_t>{};
+      write("MODEL/" + std::string(test_support::kModelIndexNames[g]),
+            kit::model_index("MODEL INDEX", "WLD", test_support::kModelPrefixes[g], files));
+    }
+    ASSERT_TRUE(fixtures::write_sample_base_models(model));
+    kit::MapFileSpec map;
+    map.map = base_map_number, map.map_act = fixtures::sample_base_act;
+    write(kit::map_file_name(base_map_number), kit::map_file(map));
+    kit::write_act_archives(act.string(), fixtures::sample_base_act_blocks());
+    g3d_set_model_path(model.string().c_str());
+    SetPolyPath(model.string().c_str());
+    ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+    Set_3dActPath(act.string().c_str());
+    ASSERT_EQ(Init_3dAct(), 1);
+  }
   std::uint32_t now_ = 1000;
 };
 
@@ -97,24 +121,7 @@ TEST_F(BaseCamp, FlagsUnlockTheirKinds) {
 // On the sample's base map, whose ground (the village's floor in one corner) lies under part of
 // the build grid, the probe frees just the cells above it.
 TEST_F(BaseCamp, ANewSettlementHasItsDwellingAndFirstResident) {
-  const std::filesystem::path model = dir.path() / "MODEL", act = dir.path() / "ACT";
-  std::filesystem::create_directories(model);
-  for (int g = 0; g < 6; ++g) {
-    // The map group's entry 4 (model 12004, the base world) is file 4.
-    const std::map<int, std::uint32_t> files = g == 4 ? std::map<int, std::uint32_t>{{4, 4}} : std::map<int, std::uint32_t>{};
-    write("MODEL/" + std::string(test_support::kModelIndexNames[g]),
-          kit::model_index("MODEL INDEX", "WLD", test_support::kModelPrefixes[g], files));
-  }
-  ASSERT_TRUE(fixtures::write_sample_base_models(model));
-  kit::MapFileSpec map;
-  map.map = base_map_number, map.map_act = fixtures::sample_base_act;
-  write(kit::map_file_name(base_map_number), kit::map_file(map));
-  kit::write_act_archives(act.string(), fixtures::sample_base_act_blocks());
-  g3d_set_model_path(model.string().c_str());
-  SetPolyPath(model.string().c_str());
-  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
-  Set_3dActPath(act.string().c_str());
-  ASSERT_EQ(Init_3dAct(), 1);
+  ASSERT_NO_FATAL_FAILURE(open_sample_base_files());
   init_base_map();
   std::string grid;  // '.' free, 'H' taken, '#' blocked
   for (int r = 0; r < build_grid_rows; ++r, grid += '\n')
@@ -138,6 +145,61 @@ TEST_F(BaseCamp, ANewSettlementHasItsDwellingAndFirstResident) {
   EXPECT_EQ(grid, "##############\n##############\n##############\n##############\n"
                   "........######\n.....HH.######\n........######\n........######\n........######\n"
                   "........######\n........######\n........######\n........######\n");
+}
+
+// The pages stand their monsters in the base scene at fixed points, before the page camera: the
+// home point (the far corner of the base world's box), pitch 16, yaw 0. On the sample's map each
+// stands beside its figures: a worker over its name in its card, a guard in its position's box,
+// a resident's or an idle resident's right of its card's columns, a house above its name.
+TEST_F(BaseCamp, OnTheSampleMapThePagesMonstersStandBesideTheirFigures) {
+  ASSERT_NO_FATAL_FAILURE(open_sample_base_files());
+  init_base_map();
+  const G3dBox box = base_world.box;
+  Close_3dAct();
+  FreePolyMemory(255);
+  FreeMapMemory();
+  G3dView* const view_before = g3d_view_get_current();
+  const Camera camera_before = base_camera;
+  G3dView view{};
+  g3d_view_set_current(&view);
+  ASSERT_EQ(g3d_view_set_projection(0, 0, 640, 480, 10.0f, 200.0f, 50000.0f), 1);
+  base_camera.set_mode(1);
+  base_camera.set_point_interp(1);
+  base_camera.set_angle_interp(1);
+  base_camera.set_dist_interp(1);
+  set_base_camera({box.max.x, 100, box.max.z, 16, 0, 0, 8000, 8000});
+  base_camera.update();
+  base_camera.apply_view();
+  // Where the feet land: strictly between left and right, and between top and bottom.
+  const struct { const char* what; float x, y, z; int left, right, top, bottom; } cases[] = {
+      // Worker cards from (260, 42): card i's box is x 285 + 65i to 345 + 65i; its name at y 235.
+      {"worker 1", 5550, 1100, 2500, 285, 345, 100, 235},   {"worker 2", 5860, 1000, 3150, 350, 410, 100, 235},
+      {"worker 3", 6294, 900, 3800, 415, 475, 100, 235},    {"worker 4", 6573, 1000, 3150, 480, 540, 100, 235},
+      {"worker 5", 6790, 1100, 2500, 545, 605, 100, 235},
+      // The idle resident right of its card's lines (to x 415) on the same panel.
+      {"idle resident", 6500, 550, 1800, 420, 620, 280, 445},
+      // Formation positions 1-5 in their boxes, from the position panel at (260, 42).
+      {"position 1", 6200, 1150, 2500, 405, 492, 133, 223}, {"position 2", 6650, 1550, 2500, 495, 582, 50, 140},
+      {"position 3", 6700, 800, 2500, 495, 582, 210, 300},  {"position 4", 5700, 800, 2500, 315, 402, 210, 300},
+      {"position 5", 5700, 1550, 2500, 315, 402, 50, 140},
+      // The candidate right of its card's figures (to x 372) on the card at (260, 42).
+      {"candidate", 6000, 700, 1800, 375, 500, 200, 445},
+      // The resident's card at (380, 42): its figures reach x 492; the details card at (25, 42) to 137.
+      {"resident", 6500, 700, 1800, 500, 620, 200, 445},    {"details", 5100, 700, 1800, 140, 265, 200, 445},
+      // A house kind's model on the build and houses pages, above its name at y 272.
+      {"house", 5800, 1000, 2500, 262, 622, 100, 272},
+  };
+  for (const auto& c : cases) {
+    const G3dVector p{c.x, c.y, c.z, 1};
+    G3dVector s{};
+    g3d_project_point(&p, &s);
+    EXPECT_GT(s.x, c.left) << c.what;
+    EXPECT_LT(s.x, c.right) << c.what;
+    EXPECT_GT(s.y, c.top) << c.what;
+    EXPECT_LT(s.y, c.bottom) << c.what;
+  }
+  base_camera = camera_before;
+  g3d_view_set_current(view_before);
 }
 
 TEST_F(BaseCamp, SavedHousesAreNeitherFoundedAgainNorProbed) {
