@@ -220,6 +220,47 @@ TEST(TitleMenu, EnterDuringTheIntroDoesNothing) {
   title_state = title_menu;
 }
 
+// A key press on the title's menu, read in one frame of its input.
+void press_on_title(KeyCode key) {
+  static std::uint32_t t = 20000;
+  grp_input.update_key(t += 100, key, false);
+  grp_input.update_key(t += 100, key, true);
+  input_game_start();
+  grp_input.update_key(t += 100, key, false);
+}
+
+void point_title_at(int x, int y) {
+  mouse_x = x;
+  mouse_y = y;
+  input_game_start();
+}
+
+// The pointer picks what it moves onto; a key moves the choice away from an item the pointer
+// rests on and the choice stays there until the pointer moves again; a click still chooses the
+// item under it.
+TEST(TitleMenu, KeysMoveTheChoiceWhileThePointerRestsOnAnItem) {
+  title_state = title_menu;
+  title_choice = title_new_game;
+  point_title_at(300, 200);
+  point_title_at(300, 350);
+  ASSERT_EQ(title_choice, title_quit) << "the pointer moved onto the quit item";
+  press_on_title(key_up);
+  EXPECT_EQ(title_choice, title_story);
+  input_game_start();
+  input_game_start();
+  EXPECT_EQ(title_choice, title_story) << "the resting pointer does not take the choice back";
+  press_on_title(key_up);
+  EXPECT_EQ(title_choice, title_options_item);
+  point_title_at(300, 240);
+  EXPECT_EQ(title_choice, title_load) << "a moved pointer picks again";
+  press_on_title(key_down);
+  ASSERT_EQ(title_choice, title_options_item);
+  press_on_title(key_mouse1);
+  EXPECT_EQ(title_choice, title_load) << "the click chooses the item under the pointer";
+  EXPECT_EQ(title_state, title_transition);
+  title_state = title_menu;
+}
+
 TEST_F(NewGame, ANewGameQueuesTheOpeningTalkAndSetsTheFirstMemberOnly) {
   GameMode = mode_title;
   set_flag(flag_debug_overlay);
@@ -314,6 +355,26 @@ TEST_F(TitleSound, TheMenuSoundPlaysOnceWhenTheIntroEnds) {
     update_game_start();
     EXPECT_EQ(sfx_bank.playing_count(), 1);
   }
+}
+
+// The title entered again (as after the ending) with the pointer resting where the last screen
+// left it, over the quit item: the menu keeps its choice until the pointer moves.
+TEST_F(TitleSound, ThePointerRestingOverAnItemOnEntryDoesNotChooseIt) {
+  SFLB_call_game_start(MODE_LEAVE, 0, 0);
+  title_choice = title_new_game;
+  SFLB_call_game_start(MODE_ENTER, 0, 0);
+  mouse_x = 300;
+  mouse_y = 350;
+  frame();
+  frame();
+  ASSERT_EQ(title_state, title_menu);
+  input_game_start();
+  EXPECT_EQ(title_choice, title_new_game);
+  press_on_title(key_down);
+  EXPECT_EQ(title_choice, title_load);
+  mouse_y = 351;
+  input_game_start();
+  EXPECT_EQ(title_choice, title_quit);
 }
 
 std::array<std::uint16_t, 8> stamp(int year, int month, int day, int hour, int minute, int second) {

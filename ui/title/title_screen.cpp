@@ -29,6 +29,7 @@
 #include "sound/music_director.h"
 #include "sound/sfx_bank.h"
 #include "ui/cursor.h"
+#include "ui/menu/menu_input.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/options_panel.h"
 #include "ui/title/new_game.h"
@@ -60,6 +61,9 @@ constexpr int menu_left = 256, menu_right = 383, menu_top = 196, menu_bottom = 3
 constexpr int menu_x = 256, menu_y = 195;
 constexpr int menu_row_y[title_items] = {0, 32, 65, 98, 130};
 constexpr std::uint16_t menu_chosen_qq_offset = 5;
+
+// Where the pointer stood when the menu last looked.
+PointerWatch title_pointer;
 
 // The transition's pictures: its sound, then the fade out.
 constexpr std::uint16_t transition_sound_picture = 20;
@@ -181,22 +185,32 @@ void play_intro() {
   if (playing && !(title_instance.state & act_state_finished)) return;
   play_sfx(sfx_title_menu, 1);
   title_state = title_menu;
+  // The pointer stays where the last screen left it (after the ending, after the load screen);
+  // resting there it picks nothing until it moves.
+  title_pointer.moved();
+  key_nav_mode = 1;
 }
 
 void input_menu() {
+  // A pointer that rests where the last screen left it must not win the choice back from the
+  // keys every frame: it picks an item when it moves onto it or clicks it.
+  if (title_pointer.moved()) key_nav_mode = 0;
   int item = -1;
   const int hovered = title_item_at(mouse_x, mouse_y);
-  if (hovered >= 0) {
+  const bool click = grp_input.key_press(key_mouse1);
+  if (hovered >= 0 && (!key_nav_mode || click)) {
     if (hovered != title_choice) play_sfx(sfx_title_cursor, 1);
     title_choice = hovered;
-    if (grp_input.key_press(key_mouse1)) item = hovered;
+    if (click) item = hovered;
   }
   if (grp_input.key_repeat(key_up) || grp_input.key_repeat(key_joy_up)) {
     if (title_choice > 0) --title_choice;
+    key_nav_mode = 1;
     play_sfx(sfx_title_cursor, 1);
   }
   if (grp_input.key_repeat(key_down) || grp_input.key_repeat(key_joy_down)) {
     if (title_choice < title_items - 1) ++title_choice;
+    key_nav_mode = 1;
     play_sfx(sfx_title_cursor, 1);
   }
   if (item >= 0 || grp_input.key_press(key_enter) || grp_input.key_press(key_space) ||
