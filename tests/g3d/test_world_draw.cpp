@@ -51,13 +51,14 @@ TEST_F(DrawTest, TheSampleWorldNearTheCameraTakesNoFog) {
   world(kit::sample_world(20001, 20002, 30001), &w);
   G3dMatrix identity = at(0, 0, 0);
   const ChartRecord far_fog{1.0f, 0.0f, 1.0f, 8640.0f, 9000.0f, 1.0f};
-  // By the west wall looking along it, into it and away from it; in a corner; in the middle.
+  // At the west end looking north along the wall, east from behind it and west past a pillar
+  // into it; in the south-west corner; from behind the south wall.
   const View views[] = {
       {"west end looking north", {700, 100, 3000, 0}, {25, 0, 0, 0}, 2200},
-      {"west end looking west", {900, 100, 3000, 0}, {25, 270, 0, 0}, 1500},
-      {"west end looking east", {700, 100, 3000, 0}, {25, 90, 0, 0}, 2200},
+      {"west end looking east from behind the wall", {900, 100, 3000, 0}, {25, 270, 0, 0}, 1500},
+      {"west end looking west past a pillar", {700, 100, 3000, 0}, {25, 90, 0, 0}, 2200},
       {"south-west corner", {600, 100, 600, 0}, {30, 225, 0, 0}, 1800},
-      {"middle", {3000, 100, 1500, 0}, {20, 0, 0, 0}, 2200},
+      {"behind the south wall", {3000, 100, 1500, 0}, {20, 0, 0, 0}, 2200},
   };
   for (const View& v : views) {
     SCOPED_TRACE(v.reference);
