@@ -137,7 +137,7 @@ TEST_F(ModelCacheTest, WorldsLoadIntoCallersRecordsThroughTheIndexFileNumbers) {
   folder.write_world(4, 11, kit::wld_file(kit::sample_world(20001, 20001, 20001)));
   G3dWld w;
   EXPECT_EQ(LoadWldMemory(&w, 12001), 1);
-  EXPECT_EQ(w.names.size(), 8u);
+  EXPECT_EQ(w.names.size(), kit::sample_world(20001, 20001, 20001).names.size());
   platform::clear_recorded_boxes();
   EXPECT_EQ(LoadWldMemory(&w, 12002), 0) << "file number 0";
   EXPECT_EQ(platform::recorded_boxes().size(), 1u);

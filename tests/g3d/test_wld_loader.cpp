@@ -125,60 +125,72 @@ TEST(WldLoader, NamesAreBoundedToTheirSlots) {
   EXPECT_STREQ(w.names[2].data(), "c");
 }
 
+// Where the damages below find their bytes in a stored file of a world.
+struct Layout {
+  std::vector<kit::WldSectionPlace> sections;
+  std::size_t objects, names, first_vertices, first_indices;
+
+  explicit Layout(const kit::WldSpec& s)
+      : sections(kit::wld_sections(s)),
+        objects(s.objects.size()),
+        names(s.names.size()),
+        first_vertices(s.objects[0].vertices.size()),
+        first_indices(s.objects[0].indices.size()) {}
+  std::size_t section(std::uint32_t type) const {
+    for (const auto& p : sections)
+      if (p.type == type) return p.offset;
+    return 0;
+  }
+  // The first object's block in the geometry section, and its indices in that block.
+  std::size_t first_object() const { return section(wld_section_geometry) + 88 + 8 * objects; }
+  std::size_t first_indices_at() const { return first_object() + 68 + 40 * first_vertices + 4; }
+};
+
 // Damage to a stored file; each is refused and the record keeps the world it held.
 struct Damage {
   const char* name;
-  void (*apply)(Bytes& file, const std::vector<kit::WldSectionPlace>& at);
+  void (*apply)(Bytes& file, const Layout& at);
 };
 
-std::size_t section(const std::vector<kit::WldSectionPlace>& at, std::uint32_t type) {
-  for (const auto& p : at)
-    if (p.type == type) return p.offset;
-  return 0;
-}
 void put32(Bytes& b, std::size_t at, std::uint32_t v) { put_u32le(b.data() + at, v); }
-// The first object's block in the geometry section.
-std::size_t first_object(const std::vector<kit::WldSectionPlace>& at) {
-  return section(at, wld_section_geometry) + 88 + 8 * 8;
-}
 
 const Damage kDamages[] = {
-    {"18 sections", [](Bytes& f, const auto&) { put32(f, 8, 18); }},
-    {"section offset past the file", [](Bytes& f, const auto&) { put32(f, 16, 0x7FFFFFF0); }},
+    {"18 sections", [](Bytes& f, const Layout&) { put32(f, 8, 18); }},
+    {"section offset past the file", [](Bytes& f, const Layout&) { put32(f, 16, 0x7FFFFFF0); }},
     {"object count past the section",
-     [](Bytes& f, const auto& at) { put32(f, section(at, wld_section_geometry) + 84, 0x20000000); }},
+     [](Bytes& f, const Layout& at) { put32(f, at.section(wld_section_geometry) + 84, 0x20000000); }},
     {"object block size past the file",
-     [](Bytes& f, const auto& at) { put32(f, section(at, wld_section_geometry) + 88, 0x7FFFFFFF); }},
-    {"object vertex count past its block", [](Bytes& f, const auto& at) { put32(f, first_object(at) + 64, 5000); }},
+     [](Bytes& f, const Layout& at) { put32(f, at.section(wld_section_geometry) + 88, 0x7FFFFFFF); }},
+    {"object vertex count past its block", [](Bytes& f, const Layout& at) { put32(f, at.first_object() + 64, 5000); }},
     {"object index past its vertices",
-     [](Bytes& f, const auto& at) { put_u16le(f.data() + first_object(at) + 68 + 4 * 40 + 4, 4); }},
+     [](Bytes& f, const Layout& at) { put_u16le(f.data() + at.first_indices_at(), std::uint16_t(at.first_vertices)); }},
     {"object frame count past its block",
-     [](Bytes& f, const auto& at) { put32(f, first_object(at) + 68 + 160 + 4 + 12, 0x10000000); }},
-    {"name count past the section", [](Bytes& f, const auto& at) {
+     [](Bytes& f, const Layout& at) { put32(f, at.first_indices_at() + 2 * at.first_indices, 0x10000000); }},
+    {"name count past the section", [](Bytes& f, const Layout& at) {
        // The names follow the blocks; find them from the end of the geometry section.
-       std::size_t coll = section(at, wld_section_coll_tris);
-       put32(f, coll - 8 - 8 * 32 - 4, 0x0FFFFFFF);
+       std::size_t coll = at.section(wld_section_coll_tris);
+       put32(f, coll - 8 - at.names * 32 - 4, 0x0FFFFFFF);
      }},
     {"collision triangle count past the section",
-     [](Bytes& f, const auto& at) { put32(f, section(at, wld_section_coll_tris) + 32, 0x10000000); }},
+     [](Bytes& f, const Layout& at) { put32(f, at.section(wld_section_coll_tris) + 32, 0x10000000); }},
     {"collision grid cells past the section",
-     [](Bytes& f, const auto& at) { put32(f, section(at, wld_section_coll_grid), 0x10000); }},
+     [](Bytes& f, const Layout& at) { put32(f, at.section(wld_section_coll_grid), 0x10000); }},
     {"collision cell runs past the face list",
-     [](Bytes& f, const auto& at) {
-       std::size_t grid = section(at, wld_section_coll_grid);
+     [](Bytes& f, const Layout& at) {
+       std::size_t grid = at.section(wld_section_coll_grid);
        put_u16le(f.data() + grid + 60 + 4 * 16 + 8 * 3, 9);
      }},
     {"collision face past the triangles",
-     [](Bytes& f, const auto& at) { put32(f, section(at, wld_section_coll_grid) + 60, 6); }},
+     [](Bytes& f, const Layout& at) { put32(f, at.section(wld_section_coll_grid) + 60, 6); }},
     {"wall box count past the file",
-     [](Bytes& f, const auto& at) { put32(f, section(at, wld_section_wall_boxes) + 4, 0x08000000); }},
-    {"cut inside the header", [](Bytes& f, const auto&) { f.resize(100); }},
-    {"cut inside the wall boxes", [](Bytes& f, const auto&) { f.resize(f.size() - 20); }},
+     [](Bytes& f, const Layout& at) { put32(f, at.section(wld_section_wall_boxes) + 4, 0x08000000); }},
+    {"cut inside the header", [](Bytes& f, const Layout&) { f.resize(100); }},
+    {"cut inside the wall boxes", [](Bytes& f, const Layout&) { f.resize(f.size() - 20); }},
 };
 
 TEST(WldLoader, DamagedFilesAreRefusedAndTheRecordKeepsItsWorld) {
   const kit::WldSpec s = kit::sample_world(20001, 20002, 20003);
-  const auto at = kit::wld_sections(s);
+  const Layout at(s);
   for (const Damage& d : kDamages) {
     SCOPED_TRACE(d.name);
     G3dWld w;
@@ -249,7 +261,7 @@ TEST(WldLoader, IndexEntriesUseTheirFileNumbers) {
   EXPECT_EQ(test_support::box_texts(),
             std::vector<std::string>{"\xa7\xe4\xa4\xa3\xa8\xec \xa9\xd2\xbf\xef\xbe\xdc\xa4\xa7\xbc\xd2\xab\xac\xc0\xc9\xae\xd7 xxxxx.PLY"});
   EXPECT_EQ(g3d_idx_wld_load(&w, folder.model_dir().c_str(), &index, 3), 1);
-  EXPECT_EQ(w.object_count(), 8u);
+  EXPECT_EQ(w.object_count(), kit::sample_world(1, 2, 3).objects.size());
 }
 
 TEST(WldLoader, PackEntriesLoadLikeFiles) {
@@ -262,7 +274,7 @@ TEST(WldLoader, PackEntriesLoadLikeFiles) {
   ASSERT_EQ(g3d_load_pack_idx(&index, "MapPak.idx"), 1);
   G3dWld w;
   EXPECT_EQ(g3d_pack_wld_load(&w, folder.model_dir().c_str(), &index, 4), 1);
-  EXPECT_EQ(w.names.size(), 8u);
+  EXPECT_EQ(w.names.size(), kit::sample_world(1, 2, 3).names.size());
   EXPECT_EQ(g3d_pack_wld_load(&w, folder.model_dir().c_str(), &index, 0), 0);
   EXPECT_EQ(g3d_pack_wld_load(&w, (folder.model_dir() + "/none").c_str(), &index, 4), 0);
   EXPECT_EQ(platform::recorded_boxes().size(), 1u);

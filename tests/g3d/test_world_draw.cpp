@@ -42,6 +42,45 @@ TEST_F(DrawTest, SampleWorldReferences) {
   }
 }
 
+// The maps' fog lies over the far end of the view only. The floor and the walls the camera
+// stands among are drawn in pieces whose vertices carry their own fog: a piece reaching far off,
+// or behind the eye, would spread its corners' fog over the ground at the camera's feet.
+TEST_F(DrawTest, TheSampleWorldNearTheCameraTakesNoFog) {
+  use_test_textures();
+  G3dWld w;
+  world(kit::sample_world(20001, 20002, 30001), &w);
+  G3dMatrix identity = at(0, 0, 0);
+  const ChartRecord far_fog{1.0f, 0.0f, 1.0f, 8640.0f, 9000.0f, 1.0f};
+  // At the west end looking north along the wall, east from behind it and west past a pillar
+  // into it; in the south-west corner; from behind the south wall.
+  const View views[] = {
+      {"west end looking north", {700, 100, 3000, 0}, {25, 0, 0, 0}, 2200},
+      {"west end looking east from behind the wall", {900, 100, 3000, 0}, {25, 270, 0, 0}, 1500},
+      {"west end looking west past a pillar", {700, 100, 3000, 0}, {25, 90, 0, 0}, 2200},
+      {"south-west corner", {600, 100, 600, 0}, {30, 225, 0, 0}, 1800},
+      {"behind the south wall", {3000, 100, 1500, 0}, {20, 0, 0, 0}, 2200},
+  };
+  for (const View& v : views) {
+    SCOPED_TRACE(v.reference);
+    std::vector<std::uint16_t> frames[2];
+    for (int fogged = 0; fogged < 2; ++fogged) {
+      if (fogged) set_chart_map(&far_fog);
+      g3d_enable_fog(fogged);
+      clear_frame();
+      look_at(v.pivot, v.angles, v.distance);
+      renderer.draw_world(&identity, 0, &w, 0xFFFFFFFF, 0);
+      frames[fogged] = pixels();
+      renderer.present();
+    }
+    int fogged_near = 0;  // the lower half of the screen shows what stands within 3000 or so
+    for (std::size_t p = std::size_t(width) * height / 2; p < frames[0].size(); ++p)
+      fogged_near += frames[0][p] != frames[1][p];
+    EXPECT_EQ(fogged_near, 0);
+  }
+  set_chart_map(nullptr);
+  g3d_enable_fog(0);
+}
+
 }  // namespace
 
 namespace {
