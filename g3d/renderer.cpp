@@ -178,9 +178,10 @@ void g3d_renderer::set_vertex_fog_range(float start, float end, float bias) {
 std::uint32_t g3d_renderer::fog_of(float depth) const {
   if (!vertex_fog_) return 0xFF000000u;
   const float c = depth - (1.01f - fog_bias_);
-  if (!(c > fog_start_)) return 0xFF000000u;
-  // At and beyond the end of the range the fog is full (a factor of 0).
-  if (!(c < fog_end_)) return 0;
+  // Outside the range nothing is fogged. Past the end lie only vertices outside the view's depth
+  // (behind the eye, beyond the far plane): fogging them fully would carry the fog, through the
+  // near plane's clip, onto the ground at the camera's feet.
+  if (!(c > fog_start_) || !(c < fog_end_)) return 0xFF000000u;
   const double f = (1.0 - double((c - fog_start_) / (fog_end_ - fog_start_))) * 4278190080.0;
   return std::uint32_t(std::int64_t(f));
 }

@@ -104,8 +104,9 @@ TEST_F(RendererTest, FogWord) {
       {1.25f, 255},   // at the start: no fog
       {1.1f, 255},    // before the start
       {1.625f, 127},  // halfway
-      {2.0f, 0},      // at the end: full fog
-      {3.0f, 0},      // beyond the end: full fog, not clear
+      {1.999f, 0},    // just before the end: full fog
+      {2.0f, 255},    // at the end: outside the range, no fog
+      {3.0f, 255},    // beyond the end (behind the eye): no fog
   };
   for (const Case& c : cases) EXPECT_EQ(renderer.fog_of(c.depth) >> 24, c.top_byte) << c.depth;
 
