@@ -50,7 +50,6 @@
 #include "g3d/texture_file_cache.h"
 #include "g3d/view_zoom.h"
 #include "gfx2d/big5_gb_table.h"
-#include "gfx2d/big5_gb_text.h"
 #include "gfx2d/cddraw.h"
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/memoryer.h"
@@ -288,8 +287,6 @@ int init_game(platform::Window* window, platform::Instance* instance) {
   log_trace("Path:%s", game_dir.c_str());
   log_trace("------------Starting Init Game------------");
 
-  // The window question is drawn in the game's window: it shows the characters the game's text does.
-  platform::set_window_box_text_form(big5_text_as_drawn);
   int mode = choose_display_mode(window);
   if (!d3d_device.init(window, &display_device, 0, mode, 2, screen_width, screen_height, 16))
     return 0;
@@ -369,7 +366,6 @@ int end_game() {
   release_sound();
   release_caches();
   free_big5_gb();
-  platform::set_window_box_text_form(nullptr);
   font_20.release();
   font_16.release();
   font_12.release();

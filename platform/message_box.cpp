@@ -3,20 +3,8 @@
 #include "platform/backend.h"
 #include "platform/headless/message_box_headless.h"
 #include "platform/sdl/message_box_sdl.h"
-#include "platform/text_codec.h"
 
 namespace platform {
-namespace {
-
-BoxTextForm window_box_form = nullptr;
-
-}  // namespace
-
-void set_window_box_text_form(BoxTextForm form) { window_box_form = form; }
-
-std::string window_box_text(const std::string& big5) {
-  return window_box_form ? window_box_form(big5) : big5_to_utf8(big5);
-}
 
 BoxAnswer message_box(Window* owner, const std::string& text_big5, const std::string& caption_big5,
                       BoxButtons buttons, BoxIcon icon) {

@@ -11,8 +11,7 @@
 //
 // For every Big5 character of lead bytes 0xA1-0xF9 (code page 950 as glibc's iconv knows it) the
 // pair goes to the first of these that GB2312 has:
-//   1. the same character, unless OpenCC simplifies it in every use (後 -> 后): then its
-//      simplified form comes first;
+//   1. the same character;
 //   2. its simplified form (OpenCC's traditional-to-simplified characters, the simplified
 //      characters whose OpenCC traditional forms include it, Unihan's simplified variant and the
 //      characters whose Unihan traditional variant it is);
@@ -27,7 +26,6 @@
 // UNPAIRED.txt lists each with the reason.
 #include <iconv.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -303,15 +301,6 @@ Variants both_ways(const Variants& dict) {
   return out;
 }
 
-// Whether OpenCC turns c into other characters in every use. GB2312 carries a few such
-// traditional forms (後, 摺, 捱 ...) for rare uses; drawn among simplified text they would stand
-// out, so their simplified form goes before them.
-bool always_simplified(const Sources& s, Codepoint c) {
-  const auto it = s.opencc_simplified.find(c);
-  return it != s.opencc_simplified.end() &&
-         std::find(it->second.begin(), it->second.end(), c) == it->second.end();
-}
-
 // The character itself and its simplified forms.
 void add_with_simplified(std::vector<Codepoint>& out, const Sources& s, Codepoint c) {
   out.push_back(c);
@@ -340,7 +329,6 @@ std::vector<Codepoint> variants_of(const Sources& s, Codepoint c) {
 // Candidates in order of preference; the first that GB2312 has wins.
 std::vector<Codepoint> candidates_of(const Sources& s, Codepoint c) {
   std::vector<Codepoint> out;
-  if (always_simplified(s, c)) append(out, s.opencc_simplified, c);
   add_with_simplified(out, s, c);
   const std::vector<Codepoint> variants = variants_of(s, c);
   for (Codepoint v : variants) add_with_simplified(out, s, v);
@@ -430,7 +418,7 @@ int main(int argc, char** argv) {
         ++unpaired;
         continue;
       }
-      if (gb == conv.gb_of(c)) ++same;
+      if (!conv.gb_of(c).empty()) ++same;
       char rec[48];
       std::snprintf(rec, sizeof rec, "0x%02X,0x%02X,0x%02X,0x%02X,", trail, lead,
                     static_cast<unsigned char>(gb[1]), static_cast<unsigned char>(gb[0]));

@@ -42,10 +42,8 @@ BoxAnswer message_box(Window* owner, const std::string& text_big5, const std::st
   const BoxAnswer escape = buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;
   if (termination_signal() != 0) return escape;
   // A box with an owner (the window question at start) is drawn in the owner's window with the
-  // game's CJK font: SDL's X11 box cannot show every Chinese character. There it reads like the
-  // game's screens.
-  if (owner && sdl_renderer(owner))
-    return window_question(owner, window_box_text(text_big5), window_box_text(caption_big5), buttons);
+  // game's CJK font: SDL's X11 box cannot show every Chinese character.
+  if (owner && sdl_renderer(owner)) return window_question(owner, text, caption, buttons);
   int pressed = -1;
   int shown = wait_ending_helpers_on_signal([&] { return SDL_ShowMessageBox(&data, &pressed); });
   if (termination_signal() != 0) return escape;

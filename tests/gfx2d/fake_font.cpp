@@ -12,7 +12,6 @@ namespace {
 
 int render_count = 0;
 std::string last_text;
-std::string all_text;
 std::string opened_face;
 int opened_size = 0;
 
@@ -23,7 +22,6 @@ class FakeFont final : public platform::Font {
   void draw(const char* text, std::uint8_t* pixels, int width, int height, int pitch) override {
     ++render_count;
     last_text = text;
-    all_text += text;
     auto put = [&](int x, int y) {
       if (x >= 0 && x < width && y >= 0 && y < height) pixels[y * pitch + x] = 0xFF;
     };
@@ -56,7 +54,6 @@ std::unique_ptr<platform::Font> open_fake(const char* face, int size) {
 void install() {
   render_count = 0;
   last_text.clear();
-  all_text.clear();
   platform::set_font_opener(open_fake);
 }
 
@@ -65,8 +62,6 @@ void uninstall() { platform::set_font_opener(nullptr); }
 int renders() { return render_count; }
 
 const std::string& last_rendered() { return last_text; }
-
-const std::string& all_rendered() { return all_text; }
 
 const std::string& last_face() { return opened_face; }
 

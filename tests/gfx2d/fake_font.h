@@ -13,8 +13,6 @@ void uninstall();
 // Strings drawn by fake fonts since install.
 int renders();
 const std::string& last_rendered();
-// Every string drawn by fake fonts since install, one after the other.
-const std::string& all_rendered();
 // The face and size the last fake font was opened with.
 const std::string& last_face();
 int last_size();

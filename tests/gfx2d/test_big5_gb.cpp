@@ -50,11 +50,9 @@ TEST_F(Big5GbTable, SecondInitKeepsTheSameContents) {
   EXPECT_EQ(big5_to_gb(0x00A4), kUnpairedGbCode);
 }
 
-// Every Big5 character that GB2312 has maps to exactly that character, except the few
-// traditional forms GB2312 carries for rare uses, which take their simplified form; every
-// other pair names a GB2312 two-byte character.
+// Every Big5 character that GB2312 has maps to exactly that character; every other pair names
+// a GB2312 two-byte character.
 TEST_F(Big5GbTable, AgreesWithIconvForCharactersGb2312Has) {
-  const std::set<std::string> simplified_anyway = {"吒", "後", "捱", "菸", "摺", "醣", "麴", "甯"};
   init_big5_gb();
   int same = 0;
   for (unsigned lead = 0xA1; lead <= 0xF9; ++lead) {
@@ -63,11 +61,7 @@ TEST_F(Big5GbTable, AgreesWithIconvForCharactersGb2312Has) {
       const std::uint16_t gb = big5_to_gb(word_of(lead, trail));
       const std::string utf8 = platform::big5_to_utf8(std::string{char(lead), char(trail)});
       const std::string expect = platform::utf8_to_gb2312(utf8);
-      if (expect.size() == 2 && simplified_anyway.count(utf8)) {
-        EXPECT_NE(gb, word_of(static_cast<unsigned char>(expect[0]),
-                              static_cast<unsigned char>(expect[1])))
-            << utf8 << " is drawn in its traditional form";
-      } else if (expect.size() == 2) {
+      if (expect.size() == 2) {
         ++same;
         EXPECT_EQ(gb, word_of(static_cast<unsigned char>(expect[0]),
                               static_cast<unsigned char>(expect[1])))
@@ -100,10 +94,6 @@ TEST_F(Big5GbTable, CharactersTakeTheirOwnSimplifiedOrStandardForm) {
   const Case cases[] = {
       // Characters GB2312 has, simplified forms, punctuation.
       {"一", "一"}, {"們", "们"}, {"這", "这"}, {"裡", "里"}, {"麼", "么"}, {"戰", "战"}, {"，", "，"}, {"「", "「"},
-      // Traditional forms GB2312 carries for rare uses; simplified text writes the other form.
-      {"後", "后"}, {"摺", "折"}, {"捱", "挨"}, {"菸", "烟"}, {"甯", "宁"},
-      // ... while characters simplified text keeps in some words stay.
-      {"乾", "乾"}, {"覆", "覆"}, {"於", "於"}, {"徵", "徵"},
       // Variants whose standard form GB2312 has.
       {"妳", "你"}, {"姪", "侄"}, {"珮", "佩"}, {"搾", "榨"}, {"踫", "碰"}, {"燐", "磷"}, {"糢", "模"},
       {"鎗", "枪"}, {"鑪", "炉"}, {"瞇", "眯"}, {"毬", "球"}, {"勦", "剿"}, {"啣", "衔"}, {"慇", "殷"},

@@ -28,16 +28,4 @@ TEST(MessageBox, HeadlessRecordsEachBoxAndAnswersFromTheQueue) {
   EXPECT_TRUE(platform::recorded_boxes().empty());
 }
 
-// A box in the game's window shows Big5 decoded as it stands until the game registers its own
-// form of the text, and again once the form is taken away.
-TEST(MessageBox, BoxesInTheGamesWindowShowTheRegisteredFormOfTheText) {
-  const std::string big5 = "\xB4\xA3\xA5\xDC";      // "提示"
-  const std::string utf8 = "\xE6\x8F\x90\xE7\xA4\xBA";  // "提示"
-  EXPECT_EQ(platform::window_box_text(big5), utf8);
-  platform::set_window_box_text_form([](const std::string& text) { return "<" + text + ">"; });
-  EXPECT_EQ(platform::window_box_text(big5), "<" + big5 + ">");
-  platform::set_window_box_text_form(nullptr);
-  EXPECT_EQ(platform::window_box_text(big5), utf8);
-}
-
 }  // namespace
