@@ -32,6 +32,7 @@
 #include "sound/sfx_bank.h"
 #include "sound/sound_system.h"
 #include "sound/stream_manager.h"
+#include "ui/talk_msg.h"
 #include "ui/cursor.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/maps_writer.h"
@@ -255,10 +256,14 @@ TEST(TitleMenu, KeysMoveTheChoiceWhileThePointerRestsOnAnItem) {
   EXPECT_EQ(title_choice, title_load) << "a moved pointer picks again";
   press_on_title(key_down);
   ASSERT_EQ(title_choice, title_options_item);
+  input_game_start();
+  EXPECT_EQ(title_choice, title_options_item) << "Down, too, keeps the resting pointer from the choice";
   press_on_title(key_mouse1);
   EXPECT_EQ(title_choice, title_load) << "the click chooses the item under the pointer";
   EXPECT_EQ(title_state, title_transition);
   title_state = title_menu;
+  key_nav_mode = 0;
+  mouse_x = mouse_y = 0;
 }
 
 TEST_F(NewGame, ANewGameQueuesTheOpeningTalkAndSetsTheFirstMemberOnly) {
@@ -357,11 +362,13 @@ TEST_F(TitleSound, TheMenuSoundPlaysOnceWhenTheIntroEnds) {
   }
 }
 
-// The title entered again (as after the ending) with the pointer resting where the last screen
-// left it, over the quit item: the menu keeps its choice until the pointer moves.
-TEST_F(TitleSound, ThePointerRestingOverAnItemOnEntryDoesNotChooseIt) {
+// The title entered again (as after the ending) with the pointer left over the quit item: the
+// hovered item is chosen, as a pointer over the menu always chooses, and the arrow keys still move
+// the choice away from it while the pointer rests.
+TEST_F(TitleSound, APointerLeftOverAnItemChoosesItOnEntryAndTheKeysStillMoveTheChoice) {
   SFLB_call_game_start(MODE_LEAVE, 0, 0);
   title_choice = title_new_game;
+  key_nav_mode = 0;
   SFLB_call_game_start(MODE_ENTER, 0, 0);
   mouse_x = 300;
   mouse_y = 350;
@@ -369,12 +376,13 @@ TEST_F(TitleSound, ThePointerRestingOverAnItemOnEntryDoesNotChooseIt) {
   frame();
   ASSERT_EQ(title_state, title_menu);
   input_game_start();
-  EXPECT_EQ(title_choice, title_new_game);
-  press_on_title(key_down);
-  EXPECT_EQ(title_choice, title_load);
-  mouse_y = 351;
-  input_game_start();
   EXPECT_EQ(title_choice, title_quit);
+  press_on_title(key_up);
+  EXPECT_EQ(title_choice, title_story);
+  input_game_start();
+  EXPECT_EQ(title_choice, title_story) << "the resting pointer does not take the choice back";
+  key_nav_mode = 0;
+  mouse_x = mouse_y = 0;
 }
 
 std::array<std::uint16_t, 8> stamp(int year, int month, int day, int hour, int minute, int second) {

@@ -185,10 +185,6 @@ void play_intro() {
   if (playing && !(title_instance.state & act_state_finished)) return;
   play_sfx(sfx_title_menu, 1);
   title_state = title_menu;
-  // The pointer stays where the last screen left it (after the ending, after the load screen);
-  // resting there it picks nothing until it moves.
-  title_pointer.moved();
-  key_nav_mode = 1;
 }
 
 void input_menu() {
