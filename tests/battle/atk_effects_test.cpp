@@ -15,6 +15,7 @@
 #include "tests/fixtures/script_assembler.h"
 #include "tests/g3d/effects/effect_folder.h"
 
+namespace atk_effects_test {
 namespace {
 using namespace battle_test;
 using fixtures::assemble_atk;
@@ -307,3 +308,4 @@ TEST_F(AtkEmitters, AMissedHitMakesNoTargetEmitter) {
 }
 
 }  // namespace
+}  // namespace atk_effects_test

@@ -21,6 +21,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "tests/sound/sound_test.h"
 
+namespace atk_script_test {
 namespace {
 using namespace battle_test;
 using fixtures::assemble_atk;
@@ -701,3 +702,4 @@ TEST_F(Atk, ARefusedCompanionCallPlaysTheRefusalSound) {
 }
 
 }  // namespace
+}  // namespace atk_script_test

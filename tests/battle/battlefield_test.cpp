@@ -8,6 +8,7 @@
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/temp_folder.h"
 
+namespace battlefield_test {
 namespace {
 using namespace battle_test;
 
@@ -248,3 +249,4 @@ TEST_F(Ground, TheGridLiesWhereTheWorldLies) {
 }
 
 }  // namespace
+}  // namespace battlefield_test

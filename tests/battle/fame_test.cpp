@@ -20,6 +20,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "ui/talk_msg.h"
 
+namespace fame_test {
 namespace {
 using namespace fixtures;
 
@@ -427,3 +428,4 @@ TEST_F(FameRecords, TreasureImagesComeBackRefreshedAndReversed) {
 }
 
 }  // namespace
+}  // namespace fame_test

@@ -21,6 +21,7 @@
 #include "core/paths.h"
 #include "ui/talk_msg.h"
 
+namespace fight_choice_test {
 namespace {
 using namespace battle_test;
 using namespace fixtures;
@@ -353,3 +354,4 @@ TEST_F(ActorCamera, FramesTheActingUnitWithThePresetsOfItsView) {
 }
 
 }  // namespace
+}  // namespace fight_choice_test

@@ -43,6 +43,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "tests/sound/sound_test.h"
 
+namespace fight_controller_test {
 namespace {
 using namespace battle_test;
 using namespace fixtures;
@@ -922,3 +923,4 @@ TEST_F(Controller, TheNextBattleLeavesTheAlliesNoEffectOfTheClearedManagers) {
 }
 
 }  // namespace
+}  // namespace fight_controller_test

@@ -6,6 +6,7 @@
 #include "g3d/g3d_view.h"
 #include "tests/battle/battle_test.h"
 
+namespace fight_damage_test {
 namespace {
 using namespace battle_test;
 
@@ -510,3 +511,4 @@ TEST_F(Damage, MpAndSpNeverGoBelowEmpty) {
 }
 
 }  // namespace
+}  // namespace fight_damage_test

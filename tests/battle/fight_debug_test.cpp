@@ -19,6 +19,7 @@
 #include "ui/talk_msg.h"
 #include "data/map_role.h"
 
+namespace fight_debug_test {
 namespace {
 using namespace battle_test;
 
@@ -327,3 +328,4 @@ TEST_F(DevTools, F1ReadsTheAtkScriptsAgainAndSaysSo) {
 }
 
 }  // namespace
+}  // namespace fight_debug_test

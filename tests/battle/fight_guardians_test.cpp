@@ -29,6 +29,7 @@
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
 
+namespace fight_guardians_test {
 namespace {
 using namespace battle_test;
 using namespace fixtures;
@@ -305,3 +306,4 @@ TEST_F(Guardians, TheBattlesEndSendsTheSurvivorsBackWithFullHp) {
 }
 
 }  // namespace
+}  // namespace fight_guardians_test

@@ -8,6 +8,7 @@
 #include "battle/hud/monster_panel.h"
 #include "tests/battle/battle_test.h"
 
+namespace fight_hud_test {
 namespace {
 using namespace battle_test;
 
@@ -159,3 +160,4 @@ TEST_F(Hud, TheMonsterPanelShowsLiveValuesOrHidesEveryOne) {
 }
 
 }  // namespace
+}  // namespace fight_hud_test

@@ -5,6 +5,7 @@
 #include "tests/battle/battle_test.h"
 #include "tests/g3d/model_folder.h"
 
+namespace fight_man_draw_test {
 namespace {
 using namespace battle_test;
 
@@ -251,3 +252,4 @@ TEST_F(FightManDraw, TheVictoryTrailIsObjectOnesAndThePets) {
 }
 
 }  // namespace
+}  // namespace fight_man_draw_test

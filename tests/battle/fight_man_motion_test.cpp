@@ -13,6 +13,7 @@
 #include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
 
+namespace fight_man_motion_test {
 namespace {
 using namespace battle_test;
 
@@ -517,3 +518,4 @@ TEST_F(UnitMotion, AMonsterKilledByAHitFadesAsTheBodyAsksForIt) {
 }
 
 }  // namespace
+}  // namespace fight_man_motion_test

@@ -9,6 +9,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
 
+namespace fight_man_setup_test {
 namespace {
 using namespace battle_test;
 
@@ -302,3 +303,4 @@ TEST_F(FightManSetup, ASlotsNextUnitFallsWithoutTheLastUnitsHit) {
 }
 
 }  // namespace
+}  // namespace fight_man_setup_test

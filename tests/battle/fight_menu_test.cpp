@@ -23,6 +23,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "ui/talk_msg.h"
 
+namespace fight_menu_test {
 namespace {
 using namespace battle_test;
 using namespace fixtures;
@@ -736,7 +737,9 @@ TEST_F(Menu, TheMonsterPanelsKeysCloseIt) {
 }
 
 }  // namespace
+}  // namespace fight_menu_test
 
+namespace fight_menu_test {
 namespace {
 // The name table holds commands 1-28; a treasure may grant 29-49, whose slots draw no name
 // rather than a name read past the table.
@@ -749,3 +752,4 @@ TEST(MenuNames, CommandsBeyondTheNameTableHaveNone) {
   EXPECT_EQ(command_rule(29).action, CmdAction::target) << "a nameless treasure command still takes a target";
 }
 }  // namespace
+}  // namespace fight_menu_test

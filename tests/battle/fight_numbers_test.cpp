@@ -10,6 +10,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "tests/sound/sound_test.h"
 
+namespace fight_numbers_test {
 namespace {
 using namespace battle_test;
 
@@ -295,3 +296,4 @@ TEST_F(Numbers, ADodgePlaysItsSound) {
 }
 
 }  // namespace
+}  // namespace fight_numbers_test

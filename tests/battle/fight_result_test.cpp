@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 
+namespace fight_result_test {
 namespace {
 using namespace battle_test;
 using namespace fixtures;
@@ -306,3 +307,4 @@ TEST_F(Results, TheMaterialsArePaidWhenTheBattleWonNoMoney) {
 }
 
 }  // namespace
+}  // namespace fight_result_test

@@ -13,6 +13,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/act_folder.h"
 
+namespace fight_status_test {
 namespace {
 using namespace battle_test;
 
@@ -539,3 +540,4 @@ TEST_F(Status, TheHudsStatusIconsAnimate) {
 }
 
 }  // namespace
+}  // namespace fight_status_test

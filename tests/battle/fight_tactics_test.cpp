@@ -17,6 +17,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "ui/talk_msg.h"
 
+namespace fight_tactics_test {
 namespace {
 using namespace battle_test;
 
@@ -314,3 +315,4 @@ TEST_F(Special, AFailedCaptureNamesTheLevelGap) {
 }
 
 }  // namespace
+}  // namespace fight_tactics_test

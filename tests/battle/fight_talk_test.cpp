@@ -28,6 +28,7 @@
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
 
+namespace fight_talk_test {
 namespace {
 using namespace battle_test;
 using fixtures::assemble_fight_talk;
@@ -552,3 +553,4 @@ TEST_F(FightTalk, OperandsNamingNoUnitOrRecordPassWithAReport) {
 }
 
 }  // namespace
+}  // namespace fight_talk_test

@@ -11,6 +11,7 @@
 #include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
 
+namespace fight_treasure_states_test {
 namespace {
 using namespace battle_test;
 
@@ -186,3 +187,4 @@ TEST_F(TreasureStates, ACastsHitActsOnceThoughItsEventBitStaysRaised) {
 }
 
 }  // namespace
+}  // namespace fight_treasure_states_test

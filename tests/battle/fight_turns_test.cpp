@@ -16,6 +16,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "ui/talk_msg.h"
 
+namespace fight_turns_test {
 namespace {
 using namespace battle_test;
 
@@ -425,3 +426,4 @@ TEST_F(Turns, AnEnemyGrantedItsFlightFleesUnlessTheNoFleeWordHoldsIt) {
 }
 
 }  // namespace
+}  // namespace fight_turns_test

@@ -13,6 +13,7 @@
 #include "script/fight_ai.h"
 #include "tests/script/script_test.h"
 
+namespace ai_battle_test {
 namespace {
 using namespace script_test;
 using fixtures::assemble_ai;
@@ -313,3 +314,4 @@ TEST_F(BattleAi, EnemiesStandingJumpAndResetClearsTheDecision) {
 TEST_F(BattleAi, TheTableIsSorted) { EXPECT_TRUE(opcode_table_sorted(fight_ai_opcodes())); }
 
 }  // namespace
+}  // namespace ai_battle_test

@@ -9,6 +9,7 @@
 #include "ui/talk_msg.h"
 #include "tests/script/script_test.h"
 
+namespace ai_field_test {
 namespace {
 using namespace script_test;
 using fixtures::assemble_ai;
@@ -381,3 +382,4 @@ TEST_F(FieldAi, LeavingTheMapDropsThePathAndReturningClearsBit0) {
 }
 
 }  // namespace
+}  // namespace ai_field_test

@@ -7,6 +7,7 @@
 #include "tests/script/sample_talk_test.h"
 #include "ui/shop/shop.h"
 
+namespace sample_merchant_test {
 namespace {
 using namespace script_test;
 
@@ -43,3 +44,4 @@ TEST_F(SampleMerchant, OnlyTheFirstTalkGivesMoney) {
 }
 
 }  // namespace
+}  // namespace sample_merchant_test

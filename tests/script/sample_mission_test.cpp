@@ -6,6 +6,7 @@
 #include "tests/fixtures/sample_maps.h"
 #include "tests/script/sample_talk_test.h"
 
+namespace sample_mission_test {
 namespace {
 using namespace script_test;
 
@@ -52,3 +53,4 @@ TEST_F(SampleMission, TheFirstTalkAcceptsTheSecondFinishesAndRewards) {
 }
 
 }  // namespace
+}  // namespace sample_mission_test

@@ -6,6 +6,7 @@
 #include "tests/script/sample_talk_test.h"
 #include "ui/summon/summon.h"
 
+namespace sample_summoner_test {
 namespace {
 using namespace script_test;
 
@@ -45,3 +46,4 @@ TEST_F(SampleSummoner, OnlyTheFirstTalkGivesEggs) {
 }
 
 }  // namespace
+}  // namespace sample_summoner_test

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+namespace script_cursor_test {
 namespace {
 
 std::vector<std::uint8_t> body() {
@@ -70,3 +71,4 @@ TEST(ScriptCursor, MarksAreWrittenOnlyInsideTheScript) {
 }
 
 }  // namespace
+}  // namespace script_cursor_test

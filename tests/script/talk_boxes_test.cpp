@@ -14,6 +14,7 @@
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
 
+namespace talk_boxes_test {
 namespace {
 using namespace script_test;
 
@@ -224,3 +225,4 @@ TEST_F(TalkBoxes, ABoxTakesTheTalkTemplateAndThePendingNameOnce) {
 }
 
 }  // namespace
+}  // namespace talk_boxes_test

@@ -9,6 +9,7 @@
 #include "script/talk_ops.h"
 #include "tests/script/talk_group_test.h"
 
+namespace talk_camera_ops_test {
 namespace {
 using namespace script_test;
 
@@ -233,3 +234,4 @@ TEST_F(TalkCamera, AnotherEventsGoalIsSharedWhileItsEventStays) {
 }
 
 }  // namespace
+}  // namespace talk_camera_ops_test

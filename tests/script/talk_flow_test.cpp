@@ -6,6 +6,7 @@
 #include "script/talk_timer.h"
 #include "tests/script/script_test.h"
 
+namespace talk_flow_test {
 namespace {
 using namespace script_test;
 
@@ -193,3 +194,4 @@ TEST_F(TalkFlow, AnOpcodeAfterAnOddTextIsReadWhole) {
 }
 
 }  // namespace
+}  // namespace talk_flow_test

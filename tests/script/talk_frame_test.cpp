@@ -12,6 +12,7 @@
 #include "script/talk_ops.h"
 #include "tests/script/script_test.h"
 
+namespace talk_frame_test {
 namespace {
 using namespace script_test;
 using fixtures::Bytes;
@@ -267,3 +268,4 @@ TEST_F(TalkFrame, BaseBuildingOpcodesAdvanceByTheirAnswer) {
 }
 
 }  // namespace
+}  // namespace talk_frame_test

@@ -10,6 +10,7 @@
 #include "tests/fixtures/ply_model_kit.h"
 #include "tests/script/talk_group_test.h"
 
+namespace talk_look_ops_test {
 namespace {
 using namespace script_test;
 
@@ -461,3 +462,4 @@ TEST_F(TalkExpressionModel, ActZeroGivesPartFiveItsOwnTextureBack) {
 }
 
 }  // namespace
+}  // namespace talk_look_ops_test

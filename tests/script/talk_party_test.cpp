@@ -23,6 +23,7 @@
 #include "ui/shop/shop_rules.h"
 #include "ui/summon/summon.h"
 
+namespace talk_party_test {
 namespace {
 using namespace script_test;
 
@@ -397,3 +398,4 @@ TEST_F(TalkParty, SaveLoadAndTitleScreens) {
 }
 
 }  // namespace
+}  // namespace talk_party_test

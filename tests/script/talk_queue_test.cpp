@@ -12,6 +12,7 @@
 #include "ui/cursor.h"
 #include "tests/script/script_test.h"
 
+namespace talk_queue_test {
 namespace {
 using namespace script_test;
 
@@ -220,3 +221,4 @@ TEST_F(TalkQueue, MissingFilesAreReportedOneByOne) {
 }
 
 }  // namespace
+}  // namespace talk_queue_test

@@ -8,6 +8,7 @@
 #include "script/talk_ops.h"
 #include "tests/script/talk_group_test.h"
 
+namespace talk_role_ops_test {
 namespace {
 using namespace script_test;
 
@@ -417,3 +418,4 @@ TEST_F(TalkRoles, PlacingMovingOntoARoleAndANewAiScript) {
 }
 
 }  // namespace
+}  // namespace talk_role_ops_test

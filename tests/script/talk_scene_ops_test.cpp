@@ -15,6 +15,7 @@
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 
+namespace talk_scene_ops_test {
 namespace {
 using namespace script_test;
 
@@ -265,3 +266,4 @@ TEST_F(TalkScene, TheTileFadeWaitPassesWithNoTileFade) {
 }
 
 }  // namespace
+}  // namespace talk_scene_ops_test

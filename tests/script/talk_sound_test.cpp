@@ -6,6 +6,7 @@
 #include "tests/script/talk_group_test.h"
 #include "tests/sound/sound_test.h"
 
+namespace talk_sound_test {
 namespace {
 using namespace script_test;
 
@@ -147,3 +148,4 @@ TEST_F(TalkSound, EffectsPlayAndStopAndTheScriptGoesOn) {
 }
 
 }  // namespace
+}  // namespace talk_sound_test

@@ -5,6 +5,7 @@
 #include "script/script_values.h"
 #include "tests/script/talk_group_test.h"
 
+namespace talk_values_test {
 namespace {
 using namespace script_test;
 
@@ -204,3 +205,4 @@ TEST_F(TalkValues, ResidentsMoveInAndOutAndAreTested) {
 }
 
 }  // namespace
+}  // namespace talk_values_test

@@ -11,6 +11,7 @@
 #include "tests/script/talk_group_test.h"
 #include "ui/talk_msg.h"
 
+namespace talk_video_ops_test {
 namespace {
 using namespace script_test;
 
@@ -191,3 +192,4 @@ TEST_F(TalkVideo, TheAnimatedCameraIsWaitedForHeldReleasedAndEnded) {
 }
 
 }  // namespace
+}  // namespace talk_video_ops_test

@@ -25,6 +25,7 @@
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 
+namespace talk_view_ops_test {
 namespace {
 using namespace script_test;
 
@@ -449,3 +450,4 @@ TEST_F(TalkOnSampleMaps, TheCameraLooksAtTheTaggedPartOfARolesModel) {
 }
 
 }  // namespace
+}  // namespace talk_view_ops_test

@@ -6,6 +6,7 @@
 #include "script/talk_ops.h"
 #include "tests/script/talk_group_test.h"
 
+namespace talk_walk_ops_test {
 namespace {
 using namespace script_test;
 
@@ -295,3 +296,4 @@ TEST_F(TalkWalks, KeepingThePlayersDirectionLocksItForTheNextWalkStep) {
 }
 
 }  // namespace
+}  // namespace talk_walk_ops_test
