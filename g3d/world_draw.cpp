@@ -165,10 +165,16 @@ bool g3d_renderer::is_occluder(const G3dMatrix* m, const G3dWldObj& o) const {
   G3dMatrix identity;
   g3d_mat_identity(&identity);
   if (!g3d_mat_box_overlap(*m, o.box, identity, span)) return false;
-  G3dVector centre;
-  const G3dVector sc{o.sphere.centre.x, o.sphere.centre.y, o.sphere.centre.z, 1};
-  g3d_mat_transform(m, &sc, &centre);
-  return g3d_line_hit_box(eye, focus_point_, centre, o.box.min, o.box.max.x, o.box.max.y, o.box.max.z) != 0;
+  // The segment test takes a box about a role's feet: centred on its base in x and z, standing
+  // on it. A world object's box lies anywhere in the world, so it goes in as such a box about the
+  // middle of its floor; handed over as it stands, a wall's box would float half its height
+  // above the wall, and a camera at the party's height would never find it in the way.
+  const float half_x = (o.box.max.x - o.box.min.x) / 2, half_z = (o.box.max.z - o.box.min.z) / 2;
+  const G3dVector foot_in_object{o.box.min.x + half_x, o.box.min.y, o.box.min.z + half_z, 1};
+  G3dVector foot;
+  g3d_mat_transform(m, &foot_in_object, &foot);
+  const G3dVector low{-half_x, 0, -half_z, 0};
+  return g3d_line_hit_box(eye, focus_point_, foot, low, half_x, o.box.max.y - o.box.min.y, half_z) != 0;
 }
 
 void g3d_renderer::draw_grid_object(const G3dMatrix* m, const G3dMatrix& c, const G3dWld* world,

@@ -164,11 +164,28 @@ class ShotIndex {
     std::snprintf(name, sizeof name, "%06d.png", *(it - 1));
     return run.read((std::filesystem::path("shots") / name).string());
   }
+  test_support::Frame565 frame(const fixtures::TempFolder& run, int n) const {
+    return test_support::shot_on_screen((run.path() / "shots").string(), n);
+  }
 
  private:
   std::filesystem::path dir_;
   std::vector<int> frames_;
 };
+
+// Two shots alike but for the compass's ring under the minimap, which turns a little every frame
+// drawn since the program started.
+bool alike_but_the_compass(const test_support::Frame565& a, const test_support::Frame565& b) {
+  constexpr int ring_left = 0, ring_right = 140, ring_top = 140, ring_bottom = 250;
+  if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size()) return false;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (x >= ring_left && x < ring_right && y >= ring_top && y < ring_bottom) continue;
+      const std::size_t i = std::size_t(y) * std::size_t(a.width) + std::size_t(x);
+      if (a.pixels[i] != b.pixels[i]) return false;
+    }
+  return true;
+}
 
 // The scribe's save (slot 0) loaded in a fresh process from the title (input/play_through_resume.txt),
 // with the input the play-through gives after its save screen closes: from the load's first field
@@ -179,8 +196,8 @@ class ShotIndex {
 // the camera goes on from where it stood, a proportional glide's last fraction short of its goal.
 // Left out, by a cause no slot carries: the frames where the play-through's scribe still turns
 // back from his talk (a load ends the talk at once; he stands turned back, as he ends there) and
-// the load's roles fade in; and the encounter on, whose roll takes the random numbers, which
-// run from the program's start.
+// the load's roles fade in; the compass's ring; and the encounter on, whose roll takes the random
+// numbers, which run from the program's start.
 TEST_F(PlayThroughProcess, TheScribesSaveLoadedInAFreshProcessDrawsTheUninterruptedRunsFrames) {
   fixtures::TempFolder resumed;
   ASSERT_TRUE(fixtures::write_sample_game(resumed.path()));
@@ -200,7 +217,8 @@ TEST_F(PlayThroughProcess, TheScribesSaveLoadedInAFreshProcessDrawsTheUninterrup
     int differing = 0, first = -1;
     for (int k = w.first; k < w.end; ++k) {
       const int n = first_field_frame + k;
-      if (played_shots.on_screen(*dir_, n + earlier) != resumed_shots.on_screen(resumed, n)) {
+      if (played_shots.on_screen(*dir_, n + earlier) != resumed_shots.on_screen(resumed, n) &&
+          !alike_but_the_compass(played_shots.frame(*dir_, n + earlier), resumed_shots.frame(resumed, n))) {
         ++differing;
         if (first < 0) first = n;
       }

@@ -11,6 +11,7 @@
 #include "data/role_rows.h"
 #include "field/field_camera_state.h"
 #include "field/field_draw.h"
+#include "field/minimap.h"
 #include "field/role_move.h"
 #include "sound/music_director.h"
 #include "tests/field/sample_map_test.h"
@@ -207,6 +208,20 @@ TEST(MinimapOffsets, ThreeMapsMoveTheirPicture) {
   for (const Case& c : {Case{101, 0}, Case{13030, 120}, Case{13051, 50}, Case{13060, 280}, Case{13061, 0}}) {
     EXPECT_EQ(minimap_picture_offset(c.map).x, c.x) << c.map;
     EXPECT_EQ(minimap_picture_offset(c.map).y, 0) << c.map;
+  }
+}
+
+// Both of the sample's maps show their minimap: the leader's arrow in the middle of the map's
+// picture (its animation's second item).
+TEST_F(MapChange, TheSamplesMapsShowTheLeaderOnTheirMinimap) {
+  for (std::uint16_t map : {fixtures::sample_village, fixtures::sample_path}) {
+    SCOPED_TRACE(map);
+    enter(map, 1000, 3000);
+    EXPECT_EQ(minimap.tracked_id(), 1);
+    EXPECT_NE(minimap.FindMarker(1), nullptr);
+    EXPECT_EQ(minimap.picture().act, map_record.map_act);
+    EXPECT_EQ(minimap.picture().qq, 1);
+    EXPECT_FALSE(test_flag(flag_minimap_hidden));
   }
 }
 

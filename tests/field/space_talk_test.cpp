@@ -45,6 +45,7 @@ TEST_F(SpaceTalk, TheProbeInFrontReachesFartherThanTheRadiusAround) {
       {"a person 80 in front", {80, 0, 0, small}, true},
       {"a person 80 behind", {-80, 0, 0, small}, true},
       {"a person 80 aside", {0, 80, 0, small}, true},
+      {"a person of the sample's width touching at the side", {0, 60, 0, 30}, true},
       {"a person 60 behind and 60 aside", {-60, 60, 0, small}, true},
       {"a person 101 in front", {101, 0, 0, small}, false},
       {"a person 90 aside and 50 up (103 away)", {0, 90, 50, small}, false},

@@ -173,21 +173,23 @@ TEST_F(DrawTest, InGridModeAnOpaqueObjectBeforeTheFocusIsDrawnLastAndSeeThrough)
   struct Case {
     std::uint32_t wall_flags;
     int occluder_test;
+    float focus_y;  // the eye stands as high
+    int probe_y;    // a pixel of the wall with the floor behind it
     bool see_through;
-  } cases[] = {{0, 1, true}, {0, 0, false}, {0x200000, 1, false}};
+  } cases[] = {{0, 1, 500, 400, true},  {0, 0, 500, 400, false}, {0x200000, 1, 500, 400, false},
+               // The field's camera at the party's height, below the wall's middle.
+               {0, 1, 100, 280, true},  {0, 0, 100, 280, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.wall_flags);
+    SCOPED_TRACE(testing::Message() << c.wall_flags << " " << c.occluder_test << " " << c.focus_y);
     G3dWld w;
     world(floor_and_wall(c.wall_flags), &w);
     g3d_wld_build_grid(&w, 2500);
-    // The eye at the wall's middle height: the segment test takes an object's box as centred
-    // on its sphere centre, standing on it.
-    field_view({3000, 500, 3000, 0}, kAhead, 2000);
+    field_view({3000, c.focus_y, 3000, 0}, kAhead, 2000);
     renderer.set_grid_mode(1);
     renderer.set_occluder_test(c.occluder_test);
     clear_frame();
     renderer.draw_world(&id, 0, &w, 0xFF00FF00, 0);  // the colour is ignored in grid mode
-    const std::uint16_t p = pixel(320, 400);
+    const std::uint16_t p = pixel(320, c.probe_y);
     EXPECT_GT(blue_of(p), 0u);
     EXPECT_EQ(green_of(p), 0u);
     EXPECT_EQ(red_of(p) > 0, c.see_through) << "the floor shows through the wall";
