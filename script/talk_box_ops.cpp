@@ -117,9 +117,13 @@ SliceResult talk_text_colour(TalkRun& run) {
 
 namespace {
 // A question whose box a later talk closed can never be answered (and an answer given now is the
-// later talk's): the talk stops where it was, as a replaced talk does, and gives its speaker back.
+// later talk's): the talk stops where it was, as a replaced talk does, and gives its speaker back,
+// turned the way it faced before the talk (the later talk's end turns back only its own speaker).
 SliceResult stop_unanswerable_choice(TalkRun& run) {
-  if (MapRole* r = role_by_id(run.ev->RoleID)) r->STATE &= ~(state_in_talk | state_held);
+  if (MapRole* r = role_by_id(run.ev->RoleID)) {
+    r->STATE &= ~(state_in_talk | state_held);
+    if ((r->STATE & state_turns_back) && !(r->flagEx & 1)) turn_speaker_back(*r);
+  }
   del_talk_event(run.ev);
   return SliceResult::EventGone;
 }

@@ -98,21 +98,23 @@ void turn_roles_back(std::uint16_t speaker) {
       r.expression_saved_key = 0;
     }
     if (!(r.STATE & state_turns_back) || (r.flagEx & 1)) continue;
-    if (r.RoleID == speaker) {
-      if (r.turned_to_talk == 1) {
-        r.STATE |= state_turn_steps;
-        r.turn_dir = std::fmod(r.kept_dir, 360.0f);
-        set_role_turn(&r);
-      } else {
-        r.turn_dir = r.kept_dir;
-        r.DIR = r.turn_dir;
-      }
-      r.turned_to_talk = 0;
-    }
+    if (r.RoleID == speaker) turn_speaker_back(r);
     if (!(r.STATE & state_keep_qq)) r.anim.qq = 0;
   }
 }
 }  // namespace
+
+void turn_speaker_back(MapRole& r) {
+  if (r.turned_to_talk == 1) {
+    r.STATE |= state_turn_steps;
+    r.turn_dir = std::fmod(r.kept_dir, 360.0f);
+    set_role_turn(&r);
+  } else {
+    r.turn_dir = r.kept_dir;
+    r.DIR = r.turn_dir;
+  }
+  r.turned_to_talk = 0;
+}
 
 MapRole* role_by_id(std::uint16_t id) {
   const std::uint16_t i = find_role(id);

@@ -26,6 +26,8 @@ using TalkOpRow = OpcodeRow<TalkRun>;
 
 // The map role of a RoleID, or null when none is on the map.
 MapRole* role_by_id(std::uint16_t id);
+// The speaker of an ended talk faces where it faced before the talk turned it to the player.
+void turn_speaker_back(MapRole& r);
 // Reports a role an opcode needs and does not find: the message takes the talk number, the
 // opcode and the RoleID.
 void report_talk_role(const TalkRun& run, const char* message, std::uint16_t id);

@@ -109,6 +109,10 @@ TEST_F(TalkBoxes, ATalkQueuedDuringAQuestionStopsTheQuestionsTalk) {
     add_role(0xFF01);
     player_role_index = add_role(0xFF02);
     const int speaker = add_role(old_woman);
+    // She turned to the player when the talk began; she faced 90 before it.
+    gmMapRole[speaker].STATE |= state_turns_back;
+    gmMapRole[speaker].kept_dir = 90;
+    gmMapRole[speaker].DIR = 270;
     load_talks({{5, fixtures::assemble_talk("message_box 1002 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb.\"; choice [@a @b]; "
                                             "a: set_flag 600; end; b: set_flag 601; end")},
                 {6, fixtures::assemble_talk(later.source)}});
@@ -132,6 +136,7 @@ TEST_F(TalkBoxes, ATalkQueuedDuringAQuestionStopsTheQuestionsTalk) {
     }
     EXPECT_EQ(find_talks_proc(old_woman), 0) << "the asking talk left the queue";
     EXPECT_EQ(gmMapRole[speaker].STATE & (state_in_talk | state_held), 0u) << "its speaker talks again";
+    EXPECT_EQ(gmMapRole[speaker].DIR, 90.0f) << "and faces the way she faced before the talk";
     EXPECT_FALSE(test_flag(600) || test_flag(601)) << "nobody answered its question";
     EXPECT_EQ(test_flag(611), later.asks) << "the later question took the answer";
     EXPECT_EQ(find_talks_proc(0xFF01), 0) << "the later talk ended";
@@ -139,6 +144,32 @@ TEST_F(TalkBoxes, ATalkQueuedDuringAQuestionStopsTheQuestionsTalk) {
     del_all_talkmsg();
     del_all_tbutton();
   }
+}
+
+// A talk queued before another has opened its box takes nothing from it: the question the first
+// talk asks afterwards, in a box of its own, is answered.
+TEST_F(TalkBoxes, AQuestionAskedInABoxOpenedAfterALaterTalkWasQueuedIsAnswered) {
+  add_role(0xFF01);
+  player_role_index = add_role(0xFF02);
+  add_role(1002);
+  load_talks({{5, fixtures::assemble_talk("message_box 1002 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb.\"; choice [@a @b]; "
+                                          "a: set_flag 600; end; b: set_flag 601; end")},
+              {6, fixtures::assemble_talk("set_flag 610; end")}});
+  queue(5, 1002);
+  queue(6, 0xFF01);
+  run_talk_queue();
+  run_talk_queue();
+  const TextButton button;
+  add_tbutton(&button);
+  add_tbutton(&button);
+  tbutton_choice = 1;
+  tbutton_confirmed = 1;
+  for (int frame = 0; frame < 4; ++frame) run_talk_queue();
+  EXPECT_TRUE(test_flag(610)) << "the later talk ran";
+  EXPECT_TRUE(test_flag(601)) << "the question took its answer";
+  EXPECT_EQ(find_talks_proc(1002), 0);
+  del_all_talkmsg();
+  del_all_tbutton();
 }
 
 TEST_F(TalkBoxes, AChoiceWithoutItsEntryIsReportedAndPassed) {
