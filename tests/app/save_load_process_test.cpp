@@ -112,12 +112,12 @@ double black_share(const test_support::Frame565& f) {
 // the camera's eye outside and X takes it back. Each turn is played on the path before the scribe
 // (frames 836-850 of new_game_save.txt); the field must stay drawn while his box is open; the
 // save is loaded from the title (title_load.txt) and the field compared with a reference once
-// the camera has settled: a turned camera loads turned, as the player left it. A turn leaves the
-// pitch a whole turn from its goal (358 against -2): the glide back to a yaw of 0, in play (Q then
-// E) or on loading (Z then X), once took a direction of zero length and blanked the field for good.
+// the camera has settled. A turn leaves the pitch a whole turn from its goal (358 against -2):
+// the glide back to a yaw of 0, in play (Q then E) or on loading (Q, the drag, Z then X), once
+// took a direction of zero length and blanked the field for good.
 struct CameraTurn {
   const char* name;
-  const char* reference;  // the field as the saving run showed it when the save was made
+  const char* reference;  // the yaw turns all settle where a save without a turn does
   bool developer_keys;
   bool outside_eye;  // the save holds camera mode 4 and its eye
   bool turned;       // the yaw that field drawing stored is a turn away from 0
@@ -168,10 +168,10 @@ TEST_P(TurnedCameraSave, LoadsItsFieldInAFreshProcess) {
 INSTANTIATE_TEST_SUITE_P(
     SaveLoadProcess, TurnedCameraSave,
     ::testing::Values(
-        CameraTurn{"q", "load_after_turn_q", false, false, true, "840 down q\n850 up q\n"},
-        CameraTurn{"e", "load_after_turn_e", false, false, true, "840 down e\n850 up e\n"},
+        CameraTurn{"q", "load_path_saved_spot", false, false, true, "840 down q\n850 up q\n"},
+        CameraTurn{"e", "load_path_saved_spot", false, false, true, "840 down e\n850 up e\n"},
         CameraTurn{"q_then_e", "load_path_saved_spot", false, false, false, "836 down q\n841 up q\n841 down e\n846 up e\n"},
-        CameraTurn{"drag", "load_after_turn_drag", false, false, true,
+        CameraTurn{"drag", "load_path_saved_spot", false, false, true,
                    "838 mouse 320 240\n840 hold right\n841 mouse 360 240\n843 mouse 350 240\n"
                    "845 mouse 340 240\n848 release right\n850 mouse 600 20\n"},
         CameraTurn{"z", "load_after_turn_z", true, true, false,

@@ -639,45 +639,6 @@ TEST_F(SaveFiles, TheCameraOfAnEyeSetFromOutsideIsSavedAndLoadedBack) {
   }
 }
 
-// A camera the player turned (keys or the mouse turn the camera, not the settings a talk set)
-// is saved with the angles it turns toward, and loads turned: at once when it stood still, and
-// going on toward them when it was still turning.
-TEST_F(SaveFiles, ATurnedCameraLoadsTurned) {
-  const struct {
-    const char* what;
-    float stood_yaw;  // where the turn had come to at saving time
-  } cases[] = {{"a turn that ended", 90}, {"a turn under way", 60}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    map_record.map_number = village;
-    field_camera_state = FieldCameraState{};
-    field_camera_state.angle_interp = camera_snap;
-    field_camera_state.target_angles[0] = -2;  // what the talk set
-    field_camera = Camera{};
-    field_camera.set_angles(-2, c.stood_yaw, 0);
-    field_camera.update();
-    field_camera.set_angles(-2, 90, 0);  // the player's turn
-    field_camera_state.current_angles[0] = -2, field_camera_state.current_angles[1] = c.stood_yaw;
-    ASSERT_TRUE(save_game("06.sav"));
-    std::vector<std::uint8_t> image;
-    ASSERT_TRUE(chang_lzo2save("06.sav", image));
-    const ByteReader stored(image.data(), image.size());
-    const std::size_t angles = save_header_offset("camera") + 4 * save_camera_angles_word;
-    EXPECT_EQ(stored.f32_at(angles), -2.0f);
-    EXPECT_EQ(stored.f32_at(angles + 4), 90.0f);
-
-    field_camera = Camera{};
-    field_camera_state = FieldCameraState{};
-    ASSERT_EQ(load_game("06.sav"), 1);
-    float yaw = 0;
-    field_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
-    EXPECT_EQ(yaw, c.stood_yaw) << "the load shows the view of the saving time";
-    field_camera.update();
-    field_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
-    EXPECT_EQ(yaw, 90.0f) << "and the turn ends where the player turned to";
-  }
-}
-
 // A leader loaded onto another role steps 150 aside: +x, or -x when +x is taken by a role or
 // lies past the world's edge (x 6000), and so on; one standing free stays.
 TEST_F(SaveFiles, TheLoadedLeaderStepsOffARoleItStandsOn) {

@@ -89,12 +89,6 @@ void capture_camera(SaveHeader& h) {
   field_camera_state_to_image(field_camera_state, image);
   ByteReader r(image, sizeof image);
   for (int i = 0; i < save_camera_words; ++i) h.camera[i] = r.u32_at(std::size_t(4 * i));
-  // The settings hold the angles a talk last set; the turns the player made since (keys, the
-  // mouse) went to the camera alone. The save keeps the angles the camera turns toward, so that a
-  // loaded game shows the view its player had turned to and a glide goes on toward its end.
-  float goal[3] = {};
-  field_camera.get_angles(&goal[0], &goal[1], &goal[2], nullptr, nullptr, nullptr);
-  for (int k = 0; k < 3; ++k) h.camera[save_camera_angles_word + k] = float_word(goal[k]);
   const bool outside_eye = field_camera.get_mode() == camera_mode_outside_eye;
   h.camera[save_camera_mode_word] = outside_eye ? camera_mode_outside_eye : 0;
   if (outside_eye) {

@@ -17,7 +17,6 @@ constexpr int save_camera_words = 32;
 // Words of the camera settings that hold the live camera at saving time.
 constexpr int save_camera_mode_word = 6;   // 4 when the eye is set from outside, else 0
 constexpr int save_camera_eye_word = 7;    // 7-9: the eye, only when the mode is 4
-constexpr int save_camera_angles_word = 13;  // 13-15: the angles the camera turns toward
 
 struct SaveHeader {
   std::uint16_t time[8] = {};                // year, month, day of week, day, hour, minute,
