@@ -169,26 +169,29 @@ TEST_F(DrawTest, OccludersFadeFromTheEyeToTheFocusDistance) {
 }
 
 TEST_F(DrawTest, InGridModeAnOpaqueObjectBeforeTheFocusIsDrawnLastAndSeeThrough) {
-  G3dMatrix id = at(0, 0, 0);
   struct Case {
     std::uint32_t wall_flags;
     int occluder_test;
     float focus_y;  // the eye stands as high
     int probe_y;    // a pixel of the wall with the floor behind it
     bool see_through;
+    float shift = 0;  // the world is drawn moved this far along x and z, the camera with it
   } cases[] = {{0, 1, 500, 400, true},  {0, 0, 500, 400, false}, {0x200000, 1, 500, 400, false},
                // The field's camera at the party's height, below the wall's middle.
-               {0, 1, 100, 280, true},  {0, 0, 100, 280, false}};
+               {0, 1, 100, 280, true},  {0, 0, 100, 280, false},
+               // The wall is looked for where the world's matrix puts it.
+               {0, 1, 100, 280, true, 1000}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.wall_flags << " " << c.occluder_test << " " << c.focus_y);
+    SCOPED_TRACE(testing::Message() << c.wall_flags << " " << c.occluder_test << " " << c.focus_y << " " << c.shift);
     G3dWld w;
     world(floor_and_wall(c.wall_flags), &w);
     g3d_wld_build_grid(&w, 2500);
-    field_view({3000, c.focus_y, 3000, 0}, kAhead, 2000);
+    G3dMatrix placed = at(c.shift, 0, c.shift);
+    field_view({3000 + c.shift, c.focus_y, 3000 + c.shift, 0}, kAhead, 2000);
     renderer.set_grid_mode(1);
     renderer.set_occluder_test(c.occluder_test);
     clear_frame();
-    renderer.draw_world(&id, 0, &w, 0xFF00FF00, 0);  // the colour is ignored in grid mode
+    renderer.draw_world(&placed, 0, &w, 0xFF00FF00, 0);  // the colour is ignored in grid mode
     const std::uint16_t p = pixel(320, c.probe_y);
     EXPECT_GT(blue_of(p), 0u);
     EXPECT_EQ(green_of(p), 0u);
