@@ -11,6 +11,7 @@
 #include "g3d/renderer.h"
 #include "platform/window.h"
 #include "tests/app/game_harness.h"
+#include "tests/fixtures/contrast.h"
 #include "ui/ui_numbers.h"
 #include "ui/window_frame.h"
 
@@ -27,18 +28,8 @@ Colour8 unpack_565(std::uint16_t p) {
 std::uint16_t pack_565(Colour8 c) { return std::uint16_t(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
 Colour8 of_table(std::uint32_t rgb) { return {int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)}; }
 
-// Relative luminance of an sRGB colour, and the contrast ratio of two colours.
-double luminance(Colour8 c) {
-  auto linear = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-}
-double contrast(Colour8 a, Colour8 b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+std::uint32_t rgb_of(Colour8 c) { return std::uint32_t(c.r << 16 | c.g << 8 | c.b); }
+double contrast(Colour8 a, Colour8 b) { return fixtures::contrast_ratio(rgb_of(a), rgb_of(b)); }
 
 // The light text colours the pages write on this frame: white (message boxes, dialogs, options,
 // the placement list's neighbours), 6 and 7 (the monster panel, the use box, the learned-art

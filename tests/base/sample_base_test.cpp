@@ -14,24 +14,10 @@
 #include "data/item_data.h"
 #include "data/object_db.h"
 #include "tests/base/base_test.h"
+#include "tests/fixtures/contrast.h"
 #include "tests/fixtures/sample_base.h"
 
 namespace {
-
-// The relative luminance of a 0xRRGGBB colour, for the contrast ratio of two colours.
-double luminance(std::uint32_t rgb) {
-  double sum = 0;
-  const double weight[3] = {0.2126, 0.7152, 0.0722};
-  for (int c = 0; c < 3; ++c) {
-    const double v = double((rgb >> (16 - 8 * c)) & 0xFF) / 255.0;
-    sum += weight[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-  }
-  return sum;
-}
-double contrast(std::uint32_t a, std::uint32_t b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // Places, on their panel (ACT 9925's QQ), where a page prints plain text in one text colour.
 struct PlainText {
@@ -68,7 +54,7 @@ TEST(SampleBasePanels, PlainTextStandsOutFromThePanelUnderIt) {
       for (int x = t.x; x < t.x + t.w; ++x) {
         const std::int64_t ground = fixtures::sample_panel_pixel(t.qq, x, y);
         ASSERT_GE(ground, 0) << t.what << " at " << x << "," << y;
-        worst = std::min(worst, contrast(text_colour_table[t.colour], std::uint32_t(ground)));
+        worst = std::min(worst, fixtures::contrast_ratio(text_colour_table[t.colour], std::uint32_t(ground)));
       }
     EXPECT_GE(worst, 3.0) << t.what;
   }
