@@ -117,8 +117,10 @@ SliceResult talk_text_colour(TalkRun& run) {
 
 namespace {
 // A question whose box a later talk closed can never be answered (and an answer given now is the
-// later talk's): the talk stops where it was, as a replaced talk does, and gives its speaker back,
-// turned the way it faced before the talk (the later talk's end turns back only its own speaker).
+// later talk's), nor one left with no box at all (a map change, a return or another talk's
+// close-box took it): only an open box reads the answer. The talk stops where it was, as a
+// replaced talk does, and gives its speaker back, turned the way it faced before the talk (the
+// later talk's end turns back only its own speaker).
 SliceResult stop_unanswerable_choice(TalkRun& run) {
   if (MapRole* r = role_by_id(run.ev->RoleID)) {
     r->STATE &= ~(state_in_talk | state_held);
@@ -131,7 +133,11 @@ SliceResult stop_unanswerable_choice(TalkRun& run) {
 
 SliceResult talk_choice(TalkRun& run) {
   if (run.slot >= 0 && talk_boxes_closed[run.slot]) return stop_unanswerable_choice(run);
-  if (tbutton_confirmed != 1) return SliceResult::Wait;
+  if (tbutton_confirmed != 1) {
+    if (talkmsg_count() > 0) return SliceResult::Wait;
+    del_all_tbutton();  // the buttons of a box that is gone
+    return stop_unanswerable_choice(run);
+  }
   const std::size_t count = run.cur.table_count();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const int n = tbutton_choice;

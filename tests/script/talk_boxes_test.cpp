@@ -74,7 +74,8 @@ TEST_F(TalkBoxes, CloseBoxClearsTheOpenBitAndEndsTheSlice) {
 
 TEST_F(TalkBoxes, ChoiceWaitsThenJumpsByTheHighlightedButton) {
   add_role(0xFF01);
-  MapRole& ev = run_once("choice [@a @b @c]; a: set_flag 600; end; b: set_flag 601; end; c: set_flag 602; end");
+  MapRole& ev = run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb. %Bc.\"; choice [@a @b @c]; "
+                         "a: set_flag 600; end; b: set_flag 601; end; c: set_flag 602; end");
   tbutton_count = 3;
   tbutton_choice = 1;
   for (int i = 0; i < 3; ++i) run_talk(&ev);
@@ -172,9 +173,40 @@ TEST_F(TalkBoxes, AQuestionAskedInABoxOpenedAfterALaterTalkWasQueuedIsAnswered) 
   del_all_tbutton();
 }
 
+// Only an open box reads an answer: a question whose box something else took (a map change
+// closes every box; another talk closes the speaker's) stops its talk and gives its speaker back.
+TEST_F(TalkBoxes, AQuestionLeftWithoutAnyBoxStopsItsTalk) {
+  const struct Taker {
+    const char* name;
+    void (*take)();
+  } takers[] = {{"a map change", [] { del_all_talkmsg(); }}, {"a close-box of the speaker", [] { del_talkmsg(1002); }}};
+  for (const Taker& taker : takers) {
+    SCOPED_TRACE(taker.name);
+    fixtures::reset_game_state();
+    add_role(0xFF01);
+    player_role_index = add_role(0xFF02);
+    const int speaker = add_role(1002);
+    load_talks({{5, fixtures::assemble_talk("message_box 1002 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb.\"; choice [@a @b]; "
+                                            "a: set_flag 600; end; b: set_flag 601; end")}});
+    queue(5, 1002);
+    run_talk_queue();
+    run_talk_queue();
+    const TextButton button;
+    add_tbutton(&button);
+    add_tbutton(&button);
+    ASSERT_NE(find_talks_proc(1002), 0) << "the question waits";
+    taker.take();
+    run_talk_queue();
+    EXPECT_EQ(find_talks_proc(1002), 0) << "the talk stopped";
+    EXPECT_EQ(gmMapRole[speaker].STATE & (state_in_talk | state_held), 0u);
+    EXPECT_EQ(tbutton_count, 0) << "no button outlives its box";
+    EXPECT_FALSE(test_flag(600) || test_flag(601));
+  }
+}
+
 TEST_F(TalkBoxes, AChoiceWithoutItsEntryIsReportedAndPassed) {
   add_role(0xFF01);
-  MapRole& ev = run_once("choice [@a]; set_flag 601; end; a: set_flag 600; end");
+  MapRole& ev = run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba.\"; choice [@a]; set_flag 601; end; a: set_flag 600; end");
   tbutton_choice = 2;
   tbutton_confirmed = 1;
   run_talk(&ev);
