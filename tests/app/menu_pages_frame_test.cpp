@@ -237,6 +237,7 @@ TEST(MenuPagesFrame, TheSampleMechanismsPageShowsTheKiteAndItsText) {
   };
   EXPECT_GT(colours(105, 350, 545, 372), 2u) << "the kite's text on the info panel's face";
   EXPECT_GT(colours(100, 60, 600, 340), 6u) << "the kite's model above the panel";
+  EXPECT_LE(colours(100, 446, 590, 470), 2u) << "nothing of it under the panel, where it would cover the page buttons";
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   end_game();
 }
