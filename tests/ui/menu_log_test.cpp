@@ -157,7 +157,9 @@ TEST_F(Log, TheChartsCursorRowShowsWhileTheTabStripHasTheFocus) {
     draw_log_page(0, 0);
     EXPECT_EQ(log_focus, log_focus_tabs);
     EXPECT_EQ(screen.count_other_than(backdrop, 109, 350, 549, 425) > 0, c.row) << "the HELP text";
-    if (c.tab == log_tab_monsters) EXPECT_EQ(screen.count_other_than(backdrop, 415, 219, 600, 333) > 0, c.row) << "the values";
+    if (c.tab == log_tab_monsters) {
+      EXPECT_EQ(screen.count_other_than(backdrop, 415, 219, 600, 333) > 0, c.row) << "the values";
+    }
   }
   fake_font::release_game_fonts();
 }
