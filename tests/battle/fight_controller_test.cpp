@@ -99,6 +99,15 @@ class Controller : public BattleTest {
     fight_cam_saved.set_angles(33, 33, 33);
     fight_cam_saved.update();
   }
+  // Battle 1 meets one slime, battle 2 three in a row, on the same battlefield.
+  void write_one_then_three_slimes() {
+    kit::BattlefieldSpec one, three;
+    one.world_act = three.world_act = 7;
+    one.enemies = {{slime, 0, 0, 300, 0, 0}};
+    three.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 0, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
+    const auto bytes = kit::battlefield_dat({one, three}, 2);
+    dir.write("ACT/Battlefield.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
   // A maps.dat naming the victory's two songs (rows 14 and 20), opened as the game opens it.
   void open_victory_songs(const char* win, const char* after) {
     MapsDat db;
@@ -859,12 +868,7 @@ TEST_F(Controller, TheEndCameraWrapsItsYawAndTheDefeatViewBacksAway) {
 }
 
 TEST_F(Controller, TheNextBattleReplacesTheEnemiesAndKeepsTheAllies) {
-  kit::BattlefieldSpec one, three;
-  one.world_act = three.world_act = 7;
-  one.enemies = {{slime, 0, 0, 300, 0, 0}};
-  three.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 0, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
-  const auto bytes = kit::battlefield_dat({one, three}, 2);
-  dir.write("ACT/Battlefield.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  write_one_then_three_slimes();
   EXPECT_EQ(fight_next_battle(2), 0) << "no battle runs";
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
@@ -887,12 +891,7 @@ TEST_F(Controller, TheNextBattleReplacesTheEnemiesAndKeepsTheAllies) {
 // The next battle clears the effect managers and their ids start again from 0: an ally that
 // kept its old ids would steer the new enemies' effects, its ground effect first.
 TEST_F(Controller, TheNextBattleLeavesTheAlliesNoEffectOfTheClearedManagers) {
-  kit::BattlefieldSpec one, three;
-  one.world_act = three.world_act = 7;
-  one.enemies = {{slime, 0, 0, 300, 0, 0}};
-  three.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 0, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
-  const auto bytes = kit::battlefield_dat({one, three}, 2);
-  dir.write("ACT/Battlefield.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  write_one_then_three_slimes();
   const auto effects = kit::effect_dat_file({{1001, kit::smoke_def(0)}});
   dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(effects.data()), effects.size()));
   set_effect_path((dir.path() / "ACT").string().c_str());
