@@ -189,9 +189,13 @@ void draw_overlays() {
 
 }  // namespace
 
+// Bit 0x1 of the box state hides the minimap only while a box is on screen (a script's timed
+// box writes it): a closed box writes the same bit, and taken alone it left the minimap, the
+// compass and the M key dead after every talk until some other talk cleared the word.
 bool field_minimap_shown() {
+  const bool timed_box_up = (talk_box_state & talk_box_blocks_minimap) && talkmsg_count() > 0;
   return (map_record.map_flags & map_has_minimap) && !test_flag(flag_cursor_hidden) &&
-         !test_flag(flag_minimap_hidden) && !(talk_box_state & talk_box_blocks_minimap);
+         !test_flag(flag_minimap_hidden) && !timed_box_up;
 }
 
 void draw_field() {

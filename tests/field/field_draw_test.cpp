@@ -18,6 +18,7 @@
 #include "tests/fixtures/sample_maps.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "ui/talk_msg.h"
 
 namespace {
 
@@ -106,10 +107,14 @@ TEST_F(FieldDraw, MinimapShowsOnlyOnMinimapMapsWhenNothingHidesIt) {
     EXPECT_FALSE(field_minimap_shown()) << flag;
     clear_flag(flag);
   }
-  talk_box_state = 1;
-  EXPECT_FALSE(field_minimap_shown());
   talk_box_state = 0x10;
-  EXPECT_TRUE(field_minimap_shown());
+  EXPECT_TRUE(field_minimap_shown()) << "a waiting box leaves it on";
+  add_time_msg(320, 240, 0, 100, "box%Q", 0);
+  talk_box_state = 1;
+  EXPECT_FALSE(field_minimap_shown()) << "a script's timed box hides it";
+  del_all_talkmsg();
+  talk_box_state = 1;
+  EXPECT_TRUE(field_minimap_shown()) << "a closed box leaves it shown (and M working)";
 }
 
 TEST_F(FieldDraw, VillageFrameWithMinimap) {
