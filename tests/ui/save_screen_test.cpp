@@ -46,6 +46,9 @@ using namespace fixtures;
 constexpr const char saved_message[] = "\xA6\x73\xC0\xC9\xA7\xB9\xB2\xA6!!%Q";
 // "存檔失敗!!%Q"
 constexpr const char failed_message[] = "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1!!%Q";
+// "存檔損毀，無法讀取!!%Q"
+constexpr const char damaged_message[] =
+    "\xA6\x73\xC0\xC9\xB7\x6C\xB7\xB4\xA1\x41\xB5\x4C\xAA\x6B\xC5\xAA\xA8\xFA!!%Q";
 constexpr std::uint16_t narrator_speaker = 0xFF01;
 
 class SlotScreens : public ::testing::Test {
@@ -306,6 +309,37 @@ TEST_F(SlotScreens, ASlotThatDoesNotLoadIsTriedOnce) {
   EXPECT_EQ(load_screen.load_request, 0);
   const std::string lines = dir.read("debug.txt").substr(before.size());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+}
+
+// A slot file that is there but does not read is marked damaged, not shown as an empty slot,
+// and choosing it says so; a missing file is an empty slot and is refused without a word.
+TEST_F(SlotScreens, ADamagedSlotIsMarkedAndItsLoadIsRefusedWithAMessage) {
+  const Bytes whole = kit::save_slot_file(kit::save_image(kit::SaveKit{}));
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damaged[] = {{"random bytes", std::string(300, '\x7F')},
+                 {"cut to 100 bytes", as_string(Bytes(whole.begin(), whole.begin() + 100))},
+                 {"empty", ""}};
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.what);
+    dir.write("Save/00.sav", d.bytes);
+    call_load_system(MODE_ENTER, 0, 0);
+    EXPECT_EQ(save_summaries[0].valid, 0);
+    EXPECT_EQ(save_summaries[0].damaged, 1);
+    EXPECT_EQ(save_summaries[1].damaged, 0) << "a missing file is an empty slot";
+    load_screen.load_request = 1;
+    std::strcpy(load_screen.slot_name, "00.sav");
+    update_load_system();
+    EXPECT_EQ(GameMode, mode_load);
+    EXPECT_EQ(message_text(), damaged_message);
+    del_all_talkmsg();
+    std::strcpy(load_screen.slot_name, "01.sav");
+    load_screen.load_request = 1;
+    update_load_system();
+    EXPECT_EQ(talkmsg_count(), 0);
+    call_load_system(MODE_LEAVE, 0, 0);
+  }
 }
 
 }  // namespace

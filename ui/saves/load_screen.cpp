@@ -7,6 +7,26 @@
 #include "ui/talk_msg.h"
 #include "ui/ui_numbers.h"
 
+namespace {
+
+// "存檔損毀，無法讀取!!%Q"
+constexpr const char damaged_message[] =
+    "\xA6\x73\xC0\xC9\xB7\x6C\xB7\xB4\xA1\x41\xB5\x4C\xAA\x6B\xC5\xAA\xA8\xFA!!%Q";
+constexpr int message_x = 320, message_top = 135;  // below the row's label
+constexpr std::uint32_t message_duration = 200;  // units of 10 ms
+
+// A slot whose file is there but does not load says so over its row; an empty one only sounds
+// the refusal.
+void refuse_load() {
+  play_sfx(sfx_refuse, 1);
+  if (!save_slot_file_exists(load_screen.slot_name)) return;
+  del_all_talkmsg();
+  add_time_msg(message_x, save_slot_list.cursor_row * save_row_pitch + message_top, 0, message_duration,
+               damaged_message, 0);
+}
+
+}  // namespace
+
 void input_load_system() {
   const SlotListInput in = input_slot_list();
   if (in.confirm) {
@@ -25,12 +45,12 @@ void input_load_system() {
   }
 }
 
-// A slot that does not load is tried once: the refusal sound, and the list stays.
+// A slot that does not load is tried once: the refusal, and the list stays.
 void update_load_system() {
   if (!load_screen.load_request) return;
   load_screen.load_request = 0;
   if (load_game(load_screen.slot_name) != 1) {
-    play_sfx(sfx_refuse, 1);
+    refuse_load();
     return;
   }
   call_load_system(MODE_LEAVE, 0, 0);

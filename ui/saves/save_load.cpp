@@ -10,7 +10,9 @@
 #include "core/game_mode.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "core/paths.h"
 #include "gfx2d/game_fonts.h"
+#include "platform/files.h"
 #include "sound/sfx_bank.h"
 #include "ui/saves/save_file.h"
 #include "ui/saves/save_image.h"
@@ -145,7 +147,12 @@ void read_save_summaries() {
   for (int i = 0; i < save_rows; ++i) {
     const std::string name = save_slot_name(save_slot_list.top_item + i);
     SaveSummary& s = save_summaries[i];
-    if (read_save_summary(name.c_str(), &s) != 1) continue;
+    if (read_save_summary(name.c_str(), &s) != 1) {
+      const bool damaged = save_slot_file_exists(name.c_str());
+      s = SaveSummary{};  // a damaged header shows none of its fields
+      s.damaged = damaged ? 1 : 0;
+      continue;
+    }
     s.valid = 1;
     load_save_thumbnail(name.c_str(), &s.thumbnail);
   }
@@ -205,6 +212,11 @@ SlotListInput input_slot_list() {
 
 bool slot_list_cancel_pressed() {
   return any_press({key_lctrl, key_rctrl, KeyCode(key_joy_button1 + 1), key_escape});
+}
+
+bool save_slot_file_exists(const char* name) {
+  std::string path = game_dir;
+  return append_path(path, save_folder_name) && append_path(path, name) && platform::file_exists(path);
 }
 
 void cursor_slot_name(char (&out)[save_slot_name_size]) {

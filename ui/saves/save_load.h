@@ -73,5 +73,7 @@ struct SlotListInput {
 SlotListInput input_slot_list();
 // One of the cancel keys (not the mouse's) was pressed.
 bool slot_list_cancel_pressed();
+// Whether the slot file (by name) is in the game's Save folder, readable or not.
+bool save_slot_file_exists(const char* name);
 // The visible slot of the cursor row, "%02d.sav".
 void cursor_slot_name(char (&out)[save_slot_name_size]);

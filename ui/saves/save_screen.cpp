@@ -1,12 +1,9 @@
 // The save screen's input: the slot chosen, the overwrite question, the leave.
 #include <cstring>
-#include <string>
 
 #include "core/game_mode.h"
-#include "core/paths.h"
 #include "data/item_list.h"
 #include "data/party.h"
-#include "platform/files.h"
 #include "sound/sfx_bank.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
@@ -35,11 +32,6 @@ constexpr int overwrite_button = 0;
 int cursor_message_y() { return save_slot_list.cursor_row * save_row_pitch + message_top; }
 
 void leave() { call_save_system(MODE_LEAVE, 0, 0); }
-
-bool slot_file_exists(const char* name) {
-  std::string path = game_dir;
-  return append_path(path, save_folder_name) && append_path(path, name) && platform::file_exists(path);
-}
 
 // The save item is taken before the slot is written, so the saved bag no longer holds it (a
 // load must not give it back); a failed write puts it back, into the count, with its mark.
@@ -77,7 +69,7 @@ void answer_overwrite(int button) {
 void confirm_slot() {
   play_sfx(sfx_select, 1);
   cursor_slot_name(save_screen.slot_name);
-  if (slot_file_exists(save_screen.slot_name)) {
+  if (save_slot_file_exists(save_screen.slot_name)) {
     set_tbutton_cancel(1);
     add_txt_msg(question_x, cursor_message_y(), question_w, message_h, 0, 0, overwrite_question, msg_user_value);
     save_screen.prompt_open = 1;
