@@ -164,6 +164,28 @@ TEST_F(OptionsPage, LeavingThePageSetsTheHintAndShadowFlagsAndTheShadowFrame) {
   }
 }
 
+// The Enter that opened the system page from the menu bar, held on, runs none of its commands:
+// it once opened the save screen a moment after the page when a load was meant. A fresh press
+// does.
+TEST_F(OptionsPage, TheEnterHeldFromTheMenuBarRunsNoCommandAFreshPressDoes) {
+  ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+  step();
+  press(key_down);
+  press(key_up);  // wraps to the system entry
+  step({key_enter});
+  ASSERT_EQ(menu_page, menu_page_system);
+  ASSERT_EQ(system_tab, system_tab_save);
+  for (int frame = 0; frame < 30; ++frame) step({key_enter});
+  EXPECT_EQ(GameMode, mode_menu) << "no save screen";
+  EXPECT_EQ(menu_page, menu_page_system);
+  step();
+  press(key_right);
+  press(key_right);
+  ASSERT_EQ(system_tab, system_tab_options);
+  press(key_enter);
+  EXPECT_EQ(system_state, system_state_options);
+}
+
 TEST_F(OptionsPage, TheQuitQuestionWritesUserCfgForEveryAnswer) {
   struct Case {
     const char* name;

@@ -160,7 +160,9 @@ void input_system_page() {
     reset_tab_bounce();
     menu_hint_key = system_tab;
   }
-  if (confirm || confirm_key(&GrpInput::key_repeat_fast) || grp_input.key_repeat(key_down)) {
+  // Enter and Space take a fresh press: the Enter that opened this page from the menu bar, held
+  // on, repeated into the save screen a moment later.
+  if (confirm || confirm_key(&GrpInput::key_press) || grp_input.key_repeat(key_down)) {
     run_command();
     options_editing = system_state == system_state_options;
     return;
