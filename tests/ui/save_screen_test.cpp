@@ -44,8 +44,9 @@ using namespace fixtures;
 
 // "存檔完畢!!%Q"
 constexpr const char saved_message[] = "\xA6\x73\xC0\xC9\xA7\xB9\xB2\xA6!!%Q";
-// "存檔失敗!!%Q"
-constexpr const char failed_message[] = "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1!!%Q";
+// "存檔失敗!!%N無法寫入 Save 資料夾%Q"
+constexpr const char failed_message[] =
+    "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1!!%N\xB5\x4C\xAA\x6B\xBC\x67\xA4\x4A Save \xB8\xEA\xAE\xC6\xA7\xA8%Q";
 // "存檔損毀，無法讀取!!%Q"
 constexpr const char damaged_message[] =
     "\xA6\x73\xC0\xC9\xB7\x6C\xB7\xB4\xA1\x41\xB5\x4C\xAA\x6B\xC5\xAA\xA8\xFA!!%Q";
@@ -282,6 +283,41 @@ TEST_F(SlotScreens, AFailedSaveKeepsTheSaveItemAndTheScreen) {
   EXPECT_EQ(get_item_num(&party_bag, object_save_item), 1);
   EXPECT_EQ(item_save_mark, 1);
   EXPECT_EQ(message_text(), failed_message);
+}
+
+// The failure says why and waits for the player (it once closed itself within a second); while
+// it is open the list takes no key, so the Enter that closes it saves nothing again, and a
+// cancel key closes it without leaving the screen.
+TEST_F(SlotScreens, AFailedSaveWaitsForThePlayerAndTakesNoKeyMeanwhile) {
+  dir.write("Save", "a file where the folder should be");
+  for (KeyCode closing : {key_enter, key_escape}) {
+    SCOPED_TRACE(closing);
+    call_save_system(MODE_ENTER, 0, 0);
+    press(key_enter);
+    ASSERT_EQ(message_text(), failed_message);
+    const std::uint32_t clock = game_clock;
+    for (int frame = 0; frame < 200; ++frame) {  // six seconds of frames
+      game_clock += 30;
+      show_talkmsg();
+    }
+    EXPECT_EQ(talkmsg_count(), 1) << "still open";
+    const std::string log_before = dir.read("debug.txt");
+    now_ += 1000;
+    grp_input.update_key(now_, closing, false);
+    now_ += 100;
+    grp_input.update_key(now_, closing, true);
+    input_talkmsg();
+    input_save_system();
+    show_talkmsg();
+    grp_input.update_key(now_ + 50, closing, false);
+    input_save_system();
+    game_clock = clock;
+    EXPECT_EQ(talkmsg_count(), 0) << "the key closed it";
+    EXPECT_EQ(dir.read("debug.txt"), log_before) << "no second try to save";
+    EXPECT_EQ(GameMode, mode_save);
+    press(key_escape);
+    EXPECT_EQ(GameMode, mode_field) << "the list takes its keys again";
+  }
 }
 
 TEST_F(SlotScreens, TheSaveScreenOpenedFromTheMenuKeepsTheMenusSnapshot) {

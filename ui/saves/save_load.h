@@ -20,6 +20,7 @@ constexpr std::uint16_t save_resource_act = 9926;  // QQ 33 money, 30 metal, 31 
 struct SaveScreenState {
   int prompt_open = 0;       // the overwrite question is open
   int saved_open = 0;        // the "saved" message is open
+  int failed_open = 0;       // the message of a failed save is open
   int leave_countdown = 0;   // 0 idle, else the frames counted up to save_leave_frames
   char slot_name[save_slot_name_size] = {};
 };

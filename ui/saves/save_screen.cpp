@@ -21,11 +21,15 @@ constexpr const char overwrite_question[] =
     "\xBD\x54\xA9\x77\xAD\x6E\xC2\xD0\xBB\x5C\xB6\xDC\x3F \x25\x42\xBD\x54\xA9\x77./\x25\x42\xA9\xF1\xB1\xF3.%Q";
 // "存檔完畢!!%Q"
 constexpr const char saved_message[] = "\xA6\x73\xC0\xC9\xA7\xB9\xB2\xA6!!%Q";
-// "存檔失敗!!%Q"
-constexpr const char save_failed_message[] = "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1!!%Q";
+// "存檔失敗!!%N無法寫入 Save 資料夾%Q"
+constexpr const char save_failed_message[] =
+    "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1!!%N\xB5\x4C\xAA\x6B\xBC\x67\xA4\x4A Save \xB8\xEA\xAE\xC6\xA7\xA8%Q";
 constexpr int message_top = 70;
 constexpr int question_x = 180, question_w = 320, saved_x = 224, saved_w = 192, message_h = 64;
 constexpr std::uint32_t saved_min_ms = 100, saved_duration = 100;
+// The failure waits for the player, two lines high; half a second passes before a key counts.
+constexpr int failed_x = 160, failed_w = 320, failed_h = 100;
+constexpr std::uint32_t failed_min_ms = 500;
 constexpr std::uint32_t msg_user_value = 2;
 constexpr int overwrite_button = 0;
 
@@ -46,12 +50,22 @@ bool save_taking_save_item(const char* slot_name) {
   return false;
 }
 
-// A failed write keeps the save item and the screen: the player may try another slot.
+// A failed write keeps the save item and the screen: the player may try another slot once the
+// message, which says why, is closed.
 void report_failed_save() {
   del_all_talkmsg();
   play_sfx(sfx_refuse, 1);
-  add_txt_msg(saved_x, cursor_message_y(), saved_w, message_h, saved_min_ms, saved_duration, save_failed_message,
-              msg_user_value);
+  add_txt_msg(failed_x, cursor_message_y(), failed_w, failed_h, failed_min_ms, 0, save_failed_message, msg_user_value);
+  save_screen.failed_open = 1;
+}
+
+// While the failure is open the list takes no key (the Enter that closes it would save again);
+// a cancel key closes it too.
+void input_failed_message() {
+  if (talkmsg_count() > 0 && !slot_list_cancel_pressed()) return;
+  if (talkmsg_count() > 0) play_sfx(sfx_back, 1);
+  del_all_talkmsg();
+  save_screen.failed_open = 0;
 }
 
 void answer_overwrite(int button) {
@@ -111,6 +125,10 @@ void input_save_system() {
   }
   if (save_screen.prompt_open) {
     input_prompt();
+    return;
+  }
+  if (save_screen.failed_open) {
+    input_failed_message();
     return;
   }
   if (save_screen.leave_countdown) {
