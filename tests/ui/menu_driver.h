@@ -86,6 +86,7 @@ class Frames {
     run(step, {k});
     run([] {});
     now_ += 200;
+    run([] {});  // the key seen up again after the pause: its press is forgotten
   }
   void count_sounds(SoundCounter* s) { sounds_ = s; }
 
