@@ -271,6 +271,25 @@ void show_talkmsg() {
   }
 }
 
+namespace {
+
+// The boxes' answer to this frame's go-on key (and to their durations).
+void go_on_boxes(bool go_on) {
+  for (TalkMsg* b = head; b; b = b->next) {
+    const std::uint32_t elapsed = b->current_time - b->start_time;
+    if (b->duration != 0 && elapsed >= b->duration) b->flags |= talk_go_on;
+    if (elapsed < b->min_time || ((b->flags & talk_keys_off) && !(b->flags & talk_go_on)) ||
+        (b->flags & talk_timed))
+      continue;
+    if (!go_on) continue;
+    b->flags |= talk_finish_page;
+    b->open_speed = 3;
+    if (b->flags & (talk_page_full | talk_text_ended)) b->flags |= talk_go_on;
+  }
+}
+
+}  // namespace
+
 void input_talkmsg() {
   if (!head) return;
   if (mouse_x != last_mouse_x || mouse_y != last_mouse_y) {
@@ -299,18 +318,10 @@ void input_talkmsg() {
       if (grp_input.key_press(key_mouse2)) go_on = true;
     }
   }
-  for (TalkMsg* b = head; b; b = b->next) {
-    const std::uint32_t elapsed = b->current_time - b->start_time;
-    if (b->duration != 0 && elapsed >= b->duration) b->flags |= talk_go_on;
-    if (elapsed < b->min_time || ((b->flags & talk_keys_off) && !(b->flags & talk_go_on)) ||
-        (b->flags & talk_timed))
-      continue;
-    if (!go_on) continue;
-    b->flags |= talk_finish_page;
-    b->open_speed = 3;
-    if (b->flags & (talk_page_full | talk_text_ended)) b->flags |= talk_go_on;
-  }
+  go_on_boxes(go_on);
 }
+
+void go_on_talkmsg() { go_on_boxes(true); }
 
 void del_talkmsg_at(int index) {
   TalkMsg** link = &head;

@@ -13,10 +13,15 @@
 #include "base/rules/house_kinds.h"
 #include "base/rules/recipe.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
+#include "core/game_mode.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "data/item_list.h"
 #include "data/maps_db.h"
 #include "tests/base/base_test.h"
 #include "tests/fixtures/maps_writer.h"
+#include "ui/talk_msg.h"
 
 namespace {
 using namespace base_test;
@@ -259,6 +264,48 @@ TEST_F(Production, TheOrderReachesTheBagInTheFrameItsMessageCloses) {
   EXPECT_EQ(find_item(&party_bag, sword)->new_count, 2);
   EXPECT_EQ(s.quantity, 0);
   EXPECT_EQ(party_money, 60);
+}
+
+// A notice (the shortage, the completion) closes on a cancel key as on Enter: the pages take no
+// key while it is open, and Escape, Ctrl or the right button were lost on it. A closed
+// completion delivers as before.
+TEST_F(Production, ACancelKeyClosesANoticeAsTheConfirmKeysDo) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_weapons;
+  const ProductionFamily& f = production_family(base_weapons);
+  auto type_out = [] {
+    for (int frame = 0; frame < 60; ++frame) {
+      game_clock += 30;
+      show_talkmsg();
+    }
+  };
+  for (KeyCode key : {key_escape, key_lctrl}) {
+    SCOPED_TRACE(key);
+    party_money = 0;
+    ProductionScreen& s = weapons_on(1);
+    open_production_order(s, f);
+    ASSERT_EQ(boxes().size(), 1u) << "the shortage";
+    type_out();
+    press_into(input_base_camp, key);
+    show_talkmsg();
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(base_sub_mode, base_weapons) << "the page stays";
+
+    party_money = 100;
+    give(herb, 1);
+    open_production_order(s, f);
+    confirm_production_order(s, f);
+    ASSERT_EQ(boxes().size(), 1u) << "the completion";
+    type_out();
+    press_into(input_base_camp, key);
+    show_talkmsg();
+    EXPECT_TRUE(boxes().empty());
+    input_base_camp();
+    EXPECT_EQ(s.state, production_list);
+    list_production_recipes(s, f);
+    EXPECT_EQ(bag(sword), 1);
+    del_item(&party_bag, sword, 1);
+  }
 }
 
 TEST_F(Production, AListOfMoreThanAHundredRowsAndAnEmptyRowUnderTheCursor) {
