@@ -20,6 +20,17 @@ struct SdlInput {
   bool joystick_subsystem = false;  // we started SDL's joystick subsystem
   std::uint8_t keys[256] = {};      // follows the keyboard whether acquired or not
   MouseState mouse;                 // motion since the last read, buttons
+  // Buttons pressed since the last read: a tap released before the read still reads down once.
+  std::uint8_t pressed_since_read[4] = {};
+  // The system pointer's place: an absolute pointer (a tablet, a remote desktop) moves it without
+  // relative motion, which is all that relative mouse mode delivers. Once relative motion has
+  // come, a mouse is there and its motion alone counts (the place, read at another moment than
+  // the events, would count some of it twice).
+  struct {
+    bool reported = false, known = false, relative_seen = false;
+    int x = 0, y = 0;           // the latest place reported
+    int read_x = 0, read_y = 0;  // the place at the last read
+  } pointer;
   SDL_Joystick* joystick = nullptr;
   int axis_min = -1000, axis_max = 1000, dead_zone = 0;
 };
@@ -189,7 +200,9 @@ void release_all() {
   SdlInput& in = input();
   std::memset(in.keys, 0, sizeof in.keys);
   std::memset(in.mouse.buttons, 0, sizeof in.mouse.buttons);
+  std::memset(in.pressed_since_read, 0, sizeof in.pressed_since_read);
   in.mouse.dx = in.mouse.dy = in.mouse.dz = 0;
+  in.pointer.known = false;  // the pointer jumps while another window has it
 }
 
 void set_relative_mouse(bool on) {
@@ -224,7 +237,28 @@ void close_joystick() {
   in.joystick_acquired = false;
 }
 
+// The motion of an absolute pointer since the last read: the change of the system pointer's
+// place, counted only while no relative motion has come (a mouse moves the place too).
+void add_pointer_motion(MouseState& state) {
+  auto& p = input().pointer;
+  if (!p.reported) return;
+  if (p.known && !p.relative_seen) {
+    state.dx += p.x - p.read_x;
+    state.dy += p.y - p.read_y;
+  }
+  p.read_x = p.x;
+  p.read_y = p.y;
+  p.known = true;
+}
+
 }  // namespace
+
+void sdl_input_pointer_at(int x, int y) {
+  auto& p = input().pointer;
+  p.reported = true;
+  p.x = x;
+  p.y = y;
+}
 
 void sdl_input_event(const SDL_Event& e) {
   SdlInput& in = input();
@@ -238,6 +272,7 @@ void sdl_input_event(const SDL_Event& e) {
       if (in.mouse_acquired) {
         in.mouse.dx += e.motion.xrel;
         in.mouse.dy += e.motion.yrel;
+        if (e.motion.xrel || e.motion.yrel) in.pointer.relative_seen = true;
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -248,11 +283,14 @@ void sdl_input_event(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (int b = mouse_button_index(e.button.button); b >= 0)
+      if (int b = mouse_button_index(e.button.button); b >= 0) {
         in.mouse.buttons[b] = e.type == SDL_MOUSEBUTTONDOWN ? 0x80 : 0;
+        if (e.type == SDL_MOUSEBUTTONDOWN) in.pressed_since_read[b] = 0x80;
+      }
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) in.pointer.known = false;
       break;
     default:
       break;
@@ -278,6 +316,8 @@ void input_close() {
   // is not known to be held still.
   std::memset(in.keys, 0, sizeof in.keys);
   in.mouse = MouseState{};
+  std::memset(in.pressed_since_read, 0, sizeof in.pressed_since_read);
+  in.pointer = {};
 }
 
 bool open_device(InputDevice d) {
@@ -326,7 +366,11 @@ bool acquire_device(InputDevice d) {
       return in.keyboard_acquired = in.keyboard_open;
     case InputDevice::Mouse:
       if (!in.mouse_open) return false;
-      if (!in.mouse_acquired) in.mouse.dx = in.mouse.dy = in.mouse.dz = 0;
+      if (!in.mouse_acquired) {
+        in.mouse.dx = in.mouse.dy = in.mouse.dz = 0;
+        std::memset(in.pressed_since_read, 0, sizeof in.pressed_since_read);
+        in.pointer.known = false;
+      }
       in.mouse_acquired = true;
       set_relative_mouse(true);
       return true;
@@ -368,7 +412,15 @@ bool read_keyboard(std::uint8_t state[256]) {
 bool read_mouse(MouseState& state) {
   SdlInput& in = input();
   if (!in.mouse_acquired) return false;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    sdl_input_pointer_at(x, y);
+  }
   state = in.mouse;
+  add_pointer_motion(state);
+  for (int b = 0; b < 4; ++b) state.buttons[b] |= in.pressed_since_read[b];
+  std::memset(in.pressed_since_read, 0, sizeof in.pressed_since_read);
   in.mouse.dx = in.mouse.dy = in.mouse.dz = 0;
   return true;
 }

@@ -9,6 +9,8 @@ namespace platform {
 
 // Called by the event pump for each SDL event (keys, mouse, focus, joystick).
 void sdl_input_event(const SDL_Event& event);
+// The system pointer's place on the desktop; the mouse reads it itself while the video is up.
+void sdl_input_pointer_at(int x, int y);
 
 }  // namespace platform
 

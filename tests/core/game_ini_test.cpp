@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -125,6 +128,40 @@ TEST_F(GameIni, ResetWithoutSwitchesLeavesEveryFlagClear) {
   std::memset(flag_bytes, 0, sizeof flag_bytes);
   reapply_game_ini_flags();
   for (int n = 0; n < 16384; ++n) ASSERT_EQ(test_flag(n), 0) << n;
+}
+
+// What the reader could not use is named in debug.txt, one line each, and the switches it
+// could use still work; a sound file writes no line.
+TEST(GameIniReport, BrokenLinesUnknownNamesAndNonsenseValuesAreNamedInTheLog) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;  // each a part of its own line of debug.txt
+  } cases[] = {
+      {"sound", "[screen]\r\nwindow=1\r\n[SOUND]\r\nmusic_off=0\r\nwav_off=1\r\n[debug]\r\nhot_key=0\r\n", {}},
+      {"broken header", "[screen\r\nwindow=1\r\n", {"game.ini line 1 ignored: [screen", "game.ini line 2 ignored: window=1"}},
+      {"line before any section", "window=1\r\n[screen]\r\nwindow=1\r\n", {"game.ini line 1 ignored: window=1"}},
+      {"unknown section", "[sceen]\r\nwindow=1\r\n", {"game.ini [sceen]: no section of the game"}},
+      {"unknown key", "[screen]\r\nwidow=1\r\n", {"game.ini [screen] widow: no switch of the game"}},
+      {"nonsense values", "[screen]\r\nwindow=yes\r\n[SOUND]\r\nmusic_off=7\r\nwav_off=1x\r\n",
+       {"game.ini [screen] window=yes: read as off", "game.ini [SOUND] music_off=7: read as off",
+        "game.ini [SOUND] wav_off=1x: read as on"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir{true};
+    std::memset(flag_bytes, 0, sizeof flag_bytes);
+    set_error_log_switch(1);
+    reset_debug_log(nullptr);
+    dir.write("game.ini", c.text);
+    read_game_ini(nullptr, dir.str() + "\\game.ini");
+    const std::string log = dir.read("debug.txt");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), std::ptrdiff_t(c.lines.size())) << log;
+    for (const std::string& line : c.lines) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    if (std::string(c.name) == "sound") EXPECT_TRUE(test_flag(flag_ask_window) && test_flag(flag_wav_off));
+    debug_keys_enabled = music_off_enabled = wav_off_enabled = 0;
+  }
+  std::memset(flag_bytes, 0, sizeof flag_bytes);
 }
 
 }  // namespace

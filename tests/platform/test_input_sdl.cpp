@@ -138,13 +138,69 @@ TEST_F(SdlInput, MouseMotionAddsUpBetweenReads) {
   EXPECT_EQ(m.dy, -3);
   EXPECT_EQ(m.dz, 240);  // three notches away, one flipped back
   EXPECT_EQ(m.buttons[0], 0x80);
-  EXPECT_EQ(m.buttons[1], 0);
+  EXPECT_EQ(m.buttons[1], 0x80) << "pressed and released since the last read: one read down";
   EXPECT_EQ(m.buttons[2], 0x80);
   ASSERT_TRUE(platform::sdl::read_mouse(m));
   EXPECT_EQ(m.dx, 0);
   EXPECT_EQ(m.dy, 0);
   EXPECT_EQ(m.dz, 0);
   EXPECT_EQ(m.buttons[0], 0x80);  // buttons stay as they are
+  EXPECT_EQ(m.buttons[1], 0);
+}
+
+// A tap whose press and release fall between two reads (a touchpad's, quicker than a frame) is
+// read down once, then up: the game sees the click instead of losing it.
+TEST_F(SdlInput, AClickWithinOneFrameIsReadDownOnceThenUp) {
+  const struct {
+    Uint8 sdl;
+    int index;
+  } buttons[] = {{SDL_BUTTON_LEFT, 0}, {SDL_BUTTON_RIGHT, 1}, {SDL_BUTTON_MIDDLE, 2}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.index);
+    platform::MouseState m;
+    button(b.sdl, true);
+    button(b.sdl, false);
+    ASSERT_TRUE(platform::sdl::read_mouse(m));
+    EXPECT_EQ(m.buttons[b.index], 0x80);
+    ASSERT_TRUE(platform::sdl::read_mouse(m));
+    EXPECT_EQ(m.buttons[b.index], 0);
+  }
+  platform::MouseState m;
+  button(SDL_BUTTON_LEFT, true);
+  button(SDL_BUTTON_LEFT, false);
+  focus_lost();
+  ASSERT_TRUE(platform::sdl::read_mouse(m));
+  EXPECT_EQ(m.buttons[0], 0) << "a focus loss forgets the tap";
+}
+
+// An absolute pointer (a tablet, a remote desktop) moves the system pointer without relative
+// motion; its moves count as the mouse's motion. A focus change does not count the jump of the
+// pointer. Once relative motion has come, a mouse is there and only its motion counts.
+TEST_F(SdlInput, AnAbsolutePointerMovesTheMouseByThePointersPlace) {
+  platform::MouseState m;
+  platform::sdl_input_pointer_at(100, 100);
+  ASSERT_TRUE(platform::sdl::read_mouse(m));
+  EXPECT_EQ(m.dx, 0) << "the first place is only remembered";
+  platform::sdl_input_pointer_at(130, 90);
+  ASSERT_TRUE(platform::sdl::read_mouse(m));
+  EXPECT_EQ(m.dx, 30);
+  EXPECT_EQ(m.dy, -10);
+  focus_lost();
+  platform::sdl_input_pointer_at(900, 700);
+  ASSERT_TRUE(platform::sdl::read_mouse(m));
+  EXPECT_EQ(m.dx, 0);
+  EXPECT_EQ(m.dy, 0);
+  platform::sdl_input_pointer_at(910, 700);
+  ASSERT_TRUE(platform::sdl::read_mouse(m));
+  EXPECT_EQ(m.dx, 10);
+  motion(5, 5);
+  platform::sdl_input_pointer_at(935, 725);
+  ASSERT_TRUE(platform::sdl::read_mouse(m));
+  EXPECT_EQ(m.dx, 5) << "relative motion came: the place is not added";
+  EXPECT_EQ(m.dy, 5);
+  platform::sdl_input_pointer_at(980, 725);
+  ASSERT_TRUE(platform::sdl::read_mouse(m));
+  EXPECT_EQ(m.dx, 0) << "nor later";
 }
 
 TEST_F(SdlInput, DevicesNotAcquiredDoNotDeliver) {
