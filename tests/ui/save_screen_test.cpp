@@ -32,6 +32,7 @@
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
 #include "ui/saves/save_file.h"
+#include "ui/saves/save_header.h"
 #include "ui/saves/save_image.h"
 #include "ui/saves/save_load.h"
 #include "ui/saves/snapshot.h"
@@ -364,18 +365,33 @@ TEST_F(SlotScreens, ADamagedSlotIsMarkedAndItsLoadIsRefusedWithAMessage) {
     EXPECT_EQ(save_summaries[0].valid, 0);
     EXPECT_EQ(save_summaries[0].damaged, 1);
     EXPECT_EQ(save_summaries[1].damaged, 0) << "a missing file is an empty slot";
+    save_slot_list.cursor_row = 0;
     load_screen.load_request = 1;
     std::strcpy(load_screen.slot_name, "00.sav");
     update_load_system();
     EXPECT_EQ(GameMode, mode_load);
     EXPECT_EQ(message_text(), damaged_message);
     del_all_talkmsg();
+    save_slot_list.cursor_row = 1;
     std::strcpy(load_screen.slot_name, "01.sav");
     load_screen.load_request = 1;
     update_load_system();
     EXPECT_EQ(talkmsg_count(), 0);
     call_load_system(MODE_LEAVE, 0, 0);
   }
+  // A save of the older version, refused while old saves are not allowed, is no damaged file:
+  // it shows only its number, as the screens always showed it.
+  kit::SaveKit old_save;
+  old_save.version = save_version_old;
+  dir.write("Save/00.sav", as_string(kit::save_slot_file(kit::save_image(old_save))));
+  call_load_system(MODE_ENTER, 0, 0);
+  EXPECT_EQ(save_summaries[0].valid, 0);
+  EXPECT_EQ(save_summaries[0].damaged, 0);
+  save_slot_list.cursor_row = 0;
+  load_screen.load_request = 1;
+  std::strcpy(load_screen.slot_name, "00.sav");
+  update_load_system();
+  EXPECT_EQ(talkmsg_count(), 0);
 }
 
 }  // namespace

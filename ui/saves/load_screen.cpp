@@ -15,11 +15,11 @@ constexpr const char damaged_message[] =
 constexpr int message_x = 320, message_top = 135;  // below the row's label
 constexpr std::uint32_t message_duration = 200;  // units of 10 ms
 
-// A slot whose file is there but does not load says so over its row; an empty one only sounds
-// the refusal.
+// A damaged slot says so over its row; an empty one (or a refused older version) only sounds the
+// refusal.
 void refuse_load() {
   play_sfx(sfx_refuse, 1);
-  if (!save_slot_file_exists(load_screen.slot_name)) return;
+  if (!save_summaries[save_slot_list.cursor_row].damaged) return;
   del_all_talkmsg();
   add_time_msg(message_x, save_slot_list.cursor_row * save_row_pitch + message_top, 0, message_duration,
                damaged_message, 0);

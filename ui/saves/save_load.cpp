@@ -149,8 +149,9 @@ void read_save_summaries() {
     const std::string name = save_slot_name(save_slot_list.top_item + i);
     SaveSummary& s = save_summaries[i];
     if (read_save_summary(name.c_str(), &s) != 1) {
-      const bool damaged = save_slot_file_exists(name.c_str());
-      s = SaveSummary{};  // a damaged header shows none of its fields
+      // A refused older version shows only its number; a file that does not read is damaged.
+      const bool damaged = !s.refused_version && save_slot_file_exists(name.c_str());
+      s = SaveSummary{};
       s.damaged = damaged ? 1 : 0;
       continue;
     }
