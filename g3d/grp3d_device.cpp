@@ -5,7 +5,6 @@
 
 #include "core/log.h"
 #include "g3d/display_seam.h"
-#include "platform/message_box.h"
 
 GRP3Ddraw d3d_device;
 std::uint32_t g3d_faces_drawn = 0;
@@ -17,7 +16,7 @@ using platform::raster::State;
 
 
 void show(const char* text) {
-  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok);
+  show_error_box(text);
 }
 
 void show_and_log(const char* text) {

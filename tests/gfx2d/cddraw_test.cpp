@@ -142,6 +142,9 @@ TEST_F(DisplayDeviceTest, UnlistedModeFailsBeforeAnyCooperativeLevel) {
   ASSERT_EQ(platform::recorded_boxes().size(), 1u);
   EXPECT_EQ(platform::recorded_boxes()[0].text, mode_unsupported);
   EXPECT_EQ(platform::recorded_boxes()[0].caption, "\xbf\xf9\xbb\x7e");
+  // A plain OK box: no icon.
+  EXPECT_EQ(platform::recorded_boxes()[0].buttons, platform::BoxButtons::Ok);
+  EXPECT_EQ(platform::recorded_boxes()[0].icon, platform::BoxIcon::None);
 }
 
 TEST_F(DisplayDeviceTest, CooperativeLevelIsRecordedEvenWhenRefused) {
@@ -176,6 +179,7 @@ TEST_F(DisplayDeviceTest, FailedEnumerationIsShown) {
   EXPECT_EQ(dd.enum_Ddraw_driver(), 0);
   ASSERT_EQ(platform::recorded_boxes().size(), 1u);
   EXPECT_EQ(platform::recorded_boxes()[0].text, "cDDRAW::enum_Ddraw_driver(...)\xa5\xa2\xb1\xd1");
+  EXPECT_EQ(platform::recorded_boxes()[0].icon, platform::BoxIcon::None);
 }
 
 // Init on a device still set up releases it first, which forgets the driver table.
