@@ -1,6 +1,8 @@
 // The 3D device: start-up states, viewport, texture binding and the face counter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "g3d/grp3d_device.h"
 #include "platform/message_box.h"
 #include "tests/g3d/renderer_fixture.h"
@@ -93,6 +95,7 @@ TEST_F(RendererTest, TextureOfUnsupportedDepthFailsWithItsMessage) {
 }
 
 TEST(DeviceInit, FailsWhenTheDisplayCannotBeSetUp) {
+  setenv("QORV_BACKEND", "headless", 1);
   platform::reset_display_config();
   platform::clear_recorded_boxes();
   GRP3Ddraw device;
