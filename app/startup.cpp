@@ -129,8 +129,8 @@ int choose_display_mode(platform::Window* window) {
   if (test_flag(flag_ask_window) &&
       platform::message_box(window, ask_window_mode, caption_hint, platform::BoxButtons::YesNo) ==
           platform::BoxAnswer::Yes)
-    return display_mode_windowed;
-  return display_mode_fullscreen;
+    return DDRAW_WINDOWED;
+  return DDRAW_FULL_SCREEN;
 }
 
 void measure_video_memory() {

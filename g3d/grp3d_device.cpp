@@ -75,7 +75,7 @@ int GRP3Ddraw::init(platform::Window* window, cDDRAW* ddraw, int driver, int mod
   }
   width_ = info_.width;
   height_ = info_.height;
-  device_type_ = info_.hardware_3d == 1 ? device_type_hardware : device_type_software;
+  device_type_ = info_.hardware_3d == 1 ? DDRAW_DEVICE_HARDWARE_3D : DDRAW_DEVICE_OTHER;
   // A step that fails leaves the device unusable: init fails with the step's report.
   if (!create_z_buffer(width_, height_) || !create_device(device_type_) || !create_view_port() ||
       !create_default_texture())
