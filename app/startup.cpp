@@ -120,7 +120,7 @@ std::string game_path(const char* part) {
 
 // A failed set-up that ends start-up: one box without owner, the same line in the log.
 int fail_start(const char* text) {
-  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok);
+  show_error_box(text);
   log_trace("%s", text);
   return 0;
 }
@@ -129,8 +129,8 @@ int choose_display_mode(platform::Window* window) {
   if (test_flag(flag_ask_window) &&
       platform::message_box(window, ask_window_mode, caption_hint, platform::BoxButtons::YesNo) ==
           platform::BoxAnswer::Yes)
-    return display_mode_windowed;
-  return display_mode_fullscreen;
+    return DDRAW_WINDOWED;
+  return DDRAW_FULL_SCREEN;
 }
 
 void measure_video_memory() {
@@ -180,7 +180,7 @@ void set_up_sound() {
   set_act_sound_player([](int sfx) { play_sfx(sfx, 1); });
   log_trace("Miles -------------> ok");
   if (!OpenStream(sfx_bank.GetDriver())) {
-    platform::message_box(nullptr, stream_failed, error_caption, platform::BoxButtons::Ok);
+    show_error_box(stream_failed);
     log_trace("%s", stream_failed);
   }
   log_trace("Stream -------------> ok");

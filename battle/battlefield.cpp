@@ -13,7 +13,6 @@
 #include "g3d/renderer.h"
 #include "g3d/wld_world.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 std::string fight_field_path;
 G3dWld* fight_ground_world = nullptr;
@@ -56,8 +55,7 @@ int load_field(BattlefieldRecord* out, std::uint16_t index) {
   }
   platform::File file;
   if (!file.open(fight_field_path, platform::File::Mode::OpenAlways)) {
-    platform::message_box(nullptr, open_failed_text, error_caption, platform::BoxButtons::Ok,
-                          platform::BoxIcon::Error);
+    show_error_box(open_failed_text);
     return 0;
   }
   // A fresh zeroed buffer for every read: a record the file does not reach is empty, never the

@@ -33,7 +33,7 @@ struct WorldScene {
     setenv("QORV_BACKEND", "headless", 1);
     platform::reset_display_config();
     window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", screen_w, screen_h);
-    d3d_device.init(window, &display_device, 0, DDRAW_WINDOWED, 2, screen_w, screen_h, 16);
+    d3d_device.init(window, &display_device, 0, DDRAW_WINDOWED, DDRAW_DEVICE_HARDWARE_3D, screen_w, screen_h, 16);
     renderer.init(&d3d_device);
     renderer.set_viewport(0, 0, screen_w, screen_h, 10.0f, 200.0f, 10000.0f);
     const std::vector<std::uint8_t> file = kit::wld_file(kit::sample_world(20001, 20002, 30001));

@@ -22,6 +22,9 @@ endfunction()
 function(qorv_test name)
   cmake_parse_arguments(Q "NO_FIXTURES" "SHARDS" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${Q_SOURCES})
+  # Run by hand outside ctest, a test program still picks the headless backend itself.
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/headless_default.cpp)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/headless_default.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   # A test program's files compile in unity batches too (files whose local names clash are marked
   # SKIP_UNITY_BUILD_INCLUSION in the folder's list).
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QORV_UNITY})

@@ -75,6 +75,10 @@ void report_error(const char* format, ...) {
     platform::message_box(log_owner, log_text, error_caption, platform::BoxButtons::Ok);
 }
 
+void show_error_box(const char* text) {
+  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok);
+}
+
 void log_trace(const char* format, ...) {
   va_list args;
   va_start(args, format);

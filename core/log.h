@@ -5,6 +5,10 @@ namespace platform { struct Window; }
 // The caption of the system's error boxes, "錯誤".
 constexpr const char* error_caption = "\xBF\xF9\xBB\x7E";
 
+// The system's error box for device, file and memory failures: that caption, an OK button, no owner
+// window and no icon.
+void show_error_box(const char* text);
+
 extern int error_log_switch;  // 1: report_error appends to debug.txt; 0: message box
 
 void reset_debug_log(platform::Window* owner);

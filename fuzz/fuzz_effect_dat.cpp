@@ -45,7 +45,7 @@ void set_up_device() {
   platform::reset_display_config();
   platform::Window* window =
       platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
-  d3d_device.init(window, &display_device, 0, DDRAW_WINDOWED, 2, 640, 480, 16);
+  d3d_device.init(window, &display_device, 0, DDRAW_WINDOWED, DDRAW_DEVICE_HARDWARE_3D, 640, 480, 16);
   renderer.init(&d3d_device);
   // A small viewport: particles can fill it, and the instrumented rasterizer pays per pixel.
   renderer.set_viewport(0, 0, 160, 120, 10.0f, 200.0f, 10000.0f);

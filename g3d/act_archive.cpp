@@ -15,7 +15,6 @@
 #include "core/mem_mgr.h"
 #include "g3d/lzo_block.h"
 #include "g3d/model_cache.h"
-#include "platform/message_box.h"
 
 const char* const act_archive_names[act_archive_count] = {"all_char.act", "all_item.act", "all_magic.act",
                                                           "all_sys.act",  "all_map1.act", "all_map2.act"};
@@ -221,8 +220,7 @@ std::uint8_t* Read3dAct(int archive, int entry, std::uint16_t qq, std::uint16_t*
   auto* copy = static_cast<std::uint8_t*>(MemMgr_Alloc(s.size ? s.size : 1));
   if (!copy) {
     // "Read3dAct(..)錯誤  無法配制記憶體"
-    platform::message_box(nullptr, "Read3dAct(..)\xbf\xf9\xbb\x7e  \xb5\x4c\xaa\x6b\xb0\x74\xa8\xee\xb0\x4f\xbe\xd0\xc5\xe9",
-                          error_caption, platform::BoxButtons::Ok, platform::BoxIcon::Error);
+    show_error_box("Read3dAct(..)\xbf\xf9\xbb\x7e  \xb5\x4c\xaa\x6b\xb0\x74\xa8\xee\xb0\x4f\xbe\xd0\xc5\xe9");
     return nullptr;
   }
   std::memcpy(copy, s.data, s.size);

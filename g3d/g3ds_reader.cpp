@@ -7,16 +7,10 @@
 #include <string>
 
 #include "core/log.h"
-#include "platform/message_box.h"
 
 G3dsState g3ds;
 
 namespace {
-
-void show_error(const char* text) {
-  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok,
-                        platform::BoxIcon::Error);
-}
 
 std::size_t remaining() { return g3ds.cursor < g3ds.size ? g3ds.size - g3ds.cursor : 0; }
 
@@ -47,7 +41,7 @@ void read_string(G3dsName& out) {
       out[n++] = c;
       continue;
     }
-    if (!reported) show_error("\xa6\x72\xa6\xea\xb9\x4c\xaa\xf8 ,\xb6\x57\xb9\x4c 80 \xad\xd3");  // "字串過長 ,超過 80 個"
+    if (!reported) show_error_box("\xa6\x72\xa6\xea\xb9\x4c\xaa\xf8 ,\xb6\x57\xb9\x4c 80 \xad\xd3");  // "字串過長 ,超過 80 個"
     reported = true;
   }
 }
@@ -161,7 +155,7 @@ void material_name() {
 void read_colour(float out[4], const char* error) {
   read_sub_header();
   if (g3ds.sub_id != 0x0011) {
-    show_error(error);
+    show_error_box(error);
     return;
   }
   for (int k = 0; k < 3; ++k) out[k] = float(read_u8()) / 255.0f;
@@ -175,7 +169,7 @@ void specular() { read_colour(g3ds.nlpG3dsTexMatBuf->specular, "A030 : \xc5\xaa\
 void read_percentage(float* out, const char* error) {
   read_sub_header();
   if (g3ds.sub_id != 0x0030) {
-    show_error(error);
+    show_error_box(error);
     return;
   }
   *out = float(read_u16());
@@ -207,7 +201,7 @@ void node_header() {
     o->parent_id = 0xFFFF;
     ++g3ds.object_count;
   } else {
-    show_error("B010 : \xb5\x4c\xaa\x6b\xaf\xc1\xa4\xde\xa5\x58 Object \xa6\x57\xba\xd9!!");  // "B010 : 無法索引出 Object 名稱!!"
+    show_error_box("B010 : \xb5\x4c\xaa\x6b\xaf\xc1\xa4\xde\xa5\x58 Object \xa6\x57\xba\xd9!!");  // "B010 : 無法索引出 Object 名稱!!"
     return;
   }
   read_u16();

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "g3d/dderr_names.h"
 #include "g3d/display_seam.h"
-#include "platform/message_box.h"
 
 GRP3Ddraw d3d_device;
 std::uint32_t g3d_faces_drawn = 0;
@@ -15,14 +15,15 @@ namespace {
 using platform::raster::Primitive;
 using platform::raster::State;
 
-
-void show(const char* text) {
-  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok);
+void show_and_log(const char* text) {
+  show_error_box(text);
+  log_trace("%s", text);
 }
 
-void show_and_log(const char* text) {
-  show(text);
-  log_trace("%s", text);
+// Why a surface of that size could not be made: a size the device cannot hold is refused as a
+// parameter, any other failure is a lack of memory.
+DdError surface_error(int width, int height) {
+  return width <= 0 || height <= 0 ? DdError::InvalidParams : DdError::OutOfMemory;
 }
 
 // Faces a primitive adds to the counter: none for lines.
@@ -74,7 +75,7 @@ int GRP3Ddraw::init(platform::Window* window, cDDRAW* ddraw, int driver, int mod
   }
   width_ = info_.width;
   height_ = info_.height;
-  device_type_ = info_.hardware_3d == 1 ? device_type_hardware : device_type_software;
+  device_type_ = info_.hardware_3d == 1 ? DDRAW_DEVICE_HARDWARE_3D : DDRAW_DEVICE_OTHER;
   // A step that fails leaves the device unusable: init fails with the step's report.
   if (!create_z_buffer(width_, height_) || !create_device(device_type_) || !create_view_port() ||
       !create_default_texture())
@@ -113,6 +114,7 @@ int GRP3Ddraw::create_z_buffer(int width, int height) {
   if (!raster_->create_depth_buffer(width, height)) {
     // "GRP3Ddraw::create_z_buffer(..) 無法建立 surface"
     show_and_log("GRP3Ddraw::create_z_buffer(..) \xb5\x4c\xaa\x6b\xab\xd8\xa5\xdf surface");
+    show_dderr_name(surface_error(width, height));
     return 0;
   }
   return 1;
@@ -152,7 +154,8 @@ int GRP3Ddraw::create_texture_buffer(G3dTexture* record, int width, int height, 
   if (bits == 16) t = platform::raster::Texture::create(width, height);
   if (!t) {
     // "GRP3dput::create_mipmap_buffer(..) 建立 mipmap 失敗": shown, not logged.
-    show("GRP3dput::create_mipmap_buffer(..) \xab\xd8\xa5\xdf mipmap \xa5\xa2\xb1\xd1");
+    show_error_box("GRP3dput::create_mipmap_buffer(..) \xab\xd8\xa5\xdf mipmap \xa5\xa2\xb1\xd1");
+    show_dderr_name(bits != 16 ? DdError::InvalidPixelFormat : surface_error(width, height));
     return 0;
   }
   record->keyed = 0;

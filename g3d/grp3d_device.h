@@ -13,11 +13,6 @@ namespace platform {
 struct Window;
 }
 
-constexpr int display_mode_windowed = 20001;
-constexpr int display_mode_fullscreen = 20002;
-constexpr int device_type_hardware = 2;
-constexpr int device_type_software = 1;
-
 // The render states the game sets, with the values it passes.
 enum G3dRenderState {
   RS_TEXTUREPERSPECTIVE,

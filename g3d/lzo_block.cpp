@@ -7,14 +7,9 @@
 #include "core/log.h"
 #include "core/mem_mgr.h"
 #include "platform/lzo.h"
-#include "platform/message_box.h"
 
 namespace {
 
-
-void show_error(const char* text) {
-  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok, platform::BoxIcon::Error);
-}
 
 }  // namespace
 
@@ -24,12 +19,12 @@ std::uint8_t* g3d_compress_lzo(const void* source, std::uint32_t size, int* pack
   if ((size && !source) || capacity > 0x7FFFFFFF) return nullptr;
   auto* out = static_cast<std::uint8_t*>(mem_calloc(unsigned(capacity)));
   if (!out) {
-    show_error("g3d_compress_lzo(..) lzo_d\xb5L\xaak\xb0t\xa8\xee");  // ... lzo_d無法配制
+    show_error_box("g3d_compress_lzo(..) lzo_d\xb5L\xaak\xb0t\xa8\xee");  // ... lzo_d無法配制
     return nullptr;
   }
   void* work = mem_calloc(unsigned(platform::lzo_compress_work_size()));
   if (!work) {
-    show_error("g3d_compress_lzo(..) wrkMem \xb5L\xaak\xb0t\xa8\xee");  // ... wrkMem 無法配制
+    show_error_box("g3d_compress_lzo(..) wrkMem \xb5L\xaak\xb0t\xa8\xee");  // ... wrkMem 無法配制
     MemMgr_Free(out);
     return nullptr;
   }

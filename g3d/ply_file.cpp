@@ -13,13 +13,12 @@
 #include "g3d/lzo_block.h"
 #include "g3d/texture_file_cache.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 namespace {
 
 
 void show_error(const std::string& text) {
-  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok, platform::BoxIcon::Error);
+  show_error_box(text.c_str());
 }
 
 std::string field_text(const std::uint8_t* bytes, std::size_t offset, std::size_t width) {

@@ -8,7 +8,6 @@
 #include "g3d/display_seam.h"
 #include "g3d/texture_source.h"
 #include "gfx2d/sprite_blitter.h"
-#include "platform/message_box.h"
 
 g3d_renderer renderer;
 
@@ -31,8 +30,7 @@ int g3d_renderer::init(GRP3Ddraw* device) {
     scr_vertex_.assign(staging_vertices, G3dScreenVertex{});
   } catch (const std::bad_alloc&) {
     // "無法配制 lpScrVertex 記憶體"
-    platform::message_box(nullptr, "\xb5\x4c\xaa\x6b\xb0\x74\xa8\xee lpScrVertex \xb0\x4f\xbe\xd0\xc5\xe9",
-                          error_caption, platform::BoxButtons::Ok);
+    show_error_box("\xb5\x4c\xaa\x6b\xb0\x74\xa8\xee lpScrVertex \xb0\x4f\xbe\xd0\xc5\xe9");
     return 0;
   }
   texture_file_cache_init();

@@ -7,7 +7,6 @@
 #include "g3d/lzo_block.h"
 #include "gfx2d/picture_check.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 std::uint8_t* parse_tex_file(const std::uint8_t* bytes, std::size_t size, std::uint32_t* picture_size,
                              TexLoad* status) {
@@ -35,8 +34,7 @@ std::uint8_t* g3d_tex_load(const char* path, std::uint32_t* size, TexLoad* statu
       result = TexLoad::Damaged;
   }
   if (result == TexLoad::NoMemory)
-    platform::message_box(nullptr, "g3d_tex_load(..)\xbf\xf9\xbb~  \xb5L\xaak\xb0t\xa8\xee\xb0O\xbe\xd0\xc5\xe9",
-                          error_caption, platform::BoxButtons::Ok, platform::BoxIcon::Error);  // ...錯誤  無法配制記憶體
+    show_error_box("g3d_tex_load(..)\xbf\xf9\xbb~  \xb5L\xaak\xb0t\xa8\xee\xb0O\xbe\xd0\xc5\xe9");  // ...錯誤  無法配制記憶體
   if (status) *status = result;
   return picture;
 }

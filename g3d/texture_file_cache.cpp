@@ -11,14 +11,9 @@
 #include "g3d/texture_file.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
-#include "platform/message_box.h"
 
 namespace {
 
-
-void show_error(const char* text) {
-  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok, platform::BoxIcon::Error);
-}
 
 struct TexFileCache {
   bool initialised = false;
@@ -101,7 +96,7 @@ std::uint8_t* load_picture(TexFileCache& c, std::uint32_t key, std::uint32_t* si
   *size = 0;
   if (!(c.state & G3D_MODEL_FMT_NORMAL) || key == 0xFFFFFFFF) return nullptr;
   if (key > 65535) {
-    show_error("\xb6K\xb9\xcf\xa5N\xbdX\xb6W\xa5X\xbd" "d\xb3\xf2(0 - 65535)");  // 貼圖代碼超出範圍(0 - 65535)
+    show_error_box("\xb6K\xb9\xcf\xa5N\xbdX\xb6W\xa5X\xbd" "d\xb3\xf2(0 - 65535)");  // 貼圖代碼超出範圍(0 - 65535)
     return nullptr;
   }
   std::string path = texture_file_of(c, key);
@@ -118,7 +113,7 @@ std::uint8_t* load_picture(TexFileCache& c, std::uint32_t key, std::uint32_t* si
 void g3d_FileCache_Init() {
   TexFileCache& c = cache();
   if (c.initialised) {
-    show_error("g3d_FileCache_Init \xa4w\xaa\xec\xa9l\xa4\xc6\xb9L\xa4" "F");  // ... 已初始化過了
+    show_error_box("g3d_FileCache_Init \xa4w\xaa\xec\xa9l\xa4\xc6\xb9L\xa4" "F");  // ... 已初始化過了
     return;
   }
   g3d_FileCache_Clear();
@@ -138,15 +133,15 @@ void g3d_FileCache_Close() {
 void g3d_set_texture_cache_state(std::uint32_t flags) {
   cache().state = flags;
   if ((flags & DONOT_LOAD_SAME) && (flags & DO_LOAD_SAME))
-    show_error(
+    show_error_box(
         "g3d_set_texture_cache_state(...) \xb3]\xa9w\xbf\xf9\xbb~!! DONOT_LOAD_SAME \xa9M DO_LOAD_SAME "
         "\xa5u\xaf\xe0\xbf\xef\xa4@\xba\xd8");  // ... 設定錯誤!! DONOT_LOAD_SAME 和 DO_LOAD_SAME 只能選一種
   if ((flags & G3D_TEXTURE_USE_PCT) && (flags & G3D_TEXTURE_USE_ARLE))
-    show_error(
+    show_error_box(
         "g3d_set_texture_cache_state(...) \xb3]\xa9w\xbf\xf9\xbb~!! G3D_TEXTURE_USE_PCT \xa9M "
         "G3D_TEXTURE_USE_ARLE \xa5u\xaf\xe0\xbf\xef\xa4@\xba\xd8");  // ... 設定錯誤!! ... 只能選一種
   if ((flags & G3D_MODEL_FMT_NORMAL) && (flags & G3D_MODEL_FMT_PLY))
-    show_error(
+    show_error_box(
         "g3d_set_texture_cache_state(...) \xb3]\xa9w\xbf\xf9\xbb~!! G3D_MODEL_FMT_NORMAL \xa9M "
         "G3D_MODEL_FMT_PLY \xa5u\xaf\xe0\xbf\xef\xa4@\xba\xd8");  // ... 設定錯誤!! ... 只能選一種
 }
@@ -184,7 +179,7 @@ TexCacheEntry* g3d_FileCache_Get(std::uint32_t key) {
   if (!(c.state & G3D_MODEL_FMT_NORMAL)) return nullptr;
   auto* entry = new (std::nothrow) TexCacheEntry{};
   if (!entry) {
-    show_error("\xb5L\xaak\xb0t\xa8\xee  TexCache[TexCacheQ]  \xb0O\xbe\xd0\xc5\xe9");  // 無法配制  TexCache[TexCacheQ]  記憶體
+    show_error_box("\xb5L\xaak\xb0t\xa8\xee  TexCache[TexCacheQ]  \xb0O\xbe\xd0\xc5\xe9");  // 無法配制  TexCache[TexCacheQ]  記憶體
     return nullptr;
   }
   std::uint32_t size = 0;

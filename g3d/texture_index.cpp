@@ -7,7 +7,6 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 const TexCategory tex_categories[tex_category_count] = {
     {"CHR", 0, 10000},     {"ITM", 10000, 12000}, {"MGC", 12000, 17000},
@@ -33,8 +32,7 @@ int g3d_load_idx_tex(const char* path, TexIndex* buffer) {
   std::memset(buffer->bytes, 0, sizeof buffer->bytes);
   platform::File file;
   if (!path || !file.open(path, platform::File::Mode::Read)) {
-    platform::message_box(nullptr, "g3d_load_idx_tex(..)\xbf\xf9\xbb~  \xa7\xe4\xa4\xa3\xa8\xec\xc0\xc9\xae\xd7",
-                          error_caption, platform::BoxButtons::Ok, platform::BoxIcon::Error);  // ...錯誤  找不到檔案
+    show_error_box("g3d_load_idx_tex(..)\xbf\xf9\xbb~  \xa7\xe4\xa4\xa3\xa8\xec\xc0\xc9\xae\xd7");  // ...錯誤  找不到檔案
     return 0;
   }
   std::size_t done = 0;

@@ -16,7 +16,6 @@
 #include "g3d/wld_face_bins.h"
 #include "g3d/wld_grid.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 void (*wld_loading_bar)(int step) = nullptr;
 
@@ -32,7 +31,7 @@ namespace {
 
 
 void show_error(const std::string& text) {
-  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok, platform::BoxIcon::Error);
+  show_error_box(text.c_str());
 }
 
 void loading_bar(int step) {

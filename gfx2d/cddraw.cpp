@@ -2,7 +2,6 @@
 #include "gfx2d/cddraw.h"
 
 #include "core/log.h"
-#include "platform/message_box.h"
 
 #include <algorithm>
 #include <cstring>
@@ -33,7 +32,7 @@ constexpr std::uint32_t full_screen_level =
 constexpr int present_attempts = 4;
 
 int fail_with(const char* text) {
-  platform::message_box(nullptr, text, error_caption, platform::BoxButtons::Ok, platform::BoxIcon::Error);
+  show_error_box(text);
   return 0;
 }
 

@@ -19,6 +19,7 @@ BoxAnswer message_box(Window* owner, const std::string& text_big5, const std::st
 struct RecordedBox {
   std::string text, caption;
   BoxButtons buttons;
+  BoxIcon icon = BoxIcon::None;
 };
 const std::vector<RecordedBox>& recorded_boxes();
 void clear_recorded_boxes();  // and the answers not given yet

@@ -46,8 +46,8 @@ class Video {
 // The driver whose voices play the videos' sound (null: videos play silent).
 void set_video_sound_driver(AudioDriver* driver);
 
-// Copies a w x h RGB565 picture (rows src_pitch pixels apart) centred into a screen,
-// clipping it on every side.
+// Copies a w x h RGB565 picture (rows src_pitch pixels apart) into a screen, centred from top
+// to bottom and from the left edge, as the game letterboxes its videos; clipped on every side.
 void copy_centred_rgb565(const std::uint16_t* src, int src_pitch, int w, int h, std::uint16_t* dst,
                          int dst_pitch_bytes, int dst_w, int dst_h);
 

@@ -7,7 +7,6 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ void load_effect(EffectDef* out, std::uint16_t n) {
   if (!platform::file_exists(effect_file)) return;
   platform::File file;
   if (!file.open(effect_file, platform::File::Mode::Read)) {
-    platform::message_box(nullptr, open_failed, error_caption, platform::BoxButtons::Ok, platform::BoxIcon::Error);
+    show_error_box(open_failed);
     return;
   }
   std::uint8_t bytes[effect_def_size];

@@ -36,8 +36,8 @@ void queue_box_answer(BoxAnswer answer) { script().answers.push_back(answer); }
 namespace headless {
 
 BoxAnswer message_box(Window*, const std::string& text_big5, const std::string& caption_big5,
-                      BoxButtons buttons, BoxIcon) {
-  script().shown.push_back(RecordedBox{text_big5, caption_big5, buttons});
+                      BoxButtons buttons, BoxIcon icon) {
+  script().shown.push_back(RecordedBox{text_big5, caption_big5, buttons, icon});
   // QORV_BOX_WAIT keeps the box open a while, as a user who has not answered yet; Ctrl+C or a
   // termination signal closes it at once with the Escape answer.
   const BoxAnswer escape = buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;

@@ -1,5 +1,5 @@
 // A generated clip played the way the game plays it: the program started headless as start-up
-// does it, every frame of the clip centred into the renderer's back buffer whatever its row
+// does it, every frame of the clip letterboxed into the renderer's back buffer whatever its row
 // pitch, presented in order, and Escape in the frame tick closing the video.
 #include <gtest/gtest.h>
 
@@ -33,11 +33,11 @@ struct ScreenCase {
 
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
-// What the screen should show with frame k up: black, and the clip's picture of frame k centred
-// and cut at the screen's edges.
+// What the screen should show with frame k up: black, and the clip's picture of frame k from the
+// left edge, centred from top to bottom and cut at the screen's edges.
 std::vector<std::uint16_t> expected_screen(int clip_w, int clip_h, int k) {
   std::vector<std::uint16_t> screen(std::size_t(screen_w * screen_h), 0);
-  int left = (screen_w - clip_w) / 2, top = (screen_h - clip_h) / 2;
+  int left = 0, top = (screen_h - clip_h) / 2;
   for (int y = std::max(0, top); y < std::min(screen_h, top + clip_h); ++y)
     for (int x = std::max(0, left); x < std::min(screen_w, left + clip_w); ++x)
       screen[std::size_t(y * screen_w + x)] = test_clip::clip_colour(k);
@@ -84,7 +84,7 @@ class VideoOnScreen : public ::testing::TestWithParam<ScreenCase> {
   GameHarness game_;
 };
 
-TEST_P(VideoOnScreen, EveryFrameIsPresentedInOrderCentredInTheBackBuffer) {
+TEST_P(VideoOnScreen, EveryFrameIsPresentedInOrderLetterboxedInTheBackBuffer) {
   const ScreenCase& c = GetParam();
   constexpr int frames = 5;
   write_clip(frames);

@@ -1,9 +1,11 @@
 // Battlefield records: their offsets, the file read by index (short, missing, beyond its
 // records), and the ground the units stand on.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "g3d/wld_world.h"
+#include "platform/message_box.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/temp_folder.h"
@@ -102,6 +104,23 @@ TEST_F(BattlefieldFile, AMissingFileIsCreatedEmpty) {
   ASSERT_EQ(load_field(&r, 0), 1);
   EXPECT_EQ(r.world_act, 0) << "an empty record: the battle reports it";
   EXPECT_TRUE(std::filesystem::exists(folder_.path() / "ACT" / "Battlefield.dat"));
+}
+
+// Without its folder the file can be neither opened nor made: one plain error box (caption
+// "錯誤", OK, no icon) and nothing read.
+TEST_F(BattlefieldFile, AFileThatCannotBeMadeShowsAPlainBox) {
+  setenv("QORV_BACKEND", "headless", 1);
+  platform::clear_recorded_boxes();
+  BattlefieldRecord r;
+  r.world_act = 9;
+  EXPECT_EQ(load_field(&r, 0), 0);
+  EXPECT_EQ(r.world_act, 9);
+  const auto& boxes = platform::recorded_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "load_field(...) \xC0\xC9\xAE\xD7\xAB\xD8\xA5\xDF\xA5\xA2\xB1\xD1");
+  EXPECT_EQ(boxes[0].caption, "\xBF\xF9\xBB\x7E");
+  EXPECT_EQ(boxes[0].buttons, platform::BoxButtons::Ok);
+  EXPECT_EQ(boxes[0].icon, platform::BoxIcon::None);
 }
 
 TEST_F(BattlefieldFile, AnIndexBeyondTheRecordsIsRefused) {

@@ -1,6 +1,10 @@
 // The 3D device: start-up states, viewport, texture binding and the face counter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+
+#include "g3d/dderr_names.h"
 #include "g3d/grp3d_device.h"
 #include "platform/message_box.h"
 #include "tests/g3d/renderer_fixture.h"
@@ -83,16 +87,61 @@ TEST_F(RendererTest, NullTextureDrawsVertexColoursAndKeyFollowsTheTexture) {
   d3d_device.release_texture(&keyed);  // twice is harmless
 }
 
+// "GRP3dput::create_mipmap_buffer(..) 建立 mipmap 失敗", then the error's name; neither in the log.
+const char* const mipmap_failed = "GRP3dput::create_mipmap_buffer(..) \xab\xd8\xa5\xdf mipmap \xa5\xa2\xb1\xd1";
+
 TEST_F(RendererTest, TextureOfUnsupportedDepthFailsWithItsMessage) {
   platform::clear_recorded_boxes();
   G3dTexture t{};
   EXPECT_EQ(d3d_device.create_texture_buffer(&t, 4, 4, 8, 0, 0), 0);
   EXPECT_EQ(d3d_device.create_texture_buffer(&t, 0, 4, 16, 0, 0), 0);
-  ASSERT_EQ(platform::recorded_boxes().size(), 2u);
-  EXPECT_EQ(platform::recorded_boxes()[0].caption, "\xbf\xf9\xbb\x7e");
+  const auto& boxes = platform::recorded_boxes();
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].caption, "\xbf\xf9\xbb\x7e");
+  EXPECT_EQ(boxes[0].text, mipmap_failed);
+  EXPECT_EQ(boxes[1].text, "DDERR_INVALIDPIXELFORMAT");
+  EXPECT_EQ(boxes[2].text, mipmap_failed);
+  EXPECT_EQ(boxes[3].text, "DDERR_INVALIDPARAMS");
+}
+
+// Each named error in its box, trailing blanks kept; an error without a name shows nothing.
+TEST(DdErrorNames, EachNameAsShown) {
+  setenv("QORV_BACKEND", "headless", 1);
+  platform::clear_recorded_boxes();
+  const std::pair<DdError, const char*> cases[] = {
+      {DdError::OutOfMemory, "DDERR_OUTOFMEMORY "},
+      {DdError::InvalidParams, "DDERR_INVALIDPARAMS"},
+      {DdError::IncompatiblePrimary, "DDERR_INCOMPATIBLEPRIMARY"},
+      {DdError::InvalidCaps, "DDERR_INVALIDCAPS"},
+      {DdError::InvalidObject, "DDERR_INVALIDOBJECT"},
+      {DdError::InvalidPixelFormat, "DDERR_INVALIDPIXELFORMAT"},
+      {DdError::NoAlphaHw, "DDERR_NOALPHAHW"},
+      {DdError::NoCooperativeLevelSet, "DDERR_NOCOOPERATIVELEVELSET"},
+      {DdError::NoExclusiveMode, "DDERR_NOEXCLUSIVEMODE "},
+      {DdError::NoFlipHw, "DDERR_NOFLIPHW "},
+      {DdError::NoOverlayHw, "DDERR_NOOVERLAYHW "},
+      {DdError::NoZBufferHw, "DDERR_NOZBUFFERHW "},
+      {DdError::OutOfVideoMemory, "DDERR_OUTOFVIDEOMEMORY "},
+      {DdError::NoDirectDrawHw, "DDERR_NODIRECTDRAWHW"},
+      {DdError::PrimarySurfaceAlreadyExists, "DDERR_PRIMARYSURFACEALREADYEXISTS "},
+      {DdError::NoEmulation, "DDERR_NOEMULATION "},
+      {DdError::UnsupportedMode, "DDERR_UNSUPPORTEDMODE "},
+      {DdError::NoMipmapHw, "DDERR_NOMIPMAPHW "},
+  };
+  for (const auto& [code, name] : cases) {
+    platform::clear_recorded_boxes();
+    show_dderr_name(code);
+    ASSERT_EQ(platform::recorded_boxes().size(), 1u) << name;
+    EXPECT_EQ(platform::recorded_boxes()[0].text, name);
+    EXPECT_EQ(platform::recorded_boxes()[0].caption, "\xbf\xf9\xbb\x7e");
+  }
+  platform::clear_recorded_boxes();
+  show_dderr_name(DdError::Other);
+  EXPECT_TRUE(platform::recorded_boxes().empty());
 }
 
 TEST(DeviceInit, FailsWhenTheDisplayCannotBeSetUp) {
+  setenv("QORV_BACKEND", "headless", 1);
   platform::reset_display_config();
   platform::clear_recorded_boxes();
   GRP3Ddraw device;
@@ -107,8 +156,10 @@ TEST(DeviceInit, FailsWhenTheDisplayCannotBeSetUp) {
 TEST_F(RendererTest, DepthBufferFailureIsReported) {
   platform::clear_recorded_boxes();
   EXPECT_EQ(d3d_device.create_z_buffer(0, 0), 0);
-  ASSERT_EQ(platform::recorded_boxes().size(), 1u);
-  EXPECT_NE(platform::recorded_boxes()[0].text.find("GRP3Ddraw::create_z_buffer"), std::string::npos);
+  ASSERT_EQ(platform::recorded_boxes().size(), 2u);
+  // "GRP3Ddraw::create_z_buffer(..) 無法建立 surface", then the error's name.
+  EXPECT_EQ(platform::recorded_boxes()[0].text, "GRP3Ddraw::create_z_buffer(..) \xb5\x4c\xaa\x6b\xab\xd8\xa5\xdf surface");
+  EXPECT_EQ(platform::recorded_boxes()[1].text, "DDERR_INVALIDPARAMS");
 }
 
 TEST(DeviceInit, DrawsNothingWithoutAnInit) {

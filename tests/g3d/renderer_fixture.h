@@ -3,6 +3,8 @@
 // pictures of the data kit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -20,6 +22,7 @@ class RendererTest : public ::testing::Test {
   static constexpr int width = 160, height = 120;
 
   void SetUp() override {
+    setenv("QORV_BACKEND", "headless", 1);  // the software display and the recorded boxes
     platform::reset_display_config();
     platform::display_config().modes.push_back({width, height, 16});  // a small screen
     window_ = platform::create_window({"QORV", platform::default_window_proc}, "QORV", width, height);

@@ -185,6 +185,7 @@ TEST(PlyModel, DamagedFileIsReportedOncePerPathAndMissingFileInABoxEachTime) {
   ASSERT_EQ(platform::recorded_boxes().size(), 3u);
   EXPECT_EQ(platform::recorded_boxes()[0].text, kModelMissing + missing + "]");
   EXPECT_EQ(platform::recorded_boxes()[0].caption, kErrorCaption);
+  EXPECT_EQ(platform::recorded_boxes()[0].icon, platform::BoxIcon::None);
 }
 
 TEST(PlyIndex, FieldsAreReadUpToAZeroOrTheFieldsEnd) {

@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 #include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/sample_archives.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/texture_kit.h"
 
 namespace {
@@ -27,8 +28,7 @@ const std::string kErrorCaption = "\xbf\xf9\xbb~";  // 錯誤
 class TextureCache : public testing::Test {
  protected:
   void SetUp() override {
-    tex = fs::absolute(fs::path("tex") / testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(tex);
+    tex = folder_.path() / "tex";
     fs::create_directories(tex);
     g3d_FileCache_Init();
     g3d_set_texture_path(tex.string().c_str());
@@ -43,6 +43,7 @@ class TextureCache : public testing::Test {
     g3d_load_category_idx_tex(1);
   }
 
+  fixtures::TempFolder folder_;  // the texture folder lives in the test's own temporary folder
   fs::path tex;
 };
 

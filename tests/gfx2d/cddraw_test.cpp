@@ -30,6 +30,7 @@ const char* const mode_unsupported =
 class DisplayDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    setenv("QORV_BACKEND", "headless", 1);  // the recorded message boxes
     platform::reset_display_config();
     platform::clear_recorded_boxes();
   }
@@ -142,6 +143,9 @@ TEST_F(DisplayDeviceTest, UnlistedModeFailsBeforeAnyCooperativeLevel) {
   ASSERT_EQ(platform::recorded_boxes().size(), 1u);
   EXPECT_EQ(platform::recorded_boxes()[0].text, mode_unsupported);
   EXPECT_EQ(platform::recorded_boxes()[0].caption, "\xbf\xf9\xbb\x7e");
+  // A plain OK box: no icon.
+  EXPECT_EQ(platform::recorded_boxes()[0].buttons, platform::BoxButtons::Ok);
+  EXPECT_EQ(platform::recorded_boxes()[0].icon, platform::BoxIcon::None);
 }
 
 TEST_F(DisplayDeviceTest, CooperativeLevelIsRecordedEvenWhenRefused) {
@@ -176,6 +180,7 @@ TEST_F(DisplayDeviceTest, FailedEnumerationIsShown) {
   EXPECT_EQ(dd.enum_Ddraw_driver(), 0);
   ASSERT_EQ(platform::recorded_boxes().size(), 1u);
   EXPECT_EQ(platform::recorded_boxes()[0].text, "cDDRAW::enum_Ddraw_driver(...)\xa5\xa2\xb1\xd1");
+  EXPECT_EQ(platform::recorded_boxes()[0].icon, platform::BoxIcon::None);
 }
 
 // Init on a device still set up releases it first, which forgets the driver table.
@@ -194,6 +199,8 @@ TEST_F(DisplayDeviceTest, PresentRectangles) {
   } cases[] = {
       {0, 0, {0, 0, 640, 480}, {0, 0, 640, 480}, {0, 0, 640, 480}},
       {0, 0, {0, 0, 640, 100}, {0, 0, 640, 480}, {0, 0, 640, 480}},
+      {0, 0, {0, 0, 320, 480}, {0, 0, 640, 480}, {0, 0, 640, 480}},  // the bottom alone reaches
+      {5, 0, {0, 0, 639, 479}, {0, 0, 639, 479}, {5, 0, 644, 479}},  // one short of both: kept
       {10, 20, {0, 0, 320, 240}, {0, 0, 320, 240}, {10, 20, 330, 260}},
   };
   for (const Case& c : cases) {
@@ -270,13 +277,30 @@ TEST_F(DisplayDeviceTest, FillsAndColourMatching) {
 }
 
 TEST_F(DisplayDeviceTest, PixelFormatClasses) {
-  platform::display_config().masks = {0xFC00, 0x03E0, 0x001F, 16};
+  struct Case {
+    platform::PixelMasks masks;
+    int want;
+  } cases[] = {
+      {{0xF800, 0x07C0, 0x003F, 16}, 1},
+      {{0xF800, 0x07E0, 0x001F, 16}, 2},
+      {{0xFC00, 0x03E0, 0x001F, 16}, 3},
+      {platform::masks_rgb555, 0},
+      {{0xF800, 0x07E0, 0x003F, 16}, 0},
+  };
+  for (const Case& c : cases) {
+    platform::display_config().masks = c.masks;
+    ASSERT_EQ(init(DDRAW_FULL_SCREEN), 1);
+    EXPECT_EQ(dd.get_pixel_format(), c.want) << std::hex << c.masks.red << ' ' << c.masks.green;
+    dd.release();
+  }
+}
+
+// A surface that cannot be locked gives no pixel value.
+TEST_F(DisplayDeviceTest, MatchColourOnALostSurfaceIsMinusOne) {
   ASSERT_EQ(init(DDRAW_FULL_SCREEN), 1);
-  EXPECT_EQ(dd.get_pixel_format(), 3);
-  dd.release();
-  platform::display_config().masks = platform::masks_rgb555;
-  ASSERT_EQ(init(DDRAW_FULL_SCREEN), 1);
-  EXPECT_EQ(dd.get_pixel_format(), 0);
+  platform::inject_surface_loss();
+  EXPECT_EQ(dd.match_colour(dd.get_surface(DDRAW_BACK_SURFACE), 0x00FFFFFF), 0xFFFFFFFFu);
+  EXPECT_EQ(dd.match_colour(dd.get_surface(DDRAW_BACK_SURFACE), 0xFFFFFFFF), 0xFFFFFFFFu);
 }
 
 TEST_F(DisplayDeviceTest, ReleaseForgetsEverything) {
@@ -294,6 +318,7 @@ TEST_F(DisplayDeviceTest, ReleaseForgetsEverything) {
 // of the frame tick that showed it, into a folder it makes when missing.
 TEST(HeadlessShots, WritesChangedFramesAsPng) {
   namespace fs = std::filesystem;
+  setenv("QORV_BACKEND", "headless", 1);
   fs::path top = fs::temp_directory_path() / ("qorv_shots_" + std::to_string(std::random_device{}()));
   fs::remove_all(top);
   fs::path dir = top / "frames";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 
@@ -16,6 +18,7 @@ platform::Window* make_window() {
 class WindowPresenterTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    setenv("QORV_BACKEND", "headless", 1);  // the software display
     platform::reset_display_config();
     platform::display_config().drivers[0].caps.can_render_windowed = GetParam();
     dd.enum_Ddraw_driver();

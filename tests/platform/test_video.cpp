@@ -34,7 +34,7 @@ TEST_F(VideoTest, MissingAndBrokenFilesDoNotOpen) {
   EXPECT_EQ(platform::Video::open((folder_.path() / "junk.bik").string()), nullptr);
 }
 
-TEST_F(VideoTest, FramesComeInOrderWithTheirColoursCentred) {
+TEST_F(VideoTest, FramesComeInOrderWithTheirColoursLetterboxed) {
   auto video = platform::Video::open(clip(64, 48, 10, 20));
   ASSERT_NE(video, nullptr);
   EXPECT_EQ(video->width(), 64);
@@ -46,11 +46,12 @@ TEST_F(VideoTest, FramesComeInOrderWithTheirColoursCentred) {
     ASSERT_EQ(video->current_frame(), k);
     video->do_frame();
     video->copy_to(screen.data(), pitch, sw, sh);
-    ASSERT_EQ(screen[6 * 100 + 8], test_clip::clip_colour(k)) << "frame " << k;    // top left
-    ASSERT_EQ(screen[53 * 100 + 71], test_clip::clip_colour(k)) << "frame " << k;  // bottom right
-    ASSERT_EQ(screen[5 * 100 + 8], 0xFFFF);                                        // above: untouched
-    ASSERT_EQ(screen[6 * 100 + 7], 0xFFFF);                                        // left: untouched
-    ASSERT_EQ(screen[6 * 100 + 72], 0xFFFF);                                       // right: untouched
+    // Centred from top to bottom, from the left edge across.
+    ASSERT_EQ(screen[6 * 100 + 0], test_clip::clip_colour(k)) << "frame " << k;    // top left
+    ASSERT_EQ(screen[53 * 100 + 63], test_clip::clip_colour(k)) << "frame " << k;  // bottom right
+    ASSERT_EQ(screen[5 * 100 + 0], 0xFFFF);                                        // above: untouched
+    ASSERT_EQ(screen[54 * 100 + 0], 0xFFFF);                                       // below: untouched
+    ASSERT_EQ(screen[6 * 100 + 64], 0xFFFF);                                       // right: untouched
     ASSERT_EQ(screen[6 * 100 + 85], 0xFFFF);  // beyond the screen width, inside the pitch
     video->next_frame();
   }
@@ -112,11 +113,12 @@ TEST_F(VideoTest, TheSoundPlaysThroughTheDriver) {
   platform::AIL_waveOutClose(driver);
 }
 
+// Centred from top to bottom, always from the left edge.
 TEST(VideoCopy, PicturesAreCentredAsTheGameLettersThem) {
   struct Case {
     int w, h, expect_x, expect_y;
   };
-  for (Case c : {Case{640, 480, 0, 0}, Case{640, 360, 0, 60}, Case{320, 240, 160, 120}}) {
+  for (Case c : {Case{640, 480, 0, 0}, Case{640, 360, 0, 60}, Case{320, 240, 0, 120}}) {
     std::vector<std::uint16_t> src(std::size_t(c.w * c.h), 0x1234);
     std::vector<std::uint16_t> dst(640 * 480, 0);
     platform::copy_centred_rgb565(src.data(), c.w, c.w, c.h, dst.data(), 640 * 2, 640, 480);

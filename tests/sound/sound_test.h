@@ -3,6 +3,7 @@
 // test runs, on the fake clock; the audio objects are closed and the flags cleared after it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ inline void close_audio() {
 class SoundTest : public ::testing::Test {
  protected:
   SoundTest() : folder_(true) {
+    setenv("QORV_BACKEND", "headless", 1);  // the silent driver that keeps time
     game_dir = folder_.str();
     platform::use_fake_clock(10000);
   }

@@ -49,7 +49,8 @@ class VideoPlaybackTest : public SoundTest {
     auto frame = platform::last_presented_frame();
     return frame ? frame->pixels[std::size_t(y * frame->width + x)] : 0xDEAD;
   }
-  static std::uint16_t centre() { return presented(screen_w / 2, screen_h / 2); }
+  // The middle of the 64 x 48 clip: centred from top to bottom, drawn from the left edge.
+  static std::uint16_t centre() { return presented(32, screen_h / 2); }
 
   platform::Window* window_ = nullptr;
 };
@@ -82,6 +83,7 @@ TEST_F(VideoPlaybackTest, FramesAreShownInOrderAndTheLastClosesTheVideo) {
   for (int k = 1; k <= 6; ++k) expected.push_back(test_clip::clip_colour(k));
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(presented(0, 0), 0);  // the letterbox around a smaller picture stays black
+  EXPECT_EQ(presented(screen_w / 2, screen_h / 2), 0);
   EXPECT_EQ(check_video_frame(0), 0);
 }
 
