@@ -253,10 +253,11 @@ SliceResult talk_role_scale(TalkRun& run) {
     report_no_role(run, role_id);
     return SliceResult::EndSlice;
   }
-  // The row holds the scale in 16 bits; a larger one would come back from it with another sign.
+  r->scale = static_cast<float>(percent) / 100.0f;
+  // The row holds the scale in 16 bits; a larger one would come back from it with another sign,
+  // so only the stored size is bounded.
   const std::int32_t kept = std::clamp(percent, percent_least, percent_most);
-  r->scale = static_cast<float>(kept) / 100.0f;
-  set_role_var_scale(role_id, r->scale);
+  set_role_var_scale(role_id, static_cast<float>(kept) / 100.0f);
   return SliceResult::EndSlice;
 }
 
