@@ -31,9 +31,6 @@ constexpr std::uint16_t base_not_finished = 0;
 constexpr std::uint16_t role_id_system = 0xFF00;
 
 
-MapRole* player_role() {
-  return player_role_index >= 0 && player_role_index < gmMapRoleCount ? &gmMapRole[player_role_index] : nullptr;
-}
 
 void clear_speaker_marks(std::uint16_t speaker) {
   if (MapRole* r = role_by_id(speaker)) r->STATE &= ~(state_in_talk | state_held);
@@ -43,7 +40,7 @@ void clear_speaker_marks(std::uint16_t speaker) {
 // keys. A talk its script's fault ends (or that has no script) gives them back as its end would,
 // or the field would stand still for good.
 void give_back_field() {
-  if (MapRole* p = player_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
+  if (MapRole* p = controlled_map_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
   clear_flag(flag_wall_test_off);
   clear_flag(flag_input_captured);
   end_input_wait();
@@ -68,7 +65,7 @@ bool start_event(MapRole* ev) {
   speaker->STATE |= state_in_talk | state_held;
   clear_role_path_flags(ev->RoleID, state_bit_30);
   if (!(talk_scene_flags & scene_player_free))
-    if (MapRole* p = player_role()) p->STATE |= state_held;
+    if (MapRole* p = controlled_map_role()) p->STATE |= state_held;
   return true;
 }
 
@@ -138,7 +135,7 @@ SliceResult talk_end(TalkRun& run) {
   clear_speaker_marks(speaker);
   run.ev->talk_wait_word = 0;
   text_slot_count = 0;
-  if (MapRole* p = player_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
+  if (MapRole* p = controlled_map_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
   clear_flag(flag_wall_test_off);
   if (expression_mark) {
     renderer.release_textures();
@@ -158,7 +155,7 @@ SliceResult talk_end(TalkRun& run) {
   talk_music_mark = 0;
   clear_flag(flag_input_captured);
   end_input_wait();
-  if (MapRole* p = player_role()) p->STATE &= ~(state_bit_5 | state_held);
+  if (MapRole* p = controlled_map_role()) p->STATE &= ~(state_bit_5 | state_held);
   clear_flag(flag_cursor_hidden);
   return SliceResult::EventGone;
 }

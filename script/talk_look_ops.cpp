@@ -52,11 +52,6 @@ constexpr std::uint8_t alpha_opaque = 255;
 // The row keeps the scale as a signed 16-bit hundredth.
 constexpr std::int32_t percent_least = -32768, percent_most = 32767;
 
-MapRole* live_role(std::uint16_t role_id) {
-  const std::uint16_t i = find_role(role_id);
-  return i == 0xFFFF ? nullptr : &gmMapRole[i];
-}
-
 void report_no_role(const TalkRun& run, std::uint16_t role_id) { report_talk_role(run, no_role_message, role_id); }
 
 // The placement row's flagEx with bit 0 cleared; false when the role has no row.
@@ -74,7 +69,7 @@ SliceResult state_bit(TalkRun& run, std::uint32_t bit) {
   const std::uint16_t role_id = run.cur.u16(), on = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const int row_found = set_maps_role_state(role_id, static_cast<std::uint16_t>(bit), on != 0 ? 1 : 0);
-  if (MapRole* r = live_role(role_id)) {
+  if (MapRole* r = role_by_id(role_id)) {
     r->STATE = on != 0 ? r->STATE | bit : r->STATE & ~bit;
   } else if (!row_found) {
     report_no_role(run, role_id);
@@ -113,7 +108,7 @@ SliceResult talk_expression(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), act = run.cur.u16(), qq = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   expression_mark = 1;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     report_error(no_expression_role_message, run.ev->TALK, role_id);
     return SliceResult::EndSlice;
@@ -129,7 +124,7 @@ SliceResult talk_set_ai(TalkRun& run) {
   if (!run.cur.ok()) return SliceResult::EndSlice;
   del_role_path(role_id);
   set_maps_role_ai(role_id, ai);
-  if (MapRole* r = live_role(role_id)) {
+  if (MapRole* r = role_by_id(role_id)) {
     r->ai_start = r->ai_offset = 0;
     r->AI = ai;
     if (ai == 0) r->anim.qq = 0;
@@ -140,7 +135,7 @@ SliceResult talk_set_ai(TalkRun& run) {
 SliceResult talk_set_talk(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), talk = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(role_id)) r->TALK = talk;
+  if (MapRole* r = role_by_id(role_id)) r->TALK = talk;
   set_maps_role_talk(role_id, talk);
   return SliceResult::EndSlice;
 }
@@ -148,7 +143,7 @@ SliceResult talk_set_talk(TalkRun& run) {
 SliceResult talk_flagex_on(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(role_id)) r->flagEx |= flagex_kept;
+  if (MapRole* r = role_by_id(role_id)) r->flagEx |= flagex_kept;
   else if (!set_maps_role_flagex(role_id, flagex_kept)) report_no_role(run, role_id);
   return SliceResult::EndSlice;
 }
@@ -156,7 +151,7 @@ SliceResult talk_flagex_on(TalkRun& run) {
 SliceResult talk_flagex_off(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(role_id)) r->flagEx = static_cast<std::uint16_t>(r->flagEx & ~flagex_kept);
+  if (MapRole* r = role_by_id(role_id)) r->flagEx = static_cast<std::uint16_t>(r->flagEx & ~flagex_kept);
   else if (!clear_row_flagex(role_id)) report_no_role(run, role_id);
   return SliceResult::EndSlice;
 }
@@ -164,7 +159,7 @@ SliceResult talk_flagex_off(TalkRun& run) {
 SliceResult talk_weapon_ani(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), act = run.cur.u16(), qq = run.cur.u16(), show = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     report_talk_role(run, no_weapon_role_message, role_id);
     return SliceResult::EndSlice;
@@ -190,7 +185,7 @@ SliceResult talk_bit_7(TalkRun& run) { return state_bit(run, state_no_shadow); }
 SliceResult talk_role_fade(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), from = run.cur.u16(), to = run.cur.u16(), step = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     report_no_role(run, role_id);
     return SliceResult::EndSlice;
@@ -217,7 +212,7 @@ SliceResult talk_role_fade(TalkRun& run) {
 SliceResult talk_wait_role_fade(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  const MapRole* r = live_role(role_id);
+  const MapRole* r = role_by_id(role_id);
   if (!r) {
     if (first_wait_report(run)) report_no_role(run, role_id);
     return SliceResult::Wait;
@@ -231,7 +226,7 @@ SliceResult talk_wait_role_fade(TalkRun& run) {
 SliceResult talk_turned_to_talk(TalkRun& run) {
   const std::uint16_t value = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(run.ev->RoleID)) r->turned_to_talk = static_cast<std::uint8_t>(value & 0xFF);
+  if (MapRole* r = role_by_id(run.ev->RoleID)) r->turned_to_talk = static_cast<std::uint8_t>(value & 0xFF);
   else report_no_role(run, run.ev->RoleID);
   return SliceResult::EndSlice;
 }
@@ -239,7 +234,7 @@ SliceResult talk_turned_to_talk(TalkRun& run) {
 SliceResult talk_bit_21(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(role_id)) r->STATE |= state_keeps_facing;
+  if (MapRole* r = role_by_id(role_id)) r->STATE |= state_keeps_facing;
   else report_no_role(run, role_id);
   return SliceResult::EndSlice;
 }
@@ -248,7 +243,7 @@ SliceResult talk_role_scale(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   const std::int32_t percent = run.cur.i32();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     report_no_role(run, role_id);
     return SliceResult::EndSlice;
@@ -264,7 +259,7 @@ SliceResult talk_role_scale(TalkRun& run) {
 SliceResult talk_pose(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), qq = run.cur.u16(), value = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     if (!set_maps_role_qq(role_id, qq)) report_error(no_pose_role_message, run.ev->TALK, run.op, role_id, qq);
     return SliceResult::EndSlice;

@@ -52,9 +52,6 @@ constexpr std::uint32_t no_override = 0xFFFFFFFFu;
 constexpr float instant_fade_step = 255.0f;
 
 
-MapRole* player_role() {
-  return player_role_index >= 0 && player_role_index < gmMapRoleCount ? &gmMapRole[player_role_index] : nullptr;
-}
 
 std::uint32_t rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
@@ -131,7 +128,7 @@ SliceResult talk_map_change(TalkRun& run) {
   del_all_talkmsg();
   del_all_role_path();
   save_all_maps_role();
-  if (const MapRole* leader = player_role()) set_maps_role_map(leader->RoleID, map);
+  if (const MapRole* leader = controlled_map_role()) set_maps_role_map(leader->RoleID, map);
   renderer.flush_textures();
   enter_map(map, x, y, z, direction);
   set_far(far_distance);
@@ -258,7 +255,7 @@ SliceResult talk_hand_over(TalkRun& run) {
   gmTmpTalk.TALK = talk;
   add_talks_proc(&gmTmpTalk);
   if (MapRole* r = role_by_id(speaker)) r->STATE &= ~(state_in_talk | state_held);
-  if (MapRole* p = player_role()) {
+  if (MapRole* p = controlled_map_role()) {
     p->anim.qq = 0;
     Take_3dActData(&p->anim);
     p->STATE |= state_held;

@@ -59,9 +59,6 @@ MapRole* role_or_report(const TalkRun& run, std::uint16_t id) {
   return nullptr;
 }
 
-MapRole* player_role() {
-  return player_role_index >= 0 && player_role_index < gmMapRoleCount ? &gmMapRole[player_role_index] : nullptr;
-}
 
 // A turn toward turn_dir: step by step by the field (mode 1), or at once.
 void apply_turn(MapRole& r, std::uint16_t mode, std::uint32_t walks_while_turning) {
@@ -222,7 +219,7 @@ SliceResult talk_near_jump(TalkRun& run) {
   const std::uint16_t id = run.cur.u16(), distance = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const MapRole* r = role_or_report(run, id);
-  const MapRole* p = player_role();
+  const MapRole* p = controlled_map_role();
   bool near = false;
   if (r && p) {
     // Squares in double: exact for whole coordinates, so a player right at the distance counts.
@@ -234,7 +231,7 @@ SliceResult talk_near_jump(TalkRun& run) {
 }
 
 SliceResult talk_keep_player_dir(TalkRun&) {
-  if (MapRole* p = player_role()) {
+  if (MapRole* p = controlled_map_role()) {
     p->kept_dir = p->DIR;
     keep_direction_word = 1;
   }

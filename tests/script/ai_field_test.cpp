@@ -226,7 +226,7 @@ TEST_F(FieldAi, TwoBoxesOpenInOneFrameWithTheAiTemplate) {
   msg_box_frame[0] = 9010;
   talk_char_spacing[0] = talk_char_spacing[1] = 9;
   msg_text_colour = 3;
-  load_ai({{1, assemble_ai("message_box 1001 40 1 2 3 4 0 6 7 0 \"a\"; message_box 1001 0 0 0 0 0 0 0 0 1 \"b\";"
+  load_ai({{1, assemble_ai("message_box 1001 40 1 2 3 4 8 6 7 0 \"a\"; message_box 1001 0 11 12 13 14 15 0 0 1 \"b\";"
                            "set_flag 600; end")}});
   role().AI = 1;
   run_role_ai(&role());
@@ -237,7 +237,10 @@ TEST_F(FieldAi, TwoBoxesOpenInOneFrameWithTheAiTemplate) {
   EXPECT_EQ(box.speaker, villager);
   EXPECT_EQ(box.duration, 40u);
   EXPECT_EQ(box.cur_x, 1);
+  EXPECT_EQ(box.cur_y, 2);
+  EXPECT_EQ(box.target_x, 3);
   EXPECT_EQ(box.target_y, 4);
+  EXPECT_EQ(box.open_speed, 8);
   EXPECT_EQ(box.width, 6);
   EXPECT_EQ(box.height, 7);
   EXPECT_EQ(box.frame_act, 9010);
@@ -249,6 +252,12 @@ TEST_F(FieldAi, TwoBoxesOpenInOneFrameWithTheAiTemplate) {
   EXPECT_EQ(box.typing_countdown, 2 + talk_speed_adjust());
   EXPECT_EQ(box.text_colour, 0xFFFF);
   EXPECT_EQ(std::string(box.next->text, 3), "b%Q");
+  const TalkMsg& second = *box.next;
+  EXPECT_EQ(second.cur_x, 11);
+  EXPECT_EQ(second.cur_y, 12) << "each box opens at its own place";
+  EXPECT_EQ(second.target_x, 13);
+  EXPECT_EQ(second.target_y, 14);
+  EXPECT_EQ(second.open_speed, 15);
 }
 
 // Opcode 39 with frame 0 passes on the finished mark or, on a looping animation that never sets

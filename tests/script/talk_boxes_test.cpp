@@ -218,8 +218,8 @@ TEST_F(TalkBoxes, AChoiceWithoutItsEntryIsReportedAndPassed) {
 
 TEST_F(TalkBoxes, BoxSettingsLastFromOneOpcodeToTheNext) {
   add_role(0xFF01);
-  run_once("box_colour 255 0 0 0; char_spacing 3; line_spacing 4; text_colour 9; end");
-  EXPECT_EQ(talk_box_colour, 0xFF000000u);
+  run_once("box_colour 255 17 34 51; char_spacing 3; line_spacing 4; text_colour 9; end");
+  EXPECT_EQ(talk_box_colour, 0xFF112233u);
   EXPECT_EQ(talk_char_spacing[0], 3);
   EXPECT_EQ(talk_char_spacing[1], 4);
   EXPECT_EQ(msg_text_colour, 9);
