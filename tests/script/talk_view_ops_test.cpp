@@ -13,6 +13,7 @@
 #include "field/talk_view.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
+#include "g3d/g3d_view.h"
 #include "g3d/view_zoom.h"
 #include "script/talk_ops.h"
 #include "script/talk_state_words.h"
@@ -225,8 +226,20 @@ TEST_F(TalkView, WaitingForTheCameraHoldsUntilEverythingArrived) {
 }
 
 TEST_F(TalkView, TheFarDistanceIsSetAndAFarAtTheNearPlaneKeepsTheView) {
+  G3dView own{};
+  G3dView* before = g3d_view_get_current();
+  g3d_view_set_current(&own);
+  view_scale = 12.5f;
   start("far_distance 30000; end");
   EXPECT_EQ(view_far, 30000.0f);
+  // The viewport is set at once, with the view's scale and planes of its own.
+  EXPECT_EQ(own.right - own.left, 640);
+  EXPECT_EQ(own.bottom - own.top, 480);
+  EXPECT_EQ(own.scale, 12.5f);
+  EXPECT_EQ(own.centre.near_dist, 200.0f);
+  EXPECT_EQ(own.centre.far_dist, 50000.0f);
+  g3d_view_set_current(before);
+  view_scale = 10.0f;
   start("far_distance 0; end");
   EXPECT_EQ(view_far, 30000.0f);
 }
@@ -386,6 +399,11 @@ TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
   EXPECT_EQ(view_far, 9000.0f);
   EXPECT_EQ(field_camera_state.target_angles[1], 33.0f);
   EXPECT_EQ(field_camera_state.distance, 880.0f);
+  float gx = 0, gy = 0, gz = 0;
+  field_camera.get_point(&gx, &gy, &gz, nullptr, nullptr, nullptr);
+  EXPECT_EQ(gx, 3000.0f) << "the camera looks at the player again";
+  EXPECT_EQ(gy, leader().Y + 100.0f) << "100 above the player";
+  EXPECT_EQ(gz, 1250.0f);
   EXPECT_TRUE(return_point_empty()) << "used once";
 }
 
