@@ -47,7 +47,6 @@ constexpr std::uint16_t show_weapon_on = 1;
 constexpr std::uint16_t leader_weapon_qq = 1;
 constexpr int pose_qq_var = role_var_qq_when_finished;
 constexpr std::uint8_t fade_step_least = 2;  // a step of 1 never meets an odd distance
-constexpr std::uint8_t fade_step_done = 255;  // keeps a finished fade's alpha on the role
 constexpr std::uint8_t alpha_opaque = 255;
 // The row keeps the scale as a signed 16-bit hundredth.
 constexpr std::int32_t percent_least = -32768, percent_most = 32767;
@@ -193,12 +192,10 @@ SliceResult talk_role_fade(TalkRun& run) {
   const auto target = static_cast<std::uint8_t>(to & 0xFF);
   std::uint8_t s = static_cast<std::uint8_t>(step & 0xFF);
   if (s == 0) {
-    // A fade without a step would never move, and a wait on it never end: it ends at once. A
-    // role left below full alpha keeps a step, which keeps it drawn at that alpha.
     r->fade_alpha = target;
     r->fade_target = 0;
     r->fade_running = 0;
-    r->fade_step = target == alpha_opaque ? 0 : fade_step_done;
+    r->fade_step = target == alpha_opaque ? 0 : fade_step_at_once;
     return SliceResult::EndSlice;
   }
   if (s == 1) s = fade_step_least;

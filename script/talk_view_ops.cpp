@@ -189,7 +189,7 @@ SliceResult talk_view_return_snap(TalkRun&) {
 }
 
 // Opcode 143: the black shade moves from one alpha to another and the talk waits until it is
-// there. A step of 0 would never get there: the shade takes its target at once.
+// there; a step of 0 takes it there at once (fade_step_at_once).
 SliceResult talk_screen_shade(TalkRun& run) {
   const std::uint16_t from = run.cur.u16(), to = run.cur.u16(), step = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
@@ -207,9 +207,8 @@ SliceResult talk_screen_shade(TalkRun& run) {
     set_mark(shade_busy, shade_owner, run);
     return SliceResult::Wait;
   }
-  constexpr float whole_range = 255.0f;
   d.alpha = d.target_alpha;
-  d.step = d.target_alpha != 0 ? whole_range : 0.0f;
+  d.step = d.target_alpha != 0 ? float(fade_step_at_once) : 0.0f;
   d.done = 1;
   return SliceResult::EndSlice;
 }
