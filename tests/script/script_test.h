@@ -52,7 +52,9 @@ class ScriptTest : public ::testing::Test {
     ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, scripts)));
   }
   void load_talk(std::uint16_t n, const std::string& source) { load_talks({{n, fixtures::assemble_talk(source)}}); }
+  // A loaded AI.gll is not loaded again: the scripts given replace it.
   void load_ai(const std::map<std::uint16_t, fixtures::Bytes>& scripts) {
+    close_AI_data();
     ASSERT_TRUE(install_AI_data(fixtures::ai_gll_image(scripts)));
   }
 
