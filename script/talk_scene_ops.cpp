@@ -48,8 +48,6 @@ constexpr std::uint16_t tint_running = 0x8000;  // bit 15 of opcode 51's step wo
 constexpr std::uint16_t role_second_party = 0xFF02;  // keeps its talk mark through a talk's battle
 constexpr std::uint32_t opaque = 0xFF000000u;
 constexpr std::uint32_t no_override = 0xFFFFFFFFu;
-// A step of 0 would never move the fade: it jumps to its target instead, still shown.
-constexpr float instant_fade_step = 255.0f;
 
 
 
@@ -187,7 +185,7 @@ SliceResult talk_alpha_fade(TalkRun& run) {
   for (std::uint16_t& v : w) v = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const std::uint8_t r = std::uint8_t(w[1]), g = std::uint8_t(w[2]), b = std::uint8_t(w[3]);
-  const float step = w[0] == 0 ? instant_fade_step : float(w[0]);
+  const float step = float(w[0] == 0 ? fade_step_at_once : w[0]);
   ScreenFade& f = screen_fade;
   if (talk_alpha_fade_mark == 0) {
     talk_alpha_fade_mark = 1;
