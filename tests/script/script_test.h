@@ -3,6 +3,7 @@
 // roles on the map, and loaders that assemble scripts with the data kit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@ namespace script_test {
 class ScriptTest : public ::testing::Test {
  protected:
   ScriptTest() {
+    setenv("QORV_BACKEND", "headless", 1);  // a silent mixer that keeps time, recorded message boxes
     game_dir = dir.str();
     set_error_log_switch(1);
     // The new-game reset clears what earlier tests left (flags, roles, queue, boxes); the map
