@@ -85,22 +85,6 @@ void restore_expression_texture(MapRole& r) {
   r.expression_anim = ActInstance{};
 }
 
-// The record of a missing role reported by opcode 158, one per queue slot (and one for an event
-// outside the queue): the wait goes on each slice, the report is given once.
-struct WaitReport {
-  bool given = false;
-  unsigned generation = 0;
-  std::uint32_t offset = 0;
-};
-WaitReport wait_reports[talk_queue_capacity + 1];
-
-bool first_wait_report(const TalkRun& run) {
-  WaitReport& w = wait_reports[run.slot >= 0 && run.slot < talk_queue_capacity ? run.slot : talk_queue_capacity];
-  const auto offset = static_cast<std::uint32_t>(run.op_pos);
-  if (w.given && w.generation == run.generation && w.offset == offset) return false;
-  w = {true, run.generation, offset};
-  return true;
-}
 }  // namespace
 
 SliceResult talk_expression(TalkRun& run) {
@@ -211,7 +195,7 @@ SliceResult talk_wait_role_fade(TalkRun& run) {
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const MapRole* r = role_by_id(role_id);
   if (!r) {
-    if (first_wait_report(run)) report_no_role(run, role_id);
+    if (first_report_of_wait(run)) report_no_role(run, role_id);
     return SliceResult::Wait;
   }
   // Only a model role's drawing steps its fade: for any other kind there is nothing to wait for.
