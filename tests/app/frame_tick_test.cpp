@@ -256,6 +256,7 @@ TEST_F(FrameTick, AudioIsUpdatedOnlyOnAPassThatRunsTheMode) {
 }
 
 TEST_F(FrameTick, AnEventSceneRunsBothQueuedTalks) {
+  constexpr int first_done = 600, second_done = 601;  // flags the two talks set
   const int slot = talk_slot(5);
   ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, {{5, fixtures::assemble_talk("set_flag 600; end")},
                                                                         {6, fixtures::assemble_talk("set_flag 601; end")}})));
@@ -268,11 +269,11 @@ TEST_F(FrameTick, AnEventSceneRunsBothQueuedTalks) {
   set_flag(flag_event_scene);
   game.run_frame();  // a speaker that is not on the map starts its talk on this pass
   game.run_frame();
-  EXPECT_TRUE(test_flag(600));
-  EXPECT_TRUE(test_flag(601));
+  EXPECT_TRUE(test_flag(first_done));
+  EXPECT_TRUE(test_flag(second_done));
   clear_flag(flag_event_scene);
-  clear_flag(600);
-  clear_flag(601);
+  clear_flag(first_done);
+  clear_flag(second_done);
   close_talk_data();
 }
 
