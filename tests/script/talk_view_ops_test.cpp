@@ -106,6 +106,21 @@ TEST_F(TalkView, WalkBoundsAreTakenUnsignedAndOnlyOneSwitchesThemOn) {
   }
 }
 
+// A pair never saved (no scene started since the program began) would leave the view with scale
+// 0 and far 0: the view keeps its own.
+TEST_F(TalkView, AReturnWithoutASavedViewKeepsTheViewsScaleAndFar) {
+  load_talk(5, "view_return; end");
+  MapRole& ev = queue(5);
+  saved_view_pair[0] = saved_view_pair[1] = 0.0f;
+  view_scale = 11.0f;
+  view_far = 9000.0f;
+  run_talk(&ev);
+  EXPECT_EQ(view_scale, 11.0f);
+  EXPECT_EQ(view_far, 9000.0f);
+  view_scale = 10.0f;
+  view_far = 10000.0f;
+}
+
 TEST_F(TalkView, ASnappedReturnIsBackOnTheNextFrameWithTheScenesWaysOfMoving) {
   MapRole& ev = start_scene("view_return_snap; view_return; set_flag 600; end");
   EXPECT_EQ(view_return_snap, 1);
