@@ -250,9 +250,10 @@ TEST_F(TalkBoxes, TheNamePlateTakesThePartyNamesAndIsCutOnACharacter) {
   EXPECT_EQ(plate[0], '\0');
 }
 
-// Opcode 10's template: the time in tens of milliseconds, typing 3 and 3, margins 15, frame 9002
-// whatever the AI's frame is, the spacings and the text colour of the settings; the pending name
-// goes to this box and not to the next.
+// Opcode 10's template: the time in tens of milliseconds, the fifth box word as the opening speed
+// (less the text speed's step), typing 3 and 3, margins 15, frame 9002 whatever the AI's frame is,
+// the spacings and the text colour of the settings; the pending name goes to this box and not to
+// the next.
 TEST_F(TalkBoxes, ABoxTakesTheTalkTemplateAndThePendingNameOnce) {
   const int narrator = add_role(0xFF01);
   static const std::string name = "Bo%Q";
@@ -261,7 +262,7 @@ TEST_F(TalkBoxes, ABoxTakesTheTalkTemplateAndThePendingNameOnce) {
   talk_char_spacing[0] = 4;
   talk_char_spacing[1] = 6;
   msg_text_colour = 3;
-  MapRole& ev = run_once("message_box 0 50 1 2 3 4 0 6 7 0 \"x\"; message_box 0 0 0 0 0 0 0 0 0 0 \"y\"; end");
+  MapRole& ev = run_once("message_box 0 50 1 2 3 4 9 6 7 0 \"x\"; message_box 0 0 0 0 0 0 0 0 0 0 \"y\"; end");
   run_talk(&ev);
   ASSERT_EQ(talkmsg_count(), 2);
   const TalkMsg& box = *talkmsg_head();
@@ -272,6 +273,7 @@ TEST_F(TalkBoxes, ABoxTakesTheTalkTemplateAndThePendingNameOnce) {
   EXPECT_EQ(box.cur_y, 2);
   EXPECT_EQ(box.target_x, 3);
   EXPECT_EQ(box.target_y, 4);
+  EXPECT_EQ(box.open_speed, 9 - talk_speed_index());
   EXPECT_EQ(box.width, 6);
   EXPECT_EQ(box.height, 7);
   EXPECT_EQ(box.typing_delay, 3 + talk_speed_adjust()) << "the text speed adds its step";
