@@ -150,8 +150,15 @@ TEST_F(TalkView, ASnappedReturnIsBackOnTheNextFrameWithTheScenesWaysOfMoving) {
 TEST_F(TalkView, AReturnWithoutSnapGlidesOverSeveralFrames) {
   MapRole& ev = start_scene("view_return; set_flag 600; end");
   EXPECT_EQ(field_camera.get_point_interp(), camera_proportional);
+  EXPECT_EQ(field_camera.get_angle_interp(), camera_proportional);
+  EXPECT_EQ(field_camera.get_dist_interp(), camera_proportional);
+  // The return's own speeds and divisors, whatever the scene's were.
   EXPECT_EQ(field_camera_state.point_speed, 20.0f);
+  EXPECT_EQ(field_camera_state.angle_speed, 1000.0f);
+  EXPECT_EQ(field_camera_state.dist_speed, 20.0f);
   EXPECT_EQ(field_camera_state.point_divisor, 10.0f);
+  EXPECT_EQ(field_camera_state.angle_divisor, 10.0f);
+  EXPECT_EQ(field_camera_state.dist_divisor, 10.0f);
   const int frames = frames_until_done(ev, camera_frame);
   EXPECT_GT(frames, 3);
   EXPECT_LT(frames, 400);
