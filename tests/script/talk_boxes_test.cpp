@@ -36,6 +36,22 @@ TEST_F(TalkBoxes, RoleZeroOpensTheBoxOverTheNarrator) {
   EXPECT_EQ(talk_box_state, 1u) << "bit 0 of the box flags: a timed box";
 }
 
+// The box state word a box opens with: a timed box (flag bit 0) 1, or 4 while a battle runs;
+// any other box 16, in a battle too.
+TEST_F(TalkBoxes, TheBoxStateFollowsTheTimedFlagAndTheBattle) {
+  add_role(0xFF01);
+  MapRole& ev = run_once(
+      "message_box 0 0 0 0 0 0 0 0 0 1 \"a\"; message_box 0 0 0 0 0 0 0 0 0 1 \"b\"; "
+      "message_box 0 0 0 0 0 0 0 0 0 0 \"c\"; end");
+  EXPECT_EQ(talk_box_state, 1u) << "a timed box";
+  set_flag(flag_battle);
+  run_talk(&ev);
+  EXPECT_EQ(talk_box_state, 4u) << "a timed box in a battle";
+  run_talk(&ev);
+  EXPECT_EQ(talk_box_state, 16u) << "a waiting box, in a battle as anywhere";
+  clear_flag(flag_battle);
+}
+
 TEST_F(TalkBoxes, AMissingSpeakerIsReportedAndTheScriptGoesOn) {
   add_role(0xFF01);
   run_once("message_box 1234 0 0 0 0 0 0 0 0 0 \"x\"; set_flag 600; timed_wait 10; end");
