@@ -38,6 +38,9 @@ struct DisplayStack {
 // The stack in use: the engine's operations (engine_display_stack) unless a test replaced them.
 DisplayStack& display_stack();
 DisplayStack engine_display_stack();
+// The three fonts of the whole game on the display device: "細明體" at 20, 16 and 12 pixels,
+// advancing 22, 18 and 14 (start-up and the display restore).
+void init_game_fonts();
 
 void release_display();
 // 1 when the display stack is up again; 0 (reported) when the device refused.

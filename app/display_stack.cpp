@@ -27,6 +27,14 @@ const FontSize fonts[] = {{&font_20, 20, 22}, {&font_16, 16, 18}, {&font_12, 12,
 
 }  // namespace
 
+void init_game_fonts() {
+  for (const FontSize& f : fonts) {
+    f.font->init(&display_device);
+    f.font->set_font(font_face, f.size);
+    f.font->set_advance(f.advance);
+  }
+}
+
 DisplayStack engine_display_stack() {
   DisplayStack s;
   s.flush_textures = [] { renderer.flush_textures(); };
@@ -56,13 +64,7 @@ DisplayStack engine_display_stack() {
     grp_input.set_mouse_pos(10, 10);
     grp_input.set_devices(1, 1, 0);
   };
-  s.init_fonts = [] {
-    for (const FontSize& f : fonts) {
-      f.font->init(&display_device);
-      f.font->set_font(font_face, f.size);
-      f.font->set_advance(f.advance);
-    }
-  };
+  s.init_fonts = init_game_fonts;
   s.minimise_window = [](platform::Window* w) { platform::show_window(w, platform::ShowCommand::Minimize); };
   s.restore_window = [](platform::Window* w) {
     platform::show_window(w, platform::ShowCommand::Restore);

@@ -130,7 +130,10 @@ ModeHandlers mode_handlers(int mode) {
     case mode_joy_config:
       return {input_joy_config, nullptr, draw_joy_config};
     case mode_demo_scene:
-      return demo_scene_handlers;
+      // Without a demo scene the mode is one of the values outside the table: the field.
+      if (demo_scene_handlers.input || demo_scene_handlers.update || demo_scene_handlers.draw)
+        return demo_scene_handlers;
+      break;
     case mode_base_camp:
       return {input_base_camp, run_base_camp_talks, draw_base_camp};
     case mode_world_map:
@@ -142,8 +145,9 @@ ModeHandlers mode_handlers(int mode) {
     case mode_idle:
       return {nullptr, nullptr, nullptr};
     default:
-      return {run_field, update_field_roles, draw_field};
+      break;
   }
+  return {run_field, update_field_roles, draw_field};
 }
 
 void frame_tick(platform::Window*, platform::Instance*) {

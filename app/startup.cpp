@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/demo_scene.h"
+#include "app/display_restore.h"
 #include "base/rules/build_data.h"
 #include "base/rules/houses.h"
 #include "battle/atk/atk_script.h"
@@ -109,7 +110,6 @@ constexpr const char* memoryer_failed = "Init_Memoryer \xaa\xec\xa9\x6c\xa4\xc6\
 constexpr const char* sfx_failed = "OpenSfx \xaa\xec\xa9\x6c\xa4\xc6\xa5\xa2\xb1\xd1!!";
 // "OpenStream 初始化失敗!!"
 constexpr const char* stream_failed = "OpenStream \xaa\xec\xa9\x6c\xa4\xc6\xa5\xa2\xb1\xd1!!";
-constexpr const char* font_face = "\xb2\xd3\xa9\xfa\xc5\xe9";  // "細明體"
 
 // game_dir joined with part.
 std::string game_path(const char* part) {
@@ -145,16 +145,7 @@ void set_up_input_and_fonts(platform::Window* window, platform::Instance* instan
   grp_input.set_mouse_rect(0, 0, screen_width, screen_height);
   grp_input.set_mouse_pos(10, 10);
   init_big5_gb();
-  struct FontSize {
-    GlyphFont* font;
-    int size, advance;
-  };
-  for (const FontSize& f :
-       {FontSize{&font_20, 20, 22}, FontSize{&font_16, 16, 18}, FontSize{&font_12, 12, 14}}) {
-    f.font->init(&display_device);
-    f.font->set_font(font_face, f.size);
-    f.font->set_advance(f.advance);
-  }
+  init_game_fonts();
 }
 
 // The three cache set-ups that end start-up when they fail.

@@ -15,7 +15,9 @@ struct ItemData {
   char NAME[32];                     // 0: Big5, NUL-terminated
   float level_mult;                  // 32: monsters
   std::int32_t price;                // 36
-  std::int32_t atb_delay;            // 40: an action's active-time delay; monsters: derived
+  // 40: one word, two readers: an action's active-time delay on its target; a magic treasure's
+  // growth threshold (ten times the experience its next level needs); monsters: derived.
+  std::int32_t atb_delay;
   std::int32_t max_hp;               // 44: monsters
   std::int32_t hp;                   // 48: monsters
   std::uint16_t max_mp;              // 52: monsters: copy of the MP at 54

@@ -15,6 +15,10 @@ MapRole gmMapRole[map_role_capacity];
 int gmMapRoleCount = 0;
 int player_role_index = 0;
 
+MapRole* controlled_map_role() {
+  return player_role_index >= 0 && player_role_index < gmMapRoleCount ? &gmMapRole[player_role_index] : nullptr;
+}
+
 namespace {
 constexpr std::uint32_t state_no_marker = 0x1;
 constexpr std::uint32_t state_box_radius = 0x100 | 0x2000 | 0x4000;

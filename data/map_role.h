@@ -108,6 +108,10 @@ extern MapRole gmMapRole[map_role_capacity];
 extern int gmMapRoleCount;
 extern int player_role_index;
 
+// The role the player controls (entry player_role_index of the table); null when the index is
+// not a role of the current table.
+MapRole* controlled_map_role();
+
 // Rebuilds the table for a map from its placement rows; 1.
 int read_maps_role(std::uint16_t map);
 // Moves one role to a map and appends it to the live table: 0 for RoleID 0, else 1.

@@ -67,7 +67,7 @@ std::uint16_t act_before_mount = 0;
 // the change then works on a scratch role instead of memory outside it.
 MapRole& controlled_role() {
   static MapRole scratch;
-  if (player_role_index >= 0 && player_role_index < map_role_capacity) return gmMapRole[player_role_index];
+  if (MapRole* role = controlled_map_role()) return *role;
   scratch = MapRole{};
   return scratch;
 }

@@ -101,8 +101,8 @@ float distance_between(const MapRole& a, const MapRole& b) {
 }  // namespace
 
 MapRole& field_player() {
-  const int i = player_role_index < 0 || player_role_index >= map_role_capacity ? 0 : player_role_index;
-  return gmMapRole[i];
+  MapRole* role = controlled_map_role();
+  return role ? *role : gmMapRole[0];
 }
 
 float role_cull_limit(const MapRole& player) {

@@ -53,7 +53,8 @@ void attach_role_effects(const G3dMatrix* model_matrix, MapRole* role);
 // its slot is emptied.
 void clear_role_effects(MapRole* role);
 
-// The controlled role (entry player_role_index, kept inside the table).
+// The role to draw the field around: the controlled role, or entry 0 when the index names no
+// role of the current table.
 MapRole& field_player();
 
 // ---- Rules -------------------------------------------------------------------------------

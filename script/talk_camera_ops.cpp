@@ -56,9 +56,6 @@ SliceResult camera_wait(TalkRun& run, SetGoal set_goal, bool (Camera::*arrived)(
   return SliceResult::Wait;
 }
 
-MapRole* leader() {
-  return player_role_index >= 0 && player_role_index < gmMapRoleCount ? &gmMapRole[player_role_index] : nullptr;
-}
 }  // namespace
 
 void set_camera_busy(const TalkRun& run) {
@@ -215,7 +212,7 @@ SliceResult talk_camera_eye(TalkRun& run) {
     return SliceResult::GoOn;
   }
   // Without a leader there is no height to keep the eye above: the eye stays.
-  if (const MapRole* l = leader()) {
+  if (const MapRole* l = controlled_map_role()) {
     map_record.fixed_eye.x = x;
     map_record.fixed_eye.y = l->Y + eye_above_player;
     map_record.fixed_eye.z = z;

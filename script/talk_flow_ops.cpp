@@ -126,8 +126,7 @@ SliceResult talk_scene_effect(TalkRun& run) { return scene_bit(run, scene_extra_
 SliceResult talk_player_free(TalkRun& run) {
   if (run.cur.u16()) {
     talk_scene_flags |= scene_player_free;
-    if (player_role_index >= 0 && player_role_index < gmMapRoleCount)
-      gmMapRole[player_role_index].STATE &= ~state_held;
+    if (MapRole* p = controlled_map_role()) p->STATE &= ~state_held;
   } else {
     talk_scene_flags &= ~scene_player_free;
   }

@@ -31,9 +31,6 @@ constexpr std::uint16_t base_not_finished = 0;
 constexpr std::uint16_t role_id_system = 0xFF00;
 
 
-MapRole* player_role() {
-  return player_role_index >= 0 && player_role_index < gmMapRoleCount ? &gmMapRole[player_role_index] : nullptr;
-}
 
 void clear_speaker_marks(std::uint16_t speaker) {
   if (MapRole* r = role_by_id(speaker)) r->STATE &= ~(state_in_talk | state_held);
@@ -43,7 +40,7 @@ void clear_speaker_marks(std::uint16_t speaker) {
 // keys. A talk its script's fault ends (or that has no script) gives them back as its end would,
 // or the field would stand still for good.
 void give_back_field() {
-  if (MapRole* p = player_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
+  if (MapRole* p = controlled_map_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
   clear_flag(flag_wall_test_off);
   clear_flag(flag_input_captured);
   end_input_wait();
@@ -68,7 +65,7 @@ bool start_event(MapRole* ev) {
   speaker->STATE |= state_in_talk | state_held;
   clear_role_path_flags(ev->RoleID, state_bit_30);
   if (!(talk_scene_flags & scene_player_free))
-    if (MapRole* p = player_role()) p->STATE |= state_held;
+    if (MapRole* p = controlled_map_role()) p->STATE |= state_held;
   return true;
 }
 
@@ -121,6 +118,25 @@ MapRole* role_by_id(std::uint16_t id) {
   return i == 0xFFFF ? nullptr : &gmMapRole[i];
 }
 
+namespace {
+// Where each queue slot's event last reported a wait; the last entry serves an event outside
+// the queue.
+struct ReportedWait {
+  const MapRole* ev = nullptr;
+  unsigned generation = 0;
+  std::size_t op_pos = 0;
+};
+ReportedWait reported_waits[talk_queue_capacity + 1];
+}  // namespace
+
+bool first_report_of_wait(const TalkRun& run) {
+  const bool queued = run.slot >= 0 && run.slot < talk_queue_capacity;
+  ReportedWait& last = reported_waits[queued ? run.slot : talk_queue_capacity];
+  if (last.ev == run.ev && last.generation == run.generation && last.op_pos == run.op_pos) return false;
+  last = {run.ev, run.generation, run.op_pos};
+  return true;
+}
+
 void report_talk_role(const TalkRun& run, const char* message, std::uint16_t id) {
   report_error(message, run.ev->TALK, run.op, id);
 }
@@ -138,7 +154,7 @@ SliceResult talk_end(TalkRun& run) {
   clear_speaker_marks(speaker);
   run.ev->talk_wait_word = 0;
   text_slot_count = 0;
-  if (MapRole* p = player_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
+  if (MapRole* p = controlled_map_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
   clear_flag(flag_wall_test_off);
   if (expression_mark) {
     renderer.release_textures();
@@ -158,7 +174,7 @@ SliceResult talk_end(TalkRun& run) {
   talk_music_mark = 0;
   clear_flag(flag_input_captured);
   end_input_wait();
-  if (MapRole* p = player_role()) p->STATE &= ~(state_bit_5 | state_held);
+  if (MapRole* p = controlled_map_role()) p->STATE &= ~(state_bit_5 | state_held);
   clear_flag(flag_cursor_hidden);
   return SliceResult::EventGone;
 }

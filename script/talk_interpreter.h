@@ -31,6 +31,9 @@ void turn_speaker_back(MapRole& r);
 // Reports a role an opcode needs and does not find: the message takes the talk number, the
 // opcode and the RoleID.
 void report_talk_role(const TalkRun& run, const char* message, std::uint16_t id);
+// True the first time a waiting opcode asks at its place in its event: a wait on a role that is
+// missing goes on every slice, its report is given once per wait, not once per frame.
+bool first_report_of_wait(const TalkRun& run);
 
 // talk_scene_flags bits (opcodes 58 and 59).
 constexpr std::uint32_t scene_extra_effect = 0x2;

@@ -47,15 +47,9 @@ constexpr std::uint16_t show_weapon_on = 1;
 constexpr std::uint16_t leader_weapon_qq = 1;
 constexpr int pose_qq_var = role_var_qq_when_finished;
 constexpr std::uint8_t fade_step_least = 2;  // a step of 1 never meets an odd distance
-constexpr std::uint8_t fade_step_done = 255;  // keeps a finished fade's alpha on the role
 constexpr std::uint8_t alpha_opaque = 255;
 // The row keeps the scale as a signed 16-bit hundredth.
 constexpr std::int32_t percent_least = -32768, percent_most = 32767;
-
-MapRole* live_role(std::uint16_t role_id) {
-  const std::uint16_t i = find_role(role_id);
-  return i == 0xFFFF ? nullptr : &gmMapRole[i];
-}
 
 void report_no_role(const TalkRun& run, std::uint16_t role_id) { report_talk_role(run, no_role_message, role_id); }
 
@@ -74,7 +68,7 @@ SliceResult state_bit(TalkRun& run, std::uint32_t bit) {
   const std::uint16_t role_id = run.cur.u16(), on = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const int row_found = set_maps_role_state(role_id, static_cast<std::uint16_t>(bit), on != 0 ? 1 : 0);
-  if (MapRole* r = live_role(role_id)) {
+  if (MapRole* r = role_by_id(role_id)) {
     r->STATE = on != 0 ? r->STATE | bit : r->STATE & ~bit;
   } else if (!row_found) {
     report_no_role(run, role_id);
@@ -91,29 +85,13 @@ void restore_expression_texture(MapRole& r) {
   r.expression_anim = ActInstance{};
 }
 
-// The record of a missing role reported by opcode 158, one per queue slot (and one for an event
-// outside the queue): the wait goes on each slice, the report is given once.
-struct WaitReport {
-  bool given = false;
-  unsigned generation = 0;
-  std::uint32_t offset = 0;
-};
-WaitReport wait_reports[talk_queue_capacity + 1];
-
-bool first_wait_report(const TalkRun& run) {
-  WaitReport& w = wait_reports[run.slot >= 0 && run.slot < talk_queue_capacity ? run.slot : talk_queue_capacity];
-  const auto offset = static_cast<std::uint32_t>(run.op_pos);
-  if (w.given && w.generation == run.generation && w.offset == offset) return false;
-  w = {true, run.generation, offset};
-  return true;
-}
 }  // namespace
 
 SliceResult talk_expression(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), act = run.cur.u16(), qq = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   expression_mark = 1;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     report_error(no_expression_role_message, run.ev->TALK, role_id);
     return SliceResult::EndSlice;
@@ -129,7 +107,7 @@ SliceResult talk_set_ai(TalkRun& run) {
   if (!run.cur.ok()) return SliceResult::EndSlice;
   del_role_path(role_id);
   set_maps_role_ai(role_id, ai);
-  if (MapRole* r = live_role(role_id)) {
+  if (MapRole* r = role_by_id(role_id)) {
     r->ai_start = r->ai_offset = 0;
     r->AI = ai;
     if (ai == 0) r->anim.qq = 0;
@@ -140,7 +118,7 @@ SliceResult talk_set_ai(TalkRun& run) {
 SliceResult talk_set_talk(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), talk = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(role_id)) r->TALK = talk;
+  if (MapRole* r = role_by_id(role_id)) r->TALK = talk;
   set_maps_role_talk(role_id, talk);
   return SliceResult::EndSlice;
 }
@@ -148,7 +126,7 @@ SliceResult talk_set_talk(TalkRun& run) {
 SliceResult talk_flagex_on(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(role_id)) r->flagEx |= flagex_kept;
+  if (MapRole* r = role_by_id(role_id)) r->flagEx |= flagex_kept;
   else if (!set_maps_role_flagex(role_id, flagex_kept)) report_no_role(run, role_id);
   return SliceResult::EndSlice;
 }
@@ -156,7 +134,7 @@ SliceResult talk_flagex_on(TalkRun& run) {
 SliceResult talk_flagex_off(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(role_id)) r->flagEx = static_cast<std::uint16_t>(r->flagEx & ~flagex_kept);
+  if (MapRole* r = role_by_id(role_id)) r->flagEx = static_cast<std::uint16_t>(r->flagEx & ~flagex_kept);
   else if (!clear_row_flagex(role_id)) report_no_role(run, role_id);
   return SliceResult::EndSlice;
 }
@@ -164,7 +142,7 @@ SliceResult talk_flagex_off(TalkRun& run) {
 SliceResult talk_weapon_ani(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), act = run.cur.u16(), qq = run.cur.u16(), show = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     report_talk_role(run, no_weapon_role_message, role_id);
     return SliceResult::EndSlice;
@@ -190,7 +168,7 @@ SliceResult talk_bit_7(TalkRun& run) { return state_bit(run, state_no_shadow); }
 SliceResult talk_role_fade(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), from = run.cur.u16(), to = run.cur.u16(), step = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     report_no_role(run, role_id);
     return SliceResult::EndSlice;
@@ -198,12 +176,10 @@ SliceResult talk_role_fade(TalkRun& run) {
   const auto target = static_cast<std::uint8_t>(to & 0xFF);
   std::uint8_t s = static_cast<std::uint8_t>(step & 0xFF);
   if (s == 0) {
-    // A fade without a step would never move, and a wait on it never end: it ends at once. A
-    // role left below full alpha keeps a step, which keeps it drawn at that alpha.
     r->fade_alpha = target;
     r->fade_target = 0;
     r->fade_running = 0;
-    r->fade_step = target == alpha_opaque ? 0 : fade_step_done;
+    r->fade_step = target == alpha_opaque ? 0 : fade_step_at_once;
     return SliceResult::EndSlice;
   }
   if (s == 1) s = fade_step_least;
@@ -217,9 +193,9 @@ SliceResult talk_role_fade(TalkRun& run) {
 SliceResult talk_wait_role_fade(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  const MapRole* r = live_role(role_id);
+  const MapRole* r = role_by_id(role_id);
   if (!r) {
-    if (first_wait_report(run)) report_no_role(run, role_id);
+    if (first_report_of_wait(run)) report_no_role(run, role_id);
     return SliceResult::Wait;
   }
   // Only a model role's drawing steps its fade: for any other kind there is nothing to wait for.
@@ -231,7 +207,7 @@ SliceResult talk_wait_role_fade(TalkRun& run) {
 SliceResult talk_turned_to_talk(TalkRun& run) {
   const std::uint16_t value = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(run.ev->RoleID)) r->turned_to_talk = static_cast<std::uint8_t>(value & 0xFF);
+  if (MapRole* r = role_by_id(run.ev->RoleID)) r->turned_to_talk = static_cast<std::uint8_t>(value & 0xFF);
   else report_no_role(run, run.ev->RoleID);
   return SliceResult::EndSlice;
 }
@@ -239,7 +215,7 @@ SliceResult talk_turned_to_talk(TalkRun& run) {
 SliceResult talk_bit_21(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  if (MapRole* r = live_role(role_id)) r->STATE |= state_keeps_facing;
+  if (MapRole* r = role_by_id(role_id)) r->STATE |= state_keeps_facing;
   else report_no_role(run, role_id);
   return SliceResult::EndSlice;
 }
@@ -248,22 +224,23 @@ SliceResult talk_role_scale(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16();
   const std::int32_t percent = run.cur.i32();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     report_no_role(run, role_id);
     return SliceResult::EndSlice;
   }
-  // The row holds the scale in 16 bits; a larger one would come back from it with another sign.
+  r->scale = static_cast<float>(percent) / 100.0f;
+  // The row holds the scale in 16 bits; a larger one would come back from it with another sign,
+  // so only the stored size is bounded.
   const std::int32_t kept = std::clamp(percent, percent_least, percent_most);
-  r->scale = static_cast<float>(kept) / 100.0f;
-  set_role_var_scale(role_id, r->scale);
+  set_role_var_scale(role_id, static_cast<float>(kept) / 100.0f);
   return SliceResult::EndSlice;
 }
 
 SliceResult talk_pose(TalkRun& run) {
   const std::uint16_t role_id = run.cur.u16(), qq = run.cur.u16(), value = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(role_id);
+  MapRole* r = role_by_id(role_id);
   if (!r) {
     if (!set_maps_role_qq(role_id, qq)) report_error(no_pose_role_message, run.ev->TALK, run.op, role_id, qq);
     return SliceResult::EndSlice;

@@ -2,6 +2,13 @@
 // The talk opcodes by group; the table (talk_opcodes.cpp) names each with its size.
 #include "script/talk_interpreter.h"
 
+// A fade given with step 0 (a role's, opcode 157; the screen shade's, opcode 143; the screen
+// fade's alpha, opcode 53) would never move and a wait on it never end: it takes its target at
+// once. Left below full alpha, it keeps this step of the whole alpha range, so that its drawing
+// goes on showing the alpha reached (a step of 0 means "not faded") and a later step of it lands
+// in one frame.
+constexpr std::uint8_t fade_step_at_once = 255;
+
 // Jumps by the offset at the cursor, counted from the offset's own place.
 void talk_jump_here(TalkRun& run);
 // Jumps when take, else steps over the offset.

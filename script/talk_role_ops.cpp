@@ -70,11 +70,6 @@ constexpr const char* pair_message =
 constexpr const char* talk_role_message =
     "Talk%d \xAB\xFC\xA5O%d\xBF\xF9\xBB~ : \xA7\xE4\xA4\xA3\xA8\xEC\xAB\xFC\xA9w\xA4\xA7 \xA8\xA4\xA6\xE2ID:%d";
 
-MapRole* live_role(std::uint16_t id) {
-  const std::uint16_t i = find_role(id);
-  return i == no_index ? nullptr : &gmMapRole[i];
-}
-
 
 // The animation starts afresh from its first frame: nothing of the old one is kept.
 void restart_anim(MapRole& r, std::uint16_t act, std::uint16_t qq) {
@@ -107,7 +102,7 @@ bool change_row_bits(std::uint16_t id, BitChange c) {
 
 SliceResult change_bits(TalkRun& run, std::uint16_t id, BitChange c, RowUse row, const char* message) {
   if (!run.cur.ok()) return SliceResult::GoOn;
-  if (MapRole* r = live_role(id)) {
+  if (MapRole* r = role_by_id(id)) {
     r->STATE = (r->STATE & ~c.clear) | c.set;
     if (row == RowUse::with_live) change_row_bits(id, c);
     return SliceResult::GoOn;
@@ -144,7 +139,7 @@ SliceResult walk_to_point(TalkRun& run, bool view_operand) {
               z = static_cast<float>(run.cur.i32());
   const float view = view_operand ? static_cast<float>(run.cur.u16()) : next_path_y_step;
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(id);
+  MapRole* r = role_by_id(id);
   if (!r) {
     report_talk_role(run, view_operand ? walk_view_message : talk_walker_not_found_message, id);
     return SliceResult::EndSlice;
@@ -176,7 +171,7 @@ void clear_cell_pos(MapRole& r) { r.cell_centre[0] = r.cell_centre[1] = r.cell_c
 SliceResult talk_set_act(TalkRun& run) {
   const std::uint16_t id = run.cur.u16(), act = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(id);
+  MapRole* r = role_by_id(id);
   if (!r) {
     if (!set_maps_role_act(id, act)) report_error(act_message, run.ev->TALK, run.op, id, act);
     return SliceResult::EndSlice;
@@ -191,7 +186,7 @@ SliceResult talk_set_act(TalkRun& run) {
 SliceResult talk_set_qq(TalkRun& run) {
   const std::uint16_t id = run.cur.u16(), qq = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(id);
+  MapRole* r = role_by_id(id);
   if (!r) {
     if (!set_maps_role_qq(id, qq)) report_error(qq_message, run.ev->TALK, run.op, id, qq);
     return SliceResult::EndSlice;
@@ -207,7 +202,7 @@ SliceResult talk_set_qq(TalkRun& run) {
 SliceResult talk_keep_delay(TalkRun& run) {
   const std::uint16_t id = run.cur.u16(), delay = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(id);
+  MapRole* r = role_by_id(id);
   if (!r) {
     report_talk_role(run, delay_message, id);
     return SliceResult::EndSlice;
@@ -222,7 +217,7 @@ SliceResult talk_keep_delay(TalkRun& run) {
 SliceResult talk_free_delay(TalkRun& run) {
   const std::uint16_t id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(id);
+  MapRole* r = role_by_id(id);
   if (!r) {
     report_talk_role(run, delay_message, id);
     return SliceResult::EndSlice;
@@ -235,7 +230,7 @@ SliceResult talk_free_delay(TalkRun& run) {
 SliceResult talk_turn_role(TalkRun& run) {
   const std::uint16_t id = run.cur.u16(), dir = run.cur.u16(), mode = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(id);
+  MapRole* r = role_by_id(id);
   if (!r) {
     if (!set_maps_role_dir(id, dir)) report_talk_role(run, turn_message, id);
     return SliceResult::EndSlice;
@@ -267,7 +262,7 @@ SliceResult talk_place_role(TalkRun& run) {
   const std::uint16_t id = run.cur.u16();
   const std::int32_t x = run.cur.i32(), y = run.cur.i32(), z = run.cur.i32();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* r = live_role(id);
+  MapRole* r = role_by_id(id);
   if (!r) {
     report_talk_role(run, place_message, id);
     return SliceResult::EndSlice;
@@ -313,8 +308,8 @@ SliceResult talk_walk_view(TalkRun& run) { return walk_to_point(run, true); }
 SliceResult talk_walk_up_to(TalkRun& run) {
   const std::uint16_t a_id = run.cur.u16(), b_id = run.cur.u16(), flag = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  MapRole* a = live_role(a_id);
-  MapRole* b = live_role(b_id);
+  MapRole* a = role_by_id(a_id);
+  MapRole* b = role_by_id(b_id);
   if (!a || !b) {
     report_error(pair_message, run.ev->TALK, run.op);
     return SliceResult::EndSlice;
@@ -335,7 +330,7 @@ SliceResult talk_walk_up_to(TalkRun& run) {
 SliceResult talk_wait_path(TalkRun& run) {
   const std::uint16_t id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  const MapRole* r = live_role(id);
+  const MapRole* r = role_by_id(id);
   if (!r) {
     // A role that is not here never ends a path: waiting would hold the talk for good.
     report_talk_role(run, delay_message, id);
@@ -352,7 +347,7 @@ SliceResult talk_hold_role(TalkRun& run) {
 SliceResult talk_release_role(TalkRun& run) {
   const std::uint16_t id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::GoOn;
-  if (MapRole* r = live_role(id)) r->STATE &= ~state_held;
+  if (MapRole* r = role_by_id(id)) r->STATE &= ~state_held;
   else report_error(pair_message, run.ev->TALK, run.op);
   return SliceResult::GoOn;
 }
@@ -360,7 +355,7 @@ SliceResult talk_release_role(TalkRun& run) {
 SliceResult talk_take_off_map(TalkRun& run) {
   const std::uint16_t id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::GoOn;
-  if (MapRole* r = live_role(id)) {
+  if (MapRole* r = role_by_id(id)) {
     del_role_path(id);
     if (r->STATE & state_holds_cell) dec_map_cell_count(r->X, r->Y, r->Z);
     clear_cell_pos(*r);
@@ -373,7 +368,7 @@ SliceResult talk_take_off_map(TalkRun& run) {
 SliceResult talk_put_back(TalkRun& run) {
   const std::uint16_t id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::GoOn;
-  if (MapRole* r = live_role(id)) {
+  if (MapRole* r = role_by_id(id)) {
     clear_cell_pos(*r);
     r->STATE &= ~state_off_map;
     walk_role(r, 0.0f, 0.0f, 0.0f);
@@ -384,7 +379,7 @@ SliceResult talk_put_back(TalkRun& run) {
 SliceResult talk_set_bit_3(TalkRun& run) {
   const std::uint16_t id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::GoOn;
-  if (MapRole* r = live_role(id)) clear_role_effects(r);
+  if (MapRole* r = role_by_id(id)) clear_role_effects(r);
   return change_bits(run, id, {0, state_bit_3}, RowUse::only_elsewhere, talk_role_not_found_message);
 }
 
@@ -402,10 +397,9 @@ SliceResult talk_make_leader(TalkRun& run) {
     return SliceResult::GoOn;
   }
   // A leader index outside the table names no role whose bit could be cleared.
-  if (player_role_index >= 0 && player_role_index < gmMapRoleCount) {
-    MapRole& old = gmMapRole[player_role_index];
-    old.STATE &= ~state_player;
-    set_maps_role_state(old.RoleID, static_cast<std::uint16_t>(state_player), 0);
+  if (MapRole* old = controlled_map_role()) {
+    old->STATE &= ~state_player;
+    set_maps_role_state(old->RoleID, static_cast<std::uint16_t>(state_player), 0);
   }
   MapRole& r = gmMapRole[i];
   r.STATE &= ~state_kind_bits;
@@ -438,7 +432,7 @@ SliceResult talk_bit_5(TalkRun& run) {
 SliceResult talk_bit_1(TalkRun& run) {
   const std::uint16_t id = run.cur.u16(), on = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::GoOn;
-  if (!live_role(id)) {
+  if (!role_by_id(id)) {
     report_talk_role(run, talk_role_message, id);
     return SliceResult::GoOn;
   }
@@ -448,7 +442,7 @@ SliceResult talk_bit_1(TalkRun& run) {
 SliceResult talk_occupy_cell(TalkRun& run) {
   const std::uint16_t id = run.cur.u16(), occupy = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::GoOn;
-  if (MapRole* r = live_role(id)) {
+  if (MapRole* r = role_by_id(id)) {
     if (!(r->STATE & state_no_cell)) release_cell(*r);
     if (occupy) snap_cell_pos(*r);
   }
@@ -465,8 +459,8 @@ SliceResult talk_bit_2(TalkRun& run) {
 SliceResult talk_move_to_role(TalkRun& run) {
   const std::uint16_t a_id = run.cur.u16(), b_id = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::GoOn;
-  MapRole* a = live_role(a_id);
-  const MapRole* b = live_role(b_id);
+  MapRole* a = role_by_id(a_id);
+  const MapRole* b = role_by_id(b_id);
   if (!a) report_talk_role(run, talk_role_message, a_id);
   if (!b) report_talk_role(run, talk_role_message, b_id);
   if (!a || !b) return SliceResult::GoOn;
@@ -478,7 +472,7 @@ SliceResult talk_move_to_role(TalkRun& run) {
 SliceResult talk_set_role_ai(TalkRun& run) {
   const std::uint16_t id = run.cur.u16(), ai = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::GoOn;
-  MapRole* r = live_role(id);
+  MapRole* r = role_by_id(id);
   if (!r) {
     report_talk_role(run, talk_role_message, id);
     return SliceResult::GoOn;

@@ -48,13 +48,8 @@ constexpr std::uint16_t tint_running = 0x8000;  // bit 15 of opcode 51's step wo
 constexpr std::uint16_t role_second_party = 0xFF02;  // keeps its talk mark through a talk's battle
 constexpr std::uint32_t opaque = 0xFF000000u;
 constexpr std::uint32_t no_override = 0xFFFFFFFFu;
-// A step of 0 would never move the fade: it jumps to its target instead, still shown.
-constexpr float instant_fade_step = 255.0f;
 
 
-MapRole* player_role() {
-  return player_role_index >= 0 && player_role_index < gmMapRoleCount ? &gmMapRole[player_role_index] : nullptr;
-}
 
 std::uint32_t rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
@@ -131,7 +126,7 @@ SliceResult talk_map_change(TalkRun& run) {
   del_all_talkmsg();
   del_all_role_path();
   save_all_maps_role();
-  if (const MapRole* leader = player_role()) set_maps_role_map(leader->RoleID, map);
+  if (const MapRole* leader = controlled_map_role()) set_maps_role_map(leader->RoleID, map);
   renderer.flush_textures();
   enter_map(map, x, y, z, direction);
   set_far(far_distance);
@@ -190,7 +185,7 @@ SliceResult talk_alpha_fade(TalkRun& run) {
   for (std::uint16_t& v : w) v = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const std::uint8_t r = std::uint8_t(w[1]), g = std::uint8_t(w[2]), b = std::uint8_t(w[3]);
-  const float step = w[0] == 0 ? instant_fade_step : float(w[0]);
+  const float step = float(w[0] == 0 ? fade_step_at_once : w[0]);
   ScreenFade& f = screen_fade;
   if (talk_alpha_fade_mark == 0) {
     talk_alpha_fade_mark = 1;
@@ -258,7 +253,7 @@ SliceResult talk_hand_over(TalkRun& run) {
   gmTmpTalk.TALK = talk;
   add_talks_proc(&gmTmpTalk);
   if (MapRole* r = role_by_id(speaker)) r->STATE &= ~(state_in_talk | state_held);
-  if (MapRole* p = player_role()) {
+  if (MapRole* p = controlled_map_role()) {
     p->anim.qq = 0;
     Take_3dActData(&p->anim);
     p->STATE |= state_held;

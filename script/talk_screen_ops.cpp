@@ -97,8 +97,7 @@ SliceResult talk_input_wait(TalkRun&) {
 SliceResult talk_input_release(TalkRun&) {
   clear_flag(flag_input_captured);
   end_input_wait();
-  if (player_role_index >= 0 && player_role_index < gmMapRoleCount)
-    gmMapRole[player_role_index].STATE &= ~(state_bit_5 | state_held);
+  if (MapRole* p = controlled_map_role()) p->STATE &= ~(state_bit_5 | state_held);
   return SliceResult::GoOn;
 }
 

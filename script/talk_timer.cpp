@@ -1,9 +1,15 @@
 #include "script/talk_timer.h"
 
+#include <cstdio>
+
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
+#include "core/text_colours.h"
+#include "gfx2d/game_fonts.h"
+#include "gfx2d/glyph_font.h"
 #include "script/talk_queue.h"
+#include "ui/text_draw.h"
 
 TalkTimer talk_timer;
 
@@ -44,4 +50,10 @@ void tick_talk_timer() {
 
 int talk_timer_minutes() { return talk_timer.seconds_left / 60; }
 
-void talk_timer_minutes(int, int) {}
+// The whole minutes left as a number, in the middle game font and the talk boxes' first text
+// colour (the colour a box's text starts in).
+void talk_timer_minutes(int x, int y) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", talk_timer_minutes());
+  draw_text_at(font_16, x, y, text, text_colours[0], GLYPH_PLAIN);
+}

@@ -53,9 +53,6 @@ TalkMarkOwner view_return_owner, shade_owner;
 
 FieldCameraState& view() { return field_camera_state; }
 
-MapRole* leader() {
-  return player_role_index >= 0 && player_role_index < gmMapRoleCount ? &gmMapRole[player_role_index] : nullptr;
-}
 
 // A mark whose event left the queue no longer stands.
 bool mark_held(int& mark, TalkMarkOwner& owner) {
@@ -71,7 +68,7 @@ void set_mark(int& mark, TalkMarkOwner& owner, const TalkRun& run) {
 
 // The camera looks at the player again from the angles and distances of the settings.
 void camera_onto_player(const FieldCameraState& v) {
-  if (const MapRole* p = leader()) set_camera_point_goal(p->X, p->Y + look_at_height, p->Z);
+  if (const MapRole* p = controlled_map_role()) set_camera_point_goal(p->X, p->Y + look_at_height, p->Z);
   field_camera.set_turn_dir(0);
   field_camera.set_angles(v.target_angles[0], v.target_angles[1], v.target_angles[2]);
   field_camera.set_look_distance(v.look_distance);
@@ -192,7 +189,7 @@ SliceResult talk_view_return_snap(TalkRun&) {
 }
 
 // Opcode 143: the black shade moves from one alpha to another and the talk waits until it is
-// there. A step of 0 would never get there: the shade takes its target at once.
+// there; a step of 0 takes it there at once (fade_step_at_once).
 SliceResult talk_screen_shade(TalkRun& run) {
   const std::uint16_t from = run.cur.u16(), to = run.cur.u16(), step = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
@@ -210,9 +207,8 @@ SliceResult talk_screen_shade(TalkRun& run) {
     set_mark(shade_busy, shade_owner, run);
     return SliceResult::Wait;
   }
-  constexpr float whole_range = 255.0f;
   d.alpha = d.target_alpha;
-  d.step = d.target_alpha != 0 ? whole_range : 0.0f;
+  d.step = d.target_alpha != 0 ? float(fade_step_at_once) : 0.0f;
   d.done = 1;
   return SliceResult::EndSlice;
 }
@@ -264,7 +260,7 @@ SliceResult talk_save_return(TalkRun&) {
   p.map = map_record.map_number;
   p.view = view();
   p.far_distance = view_far;
-  if (const MapRole* l = leader()) {
+  if (const MapRole* l = controlled_map_role()) {
     p.x = l->X;
     p.y = l->Y;
     p.z = l->Z;
@@ -307,7 +303,7 @@ SliceResult talk_go_return(TalkRun& run) {
   map_record.map_number = p.map;
   view() = p.view;
   set_far(p.far_distance);
-  MapRole* l = leader();
+  MapRole* l = controlled_map_role();
   if (l) {
     l->X = p.x;
     l->Y = p.y;

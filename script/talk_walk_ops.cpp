@@ -34,23 +34,6 @@ constexpr const char* face_message =
     "[%d]\xB8\xB9\xB9\xEF\xB8\xDC [%d]\xB8\xB9\xAB\xFC\xA5O\xBF\xF9\xBB~ \xA7\xE4\xA4\xA3\xA8\xEC RoleID=%d ,"
     "\xA6\xB9\xA8\xA4\xA6\xE2\xA4\xA3\xA6""b\xA6\xB9\xA6""a\xB9\xCF\xA4\xBA";
 
-// Where each event last reported the role opcode 97 waits for: one report per wait, not one per
-// frame. The last entry serves an event outside the queue.
-struct ReportedWait {
-  const MapRole* ev = nullptr;
-  unsigned generation = 0;
-  std::size_t op_pos = 0;
-};
-ReportedWait reported_waits[talk_queue_capacity + 1];
-
-bool first_report_here(const TalkRun& run) {
-  const bool queued = run.slot >= 0 && run.slot < talk_queue_capacity;
-  ReportedWait& last = reported_waits[queued ? run.slot : talk_queue_capacity];
-  if (last.ev == run.ev && last.generation == run.generation && last.op_pos == run.op_pos) return false;
-  last = {run.ev, run.generation, run.op_pos};
-  return true;
-}
-
 // The live role of a RoleID; null (reported) when it is not on the map.
 MapRole* role_or_report(const TalkRun& run, std::uint16_t id) {
   const std::uint16_t i = find_role(id);
@@ -59,9 +42,6 @@ MapRole* role_or_report(const TalkRun& run, std::uint16_t id) {
   return nullptr;
 }
 
-MapRole* player_role() {
-  return player_role_index >= 0 && player_role_index < gmMapRoleCount ? &gmMapRole[player_role_index] : nullptr;
-}
 
 // A turn toward turn_dir: step by step by the field (mode 1), or at once.
 void apply_turn(MapRole& r, std::uint16_t mode, std::uint32_t walks_while_turning) {
@@ -96,7 +76,7 @@ SliceResult talk_wait_role_act(TalkRun& run) {
   const std::uint16_t i = find_role(id);
   if (i == no_index) {
     // The role may still come onto the map, so the wait goes on; it is reported once.
-    if (first_report_here(run)) report_error(no_actor_message, id);
+    if (first_report_of_wait(run)) report_error(no_actor_message, id);
     return SliceResult::Wait;
   }
   return (gmMapRole[i].anim.state & act_state_finished) ? SliceResult::EndSlice : SliceResult::Wait;
@@ -222,7 +202,7 @@ SliceResult talk_near_jump(TalkRun& run) {
   const std::uint16_t id = run.cur.u16(), distance = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const MapRole* r = role_or_report(run, id);
-  const MapRole* p = player_role();
+  const MapRole* p = controlled_map_role();
   bool near = false;
   if (r && p) {
     // Squares in double: exact for whole coordinates, so a player right at the distance counts.
@@ -234,7 +214,7 @@ SliceResult talk_near_jump(TalkRun& run) {
 }
 
 SliceResult talk_keep_player_dir(TalkRun&) {
-  if (MapRole* p = player_role()) {
+  if (MapRole* p = controlled_map_role()) {
     p->kept_dir = p->DIR;
     keep_direction_word = 1;
   }

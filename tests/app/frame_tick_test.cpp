@@ -22,6 +22,10 @@
 #include "platform/automation.h"
 #include "platform/clock.h"
 #include "platform/window.h"
+#include "script/talk_files.h"
+#include "script/talk_queue.h"
+#include "sound/music_director.h"
+#include "tests/fixtures/script_assembler.h"
 #include "tests/app/game_harness.h"
 #include "tests/fixtures/input_script_writer.h"
 #include "ui/title/config_screens.h"
@@ -66,6 +70,7 @@ TEST(ModeHandlers, DispatchEachModeToItsFunctions) {
       {100, {input_game_start, update_game_start, draw_game_start}},
       {101, {nullptr, nullptr, nullptr}},
       {102, field},
+      {200, field},  // no demo scene installed
       {-1, field},
       {0x7FFFFFFF, field},
   };
@@ -228,6 +233,48 @@ TEST_F(FrameTick, EventSceneReadsTheFieldCameraBackIntoTheViewRecord) {
   EXPECT_EQ(field_camera_state.current_point[0], 100);
   EXPECT_EQ(field_camera_state.current_point[1], -20);
   EXPECT_EQ(field_camera_state.current_point[2], 7);
+}
+
+// The music director, stream fades and finished effects move on a full pass only: a pause or an
+// event scene holds them.
+TEST_F(FrameTick, AudioIsUpdatedOnlyOnAPassThatRunsTheMode) {
+  struct Case {
+    const char* name;
+    int flag;
+    bool updated;
+  } cases[] = {{"idle mode", 0, true}, {"paused", flag_paused, false}, {"event scene", flag_event_scene, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    music_director = MusicDirector{};
+    if (c.flag) set_flag(c.flag);
+    music_director.ChangeMode(2, 0, 0);
+    game.run_frame();
+    EXPECT_EQ(music_director.requested_mode() == 0, c.updated);
+    if (c.flag) clear_flag(c.flag);
+  }
+  music_director = MusicDirector{};
+}
+
+TEST_F(FrameTick, AnEventSceneRunsBothQueuedTalks) {
+  constexpr int first_done = 600, second_done = 601;  // flags the two talks set
+  const int slot = talk_slot(5);
+  ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, {{5, fixtures::assemble_talk("set_flag 600; end")},
+                                                                        {6, fixtures::assemble_talk("set_flag 601; end")}})));
+  for (std::uint16_t talk : {5, 6}) {
+    gmTmpTalk = MapRole{};
+    gmTmpTalk.RoleID = static_cast<std::uint16_t>(0xFF00 + talk);
+    gmTmpTalk.TALK = talk;
+    ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+  }
+  set_flag(flag_event_scene);
+  game.run_frame();  // a speaker that is not on the map starts its talk on this pass
+  game.run_frame();
+  EXPECT_TRUE(test_flag(first_done));
+  EXPECT_TRUE(test_flag(second_done));
+  clear_flag(flag_event_scene);
+  clear_flag(first_done);
+  clear_flag(second_done);
+  close_talk_data();
 }
 
 TEST_F(FrameTick, CountsOnlyDueFramesAndClosesAfterTheFrameLimit) {

@@ -1,5 +1,6 @@
 #include "tests/app/game_harness.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -22,6 +23,7 @@
 #include "tests/fixtures/script_state.h"
 
 GameHarness::GameHarness(bool ask_window) : dir_(true) {
+  setenv("QORV_BACKEND", "headless", 1);  // the fake clock, scripted input and recorded boxes
   fixtures::write_sample_game(dir_.path());
   if (!ask_window) dir_.write("game.ini", fixtures::standard_game_ini("0", "0", "0", "0"));
   // What an earlier test's game left (game.ini's switches, flags, roles, queue, script marks)

@@ -101,4 +101,18 @@ TEST(ScreenshotKey, WritesTheShownFrameIntoPic0000) {
   EXPECT_EQ(differing, 0);
 }
 
+// Holding the key repeats the shot at the key-repeat rate: on the first frame, then from the
+// eleventh held frame on every fifth (frames 1, 15 and 20 of 20).
+TEST(ScreenshotKey, HoldingTheKeyRepeatsTheShotAtTheRepeatRate) {
+  fixtures::TempFolder dir;
+  ASSERT_TRUE(fixtures::write_sample_game(dir.path()));
+  dir.write("input.txt", "10 down p\n30 up p\n40 close\n");
+  const std::string command = "cd '" + dir.str() +
+                              "' && QORV_BACKEND=headless QORV_SEED=1 QORV_INPUT=input.txt '" QORV_EXE "' >qorv.out 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << dir.read("qorv.out");
+  int shots = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir.path() / "Pic")) shots += entry.is_regular_file();
+  EXPECT_EQ(shots, 3);
+}
+
 }  // namespace

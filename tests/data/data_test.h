@@ -3,6 +3,7 @@
 // debug.txt, and helpers to load data-kit files and read back the reported messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace data_test {
 class DataTest : public ::testing::Test {
  protected:
   DataTest() {
+    setenv("QORV_BACKEND", "headless", 1);  // message boxes are recorded, not shown
     game_dir = dir.str();
     set_error_log_switch(1);
     // The new-game reset clears the party, roles and flags earlier tests left, the script reset

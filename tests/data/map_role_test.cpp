@@ -80,6 +80,20 @@ TEST_F(MapRoles, AMapsRolesAreBuiltFromItsRowsInTableOrder) {
   EXPECT_TRUE(messages().empty());
 }
 
+TEST_F(MapRoles, TheControlledRoleIsAnEntryOfTheCurrentTableFromTheFirstOn) {
+  gmMapRoleCount = 3;
+  struct Case {
+    int index;
+    MapRole* role;
+  } cases[] = {{0, &gmMapRole[0]}, {2, &gmMapRole[2]}, {3, nullptr}, {-1, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    player_role_index = c.index;
+    EXPECT_EQ(controlled_map_role(), c.role);
+  }
+  player_role_index = 0;
+}
+
 TEST_F(MapRoles, RoleVariablesAreAddressedByNumber) {
   MapRole role;
   role.RoleID = 1234, role.TALK = 5, role.AI = 6;

@@ -1,6 +1,7 @@
 // The map change: its steps in order (the trace lines), the leader's placement, mounts and
 // scale, the battle sequence, the music, the camera's fixed eye, the minimap, and the release.
 #include <algorithm>
+#include <cmath>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -126,6 +127,25 @@ TEST_F(MapChange, Map12116DrawsThePartyAt0Point6OfItsSize) {
   enter(map_small_roles);
   EXPECT_FLOAT_EQ(leader().scale, -0.4f);
   EXPECT_FLOAT_EQ(leader().anim_size, 0.6f * leader().anim.box.max.x);
+}
+
+// A role's collision radius is half the width of its model's box when its STATE has bit 8, 13 or
+// 14, else 50; its head stands 15 below the box's top (the animation's base height added).
+TEST_F(MapChange, ARolesCollisionRadiusAndHeadComeFromItsModelsBox) {
+  kit::MapFileSpec s;
+  s.map = 210;
+  s.map_act = kit::sample_village_act;
+  write_map(s);
+  for (const std::uint32_t bit : {0x100u, 0x2000u, 0x4000u, 0u}) {
+    SCOPED_TRACE(bit);
+    set_maps_role_state(leader_id, 0x100 | 0x2000 | 0x4000, 0);
+    if (bit) set_maps_role_state(leader_id, static_cast<std::uint16_t>(bit), 1);
+    enter(210);
+    const MapRole& r = leader();
+    ASSERT_GT(r.anim.box.max.x, 0.0f) << "the leader's model gives a box";
+    EXPECT_FLOAT_EQ(r.collision_radius, bit ? std::fabs(r.anim.box.max.x) / 2.0f : 50.0f);
+    EXPECT_FLOAT_EQ(r.head_height, r.anim.box.max.y + r.anim.base_height - 15.0f);
+  }
 }
 
 TEST(MountRules, FlagsMapsAndOutdoorsChooseTheMount) {

@@ -140,10 +140,64 @@ TEST_F(FieldAi, PathsCarryTheWalkSpeedAndSetTheOnPathBit) {
   EXPECT_FALSE(role_runs_ai(role())) << "a role on a path waits for it";
 }
 
+// What each path opcode puts into its path: target or direction, frames and rise, the end pose,
+// the walking QQ; a rise other than 0 marks the role as rising.
+TEST_F(FieldAi, EachPathOpcodeFillsItsPath) {
+  struct Case {
+    const char* walk;
+    std::uint32_t flags;
+    float target[3], dir, height;
+    std::uint16_t frames, end_qq, end_dir;
+    bool rising;
+  } cases[] = {
+      {"walk_to 100 -5 200", 0, {100, -5, 200}, 0, 0, 0, 0, 0, false},
+      {"walk_frames 270 12 -3L", path_walk_frames, {0, 0, 0}, 270, -3, 12, 0, 0, true},
+      {"walk_frames 90 4 0L", path_walk_frames, {0, 0, 0}, 90, 0, 4, 0, 0, false},
+      {"walk_pose -100 7 200 6 45 1", path_turn_to_end, {-100, 7, 200}, 0, 0, 0, 6, 45, false},
+      {"walk_pose 100 0 200 2 90 2", 0, {100, 0, 200}, 0, 0, 0, 2, 90, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk);
+    close_AI_data();
+    load_ai({{1, assemble_ai("run_speed; " + std::string(c.walk) + "; end")}});
+    del_all_role_path();
+    role() = MapRole{};
+    role().RoleID = 1001;
+    role().AI = 1;
+    role().anim.qq = 3;
+    run_role_ai(&role());
+    const RolePath* p = find_role_path(1001);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->flags, c.flags);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(p->target[i], c.target[i]) << i;
+    EXPECT_EQ(p->dir, c.dir);
+    EXPECT_EQ(p->height, c.height);
+    EXPECT_EQ(p->frame_count, c.frames);
+    EXPECT_EQ(p->end_qq, c.end_qq);
+    EXPECT_EQ(p->end_dir, c.end_dir);
+    EXPECT_EQ(p->walk_qq[0], 3) << "the walking QQ is the role's own";
+    EXPECT_EQ(p->speed, 8.0f) << "the run speed";
+    EXPECT_EQ((role().STATE & state_rising) != 0, c.rising);
+  }
+  ai_walk_speed = 5.0f;
+}
+
+// The box colour takes its four words unmasked; the frame its two words.
+TEST_F(FieldAi, BoxColourAndFrameSetTheSharedSettings) {
+  load_ai({{1, assemble_ai("box_colour 200 17 34 51; box_frame 9020 9021; box_colour 1 256 0 0; set_flag 600; end")}});
+  role().AI = 1;
+  run_role_ai(&role());
+  ASSERT_TRUE(test_flag(600));
+  EXPECT_EQ(msg_box_frame[0], 9020);
+  EXPECT_EQ(msg_box_frame[1], 9021);
+  EXPECT_EQ(talk_box_colour, 0x01000000u | (256u << 16)) << "the red word overlaps the alpha byte";
+}
+
 // Each of the three path opcodes copies the walker's animation pace into its path.
 TEST_F(FieldAi, PathsTakeTheRolesFrameDelayAndCountdown) {
   for (const char* walk : {"walk_to 100 0 200", "walk_frames 90 4 0L", "walk_pose 100 0 200 2 90 1"}) {
     SCOPED_TRACE(walk);
+    close_AI_data();  // a loaded AI.gll is not loaded again
     load_ai({{1, assemble_ai(std::string(walk) + "; end")}});
     del_all_role_path();
     role() = MapRole{};
@@ -226,7 +280,7 @@ TEST_F(FieldAi, TwoBoxesOpenInOneFrameWithTheAiTemplate) {
   msg_box_frame[0] = 9010;
   talk_char_spacing[0] = talk_char_spacing[1] = 9;
   msg_text_colour = 3;
-  load_ai({{1, assemble_ai("message_box 1001 40 1 2 3 4 0 6 7 0 \"a\"; message_box 1001 0 0 0 0 0 0 0 0 1 \"b\";"
+  load_ai({{1, assemble_ai("message_box 1001 40 1 2 3 4 8 6 7 0 \"a\"; message_box 1001 0 11 12 13 14 15 0 0 1 \"b\";"
                            "set_flag 600; end")}});
   role().AI = 1;
   run_role_ai(&role());
@@ -237,7 +291,10 @@ TEST_F(FieldAi, TwoBoxesOpenInOneFrameWithTheAiTemplate) {
   EXPECT_EQ(box.speaker, villager);
   EXPECT_EQ(box.duration, 40u);
   EXPECT_EQ(box.cur_x, 1);
+  EXPECT_EQ(box.cur_y, 2);
+  EXPECT_EQ(box.target_x, 3);
   EXPECT_EQ(box.target_y, 4);
+  EXPECT_EQ(box.open_speed, 8);
   EXPECT_EQ(box.width, 6);
   EXPECT_EQ(box.height, 7);
   EXPECT_EQ(box.frame_act, 9010);
@@ -249,6 +306,12 @@ TEST_F(FieldAi, TwoBoxesOpenInOneFrameWithTheAiTemplate) {
   EXPECT_EQ(box.typing_countdown, 2 + talk_speed_adjust());
   EXPECT_EQ(box.text_colour, 0xFFFF);
   EXPECT_EQ(std::string(box.next->text, 3), "b%Q");
+  const TalkMsg& second = *box.next;
+  EXPECT_EQ(second.cur_x, 11);
+  EXPECT_EQ(second.cur_y, 12) << "each box opens at its own place";
+  EXPECT_EQ(second.target_x, 13);
+  EXPECT_EQ(second.target_y, 14);
+  EXPECT_EQ(second.open_speed, 15);
 }
 
 // Opcode 39 with frame 0 passes on the finished mark or, on a looping animation that never sets

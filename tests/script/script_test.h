@@ -3,6 +3,7 @@
 // roles on the map, and loaders that assemble scripts with the data kit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@ namespace script_test {
 class ScriptTest : public ::testing::Test {
  protected:
   ScriptTest() {
+    setenv("QORV_BACKEND", "headless", 1);  // a silent mixer that keeps time, recorded message boxes
     game_dir = dir.str();
     set_error_log_switch(1);
     // The new-game reset clears what earlier tests left (flags, roles, queue, boxes); the map
@@ -52,7 +54,9 @@ class ScriptTest : public ::testing::Test {
     ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, scripts)));
   }
   void load_talk(std::uint16_t n, const std::string& source) { load_talks({{n, fixtures::assemble_talk(source)}}); }
+  // A loaded AI.gll is not loaded again: the scripts given replace it.
   void load_ai(const std::map<std::uint16_t, fixtures::Bytes>& scripts) {
+    close_AI_data();
     ASSERT_TRUE(install_AI_data(fixtures::ai_gll_image(scripts)));
   }
 

@@ -36,6 +36,22 @@ TEST_F(TalkBoxes, RoleZeroOpensTheBoxOverTheNarrator) {
   EXPECT_EQ(talk_box_state, 1u) << "bit 0 of the box flags: a timed box";
 }
 
+// The box state word a box opens with: a timed box (flag bit 0) 1, or 4 while a battle runs;
+// any other box 16, in a battle too.
+TEST_F(TalkBoxes, TheBoxStateFollowsTheTimedFlagAndTheBattle) {
+  add_role(0xFF01);
+  MapRole& ev = run_once(
+      "message_box 0 0 0 0 0 0 0 0 0 1 \"a\"; message_box 0 0 0 0 0 0 0 0 0 1 \"b\"; "
+      "message_box 0 0 0 0 0 0 0 0 0 0 \"c\"; end");
+  EXPECT_EQ(talk_box_state, 1u) << "a timed box";
+  set_flag(flag_battle);
+  run_talk(&ev);
+  EXPECT_EQ(talk_box_state, 4u) << "a timed box in a battle";
+  run_talk(&ev);
+  EXPECT_EQ(talk_box_state, 16u) << "a waiting box, in a battle as anywhere";
+  clear_flag(flag_battle);
+}
+
 TEST_F(TalkBoxes, AMissingSpeakerIsReportedAndTheScriptGoesOn) {
   add_role(0xFF01);
   run_once("message_box 1234 0 0 0 0 0 0 0 0 0 \"x\"; set_flag 600; timed_wait 10; end");
@@ -218,8 +234,8 @@ TEST_F(TalkBoxes, AChoiceWithoutItsEntryIsReportedAndPassed) {
 
 TEST_F(TalkBoxes, BoxSettingsLastFromOneOpcodeToTheNext) {
   add_role(0xFF01);
-  run_once("box_colour 255 0 0 0; char_spacing 3; line_spacing 4; text_colour 9; end");
-  EXPECT_EQ(talk_box_colour, 0xFF000000u);
+  run_once("box_colour 255 17 34 51; char_spacing 3; line_spacing 4; text_colour 9; end");
+  EXPECT_EQ(talk_box_colour, 0xFF112233u);
   EXPECT_EQ(talk_char_spacing[0], 3);
   EXPECT_EQ(talk_char_spacing[1], 4);
   EXPECT_EQ(msg_text_colour, 9);
@@ -250,9 +266,10 @@ TEST_F(TalkBoxes, TheNamePlateTakesThePartyNamesAndIsCutOnACharacter) {
   EXPECT_EQ(plate[0], '\0');
 }
 
-// Opcode 10's template: the time in tens of milliseconds, typing 3 and 3, margins 15, frame 9002
-// whatever the AI's frame is, the spacings and the text colour of the settings; the pending name
-// goes to this box and not to the next.
+// Opcode 10's template: the time in tens of milliseconds, the fifth box word as the opening speed
+// (less the text speed's step), typing 3 and 3, margins 15, frame 9002 whatever the AI's frame is,
+// the spacings and the text colour of the settings; the pending name goes to this box and not to
+// the next.
 TEST_F(TalkBoxes, ABoxTakesTheTalkTemplateAndThePendingNameOnce) {
   const int narrator = add_role(0xFF01);
   static const std::string name = "Bo%Q";
@@ -261,7 +278,7 @@ TEST_F(TalkBoxes, ABoxTakesTheTalkTemplateAndThePendingNameOnce) {
   talk_char_spacing[0] = 4;
   talk_char_spacing[1] = 6;
   msg_text_colour = 3;
-  MapRole& ev = run_once("message_box 0 50 1 2 3 4 0 6 7 0 \"x\"; message_box 0 0 0 0 0 0 0 0 0 0 \"y\"; end");
+  MapRole& ev = run_once("message_box 0 50 1 2 3 4 9 6 7 0 \"x\"; message_box 0 0 0 0 0 0 0 0 0 0 \"y\"; end");
   run_talk(&ev);
   ASSERT_EQ(talkmsg_count(), 2);
   const TalkMsg& box = *talkmsg_head();
@@ -272,6 +289,7 @@ TEST_F(TalkBoxes, ABoxTakesTheTalkTemplateAndThePendingNameOnce) {
   EXPECT_EQ(box.cur_y, 2);
   EXPECT_EQ(box.target_x, 3);
   EXPECT_EQ(box.target_y, 4);
+  EXPECT_EQ(box.open_speed, 9 - talk_speed_index());
   EXPECT_EQ(box.width, 6);
   EXPECT_EQ(box.height, 7);
   EXPECT_EQ(box.typing_delay, 3 + talk_speed_adjust()) << "the text speed adds its step";

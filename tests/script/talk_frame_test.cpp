@@ -8,7 +8,9 @@
 #include "core/game_mode.h"
 #include "core/key_mapping.h"
 #include "field/act_camera.h"
+#include "field/field_camera_state.h"
 #include "field/scene_anim.h"
+#include "field/talk_view.h"
 #include "script/talk_ops.h"
 #include "tests/script/script_test.h"
 
@@ -149,6 +151,54 @@ TEST_F(TalkFrame, TheEndClearsTheMarksTheFlagsAndTheSlot) {
   EXPECT_FALSE(test_flag(flag_input_captured));
   EXPECT_FALSE(test_flag(flag_cursor_hidden));
   EXPECT_EQ(talk_queue_used, 0);
+}
+
+// The end turns the speaker back (by steps when it turned to the talk, at once otherwise), takes
+// the talk's QQ from roles that turn back unless they keep it or their looks, gives the run mode
+// its speed back and the fixed eye its camera.
+TEST_F(TalkFrame, TheEndTurnsTheSpeakerBackAndGivesTheFieldItsModes) {
+  struct Case {
+    std::uint8_t turned;
+    float kept_dir, dir_after, turn_dir_after;
+    bool turning;
+  } cases[] = {{1, 370.0f, 30.0f, 10.0f, true}, {0, 45.0f, 45.0f, 45.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.turned));
+    gmMapRoleCount = 0;
+    const int speaker = add_role(1001, state_turns_back);
+    const int keeps_qq = add_role(1002, state_turns_back | state_keep_qq);
+    const int keeps_looks = add_role(1003, state_turns_back);
+    const int system_role = add_role(0xFF05, state_turns_back);
+    player_role_index = add_role(0xFF02);
+    for (int i : {speaker, keeps_qq, keeps_looks, system_role}) gmMapRole[i].anim.qq = 7;
+    gmMapRole[keeps_looks].flagEx = 1;
+    MapRole& s = gmMapRole[speaker];
+    s.DIR = 30.0f;
+    s.turned_to_talk = c.turned;
+    s.kept_dir = c.kept_dir;
+    run_mode.flags[0] = 1;
+    run_mode.flags[1] = 0;
+    run_mode.set_speeds(5.0f);
+    fixed_eye.on = 1;
+    field_camera.set_mode(camera_mode_orbit);
+    load_talk(5, "end");
+    MapRole& ev = queue(5, 1001);
+    run_talk(&ev);
+    EXPECT_EQ(s.DIR, c.dir_after);
+    EXPECT_EQ(s.turn_dir, c.turn_dir_after);
+    EXPECT_EQ((s.STATE & state_turn_steps) == state_turn_steps, c.turning);
+    EXPECT_EQ(s.turned_to_talk, 0);
+    EXPECT_EQ(s.anim.qq, 0);
+    EXPECT_EQ(gmMapRole[keeps_qq].anim.qq, 7);
+    EXPECT_EQ(gmMapRole[keeps_looks].anim.qq, 7);
+    EXPECT_EQ(gmMapRole[system_role].anim.qq, 7) << "party and system roles are left alone";
+    EXPECT_EQ(run_mode.flags[1], 1);
+    EXPECT_EQ(run_mode.speeds[0], 14.0f);
+    EXPECT_EQ(run_mode.speeds[1], 14.0f);
+    EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
+  }
+  run_mode = RunMode{};
+  fixed_eye.on = 0;
 }
 
 TEST_F(TalkFrame, AStartedTalkHoldsTheSpeakerAndThePlayer) {

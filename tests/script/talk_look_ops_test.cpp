@@ -254,6 +254,7 @@ TEST_F(TalkLooks, AFadeOfStepZeroEndsAtOnce) {
   } cases[] = {{"0 255 0", 255, false}, {"255 0 0", 0, true}, {"0 90 256", 90, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
+    run_one("role_fade 1001 40 200 5");  // another fade still runs: the new one replaces it
     clear_flag(600);
     MapRole& ev = start(std::string("role_fade 1001 ") + c.args + "; wait_role_fade 1001; set_flag 600; end");
     run_talk(&ev);
@@ -308,8 +309,12 @@ TEST_F(TalkLooks, ScaleIsAHundredthOfThePercentAndTheRowKeepsItWithItsSign) {
     std::int32_t percent;
     float scale;
     std::int16_t row;
-  } cases[] = {{150, 1.5f, 150}, {0, 0.0f, 0}, {-50, -0.5f, -50}, {100000, 327.67f, 32766},
-               {-100000, -327.68f, -32768}};
+    float reentered;  // the size the row gives back when the map is entered again
+  } cases[] = {{150, 1.5f, 150, 1.5f},
+               {0, 0.0f, 0, 0.0f},
+               {-50, -0.5f, -50, -0.5f},
+               {100000, 1000.0f, 32766, 327.67f},  // only the stored size is bounded
+               {-100000, -1000.0f, -32768, -327.68f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.percent);
     run_one("role_scale 1001 " + std::to_string(c.percent) + "L");
@@ -317,7 +322,7 @@ TEST_F(TalkLooks, ScaleIsAHundredthOfThePercentAndTheRowKeepsItWithItsSign) {
     EXPECT_NEAR(static_cast<std::int16_t>(row_value(villager, 3)), c.row, 1);
     villager_role().scale = 9.0f;
     ASSERT_EQ(load_role_vars(&villager_role()), 1);
-    EXPECT_NEAR(villager_role().scale, c.scale, 0.011f) << "entering the map again gives the same size";
+    EXPECT_NEAR(villager_role().scale, c.reentered, 0.011f) << "entering the map again";
   }
 }
 

@@ -127,13 +127,14 @@ TEST_F(TalkParty, HealingAMemberOutsideOneToFourIsReported) {
 }
 
 TEST_F(TalkParty, TheBagAndTheArtListsTakeAndGiveObjects) {
-  MapRole& ev = start("add_item 3 5; del_item 3 2; learn_art 3 6; learn_art 3 2; learn_art 0 4; learn_art 4 4; end");
+  MapRole& ev = start("add_item 3 5; del_item 3 2; learn_art 3 2; learn_art 3 6; learn_art 0 4; learn_art 4 4; end");
   EXPECT_EQ(get_item_num(&party_bag, 3), 5);
   run_talk(&ev);
   EXPECT_EQ(get_item_num(&party_bag, 3), 3);
   run_talk(&ev);
   run_talk(&ev);
   ASSERT_NE(gmRoleData[2].arts.next, nullptr);
+  // A new node goes to the front of its list: the art learnt last (6) is sorted behind 2.
   EXPECT_EQ(gmRoleData[2].arts.next->object, 2) << "sorted";
   EXPECT_EQ(get_item_num(&gmRoleData[2].arts, 6), 1);
   run_talk(&ev);
@@ -161,7 +162,9 @@ TEST_F(TalkParty, TextSlotsFillInTurnWrapAfterTenAndClear) {
   std::string source;
   for (int i = 0; i < 11; ++i) source += "text_slots \"t" + std::to_string(i) + "\"; ";
   MapRole& ev = start(source + "text_slots \"0\"; end");
-  for (int i = 1; i < 11; ++i) run_talk(&ev);
+  for (int i = 1; i < 10; ++i) run_talk(&ev);
+  EXPECT_EQ(text_slot_count, 0) << "the tenth text brings the count back to 0: no slot is shown";
+  run_talk(&ev);
   EXPECT_EQ(slot(0), "t10") << "the eleventh text goes into slot 0 again";
   EXPECT_EQ(slot(9), "t9");
   EXPECT_EQ(text_slot_count, 1);

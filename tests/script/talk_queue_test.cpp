@@ -10,6 +10,8 @@
 #include "script/talk_timer.h"
 #include "script/text_slots.h"
 #include "ui/cursor.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/script/script_test.h"
 
 namespace talk_queue_test {
@@ -136,6 +138,25 @@ TEST_F(TalkQueue, TheTimerCountsMinutesAndQueuesItsTalkAtExpiry) {
   EXPECT_EQ(talk_queue_used, 1);
   EXPECT_EQ(find_talks_proc(timer_speaker), 44);
   EXPECT_EQ(find_talks_proc(1), 0);
+}
+
+// The screens draw the countdown at (520, 5) while it runs: the whole minutes left, as a number,
+// there and nowhere else.
+TEST_F(TalkQueue, TheCountdownDrawsTheMinutesLeftAtItsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  constexpr std::uint16_t backdrop = 0x1234;
+  set_talk_timer(150000, 44);
+  tick_talk_timer();
+  screen.clear(backdrop);
+  talk_timer_minutes(520, 5);
+  EXPECT_EQ(fake_font::last_rendered(), "2");
+  EXPECT_GT(screen.count_other_than(backdrop, 520, 5, 560, 30), 0) << "at its place";
+  EXPECT_EQ(screen.count_other_than(backdrop, 0, 0, 640, 480), screen.count_other_than(backdrop, 520, 5, 560, 30))
+      << "nowhere else";
+  set_talk_timer(0, 0);
+  fake_font::release_game_fonts();
 }
 
 TEST_F(TalkQueue, AGapLongerThanTheTimeLeftExpiresAtTheNextTick) {

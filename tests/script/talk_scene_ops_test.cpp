@@ -218,7 +218,7 @@ TEST_F(TalkScene, TheHandOverFreesTheSlotAndTheNewTalkRunsLaterInTheSavedScene) 
   MapRole& ev = queue(5, villager);
   const int slot = talk_queue_slot(&ev);
   field_camera_state.control_mode = 9;  // the scene moved on after it was saved
-  set_flag(flag_battle);
+  for (int flag : {flag_battle, flag_collisions_off, flag_minimap_hidden}) set_flag(flag);
   run_talk(&ev);
   EXPECT_FALSE(test_flag(600));
   EXPECT_FALSE(test_flag(601)) << "the new talk starts on a later call";
@@ -226,7 +226,7 @@ TEST_F(TalkScene, TheHandOverFreesTheSlotAndTheNewTalkRunsLaterInTheSavedScene) 
   EXPECT_EQ(find_talks_proc(narrator_role), 6);
   EXPECT_EQ(TalkEventQueue[slot].talk_start, 0u);
   EXPECT_EQ(field_view_saved.control_mode, 3) << "the saved scene was kept";
-  EXPECT_FALSE(test_flag(flag_battle));
+  for (int flag : {flag_battle, flag_collisions_off, flag_minimap_hidden}) EXPECT_FALSE(test_flag(flag)) << flag;
   EXPECT_EQ(gmMapRole[villager_index].STATE & (state_in_talk | state_held), 0u);
   EXPECT_TRUE(gmMapRole[player_role_index].STATE & state_held);
   run_talk_queue();

@@ -178,7 +178,9 @@ TEST_F(TalkVideo, TheAnimatedCameraIsWaitedForHeldReleasedAndEnded) {
   EXPECT_EQ(at(ev), 16u);
   run_talk(&ev);
   EXPECT_EQ(at(ev), 20u) << "a stopped camera short of the frame is not waited for";
+  act_camera_running = 1;  // ended while its animation still plays
   run_talk(&ev);
+  EXPECT_EQ(act_camera_running, 0) << "a later wait on the camera's end does not wait for ever";
   EXPECT_EQ(field_camera.get_mode(), camera_mode_orbit);
   EXPECT_EQ(field_camera.get_point_interp(), 2);
   float gx = 0, distance = 0;

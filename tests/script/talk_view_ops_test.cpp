@@ -13,6 +13,7 @@
 #include "field/talk_view.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
+#include "g3d/g3d_view.h"
 #include "g3d/view_zoom.h"
 #include "script/talk_ops.h"
 #include "script/talk_state_words.h"
@@ -105,6 +106,21 @@ TEST_F(TalkView, WalkBoundsAreTakenUnsignedAndOnlyOneSwitchesThemOn) {
   }
 }
 
+// A pair never saved (no scene started since the program began) would leave the view with scale
+// 0 and far 0: the view keeps its own.
+TEST_F(TalkView, AReturnWithoutASavedViewKeepsTheViewsScaleAndFar) {
+  load_talk(5, "view_return; end");
+  MapRole& ev = queue(5);
+  saved_view_pair[0] = saved_view_pair[1] = 0.0f;
+  view_scale = 11.0f;
+  view_far = 9000.0f;
+  run_talk(&ev);
+  EXPECT_EQ(view_scale, 11.0f);
+  EXPECT_EQ(view_far, 9000.0f);
+  view_scale = 10.0f;
+  view_far = 10000.0f;
+}
+
 TEST_F(TalkView, ASnappedReturnIsBackOnTheNextFrameWithTheScenesWaysOfMoving) {
   MapRole& ev = start_scene("view_return_snap; view_return; set_flag 600; end");
   EXPECT_EQ(view_return_snap, 1);
@@ -134,8 +150,15 @@ TEST_F(TalkView, ASnappedReturnIsBackOnTheNextFrameWithTheScenesWaysOfMoving) {
 TEST_F(TalkView, AReturnWithoutSnapGlidesOverSeveralFrames) {
   MapRole& ev = start_scene("view_return; set_flag 600; end");
   EXPECT_EQ(field_camera.get_point_interp(), camera_proportional);
+  EXPECT_EQ(field_camera.get_angle_interp(), camera_proportional);
+  EXPECT_EQ(field_camera.get_dist_interp(), camera_proportional);
+  // The return's own speeds and divisors, whatever the scene's were.
   EXPECT_EQ(field_camera_state.point_speed, 20.0f);
+  EXPECT_EQ(field_camera_state.angle_speed, 1000.0f);
+  EXPECT_EQ(field_camera_state.dist_speed, 20.0f);
   EXPECT_EQ(field_camera_state.point_divisor, 10.0f);
+  EXPECT_EQ(field_camera_state.angle_divisor, 10.0f);
+  EXPECT_EQ(field_camera_state.dist_divisor, 10.0f);
   const int frames = frames_until_done(ev, camera_frame);
   EXPECT_GT(frames, 3);
   EXPECT_LT(frames, 400);
@@ -225,8 +248,20 @@ TEST_F(TalkView, WaitingForTheCameraHoldsUntilEverythingArrived) {
 }
 
 TEST_F(TalkView, TheFarDistanceIsSetAndAFarAtTheNearPlaneKeepsTheView) {
+  G3dView own{};
+  G3dView* before = g3d_view_get_current();
+  g3d_view_set_current(&own);
+  view_scale = 12.5f;
   start("far_distance 30000; end");
   EXPECT_EQ(view_far, 30000.0f);
+  // The viewport is set at once, with the view's scale and planes of its own.
+  EXPECT_EQ(own.right - own.left, 640);
+  EXPECT_EQ(own.bottom - own.top, 480);
+  EXPECT_EQ(own.scale, 12.5f);
+  EXPECT_EQ(own.centre.near_dist, 200.0f);
+  EXPECT_EQ(own.centre.far_dist, 50000.0f);
+  g3d_view_set_current(before);
+  view_scale = 10.0f;
   start("far_distance 0; end");
   EXPECT_EQ(view_far, 30000.0f);
 }
@@ -386,6 +421,11 @@ TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
   EXPECT_EQ(view_far, 9000.0f);
   EXPECT_EQ(field_camera_state.target_angles[1], 33.0f);
   EXPECT_EQ(field_camera_state.distance, 880.0f);
+  float gx = 0, gy = 0, gz = 0;
+  field_camera.get_point(&gx, &gy, &gz, nullptr, nullptr, nullptr);
+  EXPECT_EQ(gx, 3000.0f) << "the camera looks at the player again";
+  EXPECT_EQ(gy, leader().Y + 100.0f) << "100 above the player";
+  EXPECT_EQ(gz, 1250.0f);
   EXPECT_TRUE(return_point_empty()) << "used once";
 }
 

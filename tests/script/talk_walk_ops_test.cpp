@@ -144,8 +144,11 @@ TEST_F(TalkWalks, TurningByAnAngleWrapsIntoAFullTurn) {
 
 TEST_F(TalkWalks, ThePlayerWithinTheDistanceJumpsAndGoesOnInclusive) {
   player_role_index = other_index;
-  other_role().X = 3;
-  other_role().Z = 4;
+  // Both off the origin, so that the distance is measured between them.
+  villager_role().X = 100;
+  villager_role().Z = -50;
+  other_role().X = 103;
+  other_role().Z = -46;
   other_role().Y = 5000;  // height does not count
   EXPECT_EQ(branch_result("near_jump 1001 5"), 1) << "exactly at the distance";
   EXPECT_EQ(branch_result("near_jump 1001 6"), 1);

@@ -231,6 +231,7 @@ TEST_F(SaveFiles, ASaveLoadsBackTheGameItHeld) {
   map_record.map_number = village;
   map_record.tint = 0xFF102030;
   gmMapRole[0].X = 11, gmMapRole[0].Y = -22, gmMapRole[0].Z = 33, gmMapRole[0].DIR = 90;
+  if (gmMapRoleCount < 1) gmMapRoleCount = 1;  // the controlled role is a role of the table
   player_role_index = 0;
   view_far = 0;
   play_time = 3725;

@@ -71,11 +71,6 @@ std::string save_path(const char* file_name) {
   return path;
 }
 
-MapRole* controlled_role() {
-  if (player_role_index < 0 || player_role_index >= map_role_capacity) return nullptr;
-  return &gmMapRole[player_role_index];
-}
-
 std::uint32_t float_word(float f) {
   std::uint32_t w;
   std::memcpy(&w, &f, sizeof w);
@@ -116,7 +111,7 @@ void capture_header(SaveHeader& h) {
   h.play_time = play_time;
   h.talk_box_state = talk_box_state;
   capture_camera(h);
-  if (const MapRole* role = controlled_role()) {
+  if (const MapRole* role = controlled_map_role()) {
     h.position[0] = role->X;
     h.position[1] = role->Y;
     h.position[2] = role->Z;
@@ -338,7 +333,7 @@ void refresh_escort_costs() {
 
 // A role that lands on another steps aside by 150 along one axis, trying +x, -x, +z, -z.
 void settle_controlled_role() {
-  MapRole* role = controlled_role();
+  MapRole* role = controlled_map_role();
   if (!role) return;
   move_role(role, 0, 0, 0);
   if (walk_role(role, 0, 0, 0) <= 0) return;
@@ -420,7 +415,7 @@ void apply_field(const SaveImage& s) {
     talk_box_state = 1;
   }
   end_input_wait();
-  if (MapRole* role = controlled_role()) role->STATE &= ~state_held;
+  if (MapRole* role = controlled_map_role()) role->STATE &= ~state_held;
   for (int flag : load_cleared_flags) clear_flag(flag);
   constexpr int load_transient_flag_count = 8;
   for (int flag = flag_load_transient_first; flag < flag_load_transient_first + load_transient_flag_count; ++flag)
