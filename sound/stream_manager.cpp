@@ -75,7 +75,8 @@ int StreamManager::FadeOut(int id, int frames) {
   StreamNode* node = find(id);
   if (!node) return 0;
   node->flags |= fading;
-  node->fade_step = std::max(node->volume16 / std::max(frames, 1), 1);
+  // No frames count as one; a negative count fades by the smallest step.
+  node->fade_step = std::max(node->volume16 / (frames == 0 ? 1 : frames), 1);
   if (frames == 0) Update();
   return id;
 }

@@ -49,9 +49,10 @@ SpecialEffect* find_first(std::uint16_t act, std::uint16_t qq) {
   return nullptr;
 }
 
-// The point of a path at a step; a path of no frames has arrived.
+// The point of a path at a step; a path of no frames has arrived (a step over no frames is no
+// number). A negative count still takes its step's share, from the start point.
 G3dVector path_point(const SpecialEffect& e) {
-  if (e.duration <= 0) return e.target;
+  if (e.duration == 0) return e.target;
   G3dVector out = e.target;
   g3d_lerp_point(&out, e.position, e.target, float(e.duration), float(e.step));
   return out;
@@ -118,7 +119,7 @@ void draw_effect(SpecialEffect& e, const Pass& pass, G3dVector& point, std::uint
   const std::uint32_t flags = a.draw_flags | e.render_flags;
   if (a.kind == 0) {
     if (pass.path_fade && (e.motion & special_motion_path_fade)) {
-      const int alpha = e.duration > 0 ? 255 - int(e.step) * 255 / int(e.duration) : 0;
+      const int alpha = e.duration != 0 ? 255 - int(e.step) * 255 / int(e.duration) : 0;
       colour = std::uint32_t(alpha < 0 ? 0 : alpha) << 24 | 0xFFFFFF;
     }
     G3dPoly* model = GetPoly(a.resource);

@@ -56,6 +56,17 @@ TEST_F(StreamTest, FadeOutOverNoFramesClosesAtOnce) {
   EXPECT_EQ(stream_manager.IsStopped(3), 1);
 }
 
+// A negative count is no count of frames: the fade takes the smallest step, a sixteenth of a
+// volume unit per update, and does not close the stream at once.
+TEST_F(StreamTest, FadeOutOverANegativeCountFadesByTheSmallestStep) {
+  stream_manager.Play(music("one.wav").c_str(), 4, 80, 1);
+  EXPECT_EQ(stream_manager.FadeOut(4, -5), 4);
+  EXPECT_EQ(stream_manager.IsStopped(4), 0);
+  stream_manager.Update();
+  EXPECT_EQ(stream_manager.volume16(4), 1279);
+  EXPECT_EQ(stream_manager.IsStopped(4), 0);
+}
+
 TEST_F(StreamTest, AnEndedStreamIsClosedByTheNextUpdate) {
   stream_manager.Play(music("two.wav").c_str(), 2, 80, 1);  // half a second
   platform::advance_fake_clock(499);

@@ -398,6 +398,22 @@ TEST(EffectDatEmitter, AStreakTailReachesBackItsLengthOnlyPastOneUnitOfMotion) {
   EXPECT_EQ(tail.y, 0.0f) << "moved less than 1.0";
 }
 
+// A new particle's previous position is its own, so its first streak has no length instead of
+// reaching back across the spawn box to the emitter's centre.
+TEST(EffectDatEmitter, ANewParticlesStreakStartsWhereItIsBorn) {
+  EffectDef d = plain_def(20, 0);
+  d.box_width = 1000, d.box_depth = 1000, d.box_height = 1000;
+  effect_srand(1);
+  auto e = build(d, 500, 60, 700);
+  e->start();
+  for (int i = 0; i < 20; ++i) {
+    const Particle& p = e->particles()[i];
+    EXPECT_EQ(p.prev.x, p.pos.x) << i;
+    EXPECT_EQ(p.prev.y, p.pos.y) << i;
+    EXPECT_EQ(p.prev.z, p.pos.z) << i;
+  }
+}
+
 TEST(EffectDatEmitter, ADrawKeepsTheStreakTailSoADrawWithoutAnUpdateReachesFurther) {
   auto e = build(plain_def(1, 0));
   e->start();

@@ -286,6 +286,21 @@ TEST_F(SpecialEffects, APathOfNoFramesHasArrived) {
   EXPECT_EQ(get_special_effect_pos(looping, 0, &at), 0);
 }
 
+// A negative count of frames is no count of nothing: its first step lies at the start point,
+// and the effect arrives at once.
+TEST_F(SpecialEffects, APathOfANegativeCountStartsAtItsStartPoint) {
+  SpecialEffect e = path(looping, -4);
+  const int id = spawn_effect(&fight_unit_effects, stream, 0, 0, 0);
+  e.emitter = effect_handle(&fight_unit_effects, id);
+  add_special_effect(&e, special_add_back);
+  G3dVector at{};
+  ASSERT_EQ(get_special_effect_pos(looping, 0, &at), 1);
+  EXPECT_EQ(at.x, 0.0f);
+  play_special_effect_back();
+  EXPECT_EQ(fight_unit_effects.get(id)->position.x, 0.0f) << "drawn at step 0";
+  EXPECT_EQ(is_special_effect_done(looping, 0), 1);
+}
+
 TEST_F(SpecialEffects, FadingOutAddsTwentyFiveFramesAfterTheAnimation) {
   SpecialEffect e = effect(four_frames);
   e.motion = special_motion_fade_out;

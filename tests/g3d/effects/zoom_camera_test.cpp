@@ -133,6 +133,23 @@ TEST_F(ActCamera, TakesEyeAndTargetFromTheTaggedPartsAndEndsOnce) {
   EXPECT_EQ(act_camera_running, 0);
 }
 
+// The animation's rotation follows its offset: the offset turns with the rig, so a rig moved
+// along x and turned a quarter about y looks at its target turned with the offset.
+TEST_F(ActCamera, TheOffsetTurnsWithTheRigsRotation) {
+  ASSERT_TRUE(acts_.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; DP 100 0 0; RT 0 90 0; ED; O2"));
+  play(kit::sample_rig_act);
+  update_act_camera();
+  G3dMatrix turn;
+  g3d_mat_identity(&turn);
+  g3d_mat_rotate_y(90, &turn);
+  const G3dVector moved{kit::rig_target[0] + 100, kit::rig_target[1], kit::rig_target[2], 1};
+  G3dVector want;
+  g3d_mat_transform(&turn, &moved, &want);
+  EXPECT_NEAR(field_camera_state.target_point[0], want.x, 0.01f);
+  EXPECT_NEAR(field_camera_state.target_point[1], want.y, 0.01f);
+  EXPECT_NEAR(field_camera_state.target_point[2], want.z, 0.01f);
+}
+
 TEST_F(ActCamera, AModelWithoutTheTaggedPartsMovesNoCameraButStillEnds) {
   models_.write_model(3001, kit::ply_file(kit::box_model(10, 10, 10, 1)));
   ASSERT_TRUE(acts_.open_script(kit::sample_rig_act, "RF 3001; TP 0; PA 0; ED; O2"));
