@@ -424,4 +424,26 @@ TEST_F(BattleScreens, TheDefeatPictureSaysTheBattleIsLostAndCarriesItsPrompt) {
   EXPECT_GE(standing_out, 1000) << "pixels of a word in the middle";
 }
 
+// The arrows beside a changed value (the level-up rows, the equipment preview) are arrows: a
+// shape on a clear ground, one for a rise and another for a fall, not two squares.
+TEST_F(BattleScreens, TheChangedValueArrowsAreArrowShapes) {
+  std::vector<std::uint16_t> frames[2];
+  for (std::uint16_t f = 0; f < 2; ++f) {
+    clear_screen();
+    draw_act(9068, f, 100, 100, 0);
+    const test_support::Frame565 frame = back_frame();
+    int drawn = 0;
+    for (int y = 100; y < 112; ++y)
+      for (int x = 100; x < 116; ++x) {
+        const std::uint16_t p = frame.pixels[std::size_t(y) * 640 + std::size_t(x)];
+        frames[f].push_back(p);
+        drawn += p != 0;
+      }
+    SCOPED_TRACE(f);
+    EXPECT_GT(drawn, 12) << "a shape";
+    EXPECT_LT(drawn, 16 * 12 * 2 / 3) << "on a clear ground";
+  }
+  EXPECT_NE(frames[0], frames[1]) << "a rise and a fall look apart";
+}
+
 }  // namespace
