@@ -218,4 +218,18 @@ TEST(KindIcons, TheGuardiansKindHasABadgeOfItsOwn) {
   }
 }
 
+// The options' slider knobs (ACT 9070 QQ 0-2) stand on their bar (14 high at y 80 + 60i, the
+// knob's point at its middle row) and keep clear of the scale words the options write from
+// y 100 + 60i, under the knob's leftmost place too ("慢" at x 230).
+TEST_F(ActDraw, TheOptionsKnobsStayOnTheirBarsAboveTheScaleWords) {
+  constexpr int bar_x = 230, bar_y = 80, bar_height = 14, words_y = 100;
+  for (std::uint16_t qq = 0; qq < 3; ++qq) {
+    SCOPED_TRACE(qq);
+    clear_screen();
+    draw_act(9070, qq, bar_x, bar_y + bar_height / 2, 0);
+    EXPECT_GT(ink(bar_x - 10, bar_y - 4, bar_x + 10, words_y), 0) << "the knob";
+    EXPECT_EQ(ink(bar_x - 10, words_y, bar_x + 10, words_y + 16), 0) << "over the scale word";
+  }
+}
+
 }  // namespace

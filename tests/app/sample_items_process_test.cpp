@@ -18,8 +18,8 @@ using sample_run::bag_of;
 using sample_run::expect_frame;
 using sample_run::play_to_saved_slot;
 
-// The story art costs 3 MP; the recovery art 4 MP and 3 SP.
-constexpr int story_art_mp = 3, restore_art_mp = 4, restore_art_sp = 3;
+// The story art costs 3 MP; the recovery art 4 MP.
+constexpr int story_art_mp = 3, restore_art_mp = 4;
 
 TEST(SampleItemsProcess, TheLevelUpPillTheArtsAndTheSaveStoneLeaveTheirMarksInTheSave) {
   fixtures::TempFolder dir;
@@ -32,7 +32,7 @@ TEST(SampleItemsProcess, TheLevelUpPillTheArtsAndTheSaveStoneLeaveTheirMarksInTh
   // arts were paid for.
   EXPECT_EQ(leader.hp, leader.max_hp);
   EXPECT_EQ(leader.mp, leader.max_mp - story_art_mp - restore_art_mp);
-  EXPECT_EQ(leader.sp, leader.max_sp - restore_art_sp);
+  EXPECT_EQ(leader.sp, leader.max_sp);
   // The pill is used up, and so is the stone, taken before the save it made was written; the
   // rest of the new game's bag and the villager's herb stay.
   const std::map<int, int> expected = {{fixtures::sample_herb, 3}, {fixtures::sample_revive_herb, 1},

@@ -5,7 +5,9 @@
 // image-quad effect object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "base/base_camp.h"
 #include "base/base_scene.h"
@@ -46,6 +48,7 @@
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/sample_base.h"
 #include "tests/fixtures/sample_models.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/fixtures/ui_kit.h"
@@ -728,6 +731,34 @@ TEST_F(BaseFrames, WithoutTheEffectSwitchTheOverviewLeavesTheFogAsItIs) {
   base_sub_mode = 0;
   g3d_enable_fog(0);
   renderer.set_vertex_fog_range(0.0f, 1.0f, 0.0f);
+}
+
+// The top bar shows its leave button (離開) at rest too: the bar's buttons draw only the
+// highlighted leave button, so its resting face lies in the bar's own picture.
+TEST_F(BaseFrames, TheTopBarShowsTheLeaveButtonWhenNoButtonIsHighlighted) {
+  ASSERT_TRUE(ok_);
+  // The sample's own base pictures in place of the kit's.
+  const std::string act = (dir.path() / "SAMPLE_ACT").string();
+  std::filesystem::create_directories(act);
+  kit::write_act_archives(act, fixtures::sample_base_act_blocks());
+  kit::write_tsw_archives(act, fixtures::sample_base_pictures());
+  Close_3dAct();
+  Close_Memoryer();
+  Set_3dActPath(act.c_str());
+  Memoryer_SetPath(act.c_str());
+  ASSERT_EQ(Init_3dAct(), 1);
+  ASSERT_EQ(Init_Memoryer(), 1);
+  const int saved_cursor = top_menu_cursor;
+  top_menu_cursor = 0;
+  clear_screen();
+  draw_base_hud();
+  top_menu_cursor = saved_cursor;
+  const std::vector<std::uint16_t> bar = region(596, 4, 604, 28);  // the bar beside the button
+  const std::vector<std::uint16_t> button = region(611, 2, 637, 28);
+  const auto differ = std::count_if(button.begin(), button.end(), [&](std::uint16_t p) { return p != bar[0]; });
+  EXPECT_GT(differ, int(button.size()) * 3 / 4) << "the button's face";
+  std::set<std::uint16_t> colours(button.begin(), button.end());
+  EXPECT_GE(colours.size(), 3u) << "a face, its word and the word's outline";
 }
 
 }  // namespace

@@ -45,6 +45,10 @@ const PlainText plain_texts[] = {
     {"changed SP and magic", 24, 298, 296, 28, 62, 22},
     // The production page's word beside its produce button.
     {"produce", 20, 235, 250, 56, 12, 17},
+    // The training hall's two light headings: the spell under study and the spells the masters
+    // teach (修練中仙術, 可修練妖魔仙術, 18 pixels a character).
+    {"spell under study heading", 23, 120, 23, 90, 16, 20},
+    {"spells to learn heading", 23, 100, 210, 126, 16, 20},
 };
 
 TEST(SampleBasePanels, PlainTextStandsOutFromThePanelUnderIt) {

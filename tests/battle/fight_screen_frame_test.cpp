@@ -34,6 +34,7 @@
 #include "gfx2d/game_fonts.h"
 #include "tests/battle/sample_battle_scene.h"
 #include "tests/field/village_scene.h"
+#include "tests/fixtures/contrast.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/screen_fade.h"
@@ -397,6 +398,52 @@ TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {
   }
   EXPECT_EQ(roles_[0].exp, 250 + 187 + 140);
   expect_reference("battle_results_experience");
+}
+
+// The defeat screen's picture says that the battle is lost, and the prompt the screen writes on
+// it at (520, 440) in the 12-pixel font (colour 18, a dark blue) reads on the ground under it.
+TEST_F(BattleScreens, TheDefeatPictureSaysTheBattleIsLostAndCarriesItsPrompt) {
+  clear_screen();
+  draw_act(9120, 0, 0, 0, 0);
+  const test_support::Frame565 frame = back_frame();
+  const auto rgb = [&](int x, int y) {
+    const std::uint16_t p = frame.pixels[std::size_t(y) * 640 + std::size_t(x)];
+    const std::uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+    return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+  };
+  // The prompt as the game's face draws it: x 520-622, y 440-452, with its shadow.
+  double worst = 21;
+  for (int y = 438; y < 455; ++y)
+    for (int x = 518; x < 625; ++x) worst = std::min(worst, fixtures::contrast_ratio(text_colour_table[18], rgb(x, y)));
+  EXPECT_GE(worst, 4.5) << "the prompt's ground";
+  // A word across the middle of the screen stands out from the picture's ground.
+  const std::uint32_t ground = rgb(4, 4);
+  int standing_out = 0;
+  for (int y = 160; y < 320; ++y)
+    for (int x = 120; x < 520; ++x) standing_out += fixtures::contrast_ratio(ground, rgb(x, y)) >= 3.0;
+  EXPECT_GE(standing_out, 1000) << "pixels of a word in the middle";
+}
+
+// The arrows beside a changed value (the level-up rows, the equipment preview) are arrows: a
+// shape on a clear ground, one for a rise and another for a fall, not two squares.
+TEST_F(BattleScreens, TheChangedValueArrowsAreArrowShapes) {
+  std::vector<std::uint16_t> frames[2];
+  for (std::uint16_t f = 0; f < 2; ++f) {
+    clear_screen();
+    draw_act(9068, f, 100, 100, 0);
+    const test_support::Frame565 frame = back_frame();
+    int drawn = 0;
+    for (int y = 100; y < 112; ++y)
+      for (int x = 100; x < 116; ++x) {
+        const std::uint16_t p = frame.pixels[std::size_t(y) * 640 + std::size_t(x)];
+        frames[f].push_back(p);
+        drawn += p != 0;
+      }
+    SCOPED_TRACE(f);
+    EXPECT_GT(drawn, 12) << "a shape";
+    EXPECT_LT(drawn, 16 * 12 * 2 / 3) << "on a clear ground";
+  }
+  EXPECT_NE(frames[0], frames[1]) << "a rise and a fall look apart";
 }
 
 }  // namespace

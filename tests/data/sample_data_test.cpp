@@ -195,4 +195,43 @@ TEST_F(SampleData, EveryBattleActionHasAnAtkScript) {
   }
 }
 
+// The battle's art lists have one cost column: the SP cost when the art has one, else the MP
+// cost. An art shown there that also took the other would cost more than the list says, so every
+// art of the sample that a battle may cast spends only one of the two.
+TEST_F(SampleData, EveryArtTheBattleListsShowSpendsWhatItsCostColumnSays) {
+  constexpr int first_art_kind = 300, last_costed_art_kind = 303, user_field = 1;
+  int arts = 0;
+  for (int n = 1; n <= gmItemCount; ++n) {
+    ItemData item;
+    if (read_Item(std::uint16_t(n), &item) != 1) continue;
+    if (item.kind < first_art_kind || item.kind > last_costed_art_kind || item.user_class == user_field) continue;
+    ++arts;
+    EXPECT_TRUE(item.mp_cost == 0 || item.sp_cost == 0)
+        << "object " << n << ": " << item.mp_cost << " MP and " << item.sp_cost << " SP";
+  }
+  EXPECT_GT(arts, 0);
+}
+
+// The mechanisms page writes its text (Name.gll entry 46 for the kite) in the info panel at
+// (105, 350) as a paragraph 440 wide: a line breaks at "%N" or once its bytes x 10 pass the
+// width, and each byte takes 11 pixels. Each line of the sample's text fits the 440 pixels, and
+// so the panel (90-550).
+TEST_F(SampleData, TheKitesTextFitsTheMechanismPagesPanel) {
+  constexpr int kite_text = 46, width = 440, pixels_per_byte = 11;
+  const PoolText text = get_Name(kite_text);
+  ASSERT_FALSE(text.empty());
+  std::string all(text.begin(), text.end());
+  all = all.substr(0, std::min(all.find('\0'), all.find("%Q")));  // the text ends at "%Q"
+  std::size_t start = 0;
+  int lines = 0;
+  while (start <= all.size()) {
+    const std::size_t end = std::min(all.find("%N", start), all.size());
+    const std::string line = all.substr(start, end - start);
+    EXPECT_LE(int(line.size()) * pixels_per_byte, width) << "line " << lines;
+    ++lines;
+    start = end + 2;
+  }
+  EXPECT_LE(lines, 4);
+}
+
 }  // namespace

@@ -13,6 +13,9 @@
 #include "field/field_camera_state.h"
 #include "field/field_draw.h"
 #include "field/minimap.h"
+#include "field/role_draw.h"
+#include "field/role_walk.h"
+#include "g3d/act_animation.h"
 #include "field/role_move.h"
 #include "sound/music_director.h"
 #include "tests/field/sample_map_test.h"
@@ -259,6 +262,60 @@ TEST_F(MapChange, OptionsSetTheirFlagsOnEveryEntry) {
   EXPECT_FALSE(test_flag(flag_mission_hints));
   EXPECT_FALSE(test_flag(flag_shadows_off));
   EXPECT_EQ(shadow_instance.qq, 2) << "translucent shadows take the second picture";
+}
+
+// The mountain path is outdoors, where the leader is drawn at 0.6 of his size: everyone standing
+// there is drawn at the same size, with a box as high as the figure, so that a person a step
+// from the leader looks a step from him and not a step from the camera.
+TEST_F(MapChange, ThePathsRolesAreDrawnAtTheLeadersOutdoorSize) {
+  enter(fixtures::sample_path, 1000, 3000);
+  const auto drawn_size = [](MapRole& r) {
+    Take_3dActData(&r.anim);
+    return role_model_scale(r) + r.anim.scale[1];
+  };
+  const float leader_size = drawn_size(leader());
+  ASSERT_FLOAT_EQ(leader_size, 0.6f);
+  int people = 0;
+  for (int i = 0; i < gmMapRoleCount; ++i) {
+    MapRole& r = gmMapRole[i];
+    if (i == player_role_index || r.RoleID == 0 || r.RoleID >= 0xFF00) continue;
+    SCOPED_TRACE(r.RoleID);
+    ++people;
+    EXPECT_FLOAT_EQ(drawn_size(r), leader_size);
+    if (r.RoleID != fixtures::sample_gate_sign) {
+      EXPECT_FLOAT_EQ(r.anim.box.max.y, 180.0f * leader_size);
+    }
+  }
+  EXPECT_GE(people, 5);  // the messenger, the scribe, the merchant, the summoner, the gate's sign
+}
+
+// The village's signpost blocks the party round both its boards, and Space reaches it from every
+// side where the party stands against it; the path's gate back to the village has a signpost too.
+TEST_F(MapChange, TheSignpostsBlockRoundTheirBoardsAndSpaceReachesThemFromEverySide) {
+  enter(fixtures::sample_village);
+  const std::uint16_t sign = find_role(1004);
+  ASSERT_NE(sign, 0xFFFF);
+  MapRole& post = gmMapRole[sign];
+  Take_3dActData(&post.anim);
+  const struct {
+    float dx, dz, dir;  // where the leader stands from the post, facing it
+  } sides[] = {{135, 0, 270}, {-135, 0, 90}, {0, 135, 0}, {0, -135, 180}, {135, 60, 270}, {60, -135, 180}};
+  for (const auto& side : sides) {
+    SCOPED_TRACE(::testing::Message() << side.dx << "," << side.dz);
+    leader().X = post.X + side.dx, leader().Z = post.Z + side.dz, leader().DIR = side.dir;
+    const float toward_x = side.dx == 0 || std::abs(side.dz) > std::abs(side.dx) ? 0 : (side.dx > 0 ? -1 : 1);
+    const float toward_z = toward_x != 0 ? 0 : (side.dz > 0 ? -1 : 1);
+    EXPECT_TRUE(test_role_overlap(&leader(), 50 * toward_x, 0, 50 * toward_z, &post)) << "Space's probe";
+    EXPECT_EQ(walk_role(&leader(), 8 * toward_x, 0, 8 * toward_z), int(sign)) << "a step into the boards";
+  }
+  set_maps_role_map(leader_id, fixtures::sample_path);
+  enter_map(fixtures::sample_path, 1000, 0, 3000, 90);
+  const std::uint16_t gate_sign = find_role(fixtures::sample_gate_sign);
+  ASSERT_NE(gate_sign, 0xFFFF) << "a signpost by the path's gate";
+  const MapRole& marker = gmMapRole[gate_sign];
+  EXPECT_NE(marker.TALK, 0);
+  EXPECT_LT(std::abs(marker.X - kit::sample_path_box[0]), 200.0f);
+  EXPECT_LT(std::abs(marker.Z - kit::sample_path_box[1]), 500.0f);
 }
 
 }  // namespace

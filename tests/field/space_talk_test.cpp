@@ -87,4 +87,23 @@ TEST_F(SpaceTalk, RolesThatSpaceDoesNotSearchArePassedOver) {
   }
 }
 
+// A role that Space finds turns to face the leader wherever it stands round him: the merchant
+// beside the leader does not turn his back on him.
+TEST_F(SpaceTalk, TheRoleFoundTurnsToFaceTheLeaderFromEverySide) {
+  const struct {
+    const char* what;
+    float ahead, aside;
+    float facing;  // the yaw from the role to the leader (0 faces -z, 90 faces +x)
+  } cases[] = {
+      {"in front", 80, 0, 270}, {"behind", -80, 0, 90}, {"aside", 0, 80, 0}, {"on the other side", 0, -80, 180}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    place({{c.ahead, c.aside, 0, 10}});
+    frame({key_space});
+    ASSERT_EQ(talk_partner_index, 1);
+    EXPECT_NEAR(role(1).turn_dir, c.facing, 0.01f);
+    frame();
+  }
+}
+
 }  // namespace

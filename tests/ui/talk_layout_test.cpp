@@ -11,6 +11,7 @@
 #include "core/game_flags.h"
 #include "core/user_cfg.h"
 #include "ui/talk_msg.h"
+#include "tests/fixtures/sample_story.h"
 #include "ui/text_button.h"
 
 namespace {
@@ -295,6 +296,35 @@ TEST_F(TalkLayout, OpenAnimationArrivesAndABoxAtItsTargetArrivesAtOnce) {
   }
   EXPECT_EQ(m.cur_x, 100);
   EXPECT_EQ(frames, 11) << "ten steps of 10, then the snap";
+}
+
+// The sample's old woman asks her question in a talk's message box (at x 40, 560 wide; the talk
+// boxes' margin 15 and character spacing 5): every character of it and of its answers stays
+// inside the box's margins. A one-byte character takes spacing + 10 pixels but counts as half a
+// two-byte one toward the line's bytes, so a line of them and two-byte characters can run wider
+// than the bytes a line holds.
+TEST_F(TalkLayout, TheSampleQuestionAndItsAnswersStayInsideTheirBox) {
+  const std::string text = std::string(kit::sample_legend_question) + "%Q";
+  TalkMsg t;
+  t.speaker = 0xFFF0;
+  t.margin_x = t.margin_y = 15;
+  t.char_spacing = t.line_spacing = 5;
+  t.cur_x = t.target_x = 40;
+  t.cur_y = t.target_y = 300;
+  t.width = 560;
+  t.height = 140;
+  t.cur_w = 560;
+  t.cur_h = 140;
+  t.text = const_cast<char*>(text.c_str());
+  t.text_length = std::uint16_t(text.size());
+  add_talkmsg(&t);
+  TalkMsg* b = talkmsg_head();
+  const RecordingCanvas drawn = frame(b);
+  ASSERT_GT(drawn.chars.size(), 10u);
+  for (const DrawnChar& c : drawn.chars) {
+    const int advance = t.char_spacing + (c.bytes.size() == 2 ? 20 : 10);
+    EXPECT_LE(c.x + advance - t.char_spacing, t.cur_x + int(t.width) - t.margin_x) << "at " << c.x << "," << c.y;
+  }
 }
 
 }  // namespace
