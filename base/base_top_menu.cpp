@@ -136,9 +136,9 @@ int top_bar_button_at(int x, int y) {
   return 0;
 }
 
-int click_top_bar(int x, int y) {
+int click_top_bar(int x, int y, bool own_page_too) {
   const int b = top_bar_button_at(x, y);
-  if (!b || b == top_menu_page) return 0;
+  if (!b || (b == top_menu_page && !own_page_too)) return 0;
   open_top_menu();
   select_top_menu_page(b);
   if (b == page_leave) {

@@ -34,7 +34,8 @@ void open_page_from_top_bar(int page);
 // A page's click on a top-bar button other than the open page's: opens that page (the leave page
 // slides the panels out and gives the camera its entry view back). 1 when a button was clicked
 // (the page's frame ends), else 0. The page resets its own state: each resets different things.
-int click_top_bar(int x, int y);
+// The residents page also answers its own button (own_page_too): it opens afresh.
+int click_top_bar(int x, int y, bool own_page_too = false);
 // Back to the overview from a page, panels sliding out, camera back to the page's entry view.
 void back_to_overview();
 // The mouse/keyboard arbitration of the pages: a moved mouse clears the lock or re-anchors.

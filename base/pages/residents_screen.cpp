@@ -75,7 +75,7 @@ void hover(int* row) {
 }
 
 bool hud_button() {
-  if (!grp_input.key_repeat(key_mouse1) || !click_top_bar(mouse_x, mouse_y)) return false;
+  if (!grp_input.key_repeat(key_mouse1) || !click_top_bar(mouse_x, mouse_y, true)) return false;
   residents_state = residents_list;
   return true;
 }

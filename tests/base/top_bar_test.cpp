@@ -198,4 +198,19 @@ TEST_F(TopBar, EachPageResetsItsOwnStateWhenAButtonOpensAnotherPage) {
   }
 }
 
+// The residents page answers its own button as well: the page opens afresh, on its first row,
+// with the switch sound (the other pages let their own button pass).
+TEST_F(TopBar, TheResidentsPagesOwnButtonOpensItAfresh) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch});
+  ASSERT_TRUE(sounds.open());
+  base_sub_mode = base_top_menu, top_menu_page = top_menu_cursor = page_residents;
+  residents_state = residents_list, residents_row = 4, residents_top = 2;
+  click_button(page_residents);
+  EXPECT_EQ(top_menu_page, page_residents);
+  EXPECT_EQ(residents_row, 1);
+  EXPECT_EQ(residents_top, 2);
+  EXPECT_EQ(residents_state, residents_list);
+  EXPECT_EQ(sounds.played(sfx_base_switch), 1);
+}
+
 }  // namespace
