@@ -139,7 +139,7 @@ int replace_master(int n) {
 int withdraw_master() {
   HouseRecord* hall = the_hall();
   if (!hall || hall->resident_count < hall->capacity) return 0;
-  if (release_worker(hall, 1)) compact_slots(hall);
+  if (release_worker_or_stay(hall, 1)) compact_slots(hall);
   add_magic_study(&current_study);
   current_study = MagicStudy{};
   return 1;
@@ -148,7 +148,7 @@ int withdraw_master() {
 int dismiss_idle_master() {
   HouseRecord* hall = the_hall();
   if (current_study.spell_id || !hall || hall->resident_count < hall->capacity) return 0;
-  if (release_worker(hall, 1)) compact_slots(hall);
+  if (release_worker_or_stay(hall, 1)) compact_slots(hall);
   return 1;
 }
 

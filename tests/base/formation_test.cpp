@@ -126,7 +126,7 @@ TEST_F(Formation, WithdrawingTheMainGuardOfThreeMovesTheLastReserveUp) {
 TEST_F(Formation, AMemberWhoseHomeIsLostStaysWhereItIs) {
   ground_->level = 2, ground_->capacity = 2;
   place(1, 1), place(1, 2);  // the wolf guards, the bear is the reserve at position 2
-  ground_->residents[0].link = 0;
+  ground_->residents[0].link = 98;
   ground_->residents[1].link = 99;
   const struct {
     int position;
@@ -146,12 +146,49 @@ TEST_F(Formation, AMemberWhoseHomeIsLostStaysWhereItIs) {
     EXPECT_EQ(formation_state, formation_choose);
     EXPECT_EQ(ground_->resident_count, 2);
     EXPECT_EQ(ground_->residents[0].monster, wolf);
-    EXPECT_EQ(ground_->residents[0].link, 0);
+    EXPECT_EQ(ground_->residents[0].link, 98);
     EXPECT_EQ(formation_position(ground_, 0), 1);
     EXPECT_EQ(ground_->residents[1].monster, bear);
     EXPECT_EQ(ground_->residents[1].link, 99);
     EXPECT_EQ(formation_position(ground_, 1), 2);
     EXPECT_EQ(home_->residents[2].link, 0) << "the fox stays home";
+  }
+}
+
+// A member with no home link of its own is let go as any release lets it go (sound 10), and its
+// slot is free: a withdrawal closes the ranks, a replacement puts the newcomer there.
+TEST_F(Formation, AMemberWithoutAHomeLinkIsLetGo) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_no_worker});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    int position;
+    bool withdraw;
+    std::uint16_t guard;  // the main guard afterwards
+    int count;
+  } cases[] = {{1, true, bear, 1}, {1, false, fox, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.withdraw ? "withdrawn" : "replaced");
+    for (HouseRecord* h : {home_, ground_})
+      for (ResidentSlot& r : h->residents) r.link = 0;
+    for (ResidentSlot& r : ground_->residents) r.monster = 0;
+    ground_->resident_count = 0;
+    ground_->level = 2, ground_->capacity = 2;
+    place(1, 1), place(1, 2);  // the wolf guards, the bear is the reserve at position 2
+    ground_->residents[0].link = 0;
+    sounds.reset();
+    del_all_talkmsg();
+    if (c.withdraw) {
+      formation_state = formation_withdraw;
+      formation_cursor = c.position;
+      withdraw_formation_member(ground_);
+    } else {
+      place(1, c.position);  // the fox, the one idle resident
+    }
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    EXPECT_EQ(sounds.played(sfx_no_worker), 1);
+    EXPECT_EQ(ground_->resident_count, c.count);
+    EXPECT_EQ(ground_->residents[0].monster, c.guard);
+    EXPECT_EQ(formation_position(ground_, 0), 1);
   }
 }
 

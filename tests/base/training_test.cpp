@@ -121,7 +121,7 @@ TEST_F(Training, AReplacementWhoseMasterCannotLeaveKeepsTheStudy) {
   ASSERT_EQ(choose_master(entry_of(wolf)), 1);
   current_study.progress = 40;
   const int bear_entry = entry_of(bear);
-  hall_->residents[0].link = 0;  // the master's home is lost
+  hall_->residents[0].link = 99;  // the master's home is lost
   EXPECT_EQ(replace_master(bear_entry), 0);
   EXPECT_STREQ(base_tooltip, "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
   EXPECT_EQ(current_study.spell_id, fire);
@@ -129,9 +129,32 @@ TEST_F(Training, AReplacementWhoseMasterCannotLeaveKeepsTheStudy) {
   EXPECT_EQ(home_->residents[1].link, 0) << "the bear stays at home";
   EXPECT_EQ(hall_->resident_count, 1) << "the wolf stays master";
   EXPECT_EQ(hall_->residents[0].monster, wolf);
-  EXPECT_EQ(hall_->residents[0].link, 0);
+  EXPECT_EQ(hall_->residents[0].link, 99);
+  EXPECT_EQ(withdraw_master(), 1);
+  EXPECT_EQ(hall_->resident_count, 1) << "nor does a withdrawal move it";
+  EXPECT_EQ(hall_->residents[0].monster, wolf);
   EXPECT_EQ(replace_master(99), -1) << "a stale entry";
   EXPECT_EQ(choose_master(99), -1);
+}
+
+// A master with no home link of its own is let go by either change (sound 10): a replacement
+// puts the newcomer in its place, a withdrawal leaves the hall empty.
+TEST_F(Training, AMasterWithoutAHomeLinkIsLetGoByAReplacementOrAWithdrawal) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_no_worker});
+  ASSERT_TRUE(sounds.open());
+  ASSERT_EQ(choose_master(entry_of(wolf)), 1);
+  hall_->residents[0].link = 0;
+  EXPECT_EQ(replace_master(entry_of(bear)), 1);
+  EXPECT_EQ(sounds.played(sfx_no_worker), 1);
+  EXPECT_EQ(hall_->resident_count, 1);
+  EXPECT_EQ(hall_->residents[0].monster, bear);
+  EXPECT_EQ(current_study.spell_id, ice);
+  hall_->residents[0].link = 0;
+  sounds.reset();
+  EXPECT_EQ(withdraw_master(), 1);
+  EXPECT_EQ(sounds.played(sfx_no_worker), 1);
+  EXPECT_EQ(hall_->resident_count, 0);
+  EXPECT_EQ(hall_->residents[0].monster, 0);
 }
 
 TEST_F(Training, AHallWithoutAStudySendsItsMasterHome) {
