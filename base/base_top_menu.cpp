@@ -295,8 +295,23 @@ int hud_name_at(int x, int y) {
   return 0;
 }
 
+namespace {
+char bar_message[sizeof base_tooltip] = {};
+}
+
+void show_bar_message(const char* text) {
+  std::snprintf(base_tooltip, sizeof base_tooltip, "%s", text);
+  std::snprintf(bar_message, sizeof bar_message, "%s", text);
+}
+
+void empty_base_tooltip() {
+  if (bar_message[0] && std::strcmp(base_tooltip, bar_message) == 0) return;
+  bar_message[0] = 0;
+  base_tooltip[0] = 0;
+}
+
 void hud_tooltip() {
-  if (!hud_name_at(mouse_x, mouse_y)) base_tooltip[0] = 0;
+  if (!hud_name_at(mouse_x, mouse_y)) empty_base_tooltip();
 }
 
 int draw_base_sprite(std::uint16_t act, std::uint16_t qq, int x, int y) {

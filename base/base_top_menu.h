@@ -28,6 +28,12 @@ int top_bar_button_at(int x, int y);
 // The HUD's names under the point into base_tooltip: 1 when one matched, else 0 (tooltip
 // untouched).
 int hud_name_at(int x, int y);
+// A page's message in the bottom bar (a failed release or exchange): the bar keeps it until it
+// has a name to show or the page empties it, so that the frame's own bar update cannot wipe it
+// before it is drawn.
+void show_bar_message(const char* text);
+// Empties the bar unless it still shows a page's message.
+void empty_base_tooltip();
 // The overview's or the bar's own click on a top-bar button: opens that page; pages 1-3 slide
 // the panels in and keep the camera's view for the way back.
 void open_page_from_top_bar(int page);

@@ -276,7 +276,9 @@ void release_workers(HouseRecord* h, bool by_mouse) {
   for (int n = 1; n <= std::min(h->capacity, 10) && h->resident_count > 0; ++n) {
     if (release_worker(h, n)) continue;
     if (by_mouse) {
-      std::snprintf(base_tooltip, sizeof base_tooltip, "\xC4\xC0\xA9\xF1 %s \xA4\xBA \xB2\xC4%d\xAD\xD3 \xA9\xC7\xAA\xAB\xA5\x58\xBF\xF9", house_kind_name(h->kind), n - 1);  // 釋放 %s 內 第%d個 怪物出錯
+      char text[sizeof base_tooltip];
+      std::snprintf(text, sizeof text, "\xC4\xC0\xA9\xF1 %s \xA4\xBA \xB2\xC4%d\xAD\xD3 \xA9\xC7\xAA\xAB\xA5\x58\xBF\xF9", house_kind_name(h->kind), n - 1);  // 釋放 %s 內 第%d個 怪物出錯
+      show_bar_message(text);
       continue;
     }
     char text[96];
@@ -522,5 +524,5 @@ void houses_tooltip() {
         std::snprintf(base_tooltip, sizeof base_tooltip, "%s", house_command_names[house_commands[i].name]);
     return;
   }
-  if (!hud_name_at(mouse_x, mouse_y)) base_tooltip[0] = 0;
+  if (!hud_name_at(mouse_x, mouse_y)) empty_base_tooltip();
 }

@@ -312,8 +312,7 @@ void exchange_highlighted_worker(HouseRecord* w) {
     return;
   }
   if (!release_worker_or_stay(w, worker_slot)) {
-    std::snprintf(base_tooltip, sizeof base_tooltip, "%s",
-                  "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
+    show_bar_message("\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
     play_sfx(sfx_base_refused, 0);
     return;
   }

@@ -125,8 +125,7 @@ int replace_master(int n) {
   if (!home || !hall) return -1;
   if (!release_worker_or_stay(hall, 1)) {
     // The old master stays, and so does its study.
-    std::snprintf(base_tooltip, sizeof base_tooltip, "%s",
-                  "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
+    show_bar_message("\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
     return 0;
   }
   const std::uint16_t spell = spell_of(home->residents[slot].monster);

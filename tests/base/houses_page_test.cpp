@@ -153,6 +153,10 @@ TEST_F(HousesPage, AFailedWorkerReleaseIsToldInTheBarOnTheMouseAndInABoxOnTheKey
     put(shop, {wolf});
     select(shop);
     demolish_selected_house(by_mouse);
+    // The bar is read after the frame's own bar update, the mouse over nothing it names.
+    base_sub_mode = base_top_menu, top_menu_page = page_houses;
+    mouse_x = 320, mouse_y = 240;
+    update_base_tooltip();
     EXPECT_EQ(shop->active, 0);
     if (by_mouse) {
       EXPECT_EQ(std::string(base_tooltip), failed);
@@ -162,7 +166,14 @@ TEST_F(HousesPage, AFailedWorkerReleaseIsToldInTheBarOnTheMouseAndInABoxOnTheKey
       EXPECT_EQ(boxes(), (std::vector<std::string>{failed + "!%Q", done}));
     }
   }
-  base_tooltip[0] = 0;
+  // A name under the mouse takes the bar over; after it the bar empties as usual.
+  mouse_x = top_bar_edges[page_build] + 5, mouse_y = 10;
+  update_base_tooltip();
+  EXPECT_STREQ(base_tooltip, "\xAB\xD8\xB3\x79");  // 建造
+  mouse_x = 320, mouse_y = 240;
+  update_base_tooltip();
+  EXPECT_STREQ(base_tooltip, "");
+  mouse_x = mouse_y = 0;
 }
 
 TEST_F(HousesPage, UpAndDownInTheListMoveWithTheCursorSound) {

@@ -123,6 +123,8 @@ TEST_F(Training, AReplacementWhoseMasterCannotLeaveKeepsTheStudy) {
   const int bear_entry = entry_of(bear);
   hall_->residents[0].link = 99;  // the master's home is lost
   EXPECT_EQ(replace_master(bear_entry), 0);
+  base_sub_mode = base_training_screen;
+  update_base_tooltip();  // the frame's own bar update, the mouse over nothing it names
   EXPECT_STREQ(base_tooltip, "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
   EXPECT_EQ(current_study.spell_id, fire);
   EXPECT_EQ(current_study.progress, 40);

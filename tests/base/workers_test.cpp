@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "base/base_camp.h"
 #include "base/rules/house_kinds.h"
 #include "base/pages/houses_screen.h"
 #include "base/pages/residents_screen.h"
@@ -205,6 +206,12 @@ TEST_F(Workers, AFailedExchangeSaysSoAndAStaleRowChangesNothing) {
   residents_row = 1;
   shop_->residents[0].link = 99;
   exchange_highlighted_worker(shop_);
+  // The bar is read after the frame's own bar update, the mouse over nothing it names.
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  mouse_x = 320, mouse_y = 240;
+  update_base_tooltip();
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = 0;
   EXPECT_STREQ(base_tooltip, "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
   EXPECT_EQ(home_->residents[1].link, 0) << "the newcomer stays at home";
   EXPECT_EQ(shop_->resident_count, 1) << "the leaving worker stays at work";
