@@ -153,7 +153,9 @@ TEST_F(HousesPage, AFailedWorkerReleaseIsToldInTheBarOnTheMouseAndInABoxOnTheKey
     put(shop, {wolf});
     select(shop);
     demolish_selected_house(by_mouse);
-    // The bar is read after the frame's own bar update, the mouse over nothing it names.
+    // The bar is read after the frame's own bar update, the mouse over nothing it names, with
+    // the commands the frame's draw lists for the row highlighted now.
+    fill_house_commands(house_thatch);
     base_sub_mode = base_top_menu, top_menu_page = page_houses;
     mouse_x = 320, mouse_y = 240;
     update_base_tooltip();
@@ -174,6 +176,7 @@ TEST_F(HousesPage, AFailedWorkerReleaseIsToldInTheBarOnTheMouseAndInABoxOnTheKey
   update_base_tooltip();
   EXPECT_STREQ(base_tooltip, "");
   mouse_x = mouse_y = 0;
+  clear_house_commands();
 }
 
 TEST_F(HousesPage, UpAndDownInTheListMoveWithTheCursorSound) {
