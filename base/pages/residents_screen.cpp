@@ -426,10 +426,10 @@ void draw_residents_screen() {
   const bool exchanging = residents_state == residents_exchange;
   if (!exchanging || residents_total > 1)
     draw_select_bar(list_x + 15, list_y + 22 + 25 * (exchanging ? exchange_row : residents_row), 260, 25, 0x78FFFFFF);
-  // Choosing a partner, the first row keeps its bar while it is in view.
+  // Choosing a partner, the first row keeps its bar while it is in view (over the partner's
+  // bar when the partner is the first row).
   const int first_in_view = residents_row + exchange_top - residents_top;
-  if (exchanging && residents_total > 1 && first_in_view >= 1 &&
-      first_in_view <= residents_page_rows && first_in_view != exchange_row)
+  if (exchanging && residents_total > 1 && first_in_view >= 1 && first_in_view <= residents_page_rows)
     draw_select_bar(list_x + 15, list_y + 22 + 25 * first_in_view, 260, 25, 0x78FFFFFF);
   const struct { int x, y; const char* text; } headings[] = {
       {list_x + 35, list_y + 20, "\xA6\xED\xB3\x42"}, {list_x + 105, list_y + 20, "\xA9\x7E\xA5\xC1\xBC\xC6"},

@@ -418,24 +418,35 @@ TEST_F(BaseFrames, TheExchangeShowsBothRowsAndADwellingIsNamedOnItsFirstRowOnly)
   exchange_row = 1;
 }
 
-// Choosing the partner of the only row leaves the list without a bar; with a second row the
-// partner's bar is there as the list's own.
-TEST_F(BaseFrames, ChoosingAPartnerForTheOnlyRowDrawsNoBar) {
+// Choosing a partner: the only row has no bar; with a second row the partner's bar and the
+// first row's bar are both drawn, one over the other when the partner is the first row.
+TEST_F(BaseFrames, ChoosingAPartnerDrawsThePartnersBarAndTheFirstRowsBar) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf});
-  for (const bool two_rows : {false, true}) {
-    SCOPED_TRACE(two_rows ? "two rows" : "one row");
-    if (two_rows) put(home, {bear});
-    residents_row = exchange_row = 1;
-    std::vector<std::uint16_t> bars[2];
-    const int states[2] = {residents_list, residents_exchange};
-    for (int i = 0; i < 2; ++i) {
-      clear_screen();
-      residents_state = states[i];
-      draw_residents_screen();
-      bars[i] = region(25 + 255, 42 + 49, 25 + 275, 42 + 70);  // the bar's right end on row 1
-    }
-    EXPECT_EQ(bars[0] == bars[1], two_rows);
+  // The summed channels of the bar's right end on row 1 (no text there).
+  auto row_one_light = [] {
+    long sum = 0;
+    for (std::uint16_t p : region(25 + 255, 42 + 49, 25 + 275, 42 + 70)) sum += (p >> 11) + ((p >> 5) & 63) + (p & 31);
+    return sum;
+  };
+  const struct {
+    int rows, partner;
+    int versus_list;  // row 1's light against the list state's one bar: -1 darker, 0 same, 1 lighter
+  } cases[] = {{1, 1, -1}, {2, 2, 0}, {2, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows, partner " << c.partner);
+    if (c.rows == 2 && home->resident_count < 2) put(home, {bear});
+    residents_row = 1, exchange_row = c.partner;
+    residents_top = exchange_top = 0;
+    clear_screen();
+    residents_state = residents_list;
+    draw_residents_screen();
+    const long list = row_one_light();
+    clear_screen();
+    residents_state = residents_exchange;
+    draw_residents_screen();
+    const long exchange = row_one_light();
+    EXPECT_EQ((exchange > list) - (exchange < list), c.versus_list);
   }
   residents_state = residents_list;
 }
