@@ -36,6 +36,7 @@ int formation_state = formation_choose;
 int formation_top = 0, formation_count = 0, formation_cursor = 1;
 int formation_slot = 0;
 unsigned short formation_candidate = 0;
+ActInstance formation_card_model;
 
 namespace {
 
@@ -45,7 +46,6 @@ constexpr int member_slots = 5;
 constexpr std::uint16_t armed_member = 170;  // the one member drawn with its weapon
 
 ActInstance member_models[member_slots];
-ActInstance candidate_model;
 
 // Position boxes 1-5 from the position panel (exclusive bounds) and their highlight frames.
 struct PositionBox {
@@ -297,6 +297,12 @@ void draw_formation_card(std::uint16_t monster, int x, int y) {
   draw_monster_card(d, x, y, detail_card_layout);
 }
 
+// The card and, at its one place in the scene, the monster's model.
+void draw_card_with_model(std::uint16_t monster, int x, int y) {
+  draw_formation_card(monster, x, y);
+  draw_monster_model(&formation_card_model, monster, base_model_qq, {6000, 700, 1800, -15, 4, false}, 0);
+}
+
 void draw_candidates() {
   count_formation_candidates();
   char text[48];
@@ -445,11 +451,10 @@ void draw_formation_screen() {
   draw_member_models(f);
   draw_candidates();
   if (formation_state == formation_choose && formation_row >= 1 && formation_candidate) {
-    draw_formation_card(formation_candidate, panel_x, panel_y);
-    draw_monster_model(&candidate_model, formation_candidate, base_model_qq, {6000, 700, 1800, -15, 4, false}, 0);
+    draw_card_with_model(formation_candidate, panel_x, panel_y);
   } else if (formation_state != formation_choose && formation_card_toggle) {
     const int slot = member_at(f, formation_cursor);
-    if (slot >= 0) draw_formation_card(f->residents[slot].monster, list_x - 10, list_y);
+    if (slot >= 0) draw_card_with_model(f->residents[slot].monster, list_x - 10, list_y);
   }
   if (formation_state != formation_choose) draw_preview(f);
   if (formation_state != formation_choose && formation_cursor >= 1 && formation_cursor <= 5) {

@@ -331,6 +331,32 @@ TEST_F(BaseFrames, TheArmedMemberHoldsItsHeldModel) {
   FreePolyMemory(255);
 }
 
+// The developer's card toggle shows the member at the cursor with its card and its model, as
+// a candidate's card is shown, in both states of the positions.
+TEST_F(BaseFrames, TheDeveloperCardOfAMemberStandsWithItsModel) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 1);  // the bear guards
+  build_escort_data();
+  int drawn = 0;
+  for (const int state : {formation_withdraw, formation_place}) {
+    for (const int toggle : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "state " << state << ", toggle " << toggle);
+      formation_card_model = ActInstance{};
+      formation_state = state, formation_cursor = 1, formation_card_toggle = toggle;
+      draw_formation_screen();
+      ++drawn;
+      EXPECT_EQ(formation_card_model.act, toggle ? bear : 0);
+    }
+  }
+  formation_card_toggle = 0;
+  formation_state = formation_choose;
+  formation_card_model = ActInstance{};
+  finish_pulse_cycle(drawn);
+}
+
 TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf, bear, fox});
