@@ -166,6 +166,8 @@ int learn_spell(std::uint16_t spell) {
   if (node) {
     node->progress = node->goal;
     node->learned = 1;
+    // Only a study node ends the study: one not yet stored goes on under its master.
+    if (current_study.spell_id == spell) current_study = MagicStudy{};
   } else {
     ItemData s{};
     read_Item(spell, &s);
@@ -175,7 +177,6 @@ int learn_spell(std::uint16_t spell) {
     fresh.learned = 1;
     add_magic_study(&fresh);
   }
-  if (current_study.spell_id == spell) current_study = MagicStudy{};
   return 1;
 }
 

@@ -321,6 +321,19 @@ TEST_F(TrainingScreen, LearningASpellByTheDeveloperKeys) {
   EXPECT_EQ(find_magic_study(fire), nullptr) << "cancel learns nothing";
 }
 
+// A study that has not entered the study list yet (a replacement starts it so) goes on when its
+// spell is learned by the developer keys: only a study node ends the study.
+TEST_F(TrainingScreen, LearningTheStudiedSpellWithoutANodeKeepsTheStudy) {
+  current_study = MagicStudy{};
+  current_study.spell_id = storm, current_study.goal = 300, current_study.progress = 40;
+  ASSERT_EQ(find_magic_study(storm), nullptr);
+  EXPECT_EQ(learn_spell(storm), 1);
+  ASSERT_NE(find_magic_study(storm), nullptr);
+  EXPECT_EQ(find_magic_study(storm)->learned, 1u);
+  EXPECT_EQ(current_study.spell_id, storm);
+  EXPECT_EQ(current_study.progress, 40);
+}
+
 TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
   learned({storm, ice, fire});  // the study list holds the newest first
   for (std::uint16_t s = 1; s <= 8; ++s) party_magic[s - 1].object = std::uint16_t(200 + s);
