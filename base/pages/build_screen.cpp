@@ -159,7 +159,6 @@ void input_placing() {
     } else {
       play_sfx(sfx_base_refused, 0);
     }
-    return;
   }
   if (cancel_pressed()) cancel_placing(h);
 }
@@ -209,9 +208,14 @@ void input_confirm() {
     return;
   }
   if (grp_input.key_press(key_mouse1) && in_row) {
-    if (mouse_x > 305 && mouse_x < 342) build_house(h);
-    else if (mouse_x > 395 && mouse_x < 432 && confirm_choice == 1) back_to_placing(h);
-    return;
+    if (mouse_x > 305 && mouse_x < 342) {
+      build_house(h);
+      return;
+    }
+    if (mouse_x > 395 && mouse_x < 432 && confirm_choice == 1) {
+      back_to_placing(h);
+      return;
+    }
   }
   if (confirm_pressed()) {
     if (confirm_choice == 1) back_to_placing(h);

@@ -196,7 +196,6 @@ void input_commands() {
           perform_command();
           return;
         }
-    return;
   }
   if (confirm_pressed()) perform_command();
 }
@@ -216,9 +215,16 @@ void input_demolish() {
     return;
   }
   if (grp_input.key_press(key_mouse1) && in_row) {
-    if (mouse_x > 304 && mouse_x < 341 && confirm_choice == 0) demolish_selected_house(true);
-    else if (mouse_x > 394 && mouse_x < 431 && confirm_choice == 1) back_to_commands(sfx_base_back);
-    return;
+    // OK answers only while highlighted, and ends the frame either way; Cancel only answers
+    // while highlighted. A click that answers nothing leaves the keys to be read.
+    if (mouse_x > 304 && mouse_x < 341) {
+      if (confirm_choice == 0) demolish_selected_house(true);
+      return;
+    }
+    if (mouse_x > 394 && mouse_x < 431 && confirm_choice == 1) {
+      back_to_commands(sfx_base_back);
+      return;
+    }
   }
   if (confirm_pressed()) {
     if (confirm_choice == 1) back_to_commands(sfx_base_back);

@@ -80,6 +80,16 @@ class BaseTest : public data_test::DataTest {
     grp_input.update_key(now + 1, key, 0);
     grp_input.update_key(now + 400, key, 0);
   }
+  // One frame of a page's input with these keys (and buttons) pressed together.
+  static void press_together(void (*input)(), std::initializer_list<KeyCode> keys) {
+    static std::uint32_t clock = 1000;
+    const std::uint32_t now = clock += 1000;
+    for (KeyCode k : keys) grp_input.update_key(now, k, 0);
+    for (KeyCode k : keys) grp_input.update_key(now + 200, k, 1);
+    input();
+    for (KeyCode k : keys) grp_input.update_key(now + 201, k, 0);
+    for (KeyCode k : keys) grp_input.update_key(now + 600, k, 0);
+  }
   // Replaces the object database with these records and the house kinds.
   void use_objects(std::vector<fixtures::ObjectRecord> objects) {
     fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);

@@ -157,6 +157,45 @@ TEST_F(BuildPage, TheConfirmsNoAnswersAClickOnlyWhenHighlighted) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A click in the confirm's button row that answers no button leaves the frame's keys to be
+// read; a click that answers ends the frame.
+TEST_F(BuildPage, AClickThatAnswersNoConfirmButtonLeavesTheFramesKeys) {
+  placing(house_weapons_1, 3, 3);
+  selected_kind = house_weapons_1;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+  const struct {
+    const char* where;
+    int x, choice_before, choice_after;
+  } cases[] = {{"between the buttons", 370, 0, 1}, {"on Cancel, OK highlighted", 410, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    build_state = build_confirm;
+    confirm_choice = c.choice_before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = 320;
+    mouse_keyboard_lock = 1;
+    press_together(input_build_screen, {key_mouse1, key_right});
+    EXPECT_EQ(build_state, build_confirm);
+    EXPECT_EQ(confirm_choice, c.choice_after);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// While placing, a cancel key is read in the frame of a confirm or a click as well: the house
+// being placed is dropped.
+TEST_F(BuildPage, ACancelInTheFrameOfAConfirmDropsThePlacing) {
+  HouseRecord* h = placing(house_thatch, 3, 3);
+  base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+  for (KeyCode confirm : {key_enter, key_mouse1}) {
+    SCOPED_TRACE(int(confirm));
+    h->active = 1;
+    build_state = build_placing, panels_settled = 1;
+    mouse_keyboard_lock = 1;
+    press_together(input_build_screen, {confirm, key_escape});
+    EXPECT_EQ(h->active, 0);
+    EXPECT_EQ(build_state, build_list);
+  }
+}
+
 TEST_F(BuildPage, CancellingThePlacementDropsTheUnpaidRecord) {
   placing(house_weapons_1, 3, 3);
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;

@@ -241,6 +241,61 @@ TEST_F(HousesPage, TheDemolishBoxsYesAndNoOnTheMouse) {
   mouse_x = mouse_y = 0;
 }
 
+// A click in the demolish box's button row that answers no button leaves the frame's keys to be
+// read; a click on OK while Cancel is highlighted ends the frame.
+TEST_F(HousesPage, AClickThatAnswersNoDemolishButtonLeavesTheFramesKeys) {
+  built_house(house_thatch, 0, 0);
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  const struct {
+    const char* where;
+    int x, choice_before;
+    KeyCode key;
+    int choice_after;
+  } cases[] = {{"between the buttons", 370, 1, key_left, 0},
+               {"on Cancel, OK highlighted", 410, 0, key_right, 1},
+               {"on OK, Cancel highlighted", 320, 1, key_left, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = c.choice_before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = 320;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, {key_mouse1, c.key});
+    EXPECT_EQ(houses_state, houses_demolish);
+    EXPECT_EQ(confirm_choice, c.choice_after);
+    EXPECT_EQ(shop->active, 1);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A click in the commands state that hits no row, command or button leaves the frame's keys to
+// be read: Enter performs the highlighted command.
+TEST_F(HousesPage, AStrayClickAmongTheCommandsLeavesTheFramesKeys) {
+  built_house(house_thatch, 0, 0);
+  HouseRecord* home = built_house(house_timber, 4, 4);
+  select(home);
+  fill_house_commands(house_timber);  // demolish only
+  houses_state = houses_commands, house_command = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  mouse_keyboard_lock = 1;
+  press_together(input_houses_screen, {key_mouse1, key_enter});
+  EXPECT_EQ(houses_state, houses_demolish);
+  clear_house_commands();
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// An empty slot holds nobody who works elsewhere: a link left in it does not stop the dwelling
+// from being demolished.
+TEST_F(HousesPage, ALinkLeftInAnEmptySlotDoesNotKeepADwelling) {
+  built_house(house_thatch, 0, 0);
+  HouseRecord* home = built_house(house_timber, 4, 4);
+  put(home, {fox});
+  home->residents[1].link = 9;
+  select(home);
+  demolish_selected_house();
+  EXPECT_EQ(home->active, 0);
+}
+
 TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {
   rich();
   HouseRecord* ground = built_house(house_formation, 0, 0);
