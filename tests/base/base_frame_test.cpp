@@ -173,6 +173,29 @@ TEST_F(BaseFrames, TheWorkersPageShowsTheHighlightedWorkersCard) {
   finish_pulse_cycle(1);
 }
 
+// With the exit row highlighted the card is that of the resident at the top plus row 0: none at
+// the list's top, the one just above the visible rows once the list has scrolled.
+TEST_F(BaseFrames, TheExitRowOfAScrolledIdleListShowsTheCardAboveTheRows) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  selected_house_id = shop->id;
+  worker_substate = workers_choose;
+  residents_row = 0;
+  std::vector<std::uint16_t> heading[2];
+  for (int top : {0, 1}) {
+    residents_top = top;
+    clear_screen();
+    draw_workers_screen();
+    heading[top] = region(260 + 55, 42 + 235, 260 + 200, 42 + 255);  // "閒置居民資料"
+  }
+  clear_screen();
+  const std::vector<std::uint16_t> blank = region(260 + 55, 42 + 235, 260 + 200, 42 + 255);
+  EXPECT_EQ(heading[0], blank) << "no card at the list's top";
+  EXPECT_NE(heading[1], blank) << "the card of the resident above the rows";
+  residents_top = 0;
+}
+
 TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
   fixtures::MapsDat db;
   db.recipes[1] = {{1, recipe_flag, {sword}}};

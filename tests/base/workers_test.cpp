@@ -227,4 +227,18 @@ TEST_F(Workers, AFailedExchangeSaysSoAndAStaleRowChangesNothing) {
   EXPECT_EQ(worker_substate, workers_choose);
 }
 
+// A click on an idle row takes the highlighted resident, the one at the top plus the row: with
+// the exit row highlighted in a scrolled list, the one just above the rows.
+TEST_F(Workers, AClickOnAnIdleRowTakesTheResidentAtTheTopPlusTheRow) {
+  count_idle_residents();
+  residents_top = 1, residents_row = 0;
+  mouse_keyboard_lock = 1;  // the pointer has not moved: the row stays
+  mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 85;  // the first visible row
+  press_together(input_workers_screen, {key_mouse1});
+  EXPECT_EQ(shop_->resident_count, 1);
+  EXPECT_EQ(shop_->residents[0].monster, wolf);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
 }  // namespace
