@@ -69,6 +69,27 @@ TEST_F(EditMode, WTurnsTheCameraAQuarterSnappedDown) {
   }
 }
 
+// Shift turns the camera a degree per repeated arrow and applies the record's angles only then:
+// Shift alone leaves a camera turned some other way as it is.
+TEST_F(EditMode, ShiftAppliesTheAnglesOnlyWithAnArrow) {
+  const struct {
+    const char* name;
+    std::initializer_list<KeyCode> keys;
+    float camera_yaw;
+  } cases[] = {{"Shift alone", {key_lshift}, 90.0f}, {"Shift and Right", {key_rshift, key_right}, 1.0f},
+               {"Shift and Left", {key_lshift, key_left}, 359.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    yaw() = 0.0f;
+    field_camera = Camera{};
+    field_camera.set_angles(0.0f, 90.0f, 0.0f);
+    tap(c.keys);
+    float gx = 0, gy = 0, gz = 0, cx = 0, cy = 0, cz = 0;
+    field_camera.get_angles(&gx, &gy, &gz, &cx, &cy, &cz);
+    EXPECT_FLOAT_EQ(gy, c.camera_yaw);
+  }
+}
+
 TEST_F(EditMode, LeftDragsTurnThePitchAndStopAt270OnlyWhenItWrapped) {
   struct Case {
     float from;
