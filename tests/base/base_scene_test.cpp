@@ -81,6 +81,16 @@ TEST_F(BaseScene, AnEffectObjectIsRemovedByItself) {
   EXPECT_TRUE(base_effect_list.empty());
 }
 
+// An effect whose animation cannot be had would never finish, and the houses page waits for its
+// end to raise the house: it is taken out at its first draw.
+TEST_F(BaseScene, AnEffectWhoseAnimationCannotBeHadEndsAtOnce) {
+  BaseEffect* e = add_base_effect(3, 0, 0, 0, 0, nullptr, 0);
+  e->act.act = 7999;  // no such animation
+  draw_base_effects();
+  EXPECT_TRUE(base_effect_list.empty());
+  EXPECT_EQ(has_base_effect(3), 0);
+}
+
 TEST_F(BaseScene, AHouseModelStandsByItsTurn) {
   HouseRecord h{};
   h.pos = {1000, 50, 2000, 0};

@@ -296,6 +296,19 @@ TEST_F(HousesPage, ALinkLeftInAnEmptySlotDoesNotKeepADwelling) {
   EXPECT_EQ(home->active, 0);
 }
 
+// Clearing the commands also empties their count: with no house drawn, no command of the last
+// one is offered to the keys, the icons or the bar.
+TEST_F(HousesPage, ClearedCommandsOfferNothing) {
+  fill_house_commands(house_weapons_1);
+  ASSERT_EQ(house_command_count, 3);
+  clear_house_commands();
+  EXPECT_EQ(house_command_count, 0);
+  for (const HouseCommand& c : house_commands) EXPECT_EQ(c.icon, 0);
+  houses_state = houses_commands, house_command = 1;
+  press(key_enter);
+  EXPECT_EQ(houses_state, houses_commands) << "Enter performs nothing";
+}
+
 TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {
   rich();
   HouseRecord* ground = built_house(house_formation, 0, 0);
