@@ -366,13 +366,43 @@ TEST_F(HousesPage, TheCommandIconsNameThemselvesWithinTheirEdges) {
   house_command_count = 0;
 }
 
+// Each kind's commands: their icon frames in order, and the name each icon gives the bar.
+TEST_F(HousesPage, EachKindHasItsCommands) {
+  const std::string demolish = "\xA9\xEE\xB0\xA3", produce = "\xA5\xCD\xB2\xA3", staff = "\xB0\x74\xB8\x6D",
+                    upgrade = "\xA4\xC9\xAF\xC5", train = "\xAD\xD7\xBD\x6D", magic = "\xAA\x6B\xB3\x4E";
+  const struct {
+    int kind;
+    std::vector<int> icons;
+    std::vector<std::string> names;
+  } cases[] = {{house_thatch, {20}, {demolish}},
+               {house_timber, {20}, {demolish}},
+               {house_brick, {20}, {demolish}},
+               {house_weapons_1, {11, 14, 20}, {produce, staff, demolish}},
+               {house_treasure_3, {11, 14, 20}, {produce, staff, demolish}},
+               {house_formation, {14, 17, 20}, {staff, upgrade, demolish}},
+               {house_training, {23, 17, 26, 20}, {train, upgrade, magic, demolish}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fill_house_commands(c.kind);
+    ASSERT_EQ(house_command_count, int(c.icons.size()));
+    for (int i = 0; i < house_command_count; ++i) {
+      EXPECT_EQ(house_commands[i].icon, c.icons[std::size_t(i)]) << i;
+      mouse_x = 260 + 39 + 30 * i, mouse_y = 42 + 20;
+      houses_tooltip();
+      EXPECT_EQ(std::string(base_tooltip), c.names[std::size_t(i)]) << i;
+    }
+  }
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+  clear_house_commands();
+}
+
 TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
   const struct {
     int kind, sub_mode, recipe_key;
-  } cases[] = {{house_weapons_1, base_weapons, 1},
-               {house_armour_2, base_armour, 2},
-               {house_items_3, base_items, 3},
-               {house_treasure_1, base_treasures, 1}};
+  } cases[] = {{4, base_weapons, 1}, {5, base_weapons, 2},  {6, base_weapons, 3},    {7, base_armour, 1},
+               {8, base_armour, 2},  {9, base_armour, 3},   {10, base_items, 1},     {11, base_items, 2},
+               {12, base_items, 3},  {13, base_treasures, 1}, {14, base_treasures, 2}, {15, base_treasures, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     reset_settlement();

@@ -159,6 +159,23 @@ TEST_F(Training, AMasterWithoutAHomeLinkIsLetGoByAReplacementOrAWithdrawal) {
   EXPECT_EQ(hall_->residents[0].monster, 0);
 }
 
+// The list holds 50 masters: the 51st idle teacher is not listed, and nothing is written past
+// the list.
+TEST_F(Training, TheMasterListHoldsFifty) {
+  std::vector<fixtures::ObjectRecord> objects(storm, fixtures::ObjectRecord::empty_record());
+  for (int m = 1; m <= 51; ++m) objects[std::size_t(m - 1)] = fixtures::ObjectRecord().name("t").kind(111).teach_spell(fire);
+  objects[fire - 1] = fixtures::ObjectRecord().name("fire").kind(300).level(1).study_goal(100);
+  use_objects(objects);
+  for (int d = 0; d < 6; ++d) {
+    HouseRecord* h = built_house(house_brick, 3 * (d / 3) + 3, 3 * (d % 3) + 3);
+    h->capacity = 10;
+    for (int m = 10 * d + 1; m <= std::min(51, 10 * d + 10); ++m) put(h, {std::uint16_t(m)});
+  }
+  list_masters();
+  EXPECT_EQ(master_count, master_entries);
+  EXPECT_EQ(master_list[master_entries - 1].monster, master_entries);
+}
+
 TEST_F(Training, AHallWithoutAStudySendsItsMasterHome) {
   ASSERT_EQ(choose_master(entry_of(wolf)), 1);
   EXPECT_EQ(dismiss_idle_master(), 0);
