@@ -5,6 +5,7 @@
 // image-quad effect object.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "base/base_camp.h"
@@ -29,6 +30,7 @@
 #include "data/magic_study.h"
 #include "data/maps_db.h"
 #include "g3d/act_archive.h"
+#include "g3d/geometry.h"
 #include "g3d/grp3d_device.h"
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
@@ -260,6 +262,39 @@ TEST_F(BaseFrames, ThePointerPicksACellOnlyWhenNoKeyMovedLast) {
   }
   base_sub_mode = top_menu_page = build_state = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  base_camera = camera;
+}
+
+// The pointer over the middle of cell (row, column) picks that cell and puts the house on it
+// (x0 - 1500 + 300 column, z0 + 1450 - 300 row); beside the grid, where a 15th column or a
+// column before the first would be, it picks nothing.
+TEST_F(BaseFrames, ThePointerPicksTheCellUnderItWithinTheGrid) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  set_base_camera({base_origin_x, 350, base_origin_z, 60, 0, 0, 9000, 9000});
+  for (int i = 0; i < 200; ++i) base_camera.update();
+  base_camera.apply_view();
+  HouseRecord* h = add_house(house_weapons_1, 0, 0, 0, 0);
+  auto screen_of = [](int row, int col) {
+    const G3dVector centre{base_origin_x - 2250 + 300 * col + 150, 351, base_origin_z + 1450 - 300 * row - 150, 1};
+    G3dVector out{};
+    g3d_project_point(&centre, &out);
+    return std::pair{int(std::lround(out.x)), int(std::lround(out.y))};
+  };
+  const struct { int row, col; bool picked; } cases[] = {
+      {0, 0, true}, {0, 13, true}, {8, 0, true}, {8, 13, true}, {6, 7, true}, {3, 14, false}, {5, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
+    const auto [x, y] = screen_of(c.row, c.col);
+    ASSERT_TRUE(x > 0 && x < 640 && y > 0 && y < 480) << x << "," << y;
+    h->grid_row = h->grid_col = -1;
+    h->pos.x = h->pos.z = 0;
+    pick_build_cell(h, x, y);
+    EXPECT_EQ(h->grid_row, c.picked ? c.row : -1);
+    EXPECT_EQ(h->grid_col, c.picked ? c.col : -1);
+    EXPECT_FLOAT_EQ(h->pos.x, c.picked ? base_origin_x - 1500 + 300 * c.col : 0);
+    EXPECT_FLOAT_EQ(h->pos.z, c.picked ? base_origin_z + 1450 - 300 * c.row : 0);
+  }
   base_camera = camera;
 }
 
