@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "base/base_camp.h"
 #include "base/base_scene.h"
@@ -66,7 +67,7 @@ struct FontRow {
   int size, advance;
 };
 const FontRow page_fonts[] = {{&base_font_20, 20, 20}, {&base_font_12, 12, 14}, {&base_font_14, 14, 14},
-                              {&base_font_16, 16, 18}, {&base_font_18, 18, 18}};
+                              {&base_font_15, 15, 15}, {&base_font_16, 16, 18}, {&base_font_18, 18, 18}};
 
 class BaseFrames : public BaseTest {
  protected:
@@ -296,6 +297,44 @@ TEST_F(BaseFrames, ThePointerPicksTheCellUnderItWithinTheGrid) {
     EXPECT_FLOAT_EQ(h->pos.z, c.picked ? base_origin_z + 1450 - 300 * c.row : 0);
   }
   base_camera = camera;
+}
+
+// The three question boxes (leaving the base, building, demolishing over the houses page) and a
+// labelled dwelling's detail against reference frames; a second draw gives the same frame, so
+// each box sets its font's advance back after its own line.
+TEST_F(BaseFrames, TheQuestionBoxesAndTheHousesDetail) {
+  auto houses_on = [](const HouseRecord* h, int state) {
+    build_house_table();
+    house_table_top = 0;
+    for (int i = 0; i < house_table_rows; ++i)
+      if (house_table[std::size_t(i)].id == h->id) list_row = i + 1;
+    houses_state = state, confirm_choice = 1;
+  };
+  ASSERT_TRUE(ok_);
+  built_house(house_thatch, 8, 8);
+  HouseRecord* home = built_house(house_timber, 0, 0);
+  put(home, {wolf, bear});
+  const struct {
+    const char* reference;
+    std::function<void()> draw;
+  } cases[] = {
+      {"base_leave_confirm", [] { leave_choice = 1, draw_leave_confirm(); }},
+      {"base_build_confirm", [] { confirm_choice = 0, draw_build_confirm(); }},
+      {"base_houses_demolish", [home, houses_on] { houses_on(home, houses_demolish), draw_houses_panel(); }},
+      {"base_houses_detail", [home, houses_on] { houses_on(home, houses_commands), draw_houses_panel(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    clear_screen();
+    c.draw();
+    const test_support::Frame565 first = test_support::back_frame();
+    clear_screen();
+    c.draw();
+    EXPECT_TRUE(test_support::back_frame().pixels == first.pixels) << "the second draw differs";
+    expect_reference(c.reference);
+  }
+  houses_state = confirm_choice = leave_choice = 0;
+  list_row = 1;
 }
 
 // A hall with no one to list draws no selection bar wherever the cursor stands.

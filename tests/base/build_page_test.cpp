@@ -80,6 +80,29 @@ TEST_F(BuildPage, TurningKeepsTheAnchorAndChangesTheFootprint) {
   EXPECT_EQ(h->grid_row, 0) << "a step off the grid is undone";
 }
 
+// The arrows step the house a cell (300 units) and undo a step off the grid: at column 0 and
+// 13, row 0 and 12 the house stays where it is.
+TEST_F(BuildPage, TheArrowsStepTheHouseWithinTheGrid) {
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  const struct {
+    KeyCode key;
+    int row, col, to_row, to_col;
+  } cases[] = {{key_right, 5, 12, 5, 13}, {key_right, 5, 13, 5, 13}, {key_left, 5, 1, 5, 0}, {key_left, 5, 0, 5, 0},
+               {key_down, 11, 4, 12, 4},  {key_down, 12, 4, 12, 4},  {key_up, 1, 4, 0, 4},   {key_up, 0, 4, 0, 4}};
+  HouseRecord* h = placing(house_thatch, 0, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.key) << " from " << c.row << "," << c.col);
+    h->grid_row = c.row, h->grid_col = c.col;
+    h->pos.x = 1000, h->pos.z = 1000;
+    mouse_keyboard_lock = 1;  // the pointer picks no cell
+    press(c.key);
+    EXPECT_EQ(h->grid_row, c.to_row);
+    EXPECT_EQ(h->grid_col, c.to_col);
+    EXPECT_FLOAT_EQ(h->pos.x, 1000 + 300.0f * float(c.to_col - c.col));
+    EXPECT_FLOAT_EQ(h->pos.z, 1000 - 300.0f * float(c.to_row - c.row));
+  }
+}
+
 TEST_F(BuildPage, PlacingOrConfirmingWithoutAHouseGoesBackToTheList) {
   base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
   for (int state : {build_placing, build_confirm}) {
