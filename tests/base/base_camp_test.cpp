@@ -227,6 +227,31 @@ TEST_F(BaseCamp, TheGroundProbeKeepsTheHighestHit) {
   EXPECT_EQ(low.y, 100.0f);
 }
 
+// The probe tests the triangles of the collision cell under the point, cell (row, column) at
+// row x columns + column: on a grid of three columns and two rows whose every cell lists one
+// floor of its own height, each cell's middle finds its own floor.
+TEST_F(BaseCamp, TheGroundProbeTestsTheCellUnderThePoint) {
+  g3d_wld_free(&base_world);
+  auto grid = std::make_unique<CollArray>();
+  grid->nx = 3, grid->nz = 2;
+  grid->cell[0] = grid->cell[2] = 1000;
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    grid->lpColl.push_back({1, 0, i});
+    grid->lpTotFaceList.push_back(i);
+    const float y = 10.0f * float(i + 1);
+    base_world.Mask.lpCollTri.push_back({{0, y, 0}, {0, y, 4000}, {6000, y, 0}, {0, 1, 0}, y});
+  }
+  grid->face_total = 6;
+  base_world.lpCollArray = std::move(grid);
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 3; ++col) {
+      G3dVector p{500.0f + 1000.0f * float(col), 350, 500.0f + 1000.0f * float(row), 0};
+      ASSERT_EQ(probe_base_ground(&p, 0, 350, 0), 1) << row << "," << col;
+      EXPECT_EQ(p.y, 10.0f * float(row * 3 + col + 1)) << row << "," << col;
+    }
+  g3d_wld_free(&base_world);
+}
+
 TEST_F(BaseCamp, EscapeLeavesAtOnceOrAsksWhileExilesWait) {
   for (bool exiles : {false, true}) {
     SavedGameMode = mode_menu;
