@@ -274,6 +274,85 @@ TEST_F(BaseCamp, EscapeLeavesAtOnceOrAsksWhileExilesWait) {
   }
 }
 
+// Q and either Ctrl leave as Escape does.
+TEST_F(BaseCamp, QAndEitherCtrlLeaveTheBase) {
+  for (KeyCode key : {KeyCode(key_q), key_lctrl, key_rctrl}) {
+    SCOPED_TRACE(int(key));
+    SavedGameMode = mode_menu;
+    GameMode = mode_base_camp;
+    enter_base_camp();
+    press(key);
+    EXPECT_EQ(GameMode, mode_menu);
+  }
+}
+
+// The overview's held arrows turn the view a degree a frame, Left up and Right down; the
+// developer keys (flag 8005) move the view, give resources, set the tutorials and toggle the views.
+TEST_F(BaseCamp, TheOverviewsTurningAndDeveloperKeys) {
+  const BaseView start{100, 200, 300, 20, 34, 0, 8000, 8000};
+  const struct {
+    const char* name;
+    KeyCode key;
+    bool developer;
+    BaseView view;
+  } views[] = {
+      {"left", key_left, false, {100, 200, 300, 20, 35, 0, 8000, 8000}},
+      {"right", key_right, false, {100, 200, 300, 20, 33, 0, 8000, 8000}},
+      {"up", key_up, true, {100, 200, 300, 20.5f, 34, 0, 8000, 8000}},
+      {"down", key_down, true, {100, 200, 300, 19.5f, 34, 0, 8000, 8000}},
+      {"page up", key_page_up, true, {100, 200, 300, 20, 34, 0, 8050, 8050}},
+      {"page down", key_page_down, true, {100, 200, 300, 20, 34, 0, 7950, 7950}},
+      {"home", key_home, true, {100, 210, 300, 20, 34, 0, 8000, 8000}},
+      {"end", key_end, true, {100, 190, 300, 20, 34, 0, 8000, 8000}},
+      {"9", KeyCode(key_9), true, {110, 200, 300, 20, 34, 0, 8000, 8000}},
+      {"8", KeyCode(key_8), true, {90, 200, 300, 20, 34, 0, 8000, 8000}},
+      {"d, away from home", KeyCode(key_d), true, {100, 200, 300, 18, 34, 0, 8000, 8000}},
+      {"up without the flag", key_up, false, start},
+  };
+  for (const auto& c : views) {
+    SCOPED_TRACE(c.name);
+    c.developer ? set_flag(flag_developer_keys) : clear_flag(flag_developer_keys);
+    base_sub_mode = base_overview;
+    base_view = start;
+    base_home_view = {0, 0, 0, 18, 0, 0, 8000, 8000};
+    if (std::string(c.name) == "d, away from home") base_view.look_distance = base_view.distance = 9000;
+    press_together(input_base_camp, {c.key});
+    const BaseView& v = base_view;
+    EXPECT_EQ(std::vector<float>({v.x, v.y, v.z, v.pitch, v.yaw, v.roll, v.look_distance, v.distance}),
+              std::vector<float>({c.view.x, c.view.y, c.view.z, c.view.pitch, c.view.yaw, c.view.roll,
+                                  c.view.look_distance, c.view.distance}));
+  }
+  set_flag(flag_developer_keys);
+  base_view = start;
+  base_view.pitch = 45;
+  press_together(input_base_camp, {key_up});
+  EXPECT_EQ(base_view.pitch, 45.0f) << "at most 45";
+  base_view.pitch = 10;
+  press_together(input_base_camp, {key_down});
+  EXPECT_EQ(base_view.pitch, 10.0f) << "at least 10";
+  base_view = start;  // at the home distance: the top view
+  base_home_view.look_distance = base_home_view.distance = 8000;
+  press_together(input_base_camp, {KeyCode(key_d)});
+  EXPECT_EQ(base_view.pitch, 35.0f);
+  EXPECT_EQ(base_view.look_distance, 12000.0f);
+  press_together(input_base_camp, {KeyCode(key_x)});
+  EXPECT_EQ(party_money, 1000);
+  EXPECT_EQ(party_wood, 100);
+  EXPECT_EQ(party_metal, 100);
+  EXPECT_EQ(party_coal, 100);
+  press_together(input_base_camp, {KeyCode(key_c)});
+  for (int f = 70; f <= 76; ++f) EXPECT_TRUE(test_flag(f)) << f;
+  for (int f = 70; f <= 76; ++f) clear_flag(f);
+  const int text = base_debug_text, wire = base_collision_wire;
+  press_together(input_base_camp, {KeyCode(key_v)});
+  press_together(input_base_camp, {KeyCode(key_s)});
+  EXPECT_EQ(base_debug_text, !text);
+  EXPECT_EQ(base_collision_wire, !wire);
+  press_together(input_base_camp, {KeyCode(key_v)});
+  press_together(input_base_camp, {KeyCode(key_s)});
+  clear_flag(flag_developer_keys);
+}
+
 TEST_F(BaseCamp, EnteringSetsTheBaseUp) {
   set_flag(flag_kind_unlock_first);
   add_exile(wolf);
