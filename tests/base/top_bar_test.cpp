@@ -116,11 +116,12 @@ TEST_F(TopBar, EachPageResetsItsOwnStateWhenAButtonOpensAnotherPage) {
       {"residents", page_houses,
        [] {
          base_sub_mode = base_top_menu, top_menu_page = page_residents;
-         residents_state = residents_list, residents_row = 4, residents_top = 2;
+         residents_state = residents_list, residents_row = 4, residents_top = 2, list_row = 3;
        },
        [] {
          EXPECT_EQ(residents_state, residents_list);
          EXPECT_EQ(residents_top, 2);
+         EXPECT_EQ(list_row, 3) << "the residents page leaves the lists' row alone";
        }},
       {"weapons workshop", page_build,
        [&weapons] {
