@@ -397,6 +397,28 @@ TEST_F(HousesPage, EachKindHasItsCommands) {
   clear_house_commands();
 }
 
+// Away from the command icons the houses page's bar names the top bar's buttons and fields
+// under the pointer, and empties otherwise.
+TEST_F(HousesPage, TheBarNamesTheTopBarAwayFromTheCommands) {
+  fill_house_commands(house_weapons_1);
+  const struct { int x, y; const char* name; } cases[] = {
+      {60 + 5, 10, "\xAB\xD8\xB3\x79"},    // 建造
+      {160 + 24, 29, "\xAB\xCE\xAA\xD9"},  // 屋舍
+      {260 - 23, 7, "\xAA\xF7\xBF\xFA"},   // 金錢
+      {538 - 5, 24, "\xA4\x48\xA4\x66"},   // 人口
+      {160 + 25, 10, ""},
+      {400, 300, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    std::snprintf(base_tooltip, sizeof base_tooltip, "old");
+    mouse_x = c.x, mouse_y = c.y;
+    houses_tooltip();
+    EXPECT_STREQ(base_tooltip, c.name);
+  }
+  mouse_x = mouse_y = 0;
+  clear_house_commands();
+}
+
 TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
   const struct {
     int kind, sub_mode, recipe_key;

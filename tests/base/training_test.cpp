@@ -351,6 +351,28 @@ TEST_F(TrainingScreen, LearningTheStudiedSpellWithoutANodeKeepsTheStudy) {
   EXPECT_EQ(current_study.progress, 40);
 }
 
+// Leaving the magic page with the equipped list in focus gives the focus back to the learned
+// list and every cursor its first row, and opens the houses page on the hall.
+TEST_F(TrainingScreen, LeavingTheMagicPageFromTheEquippedListResetsTheFocus) {
+  for (KeyCode back : {key_escape, key_lctrl, key_mouse2}) {
+    SCOPED_TRACE(int(back));
+    learned({storm, ice, fire});
+    party_magic[0].object = fire;
+    training_page = training_magic;
+    base_sub_mode = base_training_screen;
+    magic_focus = magic_equipped;
+    magic_cursor[0] = 2, magic_cursor[1] = 1, training_cursor = 3;
+    frame(back);
+    EXPECT_EQ(magic_focus, magic_learned);
+    EXPECT_EQ(magic_cursor[0], 1);
+    EXPECT_EQ(magic_cursor[1], 1);
+    EXPECT_EQ(training_cursor, 1);
+    EXPECT_EQ(training_page, training_masters);
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, page_houses);
+  }
+}
+
 TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
   learned({storm, ice, fire});  // the study list holds the newest first
   for (std::uint16_t s = 1; s <= 8; ++s) party_magic[s - 1].object = std::uint16_t(200 + s);
