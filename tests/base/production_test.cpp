@@ -299,6 +299,45 @@ TEST_F(Production, TheCursorFollowsAnOrderedPieceOfLevelZeroWhenARowAboveItVanis
   EXPECT_EQ(bag(stone), 0) << "not the next piece's";
 }
 
+// The list pass keeps the ordered piece (row 16 of 20) under the cursor: an unaffordable one
+// moves the page under the cursor's row; an affordable one moves the cursor, the page following
+// when the cursor would leave it (to row 12 below, row 1 above).
+TEST_F(Production, TheListFollowsTheOrderedPieceAcrossPages) {
+  fixtures::MapsDat db;
+  std::vector<std::uint16_t> ids(15, herb);
+  ids.push_back(rare);
+  for (int i = 0; i < 4; ++i) ids.push_back(herb);
+  db.recipes[1] = {{1, recipe_flag, ids}};
+  close_maps_data();
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  party_money = 50;
+  ProductionScreen& s = production_screen(base_weapons);
+  const ProductionFamily& f = production_family(base_weapons);
+  s.top = 15, s.cursor = 1;
+  list_production_recipes(s, f);
+  ASSERT_EQ(s.piece.object_id, rare);
+  open_production_order(s, f);
+  ASSERT_EQ(s.quantity, 1);
+  const struct {
+    const char* name;
+    int money, top, cursor, to_top, to_cursor;
+  } cases[] = {{"unaffordable, cursor on row 4", 0, 0, 4, 12, 4},
+               {"affordable, below the page", 1000, 0, 1, 4, 12},
+               {"affordable, above the page", 1000, 17, 1, 15, 1},
+               {"affordable, on the page", 1000, 10, 1, 10, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    party_money = c.money;
+    s.top = c.top, s.cursor = c.cursor;
+    list_production_recipes(s, f);
+    EXPECT_EQ(s.top, c.to_top);
+    EXPECT_EQ(s.cursor, c.to_cursor);
+    EXPECT_EQ(s.piece.object_id, rare);
+  }
+  cancel_production_order(s);
+}
+
 TEST_F(Production, AKeptTopRowIsBroughtBackInsideAShorterListWhenTheScreenOpens) {
   party_money = 50;
   ProductionScreen& s = production_screen(base_weapons);
