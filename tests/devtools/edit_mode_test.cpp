@@ -90,6 +90,20 @@ TEST_F(EditMode, ShiftAppliesTheAnglesOnlyWithAnArrow) {
   }
 }
 
+// An arrow moves the edit point 100 units a step in camera mode: freely while the collisions
+// are off (8042); with them on the point follows the floor, and where there is none it stays.
+TEST_F(EditMode, AnArrowMovesThePointFreelyOrAlongTheFloor) {
+  for (const bool collisions_off : {true, false}) {
+    SCOPED_TRACE(collisions_off ? "collisions off" : "on the floor");
+    collisions_off ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
+    edit_point[0] = 500, edit_point[1] = 0, edit_point[2] = 500;
+    tap({});  // a frame without a move sets the camera mode's speed
+    tap({key_up});
+    EXPECT_NEAR(edit_point[0], 500.0f, 0.5f);
+    EXPECT_NEAR(edit_point[2], collisions_off ? 600.0f : 500.0f, 0.5f);
+  }
+}
+
 TEST_F(EditMode, LeftDragsTurnThePitchAndStopAt270OnlyWhenItWrapped) {
   struct Case {
     float from;
