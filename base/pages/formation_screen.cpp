@@ -318,22 +318,37 @@ void draw_candidates() {
 
 }  // namespace
 
-HouseRecord* nth_formation_candidate(int n) {
+namespace {
+
+// An idle resident of a dwelling other than monster 52.
+bool is_candidate(const ResidentSlot& s) { return s.monster && !s.link && s.monster != never_a_guard; }
+
+// Calls visit(dwelling, slot) for each candidate in list and slot order until it returns true.
+template <class Visit>
+void walk_candidates(Visit visit) {
   for (const auto& h : house_list) {
     if (!is_dwelling_kind(h->kind)) continue;
-    for (int i = 0; i < std::min(h->capacity, house_slot_count); ++i) {
-      const ResidentSlot& s = h->residents[i];
-      if (!s.monster || s.link || s.monster == never_a_guard || --n != 0) continue;
-      formation_slot = i;
-      return h.get();
-    }
+    for (int i = 0; i < std::min(h->capacity, house_slot_count); ++i)
+      if (is_candidate(h->residents[i]) && visit(h.get(), i)) return;
   }
-  return nullptr;
+}
+
+}  // namespace
+
+HouseRecord* nth_formation_candidate(int n) {
+  HouseRecord* found = nullptr;
+  walk_candidates([&](HouseRecord* h, int slot) {
+    if (--n != 0) return false;
+    formation_slot = slot;
+    found = h;
+    return true;
+  });
+  return found;
 }
 
 int count_formation_candidates() {
   int n = 0;
-  while (nth_formation_candidate(n + 1)) ++n;
+  walk_candidates([&](HouseRecord*, int) { return ++n, false; });
   return formation_count = n;
 }
 
