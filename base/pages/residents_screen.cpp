@@ -202,9 +202,11 @@ void input_exchange() {
 }
 
 // The name, and the workplace text, of a row's monster.
-void row_texts(int row, char* name, std::size_t name_size, char* work, std::size_t work_size, bool* idle) {
+// The texts of the row, whose dwelling find_row_resident gave (null for an exile; its slot in
+// selected_slot).
+void row_texts(int row, const HouseRecord* home, char* name, std::size_t name_size, char* work, std::size_t work_size,
+               bool* idle) {
   ItemData d{};
-  const HouseRecord* home = find_row_resident(row);
   const std::uint16_t monster = home ? home->residents[selected_slot].monster : ExileList[row];
   *idle = false;
   std::snprintf(work, work_size, "%s", "\xAC\x79\xA9\xF1\xA4\xA4");  // 流放中
@@ -232,8 +234,8 @@ void draw_rows() {
   for (int i = residents_top; i < std::min(residents_total, residents_top + residents_page_rows); ++i) {
     const int row = i + 1, y = list_y + 54 + 25 * (i - residents_top);
     bool idle = false;
-    row_texts(row, name, sizeof name, work, sizeof work, &idle);
     const HouseRecord* home = find_row_resident(row);
+    row_texts(row, home, name, sizeof name, work, sizeof work, &idle);
     if (!home) {
       draw_bold(base_font_16, list_x + 27, y, "\xAC\x79\xA9\xF1\xA4\xA4", 15);  // 流放中
     } else if (first_resident_slot(home) == selected_slot) {
