@@ -64,6 +64,17 @@ void leave_now() {
 
 }  // namespace
 
+void begin_leaving() {
+  top_menu_cursor = page_leave;
+  if (!exile_count()) {
+    leave_now();
+    return;
+  }
+  base_sub_mode = base_leave_confirm;
+  leave_choice = 1;
+  play_sfx(sfx_base_open, 0);
+}
+
 bool cancel_pressed() {
   return grp_input.key_press(key_lctrl) || grp_input.key_press(key_rctrl) || grp_input.key_press(key_escape) ||
          grp_input.key_press(key_mouse2);
@@ -194,15 +205,7 @@ void input_top_menu() {
       else input_houses_screen();
       return;
     case page_leave:
-      if (!panels_settled) return;
-      top_menu_cursor = page_leave;
-      if (exile_count()) {
-        base_sub_mode = base_leave_confirm;
-        leave_choice = 1;
-        play_sfx(sfx_base_open, 0);
-      } else {
-        leave_now();
-      }
+      if (panels_settled) begin_leaving();
       return;
     default: return;
   }

@@ -42,6 +42,9 @@ void open_page_from_top_bar(int page);
 // (the page's frame ends), else 0. The page resets its own state: each resets different things.
 // The residents page also answers its own button (own_page_too): it opens afresh.
 int click_top_bar(int x, int y, bool own_page_too = false);
+// The way out of the base (the overview's leaving keys, the leave page): with exiles waiting the
+// leave box opens on "stay", else the base is left at once.
+void begin_leaving();
 // Back to the overview from a page, panels sliding out, camera back to the page's entry view.
 void back_to_overview();
 // The mouse/keyboard arbitration of the pages: a moved mouse clears the lock or re-anchors.
