@@ -471,6 +471,26 @@ TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
   finish_pulse_cycle(1);
 }
 
+// Withdrawing the main guard of three previews the last reserve moved up: it counts whole in
+// the guard's place and no longer lends its quarter; the guard's quarter-free values go.
+TEST_F(BaseFrames, WithdrawingTheGuardPreviewsTheReserveThatMovesUp) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  ground->level = 3, ground->capacity = 3;
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 0);  // the wolf guards
+  add_formation_member(ground, 2, home, 1);  // the bear
+  add_formation_member(ground, 3, home, 2);  // the fox, the reserve that moves up
+  build_escort_data();
+  count_formation_candidates();
+  formation_state = formation_withdraw;
+  formation_cursor = 1;
+  draw_formation_screen();
+  expect_reference("base_formation_withdraw_preview");
+  finish_pulse_cycle(1);
+}
+
 // A newcomer on an empty ground becomes its main guard and counts whole, as it does in place of
 // a weaker guard: the same new maximum HP with its arrow, and the newcomer's name.
 TEST_F(BaseFrames, AnEmptyGroundPreviewsItsFirstGuardWhole) {
