@@ -201,9 +201,8 @@ void input_exchange() {
   list_keys(rows_scroll(&exchange_row, &residents_top));
 }
 
-// The name, and the workplace text, of a row's monster.
-// The texts of the row, whose dwelling find_row_resident gave (null for an exile; its slot in
-// selected_slot).
+// The name, and the workplace text, of a row's monster; its dwelling is the one
+// find_row_resident gave (null for an exile; its slot in selected_slot).
 void row_texts(int row, const HouseRecord* home, char* name, std::size_t name_size, char* work, std::size_t work_size,
                bool* idle) {
   ItemData d{};

@@ -122,6 +122,32 @@ TEST_F(ResidentsPage, TheExchangeMatrix) {
   }
 }
 
+// Choosing the partner: the pointer highlights a row and a click there exchanges it with the
+// first row (the list comes back on row 1 with sound 30); Down moves the partner's highlight;
+// Escape goes back to the command box with sound 31.
+TEST_F(ResidentsPage, ThePartnerIsChosenByThePointerOrTheKeys) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open, sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  residents_total = 5;
+  residents_state = residents_exchange, residents_row = 1, exchange_row = 1, exchange_top = 0;
+  mouse_keyboard_lock = 1;
+  press_together(input_residents_screen, {key_down});
+  EXPECT_EQ(exchange_row, 2);
+  mouse_keyboard_lock = 0;
+  mouse_x = drag_anchor[0] = 25 + 100, mouse_y = drag_anchor[1] = 42 + 47 + 25 * 3 + 12;  // row 4
+  press_together(input_residents_screen, {key_mouse1});
+  EXPECT_EQ(monster_of(1), bear) << "the first dwelling's wolf";
+  EXPECT_EQ(monster_of(4), wolf) << "the second dwelling's bear";
+  EXPECT_EQ(residents_state, residents_list);
+  EXPECT_EQ(exchange_row, 1);
+  EXPECT_EQ(sounds.played(sfx_base_open), 1);
+  residents_state = residents_exchange;
+  press_together(input_residents_screen, {key_escape});
+  EXPECT_EQ(residents_state, residents_commands);
+  EXPECT_EQ(sounds.played(sfx_base_back), 1);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(ResidentsPage, AWorkerExchangedWithAnExileLeavesItsWorkshop) {
   HouseRecord* shop = built_house(house_weapons_1, 9, 0);
   assign_worker(shop, first_, 0);
