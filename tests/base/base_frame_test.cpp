@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "base/base_camp.h"
+#include "base/base_overview.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/pages/build_screen.h"
@@ -335,6 +336,59 @@ TEST_F(BaseFrames, TheQuestionBoxesAndTheHousesDetail) {
   }
   houses_state = confirm_choice = leave_choice = 0;
   list_row = 1;
+}
+
+// The overview's pick takes the record whose box the pointer meets nearest, whatever its place
+// in the lists; a landmark takes it from a house only when strictly nearer. The bar then names a
+// dwelling with its label and room, a workshop with its room, a landmark by its name.
+TEST_F(BaseFrames, TheOverviewPicksTheNearestRecordAndNamesIt) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  set_base_camera({base_origin_x, 350, base_origin_z, 60, 0, 0, 9000, 9000});
+  for (int i = 0; i < 200; ++i) base_camera.update();
+  base_camera.apply_view();
+  // Boxes about one point; a record's box is placed at (x + max x - 750, y, z + min z).
+  auto record = [](HouseRecord* h, float half) {
+    h->pos = {base_origin_x + 600, 0, base_origin_z + 150, 0};
+    h->rotation = 0;
+    h->act.box = {{-half, 0, -half, 0}, {half, 2 * half, half, 0}};
+    h->placed = h->built = 1;
+  };
+  HouseRecord* small = add_house(house_timber, 0, 0, 0, 0);
+  HouseRecord* big = add_house(house_weapons_1, 0, 0, 0, 0);
+  record(small, 100), record(big, 200);
+  small->label = 1, small->capacity = 3, small->resident_count = 2;
+  big->capacity = 2;
+  const G3dVector centre{base_origin_x + 150 - 750 + 600, 100, base_origin_z + 150 - 150 + 150, 1};
+  G3dVector screen{};
+  g3d_project_point(&centre, &screen);
+  mouse_x = int(std::lround(screen.x)), mouse_y = int(std::lround(screen.y));
+  ASSERT_TRUE(mouse_x > 0 && mouse_x < 640 && mouse_y > 0 && mouse_y < 480);
+  bool landmark = true;
+  EXPECT_EQ(pick_base_record(&landmark), big) << "the bigger box is met first";
+  EXPECT_FALSE(landmark);
+  pick_base_tooltip();
+  EXPECT_EQ(std::string(base_tooltip), std::string(house_kind_name(house_weapons_1)) + ": 0/2 ");
+  std::swap(house_list[0], house_list[1]);
+  EXPECT_EQ(pick_base_record(&landmark), big) << "whatever the order of the list";
+  big->act.box = {{-50, 0, -50, 0}, {50, 100, 50, 0}};  // now inside the dwelling's box
+  EXPECT_EQ(pick_base_record(&landmark), small);
+  pick_base_tooltip();
+  EXPECT_EQ(std::string(base_tooltip),
+            std::string(house_kind_name(house_timber)) + house_label_text(1) + ": 2/3 ");
+  HouseRecord* kite = add_landmark(1, 0, 0, 0, 0);
+  ASSERT_NE(kite, nullptr);
+  record(kite, 100);  // the dwelling's box: a tie
+  EXPECT_EQ(pick_base_record(&landmark), small) << "a tie keeps the house";
+  record(kite, 300);
+  EXPECT_EQ(pick_base_record(&landmark), kite);
+  EXPECT_TRUE(landmark);
+  pick_base_tooltip();
+  EXPECT_STREQ(base_tooltip, landmark_name(1));
+  landmark_list.clear();
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+  base_camera = camera;
 }
 
 // A hall with no one to list draws no selection bar wherever the cursor stands.
