@@ -146,6 +146,12 @@ class BaseFrames : public BaseTest {
       for (int x = x0; x < x1; ++x) out.push_back(f.pixels[std::size_t(y * 640 + x)]);
     return out;
   }
+  // The camera settled over the build grid's middle at the pitch and distance.
+  static void look_down_on_the_grid(float pitch, float distance) {
+    set_base_camera({base_origin_x, 350, base_origin_z, pitch, 0, 0, distance, distance});
+    for (int i = 0; i < 200; ++i) base_camera.update();
+    base_camera.apply_view();
+  }
   static void clear_screen() { renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0); }
   // The selection frames share one pulse; a test that drew frames draws on out of sight to the
   // end of the pulse's cycle, so that every test finds it as the program starts it.
@@ -238,9 +244,7 @@ TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
 TEST_F(BaseFrames, ThePointerPicksACellOnlyWhenNoKeyMovedLast) {
   ASSERT_TRUE(ok_);
   const auto camera = base_camera;
-  set_base_camera({base_origin_x, 350, base_origin_z, 35, 0, 0, 8000, 8000});
-  for (int i = 0; i < 200; ++i) base_camera.update();
-  base_camera.apply_view();
+  look_down_on_the_grid(35, 8000);
   HouseRecord* h = add_house(house_weapons_1, 0, 0, 0, 0);
   // A pointer over some cell other than the anchor's.
   int px = -1, py = -1;
@@ -273,9 +277,7 @@ TEST_F(BaseFrames, ThePointerPicksACellOnlyWhenNoKeyMovedLast) {
 TEST_F(BaseFrames, ThePointerPicksTheCellUnderItWithinTheGrid) {
   ASSERT_TRUE(ok_);
   const auto camera = base_camera;
-  set_base_camera({base_origin_x, 350, base_origin_z, 60, 0, 0, 9000, 9000});
-  for (int i = 0; i < 200; ++i) base_camera.update();
-  base_camera.apply_view();
+  look_down_on_the_grid(60, 9000);
   HouseRecord* h = add_house(house_weapons_1, 0, 0, 0, 0);
   auto screen_of = [](int row, int col) {
     const G3dVector centre{base_origin_x - 2250 + 300 * col + 150, 351, base_origin_z + 1450 - 300 * row - 150, 1};
@@ -344,9 +346,7 @@ TEST_F(BaseFrames, TheQuestionBoxesAndTheHousesDetail) {
 TEST_F(BaseFrames, TheOverviewPicksTheNearestRecordAndNamesIt) {
   ASSERT_TRUE(ok_);
   const auto camera = base_camera;
-  set_base_camera({base_origin_x, 350, base_origin_z, 60, 0, 0, 9000, 9000});
-  for (int i = 0; i < 200; ++i) base_camera.update();
-  base_camera.apply_view();
+  look_down_on_the_grid(60, 9000);
   // Boxes about one point; a record's box is placed at (x + max x - 750, y, z + min z).
   auto record = [](HouseRecord* h, float half) {
     h->pos = {base_origin_x + 600, 0, base_origin_z + 150, 0};

@@ -48,6 +48,16 @@ class Formation : public BaseTest {
     formation_state = formation_place;
     place_formation_candidate(ground_);
   }
+  // Withdraws the member at the position, or puts the candidate of row 1 there.
+  void change_member(int position, bool withdraw) {
+    if (!withdraw) {
+      place(1, position);
+      return;
+    }
+    formation_state = formation_withdraw;
+    formation_cursor = position;
+    withdraw_formation_member(ground_);
+  }
   HouseRecord* home_ = nullptr;
   HouseRecord* ground_ = nullptr;
 };
@@ -135,12 +145,8 @@ TEST_F(Formation, AMemberWhoseHomeIsLostStaysWhereItIs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "position " << c.position << (c.withdraw ? " withdrawn" : " replaced"));
     del_all_talkmsg();
-    if (c.withdraw) {
-      formation_state = formation_withdraw;
-      formation_cursor = c.position;
-      withdraw_formation_member(ground_);
-    } else {
-      place(1, c.position);  // the fox
+    change_member(c.position, c.withdraw);  // the fox comes in
+    if (!c.withdraw) {
       EXPECT_EQ(boxes(), std::vector<std::string>{"\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E!!%Q"});  // 交換怪物發生錯誤!!%Q
     }
     EXPECT_EQ(formation_state, formation_choose);
@@ -177,13 +183,7 @@ TEST_F(Formation, AMemberWithoutAHomeLinkIsLetGo) {
     ground_->residents[0].link = 0;
     sounds.reset();
     del_all_talkmsg();
-    if (c.withdraw) {
-      formation_state = formation_withdraw;
-      formation_cursor = c.position;
-      withdraw_formation_member(ground_);
-    } else {
-      place(1, c.position);  // the fox, the one idle resident
-    }
+    change_member(c.position, c.withdraw);  // the fox, the one idle resident, comes in
     EXPECT_EQ(boxes(), std::vector<std::string>{});
     EXPECT_EQ(sounds.played(sfx_no_worker), 1);
     EXPECT_EQ(ground_->resident_count, c.count);
