@@ -55,6 +55,7 @@
 #include "tests/fixtures/ui_kit.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
+#include "ui/text_draw.h"
 #include "ui/window_frame.h"
 
 namespace {
@@ -386,6 +387,45 @@ TEST_F(BaseFrames, TheOverviewPicksTheNearestRecordAndNamesIt) {
   pick_base_tooltip();
   EXPECT_STREQ(base_tooltip, landmark_name(1));
   landmark_list.clear();
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+  base_camera = camera;
+}
+
+// The placing view: the free cells in yellow, a fitting footprint in blue and one that does not
+// fit in red, each on the grid and on the minimap (free, taken and blocked cells); the bar
+// tells the placing keys.
+TEST_F(BaseFrames, ThePlacingViewShowsTheFreeCellsTheFootprintsAndTheMinimap) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  for (int c = 0; c < 14; ++c) BuildGrid[c] = cell_blocked;  // the first row
+  built_house(house_thatch, 8, 8);                            // takes (8, 8) and (8, 9)
+  HouseRecord* fits = add_house(house_thatch, 0, 0, 0, 0);
+  fits->grid_row = 4, fits->grid_col = 2;
+  HouseRecord* blocked = add_house(house_thatch, 0, 0, 0, 0);
+  blocked->grid_row = 8, blocked->grid_col = 7;
+  build_minimap_on = 1;
+  mouse_x = 400, mouse_y = 300;
+  clear_screen();
+  draw_free_cells();
+  draw_build_minimap();
+  check_house_placement(fits);
+  EXPECT_EQ(placement_ok, 1);
+  check_house_placement(blocked);
+  EXPECT_EQ(placement_ok, 0);
+  build_placing_tooltip();
+  draw_text_at(base_font_16, 50, 455, base_tooltip, text_colours[14], GLYPH_BOLD_OUTLINE);
+  expect_reference("base_placing_view");
+  // M turns the minimap off and on again while placing.
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  mouse_keyboard_lock = 1;
+  for (int expected : {0, 1}) {
+    press_together(input_build_screen, {KeyCode(key_m)});
+    EXPECT_EQ(build_minimap_on, expected);
+  }
+  base_sub_mode = top_menu_page = build_state = 0;
+  build_minimap_on = 0;
   mouse_x = mouse_y = 0;
   base_tooltip[0] = 0;
   base_camera = camera;
