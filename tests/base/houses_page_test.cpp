@@ -419,6 +419,50 @@ TEST_F(HousesPage, TheBarNamesTheTopBarAwayFromTheCommands) {
   clear_house_commands();
 }
 
+// The houses list's scroll bar and Page keys over twelve rows, nine shown: the arrows step the
+// row and, past the page, the top; the track below and above the thumb and the Page keys page
+// by nine, the top kept within the list; each bar action plays the cursor sound.
+TEST_F(HousesPage, TheListsScrollBarAndPageKeys) {
+  for (int i = 0; i < 12; ++i) built_house(house_thatch, (i / 4) * 3, (i % 4) * 3);
+  build_house_table();
+  ASSERT_EQ(house_table_rows, 12);
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  const int bar_x = 27 + 198;
+  const struct {
+    const char* name;
+    KeyCode key;
+    int y;  // the click's y on the bar (the mouse button's cases)
+    int top, row, to_top, to_row;
+  } cases[] = {
+      {"down arrow at the page's end", key_mouse1, 42 + 360, 0, 9, 1, 9},
+      {"down arrow at the list's end", key_mouse1, 42 + 360, 3, 9, 3, 9},
+      {"up arrow at the page's top", key_mouse1, 42 + 60, 1, 1, 0, 1},
+      {"up arrow within the page", key_mouse1, 42 + 60, 0, 5, 0, 4},
+      {"track below the thumb", key_mouse1, 42 + 320, 0, 2, 3, 2},
+      {"track above the thumb", key_mouse1, 42 + 100, 3, 2, 0, 2},
+      {"Page Down with more than a page below", key_page_down, 0, 0, 2, 3, 2},
+      {"Page Down on the last page", key_page_down, 0, 3, 2, 3, 9},
+      {"Page Up below the top", key_page_up, 0, 3, 5, 0, 5},
+      {"Page Up at the top", key_page_up, 0, 0, 5, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    houses_state = houses_list;
+    house_table_top = c.top, list_row = c.row;
+    mouse_x = drag_anchor[0] = c.key == key_mouse1 ? bar_x : 600;
+    mouse_y = drag_anchor[1] = c.key == key_mouse1 ? c.y : 450;
+    mouse_keyboard_lock = 1;
+    sounds.reset();
+    press_together(input_houses_screen, {c.key});
+    EXPECT_EQ(house_table_top, c.to_top);
+    EXPECT_EQ(list_row, c.to_row);
+    EXPECT_EQ(houses_state, houses_list);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), 1);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
   const struct {
     int kind, sub_mode, recipe_key;
