@@ -241,4 +241,49 @@ TEST_F(Workers, AClickOnAnIdleRowTakesTheResidentAtTheTopPlusTheRow) {
   mouse_keyboard_lock = 0;
 }
 
+// Choosing: a click on the exit row (with the exit row highlighted) or on the worker panel, or
+// Enter on the exit row, starts removing (sound 30) when the workshop has workers, and does
+// nothing without. Removing: Right and Left step the highlighted card within the workers, Enter
+// removes the highlighted one.
+TEST_F(Workers, TheWayIntoRemovingAndTheCardsKeys) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open, sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  selected_house_id = shop_->id;
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  const struct {
+    const char* name;
+    KeyCode key;
+    int x, y;
+  } ways[] = {{"a click on the exit row", key_mouse1, 27 + 100, 42 + 60},
+              {"a click on the worker panel", key_mouse1, 27 + 400, 42 + 100},
+              {"Enter on the exit row", key_enter, 600, 450}};
+  for (bool workers : {false, true}) {
+    if (workers) take(1), take(1);
+    for (const auto& w : ways) {
+      SCOPED_TRACE(testing::Message() << w.name << (workers ? ", with workers" : ", without"));
+      worker_substate = workers_choose, residents_row = 0, residents_top = 0;
+      mouse_x = drag_anchor[0] = w.x, mouse_y = drag_anchor[1] = w.y;
+      mouse_keyboard_lock = 1;
+      sounds.reset();
+      press_together(input_workers_screen, {w.key});
+      EXPECT_EQ(worker_substate, workers ? workers_remove : workers_choose);
+      EXPECT_EQ(sounds.played(sfx_base_open), workers ? 1 : 0);
+    }
+  }
+  ASSERT_EQ(shop_->resident_count, 2);
+  worker_substate = workers_remove, worker_slot = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  const struct { KeyCode key; int slot; } steps[] = {{key_right, 2}, {key_right, 2}, {key_left, 1}, {key_left, 1}};
+  for (const auto& step : steps) {
+    press_together(input_workers_screen, {step.key});
+    EXPECT_EQ(worker_slot, step.slot);
+  }
+  press_together(input_workers_screen, {key_right});
+  press_together(input_workers_screen, {key_enter});
+  EXPECT_EQ(shop_->resident_count, 1);
+  EXPECT_EQ(shop_->residents[0].monster, wolf) << "the second worker, the bear, went home";
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace
