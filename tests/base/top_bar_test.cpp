@@ -17,7 +17,11 @@
 #include "base/pages/residents_screen.h"
 #include "base/pages/training_screen.h"
 #include "base/pages/workers_screen.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
+#include "script/talk_queue.h"
 #include "core/grp_input.h"
+#include "ui/cursor.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"
 #include "tests/ui/menu_driver.h"
@@ -212,6 +216,56 @@ TEST_F(TopBar, TheResidentsPagesOwnButtonOpensItAfresh) {
   EXPECT_EQ(residents_top, 2);
   EXPECT_EQ(residents_state, residents_list);
   EXPECT_EQ(sounds.played(sfx_base_switch), 1);
+}
+
+// Each page's tutorial flag (71 build, 72 residents, 73 houses, 74 weapons, 75 workers) starts
+// the narrator's talk of its number once the panels have settled, clears the flag, shows the
+// busy cursor and plays sound 33, and nothing else happens in that frame (Enter held with it
+// acts on nothing); before the panels settle the flag waits.
+TEST_F(TopBar, EachPagesTutorialStartsOnceThePanelsHaveSettled) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    const char* page;
+    int flag;
+    std::function<void()> open;
+    std::function<bool()> untouched;  // the page's state as the frame found it
+  } cases[] = {
+      {"build", flag_tutorial_build, [] { base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, build_list_count = 3; },
+       [] { return build_state == build_list; }},
+      {"residents", flag_tutorial_residents, [] { base_sub_mode = base_top_menu, top_menu_page = page_residents, residents_state = residents_list; },
+       [] { return residents_state == residents_list; }},
+      {"houses", flag_tutorial_houses, [] { base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_list; },
+       [] { return houses_state == houses_list; }},
+      {"weapons", flag_tutorial_weapons, [] { base_sub_mode = base_weapons, top_menu_page = page_houses; production_screen(base_weapons).state = production_list; },
+       [] { return production_screen(base_weapons).state == production_list; }},
+      {"workers", flag_tutorial_workers, [] { base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers, worker_substate = workers_choose, residents_row = 0; },
+       [] { return worker_substate == workers_choose && houses_state == houses_workers; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    for (const int settled : {0, 1}) {
+      clear_talks_proc();
+      set_flag(c.flag);
+      c.open();
+      panels_settled = settled;
+      cursor_act.qq = 0;
+      sounds.reset();
+      if (settled) {
+        press_together(input_base_camp, {key_enter});
+        EXPECT_TRUE(c.untouched());
+      } else {
+        press_together(input_base_camp, {});
+      }
+      EXPECT_EQ(talk_queue_used, settled);
+      if (settled) EXPECT_EQ(TalkEventQueue[0].TALK, c.flag);
+      EXPECT_EQ(test_flag(c.flag) != 0, !settled);
+      EXPECT_EQ(cursor_act.qq, settled ? base_cursor_busy : 0);
+      EXPECT_EQ(sounds.played(sfx_base_switch), settled);
+    }
+    clear_flag(c.flag);
+  }
+  clear_talks_proc();
 }
 
 }  // namespace
