@@ -207,6 +207,31 @@ TEST_F(BaseFrames, TheExitRowOfAScrolledIdleListShowsTheCardAboveTheRows) {
   residents_top = 0;
 }
 
+// A worker's data card names its kind from maps.dat at Q + (150, 298), right of the kind's
+// picture; without a name there nothing is drawn there.
+TEST_F(BaseFrames, TheWorkersCardNamesItsKind) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  assign_worker(shop, home, 0);
+  selected_house_id = shop->id;
+  worker_substate = workers_remove;
+  worker_slot = 1;
+  auto name_place = [] { return region(260 + 150, 42 + 298, 260 + 200, 42 + 314); };
+  clear_screen();
+  const std::vector<std::uint16_t> blank = name_place();
+  draw_workers_screen();
+  EXPECT_EQ(name_place(), blank) << "no kind names";
+  fixtures::MapsDat db;
+  db.type_names.push_back({111, "beast"});
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  clear_screen();
+  draw_workers_screen();
+  EXPECT_NE(name_place(), blank) << "the kind's name";
+  finish_pulse_cycle(2);
+}
+
 TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
   fixtures::MapsDat db;
   db.recipes[1] = {{1, recipe_flag, {sword}}};
