@@ -384,6 +384,8 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
     press_together(input_production_screen, {key_mouse1});
     EXPECT_EQ(s.state, c.state);
     EXPECT_EQ(s.quantity, c.quantity);
+    if (c.state == production_done)
+      EXPECT_EQ(boxes(), std::vector<std::string>{"\xA7\xB9\xA6\xA8 %C9sword%C0 X 1%Q"});  // 完成
     if (s.state == production_order) cancel_production_order(s);
     s.state = production_list;
   }
@@ -436,6 +438,8 @@ TEST_F(Production, TheTreasuresBoxConfirmsOrCancels) {
     press_together(input_production_screen, {key_mouse1});
     EXPECT_EQ(s.state, yes ? production_done : production_list);
     EXPECT_EQ(party_money, yes ? 20 : 30);
+    // The treasure's completion names it alone, without a count.
+    EXPECT_EQ(boxes(), yes ? std::vector<std::string>{"\xA7\xB9\xA6\xA8 %C9bell%C0%Q"} : std::vector<std::string>{});
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
