@@ -235,15 +235,7 @@ void input_leave_confirm() {
       return;
     }
   }
-  if (grp_input.key_repeat(key_right)) {
-    leave_choice = (leave_choice + 1) % 2;
-    play_sfx(sfx_base_cursor, 0);
-    mouse_keyboard_lock = 1;
-  } else if (grp_input.key_repeat(key_left)) {
-    leave_choice = (leave_choice + 1) % 2;
-    play_sfx(sfx_base_cursor, 0);
-    mouse_keyboard_lock = 1;
-  }
+  move_yes_no_choice(&leave_choice, YesNoArrows::wrap);
 }
 
 void draw_leave_confirm() {

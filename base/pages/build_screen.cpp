@@ -222,10 +222,7 @@ void input_confirm() {
     else build_house(h);
     return;
   }
-  const int before = confirm_choice;
-  if (grp_input.key_repeat(key_left)) confirm_choice = std::max(0, confirm_choice - 1), mouse_keyboard_lock = 1;
-  if (grp_input.key_repeat(key_right)) confirm_choice = std::min(1, confirm_choice + 1), mouse_keyboard_lock = 1;
-  if (confirm_choice != before) play_sfx(sfx_base_cursor, 0);
+  move_yes_no_choice(&confirm_choice, YesNoArrows::step);
 }
 
 }  // namespace

@@ -231,8 +231,7 @@ void input_demolish() {
     else demolish_selected_house();
     return;
   }
-  if (grp_input.key_repeat(key_left)) confirm_choice = 0, mouse_keyboard_lock = 1, play_sfx(sfx_base_cursor, 0);
-  if (grp_input.key_repeat(key_right)) confirm_choice = 1, mouse_keyboard_lock = 1, play_sfx(sfx_base_cursor, 0);
+  move_yes_no_choice(&confirm_choice, YesNoArrows::jump);
 }
 
 void input_upgrade() {

@@ -9,6 +9,7 @@
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
 #include "base/base_top_menu.h"
+#include "base/kit/yes_no_box.h"
 #include "base/pages/build_screen.h"
 #include "base/pages/formation_screen.h"
 #include "base/rules/house_kinds.h"
@@ -266,6 +267,37 @@ TEST_F(TopBar, EachPagesTutorialStartsOnceThePanelsHaveSettled) {
     clear_flag(c.flag);
   }
   clear_talks_proc();
+}
+
+// The question boxes' arrows: the leave box and the small box wrap, the build confirm steps
+// within the two buttons (sounding only when it moved), the demolish box jumps to the key's side
+// (sounding each time); every arrow sets the keyboard lock.
+TEST_F(TopBar, TheBoxesArrowsWrapStepOrJump) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    const char* name;
+    YesNoArrows rule;
+    KeyCode key;
+    int from, to, sounded;
+  } cases[] = {{"wrap right", YesNoArrows::wrap, key_right, 1, 0, 1}, {"wrap left", YesNoArrows::wrap, key_left, 0, 1, 1},
+               {"step right", YesNoArrows::step, key_right, 0, 1, 1}, {"step right at the end", YesNoArrows::step, key_right, 1, 1, 0},
+               {"step left at the end", YesNoArrows::step, key_left, 0, 0, 0}, {"jump left", YesNoArrows::jump, key_left, 0, 0, 1},
+               {"jump right", YesNoArrows::jump, key_right, 0, 1, 1}, {"wrap, no key", YesNoArrows::wrap, key_none, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int choice = c.from;
+    mouse_keyboard_lock = 0;
+    sounds.reset();
+    grp_input.update_key(now_ += 200, c.key, 0);
+    grp_input.update_key(now_ += 200, c.key, 1);
+    move_yes_no_choice(&choice, c.rule);
+    grp_input.update_key(now_ += 1, c.key, 0);
+    grp_input.update_key(now_ += 400, c.key, 0);
+    EXPECT_EQ(choice, c.to);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.sounded);
+    EXPECT_EQ(mouse_keyboard_lock, c.key == key_none ? 0 : 1);
+  }
 }
 
 }  // namespace
