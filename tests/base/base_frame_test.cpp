@@ -409,8 +409,25 @@ TEST_F(BaseFrames, TheOverviewPicksTheNearestRecordAndNamesIt) {
   record(kite, 300);
   EXPECT_EQ(pick_base_record(&landmark), kite);
   EXPECT_TRUE(landmark);
+  clear_screen();
   pick_base_tooltip();
   EXPECT_STREQ(base_tooltip, landmark_name(1));
+  // The name is also drawn at the record's projected origin, moved by (-70, -50) in colour 24
+  // for a landmark and by (-70, -60) in colour 0 for a house.
+  auto drawn_as = [](const HouseRecord* h, int dy, int colour) {
+    const test_support::Frame565 picked = test_support::back_frame();
+    G3dVector origin{h->pos.x, h->pos.y, h->pos.z, 1}, at{};
+    g3d_project_point(&origin, &at);
+    clear_screen();
+    draw_text_at(base_font_16, int(at.x) - 70, int(at.y) + dy, base_tooltip, text_colours[colour], GLYPH_BOLD_OUTLINE);
+    return test_support::back_frame().pixels == picked.pixels;
+  };
+  EXPECT_TRUE(drawn_as(kite, -50, 24));
+  record(kite, 50);
+  clear_screen();
+  ASSERT_EQ(pick_base_record(&landmark), small);
+  pick_base_tooltip();
+  EXPECT_TRUE(drawn_as(small, -60, 0));
   landmark_list.clear();
   mouse_x = mouse_y = 0;
   base_tooltip[0] = 0;
