@@ -4,6 +4,7 @@
 // narrator role whose boxes carry the base's messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ constexpr std::uint16_t house_metal = 10, house_wood = 20, house_coal = 30, hous
 class BaseTest : public data_test::DataTest {
  protected:
   BaseTest() {
+    setenv("QORV_BACKEND", "headless", 1);  // the sounds and frames the tests read need no device
     std::vector<fixtures::ObjectRecord> objects;
     while (objects.size() < story_monster) objects.push_back(fixtures::ObjectRecord::empty_record());
     objects[wolf - 1] = fixtures::ObjectRecord().name("wolf").kind(111).level(3);
