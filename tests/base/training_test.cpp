@@ -417,6 +417,34 @@ TEST_F(TrainingScreen, UnequippingPacksTheSlotsAndTheLastOneReturnsTheFocus) {
   EXPECT_EQ(slots()[0], fire);
 }
 
+// A refused unequip or replacement (the cursor on an empty slot) says so in the bottom bar, and
+// the frame's own bar update, the pointer over nothing it names, leaves the message there.
+TEST_F(TrainingScreen, ARefusedUnequipOrReplacementIsToldInTheBarAfterTheFrame) {
+  const struct {
+    const char* name;
+    int focus;
+    const char* text;
+  } cases[] = {
+      {"unequip", magic_equipped, "\xB8\xD1\xB0\xA3\xAAk\xB3N\xA5\xA2\xB1\xD1"},    // 解除法術失敗
+      {"replace", magic_replacing, "\xAAk\xB3N\xB4\xC0\xB4\xAB\xBF\xF9\xBB~"},  // 法術替換錯誤
+  };
+  learned({fire});
+  training_page = training_magic;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base_tooltip[0] = 0;
+    party_magic[0].object = 201, party_magic[1].object = 202;
+    magic_focus = c.focus, magic_top[1] = 0, magic_cursor[1] = 3;  // a row the list has lost
+    magic_selected_spell = fire;
+    press(key_enter);
+    mouse_x = 320, mouse_y = 240;
+    update_base_tooltip();
+    mouse_x = mouse_y = 0;
+    EXPECT_STREQ(base_tooltip, c.text);
+    EXPECT_EQ(slots(), (std::vector<std::uint16_t>{201, 202, 0, 0, 0, 0, 0, 0}));
+  }
+}
+
 TEST_F(TrainingScreen, TheMagicPagesScrollBarsPageBySeven) {
   for (std::uint16_t spell = 5801; spell <= 5810; ++spell) learned({spell});
   training_page = training_magic;
