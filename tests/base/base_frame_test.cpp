@@ -208,7 +208,7 @@ TEST_F(BaseFrames, TheExitRowOfAScrolledIdleListShowsTheCardAboveTheRows) {
 }
 
 // A worker's data card names its kind from maps.dat at Q + (150, 298), right of the kind's
-// picture; without a name there nothing is drawn there.
+// picture, as the same text drawn there alone; without a name there nothing is drawn there.
 TEST_F(BaseFrames, TheWorkersCardNamesItsKind) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf});
@@ -228,7 +228,11 @@ TEST_F(BaseFrames, TheWorkersCardNamesItsKind) {
   open_maps_data();
   clear_screen();
   draw_workers_screen();
-  EXPECT_NE(name_place(), blank) << "the kind's name";
+  const std::vector<std::uint16_t> drawn = name_place();
+  EXPECT_NE(drawn, blank) << "the kind's name";
+  clear_screen();
+  draw_bold(base_font_16, 260 + 150, 42 + 298, "beast", 15);
+  EXPECT_EQ(drawn, name_place()) << "bold, colour 15, at Q + (150, 298)";
   finish_pulse_cycle(2);
 }
 
