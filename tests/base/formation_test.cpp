@@ -331,4 +331,46 @@ TEST_F(Formation, ThePointerHighlightsARowUnlessAKeyMovedLast) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The position boxes answer the pointer within their edges (bounds exclusive, offsets from the
+// position panel at (260, 42)); a click inside the panel but on no box still acts on the cursor.
+TEST_F(Formation, ThePositionBoxesAndThePanelAnswerThePointerWithinTheirEdges) {
+  ground_->level = 2, ground_->capacity = 2;
+  place(1, 1);
+  place(1, 2);  // the wolf guards, the bear stands at 2
+  ASSERT_EQ(ground_->resident_count, 2);
+  const struct {
+    const char* name;
+    int x, y, cursor;  // 0: the cursor stays where it was
+  } cases[] = {
+      {"1, first corner", 145 + 1, 91 + 1, 1},  {"1, far corner", 232 - 1, 181 - 1, 1},
+      {"2, first corner", 235 + 1, 8 + 1, 2},   {"2, far corner", 322 - 1, 98 - 1, 2},
+      {"3, first corner", 235 + 1, 168 + 1, 3}, {"3, far corner", 322 - 1, 258 - 1, 3},
+      {"4, first corner", 55 + 1, 168 + 1, 4},  {"4, far corner", 142 - 1, 258 - 1, 4},
+      {"5, first corner", 55 + 1, 8 + 1, 5},    {"5, far corner", 142 - 1, 98 - 1, 5},
+      {"left edge of 1", 145, 120, 0},          {"top edge of 3", 280, 168, 0},
+      {"between 4 and 5", 100, 130, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    formation_state = formation_withdraw;
+    const int before = c.cursor == 1 ? 2 : 1;
+    formation_cursor = before;
+    mouse_x = drag_anchor[0] = 260 + c.x, mouse_y = drag_anchor[1] = 42 + c.y;
+    mouse_keyboard_lock = 0;
+    input_formation_screen();
+    EXPECT_EQ(formation_cursor, c.cursor ? c.cursor : before);
+  }
+  // The panel (55-322, 8-258) takes the click: here the bear at the cursor withdraws.
+  formation_cursor = 2;
+  mouse_x = drag_anchor[0] = 260 + 55, mouse_y = drag_anchor[1] = 42 + 130;
+  press_into(input_formation_screen, key_mouse1);
+  EXPECT_EQ(ground_->resident_count, 2) << "on the panel's edge";
+  EXPECT_EQ(formation_state, formation_withdraw);
+  mouse_x = drag_anchor[0] = 260 + 56;
+  press_into(input_formation_screen, key_mouse1);
+  EXPECT_EQ(ground_->resident_count, 1) << "just inside the panel";
+  EXPECT_EQ(formation_state, formation_choose);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

@@ -261,4 +261,38 @@ TEST_F(ResidentsPage, TheDrawCountsTheExilesFromTheirEntries) {
   EXPECT_EQ(residents_total, 7);
 }
 
+// The pointer's boxes in the command box (entry k at box (55-155, 15 + 35k to 45 + 35k), the box
+// at (200, 200)) and in the expel box (yes at box x 54-91, no at 144-181, y 60-95, the box at
+// (250, 250)), bounds exclusive: a click just inside a box answers it, one on its edge nothing.
+TEST_F(ResidentsPage, TheCommandAndExpelBoxesAnswerTheirButtonsEdgesExcluded) {
+  const struct {
+    const char* name;
+    int state, choice, x, y, after;
+  } cases[] = {
+      {"details", residents_commands, 0, 256, 216, residents_details},
+      {"exchange, low edge of entry 2", residents_commands, 0, 300, 279, residents_exchange},
+      {"expel, low edge of entry 3", residents_commands, 0, 354, 314, residents_expel},
+      {"left of the entries", residents_commands, 0, 255, 230, residents_commands},
+      {"between entries 1 and 2", residents_commands, 0, 300, 248, residents_commands},
+      {"below entry 3", residents_commands, 0, 300, 315, residents_commands},
+      {"no, its left edge inside", residents_expel, 0, 395, 330, residents_commands},
+      {"no, its right edge inside", residents_expel, 0, 430, 311, residents_commands},
+      {"left of no", residents_expel, 0, 394, 330, residents_expel},
+      {"yes, its left edge inside", residents_expel, 1, 305, 330, residents_list},
+      {"yes, its right edge inside", residents_expel, 1, 340, 344, residents_list},
+      {"right of yes", residents_expel, 1, 341, 330, residents_expel},
+      {"above the buttons", residents_expel, 1, 320, 310, residents_expel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    count_resident_rows();
+    residents_state = c.state, residents_command = 1, expel_choice = c.choice, residents_row = 1;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_into(input_residents_screen, key_mouse1);
+    EXPECT_EQ(residents_state, c.after);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

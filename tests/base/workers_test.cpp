@@ -286,4 +286,42 @@ TEST_F(Workers, TheWayIntoRemovingAndTheCardsKeys) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The pointer's boxes, bounds exclusive: the worker panel (P + (253-596, 58-216)) starts removing;
+// card i (Q + (25 + 65i to 85 + 65i, 58-188)) is highlighted and removed by a click.
+TEST_F(Workers, ThePanelAndTheCardsAnswerThePointerWithinTheirEdges) {
+  const struct {
+    const char* name;
+    int substate, x, y;
+    int after;                  // the substate after the click
+    std::vector<std::uint16_t> workers;  // left in the workshop
+  } cases[] = {
+      {"the panel's first corner", workers_choose, 27 + 254, 42 + 59, workers_remove, {wolf, bear}},
+      {"the panel's far corner", workers_choose, 27 + 595, 42 + 215, workers_remove, {wolf, bear}},
+      {"left of the panel", workers_choose, 27 + 253, 42 + 100, workers_choose, {wolf, bear}},
+      {"below the panel", workers_choose, 27 + 400, 42 + 216, workers_choose, {wolf, bear}},
+      {"the first card", workers_remove, 260 + 26, 42 + 59, workers_remove, {bear}},
+      {"the second card's first corner", workers_remove, 260 + 91, 42 + 100, workers_remove, {wolf}},
+      {"the second card's far corner", workers_remove, 260 + 149, 42 + 187, workers_remove, {wolf}},
+      {"between the cards", workers_remove, 260 + 87, 42 + 100, workers_remove, {wolf, bear}},
+      {"above the cards", workers_remove, 260 + 100, 42 + 58, workers_remove, {wolf, bear}},
+  };
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (shop_->resident_count) release_worker(shop_, shop_->resident_count);
+    reset_idle_list();
+    take(1), take(1);  // the wolf, then the bear
+    worker_substate = c.substate, worker_slot = 1, residents_row = 0, residents_top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_together(input_workers_screen, {key_mouse1});
+    EXPECT_EQ(worker_substate, c.after);
+    std::vector<std::uint16_t> left;
+    for (int i = 0; i < shop_->resident_count; ++i) left.push_back(shop_->residents[i].monster);
+    EXPECT_EQ(left, c.workers);
+  }
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace
