@@ -180,6 +180,40 @@ TEST_F(BuildPage, TheConfirmsNoAnswersAClickOnlyWhenHighlighted) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The confirm's buttons answer a click within their edges (bounds exclusive): OK (305-342) builds,
+// Cancel (395-432) while highlighted goes back to placing, in the row y 310-345; a click on an
+// edge answers nothing.
+TEST_F(BuildPage, TheConfirmsButtonsAnswerWithinTheirEdges) {
+  const struct {
+    const char* where;
+    int x, y, choice;
+    bool built, back;
+  } cases[] = {
+      {"OK's first corner", 306, 311, 0, true, false},    {"OK's far corner", 341, 344, 0, true, false},
+      {"OK's left edge", 305, 320, 0, false, false},       {"OK's right edge", 342, 320, 0, false, false},
+      {"above OK", 320, 310, 0, false, false},            {"below OK", 320, 345, 0, false, false},
+      {"Cancel's first corner", 396, 311, 1, false, true}, {"Cancel's far corner", 431, 344, 1, false, true},
+      {"Cancel's left edge", 395, 320, 1, false, false},   {"Cancel's right edge", 432, 320, 1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    rich();
+    placing(house_weapons_1, 3, 3);
+    selected_kind = house_weapons_1;
+    base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+    build_state = build_confirm, confirm_choice = c.choice;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_build_screen, {key_mouse1});
+    EXPECT_EQ(base_sub_mode == base_overview, c.built);
+    EXPECT_EQ(build_state == build_placing, c.back);
+    reset_settlement();
+  }
+  base_sub_mode = top_menu_page = 0;
+  build_state = build_list;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // A click in the confirm's button row that answers no button leaves the frame's keys to be
 // read; a click that answers ends the frame.
 TEST_F(BuildPage, AClickThatAnswersNoConfirmButtonLeavesTheFramesKeys) {

@@ -241,6 +241,42 @@ TEST_F(HousesPage, TheDemolishBoxsYesAndNoOnTheMouse) {
   mouse_x = mouse_y = 0;
 }
 
+// The demolish box's buttons answer a click within their edges (bounds exclusive): OK (304-341)
+// while highlighted demolishes, Cancel (394-431) while highlighted goes back to the commands, in
+// the row y 310-345; a click on an edge answers nothing.
+TEST_F(HousesPage, TheDemolishBoxsButtonsAnswerWithinTheirEdges) {
+  const struct {
+    const char* where;
+    int x, y, choice;
+    int state;  // after the click
+    int active;
+  } cases[] = {
+      {"OK's first corner", 305, 311, 0, houses_list, 0},
+      {"OK's far corner", 340, 344, 0, houses_list, 0},
+      {"OK's left edge", 304, 320, 0, houses_demolish, 1},
+      {"OK's right edge", 341, 320, 0, houses_demolish, 1},
+      {"below OK", 320, 345, 0, houses_demolish, 1},
+      {"Cancel's first corner", 395, 311, 1, houses_commands, 1},
+      {"Cancel's far corner", 430, 344, 1, houses_commands, 1},
+      {"Cancel's left edge", 394, 320, 1, houses_demolish, 1},
+      {"Cancel's right edge", 431, 320, 1, houses_demolish, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    built_house(house_thatch, 0, 0);
+    HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = c.choice;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, {key_mouse1});
+    EXPECT_EQ(houses_state, c.state);
+    EXPECT_EQ(shop->active, c.active);
+    reset_settlement();
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // A click in the demolish box's button row that answers no button leaves the frame's keys to be
 // read; a click on OK while Cancel is highlighted ends the frame.
 TEST_F(HousesPage, AClickThatAnswersNoDemolishButtonLeavesTheFramesKeys) {
