@@ -68,6 +68,8 @@ std::uint16_t entry_map = 0;  // the field map the base was entered from
 // Black at the far depth, so that nothing of the last frame shows between the floor tiles.
 void clear_base_screen() { renderer.draw_rect(0, 0, 640, 480, 0xFF000000, G3D_FAR_DEPTH); }
 
+}  // namespace
+
 void probe_build_grid() {
   const float x0 = base_origin_x - 2250 + 150, z0 = base_origin_z + 1550 - 150 - 100;
   for (int r = 0; r < build_grid_rows; ++r)
@@ -76,8 +78,6 @@ void probe_build_grid() {
       BuildGrid[r * build_grid_cols + c] = probe_base_ground(&p, 0, grid_probe_height, 0) ? cell_free : cell_blocked;
     }
 }
-
-}  // namespace
 
 EffectManager& workshop_effects() {
   static EffectManager manager;

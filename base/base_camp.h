@@ -34,6 +34,9 @@ void update_kind_unlocks();
 // Drops a point onto the base world's ground (the highest collision hit below point.y + dy):
 // 1 and the point moved there, or 0 and the point unchanged.
 int probe_base_ground(G3dVector* point, float dx, float dy, float dz);
+// Frees each build-grid cell whose probe point (3600 + 300 column, 7000 - 300 row) finds ground,
+// blocks the others.
+void probe_build_grid();
 void update_base_tooltip();
 // Yaw turned by delta degrees, kept on the arc from 290 through 0 to 110.
 float turn_base_yaw(float yaw, float delta);

@@ -50,18 +50,6 @@ void pick_in(const HouseList& list, bool is_landmark, float* depth, HouseRecord*
   }
 }
 
-void begin_leaving() {
-  top_menu_cursor = page_leave;
-  if (exile_count()) {
-    base_sub_mode = base_leave_confirm;
-    leave_choice = 1;
-    play_sfx(sfx_base_open, 0);
-    return;
-  }
-  play_sfx(sfx_base_leave, 0);
-  leave_base_camp();
-}
-
 void pick_click() {
   bool landmark = false;
   if (HouseRecord* h = pick_base_record(&landmark)) choose_picked_record(h, landmark);

@@ -204,12 +204,18 @@ BaseEffect* add_base_effect(int type, float x, float y, float z, float w, const 
   return base_effect_list.back().get();
 }
 
+void remove_base_effect(BaseEffect* effect) {
+  const auto it = std::find_if(base_effect_list.begin(), base_effect_list.end(),
+                               [&](const auto& e) { return e.get() == effect; });
+  if (it != base_effect_list.end()) base_effect_list.erase(it);
+}
+
 int draw_base_effects() {
-  for (auto it = base_effect_list.begin(); it != base_effect_list.end(); ++it) {
-    BaseEffect& e = **it;
+  for (const auto& owned : base_effect_list) {
+    BaseEffect& e = *owned;
     // An animation that cannot be had would never finish, and the houses page waits on it.
     if (!e.act.act || !Take_3dActData(&e.act)) {
-      base_effect_list.erase(it);
+      remove_base_effect(&e);
       return 0;
     }
     if (e.act.kind == act_kind_model) {
@@ -222,7 +228,7 @@ int draw_base_effects() {
       draw_act_quad_at(&e.act, e.pos.x, e.pos.y, e.pos.z, e.act.color, e.act.draw_flags);
     }
     if ((e.act.state & act_state_finished) || !e.alive) {
-      base_effect_list.erase(it);
+      remove_base_effect(&e);
       return 0;
     }
   }

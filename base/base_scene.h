@@ -39,6 +39,8 @@ void draw_house_box(const HouseRecord* h);
 void draw_base_collision();
 void draw_base_debug_text();
 BaseEffect* add_base_effect(int type, float x, float y, float z, float w, const ActInstance* act, float rotation);
+// Takes the object out of base_effect_list and frees it; one not in the list is left alone.
+void remove_base_effect(BaseEffect* effect);
 int draw_base_effects();
 int has_base_effect(int type);
 void start_workshop_effects(HouseRecord* h);

@@ -64,6 +64,17 @@ void leave_now() {
 
 }  // namespace
 
+void begin_leaving() {
+  top_menu_cursor = page_leave;
+  if (!exile_count()) {
+    leave_now();
+    return;
+  }
+  base_sub_mode = base_leave_confirm;
+  leave_choice = 1;
+  play_sfx(sfx_base_open, 0);
+}
+
 bool cancel_pressed() {
   return grp_input.key_press(key_lctrl) || grp_input.key_press(key_rctrl) || grp_input.key_press(key_escape) ||
          grp_input.key_press(key_mouse2);
@@ -136,9 +147,9 @@ int top_bar_button_at(int x, int y) {
   return 0;
 }
 
-int click_top_bar(int x, int y) {
+int click_top_bar(int x, int y, bool own_page_too) {
   const int b = top_bar_button_at(x, y);
-  if (!b || b == top_menu_page) return 0;
+  if (!b || (b == top_menu_page && !own_page_too)) return 0;
   open_top_menu();
   select_top_menu_page(b);
   if (b == page_leave) {
@@ -194,15 +205,7 @@ void input_top_menu() {
       else input_houses_screen();
       return;
     case page_leave:
-      if (!panels_settled) return;
-      top_menu_cursor = page_leave;
-      if (exile_count()) {
-        base_sub_mode = base_leave_confirm;
-        leave_choice = 1;
-        play_sfx(sfx_base_open, 0);
-      } else {
-        leave_now();
-      }
+      if (panels_settled) begin_leaving();
       return;
     default: return;
   }
@@ -232,15 +235,7 @@ void input_leave_confirm() {
       return;
     }
   }
-  if (grp_input.key_repeat(key_right)) {
-    leave_choice = (leave_choice + 1) % 2;
-    play_sfx(sfx_base_cursor, 0);
-    mouse_keyboard_lock = 1;
-  } else if (grp_input.key_repeat(key_left)) {
-    leave_choice = (leave_choice + 1) % 2;
-    play_sfx(sfx_base_cursor, 0);
-    mouse_keyboard_lock = 1;
-  }
+  move_yes_no_choice(&leave_choice, YesNoArrows::wrap);
 }
 
 void draw_leave_confirm() {
@@ -295,8 +290,23 @@ int hud_name_at(int x, int y) {
   return 0;
 }
 
+namespace {
+char bar_message[sizeof base_tooltip] = {};
+}
+
+void show_bar_message(const char* text) {
+  std::snprintf(base_tooltip, sizeof base_tooltip, "%s", text);
+  std::snprintf(bar_message, sizeof bar_message, "%s", text);
+}
+
+void empty_base_tooltip() {
+  if (bar_message[0] && std::strcmp(base_tooltip, bar_message) == 0) return;
+  bar_message[0] = 0;
+  base_tooltip[0] = 0;
+}
+
 void hud_tooltip() {
-  if (!hud_name_at(mouse_x, mouse_y)) base_tooltip[0] = 0;
+  if (!hud_name_at(mouse_x, mouse_y)) empty_base_tooltip();
 }
 
 int draw_base_sprite(std::uint16_t act, std::uint16_t qq, int x, int y) {

@@ -28,13 +28,23 @@ int top_bar_button_at(int x, int y);
 // The HUD's names under the point into base_tooltip: 1 when one matched, else 0 (tooltip
 // untouched).
 int hud_name_at(int x, int y);
+// A page's message in the bottom bar (a failed release or exchange): the bar keeps it until it
+// has a name to show or the page empties it, so that the frame's own bar update cannot wipe it
+// before it is drawn.
+void show_bar_message(const char* text);
+// Empties the bar unless it still shows a page's message.
+void empty_base_tooltip();
 // The overview's or the bar's own click on a top-bar button: opens that page; pages 1-3 slide
 // the panels in and keep the camera's view for the way back.
 void open_page_from_top_bar(int page);
 // A page's click on a top-bar button other than the open page's: opens that page (the leave page
 // slides the panels out and gives the camera its entry view back). 1 when a button was clicked
 // (the page's frame ends), else 0. The page resets its own state: each resets different things.
-int click_top_bar(int x, int y);
+// The residents page also answers its own button (own_page_too): it opens afresh.
+int click_top_bar(int x, int y, bool own_page_too = false);
+// The way out of the base (the overview's leaving keys, the leave page): with exiles waiting the
+// leave box opens on "stay", else the base is left at once.
+void begin_leaving();
 // Back to the overview from a page, panels sliding out, camera back to the page's entry view.
 void back_to_overview();
 // The mouse/keyboard arbitration of the pages: a moved mouse clears the lock or re-anchors.

@@ -225,7 +225,9 @@ void cell_grid(Panel& p) {
   for (int z = map_grid_count[2] - 1, row = 0; z >= 0; --z, ++row) {
     for (int x = 0; x < map_grid_count[0]; ++x) {
       int sum = 0;
-      for (int y = 0; y < map_grid_count[1]; ++y) sum += std::max(get_map_cell_count(x, y, z), 0);
+      // A cell without a count gives -1 and is summed as it is: without a count block every
+      // column shows minus the grid's height.
+      for (int y = 0; y < map_grid_count[1]; ++y) sum += get_map_cell_count(x, y, z);
       char text[16];
       std::snprintf(text, sizeof text, "%3d", sum);
       font_12.draw_text(p.pixels, p.x0 + 5 + 14 * x, p.y0 + 5 + 12 * row, text, sum > 0 ? grid_full : grid_empty,

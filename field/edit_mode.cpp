@@ -215,12 +215,14 @@ void drags() {
 }
 
 // Step 15: Shift turns the camera a degree a repeat.
+// Shift alone applies nothing: only a turn gives the camera the record's angles.
 void shift_turns() {
-  if (repeat(key_up)) pitch() = wrap(pitch() + 1.0f);
-  if (repeat(key_down)) pitch() = wrap(pitch() - 1.0f);
-  if (repeat(key_right)) yaw() = yaw() + 1.0f >= 360.0f ? 0.0f : yaw() + 1.0f;
-  if (repeat(key_left)) yaw() = wrap(yaw() - 1.0f);
-  apply_angles();
+  bool turned = false;
+  if (repeat(key_up)) pitch() = wrap(pitch() + 1.0f), turned = true;
+  if (repeat(key_down)) pitch() = wrap(pitch() - 1.0f), turned = true;
+  if (repeat(key_right)) yaw() = yaw() + 1.0f >= 360.0f ? 0.0f : yaw() + 1.0f, turned = true;
+  if (repeat(key_left)) yaw() = wrap(yaw() - 1.0f), turned = true;
+  if (turned) apply_angles();
 }
 
 // Steps 16.1 and 16.2: distance and height.

@@ -1,6 +1,8 @@
 // The base's question box.
 #include "base/kit/yes_no_box.h"
 
+#include <algorithm>
+
 #include "base/base_numbers.h"
 #include "base/base_top_menu.h"
 #include "core/grp_input.h"
@@ -32,6 +34,28 @@ void hover_yes_no_buttons(int x0, int x1, int y0, int y1, int* choice) {
     }
 }
 
+void move_yes_no_choice(int* choice, YesNoArrows rule) {
+  const bool left = grp_input.key_repeat(key_left) != 0, right = grp_input.key_repeat(key_right) != 0;
+  if (!left && !right) return;
+  mouse_keyboard_lock = 1;
+  const int before = *choice;
+  int sounds = 1;
+  switch (rule) {
+    case YesNoArrows::wrap: *choice = 1 - *choice; break;
+    case YesNoArrows::step:
+      if (left) *choice = std::max(0, *choice - 1);
+      if (right) *choice = std::min(1, *choice + 1);
+      sounds = *choice != before;
+      break;
+    case YesNoArrows::jump:
+      if (left) *choice = 0;
+      if (right) *choice = 1;
+      sounds = int(left) + int(right);
+      break;
+  }
+  for (int i = 0; i < sounds; ++i) play_sfx(sfx_base_cursor, 0);
+}
+
 YesNoAnswer input_yes_no_box(int x, int y, int* choice) {
   hover_yes_no_buttons(x + 54, x + 94, y + row0, y + row1, choice);
   if (cancel_pressed()) return answer_cancel;
@@ -39,11 +63,7 @@ YesNoAnswer input_yes_no_box(int x, int y, int* choice) {
     for (int i = 0; i < 2; ++i)
       if (on_button(x, y, i)) return *choice == i ? (i ? answer_no : answer_yes) : answer_none;
   if (confirm_pressed()) return *choice ? answer_no : answer_yes;
-  if (grp_input.key_repeat(key_left) || grp_input.key_repeat(key_right)) {
-    *choice = 1 - *choice;
-    mouse_keyboard_lock = 1;
-    play_sfx(sfx_base_cursor, 0);
-  }
+  move_yes_no_choice(choice, YesNoArrows::wrap);
   return answer_none;
 }
 

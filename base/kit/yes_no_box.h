@@ -9,6 +9,11 @@ enum YesNoAnswer : int { answer_none = 0, answer_yes = 1, answer_no = 2, answer_
 // highlighted button (a click on the other ends the frame's input without an answer); Enter or
 // Space answers the highlighted one; the cancel keys cancel. The caller plays the answer's sound.
 YesNoAnswer input_yes_no_box(int x, int y, int* choice);
+// How Left and Right move a box's highlight (each sets the keyboard lock): wrap toggles it with
+// the cursor sound; step moves it within the two buttons, sounding only when it moved; jump puts
+// Left on the first and Right on the second, sounding for each key.
+enum class YesNoArrows { wrap, step, jump };
+void move_yes_no_choice(int* choice, YesNoArrows rule);
 // The pointer over button i (0 yes, 1 no) highlights it with the cursor sound: i is under the
 // pointer when x0 + 90i < x < x1 + 90i and y0 < y < y1, and only while the keyboard lock is clear.
 // The base's boxes share this; each keeps its own button spans.

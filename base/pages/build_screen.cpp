@@ -159,7 +159,6 @@ void input_placing() {
     } else {
       play_sfx(sfx_base_refused, 0);
     }
-    return;
   }
   if (cancel_pressed()) cancel_placing(h);
 }
@@ -209,19 +208,21 @@ void input_confirm() {
     return;
   }
   if (grp_input.key_press(key_mouse1) && in_row) {
-    if (mouse_x > 305 && mouse_x < 342) build_house(h);
-    else if (mouse_x > 395 && mouse_x < 432 && confirm_choice == 1) back_to_placing(h);
-    return;
+    if (mouse_x > 305 && mouse_x < 342) {
+      build_house(h);
+      return;
+    }
+    if (mouse_x > 395 && mouse_x < 432 && confirm_choice == 1) {
+      back_to_placing(h);
+      return;
+    }
   }
   if (confirm_pressed()) {
     if (confirm_choice == 1) back_to_placing(h);
     else build_house(h);
     return;
   }
-  const int before = confirm_choice;
-  if (grp_input.key_repeat(key_left)) confirm_choice = std::max(0, confirm_choice - 1), mouse_keyboard_lock = 1;
-  if (grp_input.key_repeat(key_right)) confirm_choice = std::min(1, confirm_choice + 1), mouse_keyboard_lock = 1;
-  if (confirm_choice != before) play_sfx(sfx_base_cursor, 0);
+  move_yes_no_choice(&confirm_choice, YesNoArrows::step);
 }
 
 }  // namespace

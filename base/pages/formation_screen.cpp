@@ -36,6 +36,7 @@ int formation_state = formation_choose;
 int formation_top = 0, formation_count = 0, formation_cursor = 1;
 int formation_slot = 0;
 unsigned short formation_candidate = 0;
+ActInstance formation_card_model;
 
 namespace {
 
@@ -45,7 +46,6 @@ constexpr int member_slots = 5;
 constexpr std::uint16_t armed_member = 170;  // the one member drawn with its weapon
 
 ActInstance member_models[member_slots];
-ActInstance candidate_model;
 
 // Position boxes 1-5 from the position panel (exclusive bounds) and their highlight frames.
 struct PositionBox {
@@ -297,6 +297,12 @@ void draw_formation_card(std::uint16_t monster, int x, int y) {
   draw_monster_card(d, x, y, detail_card_layout);
 }
 
+// The card and, at its one place in the scene, the monster's model.
+void draw_card_with_model(std::uint16_t monster, int x, int y) {
+  draw_formation_card(monster, x, y);
+  draw_monster_model(&formation_card_model, monster, base_model_qq, {6000, 700, 1800, -15, 4, false}, 0);
+}
+
 void draw_candidates() {
   count_formation_candidates();
   char text[48];
@@ -312,22 +318,37 @@ void draw_candidates() {
 
 }  // namespace
 
-HouseRecord* nth_formation_candidate(int n) {
+namespace {
+
+// An idle resident of a dwelling other than monster 52.
+bool is_candidate(const ResidentSlot& s) { return s.monster && !s.link && s.monster != never_a_guard; }
+
+// Calls visit(dwelling, slot) for each candidate in list and slot order until it returns true.
+template <class Visit>
+void walk_candidates(Visit visit) {
   for (const auto& h : house_list) {
     if (!is_dwelling_kind(h->kind)) continue;
-    for (int i = 0; i < std::min(h->capacity, house_slot_count); ++i) {
-      const ResidentSlot& s = h->residents[i];
-      if (!s.monster || s.link || s.monster == never_a_guard || --n != 0) continue;
-      formation_slot = i;
-      return h.get();
-    }
+    for (int i = 0; i < std::min(h->capacity, house_slot_count); ++i)
+      if (is_candidate(h->residents[i]) && visit(h.get(), i)) return;
   }
-  return nullptr;
+}
+
+}  // namespace
+
+HouseRecord* nth_formation_candidate(int n) {
+  HouseRecord* found = nullptr;
+  walk_candidates([&](HouseRecord* h, int slot) {
+    if (--n != 0) return false;
+    formation_slot = slot;
+    found = h;
+    return true;
+  });
+  return found;
 }
 
 int count_formation_candidates() {
   int n = 0;
-  while (nth_formation_candidate(n + 1)) ++n;
+  walk_candidates([&](HouseRecord*, int) { return ++n, false; });
   return formation_count = n;
 }
 
@@ -445,11 +466,10 @@ void draw_formation_screen() {
   draw_member_models(f);
   draw_candidates();
   if (formation_state == formation_choose && formation_row >= 1 && formation_candidate) {
-    draw_formation_card(formation_candidate, panel_x, panel_y);
-    draw_monster_model(&candidate_model, formation_candidate, base_model_qq, {6000, 700, 1800, -15, 4, false}, 0);
+    draw_card_with_model(formation_candidate, panel_x, panel_y);
   } else if (formation_state != formation_choose && formation_card_toggle) {
     const int slot = member_at(f, formation_cursor);
-    if (slot >= 0) draw_formation_card(f->residents[slot].monster, list_x - 10, list_y);
+    if (slot >= 0) draw_card_with_model(f->residents[slot].monster, list_x - 10, list_y);
   }
   if (formation_state != formation_choose) draw_preview(f);
   if (formation_state != formation_choose && formation_cursor >= 1 && formation_cursor <= 5) {

@@ -2,6 +2,7 @@
 // The formation screen (base sub-mode 6): the idle residents as candidates, the five positions
 // of the formation ground (1 the main guard in the centre, 2-5 the reserves around it), the
 // guard card with the escort record's values and a preview of a pending change.
+struct ActInstance;
 struct HouseRecord;
 struct ItemData;
 
@@ -13,6 +14,9 @@ extern unsigned short formation_candidate;  // the highlighted candidate's monst
 constexpr unsigned short never_a_guard = 52;  // a monster the formation never lists
 
 extern int formation_row, formation_card_toggle;
+// The model beside the card: the highlighted candidate's, or the member's at the cursor while the
+// developer's card toggle shows it.
+extern ActInstance formation_card_model;
 void reset_formation_selection();
 void input_formation_screen();
 void draw_formation_screen();

@@ -196,7 +196,6 @@ void input_commands() {
           perform_command();
           return;
         }
-    return;
   }
   if (confirm_pressed()) perform_command();
 }
@@ -216,17 +215,23 @@ void input_demolish() {
     return;
   }
   if (grp_input.key_press(key_mouse1) && in_row) {
-    if (mouse_x > 304 && mouse_x < 341 && confirm_choice == 0) demolish_selected_house(true);
-    else if (mouse_x > 394 && mouse_x < 431 && confirm_choice == 1) back_to_commands(sfx_base_back);
-    return;
+    // OK answers only while highlighted, and ends the frame either way; Cancel only answers
+    // while highlighted. A click that answers nothing leaves the keys to be read.
+    if (mouse_x > 304 && mouse_x < 341) {
+      if (confirm_choice == 0) demolish_selected_house(true);
+      return;
+    }
+    if (mouse_x > 394 && mouse_x < 431 && confirm_choice == 1) {
+      back_to_commands(sfx_base_back);
+      return;
+    }
   }
   if (confirm_pressed()) {
     if (confirm_choice == 1) back_to_commands(sfx_base_back);
     else demolish_selected_house();
     return;
   }
-  if (grp_input.key_repeat(key_left)) confirm_choice = 0, mouse_keyboard_lock = 1, play_sfx(sfx_base_cursor, 0);
-  if (grp_input.key_repeat(key_right)) confirm_choice = 1, mouse_keyboard_lock = 1, play_sfx(sfx_base_cursor, 0);
+  move_yes_no_choice(&confirm_choice, YesNoArrows::jump);
 }
 
 void input_upgrade() {
@@ -276,7 +281,9 @@ void release_workers(HouseRecord* h, bool by_mouse) {
   for (int n = 1; n <= std::min(h->capacity, 10) && h->resident_count > 0; ++n) {
     if (release_worker(h, n)) continue;
     if (by_mouse) {
-      std::snprintf(base_tooltip, sizeof base_tooltip, "\xC4\xC0\xA9\xF1 %s \xA4\xBA \xB2\xC4%d\xAD\xD3 \xA9\xC7\xAA\xAB\xA5\x58\xBF\xF9", house_kind_name(h->kind), n - 1);  // 釋放 %s 內 第%d個 怪物出錯
+      char text[sizeof base_tooltip];
+      std::snprintf(text, sizeof text, "\xC4\xC0\xA9\xF1 %s \xA4\xBA \xB2\xC4%d\xAD\xD3 \xA9\xC7\xAA\xAB\xA5\x58\xBF\xF9", house_kind_name(h->kind), n - 1);  // 釋放 %s 內 第%d個 怪物出錯
+      show_bar_message(text);
       continue;
     }
     char text[96];
@@ -522,5 +529,5 @@ void houses_tooltip() {
         std::snprintf(base_tooltip, sizeof base_tooltip, "%s", house_command_names[house_commands[i].name]);
     return;
   }
-  if (!hud_name_at(mouse_x, mouse_y)) base_tooltip[0] = 0;
+  if (!hud_name_at(mouse_x, mouse_y)) empty_base_tooltip();
 }

@@ -140,7 +140,7 @@ int equipped_slot() {
 void unequip_selected() {
   const int slot = equipped_slot();
   if (slot < 0 || !unequip_party_magic(party_magic[slot].object)) {
-    std::snprintf(base_tooltip, sizeof base_tooltip, "%s", "\xB8\xD1\xB0\xA3\xAAk\xB3N\xA5\xA2\xB1\xD1");  // 解除法術失敗
+    show_bar_message("\xB8\xD1\xB0\xA3\xAAk\xB3N\xA5\xA2\xB1\xD1");  // 解除法術失敗
     play_sfx(sfx_base_refused, 0);
     return;
   }
@@ -153,7 +153,7 @@ void unequip_selected() {
 void replace_selected() {
   const int slot = equipped_slot();
   if (slot < 0 || !party_magic[slot].object) {
-    std::snprintf(base_tooltip, sizeof base_tooltip, "%s", "\xAAk\xB3N\xB4\xC0\xB4\xAB\xBF\xF9\xBB~");  // 法術替換錯誤
+    show_bar_message("\xAAk\xB3N\xB4\xC0\xB4\xAB\xBF\xF9\xBB~");  // 法術替換錯誤
     play_sfx(sfx_base_refused, 0);
     return;
   }

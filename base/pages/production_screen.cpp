@@ -106,7 +106,10 @@ int production_held(std::uint16_t object, bool worn_too) {
   return held;
 }
 
-void list_production_recipes(ProductionScreen& s, const ProductionFamily& f) {
+namespace {
+
+// One pass over the family's recipes: the rows and the piece record; the row count.
+int pass_recipes(ProductionScreen& s, const ProductionFamily& f) {
   s.rows.clear();
   select_maps_recipe(f.recipe_category);
   int n = 0;
@@ -135,6 +138,13 @@ void list_production_recipes(ProductionScreen& s, const ProductionFamily& f) {
       s.piece = record;
     }
   }
+  return n;
+}
+
+}  // namespace
+
+void list_production_recipes(ProductionScreen& s, const ProductionFamily& f) {
+  const int n = pass_recipes(s, f);
   if (s.opening) {
     // A top row kept from a longer list of the family is brought back, and the pass run again
     // on the page it shows.
@@ -142,8 +152,7 @@ void list_production_recipes(ProductionScreen& s, const ProductionFamily& f) {
     const int top = std::clamp(s.top, 0, std::max(0, n - production_page_rows));
     if (top != s.top) {
       s.top = top;
-      list_production_recipes(s, f);
-      return;
+      pass_recipes(s, f);
     }
   }
   if (s.deliver == 1) {

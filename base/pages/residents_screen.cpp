@@ -75,7 +75,7 @@ void hover(int* row) {
 }
 
 bool hud_button() {
-  if (!grp_input.key_repeat(key_mouse1) || !click_top_bar(mouse_x, mouse_y)) return false;
+  if (!grp_input.key_repeat(key_mouse1) || !click_top_bar(mouse_x, mouse_y, true)) return false;
   residents_state = residents_list;
   return true;
 }
@@ -201,10 +201,11 @@ void input_exchange() {
   list_keys(rows_scroll(&exchange_row, &residents_top));
 }
 
-// The name, and the workplace text, of a row's monster.
-void row_texts(int row, char* name, std::size_t name_size, char* work, std::size_t work_size, bool* idle) {
+// The name, and the workplace text, of a row's monster; its dwelling is the one
+// find_row_resident gave (null for an exile; its slot in selected_slot).
+void row_texts(int row, const HouseRecord* home, char* name, std::size_t name_size, char* work, std::size_t work_size,
+               bool* idle) {
   ItemData d{};
-  const HouseRecord* home = find_row_resident(row);
   const std::uint16_t monster = home ? home->residents[selected_slot].monster : ExileList[row];
   *idle = false;
   std::snprintf(work, work_size, "%s", "\xAC\x79\xA9\xF1\xA4\xA4");  // 流放中
@@ -232,8 +233,8 @@ void draw_rows() {
   for (int i = residents_top; i < std::min(residents_total, residents_top + residents_page_rows); ++i) {
     const int row = i + 1, y = list_y + 54 + 25 * (i - residents_top);
     bool idle = false;
-    row_texts(row, name, sizeof name, work, sizeof work, &idle);
     const HouseRecord* home = find_row_resident(row);
+    row_texts(row, home, name, sizeof name, work, sizeof work, &idle);
     if (!home) {
       draw_bold(base_font_16, list_x + 27, y, "\xAC\x79\xA9\xF1\xA4\xA4", 15);  // 流放中
     } else if (first_resident_slot(home) == selected_slot) {
@@ -426,10 +427,10 @@ void draw_residents_screen() {
   const bool exchanging = residents_state == residents_exchange;
   if (!exchanging || residents_total > 1)
     draw_select_bar(list_x + 15, list_y + 22 + 25 * (exchanging ? exchange_row : residents_row), 260, 25, 0x78FFFFFF);
-  // Choosing a partner, the first row keeps its bar while it is in view.
+  // Choosing a partner, the first row keeps its bar while it is in view (over the partner's
+  // bar when the partner is the first row).
   const int first_in_view = residents_row + exchange_top - residents_top;
-  if (exchanging && residents_total > 1 && first_in_view >= 1 &&
-      first_in_view <= residents_page_rows && first_in_view != exchange_row)
+  if (exchanging && residents_total > 1 && first_in_view >= 1 && first_in_view <= residents_page_rows)
     draw_select_bar(list_x + 15, list_y + 22 + 25 * first_in_view, 260, 25, 0x78FFFFFF);
   const struct { int x, y; const char* text; } headings[] = {
       {list_x + 35, list_y + 20, "\xA6\xED\xB3\x42"}, {list_x + 105, list_y + 20, "\xA9\x7E\xA5\xC1\xBC\xC6"},

@@ -122,7 +122,7 @@ void input_choose(HouseRecord* w) {
   }
   if (grp_input.key_repeat(key_mouse1)) {
     if (click_scroll(idle_list(), mouse_x, mouse_y)) return;
-    if (mouse_x > idle_x + 20 && mouse_x < idle_x + 180 && residents_row > 0)
+    if (mouse_x > idle_x + 20 && mouse_x < idle_x + 180)
       for (int i = 0; i < visible; ++i)
         if (mouse_y > idle_y + 75 + 25 * i && mouse_y < idle_y + 100 + 25 * i) {
           take_idle_resident(w);
@@ -204,10 +204,10 @@ void draw_worker_cards(HouseRecord* w) {
   for (int i = 0; w && i < std::min(w->capacity, house_slot_count); ++i) {
     ItemData d{};
     if (!worker_record(w, i, &d)) continue;
-    draw_worker_model(i, d.object_id);
     base_font_12.set_advance(12);
     draw_text_at(base_font_12, card_x + 20 + 70 * i, card_y + 193, d.NAME, text_colours[18], GLYPH_BOLD_OUTLINE);
     base_font_12.set_advance(14);
+    draw_worker_model(i, d.object_id);
     if (i == worker_slot - 1 && worker_substate != workers_choose)
       draw_data_card(d, "\xA4\x75\xA7\x40\xA9\x7E\xA5\xC1\xB8\xEA\xAE\xC6", card_x, card_y);  // 工作居民資料
   }
@@ -239,10 +239,13 @@ void draw_idle_residents() {
     if (!idle_record(n, &d)) continue;
     std::snprintf(text, sizeof text, "%-8s", d.NAME);
     draw_bold(base_font_16, idle_x + 33, idle_y + 83 + 25 * (n - 1 - residents_top), text, 18);
-    if (n == highlighted_idle() && residents_row > 0 && worker_substate == workers_choose) {
-      draw_monster_model(&idle_model, d.object_id, base_model_qq, {6500, 550, 1800, -20, 3, false}, 0);
-      draw_data_card(d, "\xB6\xA2\xB8\x6D\xA9\x7E\xA5\xC1\xB8\xEA\xAE\xC6", card_x, card_y);  // 閒置居民資料
-    }
+  }
+  // The card is the highlighted resident's, the top plus the row: on the exit row of a scrolled
+  // list that is the one just above the visible rows.
+  ItemData d{};
+  if (worker_substate == workers_choose && idle_record(highlighted_idle(), &d)) {
+    draw_monster_model(&idle_model, d.object_id, base_model_qq, {6500, 550, 1800, -20, 3, false}, 0);
+    draw_data_card(d, "\xB6\xA2\xB8\x6D\xA9\x7E\xA5\xC1\xB8\xEA\xAE\xC6", card_x, card_y);  // 閒置居民資料
   }
 }
 
@@ -312,8 +315,7 @@ void exchange_highlighted_worker(HouseRecord* w) {
     return;
   }
   if (!release_worker_or_stay(w, worker_slot)) {
-    std::snprintf(base_tooltip, sizeof base_tooltip, "%s",
-                  "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
+    show_bar_message("\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
     play_sfx(sfx_base_refused, 0);
     return;
   }

@@ -224,12 +224,16 @@ int release_worker(HouseRecord* work, int n) {
 }
 
 int release_worker_or_stay(HouseRecord* work, int n) {
-  if (!work || n < 1 || n > slots_of(work)) return release_worker(work, n);
+  if (!work || n < 1 || n > slots_of(work) || !occupied(work, n - 1)) return release_worker(work, n);
   const ResidentSlot kept = work->residents[n - 1];
   const bool formation = work->kind == house_formation;
   const int position = formation ? formation_position(work, n - 1) : 0;
   const int count = work->resident_count;
   if (release_worker(work, n)) return 1;
+  // A worker without a home link of its own has nowhere to go back to: it is let go, and its
+  // slot is as free as after a release. Only one whose home has lost it is kept, so that no
+  // resident vanishes from the base.
+  if (!kept.link) return 1;
   work->residents[n - 1] = kept;
   if (formation) set_formation_position(work, n - 1, position);
   work->resident_count = count;

@@ -30,7 +30,8 @@ void assign_worker(HouseRecord* workplace, HouseRecord* dwelling, int slot);
 // its home slot was found. The caller closes the gap.
 int release_worker(HouseRecord* workplace, int n);
 // release_worker for an exchange or a withdrawal: when the worker's home does not know it, the
-// worker stays in its slot (monster, link, position, count) and the result is 0.
+// worker stays in its slot (monster, link, position, count) and the result is 0. A worker with
+// no home link is let go (sound 10, as release_worker) and the result is 1: its slot is free.
 int release_worker_or_stay(HouseRecord* workplace, int n);
 void compact_slots(HouseRecord* house);
 int promote_reserve(HouseRecord* formation);

@@ -125,8 +125,7 @@ int replace_master(int n) {
   if (!home || !hall) return -1;
   if (!release_worker_or_stay(hall, 1)) {
     // The old master stays, and so does its study.
-    std::snprintf(base_tooltip, sizeof base_tooltip, "%s",
-                  "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
+    show_bar_message("\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
     return 0;
   }
   const std::uint16_t spell = spell_of(home->residents[slot].monster);
@@ -139,7 +138,7 @@ int replace_master(int n) {
 int withdraw_master() {
   HouseRecord* hall = the_hall();
   if (!hall || hall->resident_count < hall->capacity) return 0;
-  if (release_worker(hall, 1)) compact_slots(hall);
+  if (release_worker_or_stay(hall, 1)) compact_slots(hall);
   add_magic_study(&current_study);
   current_study = MagicStudy{};
   return 1;
@@ -148,7 +147,7 @@ int withdraw_master() {
 int dismiss_idle_master() {
   HouseRecord* hall = the_hall();
   if (current_study.spell_id || !hall || hall->resident_count < hall->capacity) return 0;
-  if (release_worker(hall, 1)) compact_slots(hall);
+  if (release_worker_or_stay(hall, 1)) compact_slots(hall);
   return 1;
 }
 
@@ -167,6 +166,8 @@ int learn_spell(std::uint16_t spell) {
   if (node) {
     node->progress = node->goal;
     node->learned = 1;
+    // Only a study node ends the study: one not yet stored goes on under its master.
+    if (current_study.spell_id == spell) current_study = MagicStudy{};
   } else {
     ItemData s{};
     read_Item(spell, &s);
@@ -176,7 +177,6 @@ int learn_spell(std::uint16_t spell) {
     fresh.learned = 1;
     add_magic_study(&fresh);
   }
-  if (current_study.spell_id == spell) current_study = MagicStudy{};
   return 1;
 }
 

@@ -227,6 +227,53 @@ TEST_F(BaseCamp, TheGroundProbeKeepsTheHighestHit) {
   EXPECT_EQ(low.y, 100.0f);
 }
 
+// The probe tests the triangles of the collision cell under the point, cell (row, column) at
+// row x columns + column: on a grid of three columns and two rows whose every cell lists one
+// floor of its own height, each cell's middle finds its own floor.
+TEST_F(BaseCamp, TheGroundProbeTestsTheCellUnderThePoint) {
+  g3d_wld_free(&base_world);
+  auto grid = std::make_unique<CollArray>();
+  grid->nx = 3, grid->nz = 2;
+  grid->cell[0] = grid->cell[2] = 1000;
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    grid->lpColl.push_back({1, 0, i});
+    grid->lpTotFaceList.push_back(i);
+    const float y = 10.0f * float(i + 1);
+    base_world.Mask.lpCollTri.push_back({{0, y, 0}, {0, y, 4000}, {6000, y, 0}, {0, 1, 0}, y});
+  }
+  grid->face_total = 6;
+  base_world.lpCollArray = std::move(grid);
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 3; ++col) {
+      G3dVector p{500.0f + 1000.0f * float(col), 350, 500.0f + 1000.0f * float(row), 0};
+      ASSERT_EQ(probe_base_ground(&p, 0, 350, 0), 1) << row << "," << col;
+      EXPECT_EQ(p.y, 10.0f * float(row * 3 + col + 1)) << row << "," << col;
+    }
+  g3d_wld_free(&base_world);
+}
+
+// The grid is probed at (3600 + 300 column, 7000 - 300 row): over a floor that reaches ten units
+// past the probes of columns 0 and 5 and of rows 3 and 12, exactly the cells of columns 0-5 from
+// row 3 on are free.
+TEST_F(BaseCamp, TheGridIsProbedAtItsCellsProbePoints) {
+  g3d_wld_free(&base_world);
+  auto grid = std::make_unique<CollArray>();
+  grid->nx = grid->nz = 1;
+  grid->cell[0] = grid->cell[2] = 20000;
+  grid->lpColl = {{2, 0, 0}};
+  grid->lpTotFaceList = {0, 1};
+  grid->face_total = 2;
+  base_world.lpCollArray = std::move(grid);
+  const float x0 = 3600 - 10, x1 = 3600 + 300 * 5 + 10, z0 = 7000 - 300 * 12 - 10, z1 = 7000 - 300 * 3 + 10, y = 100;
+  base_world.Mask.lpCollTri.push_back({{x0, y, z0}, {x0, y, z1}, {x1, y, z0}, {0, 1, 0}, y});
+  base_world.Mask.lpCollTri.push_back({{x1, y, z1}, {x1, y, z0}, {x0, y, z1}, {0, 1, 0}, y});
+  probe_build_grid();
+  for (int r = 0; r < build_grid_rows; ++r)
+    for (int c = 0; c < build_grid_cols; ++c)
+      EXPECT_EQ(BuildGrid[r * build_grid_cols + c], r >= 3 && c <= 5 ? cell_free : cell_blocked) << r << "," << c;
+  g3d_wld_free(&base_world);
+}
+
 TEST_F(BaseCamp, EscapeLeavesAtOnceOrAsksWhileExilesWait) {
   for (bool exiles : {false, true}) {
     SavedGameMode = mode_menu;
@@ -247,6 +294,85 @@ TEST_F(BaseCamp, EscapeLeavesAtOnceOrAsksWhileExilesWait) {
     EXPECT_EQ(exile_count(), 0) << "exiles are lost on leaving";
     EXPECT_EQ(top_menu_cursor, 0);
   }
+}
+
+// Q and either Ctrl leave as Escape does.
+TEST_F(BaseCamp, QAndEitherCtrlLeaveTheBase) {
+  for (KeyCode key : {KeyCode(key_q), key_lctrl, key_rctrl}) {
+    SCOPED_TRACE(int(key));
+    SavedGameMode = mode_menu;
+    GameMode = mode_base_camp;
+    enter_base_camp();
+    press(key);
+    EXPECT_EQ(GameMode, mode_menu);
+  }
+}
+
+// The overview's held arrows turn the view a degree a frame, Left up and Right down; the
+// developer keys (flag 8005) move the view, give resources, set the tutorials and toggle the views.
+TEST_F(BaseCamp, TheOverviewsTurningAndDeveloperKeys) {
+  const BaseView start{100, 200, 300, 20, 34, 0, 8000, 8000};
+  const struct {
+    const char* name;
+    KeyCode key;
+    bool developer;
+    BaseView view;
+  } views[] = {
+      {"left", key_left, false, {100, 200, 300, 20, 35, 0, 8000, 8000}},
+      {"right", key_right, false, {100, 200, 300, 20, 33, 0, 8000, 8000}},
+      {"up", key_up, true, {100, 200, 300, 20.5f, 34, 0, 8000, 8000}},
+      {"down", key_down, true, {100, 200, 300, 19.5f, 34, 0, 8000, 8000}},
+      {"page up", key_page_up, true, {100, 200, 300, 20, 34, 0, 8050, 8050}},
+      {"page down", key_page_down, true, {100, 200, 300, 20, 34, 0, 7950, 7950}},
+      {"home", key_home, true, {100, 210, 300, 20, 34, 0, 8000, 8000}},
+      {"end", key_end, true, {100, 190, 300, 20, 34, 0, 8000, 8000}},
+      {"9", KeyCode(key_9), true, {110, 200, 300, 20, 34, 0, 8000, 8000}},
+      {"8", KeyCode(key_8), true, {90, 200, 300, 20, 34, 0, 8000, 8000}},
+      {"d, away from home", KeyCode(key_d), true, {100, 200, 300, 18, 34, 0, 8000, 8000}},
+      {"up without the flag", key_up, false, start},
+  };
+  for (const auto& c : views) {
+    SCOPED_TRACE(c.name);
+    c.developer ? set_flag(flag_developer_keys) : clear_flag(flag_developer_keys);
+    base_sub_mode = base_overview;
+    base_view = start;
+    base_home_view = {0, 0, 0, 18, 0, 0, 8000, 8000};
+    if (std::string(c.name) == "d, away from home") base_view.look_distance = base_view.distance = 9000;
+    press_together(input_base_camp, {c.key});
+    const BaseView& v = base_view;
+    EXPECT_EQ(std::vector<float>({v.x, v.y, v.z, v.pitch, v.yaw, v.roll, v.look_distance, v.distance}),
+              std::vector<float>({c.view.x, c.view.y, c.view.z, c.view.pitch, c.view.yaw, c.view.roll,
+                                  c.view.look_distance, c.view.distance}));
+  }
+  set_flag(flag_developer_keys);
+  base_view = start;
+  base_view.pitch = 45;
+  press_together(input_base_camp, {key_up});
+  EXPECT_EQ(base_view.pitch, 45.0f) << "at most 45";
+  base_view.pitch = 10;
+  press_together(input_base_camp, {key_down});
+  EXPECT_EQ(base_view.pitch, 10.0f) << "at least 10";
+  base_view = start;  // at the home distance: the top view
+  base_home_view.look_distance = base_home_view.distance = 8000;
+  press_together(input_base_camp, {KeyCode(key_d)});
+  EXPECT_EQ(base_view.pitch, 35.0f);
+  EXPECT_EQ(base_view.look_distance, 12000.0f);
+  press_together(input_base_camp, {KeyCode(key_x)});
+  EXPECT_EQ(party_money, 1000);
+  EXPECT_EQ(party_wood, 100);
+  EXPECT_EQ(party_metal, 100);
+  EXPECT_EQ(party_coal, 100);
+  press_together(input_base_camp, {KeyCode(key_c)});
+  for (int f = 70; f <= 76; ++f) EXPECT_TRUE(test_flag(f)) << f;
+  for (int f = 70; f <= 76; ++f) clear_flag(f);
+  const int text = base_debug_text, wire = base_collision_wire;
+  press_together(input_base_camp, {KeyCode(key_v)});
+  press_together(input_base_camp, {KeyCode(key_s)});
+  EXPECT_EQ(base_debug_text, !text);
+  EXPECT_EQ(base_collision_wire, !wire);
+  press_together(input_base_camp, {KeyCode(key_v)});
+  press_together(input_base_camp, {KeyCode(key_s)});
+  clear_flag(flag_developer_keys);
 }
 
 TEST_F(BaseCamp, EnteringSetsTheBaseUp) {

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "base/base_camp.h"
+#include "base/base_overview.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
 #include "base/pages/build_screen.h"
@@ -31,6 +34,7 @@
 #include "data/magic_study.h"
 #include "data/maps_db.h"
 #include "g3d/act_archive.h"
+#include "g3d/geometry.h"
 #include "g3d/grp3d_device.h"
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
@@ -54,6 +58,7 @@
 #include "tests/fixtures/ui_kit.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
+#include "ui/text_draw.h"
 #include "ui/window_frame.h"
 
 namespace {
@@ -67,7 +72,7 @@ struct FontRow {
   int size, advance;
 };
 const FontRow page_fonts[] = {{&base_font_20, 20, 20}, {&base_font_12, 12, 14}, {&base_font_14, 14, 14},
-                              {&base_font_16, 16, 18}, {&base_font_18, 18, 18}};
+                              {&base_font_15, 15, 15}, {&base_font_16, 16, 18}, {&base_font_18, 18, 18}};
 
 class BaseFrames : public BaseTest {
  protected:
@@ -145,6 +150,12 @@ class BaseFrames : public BaseTest {
       for (int x = x0; x < x1; ++x) out.push_back(f.pixels[std::size_t(y * 640 + x)]);
     return out;
   }
+  // The camera settled over the build grid's middle at the pitch and distance.
+  static void look_down_on_the_grid(float pitch, float distance) {
+    set_base_camera({base_origin_x, 350, base_origin_z, pitch, 0, 0, distance, distance});
+    for (int i = 0; i < 200; ++i) base_camera.update();
+    base_camera.apply_view();
+  }
   static void clear_screen() { renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0); }
   // The selection frames share one pulse; a test that drew frames draws on out of sight to the
   // end of the pulse's cycle, so that every test finds it as the program starts it.
@@ -174,6 +185,58 @@ TEST_F(BaseFrames, TheWorkersPageShowsTheHighlightedWorkersCard) {
   EXPECT_EQ(shop->skill_totals[1], 3);
   expect_reference("base_workers_card");
   finish_pulse_cycle(1);
+}
+
+// With the exit row highlighted the card is that of the resident at the top plus row 0: none at
+// the list's top, the one just above the visible rows once the list has scrolled.
+TEST_F(BaseFrames, TheExitRowOfAScrolledIdleListShowsTheCardAboveTheRows) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  selected_house_id = shop->id;
+  worker_substate = workers_choose;
+  residents_row = 0;
+  std::vector<std::uint16_t> heading[2];
+  for (int top : {0, 1}) {
+    residents_top = top;
+    clear_screen();
+    draw_workers_screen();
+    heading[top] = region(260 + 55, 42 + 235, 260 + 200, 42 + 255);  // "閒置居民資料"
+  }
+  clear_screen();
+  const std::vector<std::uint16_t> blank = region(260 + 55, 42 + 235, 260 + 200, 42 + 255);
+  EXPECT_EQ(heading[0], blank) << "no card at the list's top";
+  EXPECT_NE(heading[1], blank) << "the card of the resident above the rows";
+  residents_top = 0;
+}
+
+// A worker's data card names its kind from maps.dat at Q + (150, 298), right of the kind's
+// picture, as the same text drawn there alone; without a name there nothing is drawn there.
+TEST_F(BaseFrames, TheWorkersCardNamesItsKind) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  assign_worker(shop, home, 0);
+  selected_house_id = shop->id;
+  worker_substate = workers_remove;
+  worker_slot = 1;
+  auto name_place = [] { return region(260 + 150, 42 + 298, 260 + 200, 42 + 314); };
+  clear_screen();
+  const std::vector<std::uint16_t> blank = name_place();
+  draw_workers_screen();
+  EXPECT_EQ(name_place(), blank) << "no kind names";
+  fixtures::MapsDat db;
+  db.type_names.push_back({111, "beast"});
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  clear_screen();
+  draw_workers_screen();
+  const std::vector<std::uint16_t> drawn = name_place();
+  EXPECT_NE(drawn, blank) << "the kind's name";
+  clear_screen();
+  draw_bold(base_font_16, 260 + 150, 42 + 298, "beast", 15);
+  EXPECT_EQ(drawn, name_place()) << "bold, colour 15, at Q + (150, 298)";
+  finish_pulse_cycle(2);
 }
 
 TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
@@ -214,9 +277,7 @@ TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
 TEST_F(BaseFrames, ThePointerPicksACellOnlyWhenNoKeyMovedLast) {
   ASSERT_TRUE(ok_);
   const auto camera = base_camera;
-  set_base_camera({base_origin_x, 350, base_origin_z, 35, 0, 0, 8000, 8000});
-  for (int i = 0; i < 200; ++i) base_camera.update();
-  base_camera.apply_view();
+  look_down_on_the_grid(35, 8000);
   HouseRecord* h = add_house(house_weapons_1, 0, 0, 0, 0);
   // A pointer over some cell other than the anchor's.
   int px = -1, py = -1;
@@ -240,6 +301,182 @@ TEST_F(BaseFrames, ThePointerPicksACellOnlyWhenNoKeyMovedLast) {
   }
   base_sub_mode = top_menu_page = build_state = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  base_camera = camera;
+}
+
+// The pointer over the middle of cell (row, column) picks that cell and puts the house on it
+// (x0 - 1500 + 300 column, z0 + 1450 - 300 row); beside the grid, where a 15th column or a
+// column before the first would be, it picks nothing.
+TEST_F(BaseFrames, ThePointerPicksTheCellUnderItWithinTheGrid) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  HouseRecord* h = add_house(house_weapons_1, 0, 0, 0, 0);
+  auto screen_of = [](int row, int col) {
+    const G3dVector centre{base_origin_x - 2250 + 300 * col + 150, 351, base_origin_z + 1450 - 300 * row - 150, 1};
+    G3dVector out{};
+    g3d_project_point(&centre, &out);
+    return std::pair{int(std::lround(out.x)), int(std::lround(out.y))};
+  };
+  const struct { int row, col; bool picked; } cases[] = {
+      {0, 0, true}, {0, 13, true}, {8, 0, true}, {8, 13, true}, {6, 7, true}, {3, 14, false}, {5, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
+    const auto [x, y] = screen_of(c.row, c.col);
+    ASSERT_TRUE(x > 0 && x < 640 && y > 0 && y < 480) << x << "," << y;
+    h->grid_row = h->grid_col = -1;
+    h->pos.x = h->pos.z = 0;
+    pick_build_cell(h, x, y);
+    EXPECT_EQ(h->grid_row, c.picked ? c.row : -1);
+    EXPECT_EQ(h->grid_col, c.picked ? c.col : -1);
+    EXPECT_FLOAT_EQ(h->pos.x, c.picked ? base_origin_x - 1500 + 300 * c.col : 0);
+    EXPECT_FLOAT_EQ(h->pos.z, c.picked ? base_origin_z + 1450 - 300 * c.row : 0);
+  }
+  base_camera = camera;
+}
+
+// The three question boxes (leaving the base, building, demolishing over the houses page) and a
+// labelled dwelling's detail against reference frames; a second draw gives the same frame, so
+// each box sets its font's advance back after its own line.
+TEST_F(BaseFrames, TheQuestionBoxesAndTheHousesDetail) {
+  auto houses_on = [](const HouseRecord* h, int state) {
+    build_house_table();
+    house_table_top = 0;
+    for (int i = 0; i < house_table_rows; ++i)
+      if (house_table[std::size_t(i)].id == h->id) list_row = i + 1;
+    houses_state = state, confirm_choice = 1;
+  };
+  ASSERT_TRUE(ok_);
+  built_house(house_thatch, 8, 8);
+  HouseRecord* home = built_house(house_timber, 0, 0);
+  put(home, {wolf, bear});
+  const struct {
+    const char* reference;
+    std::function<void()> draw;
+  } cases[] = {
+      {"base_leave_confirm", [] { leave_choice = 1, draw_leave_confirm(); }},
+      {"base_build_confirm", [] { confirm_choice = 0, draw_build_confirm(); }},
+      {"base_houses_demolish", [home, houses_on] { houses_on(home, houses_demolish), draw_houses_panel(); }},
+      {"base_houses_detail", [home, houses_on] { houses_on(home, houses_commands), draw_houses_panel(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    clear_screen();
+    c.draw();
+    const test_support::Frame565 first = test_support::back_frame();
+    clear_screen();
+    c.draw();
+    EXPECT_TRUE(test_support::back_frame().pixels == first.pixels) << "the second draw differs";
+    expect_reference(c.reference);
+  }
+  houses_state = confirm_choice = leave_choice = 0;
+  list_row = 1;
+}
+
+// The overview's pick takes the record whose box the pointer meets nearest, whatever its place
+// in the lists; a landmark takes it from a house only when strictly nearer. The bar then names a
+// dwelling with its label and room, a workshop with its room, a landmark by its name.
+TEST_F(BaseFrames, TheOverviewPicksTheNearestRecordAndNamesIt) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  // Boxes about one point; a record's box is placed at (x + max x - 750, y, z + min z).
+  auto record = [](HouseRecord* h, float half) {
+    h->pos = {base_origin_x + 600, 0, base_origin_z + 150, 0};
+    h->rotation = 0;
+    h->act.box = {{-half, 0, -half, 0}, {half, 2 * half, half, 0}};
+    h->placed = h->built = 1;
+  };
+  HouseRecord* small = add_house(house_timber, 0, 0, 0, 0);
+  HouseRecord* big = add_house(house_weapons_1, 0, 0, 0, 0);
+  record(small, 100), record(big, 200);
+  small->label = 1, small->capacity = 3, small->resident_count = 2;
+  big->capacity = 2;
+  const G3dVector centre{base_origin_x + 150 - 750 + 600, 100, base_origin_z + 150 - 150 + 150, 1};
+  G3dVector screen{};
+  g3d_project_point(&centre, &screen);
+  mouse_x = int(std::lround(screen.x)), mouse_y = int(std::lround(screen.y));
+  ASSERT_TRUE(mouse_x > 0 && mouse_x < 640 && mouse_y > 0 && mouse_y < 480);
+  bool landmark = true;
+  EXPECT_EQ(pick_base_record(&landmark), big) << "the bigger box is met first";
+  EXPECT_FALSE(landmark);
+  pick_base_tooltip();
+  EXPECT_EQ(std::string(base_tooltip), std::string(house_kind_name(house_weapons_1)) + ": 0/2 ");
+  std::swap(house_list[0], house_list[1]);
+  EXPECT_EQ(pick_base_record(&landmark), big) << "whatever the order of the list";
+  big->act.box = {{-50, 0, -50, 0}, {50, 100, 50, 0}};  // now inside the dwelling's box
+  EXPECT_EQ(pick_base_record(&landmark), small);
+  pick_base_tooltip();
+  EXPECT_EQ(std::string(base_tooltip),
+            std::string(house_kind_name(house_timber)) + house_label_text(1) + ": 2/3 ");
+  HouseRecord* kite = add_landmark(1, 0, 0, 0, 0);
+  ASSERT_NE(kite, nullptr);
+  record(kite, 100);  // the dwelling's box: a tie
+  EXPECT_EQ(pick_base_record(&landmark), small) << "a tie keeps the house";
+  record(kite, 300);
+  EXPECT_EQ(pick_base_record(&landmark), kite);
+  EXPECT_TRUE(landmark);
+  clear_screen();
+  pick_base_tooltip();
+  EXPECT_STREQ(base_tooltip, landmark_name(1));
+  // The name is also drawn at the record's projected origin, moved by (-70, -50) in colour 24
+  // for a landmark and by (-70, -60) in colour 0 for a house.
+  auto drawn_as = [](const HouseRecord* h, int dy, int colour) {
+    const test_support::Frame565 picked = test_support::back_frame();
+    G3dVector origin{h->pos.x, h->pos.y, h->pos.z, 1}, at{};
+    g3d_project_point(&origin, &at);
+    clear_screen();
+    draw_text_at(base_font_16, int(at.x) - 70, int(at.y) + dy, base_tooltip, text_colours[colour], GLYPH_BOLD_OUTLINE);
+    return test_support::back_frame().pixels == picked.pixels;
+  };
+  EXPECT_TRUE(drawn_as(kite, -50, 24));
+  record(kite, 50);
+  clear_screen();
+  ASSERT_EQ(pick_base_record(&landmark), small);
+  pick_base_tooltip();
+  EXPECT_TRUE(drawn_as(small, -60, 0));
+  landmark_list.clear();
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+  base_camera = camera;
+}
+
+// The placing view: the free cells in yellow, a fitting footprint in blue and one that does not
+// fit in red, each on the grid and on the minimap (free, taken and blocked cells); the bar
+// tells the placing keys.
+TEST_F(BaseFrames, ThePlacingViewShowsTheFreeCellsTheFootprintsAndTheMinimap) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  for (int c = 0; c < 14; ++c) BuildGrid[c] = cell_blocked;  // the first row
+  built_house(house_thatch, 8, 8);                            // takes (8, 8) and (8, 9)
+  HouseRecord* fits = add_house(house_thatch, 0, 0, 0, 0);
+  fits->grid_row = 4, fits->grid_col = 2;
+  HouseRecord* blocked = add_house(house_thatch, 0, 0, 0, 0);
+  blocked->grid_row = 8, blocked->grid_col = 7;
+  build_minimap_on = 1;
+  mouse_x = 400, mouse_y = 300;
+  clear_screen();
+  draw_free_cells();
+  draw_build_minimap();
+  check_house_placement(fits);
+  EXPECT_EQ(placement_ok, 1);
+  check_house_placement(blocked);
+  EXPECT_EQ(placement_ok, 0);
+  build_placing_tooltip();
+  draw_text_at(base_font_16, 50, 455, base_tooltip, text_colours[14], GLYPH_BOLD_OUTLINE);
+  expect_reference("base_placing_view");
+  // M turns the minimap off and on again while placing.
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  mouse_keyboard_lock = 1;
+  for (int expected : {0, 1}) {
+    press_together(input_build_screen, {KeyCode(key_m)});
+    EXPECT_EQ(build_minimap_on, expected);
+  }
+  base_sub_mode = top_menu_page = build_state = 0;
+  build_minimap_on = 0;
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
   base_camera = camera;
 }
 
@@ -334,6 +571,32 @@ TEST_F(BaseFrames, TheArmedMemberHoldsItsHeldModel) {
   FreePolyMemory(255);
 }
 
+// The developer's card toggle shows the member at the cursor with its card and its model, as
+// a candidate's card is shown, in both states of the positions.
+TEST_F(BaseFrames, TheDeveloperCardOfAMemberStandsWithItsModel) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 1);  // the bear guards
+  build_escort_data();
+  int drawn = 0;
+  for (const int state : {formation_withdraw, formation_place}) {
+    for (const int toggle : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "state " << state << ", toggle " << toggle);
+      formation_card_model = ActInstance{};
+      formation_state = state, formation_cursor = 1, formation_card_toggle = toggle;
+      draw_formation_screen();
+      ++drawn;
+      EXPECT_EQ(formation_card_model.act, toggle ? bear : 0);
+    }
+  }
+  formation_card_toggle = 0;
+  formation_state = formation_choose;
+  formation_card_model = ActInstance{};
+  finish_pulse_cycle(drawn);
+}
+
 TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf, bear, fox});
@@ -348,6 +611,26 @@ TEST_F(BaseFrames, PlacingACandidateOnTheMainGuardPreviewsTheNewValues) {
   formation_cursor = 1;
   draw_formation_screen();
   expect_reference("base_formation_preview");
+  finish_pulse_cycle(1);
+}
+
+// Withdrawing the main guard of three previews the last reserve moved up: it counts whole in
+// the guard's place and no longer lends its quarter; the guard's quarter-free values go.
+TEST_F(BaseFrames, WithdrawingTheGuardPreviewsTheReserveThatMovesUp) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  ground->level = 3, ground->capacity = 3;
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 0);  // the wolf guards
+  add_formation_member(ground, 2, home, 1);  // the bear
+  add_formation_member(ground, 3, home, 2);  // the fox, the reserve that moves up
+  build_escort_data();
+  count_formation_candidates();
+  formation_state = formation_withdraw;
+  formation_cursor = 1;
+  draw_formation_screen();
+  expect_reference("base_formation_withdraw_preview");
   finish_pulse_cycle(1);
 }
 
@@ -421,24 +704,35 @@ TEST_F(BaseFrames, TheExchangeShowsBothRowsAndADwellingIsNamedOnItsFirstRowOnly)
   exchange_row = 1;
 }
 
-// Choosing the partner of the only row leaves the list without a bar; with a second row the
-// partner's bar is there as the list's own.
-TEST_F(BaseFrames, ChoosingAPartnerForTheOnlyRowDrawsNoBar) {
+// Choosing a partner: the only row has no bar; with a second row the partner's bar and the
+// first row's bar are both drawn, one over the other when the partner is the first row.
+TEST_F(BaseFrames, ChoosingAPartnerDrawsThePartnersBarAndTheFirstRowsBar) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf});
-  for (const bool two_rows : {false, true}) {
-    SCOPED_TRACE(two_rows ? "two rows" : "one row");
-    if (two_rows) put(home, {bear});
-    residents_row = exchange_row = 1;
-    std::vector<std::uint16_t> bars[2];
-    const int states[2] = {residents_list, residents_exchange};
-    for (int i = 0; i < 2; ++i) {
-      clear_screen();
-      residents_state = states[i];
-      draw_residents_screen();
-      bars[i] = region(25 + 255, 42 + 49, 25 + 275, 42 + 70);  // the bar's right end on row 1
-    }
-    EXPECT_EQ(bars[0] == bars[1], two_rows);
+  // The summed channels of the bar's right end on row 1 (no text there).
+  auto row_one_light = [] {
+    long sum = 0;
+    for (std::uint16_t p : region(25 + 255, 42 + 49, 25 + 275, 42 + 70)) sum += (p >> 11) + ((p >> 5) & 63) + (p & 31);
+    return sum;
+  };
+  const struct {
+    int rows, partner;
+    int versus_list;  // row 1's light against the list state's one bar: -1 darker, 0 same, 1 lighter
+  } cases[] = {{1, 1, -1}, {2, 2, 0}, {2, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows, partner " << c.partner);
+    if (c.rows == 2 && home->resident_count < 2) put(home, {bear});
+    residents_row = 1, exchange_row = c.partner;
+    residents_top = exchange_top = 0;
+    clear_screen();
+    residents_state = residents_list;
+    draw_residents_screen();
+    const long list = row_one_light();
+    clear_screen();
+    residents_state = residents_exchange;
+    draw_residents_screen();
+    const long exchange = row_one_light();
+    EXPECT_EQ((exchange > list) - (exchange < list), c.versus_list);
   }
   residents_state = residents_list;
 }

@@ -61,6 +61,36 @@ class BaseScene : public BaseTest {
   }
 };
 
+// An effect object is taken out of the list by its own operation, the others kept in order; one
+// that is not in the list (or none) changes nothing.
+TEST_F(BaseScene, AnEffectObjectIsRemovedByItself) {
+  BaseEffect* first = add_base_effect(2, 1, 0, 0, 0, nullptr, 0);
+  BaseEffect* second = add_base_effect(2, 2, 0, 0, 0, nullptr, 0);
+  BaseEffect* third = add_base_effect(2, 3, 0, 0, 0, nullptr, 0);
+  BaseEffect stranger{};
+  remove_base_effect(&stranger);
+  remove_base_effect(nullptr);
+  ASSERT_EQ(base_effect_list.size(), 3u);
+  remove_base_effect(second);
+  ASSERT_EQ(base_effect_list.size(), 2u);
+  EXPECT_EQ(base_effect_list.front().get(), first);
+  EXPECT_EQ(base_effect_list.back().get(), third);
+  EXPECT_EQ(base_effect_list.back()->pos.x, 3.0f);
+  remove_base_effect(first);
+  remove_base_effect(third);
+  EXPECT_TRUE(base_effect_list.empty());
+}
+
+// An effect whose animation cannot be had would never finish, and the houses page waits for its
+// end to raise the house: it is taken out at its first draw.
+TEST_F(BaseScene, AnEffectWhoseAnimationCannotBeHadEndsAtOnce) {
+  BaseEffect* e = add_base_effect(3, 0, 0, 0, 0, nullptr, 0);
+  e->act.act = 7999;  // no such animation
+  draw_base_effects();
+  EXPECT_TRUE(base_effect_list.empty());
+  EXPECT_EQ(has_base_effect(3), 0);
+}
+
 TEST_F(BaseScene, AHouseModelStandsByItsTurn) {
   HouseRecord h{};
   h.pos = {1000, 50, 2000, 0};

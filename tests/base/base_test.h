@@ -4,6 +4,7 @@
 // narrator role whose boxes carry the base's messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ constexpr std::uint16_t house_metal = 10, house_wood = 20, house_coal = 30, hous
 class BaseTest : public data_test::DataTest {
  protected:
   BaseTest() {
+    setenv("QORV_BACKEND", "headless", 1);  // the sounds and frames the tests read need no device
     std::vector<fixtures::ObjectRecord> objects;
     while (objects.size() < story_monster) objects.push_back(fixtures::ObjectRecord::empty_record());
     objects[wolf - 1] = fixtures::ObjectRecord().name("wolf").kind(111).level(3);
@@ -79,6 +81,16 @@ class BaseTest : public data_test::DataTest {
     input();
     grp_input.update_key(now + 1, key, 0);
     grp_input.update_key(now + 400, key, 0);
+  }
+  // One frame of a page's input with these keys (and buttons) pressed together.
+  static void press_together(void (*input)(), std::initializer_list<KeyCode> keys) {
+    static std::uint32_t clock = 1000;
+    const std::uint32_t now = clock += 1000;
+    for (KeyCode k : keys) grp_input.update_key(now, k, 0);
+    for (KeyCode k : keys) grp_input.update_key(now + 200, k, 1);
+    input();
+    for (KeyCode k : keys) grp_input.update_key(now + 201, k, 0);
+    for (KeyCode k : keys) grp_input.update_key(now + 600, k, 0);
   }
   // Replaces the object database with these records and the house kinds.
   void use_objects(std::vector<fixtures::ObjectRecord> objects) {

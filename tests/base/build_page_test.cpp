@@ -80,6 +80,29 @@ TEST_F(BuildPage, TurningKeepsTheAnchorAndChangesTheFootprint) {
   EXPECT_EQ(h->grid_row, 0) << "a step off the grid is undone";
 }
 
+// The arrows step the house a cell (300 units) and undo a step off the grid: at column 0 and
+// 13, row 0 and 12 the house stays where it is.
+TEST_F(BuildPage, TheArrowsStepTheHouseWithinTheGrid) {
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  const struct {
+    KeyCode key;
+    int row, col, to_row, to_col;
+  } cases[] = {{key_right, 5, 12, 5, 13}, {key_right, 5, 13, 5, 13}, {key_left, 5, 1, 5, 0}, {key_left, 5, 0, 5, 0},
+               {key_down, 11, 4, 12, 4},  {key_down, 12, 4, 12, 4},  {key_up, 1, 4, 0, 4},   {key_up, 0, 4, 0, 4}};
+  HouseRecord* h = placing(house_thatch, 0, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.key) << " from " << c.row << "," << c.col);
+    h->grid_row = c.row, h->grid_col = c.col;
+    h->pos.x = 1000, h->pos.z = 1000;
+    mouse_keyboard_lock = 1;  // the pointer picks no cell
+    press(c.key);
+    EXPECT_EQ(h->grid_row, c.to_row);
+    EXPECT_EQ(h->grid_col, c.to_col);
+    EXPECT_FLOAT_EQ(h->pos.x, 1000 + 300.0f * float(c.to_col - c.col));
+    EXPECT_FLOAT_EQ(h->pos.z, 1000 - 300.0f * float(c.to_row - c.row));
+  }
+}
+
 TEST_F(BuildPage, PlacingOrConfirmingWithoutAHouseGoesBackToTheList) {
   base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
   for (int state : {build_placing, build_confirm}) {
@@ -155,6 +178,79 @@ TEST_F(BuildPage, TheConfirmsNoAnswersAClickOnlyWhenHighlighted) {
   EXPECT_EQ(build_state, build_placing);
   EXPECT_EQ(h->placed, 0);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The confirm's buttons answer a click within their edges (bounds exclusive): OK (305-342) builds,
+// Cancel (395-432) while highlighted goes back to placing, in the row y 310-345; a click on an
+// edge answers nothing.
+TEST_F(BuildPage, TheConfirmsButtonsAnswerWithinTheirEdges) {
+  const struct {
+    const char* where;
+    int x, y, choice;
+    bool built, back;
+  } cases[] = {
+      {"OK's first corner", 306, 311, 0, true, false},    {"OK's far corner", 341, 344, 0, true, false},
+      {"OK's left edge", 305, 320, 0, false, false},       {"OK's right edge", 342, 320, 0, false, false},
+      {"above OK", 320, 310, 0, false, false},            {"below OK", 320, 345, 0, false, false},
+      {"Cancel's first corner", 396, 311, 1, false, true}, {"Cancel's far corner", 431, 344, 1, false, true},
+      {"Cancel's left edge", 395, 320, 1, false, false},   {"Cancel's right edge", 432, 320, 1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    rich();
+    placing(house_weapons_1, 3, 3);
+    selected_kind = house_weapons_1;
+    base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+    build_state = build_confirm, confirm_choice = c.choice;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_build_screen, {key_mouse1});
+    EXPECT_EQ(base_sub_mode == base_overview, c.built);
+    EXPECT_EQ(build_state == build_placing, c.back);
+    reset_settlement();
+  }
+  base_sub_mode = top_menu_page = 0;
+  build_state = build_list;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A click in the confirm's button row that answers no button leaves the frame's keys to be
+// read; a click that answers ends the frame.
+TEST_F(BuildPage, AClickThatAnswersNoConfirmButtonLeavesTheFramesKeys) {
+  placing(house_weapons_1, 3, 3);
+  selected_kind = house_weapons_1;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+  const struct {
+    const char* where;
+    int x, choice_before, choice_after;
+  } cases[] = {{"between the buttons", 370, 0, 1}, {"on Cancel, OK highlighted", 410, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    build_state = build_confirm;
+    confirm_choice = c.choice_before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = 320;
+    mouse_keyboard_lock = 1;
+    press_together(input_build_screen, {key_mouse1, key_right});
+    EXPECT_EQ(build_state, build_confirm);
+    EXPECT_EQ(confirm_choice, c.choice_after);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// While placing, a cancel key is read in the frame of a confirm or a click as well: the house
+// being placed is dropped.
+TEST_F(BuildPage, ACancelInTheFrameOfAConfirmDropsThePlacing) {
+  HouseRecord* h = placing(house_thatch, 3, 3);
+  base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+  for (KeyCode confirm : {key_enter, key_mouse1}) {
+    SCOPED_TRACE(int(confirm));
+    h->active = 1;
+    build_state = build_placing, panels_settled = 1;
+    mouse_keyboard_lock = 1;
+    press_together(input_build_screen, {confirm, key_escape});
+    EXPECT_EQ(h->active, 0);
+    EXPECT_EQ(build_state, build_list);
+  }
 }
 
 TEST_F(BuildPage, CancellingThePlacementDropsTheUnpaidRecord) {

@@ -48,6 +48,16 @@ class Formation : public BaseTest {
     formation_state = formation_place;
     place_formation_candidate(ground_);
   }
+  // Withdraws the member at the position, or puts the candidate of row 1 there.
+  void change_member(int position, bool withdraw) {
+    if (!withdraw) {
+      place(1, position);
+      return;
+    }
+    formation_state = formation_withdraw;
+    formation_cursor = position;
+    withdraw_formation_member(ground_);
+  }
   HouseRecord* home_ = nullptr;
   HouseRecord* ground_ = nullptr;
 };
@@ -126,7 +136,7 @@ TEST_F(Formation, WithdrawingTheMainGuardOfThreeMovesTheLastReserveUp) {
 TEST_F(Formation, AMemberWhoseHomeIsLostStaysWhereItIs) {
   ground_->level = 2, ground_->capacity = 2;
   place(1, 1), place(1, 2);  // the wolf guards, the bear is the reserve at position 2
-  ground_->residents[0].link = 0;
+  ground_->residents[0].link = 98;
   ground_->residents[1].link = 99;
   const struct {
     int position;
@@ -135,23 +145,50 @@ TEST_F(Formation, AMemberWhoseHomeIsLostStaysWhereItIs) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "position " << c.position << (c.withdraw ? " withdrawn" : " replaced"));
     del_all_talkmsg();
-    if (c.withdraw) {
-      formation_state = formation_withdraw;
-      formation_cursor = c.position;
-      withdraw_formation_member(ground_);
-    } else {
-      place(1, c.position);  // the fox
+    change_member(c.position, c.withdraw);  // the fox comes in
+    if (!c.withdraw) {
       EXPECT_EQ(boxes(), std::vector<std::string>{"\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E!!%Q"});  // 交換怪物發生錯誤!!%Q
     }
     EXPECT_EQ(formation_state, formation_choose);
     EXPECT_EQ(ground_->resident_count, 2);
     EXPECT_EQ(ground_->residents[0].monster, wolf);
-    EXPECT_EQ(ground_->residents[0].link, 0);
+    EXPECT_EQ(ground_->residents[0].link, 98);
     EXPECT_EQ(formation_position(ground_, 0), 1);
     EXPECT_EQ(ground_->residents[1].monster, bear);
     EXPECT_EQ(ground_->residents[1].link, 99);
     EXPECT_EQ(formation_position(ground_, 1), 2);
     EXPECT_EQ(home_->residents[2].link, 0) << "the fox stays home";
+  }
+}
+
+// A member with no home link of its own is let go as any release lets it go (sound 10), and its
+// slot is free: a withdrawal closes the ranks, a replacement puts the newcomer there.
+TEST_F(Formation, AMemberWithoutAHomeLinkIsLetGo) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_no_worker});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    int position;
+    bool withdraw;
+    std::uint16_t guard;  // the main guard afterwards
+    int count;
+  } cases[] = {{1, true, bear, 1}, {1, false, fox, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.withdraw ? "withdrawn" : "replaced");
+    for (HouseRecord* h : {home_, ground_})
+      for (ResidentSlot& r : h->residents) r.link = 0;
+    for (ResidentSlot& r : ground_->residents) r.monster = 0;
+    ground_->resident_count = 0;
+    ground_->level = 2, ground_->capacity = 2;
+    place(1, 1), place(1, 2);  // the wolf guards, the bear is the reserve at position 2
+    ground_->residents[0].link = 0;
+    sounds.reset();
+    del_all_talkmsg();
+    change_member(c.position, c.withdraw);  // the fox, the one idle resident, comes in
+    EXPECT_EQ(boxes(), std::vector<std::string>{});
+    EXPECT_EQ(sounds.played(sfx_no_worker), 1);
+    EXPECT_EQ(ground_->resident_count, c.count);
+    EXPECT_EQ(ground_->residents[0].monster, c.guard);
+    EXPECT_EQ(formation_position(ground_, 0), 1);
   }
 }
 
@@ -291,6 +328,48 @@ TEST_F(Formation, ThePointerHighlightsARowUnlessAKeyMovedLast) {
     EXPECT_EQ(sounds.played(sfx_base_cursor), lock ? 0 : 1);
   }
   mouse_keyboard_lock = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The position boxes answer the pointer within their edges (bounds exclusive, offsets from the
+// position panel at (260, 42)); a click inside the panel but on no box still acts on the cursor.
+TEST_F(Formation, ThePositionBoxesAndThePanelAnswerThePointerWithinTheirEdges) {
+  ground_->level = 2, ground_->capacity = 2;
+  place(1, 1);
+  place(1, 2);  // the wolf guards, the bear stands at 2
+  ASSERT_EQ(ground_->resident_count, 2);
+  const struct {
+    const char* name;
+    int x, y, cursor;  // 0: the cursor stays where it was
+  } cases[] = {
+      {"1, first corner", 145 + 1, 91 + 1, 1},  {"1, far corner", 232 - 1, 181 - 1, 1},
+      {"2, first corner", 235 + 1, 8 + 1, 2},   {"2, far corner", 322 - 1, 98 - 1, 2},
+      {"3, first corner", 235 + 1, 168 + 1, 3}, {"3, far corner", 322 - 1, 258 - 1, 3},
+      {"4, first corner", 55 + 1, 168 + 1, 4},  {"4, far corner", 142 - 1, 258 - 1, 4},
+      {"5, first corner", 55 + 1, 8 + 1, 5},    {"5, far corner", 142 - 1, 98 - 1, 5},
+      {"left edge of 1", 145, 120, 0},          {"top edge of 3", 280, 168, 0},
+      {"between 4 and 5", 100, 130, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    formation_state = formation_withdraw;
+    const int before = c.cursor == 1 ? 2 : 1;
+    formation_cursor = before;
+    mouse_x = drag_anchor[0] = 260 + c.x, mouse_y = drag_anchor[1] = 42 + c.y;
+    mouse_keyboard_lock = 0;
+    input_formation_screen();
+    EXPECT_EQ(formation_cursor, c.cursor ? c.cursor : before);
+  }
+  // The panel (55-322, 8-258) takes the click: here the bear at the cursor withdraws.
+  formation_cursor = 2;
+  mouse_x = drag_anchor[0] = 260 + 55, mouse_y = drag_anchor[1] = 42 + 130;
+  press_into(input_formation_screen, key_mouse1);
+  EXPECT_EQ(ground_->resident_count, 2) << "on the panel's edge";
+  EXPECT_EQ(formation_state, formation_withdraw);
+  mouse_x = drag_anchor[0] = 260 + 56;
+  press_into(input_formation_screen, key_mouse1);
+  EXPECT_EQ(ground_->resident_count, 1) << "just inside the panel";
+  EXPECT_EQ(formation_state, formation_choose);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 

@@ -91,12 +91,20 @@ TEST_F(HouseRules, LabelsFillTheLowestGap) {
   }
 }
 
+// A kind, label or landmark outside its table has no name, rather than one read past the table.
+TEST_F(HouseRules, NamesOutsideTheirTablesAreEmpty) {
+  for (int kind : {-1, 0, 18, 1000}) EXPECT_STREQ(house_kind_name(kind), "") << kind;
+  for (int label : {-1, 22, 1000}) EXPECT_STREQ(house_label_text(label), "") << label;
+  for (int kind : {-1, 0, 6}) EXPECT_STREQ(landmark_name(kind), "") << kind;
+  EXPECT_STRNE(house_kind_name(17), "");
+  EXPECT_STRNE(landmark_name(5), "");
+}
+
 TEST_F(HouseRules, RemovalRefundsHalfOfWhatWasPaid) {
   HouseRecord* paid = built_house(house_weapons_1, 0, 0);
   paid->active = 0;
-  EXPECT_EQ(BuildGrid[0], cell_taken);
-  unmark_house_cells(paid);
   EXPECT_EQ(remove_inactive_house(), 1);
+  EXPECT_EQ(BuildGrid[0], cell_taken) << "the grid is the demolition's to free, not the removal's";
   EXPECT_EQ(party_money, house_money / 2) << "25 gives 12";
   EXPECT_EQ(party_metal, 5);
   EXPECT_EQ(party_wood, 10);
@@ -107,7 +115,6 @@ TEST_F(HouseRules, RemovalRefundsHalfOfWhatWasPaid) {
   EXPECT_EQ(party_money, 12) << "a cancelled placement refunds nothing";
   EXPECT_TRUE(house_list.empty());
   EXPECT_EQ(remove_inactive_house(), 0);
-  EXPECT_EQ(BuildGrid[0], cell_free);
 }
 
 TEST_F(HouseRules, PaymentIsAllOrNothing) {
@@ -221,11 +228,19 @@ TEST_F(HouseRules, LandmarksFollowTheirFlags) {
   EXPECT_EQ(add_landmark(2, 0, 0, 0, 0), nullptr) << "one of each kind";
   spawn_landmarks(13073);
   EXPECT_EQ(landmark_list.size(), 2u) << "the cottage stays away from that map";
-  // The kite stays while the first mechanism's flag is set.
+  // Each landmark stays while its keep flag is set: the kite while the first mechanism's flag
+  // (5) is, the mechanism house while the second's (6) is.
+  set_flag(flag_mechanism_0);
+  EXPECT_EQ(drop_landmark(), 0);
+  EXPECT_EQ(landmark_list.size(), 2u);
+  clear_flag(flag_mechanism_0);
   EXPECT_EQ(drop_landmark(), 1);
   ASSERT_EQ(landmark_list.size(), 1u);
   EXPECT_EQ(landmark_list[0]->kind, 2);
   EXPECT_EQ(drop_landmark(), 0);
+  clear_flag(flag_mechanism_1);
+  EXPECT_EQ(drop_landmark(), 1);
+  EXPECT_TRUE(landmark_list.empty());
   clear_flag(flag_landmark_kite);
   clear_flag(flag_landmark_cottage);
   clear_flag(flag_mechanism_1);

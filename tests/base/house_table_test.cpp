@@ -36,13 +36,20 @@ TEST_F(HouseTable, EveryHouseTheLimitsAllowHasARow) {
   EXPECT_EQ(house_table.back().label, 21);
 }
 
+// Two rows of one kind and label: each row's house is the one whose id the row holds, the
+// second row the one added second, after the top too.
 TEST_F(HouseTable, TheSelectedRowFindsItsHouseById) {
   HouseRecord* a = add_house(house_timber, 0, 0, 0, 0);
   HouseRecord* b = add_house(house_timber, 0, 0, 0, 0);
   b->label = a->label;  // two rows with one kind and label
   build_house_table();
+  list_row = 1;
+  EXPECT_EQ(house_of_selected_row(), a);
   list_row = 2;
-  EXPECT_EQ(house_of_selected_row(), house_table[1].id == a->id ? a : b);
+  EXPECT_EQ(house_of_selected_row(), b);
+  house_table_top = 1, list_row = 1;
+  EXPECT_EQ(house_of_selected_row(), b);
+  house_table_top = 0;
   list_row = 3;
   EXPECT_EQ(house_of_selected_row(), nullptr);
   list_row = 1;

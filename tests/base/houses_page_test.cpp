@@ -153,6 +153,12 @@ TEST_F(HousesPage, AFailedWorkerReleaseIsToldInTheBarOnTheMouseAndInABoxOnTheKey
     put(shop, {wolf});
     select(shop);
     demolish_selected_house(by_mouse);
+    // The bar is read after the frame's own bar update, the mouse over nothing it names, with
+    // the commands the frame's draw lists for the row highlighted now.
+    fill_house_commands(house_thatch);
+    base_sub_mode = base_top_menu, top_menu_page = page_houses;
+    mouse_x = 320, mouse_y = 240;
+    update_base_tooltip();
     EXPECT_EQ(shop->active, 0);
     if (by_mouse) {
       EXPECT_EQ(std::string(base_tooltip), failed);
@@ -162,7 +168,15 @@ TEST_F(HousesPage, AFailedWorkerReleaseIsToldInTheBarOnTheMouseAndInABoxOnTheKey
       EXPECT_EQ(boxes(), (std::vector<std::string>{failed + "!%Q", done}));
     }
   }
-  base_tooltip[0] = 0;
+  // A name under the mouse takes the bar over; after it the bar empties as usual.
+  mouse_x = top_bar_edges[page_build] + 5, mouse_y = 10;
+  update_base_tooltip();
+  EXPECT_STREQ(base_tooltip, "\xAB\xD8\xB3\x79");  // 建造
+  mouse_x = 320, mouse_y = 240;
+  update_base_tooltip();
+  EXPECT_STREQ(base_tooltip, "");
+  mouse_x = mouse_y = 0;
+  clear_house_commands();
 }
 
 TEST_F(HousesPage, UpAndDownInTheListMoveWithTheCursorSound) {
@@ -227,6 +241,110 @@ TEST_F(HousesPage, TheDemolishBoxsYesAndNoOnTheMouse) {
   mouse_x = mouse_y = 0;
 }
 
+// The demolish box's buttons answer a click within their edges (bounds exclusive): OK (304-341)
+// while highlighted demolishes, Cancel (394-431) while highlighted goes back to the commands, in
+// the row y 310-345; a click on an edge answers nothing.
+TEST_F(HousesPage, TheDemolishBoxsButtonsAnswerWithinTheirEdges) {
+  const struct {
+    const char* where;
+    int x, y, choice;
+    int state;  // after the click
+    int active;
+  } cases[] = {
+      {"OK's first corner", 305, 311, 0, houses_list, 0},
+      {"OK's far corner", 340, 344, 0, houses_list, 0},
+      {"OK's left edge", 304, 320, 0, houses_demolish, 1},
+      {"OK's right edge", 341, 320, 0, houses_demolish, 1},
+      {"below OK", 320, 345, 0, houses_demolish, 1},
+      {"Cancel's first corner", 395, 311, 1, houses_commands, 1},
+      {"Cancel's far corner", 430, 344, 1, houses_commands, 1},
+      {"Cancel's left edge", 394, 320, 1, houses_demolish, 1},
+      {"Cancel's right edge", 431, 320, 1, houses_demolish, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    built_house(house_thatch, 0, 0);
+    HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = c.choice;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, {key_mouse1});
+    EXPECT_EQ(houses_state, c.state);
+    EXPECT_EQ(shop->active, c.active);
+    reset_settlement();
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A click in the demolish box's button row that answers no button leaves the frame's keys to be
+// read; a click on OK while Cancel is highlighted ends the frame.
+TEST_F(HousesPage, AClickThatAnswersNoDemolishButtonLeavesTheFramesKeys) {
+  built_house(house_thatch, 0, 0);
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  const struct {
+    const char* where;
+    int x, choice_before;
+    KeyCode key;
+    int choice_after;
+  } cases[] = {{"between the buttons", 370, 1, key_left, 0},
+               {"on Cancel, OK highlighted", 410, 0, key_right, 1},
+               {"on OK, Cancel highlighted", 320, 1, key_left, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = c.choice_before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = 320;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, {key_mouse1, c.key});
+    EXPECT_EQ(houses_state, houses_demolish);
+    EXPECT_EQ(confirm_choice, c.choice_after);
+    EXPECT_EQ(shop->active, 1);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A click in the commands state that hits no row, command or button leaves the frame's keys to
+// be read: Enter performs the highlighted command.
+TEST_F(HousesPage, AStrayClickAmongTheCommandsLeavesTheFramesKeys) {
+  built_house(house_thatch, 0, 0);
+  HouseRecord* home = built_house(house_timber, 4, 4);
+  select(home);
+  fill_house_commands(house_timber);  // demolish only
+  houses_state = houses_commands, house_command = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  mouse_keyboard_lock = 1;
+  press_together(input_houses_screen, {key_mouse1, key_enter});
+  EXPECT_EQ(houses_state, houses_demolish);
+  clear_house_commands();
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// An empty slot holds nobody who works elsewhere: a link left in it does not stop the dwelling
+// from being demolished.
+TEST_F(HousesPage, ALinkLeftInAnEmptySlotDoesNotKeepADwelling) {
+  built_house(house_thatch, 0, 0);
+  HouseRecord* home = built_house(house_timber, 4, 4);
+  put(home, {fox});
+  home->residents[1].link = 9;
+  select(home);
+  demolish_selected_house();
+  EXPECT_EQ(home->active, 0);
+}
+
+// Clearing the commands also empties their count: with no house drawn, no command of the last
+// one is offered to the keys, the icons or the bar.
+TEST_F(HousesPage, ClearedCommandsOfferNothing) {
+  fill_house_commands(house_weapons_1);
+  ASSERT_EQ(house_command_count, 3);
+  clear_house_commands();
+  EXPECT_EQ(house_command_count, 0);
+  for (const HouseCommand& c : house_commands) EXPECT_EQ(c.icon, 0);
+  houses_state = houses_commands, house_command = 1;
+  press(key_enter);
+  EXPECT_EQ(houses_state, houses_commands) << "Enter performs nothing";
+}
+
 TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {
   rich();
   HouseRecord* ground = built_house(house_formation, 0, 0);
@@ -284,13 +402,109 @@ TEST_F(HousesPage, TheCommandIconsNameThemselvesWithinTheirEdges) {
   house_command_count = 0;
 }
 
+// Each kind's commands: their icon frames in order, and the name each icon gives the bar.
+TEST_F(HousesPage, EachKindHasItsCommands) {
+  const std::string demolish = "\xA9\xEE\xB0\xA3", produce = "\xA5\xCD\xB2\xA3", staff = "\xB0\x74\xB8\x6D",
+                    upgrade = "\xA4\xC9\xAF\xC5", train = "\xAD\xD7\xBD\x6D", magic = "\xAA\x6B\xB3\x4E";
+  const struct {
+    int kind;
+    std::vector<int> icons;
+    std::vector<std::string> names;
+  } cases[] = {{house_thatch, {20}, {demolish}},
+               {house_timber, {20}, {demolish}},
+               {house_brick, {20}, {demolish}},
+               {house_weapons_1, {11, 14, 20}, {produce, staff, demolish}},
+               {house_treasure_3, {11, 14, 20}, {produce, staff, demolish}},
+               {house_formation, {14, 17, 20}, {staff, upgrade, demolish}},
+               {house_training, {23, 17, 26, 20}, {train, upgrade, magic, demolish}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fill_house_commands(c.kind);
+    ASSERT_EQ(house_command_count, int(c.icons.size()));
+    for (int i = 0; i < house_command_count; ++i) {
+      EXPECT_EQ(house_commands[i].icon, c.icons[std::size_t(i)]) << i;
+      mouse_x = 260 + 39 + 30 * i, mouse_y = 42 + 20;
+      houses_tooltip();
+      EXPECT_EQ(std::string(base_tooltip), c.names[std::size_t(i)]) << i;
+    }
+  }
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+  clear_house_commands();
+}
+
+// Away from the command icons the houses page's bar names the top bar's buttons and fields
+// under the pointer, and empties otherwise.
+TEST_F(HousesPage, TheBarNamesTheTopBarAwayFromTheCommands) {
+  fill_house_commands(house_weapons_1);
+  const struct { int x, y; const char* name; } cases[] = {
+      {60 + 5, 10, "\xAB\xD8\xB3\x79"},    // 建造
+      {160 + 24, 29, "\xAB\xCE\xAA\xD9"},  // 屋舍
+      {260 - 23, 7, "\xAA\xF7\xBF\xFA"},   // 金錢
+      {538 - 5, 24, "\xA4\x48\xA4\x66"},   // 人口
+      {160 + 25, 10, ""},
+      {400, 300, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    std::snprintf(base_tooltip, sizeof base_tooltip, "old");
+    mouse_x = c.x, mouse_y = c.y;
+    houses_tooltip();
+    EXPECT_STREQ(base_tooltip, c.name);
+  }
+  mouse_x = mouse_y = 0;
+  clear_house_commands();
+}
+
+// The houses list's scroll bar and Page keys over twelve rows, nine shown: the arrows step the
+// row and, past the page, the top; the track below and above the thumb and the Page keys page
+// by nine, the top kept within the list; each bar action plays the cursor sound.
+TEST_F(HousesPage, TheListsScrollBarAndPageKeys) {
+  for (int i = 0; i < 12; ++i) built_house(house_thatch, (i / 4) * 3, (i % 4) * 3);
+  build_house_table();
+  ASSERT_EQ(house_table_rows, 12);
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  const int bar_x = 27 + 198;
+  const struct {
+    const char* name;
+    KeyCode key;
+    int y;  // the click's y on the bar (the mouse button's cases)
+    int top, row, to_top, to_row;
+  } cases[] = {
+      {"down arrow at the page's end", key_mouse1, 42 + 360, 0, 9, 1, 9},
+      {"down arrow at the list's end", key_mouse1, 42 + 360, 3, 9, 3, 9},
+      {"up arrow at the page's top", key_mouse1, 42 + 60, 1, 1, 0, 1},
+      {"up arrow within the page", key_mouse1, 42 + 60, 0, 5, 0, 4},
+      {"track below the thumb", key_mouse1, 42 + 320, 0, 2, 3, 2},
+      {"track above the thumb", key_mouse1, 42 + 100, 3, 2, 0, 2},
+      {"Page Down with more than a page below", key_page_down, 0, 0, 2, 3, 2},
+      {"Page Down on the last page", key_page_down, 0, 3, 2, 3, 9},
+      {"Page Up below the top", key_page_up, 0, 3, 5, 0, 5},
+      {"Page Up at the top", key_page_up, 0, 0, 5, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    houses_state = houses_list;
+    house_table_top = c.top, list_row = c.row;
+    mouse_x = drag_anchor[0] = c.key == key_mouse1 ? bar_x : 600;
+    mouse_y = drag_anchor[1] = c.key == key_mouse1 ? c.y : 450;
+    mouse_keyboard_lock = 1;
+    sounds.reset();
+    press_together(input_houses_screen, {c.key});
+    EXPECT_EQ(house_table_top, c.to_top);
+    EXPECT_EQ(list_row, c.to_row);
+    EXPECT_EQ(houses_state, houses_list);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), 1);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
   const struct {
     int kind, sub_mode, recipe_key;
-  } cases[] = {{house_weapons_1, base_weapons, 1},
-               {house_armour_2, base_armour, 2},
-               {house_items_3, base_items, 3},
-               {house_treasure_1, base_treasures, 1}};
+  } cases[] = {{4, base_weapons, 1}, {5, base_weapons, 2},  {6, base_weapons, 3},    {7, base_armour, 1},
+               {8, base_armour, 2},  {9, base_armour, 3},   {10, base_items, 1},     {11, base_items, 2},
+               {12, base_items, 3},  {13, base_treasures, 1}, {14, base_treasures, 2}, {15, base_treasures, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     reset_settlement();

@@ -346,6 +346,45 @@ TEST_F(Production, TheCursorFollowsAnOrderedPieceOfLevelZeroWhenARowAboveItVanis
   EXPECT_EQ(bag(stone), 0) << "not the next piece's";
 }
 
+// The list pass keeps the ordered piece (row 16 of 20) under the cursor: an unaffordable one
+// moves the page under the cursor's row; an affordable one moves the cursor, the page following
+// when the cursor would leave it (to row 12 below, row 1 above).
+TEST_F(Production, TheListFollowsTheOrderedPieceAcrossPages) {
+  fixtures::MapsDat db;
+  std::vector<std::uint16_t> ids(15, herb);
+  ids.push_back(rare);
+  for (int i = 0; i < 4; ++i) ids.push_back(herb);
+  db.recipes[1] = {{1, recipe_flag, ids}};
+  close_maps_data();
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  party_money = 50;
+  ProductionScreen& s = production_screen(base_weapons);
+  const ProductionFamily& f = production_family(base_weapons);
+  s.top = 15, s.cursor = 1;
+  list_production_recipes(s, f);
+  ASSERT_EQ(s.piece.object_id, rare);
+  open_production_order(s, f);
+  ASSERT_EQ(s.quantity, 1);
+  const struct {
+    const char* name;
+    int money, top, cursor, to_top, to_cursor;
+  } cases[] = {{"unaffordable, cursor on row 4", 0, 0, 4, 12, 4},
+               {"affordable, below the page", 1000, 0, 1, 4, 12},
+               {"affordable, above the page", 1000, 17, 1, 15, 1},
+               {"affordable, on the page", 1000, 10, 1, 10, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    party_money = c.money;
+    s.top = c.top, s.cursor = c.cursor;
+    list_production_recipes(s, f);
+    EXPECT_EQ(s.top, c.to_top);
+    EXPECT_EQ(s.cursor, c.to_cursor);
+    EXPECT_EQ(s.piece.object_id, rare);
+  }
+  cancel_production_order(s);
+}
+
 TEST_F(Production, AKeptTopRowIsBroughtBackInsideAShorterListWhenTheScreenOpens) {
   party_money = 50;
   ProductionScreen& s = production_screen(base_weapons);
@@ -359,6 +398,97 @@ TEST_F(Production, AKeptTopRowIsBroughtBackInsideAShorterListWhenTheScreenOpens)
   EXPECT_EQ(s.top, 0);
   EXPECT_EQ(s.cursor, 2);
   EXPECT_EQ(s.piece.object_id, rare) << "the first pass shows the page it brought back";
+}
+
+// The order panel at P (215, 160) on the mouse: confirm and cancel answer only on their
+// highlighted button (another click there ends the frame), plus and minus change the quantity;
+// Left and Right move the highlight within the two buttons.
+TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
+  base_sub_mode = base_weapons;
+  const struct {
+    const char* name;
+    int button, x, y;
+    int state, quantity;
+  } cases[] = {{"confirm, highlighted", 0, 215 + 80, 160 + 180, production_done, 1},
+               {"confirm, not highlighted", 1, 215 + 80, 160 + 180, production_order, 1},
+               {"cancel, highlighted", 1, 215 + 170, 160 + 180, production_list, 0},
+               {"cancel, not highlighted", 0, 215 + 170, 160 + 180, production_order, 1},
+               {"plus", 0, 215 + 220, 160 + 140, production_order, 2},
+               {"minus", 0, 215 + 130, 160 + 140, production_order, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    del_all_talkmsg();
+    free_item_list(&party_bag);
+    party_money = 100;
+    give(herb, 3);
+    ProductionScreen& s = weapons_on(1);
+    open_production_order(s, production_family(base_weapons));
+    ASSERT_EQ(s.state, production_order);
+    if (std::string(c.name) == "minus") production_plus(s);
+    s.panel_button = c.button;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_production_screen, {key_mouse1});
+    EXPECT_EQ(s.state, c.state);
+    EXPECT_EQ(s.quantity, c.quantity);
+    if (c.state == production_done)
+      EXPECT_EQ(boxes(), std::vector<std::string>{"\xA7\xB9\xA6\xA8 %C9sword%C0 X 1%Q"});  // 完成
+    if (s.state == production_order) cancel_production_order(s);
+    s.state = production_list;
+  }
+  ProductionScreen& s = weapons_on(1);
+  free_item_list(&party_bag);
+  party_money = 100;
+  give(herb, 3);
+  open_production_order(s, production_family(base_weapons));
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 20;
+  const struct { KeyCode key; int button; } steps[] = {{key_right, 1}, {key_right, 1}, {key_left, 0}, {key_left, 0}};
+  for (const auto& step : steps) {
+    press_together(input_production_screen, {step.key});
+    EXPECT_EQ(s.panel_button, step.button);
+  }
+  cancel_production_order(s);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// F1 in the list switches the detail between the piece's help and its info, and back.
+TEST_F(Production, F1SwitchesTheDetailsText) {
+  base_sub_mode = base_weapons;
+  ProductionScreen& s = weapons_on(1);
+  const int help = s.help;
+  press_together(input_production_screen, {key_f1});
+  EXPECT_EQ(s.help, !help);
+  press_together(input_production_screen, {key_f1});
+  EXPECT_EQ(s.help, help);
+}
+
+// The treasures' confirmation box: its yes button confirms the order, its no button cancels
+// it and gives the payment back.
+TEST_F(Production, TheTreasuresBoxConfirmsOrCancels) {
+  base_sub_mode = base_treasures;
+  production_recipe_key = 1;
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    del_all_talkmsg();
+    party_money = 30;
+    ProductionScreen& s = production_screen(base_treasures);
+    s = ProductionScreen{};
+    s.cursor = 1;
+    list_production_recipes(s, production_family(base_treasures));
+    ASSERT_EQ(s.piece.object_id, treasure);
+    open_production_order(s, production_family(base_treasures));
+    ASSERT_EQ(s.state, production_order);
+    ASSERT_EQ(party_money, 20);
+    s.panel_button = yes ? 0 : 1;
+    mouse_x = drag_anchor[0] = 215 + (yes ? 60 : 150), mouse_y = drag_anchor[1] = 280 + 70;
+    mouse_keyboard_lock = 1;
+    press_together(input_production_screen, {key_mouse1});
+    EXPECT_EQ(s.state, yes ? production_done : production_list);
+    EXPECT_EQ(party_money, yes ? 20 : 30);
+    // The treasure's completion names it alone, without a count.
+    EXPECT_EQ(boxes(), yes ? std::vector<std::string>{"\xA7\xB9\xA6\xA8 %C9bell%C0%Q"} : std::vector<std::string>{});
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 }  // namespace

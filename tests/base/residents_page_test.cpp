@@ -122,6 +122,32 @@ TEST_F(ResidentsPage, TheExchangeMatrix) {
   }
 }
 
+// Choosing the partner: the pointer highlights a row and a click there exchanges it with the
+// first row (the list comes back on row 1 with sound 30); Down moves the partner's highlight;
+// Escape goes back to the command box with sound 31.
+TEST_F(ResidentsPage, ThePartnerIsChosenByThePointerOrTheKeys) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open, sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  residents_total = 5;
+  residents_state = residents_exchange, residents_row = 1, exchange_row = 1, exchange_top = 0;
+  mouse_keyboard_lock = 1;
+  press_together(input_residents_screen, {key_down});
+  EXPECT_EQ(exchange_row, 2);
+  mouse_keyboard_lock = 0;
+  mouse_x = drag_anchor[0] = 25 + 100, mouse_y = drag_anchor[1] = 42 + 47 + 25 * 3 + 12;  // row 4
+  press_together(input_residents_screen, {key_mouse1});
+  EXPECT_EQ(monster_of(1), bear) << "the first dwelling's wolf";
+  EXPECT_EQ(monster_of(4), wolf) << "the second dwelling's bear";
+  EXPECT_EQ(residents_state, residents_list);
+  EXPECT_EQ(exchange_row, 1);
+  EXPECT_EQ(sounds.played(sfx_base_open), 1);
+  residents_state = residents_exchange;
+  press_together(input_residents_screen, {key_escape});
+  EXPECT_EQ(residents_state, residents_commands);
+  EXPECT_EQ(sounds.played(sfx_base_back), 1);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(ResidentsPage, AWorkerExchangedWithAnExileLeavesItsWorkshop) {
   HouseRecord* shop = built_house(house_weapons_1, 9, 0);
   assign_worker(shop, first_, 0);
@@ -233,6 +259,40 @@ TEST_F(ResidentsPage, TheDrawCountsTheExilesFromTheirEntries) {
   draw_residents_screen();
   EXPECT_EQ(exile_count(), 2) << "up to the first empty entry";
   EXPECT_EQ(residents_total, 7);
+}
+
+// The pointer's boxes in the command box (entry k at box (55-155, 15 + 35k to 45 + 35k), the box
+// at (200, 200)) and in the expel box (yes at box x 54-91, no at 144-181, y 60-95, the box at
+// (250, 250)), bounds exclusive: a click just inside a box answers it, one on its edge nothing.
+TEST_F(ResidentsPage, TheCommandAndExpelBoxesAnswerTheirButtonsEdgesExcluded) {
+  const struct {
+    const char* name;
+    int state, choice, x, y, after;
+  } cases[] = {
+      {"details", residents_commands, 0, 256, 216, residents_details},
+      {"exchange, low edge of entry 2", residents_commands, 0, 300, 279, residents_exchange},
+      {"expel, low edge of entry 3", residents_commands, 0, 354, 314, residents_expel},
+      {"left of the entries", residents_commands, 0, 255, 230, residents_commands},
+      {"between entries 1 and 2", residents_commands, 0, 300, 248, residents_commands},
+      {"below entry 3", residents_commands, 0, 300, 315, residents_commands},
+      {"no, its left edge inside", residents_expel, 0, 395, 330, residents_commands},
+      {"no, its right edge inside", residents_expel, 0, 430, 311, residents_commands},
+      {"left of no", residents_expel, 0, 394, 330, residents_expel},
+      {"yes, its left edge inside", residents_expel, 1, 305, 330, residents_list},
+      {"yes, its right edge inside", residents_expel, 1, 340, 344, residents_list},
+      {"right of yes", residents_expel, 1, 341, 330, residents_expel},
+      {"above the buttons", residents_expel, 1, 320, 310, residents_expel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    count_resident_rows();
+    residents_state = c.state, residents_command = 1, expel_choice = c.choice, residents_row = 1;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_into(input_residents_screen, key_mouse1);
+    EXPECT_EQ(residents_state, c.after);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 }  // namespace

@@ -171,6 +171,22 @@ TEST_F(Residents, RemovingTheMiddleResidentMovesTheLastUp) {
   EXPECT_EQ(del_resident(0), 0);
 }
 
+// Closing a gap in a formation ground moves each member's position with it and leaves no
+// position behind in the slot it left, where a later search by position would find it.
+TEST_F(Residents, ClosingAFormationGapLeavesNoPositionBehind) {
+  HouseRecord* f = built_house(house_formation, 9, 0);
+  f->capacity = 3;
+  put(f, {wolf, bear, fox});
+  for (int i = 0; i < 3; ++i) set_formation_position(f, i, i + 1);
+  f->residents[1].monster = 0;  // the bear gone, its position byte still 2
+  f->resident_count = 2;
+  compact_slots(f);
+  EXPECT_EQ(f->residents[1].monster, fox);
+  EXPECT_EQ(formation_position(f, 1), 3);
+  EXPECT_EQ(f->residents[2].monster, 0);
+  EXPECT_EQ(formation_position(f, 2), 0);
+}
+
 TEST_F(Residents, TheSameMonsterInTwoDwellingsLeavesTheEarlierFirst) {
   HouseRecord* a = dwelling();
   HouseRecord* b = dwelling();

@@ -9,6 +9,7 @@
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
 #include "base/base_top_menu.h"
+#include "base/kit/yes_no_box.h"
 #include "base/pages/build_screen.h"
 #include "base/pages/formation_screen.h"
 #include "base/rules/house_kinds.h"
@@ -17,7 +18,11 @@
 #include "base/pages/residents_screen.h"
 #include "base/pages/training_screen.h"
 #include "base/pages/workers_screen.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
+#include "script/talk_queue.h"
 #include "core/grp_input.h"
+#include "ui/cursor.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"
 #include "tests/ui/menu_driver.h"
@@ -116,11 +121,12 @@ TEST_F(TopBar, EachPageResetsItsOwnStateWhenAButtonOpensAnotherPage) {
       {"residents", page_houses,
        [] {
          base_sub_mode = base_top_menu, top_menu_page = page_residents;
-         residents_state = residents_list, residents_row = 4, residents_top = 2;
+         residents_state = residents_list, residents_row = 4, residents_top = 2, list_row = 3;
        },
        [] {
          EXPECT_EQ(residents_state, residents_list);
          EXPECT_EQ(residents_top, 2);
+         EXPECT_EQ(list_row, 3) << "the residents page leaves the lists' row alone";
        }},
       {"weapons workshop", page_build,
        [&weapons] {
@@ -195,6 +201,102 @@ TEST_F(TopBar, EachPageResetsItsOwnStateWhenAButtonOpensAnotherPage) {
     EXPECT_EQ(house_command, 0);
     EXPECT_EQ(sounds.played(sfx_base_switch), 1);
     c.expect();
+  }
+}
+
+// The residents page answers its own button as well: the page opens afresh, on its first row,
+// with the switch sound (the other pages let their own button pass).
+TEST_F(TopBar, TheResidentsPagesOwnButtonOpensItAfresh) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch});
+  ASSERT_TRUE(sounds.open());
+  base_sub_mode = base_top_menu, top_menu_page = top_menu_cursor = page_residents;
+  residents_state = residents_list, residents_row = 4, residents_top = 2;
+  click_button(page_residents);
+  EXPECT_EQ(top_menu_page, page_residents);
+  EXPECT_EQ(residents_row, 1);
+  EXPECT_EQ(residents_top, 2);
+  EXPECT_EQ(residents_state, residents_list);
+  EXPECT_EQ(sounds.played(sfx_base_switch), 1);
+}
+
+// Each page's tutorial flag (71 build, 72 residents, 73 houses, 74 weapons, 75 workers) starts
+// the narrator's talk of its number once the panels have settled, clears the flag, shows the
+// busy cursor and plays sound 33, and nothing else happens in that frame (Enter held with it
+// acts on nothing); before the panels settle the flag waits.
+TEST_F(TopBar, EachPagesTutorialStartsOnceThePanelsHaveSettled) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    const char* page;
+    int flag;
+    std::function<void()> open;
+    std::function<bool()> untouched;  // the page's state as the frame found it
+  } cases[] = {
+      {"build", flag_tutorial_build, [] { base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, build_list_count = 3; },
+       [] { return build_state == build_list; }},
+      {"residents", flag_tutorial_residents, [] { base_sub_mode = base_top_menu, top_menu_page = page_residents, residents_state = residents_list; },
+       [] { return residents_state == residents_list; }},
+      {"houses", flag_tutorial_houses, [] { base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_list; },
+       [] { return houses_state == houses_list; }},
+      {"weapons", flag_tutorial_weapons, [] { base_sub_mode = base_weapons, top_menu_page = page_houses; production_screen(base_weapons).state = production_list; },
+       [] { return production_screen(base_weapons).state == production_list; }},
+      {"workers", flag_tutorial_workers, [] { base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers, worker_substate = workers_choose, residents_row = 0; },
+       [] { return worker_substate == workers_choose && houses_state == houses_workers; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    for (const int settled : {0, 1}) {
+      clear_talks_proc();
+      set_flag(c.flag);
+      c.open();
+      panels_settled = settled;
+      cursor_act.qq = 0;
+      sounds.reset();
+      if (settled) {
+        press_together(input_base_camp, {key_enter});
+        EXPECT_TRUE(c.untouched());
+      } else {
+        press_together(input_base_camp, {});
+      }
+      EXPECT_EQ(talk_queue_used, settled);
+      if (settled) EXPECT_EQ(TalkEventQueue[0].TALK, c.flag);
+      EXPECT_EQ(test_flag(c.flag) != 0, !settled);
+      EXPECT_EQ(cursor_act.qq, settled ? base_cursor_busy : 0);
+      EXPECT_EQ(sounds.played(sfx_base_switch), settled);
+    }
+    clear_flag(c.flag);
+  }
+  clear_talks_proc();
+}
+
+// The question boxes' arrows: the leave box and the small box wrap, the build confirm steps
+// within the two buttons (sounding only when it moved), the demolish box jumps to the key's side
+// (sounding each time); every arrow sets the keyboard lock.
+TEST_F(TopBar, TheBoxesArrowsWrapStepOrJump) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    const char* name;
+    YesNoArrows rule;
+    KeyCode key;
+    int from, to, sounded;
+  } cases[] = {{"wrap right", YesNoArrows::wrap, key_right, 1, 0, 1}, {"wrap left", YesNoArrows::wrap, key_left, 0, 1, 1},
+               {"step right", YesNoArrows::step, key_right, 0, 1, 1}, {"step right at the end", YesNoArrows::step, key_right, 1, 1, 0},
+               {"step left at the end", YesNoArrows::step, key_left, 0, 0, 0}, {"jump left", YesNoArrows::jump, key_left, 0, 0, 1},
+               {"jump right", YesNoArrows::jump, key_right, 0, 1, 1}, {"wrap, no key", YesNoArrows::wrap, key_none, 0, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int choice = c.from;
+    mouse_keyboard_lock = 0;
+    sounds.reset();
+    grp_input.update_key(now_ += 200, c.key, 0);
+    grp_input.update_key(now_ += 200, c.key, 1);
+    move_yes_no_choice(&choice, c.rule);
+    grp_input.update_key(now_ += 1, c.key, 0);
+    grp_input.update_key(now_ += 400, c.key, 0);
+    EXPECT_EQ(choice, c.to);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.sounded);
+    EXPECT_EQ(mouse_keyboard_lock, c.key == key_none ? 0 : 1);
   }
 }
 

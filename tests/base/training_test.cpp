@@ -121,17 +121,59 @@ TEST_F(Training, AReplacementWhoseMasterCannotLeaveKeepsTheStudy) {
   ASSERT_EQ(choose_master(entry_of(wolf)), 1);
   current_study.progress = 40;
   const int bear_entry = entry_of(bear);
-  hall_->residents[0].link = 0;  // the master's home is lost
+  hall_->residents[0].link = 99;  // the master's home is lost
   EXPECT_EQ(replace_master(bear_entry), 0);
+  base_sub_mode = base_training_screen;
+  update_base_tooltip();  // the frame's own bar update, the mouse over nothing it names
   EXPECT_STREQ(base_tooltip, "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
   EXPECT_EQ(current_study.spell_id, fire);
   EXPECT_EQ(current_study.progress, 40);
   EXPECT_EQ(home_->residents[1].link, 0) << "the bear stays at home";
   EXPECT_EQ(hall_->resident_count, 1) << "the wolf stays master";
   EXPECT_EQ(hall_->residents[0].monster, wolf);
-  EXPECT_EQ(hall_->residents[0].link, 0);
+  EXPECT_EQ(hall_->residents[0].link, 99);
+  EXPECT_EQ(withdraw_master(), 1);
+  EXPECT_EQ(hall_->resident_count, 1) << "nor does a withdrawal move it";
+  EXPECT_EQ(hall_->residents[0].monster, wolf);
   EXPECT_EQ(replace_master(99), -1) << "a stale entry";
   EXPECT_EQ(choose_master(99), -1);
+}
+
+// A master with no home link of its own is let go by either change (sound 10): a replacement
+// puts the newcomer in its place, a withdrawal leaves the hall empty.
+TEST_F(Training, AMasterWithoutAHomeLinkIsLetGoByAReplacementOrAWithdrawal) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_no_worker});
+  ASSERT_TRUE(sounds.open());
+  ASSERT_EQ(choose_master(entry_of(wolf)), 1);
+  hall_->residents[0].link = 0;
+  EXPECT_EQ(replace_master(entry_of(bear)), 1);
+  EXPECT_EQ(sounds.played(sfx_no_worker), 1);
+  EXPECT_EQ(hall_->resident_count, 1);
+  EXPECT_EQ(hall_->residents[0].monster, bear);
+  EXPECT_EQ(current_study.spell_id, ice);
+  hall_->residents[0].link = 0;
+  sounds.reset();
+  EXPECT_EQ(withdraw_master(), 1);
+  EXPECT_EQ(sounds.played(sfx_no_worker), 1);
+  EXPECT_EQ(hall_->resident_count, 0);
+  EXPECT_EQ(hall_->residents[0].monster, 0);
+}
+
+// The list holds 50 masters: the 51st idle teacher is not listed, and nothing is written past
+// the list.
+TEST_F(Training, TheMasterListHoldsFifty) {
+  std::vector<fixtures::ObjectRecord> objects(storm, fixtures::ObjectRecord::empty_record());
+  for (int m = 1; m <= 51; ++m) objects[std::size_t(m - 1)] = fixtures::ObjectRecord().name("t").kind(111).teach_spell(fire);
+  objects[fire - 1] = fixtures::ObjectRecord().name("fire").kind(300).level(1).study_goal(100);
+  use_objects(objects);
+  for (int d = 0; d < 6; ++d) {
+    HouseRecord* h = built_house(house_brick, 3 * (d / 3) + 3, 3 * (d % 3) + 3);
+    h->capacity = 10;
+    for (int m = 10 * d + 1; m <= std::min(51, 10 * d + 10); ++m) put(h, {std::uint16_t(m)});
+  }
+  list_masters();
+  EXPECT_EQ(master_count, master_entries);
+  EXPECT_EQ(master_list[master_entries - 1].monster, master_entries);
 }
 
 TEST_F(Training, AHallWithoutAStudySendsItsMasterHome) {
@@ -296,6 +338,41 @@ TEST_F(TrainingScreen, LearningASpellByTheDeveloperKeys) {
   EXPECT_EQ(find_magic_study(fire), nullptr) << "cancel learns nothing";
 }
 
+// A study that has not entered the study list yet (a replacement starts it so) goes on when its
+// spell is learned by the developer keys: only a study node ends the study.
+TEST_F(TrainingScreen, LearningTheStudiedSpellWithoutANodeKeepsTheStudy) {
+  current_study = MagicStudy{};
+  current_study.spell_id = storm, current_study.goal = 300, current_study.progress = 40;
+  ASSERT_EQ(find_magic_study(storm), nullptr);
+  EXPECT_EQ(learn_spell(storm), 1);
+  ASSERT_NE(find_magic_study(storm), nullptr);
+  EXPECT_EQ(find_magic_study(storm)->learned, 1u);
+  EXPECT_EQ(current_study.spell_id, storm);
+  EXPECT_EQ(current_study.progress, 40);
+}
+
+// Leaving the magic page with the equipped list in focus gives the focus back to the learned
+// list and every cursor its first row, and opens the houses page on the hall.
+TEST_F(TrainingScreen, LeavingTheMagicPageFromTheEquippedListResetsTheFocus) {
+  for (KeyCode back : {key_escape, key_lctrl, key_mouse2}) {
+    SCOPED_TRACE(int(back));
+    learned({storm, ice, fire});
+    party_magic[0].object = fire;
+    training_page = training_magic;
+    base_sub_mode = base_training_screen;
+    magic_focus = magic_equipped;
+    magic_cursor[0] = 2, magic_cursor[1] = 1, training_cursor = 3;
+    frame(back);
+    EXPECT_EQ(magic_focus, magic_learned);
+    EXPECT_EQ(magic_cursor[0], 1);
+    EXPECT_EQ(magic_cursor[1], 1);
+    EXPECT_EQ(training_cursor, 1);
+    EXPECT_EQ(training_page, training_masters);
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, page_houses);
+  }
+}
+
 TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
   learned({storm, ice, fire});  // the study list holds the newest first
   for (std::uint16_t s = 1; s <= 8; ++s) party_magic[s - 1].object = std::uint16_t(200 + s);
@@ -338,6 +415,34 @@ TEST_F(TrainingScreen, UnequippingPacksTheSlotsAndTheLastOneReturnsTheFocus) {
   EXPECT_EQ(magic_focus, magic_learned) << "an empty equipped list refuses the focus";
   frame(key_enter);
   EXPECT_EQ(slots()[0], fire);
+}
+
+// A refused unequip or replacement (the cursor on an empty slot) says so in the bottom bar, and
+// the frame's own bar update, the pointer over nothing it names, leaves the message there.
+TEST_F(TrainingScreen, ARefusedUnequipOrReplacementIsToldInTheBarAfterTheFrame) {
+  const struct {
+    const char* name;
+    int focus;
+    const char* text;
+  } cases[] = {
+      {"unequip", magic_equipped, "\xB8\xD1\xB0\xA3\xAAk\xB3N\xA5\xA2\xB1\xD1"},    // 解除法術失敗
+      {"replace", magic_replacing, "\xAAk\xB3N\xB4\xC0\xB4\xAB\xBF\xF9\xBB~"},  // 法術替換錯誤
+  };
+  learned({fire});
+  training_page = training_magic;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base_tooltip[0] = 0;
+    party_magic[0].object = 201, party_magic[1].object = 202;
+    magic_focus = c.focus, magic_top[1] = 0, magic_cursor[1] = 3;  // a row the list has lost
+    magic_selected_spell = fire;
+    press(key_enter);
+    mouse_x = 320, mouse_y = 240;
+    update_base_tooltip();
+    mouse_x = mouse_y = 0;
+    EXPECT_STREQ(base_tooltip, c.text);
+    EXPECT_EQ(slots(), (std::vector<std::uint16_t>{201, 202, 0, 0, 0, 0, 0, 0}));
+  }
 }
 
 TEST_F(TrainingScreen, TheMagicPagesScrollBarsPageBySeven) {

@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "base/base_camp.h"
 #include "base/rules/house_kinds.h"
 #include "base/pages/houses_screen.h"
 #include "base/pages/residents_screen.h"
@@ -205,6 +206,12 @@ TEST_F(Workers, AFailedExchangeSaysSoAndAStaleRowChangesNothing) {
   residents_row = 1;
   shop_->residents[0].link = 99;
   exchange_highlighted_worker(shop_);
+  // The bar is read after the frame's own bar update, the mouse over nothing it names.
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  mouse_x = 320, mouse_y = 240;
+  update_base_tooltip();
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = 0;
   EXPECT_STREQ(base_tooltip, "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
   EXPECT_EQ(home_->residents[1].link, 0) << "the newcomer stays at home";
   EXPECT_EQ(shop_->resident_count, 1) << "the leaving worker stays at work";
@@ -218,6 +225,103 @@ TEST_F(Workers, AFailedExchangeSaysSoAndAStaleRowChangesNothing) {
   take_idle_resident(shop_);
   EXPECT_EQ(shop_->resident_count, count);
   EXPECT_EQ(worker_substate, workers_choose);
+}
+
+// A click on an idle row takes the highlighted resident, the one at the top plus the row: with
+// the exit row highlighted in a scrolled list, the one just above the rows.
+TEST_F(Workers, AClickOnAnIdleRowTakesTheResidentAtTheTopPlusTheRow) {
+  count_idle_residents();
+  residents_top = 1, residents_row = 0;
+  mouse_keyboard_lock = 1;  // the pointer has not moved: the row stays
+  mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 85;  // the first visible row
+  press_together(input_workers_screen, {key_mouse1});
+  EXPECT_EQ(shop_->resident_count, 1);
+  EXPECT_EQ(shop_->residents[0].monster, wolf);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+// Choosing: a click on the exit row (with the exit row highlighted) or on the worker panel, or
+// Enter on the exit row, starts removing (sound 30) when the workshop has workers, and does
+// nothing without. Removing: Right and Left step the highlighted card within the workers, Enter
+// removes the highlighted one.
+TEST_F(Workers, TheWayIntoRemovingAndTheCardsKeys) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open, sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  selected_house_id = shop_->id;
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  const struct {
+    const char* name;
+    KeyCode key;
+    int x, y;
+  } ways[] = {{"a click on the exit row", key_mouse1, 27 + 100, 42 + 60},
+              {"a click on the worker panel", key_mouse1, 27 + 400, 42 + 100},
+              {"Enter on the exit row", key_enter, 600, 450}};
+  for (bool workers : {false, true}) {
+    if (workers) take(1), take(1);
+    for (const auto& w : ways) {
+      SCOPED_TRACE(testing::Message() << w.name << (workers ? ", with workers" : ", without"));
+      worker_substate = workers_choose, residents_row = 0, residents_top = 0;
+      mouse_x = drag_anchor[0] = w.x, mouse_y = drag_anchor[1] = w.y;
+      mouse_keyboard_lock = 1;
+      sounds.reset();
+      press_together(input_workers_screen, {w.key});
+      EXPECT_EQ(worker_substate, workers ? workers_remove : workers_choose);
+      EXPECT_EQ(sounds.played(sfx_base_open), workers ? 1 : 0);
+    }
+  }
+  ASSERT_EQ(shop_->resident_count, 2);
+  worker_substate = workers_remove, worker_slot = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  const struct { KeyCode key; int slot; } steps[] = {{key_right, 2}, {key_right, 2}, {key_left, 1}, {key_left, 1}};
+  for (const auto& step : steps) {
+    press_together(input_workers_screen, {step.key});
+    EXPECT_EQ(worker_slot, step.slot);
+  }
+  press_together(input_workers_screen, {key_right});
+  press_together(input_workers_screen, {key_enter});
+  EXPECT_EQ(shop_->resident_count, 1);
+  EXPECT_EQ(shop_->residents[0].monster, wolf) << "the second worker, the bear, went home";
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The pointer's boxes, bounds exclusive: the worker panel (P + (253-596, 58-216)) starts removing;
+// card i (Q + (25 + 65i to 85 + 65i, 58-188)) is highlighted and removed by a click.
+TEST_F(Workers, ThePanelAndTheCardsAnswerThePointerWithinTheirEdges) {
+  const struct {
+    const char* name;
+    int substate, x, y;
+    int after;                  // the substate after the click
+    std::vector<std::uint16_t> workers;  // left in the workshop
+  } cases[] = {
+      {"the panel's first corner", workers_choose, 27 + 254, 42 + 59, workers_remove, {wolf, bear}},
+      {"the panel's far corner", workers_choose, 27 + 595, 42 + 215, workers_remove, {wolf, bear}},
+      {"left of the panel", workers_choose, 27 + 253, 42 + 100, workers_choose, {wolf, bear}},
+      {"below the panel", workers_choose, 27 + 400, 42 + 216, workers_choose, {wolf, bear}},
+      {"the first card", workers_remove, 260 + 26, 42 + 59, workers_remove, {bear}},
+      {"the second card's first corner", workers_remove, 260 + 91, 42 + 100, workers_remove, {wolf}},
+      {"the second card's far corner", workers_remove, 260 + 149, 42 + 187, workers_remove, {wolf}},
+      {"between the cards", workers_remove, 260 + 87, 42 + 100, workers_remove, {wolf, bear}},
+      {"above the cards", workers_remove, 260 + 100, 42 + 58, workers_remove, {wolf, bear}},
+  };
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (shop_->resident_count) release_worker(shop_, shop_->resident_count);
+    reset_idle_list();
+    take(1), take(1);  // the wolf, then the bear
+    worker_substate = c.substate, worker_slot = 1, residents_row = 0, residents_top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_together(input_workers_screen, {key_mouse1});
+    EXPECT_EQ(worker_substate, c.after);
+    std::vector<std::uint16_t> left;
+    for (int i = 0; i < shop_->resident_count; ++i) left.push_back(shop_->residents[i].monster);
+    EXPECT_EQ(left, c.workers);
+  }
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "tests/data/data_test.h"
 #include "tests/devtools/key_driver.h"
 #include "ui/dialog_runner.h"
+#include "ui/summon/summon.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
 
@@ -176,6 +177,39 @@ TEST_F(DeveloperKeys, DigitsToggleTheViews) {
     tap({c.key});
     EXPECT_FALSE(test_flag(c.flag)) << c.key;
   }
+}
+
+// F3 turns the floor and role collisions off (flags 8042 and 8052) and on again, saying which.
+TEST_F(DeveloperKeys, F3TurnsTheCollisionsOffAndOn) {
+  static const char off[] = "\xC3\xF6\xB3\xAC\xA6\x61\xAA\x4F\xB8\x49\xBC\xB2\xA9\x4D\xA8\xA4\xA6\xE2\xB8\x49\xBC\xB2!!%Q";
+  static const char on[] = "\xB6\x7D\xB1\xD2\xA6\x61\xAA\x4F\xB8\x49\xBC\xB2\xA9\x4D\xA8\xA4\xA6\xE2\xB8\x49\xBC\xB2!!%Q";
+  for (const auto& [text, set] : {std::pair{off, true}, std::pair{on, false}}) {
+    del_all_talkmsg();
+    tap({key_f1 + 2});
+    EXPECT_EQ(test_flag(flag_collisions_off) != 0, set);
+    EXPECT_EQ(test_flag(flag_wall_test_off) != 0, set);
+    ASSERT_NE(talkmsg_head(), nullptr);
+    EXPECT_STREQ(talkmsg_head()->text, text);
+  }
+}
+
+// Ctrl with S opens the save screen, with L the load screen, with B (pressed) the summoning
+// list; the letters alone do nothing.
+TEST_F(DeveloperKeys, CtrlSLAndBOpenTheSaveLoadAndSummoningScreens) {
+  tap({'s'});
+  tap({'l'});
+  tap({'b'});
+  EXPECT_EQ(GameMode, mode_field);
+  EXPECT_FALSE(summon_is_open());
+  tap({key_lctrl, 's'});
+  EXPECT_EQ(GameMode, mode_save);
+  GameMode = mode_field;
+  tap({key_rctrl, 'l'});
+  EXPECT_EQ(GameMode, mode_load);
+  GameMode = mode_field;
+  tap({key_lctrl, 'b'});
+  EXPECT_TRUE(summon_is_open());
+  close_summon();
 }
 
 TEST_F(DeveloperKeys, F5BeforeAnyF4DoesNothing) {

@@ -69,6 +69,78 @@ TEST_F(EditMode, WTurnsTheCameraAQuarterSnappedDown) {
   }
 }
 
+// Shift turns the camera a degree per repeated arrow and applies the record's angles only then:
+// Shift alone leaves a camera turned some other way as it is.
+TEST_F(EditMode, ShiftAppliesTheAnglesOnlyWithAnArrow) {
+  const struct {
+    const char* name;
+    std::initializer_list<KeyCode> keys;
+    float camera_yaw;
+  } cases[] = {{"Shift alone", {key_lshift}, 90.0f}, {"Shift and Right", {key_rshift, key_right}, 1.0f},
+               {"Shift and Left", {key_lshift, key_left}, 359.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    yaw() = 0.0f;
+    field_camera = Camera{};
+    field_camera.set_angles(0.0f, 90.0f, 0.0f);
+    tap(c.keys);
+    float gx = 0, gy = 0, gz = 0, cx = 0, cy = 0, cz = 0;
+    field_camera.get_angles(&gx, &gy, &gz, &cx, &cy, &cz);
+    EXPECT_FLOAT_EQ(gy, c.camera_yaw);
+  }
+}
+
+// An arrow moves the edit point 100 units a step in camera mode: freely while the collisions
+// are off (8042); with them on the point follows the floor, and where there is none it stays.
+TEST_F(EditMode, AnArrowMovesThePointFreelyOrAlongTheFloor) {
+  for (const bool collisions_off : {true, false}) {
+    SCOPED_TRACE(collisions_off ? "collisions off" : "on the floor");
+    collisions_off ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
+    edit_point[0] = 500, edit_point[1] = 0, edit_point[2] = 500;
+    tap({});  // a frame without a move sets the camera mode's speed
+    tap({key_up});
+    EXPECT_NEAR(edit_point[0], 500.0f, 0.5f);
+    EXPECT_NEAR(edit_point[2], collisions_off ? 600.0f : 500.0f, 0.5f);
+  }
+}
+
+// The remaining keys of one frame: Q gives the edited role the next quarter, Home and End move
+// both distances by 50 (2 with Ctrl), Page Up and Page Down the point's height by 50 (4 with
+// Ctrl) and, in role mode, the role's; with Ctrl in role mode Right and Left turn the role 2
+// degrees (below 0 it becomes 359).
+TEST_F(EditMode, TheTurnDistanceAndHeightKeys) {
+  MapRole& role = gmMapRole[4];
+  const struct {
+    const char* name;
+    std::initializer_list<KeyCode> keys;
+    bool role_mode;
+    float dir_before, dir, look, y;
+  } cases[] = {
+      {"q", {'q'}, false, 100, 180, 1000, 0},
+      {"q past 270", {'q'}, false, 300, 0, 1000, 0},
+      {"home", {key_home}, false, 0, 0, 1050, 0},
+      {"ctrl home", {key_lctrl, key_home}, false, 0, 0, 1002, 0},
+      {"end", {key_end}, false, 0, 0, 950, 0},
+      {"page up", {key_page_up}, true, 0, 0, 1000, 50},
+      {"ctrl page down", {key_rctrl, key_page_down}, true, 0, 0, 1000, -4},
+      {"ctrl right in role mode", {key_lctrl, key_right}, true, 359, 1, 1000, 0},
+      {"ctrl left in role mode", {key_lctrl, key_left}, true, 1, 359, 1000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.role_mode ? set_flag(flag_edit_role_mode) : clear_flag(flag_edit_role_mode);
+    role.DIR = c.dir_before, role.Y = 0;
+    look() = field_camera_state.distance = 1000;
+    edit_point[1] = 0;
+    tap(c.keys);
+    EXPECT_FLOAT_EQ(role.DIR, c.dir);
+    EXPECT_FLOAT_EQ(look(), c.look);
+    EXPECT_FLOAT_EQ(field_camera_state.distance, c.look);
+    EXPECT_FLOAT_EQ(edit_point[1], c.y);
+    EXPECT_FLOAT_EQ(role.Y, c.role_mode ? c.y : 0);
+  }
+}
+
 TEST_F(EditMode, LeftDragsTurnThePitchAndStopAt270OnlyWhenItWrapped) {
   struct Case {
     float from;

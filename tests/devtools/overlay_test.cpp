@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <tuple>
 
+#include "core/app_window.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/key_mapping.h"
@@ -14,6 +16,7 @@
 #include "field/field_controller.h"
 #include "field/field_draw.h"
 #include "field/field_input_rules.h"
+#include "field/map_file.h"
 #include "field/role_pick.h"
 #include "devtools/reload_dialog.h"
 #include "devtools/role_edit_dialog.h"
@@ -164,6 +167,31 @@ TEST_F(Overlays, TheTextPanel) {
   std::fill(frame.pixels.begin() + 125 * 640, frame.pixels.begin() + 145 * 640, std::uint16_t{0});
   const std::string failure = test_support::compare_with_reference("devtools_text_panel", frame);
   EXPECT_TRUE(failure.empty()) << failure;
+}
+
+// Flag 8101 prints over the panel, for each collision column (x) of each row (z, the last
+// first), the sum over y of the cell counts as "%3d", 14 pixels apart and 12 pixels a row. No
+// count block is allocated, so every cell counts -1 and each sum is minus the grid's height.
+TEST_F(Overlays, TheCellCountGridSumsEachColumn) {
+  const int kept[3] = {map_grid_count[0], map_grid_count[1], map_grid_count[2]};
+  map_grid_count[0] = 3, map_grid_count[1] = 4, map_grid_count[2] = 2;
+  set_flag(flag_debug_overlay);
+  draw_field();
+  std::uint16_t* pixels = renderer.lock_back_buffer();
+  ASSERT_NE(pixels, nullptr);
+  char text[16];
+  std::snprintf(text, sizeof text, "%3d", -map_grid_count[1]);
+  font_12.set_back_color(GlyphFont::kNoBackground);
+  for (int row = 0; row < map_grid_count[2]; ++row)
+    for (int x = 0; x < map_grid_count[0]; ++x)
+      font_12.draw_text(pixels, AppWindow.origin_x + 5 + 14 * x, AppWindow.origin_y + 5 + 12 * row, text, 55000,
+                        GLYPH_PLAIN);
+  renderer.unlock_back_buffer(pixels);
+  const test_support::Frame565 expected = back_frame();
+  set_flag(flag_load_transient_first);
+  draw_field();
+  EXPECT_TRUE(back_frame().pixels == expected.pixels);
+  std::copy(std::begin(kept), std::end(kept), map_grid_count);
 }
 
 TEST_F(Overlays, TheEditModePanelWithItsBoxes) {
