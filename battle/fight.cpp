@@ -26,6 +26,7 @@
 #include "data/battle_fields.h"
 #include "data/item_list.h"
 #include "data/maps_music.h"
+#include "data/music_state.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "field/map_change.h"
@@ -328,6 +329,12 @@ void clear_for_next_battle() {
   reset_fight_ai();
   release_battlefield();
 }
+// The game is lost: the field's music is forgotten (the map's two ids and a talk's two) and
+// stops, so that the title plays its own even where it shares the lost map's.
+void forget_field_music() {
+  for (int& id : music_ids) id = 0;
+  music_director.ChangeMode(silence_mode, 1, 0);
+}
 }  // namespace
 
 int fight_next_battle(std::uint16_t n) {
@@ -381,6 +388,7 @@ void fight_end() {
     // roles, bag, talks, effects), so that a new game chosen there starts as in a fresh process.
     // Only switching the mode would keep the lost game's state and the title's last screen.
     SFLB_call_game_start(MODE_ENTER, 0, 0);
+    forget_field_music();
   } else {
     if (defeat)
       for (int i = 0; i < party_member_count; ++i) {

@@ -30,6 +30,7 @@
 #include "sound/stream_manager.h"
 #include "ui/screen_fade.h"
 #include "ui/title/title_screen.h"
+#include "data/music_state.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
@@ -370,6 +371,21 @@ TEST_F(Controller, ALostGameEntersTheTitleAfreshAndLeavesNothingOfItself) {
   EXPECT_EQ(gmMapRoleCount, 0);
   EXPECT_EQ(find_talks_proc(speaker), 0);
   title_state = title_start;
+}
+
+// The lost game's field music is forgotten and stops, so that the title starts its own music even
+// where the lost map's music ids are the title's.
+TEST_F(Controller, ALostGameForgetsTheFieldsMusic) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  const int field_music[4] = {2, 3, 7, 8};
+  std::copy(field_music, field_music + 4, music_ids);
+  music_director.ChangeMode(1, 1, 0);
+  fight_flags |= fight_defeat | fight_decided;
+  fight_end();
+  ASSERT_EQ(GameMode, mode_title);
+  EXPECT_EQ(std::vector<int>(music_ids, music_ids + 4), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(music_director.requested_mode(), 4) << "silence";
 }
 
 // While the victory waits (for its bit, then for its sixty frames) no defeat is judged, even
