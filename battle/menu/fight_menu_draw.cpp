@@ -119,8 +119,9 @@ void draw_list_tabs(int x, int y) {
   draw_act(panel_act, 0, x, y, 0);
   for (int t = 0; t < 3; ++t)
     if (t != list_tab) draw_act(tab_act, std::uint16_t(t), x + 5 + 32 * t, y + 3, 0);
-  // The bounce rests at 4: the active tab stands at y + 3 and hops up from there.
-  draw_act(tab_act, std::uint16_t(list_tab + 3), x + 5 + 32 * list_tab, y - 1 + step_tab_bounce(), 0);
+  // The active tab stands at the bounce's own height, which rests at the lists' top: three pixels
+  // above the others, hopping up from there.
+  draw_act(tab_act, std::uint16_t(list_tab + 3), x + 5 + 32 * list_tab, step_tab_bounce(), 0);
 }
 
 void place_list(int bar_x, int y, int mouse_x0) {

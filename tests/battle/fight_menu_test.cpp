@@ -8,6 +8,7 @@
 #include "base/rules/houses.h"
 #include "battle/fight_action.h"
 #include "battle/menu/fight_cmd_table.h"
+#include "ui/menu/menu_system.h"
 #include "battle/hud/fight_hud.h"
 #include "battle/menu/fight_menu.h"
 #include "battle/menu/fight_target.h"
@@ -217,6 +218,27 @@ TEST_F(Menu, DirectionsActByState) {
     EXPECT_EQ(*c.value, c.after) << "state " << c.state << " from " << c.before;
   }
   EXPECT_EQ(last_item_tab, 2) << "a tab change is remembered for the next list";
+}
+
+// The lists' active tab hops on the bounce the field menu shares, resting at the lists' top (60)
+// from the battle's start and again after every tab change: the field's rest of 4 would draw the
+// tab at the top of the screen.
+TEST_F(Menu, TheListTabBounceRestsAtTheListsTop) {
+  menu_tab_bounce = tab_hop(4.0f);  // as the field menu left it
+  fight_menu_reset();
+  EXPECT_EQ(menu_tab_bounce.rest.y, 60.0f);
+  EXPECT_EQ(menu_tab_bounce.current.y, 60.0f);
+  battle(1, 3);
+  fight_menu_state = menu_items;
+  for (int f = 0; f < 3; ++f) step_tab_bounce();
+  ASSERT_LT(menu_tab_bounce.current.y, 60.0f) << "hopping up";
+  fight_cmd_right();
+  EXPECT_EQ(menu_tab_bounce.rest.y, 60.0f);
+  EXPECT_EQ(menu_tab_bounce.current.y, 60.0f) << "a tab change restarts the hop";
+  std::vector<int> heights;
+  for (int f = 0; f < 40; ++f) heights.push_back(step_tab_bounce());
+  EXPECT_LE(*std::max_element(heights.begin(), heights.end()), 60);
+  EXPECT_GE(*std::min_element(heights.begin(), heights.end()), 45);
 }
 
 TEST_F(Menu, TheHighlightedSlotsKeyConfirmsItAndAnotherOnlyMovesTheHighlight) {
