@@ -295,6 +295,35 @@ TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailThatTheGaugeDraws) {
   EXPECT_EQ(talisman_trail.size(), 0);
 }
 
+// Only a body's advance plays its sound cue: drawing a sprite-sheet body plays none (and keeps it
+// for the advance), nor do the status icons, over the unit or in the HUD's row.
+TEST_F(BattleScreens, DrawingAUnitPlaysNoSoundCue) {
+  static std::vector<int> played;
+  played.clear();
+  set_act_sound_player([](int sfx) { played.push_back(sfx); });
+  FightMan& u = gmFightMan[fight_first_enemy];
+  u.body = ActInstance{};
+  u.body.act = 6002;  // the sample's sparkle: one cell of a sheet
+  u.body.qq = 0;
+  ASSERT_EQ(Take_3dActData(&u.body), 1);
+  ASSERT_EQ(u.body.kind, act_kind_quad);
+  u.body.sound = 77;
+  u.Draw();
+  EXPECT_EQ(played, std::vector<int>{}) << "the body's draw";
+  EXPECT_EQ(u.body.sound, 77) << "kept for its advance";
+  StatusEntry s;
+  s.icon.act = 9144;
+  s.icon.qq = 1;
+  u.statuses.push_back(s);
+  u.state = 0;
+  u.statuses.back().icon.sound = 78;
+  u.DrawStatusIcons();
+  u.statuses.back().icon.sound = 79;
+  u.DrawStatusIconsAt(10, 10);
+  EXPECT_EQ(played, std::vector<int>{}) << "the status icons";
+  set_act_sound_player(nullptr);
+}
+
 TEST_F(BattleScreens, TheTalismansThatFillTheGaugeLandOnTheTopSlot) {
   talisman_gain(1, 1, 1, 320, 240);
   talisman_land();
