@@ -289,6 +289,31 @@ TEST_F(UnitMotion, TheGroundEffectStandsWhileItsUnitStandsAndFollowsItsWalk) {
   EXPECT_EQ(shadow->standing, 1) << "home again";
 }
 
+// A jump attack moves the ground effect to the landing point; the jump home brings it back under
+// the unit, standing.
+TEST_F(UnitMotion, TheGroundEffectComesHomeAfterAJumpAttack) {
+  ASSERT_TRUE(acts.open(poses()));
+  effects();
+  FightMan& u = walker();
+  u.SetupMember(body_act, u.role);
+  ParticleEmitter* shadow = fight_unit_effects.get(u.shadow_id);
+  ASSERT_NE(shadow, nullptr);
+  u.home = u.pos = {0, 0, 0, 1};
+  u.SetTurnDone(0);
+  u.SetCommand(56);
+  u.SetMoveTarget(0, 0, -500, 0, 20);
+  u.SetMoveMode(12);
+  for (int f = 0; u.state == 56 && f < 200; ++f) u.WalkToTarget();
+  ASSERT_LT(shadow->position.z, -300.0f) << "under the landing point";
+  u.state = 57;
+  u.moving = 1;
+  for (int f = 0; u.state == 57 && f < 200; ++f) u.ReturnJump();
+  ASSERT_EQ(u.state, 0);
+  EXPECT_FLOAT_EQ(shadow->position.z, 0.0f) << "home with its unit";
+  EXPECT_FLOAT_EQ(shadow->position.x, 0.0f);
+  EXPECT_EQ(shadow->standing, 1);
+}
+
 TEST_F(UnitMotion, TheTurnTowardAPointTruncatesTheDifferenceNotEachPoint) {
   FightMan& u = gmFightMan[0];
   // From (0.5, 10.5) toward (100, 0): the difference (99.5, -10.5) becomes (99, -10).
