@@ -326,6 +326,27 @@ TEST_F(FightTalk, ADialogueBoxOpensOverItsSpeaker) {
   EXPECT_EQ(std::string(m.text).rfind("\xA7""A\xA6n", 0), 0u);
 }
 
+// The boxes take the one message colour the talks share: before any colour command the talks'
+// half-seen black, and the battle's colour command sets it for the talks too.
+TEST_F(FightTalk, TheBoxesShareTheTalksMessageColour) {
+  const std::uint32_t kept = talk_box_colour;
+  talk_box_colour = 0x80000000;
+  start("box 6 100 1 2 3 4 5 0 0 0 \"\\xA7A\"; box_colour 200 10 20 30; box 6 100 1 2 3 4 5 0 0 0 \"\\xA7A\"; "
+        "allow_victory");
+  fight_talk_step();
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->flat_colour, 0x80000000u);
+  EXPECT_EQ(talkmsg_head()->alpha_target, 0x80);
+  del_all_talkmsg();
+  fight_talk_step();
+  EXPECT_EQ(talk_box_colour, 0xC80A141Eu) << "the talks' colour";
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg& m = *talkmsg_head();
+  EXPECT_EQ(m.flat_colour, 0xC80A141Eu);
+  EXPECT_EQ(std::vector<int>({m.alpha_target, m.red, m.green, m.blue}), (std::vector<int>{200, 10, 20, 30}));
+  talk_box_colour = kept;
+}
+
 TEST_F(FightTalk, AScriptedActionNamesItsActorAndTarget) {
   install_item_data(fixtures::objdata_gll({fixtures::ObjectRecord().kind(301)}));
   SelMan = 0;
