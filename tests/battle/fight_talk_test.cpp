@@ -519,6 +519,28 @@ TEST_F(FightTalk, AChainedBattleGoesOnWithItsOwnScript) {
   EXPECT_FALSE(marked());
 }
 
+// A chained battle that is refused (no record 0 or past 1000, or no battle running) is reported
+// once and passed over: the script goes on after it.
+TEST_F(FightTalk, ARefusedChainedBattleIsReportedOnceAndPassedOver) {
+  const struct {
+    const char* what;
+    const char* number;
+    bool in_battle;
+  } cases[] = {{"number 0", "0", true}, {"past 1000", "1001", true}, {"no battle", "2", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_debug_log(nullptr);
+    clear_flag(marker);
+    start(std::string("next_battle ") + c.number + "; set_flag 900; allow_victory");
+    if (c.in_battle) set_flag(flag_battle);
+    fight_talk_step();
+    clear_flag(flag_battle);
+    EXPECT_EQ(reports("fight_next_battle"), 1);
+    EXPECT_EQ(fight_talk_current, 1);
+    EXPECT_TRUE(marked()) << "the script goes on after it";
+  }
+}
+
 TEST_F(FightTalk, ScriptsThatCannotRunLetTheBattleBeWon) {
   const struct { const char* what; std::map<std::uint16_t, std::string> scripts; std::uint16_t number; } cases[] = {
       {"number 0", {{1, "allow_victory"}}, 0},
