@@ -473,6 +473,7 @@ TEST_F(FightTalk, TheBattleMusicIsTheSetOneOrTwo) {
 
 TEST_F(FightTalk, ACameraScriptHoldsTheBattleUntilItsViewArrives) {
   fight_camera = Camera{};
+  install_atk_data(fixtures::atk_gll_image({{5, fixtures::assemble_atk("wait_time 60000; end")}}));
   start("camera 5; set_flag 900; allow_victory");
   fight_talk_step();
   EXPECT_EQ(fight_talk_hold, 1);
@@ -489,6 +490,33 @@ TEST_F(FightTalk, ACameraScriptHoldsTheBattleUntilItsViewArrives) {
   EXPECT_EQ(fight_talk_hold, 0);
   EXPECT_EQ(fight_talk_waiting, 0);
   EXPECT_FALSE(fight_flags & fight_camera_done);
+  free_fight_atk_slots();
+  free_fight_atk_data();
+}
+
+// A camera script that cannot start, or ends without saying its camera is done, ends the hold
+// with one report instead of holding the battle for good.
+TEST_F(FightTalk, ACameraScriptThatNeverSaysDoneEndsTheHoldWithOneReport) {
+  const struct {
+    const char* what;
+    std::map<std::uint16_t, Bytes> atk;
+  } cases[] = {{"no such script", {{1, fixtures::assemble_atk("end")}}},
+               {"ends without camera done", {{5, fixtures::assemble_atk("end")}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_debug_log(nullptr);
+    clear_flag(marker);
+    fight_flags &= ~fight_camera_done;
+    install_atk_data(fixtures::atk_gll_image(c.atk));
+    start("camera 5; set_flag 900; allow_victory");
+    for (int f = 0; f < 5; ++f) fight_talk_step();
+    EXPECT_TRUE(marked()) << "the script goes on";
+    EXPECT_EQ(fight_talk_hold, 0);
+    EXPECT_EQ(fight_talk_waiting, 0);
+    EXPECT_EQ(reports("camera script 5"), 1);
+    free_fight_atk_slots();
+    free_fight_atk_data();
+  }
 }
 
 TEST_F(FightTalk, AnEffectAtAUnitTakesTheOffsetOnceAndClearsIt) {
