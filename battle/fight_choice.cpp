@@ -137,7 +137,7 @@ int FightMan::AiChooseAction(std::uint16_t choice, FightMan* target_unit, ItemDa
   if (out) *out = action;
   atk = action.atk_script;
   --monster.ai_uses[slot];
-  if (target_unit) target = int(target_unit - gmFightMan);
+  // The target is the AI's own to set (as for the plain attack).
   SetCommand(command_action);
   return 1;
 }
