@@ -75,9 +75,10 @@ void wound_party() {
   for (int k = 0; k < party_count(); ++k) {
     FightMan& u = gmFightMan[k];
     if (u.IsDead() || u.IsWithdrawn()) continue;
-    if (u.ChangeHp(50, 0, 0)) fight_unit_fell(&u);
+    if (!u.ChangeHp(50, 0, 0)) continue;
+    fight_unit_fell(&u);
+    fight_flags |= fight_turn_ended;  // a fall asks for the result check
   }
-  fight_flags |= fight_turn_ended;
 }
 
 void defeat_enemies() {

@@ -244,6 +244,25 @@ TEST_F(DevTools, HealingGoesThroughInvincibilityAndWoundingDoesNot) {
   EXPECT_EQ(gmFightMan[0].role->hp, 50);
 }
 
+// Ctrl+D wounds the party by 50; only a member who falls by it asks for the result check.
+TEST_F(DevTools, AWoundAsksForTheResultCheckOnlyWhenSomeoneFalls) {
+  const struct {
+    int hp;
+    bool falls;
+  } cases[] = {{100, false}, {40, true}};
+  for (const auto& c : cases) {
+    party(1, 1);
+    set_flag(flag_developer_keys);
+    gmFightMan[0].role->hp = c.hp;
+    fight_flags &= ~fight_turn_ended;
+    fight_fallen_count = 0;
+    frame({key_lctrl, 'd'});
+    keys.release();
+    EXPECT_EQ((fight_flags & fight_turn_ended) != 0, c.falls) << c.hp;
+    EXPECT_EQ(fight_fallen_count, c.falls ? 1 : 0) << c.hp;
+  }
+}
+
 TEST_F(DevTools, TheSwitchesToggleWithCtrlAndOutliveABattlesStart) {
   party(1, 1);
   set_flag(flag_developer_keys);
