@@ -41,7 +41,9 @@ SliceResult walk_home(AtkRun& run, std::uint16_t state, float speed) {
   if (atk_first_time(run)) {
     fight_request_hp_pass(1);
     a->SetCommand(state);
-    FightMan* t = fight_main_target >= 0 && fight_main_target < fight_unit_slots ? &gmFightMan[fight_main_target] : a;
+    // Without a main target (reported) the way home still starts, aimed from the actor's place.
+    FightMan* t = atk_main_target(run);
+    if (!t) t = a;
     a->SetMoveTarget(t->pos.x, t->pos.y, t->pos.z, t->pos.w, speed);
     return SliceResult::Wait;
   }

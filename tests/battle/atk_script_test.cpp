@@ -468,6 +468,40 @@ TEST_F(Atk, ABranchTestWithoutItsTargetIsReportedOnceAndPassed) {
   EXPECT_EQ(reports("no unit"), 1);
 }
 
+// One rule for a command that needs a unit the script does not have (a camera script has no
+// actor, no targets and no main target): one report, and the command passes. The way home still
+// starts without a main target, aimed from the actor's own place.
+TEST_F(Atk, ACommandWithoutItsUnitIsReportedOnceAndPassed) {
+  const struct {
+    const char* source;
+    bool camera;   // run as a camera script: no actor and no targets
+    std::size_t at;  // where the command leaves the script (script 2 starts at 8)
+  } cases[] = {
+      {"emitter_at_actor 1 0 0; group; end", true, 8 + 8},
+      {"emitter_slot 1 2 0 0; group; end", true, 8 + 10 + 2},
+      {"camera_follow_target 1 2 3; group; end", true, 8 + 8 + 2},
+      {"model_point 3; group; end", true, 8 + 4},
+      {"jump_if_guest @x; group; end; x: group; group; end", true, 8 + 6},
+      {"jump_home; end", false, 8},
+      {"walk_home 7; end", false, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    reset_debug_log(nullptr);
+    free_fight_atk_slots();
+    fight_main_target = -1;
+    gmFightMan[6].state = 0;
+    gmFightMan[6].SetTurnDone(0);
+    load({{2, assemble_atk(c.source)}});
+    if (c.camera) fight_atk_start_cam(2);
+    else fight_atk_start(2, &gmFightMan[6], targets, 1);
+    EXPECT_EQ(slot().pc, c.at);
+    EXPECT_EQ(reports("no unit"), 1);
+    if (!c.camera) EXPECT_NE(gmFightMan[6].GetState(), 0) << "the way home starts";
+  }
+  fight_main_target = 0;
+}
+
 TEST_F(Atk, TheDeveloperReloadSaysItIsDone) {
   const Bytes image = fixtures::atk_gll_image({{1, assemble_atk("group; end")}});
   dir.write("ATK.gll", std::string(image.begin(), image.end()));
