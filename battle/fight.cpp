@@ -17,6 +17,7 @@
 #include "battle/talk/fight_talk.h"
 #include "battle/units/fight_numbers.h"
 #include "battle/hud/monster_panel.h"
+#include "battle/results/fight_result_screen.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -373,6 +374,9 @@ void fight_end() {
   for (FightMan& u : gmFightMan) u.Reset();
   ActMan = turn_unit = -1;
   fight_unit_count = 0;
+  wheel_slot = 0;
+  result_wait = result_wait_start;
+  result_fade_started = 0;
   reset_fight_ai();
   scene_light.step = 0;
   map_record.tint = ambient_at_start;

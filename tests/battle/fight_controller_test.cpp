@@ -325,8 +325,16 @@ TEST_F(Controller, AnAllowedDefeatLeavesEveryMemberAtOneHpWithoutThePrompt) {
   EXPECT_EQ(fight_menu_state, result_defeat);
   // Sixty frames confirm by themselves; the fade to black then ends the battle at once.
   EXPECT_FALSE(run_until([] { return fight_menu_state != result_defeat; }, 59, false));
-  EXPECT_TRUE(run_until([] { return GameMode == mode_field; }, 100, false));
-  EXPECT_EQ(result_fade_started, 1) << "the prompt never came: its fade ended the battle";
+  static bool prompted;
+  prompted = false;
+  EXPECT_TRUE(run_until(
+      [] {
+        // The prompt shows on a battle frame after its fade has come back in.
+        prompted = prompted || (GameMode == mode_battle && result_fade_started == 1);
+        return GameMode == mode_field;
+      },
+      100, false));
+  EXPECT_FALSE(prompted) << "the prompt never came: its fade ended the battle";
   EXPECT_EQ(gmRoleData[0].hp, 1);
   EXPECT_EQ(gmRoleData[0].flags & 1, 0);
 }
@@ -386,6 +394,20 @@ TEST_F(Controller, ALostGameForgetsTheFieldsMusic) {
   ASSERT_EQ(GameMode, mode_title);
   EXPECT_EQ(std::vector<int>(music_ids, music_ids + 4), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(music_director.requested_mode(), 4) << "silence";
+}
+
+// The battle's end leaves the wheel on its first slot and the results' wait and fade as a new
+// battle finds them.
+TEST_F(Controller, TheEndPutsTheWheelAndTheResultsWaitBack) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  wheel_slot = 3;
+  result_wait = 0;
+  result_fade_started = 1;
+  fight_end();
+  EXPECT_EQ(wheel_slot, 0);
+  EXPECT_EQ(result_wait, 220);
+  EXPECT_EQ(result_fade_started, 0);
 }
 
 // While the victory waits (for its bit, then for its sixty frames) no defeat is judged, even
