@@ -2,6 +2,7 @@
 #include "battle/atk/atk_ops.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/fight.h"
 #include "battle/fight_action.h"
@@ -58,7 +59,7 @@ SliceResult atk_walk_to_target(AtkRun& run) {
   if (walk_toward_target(run, speed, &heading)) {
     FightMan* t = &gmFightMan[fight_main_target];
     if (!t->HasStatus(status_sleep) && !t->HasStatus(status_paralysis))
-      t->SetFacing(0, float(int(heading + 180) % 360), 0);
+      t->SetFacing(0, std::fmod(heading + 180.0f, 360.0f), 0);
   }
   return SliceResult::GoOn;
 }

@@ -1,5 +1,6 @@
 // ATK scripts: the pool and its table, starting and stepping slots, the flow of every command,
 // waits, jumps, the random jump, the shake, and the refusals of bad scripts.
+#include <cmath>
 #include <sstream>
 
 #include "battle/atk/atk_script.h"
@@ -699,6 +700,21 @@ TEST_F(Atk, TheWayHomeAimsAtTheMainTarget) {
     EXPECT_EQ(a.aim.x, -100.0f) << c.command;
     EXPECT_EQ(a.move_speed, c.speed) << c.command;
   }
+}
+
+// The walk to the target (14) turns the target to face the walker, to the fraction of a degree.
+TEST_F(Atk, TheWalkTurnsItsTargetToFaceTheWalkerExactly) {
+  FightMan& a = gmFightMan[6];
+  a.pos = a.home = G3dVector{300, 0, -300, 0};
+  a.state = 0;
+  a.SetTurnDone(0);
+  gmFightMan[0].pos = G3dVector{-100, 0, 170, 0};
+  load("walk_to_target 10; wait_time 100; end");
+  start();
+  ASSERT_EQ(a.GetState(), 56);
+  const float facing = std::fmod(a.rot_y + 180.0f, 360.0f);
+  ASSERT_NE(facing, std::trunc(facing)) << "a heading with a fraction";
+  EXPECT_FLOAT_EQ(gmFightMan[0].rot_y, facing);
 }
 
 // A walk home of speed 0 would step nowhere for ever, and its script with it: the actor still
