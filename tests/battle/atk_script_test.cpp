@@ -742,6 +742,7 @@ TEST_F(Atk, ARefusedCompanionCallPlaysTheRefusalSound) {
   const kit::Bytes tone = kit::make_tone_wav(1000, 500);
   const kit::Bytes bank = kit::make_all_snd({{309, 1, tone}});
   dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
+  use_silent_audio();
   start_audio();
   ASSERT_TRUE(sfx_bank.is_open());
   load("call_companion 5; end");

@@ -462,6 +462,7 @@ TEST_F(Controller, TheVictoryStopsTheBattleMusicAtOnce) {
     dir.write(name, std::string(wav.begin(), wav.end()));
   }
   platform::use_fake_clock(10000);
+  use_silent_audio();
   start_audio();
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);

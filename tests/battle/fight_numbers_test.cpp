@@ -282,6 +282,7 @@ TEST_F(Numbers, ADodgePlaysItsSound) {
   const kit::Bytes tone = kit::make_tone_wav(1000, 500);
   const kit::Bytes bank = kit::make_all_snd({{208, 1, tone}});
   dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
+  use_silent_audio();
   start_audio();
   ASSERT_TRUE(sfx_bank.is_open());
   FightMan& u = enemy(0, 1);
