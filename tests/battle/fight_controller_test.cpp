@@ -30,6 +30,7 @@
 #include "sound/stream_manager.h"
 #include "ui/screen_fade.h"
 #include "ui/title/title_screen.h"
+#include "ui/talk_msg.h"
 #include "data/music_state.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/camera_probe.h"
@@ -408,6 +409,79 @@ TEST_F(Controller, TheEndPutsTheWheelAndTheResultsWaitBack) {
   EXPECT_EQ(wheel_slot, 0);
   EXPECT_EQ(result_wait, 220);
   EXPECT_EQ(result_fade_started, 0);
+}
+
+// In a chain of battles each end counts one down and says how many are left, or that none is;
+// outside a chain (flag 18 clear) nothing is said.
+TEST_F(Controller, AChainedBattlesEndSaysHowManyAreLeft) {
+  const struct {
+    bool chain;
+    std::uint32_t left;
+    std::uint32_t after;
+    const char* text;
+  } cases[] = {
+      {true, 3, 2, "\xC1\xD9\xA6\xB3" "2\xB3\xF5\xBE\xD4\xB0\xAB!!%Q"},
+      {true, 1, 0, "\xA8S\xA6\xB3\xBE\xD4\xB0\xAB\xA4" "F!!%Q"},
+      {false, 3, 3, nullptr},
+      {true, 0, 0, nullptr},
+  };
+  join(0, 10);
+  for (const auto& c : cases) {
+    del_all_talkmsg();
+    if (c.chain) set_flag(flag_battle_sequence);
+    else clear_flag(flag_battle_sequence);
+    battle_sequence_left = c.left;
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    fight_end();
+    EXPECT_EQ(battle_sequence_left, c.after) << c.left;
+    if (!c.text) {
+      EXPECT_EQ(talkmsg_count(), 0) << c.left;
+      continue;
+    }
+    ASSERT_EQ(talkmsg_count(), 1) << c.left;
+    const TalkMsg& m = *talkmsg_head();
+    EXPECT_EQ(std::string(m.text), c.text);
+    EXPECT_NEAR(m.cur_x + m.width / 2.0, 320.0, 1.0) << "centred on x 320";
+    EXPECT_EQ(m.duration, 3000u);
+  }
+  del_all_talkmsg();
+  clear_flag(flag_battle_sequence);
+  battle_sequence_left = 0;
+}
+
+// A fallen party with a member's auto-revive treasure is not yet beaten; without it the defeat
+// ends the automatic battle.
+TEST_F(Controller, AnAutoReviveTreasurePostponesTheDefeat) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  fight_auto = 1;
+  gmFightMan[0].treasure_bits = 4;
+  lose();
+  EXPECT_FALSE(fight_flags & fight_defeat);
+  EXPECT_EQ(fight_auto, 1);
+  gmFightMan[0].treasure_bits = 0;
+  fight_check_result();
+  EXPECT_TRUE(fight_flags & fight_defeat);
+  EXPECT_EQ(fight_auto, 0);
+  EXPECT_EQ(fight_menu_state, result_defeat);
+}
+
+// The cursor's hidden flag is the field's: cleared for the battle and set again after it when
+// it was set before; edit mode does not outlive the battle.
+TEST_F(Controller, TheBattleGivesBackTheCursorFlagAndEndsEditMode) {
+  join(0, 10);
+  for (bool hidden : {true, false}) {
+    if (hidden) set_flag(flag_cursor_hidden);
+    else clear_flag(flag_cursor_hidden);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    EXPECT_FALSE(test_flag(flag_cursor_hidden)) << hidden;
+    set_flag(flag_edit_mode);
+    fight_end();
+    EXPECT_EQ(test_flag(flag_cursor_hidden) != 0, hidden);
+    EXPECT_FALSE(test_flag(flag_edit_mode)) << hidden;
+    EXPECT_FALSE(test_flag(flag_battle)) << hidden;
+  }
+  clear_flag(flag_cursor_hidden);
 }
 
 // While the victory waits (for its bit, then for its sixty frames) no defeat is judged, even
