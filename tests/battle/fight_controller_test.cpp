@@ -184,7 +184,9 @@ TEST_F(Controller, ThePartyStandsBySize) {
     int members;
     bool pet;
     std::vector<float> x;
-  } cases[] = {{1, false, {0}}, {1, true, {-150, 150}}, {3, false, {-200, 0, 200}}, {3, true, {-250, -100, 50, 200}}};
+  } cases[] = {{1, false, {0}},           {1, true, {-150, 150}},
+               {3, false, {-200, 0, 200}}, {3, true, {-250, -100, 50, 200}},
+               {0, true, {100}}};  // the pet alone keeps its own spot
   for (const Case& c : cases) {
     for (int i = 0; i < c.members; ++i) join(i, 10);
     if (c.pet) set_flag(flag_pet);
@@ -482,6 +484,28 @@ TEST_F(Controller, TheBattleGivesBackTheCursorFlagAndEndsEditMode) {
     EXPECT_FALSE(test_flag(flag_battle)) << hidden;
   }
   clear_flag(flag_cursor_hidden);
+}
+
+// Each enemy starts with a head start of 0 to 9 gauge ticks, so that they do not act in step.
+TEST_F(Controller, TheEnemiesStartWithAHeadStartOfUpToNineTicks) {
+  install_item_data(objdata_gll({
+      ObjectRecord().name("hero"),
+      ObjectRecord().name("slime").kind(110).level(1).tag(tag_monster_speed,
+                                                           {op16(0), op16(0), op8(0), op8(0), op8(7), op8(0)}),
+  }));
+  join(0, 10);
+  std::set<int> ticks;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    init_random(seed);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    const FightMan& e = gmFightMan[fight_first_enemy];
+    ASSERT_GT(e.speed, 0);
+    ASSERT_EQ(e.atb % e.speed, 0);
+    ticks.insert(e.atb / e.speed);  // a tick adds the unit's speed
+    fight_end();
+  }
+  EXPECT_EQ(*ticks.begin(), 0);
+  EXPECT_EQ(*ticks.rbegin(), 9);
 }
 
 // While the victory waits (for its bit, then for its sixty frames) no defeat is judged, even

@@ -425,5 +425,30 @@ TEST_F(Turns, AnEnemyGrantedItsFlightFleesUnlessTheNoFleeWordHoldsIt) {
   flee_granted = 0;
 }
 
+// An enemy that has escaped counts as out: one of two leaves the battle going, the last one
+// ends it; an escape gives no rewards.
+TEST_F(Turns, AnEscapedEnemyCountsAsOut) {
+  for (int count : {2, 1}) {
+    reset();
+    FightMan& e = enemy(0, 5);
+    if (count == 2) enemy(1, 5);
+    fight_enemy_count = std::int16_t(count);
+    fight_enemies_out = 0;
+    battle_exp = battle_money = 0;
+    battle_over = 0;
+    e.state = 51;
+    e.anim_timer = 0;
+    e.SetTurnDone(0);
+    for (int f = 0; f < 100 && !e.IsDead(); ++f) fight_man_state(fight_first_enemy);
+    EXPECT_TRUE(e.IsDead()) << count;
+    EXPECT_EQ(fight_enemies_out, 1) << count;
+    EXPECT_EQ(battle_over, count == 1 ? 1 : 0) << count;
+    EXPECT_EQ(battle_exp, 0) << count;
+    EXPECT_EQ(battle_money, 0) << count;
+    del_all_talkmsg();  // its escape message
+  }
+  battle_over = 0;
+}
+
 }  // namespace
 }  // namespace fight_turns_test
