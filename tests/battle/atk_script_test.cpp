@@ -1,6 +1,7 @@
 // ATK scripts: the pool and its table, starting and stepping slots, the flow of every command,
 // waits, jumps, the random jump, the shake, and the refusals of bad scripts.
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "battle/atk/atk_script.h"
@@ -16,6 +17,7 @@
 #include "core/frame_timer.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "g3d/effects/scripted_effects.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
@@ -501,6 +503,75 @@ TEST_F(Atk, ACommandWithoutItsUnitIsReportedOnceAndPassed) {
     if (!c.camera) EXPECT_NE(gmFightMan[6].GetState(), 0) << "the way home starts";
   }
   fight_main_target = 0;
+}
+
+// Each command on a unit leaves on it what it names: the acting unit (ActMan, 6) or the script's
+// actor (here the same unit); the camera commands set the battle camera.
+TEST_F(Atk, EachUnitAndCameraCommandSetsWhatItNames) {
+  FightMan& a = gmFightMan[6];
+  const struct {
+    const char* source;
+    std::function<bool()> holds;
+  } cases[] = {
+      {"set_act 77", [&] { return a.act == 77; }},
+      {"anim_delay 5", [&] { return a.anim_delay == 5 && a.body.delay == 5; }},
+      {"fade_out 0x1207", [&] { return a.fade_out == 1 && a.fade_step == 7 && a.IsFading(); }},
+      {"fade_in 9", [&] { return a.fade_out == 0 && a.fade_step == 9 && a.alpha == 0; }},
+      {"freeze 1", [&] { return (a.cond & cond_body_bit4) != 0; }},
+      {"freeze 1; freeze 0", [&] { return (a.cond & cond_body_bit4) == 0; }},
+      {"afterimage 1 0x0103 0x0205", [&] { return a.afterimage_every == 3 && a.afterimage_fade == 5; }},
+      {"afterimage 1 3 5; afterimage 0 3 5", [&] { return a.afterimage_every == 0 && a.afterimage_fade == 0; }},
+      {"camera_mode 1", [] { return fight_camera.get_mode() == 4; }},
+      {"camera_mode 1; camera_mode 2", [] { return fight_camera.get_mode() == 1; }},
+      {"offset 100L 0L 250L; walk_to_point 9",
+       [&] { return a.GetState() == 56 && a.aim.x == 100.0f && a.aim.z == 250.0f && a.move_speed == 9.0f; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    a.Reset();
+    a.side = side_enemy;
+    a.SetTurnDone(0);
+    free_fight_atk_slots();
+    load(std::string(c.source) + "; wait_time 100; end");
+    start();
+    for (int f = 0; f < 3; ++f) fight_atk_run();
+    EXPECT_TRUE(c.holds());
+  }
+}
+
+// The weapon trail's five bytes: life, red, green, blue and fade.
+TEST_F(Atk, TheTrailCommandStartsTheActorsTrailFromItsFiveBytes) {
+  FightMan& a = gmFightMan[6];
+  load({{1, Bytes{59, 0, 10, 20, 30, 40, 50, 0xFF, 0xFF}}});
+  start();
+  EXPECT_EQ(a.trail_on, 1);
+  EXPECT_EQ(std::vector<int>({a.trail_life, a.trail_r, a.trail_g, a.trail_b, a.trail_fade}),
+            (std::vector<int>{10, 20, 30, 40, 50}));
+}
+
+// The effect waits hold while their effect is there and pass once it is gone; 53 removes it,
+// 74 raises one rising copy of every target.
+TEST_F(Atk, TheEffectWaitsHoldUntilTheirEffectIsGone) {
+  clear_special_effect_list(1);
+  SpecialEffect fx{};
+  fx.instance.act = 77;
+  fx.instance.qq = 1;
+  add_special_effect(&fx, special_add_front);
+  load("wait_effect 77 1; remove_effect 77 1; group; rise_effects; group; end");
+  start();
+  EXPECT_EQ(slot().pc, 4u) << "the effect is there";
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u);
+  del_special_effect(77, 1);
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u + 6) << "gone: the wait passes";
+  add_special_effect(&fx, special_add_front);
+  fight_atk_run();
+  EXPECT_TRUE(is_special_effect_done(77, 1)) << "53 removed it";
+  fight_atk_run();  // 21
+  fight_atk_run();  // 74
+  EXPECT_EQ(special_effect_count(), 1) << "one rising copy of the one target";
+  clear_special_effect_list(1);
 }
 
 TEST_F(Atk, TheDeveloperReloadSaysItIsDone) {
