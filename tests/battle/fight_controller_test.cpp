@@ -508,6 +508,20 @@ TEST_F(Controller, TheEnemiesStartWithAHeadStartOfUpToNineTicks) {
   EXPECT_EQ(*ticks.rbegin(), 9);
 }
 
+// The fight-talk's fade-out and end: the battle holds while the screen fades to black, then ends
+// and returns to the field.
+TEST_F(Controller, AFightTalksFadeOutEndsTheBattle) {
+  install_fight_talk_data(fight_talk_gll_image({{1, assemble_fight_talk("fade_end")}}));
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  fight_update();
+  EXPECT_EQ(fight_talk_hold, 1);
+  EXPECT_EQ(GameMode, mode_battle);
+  EXPECT_TRUE(run_until([] { return GameMode != mode_battle; }, 100, false));
+  EXPECT_EQ(GameMode, mode_field);
+  EXPECT_FALSE(test_flag(flag_battle));
+}
+
 // While the victory waits (for its bit, then for its sixty frames) no defeat is judged, even
 // with the whole party out; once declared, the defeat test runs in the same call.
 TEST_F(Controller, AllEnemiesOutWaitForTheVictoryBit) {
