@@ -49,6 +49,20 @@ TEST_F(Special, TheCaptureTable) {
   EXPECT_EQ(member(0, 90).CaptureChance(&m), 0) << "a kind that cannot be caught";
 }
 
+// Kinds 130 and 205 and the ACTs 1140-1162 cannot be caught; the range's neighbours can.
+TEST_F(Special, TheUncatchableMonsters) {
+  const struct {
+    std::uint16_t kind, act;
+    int uncatchable;
+  } cases[] = {{130, 5, 1}, {205, 5, 1}, {110, 1139, 0}, {110, 1140, 1}, {110, 1162, 1}, {110, 1163, 0}};
+  for (const auto& c : cases) {
+    FightMan& m = enemy(0, 1);
+    m.monster.kind = c.kind;
+    m.act = c.act;
+    EXPECT_EQ(m.IsUncatchable(), c.uncatchable) << c.kind << " " << c.act;
+  }
+}
+
 TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
   // Bodies without animation data: the capture must still come to its end.
   struct Case {

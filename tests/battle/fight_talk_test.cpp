@@ -525,6 +525,19 @@ TEST_F(FightTalk, TheRuleCommandsSetTheBattlesRules) {
   fight_clear_block();
 }
 
+// The facing command turns the unit to a whole yaw at once; its last word is not read.
+TEST_F(FightTalk, TheFacingCommandTurnsTheUnitAtOnce) {
+  FightMan& u = enemy(0, 1);
+  for (std::uint16_t yaw : {0, 90, 359}) {
+    u.rot_y = u.yaw = 45;
+    start("facing 6 " + std::to_string(yaw) + " 77; allow_victory");
+    fight_talk_step();
+    EXPECT_EQ(u.rot_y, float(yaw));
+    EXPECT_EQ(u.yaw, float(yaw)) << "no easing";
+    EXPECT_EQ(u.rot_x, 0.0f);
+  }
+}
+
 TEST_F(FightTalk, TheBattleMusicIsTheSetOneOrTwo) {
   const struct { const char* source; int id; } cases[] = {
       {"music; set_flag 900; allow_victory", 2},
