@@ -89,7 +89,6 @@ constexpr int posing_draws_max = 1000;
 
 int cursor_hidden_at_start = 0;
 std::uint32_t ambient_at_start = 0xFFFFFFFF;
-int stats_restored[party_units_max] = {};
 
 int effect_into_slot(FightMan& u, std::uint16_t type, std::uint16_t slot) {
   int id = -1;
@@ -282,7 +281,6 @@ int SFLB_Call_Fight(std::uint16_t n) {
   fight_victory_wait = fight_victory_frames;
   fight_menu_reset();
   fight_unit_count = 0;
-  for (int& r : stats_restored) r = 0;
   for (FightMan& u : gmFightMan) u.Reset();
   load_battlefield(n);
   if (fight_field_act == 0) {

@@ -18,7 +18,6 @@
 #include "ui/menu/menu_system.h"
 
 int hud_visible = 1;
-int hud_refresh = 0;
 int hud_rage_blink = 0;
 TalismanGauge talisman_gauge;
 AfterimageList talisman_trail;

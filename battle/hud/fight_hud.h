@@ -8,7 +8,6 @@
 #include "ui/tween.h"
 
 extern int hud_visible;  // the party panels are drawn only while it is 1
-extern int hud_refresh;
 
 void set_hud_visible(int on);
 void fight_hud_draw(int x, int y);

@@ -500,7 +500,9 @@ TEST_F(Atk, ACommandWithoutItsUnitIsReportedOnceAndPassed) {
     else fight_atk_start(2, &gmFightMan[6], targets, 1);
     EXPECT_EQ(slot().pc, c.at);
     EXPECT_EQ(reports("no unit"), 1);
-    if (!c.camera) EXPECT_NE(gmFightMan[6].GetState(), 0) << "the way home starts";
+    if (!c.camera) {
+      EXPECT_NE(gmFightMan[6].GetState(), 0) << "the way home starts";
+    }
   }
   fight_main_target = 0;
 }
