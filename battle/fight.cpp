@@ -417,7 +417,7 @@ void fight_unit_fell(FightMan* u) {
     battle_coal += item_cost_coal(chosen_action);
     return;
   }
-  if (u->IsGuest() && !u->IsPet()) return fight_guardian_fell(*u);
+  if (u->IsCalledMonster()) return fight_guardian_fell(*u);
   if (u->IsPet()) return fight_pet_fell();
   ++fight_fallen_count;
 }
@@ -426,7 +426,7 @@ void fight_animate_field() { Take_3dActData(&fight_field_anim); }
 
 namespace {
 bool is_called_guardian(int k) {
-  return k >= 0 && k < fight_unit_slots && gmFightMan[k].IsGuest() && !gmFightMan[k].IsPet();
+  return k >= 0 && k < fight_unit_slots && gmFightMan[k].IsCalledMonster();
 }
 
 bool may_pose(int k) { return !gmFightMan[k].IsGuest() && !gmFightMan[k].IsDead(); }
@@ -471,9 +471,9 @@ void declare_victory() {
   fight_end_view = int(rand_below(fight_ally_count < 2 ? 2 : 3));
   if (fight_flags & (fight_solo_scene | fight_view_two)) fight_end_view = 2;
   fight_snap_victory_camera(u);
-  for (int k = 0; k < fight_ally_count; ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& m = gmFightMan[k];
-    if (m.IsDead() || (m.IsGuest() && !m.IsPet())) continue;
+    if (m.IsDead() || m.IsCalledMonster()) continue;
     m.SetPose((fight_flags & fight_victory_pose_22) ? 22 : 34);
     m.ClearWeaponEmitters();
   }
@@ -482,7 +482,7 @@ void declare_victory() {
 
 bool auto_revive_pending() {
   if (fight_flags & fight_solo_scene) return false;
-  for (int k = 0; k < fight_ally_count; ++k)
+  for (int k = 0; k < fight_party_end(); ++k)
     if (!gmFightMan[k].IsSoloHero() && (gmFightMan[k].GetTreasureBits() & 4)) return true;
   return false;
 }
@@ -534,10 +534,7 @@ void end_of_action() {
   FightMan& u = gmFightMan[ActMan];
   u.SetTurnDone(0);
   fade_called_monsters(-1);
-  if (fight_main_target >= 0 && fight_main_target < fight_unit_slots && !gmFightMan[fight_main_target].IsDead()) {
-    FightMan& t = gmFightMan[fight_main_target];
-    t.SetFacing(0, t.IsAlly() ? 180.0f : 0.0f, 0);
-  }
+  if (FightMan* t = fight_main_target_unit(); t && !t->IsDead()) t->SetFacing(0, t->IsAlly() ? 180.0f : 0.0f, 0);
   fight_close_turn();
   fight_camera_overview();
   set_hud_visible(1);

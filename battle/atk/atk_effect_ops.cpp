@@ -124,7 +124,7 @@ SliceResult atk_effect_at_targets(AtkRun& run) {
       if (s.targets[i]) effect_template.targets[i] = action_target(i);
     G3dVector place = atk_shared.at_actor ? actor_pos(run) : G3dVector{};
     // A called monster stands on the other side of the field.
-    if (fight_action.actor && fight_action.actor->IsGuest() && !fight_action.actor->IsPet())
+    if (fight_action.actor && fight_action.actor->IsCalledMonster())
       atk_shared.offset.z = -atk_shared.offset.z;
     place = add(place, atk_shared.offset);
     if (atk_shared.turn_effect) {

@@ -162,8 +162,8 @@ SliceResult atk_fade_others(AtkRun& run) {
                                   : true;
     if (!skip) u.StartFade(out, std::uint8_t(step));
   };
-  for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k) fade(k);
-  for (int k = fight_first_enemy; k < fight_first_enemy + fight_enemy_count && k < fight_unit_slots; ++k) fade(k);
+  for (int k = 0; k < fight_party_end(); ++k) fade(k);
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k) fade(k);
   return SliceResult::EndSlice;
 }
 

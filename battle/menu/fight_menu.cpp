@@ -185,13 +185,13 @@ bool sealed(std::uint32_t status) {
 }
 
 void every_party_member_flees() {
-  for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k)
+  for (int k = 0; k < fight_party_end(); ++k)
     if (!gmFightMan[k].IsDead()) gmFightMan[k].SetCommand(cmd_escape);
 }
 
 int strongest_living_enemy_level() {
   int level = 0;
-  for (int k = fight_first_enemy; k < fight_first_enemy + fight_enemy_count && k < fight_unit_slots; ++k)
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k)
     if (!gmFightMan[k].IsDead() && gmFightMan[k].monster.level > level) level = gmFightMan[k].monster.level;
   return level;
 }

@@ -100,8 +100,8 @@ void draw_target_label() {
 void draw_targets() {
   G3dVector p{};
   if (!target_all) {
-    if (fight_main_target >= 0 && fight_main_target < fight_unit_slots) {
-      gmFightMan[fight_main_target].GetPartPoint(&p, target_part);
+    if (const FightMan* t = fight_main_target_unit()) {
+      t->GetPartPoint(&p, target_part);
       draw_target_marker(0, marker_act, marker_qq, p);
     }
     draw_target_label();

@@ -103,7 +103,7 @@ SliceResult fight_talk_solo_scene(FightTalkRun&) {
   hero.SetPosition(0, 80, -400);
   hero.SetFacing(0, 180, 0);
   hero.SetPortrait(1);
-  for (int k = 1; k < fight_ally_count && k < fight_first_enemy; ++k) {
+  for (int k = 1; k < fight_party_end(); ++k) {
     gmFightMan[k].SetWithdrawn(1);
     gmFightMan[k].ClearEffectSlots();
   }

@@ -58,10 +58,6 @@ void end_command(FightMan& u) {
   u.EndTurn();
 }
 
-FightMan* main_target() {
-  return fight_main_target >= 0 && fight_main_target < fight_unit_slots ? &gmFightMan[fight_main_target] : nullptr;
-}
-
 // The cast's effect, fading out after its animation, at every target of the action.
 void cast_effect_at_targets() {
   for (int i = 0; i < fight_action.target_count && i < 16; ++i)
@@ -88,7 +84,7 @@ void charge(FightMan& u) {
 }
 
 void steal(FightMan& u) {
-  if (hit_now(u, outcome(u.AnimCast()), cast_pose)) u.Steal(main_target());
+  if (hit_now(u, outcome(u.AnimCast()), cast_pose)) u.Steal(fight_main_target_unit());
   if (over(u, cast_pose, 0)) end_command(u);
 }
 
@@ -115,7 +111,7 @@ void guard_on_targets(FightMan& u, const char* message) {
 void dispel(FightMan& u) {
   if (hit_now(u, outcome(u.AnimCast()), cast_pose)) {
     fight_effect_on_targets(dispel_effect, 0, 0, 0);
-    u.Dispel(main_target());
+    u.Dispel(fight_main_target_unit());
   }
   if (over(u, cast_pose, dispel_effect)) end_command(u);
 }
