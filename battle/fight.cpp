@@ -558,6 +558,7 @@ void fight_update() {
   }
   fight_camera.set_point(fight_cam_setup.point[0], fight_cam_setup.point[1] + fight_shake_offset(),
                          fight_cam_setup.point[2]);
+  fight_shake_step();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The battle's developer keys and the debug ATK call.
 #include "battle/debug/fight_debug.h"
+#include "battle/fight_message.h"
 
 #include "battle/atk/atk_script.h"
 #include "battle/battlefield.h"
@@ -40,7 +41,7 @@ constexpr int last_field_index = 999;
 
 void toggle(int& value, const char* on, const char* off) {
   value = !value;
-  add_txt_msg(224, 176, 192, 64, key_box_ms, 100, value ? on : off, 2);
+  fight_note(value ? on : off, key_box_ms);
 }
 
 bool ctrl_held() { return grp_input.key_down(key_lctrl) || grp_input.key_down(key_rctrl); }

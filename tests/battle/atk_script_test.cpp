@@ -274,10 +274,11 @@ TEST_F(Atk, TheYinYangJumpsReadTheGuardsMarkSide) {
 TEST_F(Atk, TheShakeDecaysToZeroInSixtyFrames) {
   load("shake 1; end");
   start();
-  float first = fight_shake_offset();
-  EXPECT_EQ(first, 10.0f);
+  EXPECT_EQ(fight_shake_offset(), 10.0f);
+  EXPECT_EQ(fight_shake_offset(), 10.0f) << "reading does not move the shake";
+  fight_shake_step();
   int frames = 1;
-  while (fight_shake.amp > 0 && frames < 1000) fight_shake_offset(), ++frames;
+  while (fight_shake.amp > 0 && frames < 1000) fight_shake_step(), ++frames;
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(fight_shake.on, 1);
   fight_shake.hold = 1;
