@@ -241,6 +241,27 @@ TEST_F(Menu, TheListTabBounceRestsAtTheListsTop) {
   EXPECT_GE(*std::min_element(heights.begin(), heights.end()), 45);
 }
 
+// The side an action's target selection opens on: 1 the user, 0 and 2 the first living enemy
+// from the cursor on (wrapping past the last), any other value the previous target and side.
+TEST_F(Menu, TheTargetSelectionOpensOnTheSideItsActionNames) {
+  const struct {
+    std::uint8_t start;
+    int main_target, sel, on_allies;
+  } cases[] = {{1, 0, 0, 1}, {0, 6, 0, 0}, {2, 6, 0, 0}, {3, 2, 2, 1}};
+  for (const auto& c : cases) {
+    battle(3, 3);
+    enemy(2, 3).SetDead(1);
+    SelMan = 2, fight_main_target = 2, target_on_allies = 1;  // the previous target
+    chosen_action = ItemData{};
+    chosen_action.byte_240 = c.start;
+    fight_cmd_target();
+    EXPECT_EQ(fight_menu_state, menu_target) << int(c.start);
+    EXPECT_EQ(fight_main_target, c.main_target) << int(c.start);
+    EXPECT_EQ(SelMan, c.sel) << int(c.start);
+    EXPECT_EQ(target_on_allies, c.on_allies) << int(c.start);
+  }
+}
+
 TEST_F(Menu, TheHighlightedSlotsKeyConfirmsItAndAnotherOnlyMovesTheHighlight) {
   battle(1, 1);
   frame({key_left});
@@ -406,6 +427,17 @@ TEST_F(Menu, ADefenceOptionGuardsTheChosenAlly) {
   EXPECT_EQ(fight_menu_state, menu_closed);
   for (int k = 0; k < 2; ++k) EXPECT_NE(gmFightMan[k].TestCondition(cond_liuhe), 0u) << k;
   EXPECT_EQ(gmFightMan[0].role->rage, 50);
+}
+
+// An option list opens on its first row, whatever row the last one was left on.
+TEST_F(Menu, AnOptionListOpensOnItsFirstRow) {
+  battle(2, 1);
+  equip(4, liuhe_charm, cmd_liuhe, 3);
+  gmFightMan[0].role->rage = 100;
+  option_cursor = 2;
+  run("rclc");
+  ASSERT_EQ(fight_menu_state, menu_defence);
+  EXPECT_EQ(option_cursor, 0);
 }
 
 TEST_F(Menu, TheDoubleCommandNeedsRageByLevelAndRunsBothActionsInOrder) {
