@@ -87,8 +87,9 @@ void draw_target_marker(std::uint16_t n, std::uint16_t act, std::uint16_t qq, co
 }
 
 void draw_target_label() {
-  if (fight_main_target < 0 || fight_main_target >= fight_unit_slots) return;
-  FightMan& t = gmFightMan[fight_main_target];
+  FightMan* target = fight_main_target_unit();
+  if (!target) return;
+  FightMan& t = *target;
   if (t.IsAlly() || chosen_action.target_mode == 1 || t.IsDead()) return;
   const int x0 = talisman_count ? 30 : 10;
   draw_act(plate_act, 0, x0, 5, 0);
