@@ -295,6 +295,42 @@ TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailThatTheGaugeDraws) {
   EXPECT_EQ(talisman_trail.size(), 0);
 }
 
+// The HUD lists the allied guests on the right, one plate a row from y 5: the pet (not in a solo
+// scene's machine mode) and each called monster still standing.
+TEST_F(BattleScreens, TheHudListsTheStandingGuestsOnTheRight) {
+  const auto inked = [](int y0) {
+    const test_support::Frame565 f = back_frame();
+    int n = 0;
+    for (int y = y0; y < y0 + 30; ++y)
+      for (int x = 500; x < 620; ++x) n += f.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0;
+    return n > 0;
+  };
+  const struct {
+    bool solo, guardian_down;
+    std::vector<bool> rows;  // plates at y 5, 45, 85
+  } cases[] = {{false, false, {true, true, false}}, {true, false, {true, false, false}}, {false, true, {true, false, false}}};
+  for (const auto& c : cases) {
+    for (int k : {2, 3}) {
+      FightMan& g = gmFightMan[k];
+      g.Reset();
+      g.side = side_party;
+      g.guest = 1;
+      std::strcpy(g.monster.NAME, "guest");
+      g.monster.hp = g.monster.max_hp = 10;
+    }
+    gmFightMan[2].pet = 1;
+    gmFightMan[3].SetDead(c.guardian_down ? 1 : 0);
+    fight_ally_count = 4;
+    fight_flags = c.solo ? fight_solo_scene : 0;
+    clear_screen();
+    fight_hud_draw(100, 374);
+    std::vector<bool> rows;
+    for (int y : {5, 45, 85}) rows.push_back(inked(y));
+    EXPECT_EQ(rows, c.rows) << c.solo << c.guardian_down;
+  }
+  fight_flags = 0;
+}
+
 // Only a body's advance plays its sound cue: drawing a sprite-sheet body plays none (and keeps it
 // for the advance), nor do the status icons, over the unit or in the HUD's row.
 TEST_F(BattleScreens, DrawingAUnitPlaysNoSoundCue) {
