@@ -295,6 +295,48 @@ TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailThatTheGaugeDraws) {
   EXPECT_EQ(talisman_trail.size(), 0);
 }
 
+// During target selection the target's plate (name and HP bar) shows at the top left for a
+// standing enemy picked alone, 20 pixels further right while talismans are held; not for an
+// ally, an all-enemies action or a fallen enemy.
+TEST_F(BattleScreens, TheTargetPlateShowsForAStandingEnemyPickedAlone) {
+  const auto inked = [](int x0, int x1) {
+    const test_support::Frame565 f = back_frame();
+    int n = 0;
+    for (int y = 5; y < 30; ++y)
+      for (int x = x0; x < x1; ++x) n += f.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0;
+    return n > 0;
+  };
+  const struct {
+    const char* what;
+    int target;
+    std::uint8_t mode;
+    bool fallen;
+    int talismans;
+    bool left, shifted;  // ink in x 10-29, in x 30-49
+  } cases[] = {
+      {"a standing enemy", fight_first_enemy, 0, false, 0, true, true},
+      {"talismans held", fight_first_enemy, 0, false, 1, false, true},
+      {"an ally", 1, 0, false, 0, false, false},
+      {"every enemy", fight_first_enemy, 1, false, 0, false, false},
+      {"a fallen enemy", fight_first_enemy, 0, true, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    fight_open_menu(0);
+    fight_menu_state = menu_target;
+    fight_main_target = c.target;
+    chosen_action = ItemData{};
+    chosen_action.target_mode = c.mode;
+    gmFightMan[fight_first_enemy].SetDead(c.fallen ? 1 : 0);
+    talisman_gauge.count = std::uint8_t(c.talismans);
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    EXPECT_EQ(inked(10, 30), c.left) << c.what;
+    EXPECT_EQ(inked(30, 50), c.shifted) << c.what;
+  }
+  talisman_gauge.count = 0;
+  gmFightMan[fight_first_enemy].SetDead(0);
+}
+
 // The HUD lists the allied guests on the right, one plate a row from y 5: the pet (not in a solo
 // scene's machine mode) and each called monster still standing.
 TEST_F(BattleScreens, TheHudListsTheStandingGuestsOnTheRight) {
