@@ -468,6 +468,22 @@ TEST_F(Controller, AnAutoReviveTreasurePostponesTheDefeat) {
   EXPECT_EQ(fight_menu_state, result_defeat);
 }
 
+// The defeat is heard: sound 504 the moment it is declared.
+TEST_F(Controller, TheDefeatPlaysItsSound) {
+  const kit::Bytes tone = kit::make_tone_wav(1000, 500);
+  const kit::Bytes bank = kit::make_all_snd({{504, 1, tone}});
+  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
+  use_silent_audio();
+  start_audio();
+  ASSERT_TRUE(sfx_bank.is_open());
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(sfx_bank.playing_count(), 0);
+  lose();
+  EXPECT_EQ(sfx_bank.playing_count(), 1);
+  close_audio();
+}
+
 // The cursor's hidden flag is the field's: cleared for the battle and set again after it when
 // it was set before; edit mode does not outlive the battle.
 TEST_F(Controller, TheBattleGivesBackTheCursorFlagAndEndsEditMode) {
