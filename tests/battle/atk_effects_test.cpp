@@ -297,6 +297,30 @@ TEST_F(AtkEmitters, EmittersStandAtTheMiddleHeightUnlessTheHeightIsKept) {
   }
 }
 
+// Opcode 12 puts its emitter in the actor's effect slot; 13 lets the slot's emitter go (it stops
+// emitting and the slot is empty); 11 waits while an emitter of its id is in the manager.
+TEST_F(AtkEmitters, TheSlotCommandsFillAndEmptyTheActorsSlotAndTheEmitterWaitHolds) {
+  FightMan& a = *unit(0);
+  fight_effects.clear();
+  run("emitter_slot 3 4 0 0", {6});
+  ASSERT_EQ(fight_effects.size(), 1);
+  const int id = a.fx_slot[4];
+  ASSERT_NE(fight_effects.get(id), nullptr) << "the emitter is in the actor's slot 4";
+  run("clear_slot 4", {6});
+  EXPECT_EQ(a.fx_slot[4], -1);
+  EXPECT_EQ(fight_effects.get(id)->continuous, 0) << "let go: it winds down";
+  free_fight_atk_slots();
+  install_atk_data(fixtures::atk_gll_image({{1, assemble_atk("wait_emitter " + std::to_string(id) + "; group; end")}}));
+  FightMan* targets[1] = {unit(6)};
+  fight_atk_start(1, unit(0), targets, 1);
+  fight_atk_run();
+  EXPECT_EQ(atk_slots[0].pc, 4u) << "the emitter is there";
+  fight_effects.clear();
+  fight_atk_run();
+  EXPECT_GT(atk_slots[0].pc, 4u) << "gone: the wait passes";
+  free_fight_atk_slots();
+}
+
 TEST_F(AtkEmitters, AMissedHitMakesNoTargetEmitter) {
   fight_last_hit_missed = 1;
   run("emitter_at_targets 3 0 0; group", {6});
