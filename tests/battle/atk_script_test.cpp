@@ -776,6 +776,24 @@ TEST_F(Atk, TheWayHomeAimsAtTheMainTarget) {
   }
 }
 
+// The walk to the target aims at the main target's place moved by the script's offset, which the
+// walk then uses up.
+TEST_F(Atk, TheWalkAimsAtTheTargetMovedByTheOffset) {
+  FightMan& a = gmFightMan[6];
+  a.pos = a.home = G3dVector{300, 0, -300, 0};
+  a.state = 0;
+  a.SetTurnDone(0);
+  gmFightMan[0].pos = G3dVector{-100, 0, 170, 0};
+  load("offset 10L 0L 20L; walk_to_target 10; wait_time 100; end");
+  start();
+  fight_atk_run();
+  ASSERT_EQ(a.GetState(), 56);
+  EXPECT_EQ(a.aim.x, -90.0f);
+  EXPECT_EQ(a.aim.z, 190.0f);
+  EXPECT_EQ(atk_shared.offset.x, 0.0f) << "used up";
+  EXPECT_EQ(atk_shared.offset.z, 0.0f);
+}
+
 // The walk to the target (14) turns the target to face the walker, to the fraction of a degree.
 TEST_F(Atk, TheWalkTurnsItsTargetToFaceTheWalkerExactly) {
   FightMan& a = gmFightMan[6];
