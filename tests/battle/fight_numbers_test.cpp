@@ -296,5 +296,25 @@ TEST_F(Numbers, ADodgePlaysItsSound) {
   fight_unit_effects.clear();
 }
 
+// The deferred HP pass gives every listed unit its pending damage and counts the ones it fells,
+// but a unit a script keeps drawn (script flag 4) is not counted out.
+TEST_F(Numbers, TheDeferredPassCountsTheFallenButNotAUnitAScriptKeeps) {
+  FightMan& plain = enemy(0, 1, 10, 100);
+  FightMan& kept = enemy(1, 1, 10, 100);
+  kept.SetScriptFlags(script_stays_drawn);
+  fight_unit_list[0] = fight_first_enemy, fight_unit_list[1] = fight_first_enemy + 1;
+  fight_unit_count = 2;
+  fight_enemy_count = 2;
+  fight_enemies_out = 0;
+  plain.hp_pending = kept.hp_pending = 50;
+  fight_hp_pass_requested = 1;
+  fight_apply_pending_hp();
+  EXPECT_EQ(plain.CurrentHp(), 0);
+  EXPECT_EQ(kept.CurrentHp(), 0);
+  EXPECT_EQ(fight_enemies_out, 1) << "only the plain unit counts out";
+  EXPECT_EQ(fight_hp_pass_requested, 0);
+  kept.script_flags = 0;
+}
+
 }  // namespace
 }  // namespace fight_numbers_test
