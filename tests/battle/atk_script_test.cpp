@@ -542,6 +542,36 @@ TEST_F(Atk, EachUnitAndCameraCommandSetsWhatItNames) {
   }
 }
 
+// Opcode 61 with 1 hides the scene (flag 8051) and the script goes on in the same step; any
+// other value shows it again and yields. 32 sets the three interpolations, 44-46 one each.
+TEST_F(Atk, TheSceneSwitchAndTheInterpolationCommands) {
+  load("scene_hidden 1; group; end");
+  start();
+  EXPECT_TRUE(test_flag(flag_scene_hidden));
+  EXPECT_EQ(slot().pc, 4u + 4 + 2) << "continued to the next command's yield";
+  free_fight_atk_slots();
+  load("scene_hidden 0; group; end");
+  start();
+  EXPECT_FALSE(test_flag(flag_scene_hidden));
+  EXPECT_EQ(slot().pc, 4u + 4) << "yielded";
+  const struct {
+    const char* source;
+    int point, angle, dist;
+  } cases[] = {{"camera_interp 3", 3, 3, 3},
+               {"camera_interp 3; camera_point_interp 1", 1, 3, 3},
+               {"camera_interp 3; camera_angle_interp 2", 3, 2, 3},
+               {"camera_interp 3; camera_dist_interp 2", 3, 3, 2}};
+  for (const auto& c : cases) {
+    free_fight_atk_slots();
+    fight_camera = Camera{};
+    load(std::string(c.source) + "; group; end");
+    start();
+    EXPECT_EQ(fight_camera.get_point_interp(), c.point) << c.source;
+    EXPECT_EQ(fight_camera.get_angle_interp(), c.angle) << c.source;
+    EXPECT_EQ(fight_camera.get_dist_interp(), c.dist) << c.source;
+  }
+}
+
 // The weapon trail's five bytes: life, red, green, blue and fade.
 TEST_F(Atk, TheTrailCommandStartsTheActorsTrailFromItsFiveBytes) {
   FightMan& a = gmFightMan[6];
