@@ -666,6 +666,22 @@ TEST_F(Atk, TheCameraFollowsTheFirstTargetByItsOffset) {
   EXPECT_EQ(fight_cam_follow_unit, &gmFightMan[0]);
 }
 
+// With the follow on (43) every step of the slot puts the camera's goal on the followed unit
+// plus the offset, wherever the unit has gone; with it off the goal stays.
+TEST_F(Atk, TheFollowedUnitCarriesTheCameraGoalEachStep) {
+  gmFightMan[0].pos = G3dVector{10, 20, 30, 0};
+  load("camera_follow_target 1 2 3; camera_follow 1; wait_time 100; end");
+  start();
+  fight_atk_run();
+  gmFightMan[0].pos = G3dVector{50, 20, 70, 0};
+  fight_atk_run();
+  EXPECT_EQ(std::vector<float>(fight_cam_setup.point, fight_cam_setup.point + 3), (std::vector<float>{51, 22, 73}));
+  fight_cam_follow = 0;
+  gmFightMan[0].pos = G3dVector{90, 20, 70, 0};
+  fight_atk_run();
+  EXPECT_EQ(fight_cam_setup.point[0], 51.0f) << "not followed once off";
+}
+
 // Each camera wait gives its whole goal to the camera on its first step; a snapping camera is on
 // it at once.
 TEST_F(Atk, ACameraWaitGivesItsGoalOnTheFirstStep) {
