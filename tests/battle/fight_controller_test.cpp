@@ -468,6 +468,25 @@ TEST_F(Controller, AnAutoReviveTreasurePostponesTheDefeat) {
   EXPECT_EQ(fight_menu_state, result_defeat);
 }
 
+// Each battle frame the camera's goal point is the goal block's point, raised or lowered by the
+// shake of that frame, and the shake moves on by one frame.
+TEST_F(Controller, TheBattleFrameShakesTheCamerasGoal) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  fight_shake = FightShake{};
+  fight_shake.on = 1;
+  fight_shake.amp = 10;
+  std::vector<float> ys;
+  for (int f = 0; f < 7; ++f) {
+    fight_update();
+    float y = 0;
+    fight_camera.get_point(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
+    ys.push_back(y - fight_cam_setup.point[1]);
+  }
+  EXPECT_EQ(ys, (std::vector<float>{10, 10, 10, -10, -10, -10, 9})) << "three frames up, three down, one less";
+  fight_shake = FightShake{};
+}
+
 // The defeat is heard: sound 504 the moment it is declared.
 TEST_F(Controller, TheDefeatPlaysItsSound) {
   const kit::Bytes tone = kit::make_tone_wav(1000, 500);
