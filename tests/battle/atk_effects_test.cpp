@@ -14,6 +14,7 @@
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/g3d/effects/effect_folder.h"
+#include "tests/g3d/model_folder.h"
 
 namespace atk_effects_test {
 namespace {
@@ -196,26 +197,42 @@ TEST_F(AtkEffects, TheGroupEffectWaitsTheDelayAndFacesTheOriginFromTheActor) {
       << "the case tells the two ways apart";
 }
 
-// After opcode 79 each of opcode 3's effects stands on the actor's model point, not at the actor
-// plus the offset; the next opcode 3 is back at the actor.
+// After opcode 79 each of opcode 3's effects stands on the named point of the actor's model (its
+// hand or the point above its head), not at the actor plus the offset; the next opcode 3 is back
+// at the actor.
 TEST_F(AtkEffects, TheModelPointPlacesTheActorsEffects) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(1, kit::ply_file(kit::character_model(1)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
   FightMan& actor = gmFightMan[0];
-  actor.body.box.max.y = 120;  // no model: the point is the actor's top
-  G3dVector point{};
-  actor.GetPartPoint(&point, 3);
-  ASSERT_EQ(point.y, 120.0f);
-  run("offset 50L 0L 0L; model_point 3; effect_at_actor 100 0", {6, 7});
-  std::vector<SpecialEffect> e = made();
-  ASSERT_EQ(e.size(), 2u);
-  for (const SpecialEffect& x : e) {
-    EXPECT_EQ(x.position.x, point.x);
-    EXPECT_EQ(x.position.y, point.y);
-    EXPECT_EQ(x.target.z, point.z);
+  actor.body.resource = 1;
+  actor.body.kind = act_kind_model;
+  for (float& sc : actor.body.scale) sc = 1;
+  actor.yaw = 0;
+  const struct {
+    int part;
+    G3dVector at;
+  } cases[] = {{0, {538, 100, 0, 0}}, {1, {500, 200, 0, 0}}};  // the right hand, above the head
+  for (const auto& c : cases) {
+    G3dVector point{};
+    actor.GetPartPoint(&point, c.part);
+    ASSERT_NEAR(point.x, c.at.x, 1e-3) << c.part;
+    ASSERT_NEAR(point.y, c.at.y, 1e-3) << c.part;
+    run("offset 50L 0L 0L; model_point " + std::to_string(c.part) + "; effect_at_actor 100 0", {6, 7});
+    std::vector<SpecialEffect> e = made();
+    ASSERT_EQ(e.size(), 2u);
+    for (const SpecialEffect& x : e) {
+      EXPECT_NEAR(x.position.x, point.x, 1e-3) << c.part;
+      EXPECT_NEAR(x.position.y, point.y, 1e-3) << c.part;
+      EXPECT_NEAR(x.target.z, point.z, 1e-3) << c.part;
+    }
   }
   run("effect_at_actor 100 0", {6});
-  e = made();
+  std::vector<SpecialEffect> e = made();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].position.y, 0.0f) << "the mark was used up";
+  actor.body = ActInstance{};
 }
 
 TEST_F(AtkEffects, ACommandsEffectStandsAboveEachTarget) {
