@@ -10,6 +10,7 @@
 #include "battle/menu/fight_target.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "g3d/screen_tile_fade.h"
 #include "g3d/view_zoom.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
@@ -524,6 +525,7 @@ TEST_F(Atk, EachUnitAndCameraCommandSetsWhatItNames) {
       {"freeze 1; freeze 0", [&] { return (a.cond & cond_body_bit4) == 0; }},
       {"afterimage 1 0x0103 0x0205", [&] { return a.afterimage_every == 3 && a.afterimage_fade == 5; }},
       {"afterimage 1 3 5; afterimage 0 3 5", [&] { return a.afterimage_every == 0 && a.afterimage_fade == 0; }},
+      {"tile_fade 7; wait_tile_fade", [] { return screen_tile_fade_step() == 7 && slot().pc == 4u + 4 + 2; }},  // 49 passes: no tile fade runs
       {"camera_mode 1", [] { return fight_camera.get_mode() == 4; }},
       {"camera_mode 1; camera_mode 2", [] { return fight_camera.get_mode() == 1; }},
       {"offset 100L 0L 250L; walk_to_point 9",
