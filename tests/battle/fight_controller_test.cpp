@@ -487,6 +487,34 @@ TEST_F(Controller, TheBattleFrameShakesTheCamerasGoal) {
   fight_shake = FightShake{};
 }
 
+// The experience is counted with sound 44 every second frame while any is left, and no sound once
+// it is all counted.
+TEST_F(Controller, TheExperienceIsCountedWithItsSoundEverySecondFrame) {
+  const kit::Bytes tone = kit::make_tone_wav(1000, 5000);
+  const kit::Bytes bank = kit::make_all_snd({{44, 1, tone}});
+  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
+  use_silent_audio();
+  start_audio();
+  ASSERT_TRUE(sfx_bank.is_open());
+  join(0, 400);
+  gmRoleData[0].next_exp = 1000000;
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_TRUE(run_until([] { return fight_menu_state == result_victory; }, 2000, false));
+  battle_exp = 1000;
+  ASSERT_TRUE(run_until([] { return fight_menu_state == result_experience; }, 300, false));
+  ASSERT_EQ(sfx_bank.playing_count(), 0);
+  fight_cmd_confirm();  // the counting starts
+  std::vector<int> playing;
+  for (int f = 0; f < 30; ++f) {
+    fight_result_update();
+    playing.push_back(sfx_bank.playing_count());
+  }
+  EXPECT_EQ(std::vector<int>(playing.begin(), playing.begin() + 4), (std::vector<int>{1, 1, 2, 2}));
+  EXPECT_EQ(playing.back(), playing[25]) << "none once all is counted";
+  EXPECT_EQ(battle_exp, 0);
+  close_audio();
+}
+
 // The defeat is heard: sound 504 the moment it is declared.
 TEST_F(Controller, TheDefeatPlaysItsSound) {
   const kit::Bytes tone = kit::make_tone_wav(1000, 500);
