@@ -627,7 +627,8 @@ void fight_draw() {
   fight_debug_overlay();
   if (monster_info_shown == 1) draw_target_monster_panel();
   show_talkmsg();
-  if (fight_menu_state != 0) draw_mouse_cursor();
+  // The pointer shows while a menu state runs, unless the mouse has stood still long enough.
+  if (fight_menu_state != 0 && !pointer_hidden) draw_mouse_cursor();
   play_special_effect_front();
   fight_unit_effects.update(frame_elapsed_ms);
   fight_unit_effects.draw();

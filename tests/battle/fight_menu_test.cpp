@@ -429,6 +429,21 @@ TEST_F(Menu, ADefenceOptionGuardsTheChosenAlly) {
   EXPECT_EQ(gmFightMan[0].role->rage, 50);
 }
 
+// The pointer hides after 300 frames of a still mouse; moving the mouse shows it again.
+TEST_F(Menu, ThePointerHidesAfterThreeHundredStillFrames) {
+  battle(1, 1);
+  mouse_x = 300, mouse_y = 200;
+  fight_cmd_input();  // the mouse moved to here: the count starts
+  for (int f = 0; f < 299; ++f) fight_cmd_input();
+  EXPECT_EQ(pointer_hidden, 0) << "299 still frames";
+  fight_cmd_input();
+  EXPECT_EQ(pointer_hidden, 1) << "300";
+  mouse_x = 301;
+  fight_cmd_input();
+  EXPECT_EQ(pointer_hidden, 0) << "moved";
+  mouse_x = mouse_y = 0;
+}
+
 // An option list opens on its first row, whatever row the last one was left on.
 TEST_F(Menu, AnOptionListOpensOnItsFirstRow) {
   battle(2, 1);

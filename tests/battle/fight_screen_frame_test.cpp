@@ -21,6 +21,7 @@
 #include "battle/hud/monster_panel.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
@@ -36,6 +37,7 @@
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/gfx2d/fake_font.h"
+#include "ui/cursor.h"
 #include "ui/screen_fade.h"
 
 namespace {
@@ -335,6 +337,36 @@ TEST_F(BattleScreens, TheTargetPlateShowsForAStandingEnemyPickedAlone) {
   }
   talisman_gauge.count = 0;
   gmFightMan[fight_first_enemy].SetDead(0);
+}
+
+// The battle draws the pointer while a menu state runs, and not once the mouse has stood still
+// for 300 frames.
+TEST_F(BattleScreens, TheIdlePointerIsNotDrawn) {
+  const auto inked = [] {
+    const test_support::Frame565 f = back_frame();
+    int n = 0;
+    for (int y = 200; y < 230; ++y)
+      for (int x = 300; x < 330; ++x) n += f.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0;
+    return n > 0;
+  };
+  mouse_x = 300, mouse_y = 200;
+  cursor_act = ActInstance{};
+  cursor_act.act = 9001;  // the pointer, as the start-up sets it
+  fight_open_menu(0);
+  const struct {
+    int state, hidden;
+    bool drawn;
+  } cases[] = {{menu_wheel, 0, true}, {menu_wheel, 1, false}, {menu_closed, 0, false}};
+  for (const auto& c : cases) {
+    fight_menu_state = c.state;
+    pointer_hidden = c.hidden;
+    clear_screen();
+    fight_draw();
+    EXPECT_EQ(inked(), c.drawn) << c.state << " " << c.hidden;
+  }
+  pointer_hidden = 0;
+  mouse_x = mouse_y = 0;
+  cursor_act = ActInstance{};
 }
 
 // The HUD lists the allied guests on the right, one plate a row from y 5: the pet (not in a solo
