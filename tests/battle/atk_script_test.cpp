@@ -19,6 +19,7 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "g3d/effects/scripted_effects.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
@@ -72,6 +73,15 @@ class Atk : public BattleTest {
     return n;
   }
   static AtkTalkEvent& slot(int i = 0) { return atk_slots[i]; }
+  // The actor (6) at home, its turn running, and its main target (0) at a slant from it.
+  static FightMan& walker_before_its_target() {
+    FightMan& a = gmFightMan[6];
+    a.pos = a.home = G3dVector{300, 0, -300, 0};
+    a.state = 0;
+    a.SetTurnDone(0);
+    gmFightMan[0].pos = G3dVector{-100, 0, 170, 0};
+    return a;
+  }
   fixtures::TempFolder dir{true};
   FightMan* targets[2] = {};
 };
@@ -827,11 +837,7 @@ TEST_F(Atk, TheWayHomeAimsAtTheMainTarget) {
 // The walk to the target aims at the main target's place moved by the script's offset, which the
 // walk then uses up.
 TEST_F(Atk, TheWalkAimsAtTheTargetMovedByTheOffset) {
-  FightMan& a = gmFightMan[6];
-  a.pos = a.home = G3dVector{300, 0, -300, 0};
-  a.state = 0;
-  a.SetTurnDone(0);
-  gmFightMan[0].pos = G3dVector{-100, 0, 170, 0};
+  FightMan& a = walker_before_its_target();
   load("offset 10L 0L 20L; walk_to_target 10; wait_time 100; end");
   start();
   fight_atk_run();
@@ -844,11 +850,7 @@ TEST_F(Atk, TheWalkAimsAtTheTargetMovedByTheOffset) {
 
 // The walk to the target (14) turns the target to face the walker, to the fraction of a degree.
 TEST_F(Atk, TheWalkTurnsItsTargetToFaceTheWalkerExactly) {
-  FightMan& a = gmFightMan[6];
-  a.pos = a.home = G3dVector{300, 0, -300, 0};
-  a.state = 0;
-  a.SetTurnDone(0);
-  gmFightMan[0].pos = G3dVector{-100, 0, 170, 0};
+  FightMan& a = walker_before_its_target();
   load("walk_to_target 10; wait_time 100; end");
   start();
   ASSERT_EQ(a.GetState(), 56);
@@ -879,11 +881,7 @@ TEST_F(Atk, AWalkHomeOfSpeedZeroStillArrives) {
 }
 
 TEST_F(Atk, ARefusedCompanionCallPlaysTheRefusalSound) {
-  const kit::Bytes tone = kit::make_tone_wav(1000, 500);
-  const kit::Bytes bank = kit::make_all_snd({{309, 1, tone}});
-  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
-  use_silent_audio();
-  start_audio();
+  open_tone_bank(dir, {309});
   ASSERT_TRUE(sfx_bank.is_open());
   load("call_companion 5; end");
   start();  // no ground: no spot for a companion

@@ -32,6 +32,7 @@
 #include "ui/title/title_screen.h"
 #include "ui/talk_msg.h"
 #include "data/music_state.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
@@ -490,11 +491,7 @@ TEST_F(Controller, TheBattleFrameShakesTheCamerasGoal) {
 // The experience is counted with sound 44 every second frame while any is left, and no sound once
 // it is all counted.
 TEST_F(Controller, TheExperienceIsCountedWithItsSoundEverySecondFrame) {
-  const kit::Bytes tone = kit::make_tone_wav(1000, 5000);
-  const kit::Bytes bank = kit::make_all_snd({{44, 1, tone}});
-  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
-  use_silent_audio();
-  start_audio();
+  open_tone_bank(dir, {44}, 5000);
   ASSERT_TRUE(sfx_bank.is_open());
   join(0, 400);
   gmRoleData[0].next_exp = 1000000;
@@ -517,11 +514,7 @@ TEST_F(Controller, TheExperienceIsCountedWithItsSoundEverySecondFrame) {
 
 // The defeat is heard: sound 504 the moment it is declared.
 TEST_F(Controller, TheDefeatPlaysItsSound) {
-  const kit::Bytes tone = kit::make_tone_wav(1000, 500);
-  const kit::Bytes bank = kit::make_all_snd({{504, 1, tone}});
-  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
-  use_silent_audio();
-  start_audio();
+  open_tone_bank(dir, {504});
   ASSERT_TRUE(sfx_bank.is_open());
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);

@@ -16,6 +16,11 @@ class Damage : public BattleTest {
   // The actor's action is what its command chose: each test gives it its fields.
   Damage() : a(member(0, 1, 200, 200)), t(enemy(0, 1, 200, 200)) { a.action = t.action = ItemData{}; }
   int calc(FightMan& actor, FightMan& target) { return actor.CalcDamage(&target, &hp, &mp, &sp); }
+  // The formulas' units: attack 50, defence 10, magic attack 20, magic defence 5.
+  static FightMan& formula_unit(FightMan& u) {
+    u.SetStatWord(8, 50), u.SetStatWord(9, 10), u.SetStatWord(12, 20), u.SetStatWord(13, 5);
+    return u;
+  }
   FightMan& a;
   FightMan& t;
   std::int32_t hp = 0;
@@ -130,11 +135,8 @@ TEST_F(Damage, EachFormulaGivesItsAmount) {
   };
   for (const Case& c : cases) {
     reset();
-    FightMan& ally = member(0, 7, 200, 200);
-    FightMan& foe = enemy(0, 4, 200, 200);
-    for (FightMan* u : {&ally, &foe}) {
-      u->SetStatWord(8, 50), u->SetStatWord(9, 10), u->SetStatWord(12, 20), u->SetStatWord(13, 5);
-    }
+    FightMan& ally = formula_unit(member(0, 7, 200, 200));
+    FightMan& foe = formula_unit(enemy(0, 4, 200, 200));
     ally.role->stats[16] = 8;
     FightMan& actor = c.ally_actor ? ally : foe;
     FightMan& target = c.ally_actor ? foe : ally;
@@ -167,11 +169,8 @@ TEST_F(Damage, AStanceAddsItsBonusScaledByTheTargetsGuard) {
   };
   for (const Case& c : cases) {
     reset();
-    FightMan& ally = member(0, 7, 200, 200);
-    FightMan& foe = enemy(0, 4, 200, 200);
-    for (FightMan* u : {&ally, &foe}) {
-      u->SetStatWord(8, 50), u->SetStatWord(9, 10), u->SetStatWord(12, 20), u->SetStatWord(13, 5);
-    }
+    FightMan& ally = formula_unit(member(0, 7, 200, 200));
+    FightMan& foe = formula_unit(enemy(0, 4, 200, 200));
     StatusEntry stance;
     stance.key = 1;
     stance.yy.side = 1;
@@ -212,11 +211,8 @@ TEST_F(Damage, ADefendingMemberTakesHalfOfAnEnemysItemAttack) {
   } cases[] = {{300, 0, 52}, {300, 1, 26}, {303, 0, 22}, {303, 1, 11}};
   for (const Case& c : cases) {
     reset();
-    FightMan& ally = member(0, 7, 200, 200);
-    FightMan& foe = enemy(0, 4, 200, 200);
-    for (FightMan* u : {&ally, &foe}) {
-      u->SetStatWord(8, 50), u->SetStatWord(9, 10), u->SetStatWord(12, 20), u->SetStatWord(13, 5);
-    }
+    FightMan& ally = formula_unit(member(0, 7, 200, 200));
+    FightMan& foe = formula_unit(enemy(0, 4, 200, 200));
     ally.defending = c.defending;
     foe.state = 2;
     foe.sure_hit = 1;

@@ -44,6 +44,13 @@ class UnitMotion : public BattleTest {
     acts.dir().write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     set_effect_path((acts.dir().path() / "ACT").string().c_str());
   }
+  // The walker set up as the battle sets up a member, with its ground effect (effect 1001).
+  FightMan& grounded_walker() {
+    effects();
+    FightMan& u = walker();
+    u.SetupMember(body_act, u.role);
+    return u;
+  }
   // A party member of the kit's body standing at home (0, 0, 0).
   FightMan& walker(int slot = 0) {
     FightMan& u = member(slot, 5);
@@ -266,9 +273,7 @@ TEST_F(UnitMotion, TheWalkBackEndsEvenWhenItsStepIsLongerThanTheMargin) {
 
 TEST_F(UnitMotion, TheGroundEffectStandsWhileItsUnitStandsAndFollowsItsWalk) {
   ASSERT_TRUE(acts.open(poses()));
-  effects();
-  FightMan& u = walker();
-  u.SetupMember(body_act, u.role);
+  FightMan& u = grounded_walker();
   ParticleEmitter* shadow = fight_unit_effects.get(u.shadow_id);
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(shadow->standing, 1);
@@ -293,9 +298,7 @@ TEST_F(UnitMotion, TheGroundEffectStandsWhileItsUnitStandsAndFollowsItsWalk) {
 // the unit, standing.
 TEST_F(UnitMotion, TheGroundEffectComesHomeAfterAJumpAttack) {
   ASSERT_TRUE(acts.open(poses()));
-  effects();
-  FightMan& u = walker();
-  u.SetupMember(body_act, u.role);
+  FightMan& u = grounded_walker();
   ParticleEmitter* shadow = fight_unit_effects.get(u.shadow_id);
   ASSERT_NE(shadow, nullptr);
   u.home = u.pos = {0, 0, 0, 1};

@@ -5,6 +5,7 @@
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
 #include "tests/g3d/effects/effect_folder.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/sound_kit.h"
 #include "tests/fixtures/temp_folder.h"
@@ -279,11 +280,7 @@ TEST_F(Numbers, ANumberPastTheLeftOrTheBottomStartsInside) {
 TEST_F(Numbers, ADodgePlaysItsSound) {
   fixtures::TempFolder dir(true);
   game_dir = dir.str();
-  const kit::Bytes tone = kit::make_tone_wav(1000, 500);
-  const kit::Bytes bank = kit::make_all_snd({{208, 1, tone}});
-  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
-  use_silent_audio();
-  start_audio();
+  open_tone_bank(dir, {208});
   ASSERT_TRUE(sfx_bank.is_open());
   FightMan& u = enemy(0, 1);
   u.AddHitNumber(number_miss, 0, 0);
