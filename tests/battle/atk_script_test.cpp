@@ -880,6 +880,18 @@ TEST_F(Atk, AWalkHomeOfSpeedZeroStillArrives) {
   EXPECT_EQ(a.IsTurnDone(), 1);
 }
 
+// Opcode 63 plays the sound it names.
+TEST_F(Atk, TheSoundCommandPlaysItsSound) {
+  open_tone_bank(dir, {77});
+  ASSERT_TRUE(sfx_bank.is_open());
+  load("sound 76; sound 77; end");
+  start();
+  EXPECT_EQ(sfx_bank.playing_count(), 0) << "76 is not in the bank";
+  fight_atk_run();
+  EXPECT_EQ(sfx_bank.playing_count(), 1);
+  close_audio();
+}
+
 TEST_F(Atk, ARefusedCompanionCallPlaysTheRefusalSound) {
   open_tone_bank(dir, {309});
   ASSERT_TRUE(sfx_bank.is_open());
