@@ -455,6 +455,23 @@ TEST_F(Menu, AnOptionListOpensOnItsFirstRow) {
   EXPECT_EQ(option_cursor, 0);
 }
 
+// Drawing an option list makes the highlighted row's rage cost the chosen action's: the confirm
+// pays what the row shows.
+TEST_F(Menu, TheOptionListsHighlightedRowSetsTheCost) {
+  battle(2, 1);
+  equip(4, liuhe_charm, cmd_liuhe, 3);
+  gmFightMan[0].role->rage = 100;
+  run("rclc");
+  ASSERT_EQ(fight_menu_state, menu_defence);
+  option_rows = 3;
+  for (int row : {1, 0, 2}) {
+    option_cursor = row;
+    chosen_action.rage_cost = 0;
+    fight_cmd_draw(180, 150);
+    EXPECT_EQ(chosen_action.rage_cost, option_rage_cost[row]) << row;
+  }
+}
+
 TEST_F(Menu, TheDoubleCommandNeedsRageByLevelAndRunsBothActionsInOrder) {
   battle(1, 2);
   equip(5, double_charm, cmd_double, 4);
