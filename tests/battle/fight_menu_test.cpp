@@ -444,6 +444,44 @@ TEST_F(Menu, ThePointerHidesAfterThreeHundredStillFrames) {
   mouse_x = mouse_y = 0;
 }
 
+// The pointer's boxes, half-open: the guardian slots, the option rows (from y 90, the resistance
+// rows from 120) and the resistance columns choose by hovering; a tab needs a left press.
+TEST_F(Menu, ThePointersBoxesChooseGuardiansRowsColumnsAndTabs) {
+  battle(1, 1);
+  const struct {
+    int state, x, y;
+    int* value;
+    int before, after;
+  } hovers[] = {
+      {menu_guardians, 110, 119, &guardian_cursor, 1, 0}, {menu_guardians, 169, 159, &guardian_cursor, 0, 1},
+      {menu_guardians, 170, 100, &guardian_cursor, 1, 1}, {menu_guardians, 140, 120, &guardian_cursor, 0, 1},
+      {menu_defence, 120, 90, &option_cursor, 2, 0},
+      {menu_defence, 359, 125, &option_cursor, 0, 1},     {menu_defence, 200, 194, &option_cursor, 0, 2},
+      {menu_defence, 200, 195, &option_cursor, 1, 1},     {menu_defence, 360, 100, &option_cursor, 1, 1},
+      {menu_resist, 200, 124, &option_cursor, 2, 0},      {menu_resist, 150, 60, &resist_column, 1, 0},
+      {menu_resist, 239, 89, &resist_column, 0, 1},
+  };
+  for (const auto& h : hovers) {
+    fight_menu_state = h.state;
+    option_rows = 3;
+    guardian_count = 2;
+    *h.value = h.before;
+    mouse_x = h.x, mouse_y = h.y;
+    pointer_keyboard_mode = 0;
+    fight_cmd_mouse();
+    EXPECT_EQ(*h.value, h.after) << h.state << " at " << h.x << "," << h.y;
+  }
+  for (const auto& [x, tab] : {std::pair{153, 0}, std::pair{154, 1}, std::pair{188, 2}, std::pair{221, 2}}) {
+    fight_menu_state = menu_items;
+    list_tab = tab == 0 ? 2 : 0;
+    mouse_x = x, mouse_y = 70;
+    release_keys();
+    frame({key_mouse1});
+    EXPECT_EQ(list_tab, tab) << x;
+  }
+  mouse_x = mouse_y = 0;
+}
+
 // An option list opens on its first row, whatever row the last one was left on.
 TEST_F(Menu, AnOptionListOpensOnItsFirstRow) {
   battle(2, 1);
