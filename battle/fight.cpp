@@ -17,6 +17,7 @@
 #include "battle/talk/fight_talk.h"
 #include "battle/units/fight_numbers.h"
 #include "battle/hud/monster_panel.h"
+#include "battle/results/fight_result_screen.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -26,6 +27,7 @@
 #include "data/battle_fields.h"
 #include "data/item_list.h"
 #include "data/maps_music.h"
+#include "data/music_state.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "field/map_change.h"
@@ -87,7 +89,6 @@ constexpr int posing_draws_max = 1000;
 
 int cursor_hidden_at_start = 0;
 std::uint32_t ambient_at_start = 0xFFFFFFFF;
-int stats_restored[party_units_max] = {};
 
 int effect_into_slot(FightMan& u, std::uint16_t type, std::uint16_t slot) {
   int id = -1;
@@ -280,7 +281,6 @@ int SFLB_Call_Fight(std::uint16_t n) {
   fight_victory_wait = fight_victory_frames;
   fight_menu_reset();
   fight_unit_count = 0;
-  for (int& r : stats_restored) r = 0;
   for (FightMan& u : gmFightMan) u.Reset();
   load_battlefield(n);
   if (fight_field_act == 0) {
@@ -328,6 +328,12 @@ void clear_for_next_battle() {
   reset_fight_ai();
   release_battlefield();
 }
+// The game is lost: the field's music is forgotten (the map's two ids and a talk's two) and
+// stops, so that the title plays its own even where it shares the lost map's.
+void forget_field_music() {
+  for (int& id : music_ids) id = 0;
+  music_director.ChangeMode(silence_mode, 1, 0);
+}
 }  // namespace
 
 int fight_next_battle(std::uint16_t n) {
@@ -366,6 +372,9 @@ void fight_end() {
   for (FightMan& u : gmFightMan) u.Reset();
   ActMan = turn_unit = -1;
   fight_unit_count = 0;
+  wheel_slot = 0;
+  result_wait = result_wait_start;
+  result_fade_started = 0;
   reset_fight_ai();
   scene_light.step = 0;
   map_record.tint = ambient_at_start;
@@ -381,6 +390,7 @@ void fight_end() {
     // roles, bag, talks, effects), so that a new game chosen there starts as in a fresh process.
     // Only switching the mode would keep the lost game's state and the title's last screen.
     SFLB_call_game_start(MODE_ENTER, 0, 0);
+    forget_field_music();
   } else {
     if (defeat)
       for (int i = 0; i < party_member_count; ++i) {
@@ -407,7 +417,7 @@ void fight_unit_fell(FightMan* u) {
     battle_coal += item_cost_coal(chosen_action);
     return;
   }
-  if (u->IsGuest() && !u->IsPet()) return fight_guardian_fell(*u);
+  if (u->IsCalledMonster()) return fight_guardian_fell(*u);
   if (u->IsPet()) return fight_pet_fell();
   ++fight_fallen_count;
 }
@@ -416,7 +426,7 @@ void fight_animate_field() { Take_3dActData(&fight_field_anim); }
 
 namespace {
 bool is_called_guardian(int k) {
-  return k >= 0 && k < fight_unit_slots && gmFightMan[k].IsGuest() && !gmFightMan[k].IsPet();
+  return k >= 0 && k < fight_unit_slots && gmFightMan[k].IsCalledMonster();
 }
 
 bool may_pose(int k) { return !gmFightMan[k].IsGuest() && !gmFightMan[k].IsDead(); }
@@ -461,9 +471,9 @@ void declare_victory() {
   fight_end_view = int(rand_below(fight_ally_count < 2 ? 2 : 3));
   if (fight_flags & (fight_solo_scene | fight_view_two)) fight_end_view = 2;
   fight_snap_victory_camera(u);
-  for (int k = 0; k < fight_ally_count; ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& m = gmFightMan[k];
-    if (m.IsDead() || (m.IsGuest() && !m.IsPet())) continue;
+    if (m.IsDead() || m.IsCalledMonster()) continue;
     m.SetPose((fight_flags & fight_victory_pose_22) ? 22 : 34);
     m.ClearWeaponEmitters();
   }
@@ -472,7 +482,7 @@ void declare_victory() {
 
 bool auto_revive_pending() {
   if (fight_flags & fight_solo_scene) return false;
-  for (int k = 0; k < fight_ally_count; ++k)
+  for (int k = 0; k < fight_party_end(); ++k)
     if (!gmFightMan[k].IsSoloHero() && (gmFightMan[k].GetTreasureBits() & 4)) return true;
   return false;
 }
@@ -524,10 +534,7 @@ void end_of_action() {
   FightMan& u = gmFightMan[ActMan];
   u.SetTurnDone(0);
   fade_called_monsters(-1);
-  if (fight_main_target >= 0 && fight_main_target < fight_unit_slots && !gmFightMan[fight_main_target].IsDead()) {
-    FightMan& t = gmFightMan[fight_main_target];
-    t.SetFacing(0, t.IsAlly() ? 180.0f : 0.0f, 0);
-  }
+  if (FightMan* t = fight_main_target_unit(); t && !t->IsDead()) t->SetFacing(0, t->IsAlly() ? 180.0f : 0.0f, 0);
   fight_close_turn();
   fight_camera_overview();
   set_hud_visible(1);
@@ -551,6 +558,7 @@ void fight_update() {
   }
   fight_camera.set_point(fight_cam_setup.point[0], fight_cam_setup.point[1] + fight_shake_offset(),
                          fight_cam_setup.point[2]);
+  fight_shake_step();
 }
 
 namespace {
@@ -619,7 +627,8 @@ void fight_draw() {
   fight_debug_overlay();
   if (monster_info_shown == 1) draw_target_monster_panel();
   show_talkmsg();
-  if (fight_menu_state != 0) draw_mouse_cursor();
+  // The pointer shows while a menu state runs, unless the mouse has stood still long enough.
+  if (fight_menu_state != 0 && !pointer_hidden) draw_mouse_cursor();
   play_special_effect_front();
   fight_unit_effects.update(frame_elapsed_ms);
   fight_unit_effects.draw();

@@ -36,7 +36,7 @@ constexpr int companion_effect = 1005, companion_sound = 208;
 
 // A called monster (a guest that is not the pet) fades in as it acts.
 void fade_in_if_called(FightMan& u) {
-  if (u.IsGuest() && !u.IsPet()) u.StartFade(0, 20);
+  if (u.IsCalledMonster()) u.StartFade(0, 20);
 }
 
 // What keeps an AI action from being taken on its target: a stat change it already carries,
@@ -46,11 +46,8 @@ bool action_refused(const ItemData& a, const FightMan* target) {
     return true;
   if (!(a.action_flags & flag_test_statuses)) return false;
   if (a.status_low && target && target->HasStatus(a.status_low)) return true;
-  if (a.talisman_element || a.talisman_count) {
-    if (!talisman_element && !talisman_count) return true;
-    if (talisman_element != a.talisman_element || talisman_count < a.talisman_count) return true;
-  }
-  return false;
+  return (a.talisman_element || a.talisman_count) &&
+         talisman_shortfall(a.talisman_element, a.talisman_count) != TalismanShort::none;
 }
 
 void pay(std::int32_t& have, int cost) {
@@ -95,7 +92,7 @@ int first_free_spot() {
 }
 
 int first_dead_enemy() {
-  for (int k = fight_first_enemy; k < fight_first_enemy + fight_enemy_count && k < fight_unit_slots; ++k)
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k)
     if (gmFightMan[k].IsDead()) return k;
   return -1;
 }
@@ -137,7 +134,7 @@ int FightMan::AiChooseAction(std::uint16_t choice, FightMan* target_unit, ItemDa
   if (out) *out = action;
   atk = action.atk_script;
   --monster.ai_uses[slot];
-  if (target_unit) target = int(target_unit - gmFightMan);
+  // The target is the AI's own to set (as for the plain attack).
   SetCommand(command_action);
   return 1;
 }

@@ -15,3 +15,5 @@ void fight_message_name(const char* format, const char* name, std::uint32_t dura
   std::snprintf(text, sizeof text, format, name ? name : "");
   fight_message(text, duration_10ms);
 }
+
+void fight_note(const char* text, std::uint32_t min_ms) { add_txt_msg(224, 176, 192, 64, min_ms, 100, text, 2); }

@@ -153,7 +153,7 @@ bool scan_unit(int k) {
 }  // namespace
 
 void fight_ally_turns() {
-  for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     if (!scan_unit(k)) continue;
     FightMan& u = gmFightMan[k];
     begin_turn(k);
@@ -174,7 +174,7 @@ void fight_ally_turns() {
 }
 
 void fight_enemy_turns() {
-  for (int k = fight_first_enemy; k < fight_first_enemy + fight_enemy_count && k < fight_unit_slots; ++k) {
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k) {
     if (!scan_unit(k)) continue;
     FightMan& u = gmFightMan[k];
     fight_flags &= ~fight_turn_ended;

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fight_atk_run();
     for (int k : {0, 6, 7}) fight_man_state(std::int16_t(k));
     fight_shake_offset();
+    fight_shake_step();
     game_clock += 30;
   }
   clear_special_effect_list(1);

@@ -111,6 +111,7 @@ SliceResult atk_camera_goal(AtkRun& run) {
 SliceResult atk_camera_follow_target(AtkRun& run) {
   const float dx = run.cur.s16(), dy = run.cur.s16(), dz = run.cur.s16();
   FightMan* t = run.slot->targets[0];
+  if (!t) atk_report_no_unit(run);
   fight_cam_follow_unit = t;
   fight_cam_follow_offset = {dx, dy, dz, 0};
   if (t) setup().point[0] = t->pos.x + dx, setup().point[1] = t->pos.y + dy, setup().point[2] = t->pos.z + dz;

@@ -124,7 +124,7 @@ SliceResult atk_effect_at_targets(AtkRun& run) {
       if (s.targets[i]) effect_template.targets[i] = action_target(i);
     G3dVector place = atk_shared.at_actor ? actor_pos(run) : G3dVector{};
     // A called monster stands on the other side of the field.
-    if (fight_action.actor && fight_action.actor->IsGuest() && !fight_action.actor->IsPet())
+    if (fight_action.actor && fight_action.actor->IsCalledMonster())
       atk_shared.offset.z = -atk_shared.offset.z;
     place = add(place, atk_shared.offset);
     if (atk_shared.turn_effect) {
@@ -202,7 +202,7 @@ SliceResult atk_emitter_at_targets(AtkRun& run) {
 
 SliceResult atk_emitter_at_actor(AtkRun& run) {
   const std::uint16_t type = run.cur.u16(), part_act = run.cur.u16(), part_qq = run.cur.u16();
-  if (const FightMan* a = run.slot->actor) make_emitter(type, emitter_point(*a), part_act, part_qq, Floor::zero);
+  if (const FightMan* a = atk_actor(run)) make_emitter(type, emitter_point(*a), part_act, part_qq, Floor::zero);
   atk_shared.keep_height = 0;
   atk_shared.offset = G3dVector{};
   return SliceResult::EndSlice;
@@ -249,7 +249,7 @@ SliceResult atk_wait_emitter(AtkRun& run) {
 
 SliceResult atk_emitter_slot(AtkRun& run) {
   const std::uint16_t type = run.cur.u16(), slot = run.cur.u16(), part_act = run.cur.u16(), part_qq = run.cur.u16();
-  FightMan* a = run.slot->actor;
+  FightMan* a = atk_actor(run);
   if (!a) return SliceResult::GoOn;
   int id = -1;
   if (make_emitter(type, a->pos, part_act, part_qq, Floor::zero, &id)) a->SetEffectSlot(id, slot);
@@ -304,7 +304,7 @@ SliceResult atk_model_point(AtkRun& run) {
   const std::uint16_t part = run.cur.u16();
   atk_shared.at_model_point = 1;
   atk_shared.model_point = G3dVector{};
-  if (const FightMan* a = run.slot->actor) a->GetPartPoint(&atk_shared.model_point, part);
+  if (const FightMan* a = atk_actor(run)) a->GetPartPoint(&atk_shared.model_point, part);
   return SliceResult::EndSlice;
 }
 

@@ -134,6 +134,6 @@ SliceResult atk_jump_if_yang(AtkRun& run) { return jump_if(run, guard_side(run) 
 SliceResult atk_jump_if_yin(AtkRun& run) { return jump_if(run, guard_side(run) == 0); }
 
 SliceResult atk_jump_if_guest(AtkRun& run) {
-  FightMan* a = run.slot->actor;
+  FightMan* a = atk_actor(run);
   return jump_if(run, a && a->IsGuest());
 }

@@ -1,5 +1,6 @@
 // ATK action scripts: the pool, the 16 slots, starting and stepping scripts.
 #include "battle/atk/atk_script.h"
+#include "battle/fight_message.h"
 
 #include <cstring>
 
@@ -142,7 +143,7 @@ void fight_atk_start_cam(std::uint16_t atk) {
 void fight_atk_reload() {
   free_fight_atk_data();
   open_fight_atk_data();
-  add_txt_msg(224, 176, 192, 64, 50, 100, reloaded, 2);
+  fight_note(reloaded, 50);
 }
 
 void fight_atk_run() {
@@ -222,9 +223,14 @@ void fight_atk_step(AtkTalkEvent* slot) {
 }
 
 float fight_shake_offset() {
-  FightShake& s = fight_shake;
+  const FightShake& s = fight_shake;
   if (!s.on) return 0;
-  const float offset = s.phase == 0 ? float(s.amp) : -float(s.amp);
+  return s.phase == 0 ? float(s.amp) : -float(s.amp);
+}
+
+void fight_shake_step() {
+  FightShake& s = fight_shake;
+  if (!s.on) return;
   if (++s.frames >= 3) {
     s.frames = 0;
     if (s.phase == 0) {
@@ -234,5 +240,4 @@ float fight_shake_offset() {
       if (!s.hold && s.amp > 0) --s.amp;
     }
   }
-  return offset;
 }

@@ -89,8 +89,9 @@ struct FightShake {
 extern FightShake fight_shake;
 extern FightMan* fight_cam_follow_unit;
 extern G3dVector fight_cam_follow_offset;
-// The shake's offset of this frame (one frame of the shake advanced).
+// The shake's offset of this frame; the step moves the shake on by one frame.
 float fight_shake_offset();
+void fight_shake_step();
 
 // The opcode table, sorted by number; handlers in atk_*_ops.cpp by group.
 std::span<const AtkOpRow> atk_opcodes();

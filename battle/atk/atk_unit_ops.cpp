@@ -2,6 +2,7 @@
 #include "battle/atk/atk_ops.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "battle/fight.h"
 #include "battle/fight_action.h"
@@ -41,7 +42,9 @@ SliceResult walk_home(AtkRun& run, std::uint16_t state, float speed) {
   if (atk_first_time(run)) {
     fight_request_hp_pass(1);
     a->SetCommand(state);
-    FightMan* t = fight_main_target >= 0 && fight_main_target < fight_unit_slots ? &gmFightMan[fight_main_target] : a;
+    // Without a main target (reported) the way home still starts, aimed from the actor's place.
+    FightMan* t = atk_main_target(run);
+    if (!t) t = a;
     a->SetMoveTarget(t->pos.x, t->pos.y, t->pos.z, t->pos.w, speed);
     return SliceResult::Wait;
   }
@@ -56,7 +59,7 @@ SliceResult atk_walk_to_target(AtkRun& run) {
   if (walk_toward_target(run, speed, &heading)) {
     FightMan* t = &gmFightMan[fight_main_target];
     if (!t->HasStatus(status_sleep) && !t->HasStatus(status_paralysis))
-      t->SetFacing(0, float(int(heading + 180) % 360), 0);
+      t->SetFacing(0, std::fmod(heading + 180.0f, 360.0f), 0);
   }
   return SliceResult::GoOn;
 }
@@ -159,8 +162,8 @@ SliceResult atk_fade_others(AtkRun& run) {
                                   : true;
     if (!skip) u.StartFade(out, std::uint8_t(step));
   };
-  for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k) fade(k);
-  for (int k = fight_first_enemy; k < fight_first_enemy + fight_enemy_count && k < fight_unit_slots; ++k) fade(k);
+  for (int k = 0; k < fight_party_end(); ++k) fade(k);
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k) fade(k);
   return SliceResult::EndSlice;
 }
 

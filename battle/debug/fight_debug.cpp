@@ -1,5 +1,6 @@
 // The battle's developer keys and the debug ATK call.
 #include "battle/debug/fight_debug.h"
+#include "battle/fight_message.h"
 
 #include "battle/atk/atk_script.h"
 #include "battle/battlefield.h"
@@ -40,16 +41,11 @@ constexpr int last_field_index = 999;
 
 void toggle(int& value, const char* on, const char* off) {
   value = !value;
-  add_txt_msg(224, 176, 192, 64, key_box_ms, 100, value ? on : off, 2);
+  fight_note(value ? on : off, key_box_ms);
 }
 
 bool ctrl_held() { return grp_input.key_down(key_lctrl) || grp_input.key_down(key_rctrl); }
 
-int party_count() { return fight_ally_count < fight_first_enemy ? fight_ally_count : fight_first_enemy; }
-int enemy_end() {
-  const int end = fight_first_enemy + fight_enemy_count;
-  return end < fight_unit_slots ? end : fight_unit_slots;
-}
 
 // The battlefield world of record index, only the world model: the record, fog and units stay.
 void rebuild_world(std::uint16_t index) {
@@ -62,7 +58,7 @@ void rebuild_world(std::uint16_t index) {
 void heal_party() {
   const int was = fight_invincible;
   fight_invincible = 0;  // the heal goes through even for an invincible party
-  for (int k = 0; k < party_count(); ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& u = gmFightMan[k];
     if (u.IsDead()) continue;
     u.ChangeHp(-9999, 9999, 9999);
@@ -72,16 +68,17 @@ void heal_party() {
 }
 
 void wound_party() {
-  for (int k = 0; k < party_count(); ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& u = gmFightMan[k];
     if (u.IsDead() || u.IsWithdrawn()) continue;
-    if (u.ChangeHp(50, 0, 0)) fight_unit_fell(&u);
+    if (!u.ChangeHp(50, 0, 0)) continue;
+    fight_unit_fell(&u);
+    fight_flags |= fight_turn_ended;  // a fall asks for the result check
   }
-  fight_flags |= fight_turn_ended;
 }
 
 void defeat_enemies() {
-  for (int k = fight_first_enemy; k < enemy_end(); ++k) {
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k) {
     FightMan& u = gmFightMan[k];
     if (u.IsDead()) continue;
     u.SetHitState(1);
@@ -96,7 +93,7 @@ void defeat_enemies() {
 }
 
 void speed_up_party() {
-  for (int k = 0; k < party_count(); ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& u = gmFightMan[k];
     if (u.IsDead()) continue;
     u.SetSpeed(50);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/debug/fight_debug.h"
+#include "battle/fight_message.h"
 #include "battle/fight_globals.h"
 #include "battle/units/fight_man.h"
 #include "core/flags.h"
@@ -28,7 +29,7 @@ constexpr int edit_box_ms = 50, key_box_ms = 200;
 
 int drag_right_y = 0, drag_left_x = 0, drag_left_y = 0;
 
-void box(const char* text, int min_ms) { add_txt_msg(224, 176, 192, 64, std::uint32_t(min_ms), 100, text, 2); }
+void box(const char* text, int min_ms) { fight_note(text, std::uint32_t(min_ms)); }
 
 void pause_effects(int paused) {
   fight_unit_effects.paused = paused;

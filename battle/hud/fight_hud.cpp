@@ -18,7 +18,6 @@
 #include "ui/menu/menu_system.h"
 
 int hud_visible = 1;
-int hud_refresh = 0;
 int hud_rage_blink = 0;
 TalismanGauge talisman_gauge;
 AfterimageList talisman_trail;
@@ -110,7 +109,7 @@ void draw_panel(FightMan& u, int px, int py, bool acting) {
 void draw_party(int x, int y) {
   swing(hud_rage_blink, blink_rising, 1, 30);  // once a frame, shared by every panel
   int guests = 0;
-  for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& u = gmFightMan[k];
     if (u.IsGuest()) {
       const bool pet_shown = u.IsPet() && !(fight_flags & fight_solo_scene);
@@ -130,11 +129,11 @@ bool is_command_target(int k) {
 
 void draw_turn_strip() {
   draw_act(strip_act, 0, strip_x, strip_y, 0);
-  for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& u = gmFightMan[k];
     if (!u.IsDead() && !u.IsWithdrawn()) u.DrawGauge(marker_x, strip_y, is_command_target(k));
   }
-  for (int k = fight_first_enemy; k < fight_first_enemy + fight_enemy_count && k < fight_unit_slots; ++k)
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k)
     if (!gmFightMan[k].IsDead()) gmFightMan[k].DrawGauge(marker_x, strip_y, is_command_target(k));
 }
 
@@ -259,6 +258,13 @@ void talisman_land() {
     rest_position(i, g.slots[i]);
   }
   if (g.clear_after == 1) zero_gauge();
+}
+
+TalismanShort talisman_shortfall(std::uint8_t element, std::uint8_t count) {
+  if (talisman_count == 0 && talisman_element == 0) return TalismanShort::empty_gauge;
+  if (element != talisman_element) return TalismanShort::other_element;
+  if (talisman_count < count) return TalismanShort::too_few;
+  return TalismanShort::none;
 }
 
 void talisman_clear() {

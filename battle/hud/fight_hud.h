@@ -8,7 +8,6 @@
 #include "ui/tween.h"
 
 extern int hud_visible;  // the party panels are drawn only while it is 1
-extern int hud_refresh;
 
 void set_hud_visible(int on);
 void fight_hud_draw(int x, int y);
@@ -46,6 +45,9 @@ extern std::uint8_t& talisman_count;    // talismans on the gauge, 0-3
 extern std::uint8_t& talisman_element;  // their element, 0 none
 constexpr int talisman_slots = 3;
 
+// What the gauge lacks to pay count talismans of element (an action that needs them).
+enum class TalismanShort { none, empty_gauge, other_element, too_few };
+TalismanShort talisman_shortfall(std::uint8_t element, std::uint8_t count);
 // A talisman action landed: count talismans of element for side, flying from (x, y).
 void talisman_gain(std::uint16_t side, std::uint8_t element, std::uint8_t count, int x = 320, int y = 240);
 // The battle is decided: a burst where the talismans were, and the whole gauge zeroed.

@@ -74,8 +74,9 @@ void draw_monster_panel(const ItemData* rec) {
 }
 
 void draw_target_monster_panel() {
-  if (fight_main_target < 0 || fight_main_target >= fight_unit_slots) return;
+  const FightMan* t = fight_main_target_unit();
+  if (!t) return;  // no unit to show
   ItemData rec{};
-  gmFightMan[fight_main_target].GetMonsterRecord(&rec);
+  t->GetMonsterRecord(&rec);
   draw_monster_panel(&rec);
 }

@@ -129,7 +129,7 @@ void change_tab(int tab) {
   list_tab = ((tab % 3) + 3) % 3;
   last_tab_of(fight_menu_state) = list_tab;
   menu_list = saved_tab(fight_menu_state, list_tab);
-  reset_tab_bounce();
+  reset_list_tab_bounce();
 }
 
 // Selecting a wheel slot; on a second wheel only a slot with a command.
@@ -185,13 +185,13 @@ bool sealed(std::uint32_t status) {
 }
 
 void every_party_member_flees() {
-  for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k)
+  for (int k = 0; k < fight_party_end(); ++k)
     if (!gmFightMan[k].IsDead()) gmFightMan[k].SetCommand(cmd_escape);
 }
 
 int strongest_living_enemy_level() {
   int level = 0;
-  for (int k = fight_first_enemy; k < fight_first_enemy + fight_enemy_count && k < fight_unit_slots; ++k)
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k)
     if (!gmFightMan[k].IsDead() && gmFightMan[k].monster.level > level) level = gmFightMan[k].monster.level;
   return level;
 }
@@ -426,10 +426,13 @@ void fight_menu_reset() {
   list_tab = 0;
   guardian_cursor = option_cursor = resist_column = 0;
   chosen_item = 0;
+  reset_list_tab_bounce();
   result_screen_reset();
   fight_target_reset();
   fight_hud_reset();
 }
+
+void reset_list_tab_bounce() { menu_tab_bounce = tab_hop(float(list_tab_rest)); }
 
 void fight_open_menu(int unit) {
   ActMan = turn_unit = unit;

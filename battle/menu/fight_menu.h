@@ -102,6 +102,9 @@ int treasure_rage_cost(int command);
 
 // A battle starts: the menu's selection and tabs as a battle begins (the mechanism tab is kept).
 void fight_menu_reset();
+// The battle lists' tab bounce (shared with the field menu's pages) rests at the lists' top, y 60.
+constexpr int list_tab_rest = 60;
+void reset_list_tab_bounce();
 // A party member's turn has begun: its wheel opens.
 void fight_open_menu(int unit);
 void open_cmd_wheel(int right);

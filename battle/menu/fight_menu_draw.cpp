@@ -87,8 +87,9 @@ void draw_target_marker(std::uint16_t n, std::uint16_t act, std::uint16_t qq, co
 }
 
 void draw_target_label() {
-  if (fight_main_target < 0 || fight_main_target >= fight_unit_slots) return;
-  FightMan& t = gmFightMan[fight_main_target];
+  FightMan* target = fight_main_target_unit();
+  if (!target) return;
+  FightMan& t = *target;
   if (t.IsAlly() || chosen_action.target_mode == 1 || t.IsDead()) return;
   const int x0 = talisman_count ? 30 : 10;
   draw_act(plate_act, 0, x0, 5, 0);
@@ -100,8 +101,8 @@ void draw_target_label() {
 void draw_targets() {
   G3dVector p{};
   if (!target_all) {
-    if (fight_main_target >= 0 && fight_main_target < fight_unit_slots) {
-      gmFightMan[fight_main_target].GetPartPoint(&p, target_part);
+    if (const FightMan* t = fight_main_target_unit()) {
+      t->GetPartPoint(&p, target_part);
       draw_target_marker(0, marker_act, marker_qq, p);
     }
     draw_target_label();
@@ -119,8 +120,9 @@ void draw_list_tabs(int x, int y) {
   draw_act(panel_act, 0, x, y, 0);
   for (int t = 0; t < 3; ++t)
     if (t != list_tab) draw_act(tab_act, std::uint16_t(t), x + 5 + 32 * t, y + 3, 0);
-  // The bounce rests at 4: the active tab stands at y + 3 and hops up from there.
-  draw_act(tab_act, std::uint16_t(list_tab + 3), x + 5 + 32 * list_tab, y - 1 + step_tab_bounce(), 0);
+  // The active tab stands at the bounce's own height, which rests at the lists' top: three pixels
+  // above the others, hopping up from there.
+  draw_act(tab_act, std::uint16_t(list_tab + 3), x + 5 + 32 * list_tab, step_tab_bounce(), 0);
 }
 
 void place_list(int bar_x, int y, int mouse_x0) {

@@ -51,13 +51,6 @@ constexpr std::uint32_t cond_guard_liuhe = 0x200, cond_guard_qiankun = 0x400;
 constexpr int talisman_max = 3;
 constexpr float pick_depth_limit = 1.0f;
 
-int party_end() { return fight_ally_count < fight_first_enemy ? fight_ally_count : fight_first_enemy; }
-int enemy_end() {
-  const int end = fight_first_enemy + fight_enemy_count;
-  return end < fight_unit_slots ? end : fight_unit_slots;
-}
-
-bool is_called_monster(const FightMan& u) { return u.IsGuest() && !u.IsPet(); }
 
 // Whether the party-side cursor may rest on unit k for the chosen action: never on a unit whose
 // pet has fallen; with an action that switches sides, never on the actor, and for a talisman
@@ -67,7 +60,7 @@ bool may_stop_on_ally(int k) {
   if (u.IsPetFallen()) return false;
   if (chosen_action.target_side != 1) return true;
   if (k == ActMan) return false;
-  return !((chosen_action.action_flags & flag_needs_talisman) && is_called_monster(u));
+  return !((chosen_action.action_flags & flag_needs_talisman) && u.IsCalledMonster());
 }
 
 // The cursor from SelMan on to the first living enemy, one pass at most; false (the cursor
@@ -89,7 +82,7 @@ bool seek_living_enemy(int by) {
 // The party-side cursor from unit `from` on, stepping by `by`, to the first unit it may rest
 // on; one pass at most, false when there is none.
 bool seek_ally(int from, int by) {
-  const int n = party_end();
+  const int n = fight_party_end();
   for (int tries = 0, k = from; tries < n; ++tries, k = ((k + by) % n + n) % n)
     if (k >= 0 && k < n && may_stop_on_ally(k)) {
       SelMan = k;
@@ -100,14 +93,14 @@ bool seek_ally(int from, int by) {
 
 void list_party_side() {
   int n = 0;
-  for (int k = 0; k < party_end(); ++k) fight_action.targets[n++] = &gmFightMan[k];
+  for (int k = 0; k < fight_party_end(); ++k) fight_action.targets[n++] = &gmFightMan[k];
   fight_action.target_count = n;
 }
 
 void fade_in_called_monsters() {
-  for (int k = 0; k < party_end(); ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& u = gmFightMan[k];
-    if (!u.IsDead() && is_called_monster(u)) u.StartFade(0, 20);
+    if (!u.IsDead() && u.IsCalledMonster()) u.StartFade(0, 20);
   }
 }
 
@@ -117,9 +110,6 @@ void open_target_state() {
   fight_camera_overview();
 }
 
-FightMan* main_target() {
-  return fight_main_target >= 0 && fight_main_target < fight_unit_slots ? &gmFightMan[fight_main_target] : nullptr;
-}
 
 // The rage strike may replace 攻擊 (command 1 only, never the solo hero): true when it did.
 bool roll_strike(FightMan* a) {
@@ -144,7 +134,7 @@ void fill_confirmed_targets() {
     return;
   }
   fight_action.target_count = 1;
-  fight_action.targets[0] = main_target();
+  fight_action.targets[0] = fight_main_target_unit();
   if (FightMan* a = menu_actor()) a->SetTarget(fight_main_target);
   fade_called_monsters(fight_main_target);
 }
@@ -202,7 +192,7 @@ void restore_selection(const MenuSelection& s) {
 
 void target_list_living_enemies() {
   int n = 0;
-  for (int k = fight_first_enemy; k < enemy_end(); ++k)
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k)
     if (!gmFightMan[k].IsDead()) fight_action.targets[n++] = &gmFightMan[k];
   fight_action.target_count = n;
 }
@@ -218,14 +208,14 @@ void fight_target_reset() {
 }
 
 void fade_called_monsters(int keep) {
-  for (int k = 0; k < party_end(); ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& u = gmFightMan[k];
-    if (k != keep && !u.IsDead() && is_called_monster(u)) u.StartFade(1, 20);
+    if (k != keep && !u.IsDead() && u.IsCalledMonster()) u.StartFade(1, 20);
   }
 }
 
 void target_highlight() {
-  FightMan* t = main_target();
+  FightMan* t = fight_main_target_unit();
   if (target_all || !t) return;
   t->GetScreenPos(&target_screen_pos[0], &target_screen_pos[1]);
   t->GetPos4(&target_point);
@@ -250,12 +240,11 @@ void target_from_wheel() {
 int check_talisman() {
   const ItemData& c = chosen_action;
   if ((c.action_flags & flag_needs_talisman) && (c.talisman_element || c.talisman_count)) {
-    const char* refusal = nullptr;
-    if (talisman_count == 0 && talisman_element == 0) refusal = no_talisman;
-    else if (c.talisman_element != talisman_element) refusal = wrong_talisman;
-    else if (talisman_count < c.talisman_count) refusal = talisman_too_few;
-    if (refusal) {
-      fight_menu_refuse(refusal);
+    const TalismanShort lack = talisman_shortfall(c.talisman_element, c.talisman_count);
+    if (lack != TalismanShort::none) {
+      fight_menu_refuse(lack == TalismanShort::empty_gauge     ? no_talisman
+                        : lack == TalismanShort::other_element ? wrong_talisman
+                                                               : talisman_too_few);
       return 0;
     }
   }
@@ -309,7 +298,7 @@ void target_step(int by) {
   if (target_all == 1 || chosen_action.target_mode == 2) return;
   play_sfx(sfx_cursor, 1);
   if (target_on_allies) {
-    const int n = party_end();
+    const int n = fight_party_end();
     if (n > 0 && seek_ally(((SelMan + by) % n + n) % n, by)) fight_main_target = SelMan;
   } else if (fight_enemy_count > 0) {
     const int kept = SelMan;
@@ -360,7 +349,7 @@ void fight_target_confirm() {
   }
   if (menu_command == cmd_capture) {
     a->SetCommand(cmd_capture);
-    a->StartCapture(main_target());
+    a->StartCapture(fight_main_target_unit());
     fight_menu_end();
     return;
   }
@@ -392,7 +381,7 @@ void fight_target_confirm() {
   a->PayCost();
   switch (menu_command) {
     case cmd_see_through:
-      if (FightMan* t = main_target()) {
+      if (FightMan* t = fight_main_target_unit()) {
         t->GetMonsterRecord(&chosen_action);
         see_through_result = a->TreasureLevelAllows(chosen_action.level, subwheel_treasures[subwheel_slot & 3]);
       }
@@ -449,7 +438,7 @@ bool pickable(int k) {
   if (target_switch == 1) {
     if (u.IsDead()) return false;
     if (k == ActMan && chosen_action.target_side == 1) return false;
-    return !((chosen_action.action_flags & flag_needs_talisman) && is_called_monster(u));
+    return !((chosen_action.action_flags & flag_needs_talisman) && u.IsCalledMonster());
   }
   return target_on_allies || !u.IsDead();
 }
@@ -470,9 +459,9 @@ int pick_target_at(int x, int y, UnitHitTest hit) {
   const bool allies = target_switch == 1 || target_on_allies;
   const bool enemies = target_switch == 1 || !target_on_allies;
   if (allies)
-    for (int k = 0; k < party_end(); ++k) test(k);
+    for (int k = 0; k < fight_party_end(); ++k) test(k);
   if (enemies)
-    for (int k = fight_first_enemy; k < enemy_end(); ++k) test(k);
+    for (int k = fight_first_enemy; k < fight_enemy_end(); ++k) test(k);
   return found;
 }
 
@@ -491,7 +480,7 @@ void fight_target_mouse(UnitHitTest hit) {
     fight_main_target = picked;
     gmFightMan[picked].GetScreenPos(&target_screen_pos[0], &target_screen_pos[1]);
   }
-  FightMan* t = main_target();
+  FightMan* t = fight_main_target_unit();
   if (!t) return;
   if (fight_main_target != before) play_sfx(sfx_cursor, 1);
   t->GetPos4(&target_point);

@@ -33,6 +33,6 @@ void add_spoil(std::uint16_t id, std::uint16_t count) {
 
 void roll_monster_drops() {
   if ((fight_flags & fight_victory_pose_22) || flee_granted) return;
-  for (int k = fight_first_enemy; k < fight_first_enemy + fight_enemy_count && k < fight_unit_slots; ++k)
+  for (int k = fight_first_enemy; k < fight_enemy_end(); ++k)
     if (const std::uint16_t drop = gmFightMan[k].RollDrop()) add_spoil(drop, 1);
 }

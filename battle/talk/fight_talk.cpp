@@ -19,7 +19,6 @@ std::uint32_t fight_talk_wait_start = 0, fight_talk_wait_ms = 0;
 BattlefieldRecord fight_talk_field;
 std::uint16_t fight_talk_cam_atk = 0;
 std::uint16_t fight_music_id = 0;
-std::uint32_t fight_talk_colour = 0;
 std::uint16_t fight_talk_speed = 0;
 
 namespace {

@@ -26,8 +26,7 @@ extern std::uint32_t fight_talk_wait_start, fight_talk_wait_ms;
 extern BattlefieldRecord fight_talk_field;  // the record of the battlefield change (214)
 extern std::uint16_t fight_talk_cam_atk;    // the last camera script started (23)
 extern std::uint16_t fight_music_id;        // the battle music (52); 0 means 2
-// The dialogue boxes' settings (11, 14-16).
-extern std::uint32_t fight_talk_colour;
+// The dialogue boxes' typing speed (16); their colour (11) is the talks' `talk_box_colour`.
 extern std::uint16_t fight_talk_speed;
 
 void open_fight_talk_data();

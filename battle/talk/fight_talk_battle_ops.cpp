@@ -88,6 +88,8 @@ SliceResult fight_talk_fade_end(FightTalkRun&) {
 SliceResult fight_talk_next_battle(FightTalkRun& run) {
   const std::uint16_t n = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
-  fight_next_battle(n);
+  // A refused number (reported by the refusal) is passed over, so that it is not tried again and
+  // again in the same step.
+  if (!fight_next_battle(n)) return SliceResult::GoOn;
   return SliceResult::EventGone;
 }

@@ -40,11 +40,12 @@ void fill_box(TalkMsg& m, const std::uint16_t (&w)[10], std::span<const std::uin
   m.cur_w = float(m.width);
   m.cur_h = float(m.height);
   m.flags = w[9];
-  m.flat_colour = fight_talk_colour;
-  m.alpha_target = std::uint8_t(fight_talk_colour >> 24);
-  m.red = std::uint8_t(fight_talk_colour >> 16);
-  m.green = std::uint8_t(fight_talk_colour >> 8);
-  m.blue = std::uint8_t(fight_talk_colour);
+  // The one message colour the talks share: a battle's colour is the talks' and theirs is its.
+  m.flat_colour = talk_box_colour;
+  m.alpha_target = std::uint8_t(talk_box_colour >> 24);
+  m.red = std::uint8_t(talk_box_colour >> 16);
+  m.green = std::uint8_t(talk_box_colour >> 8);
+  m.blue = std::uint8_t(talk_box_colour);
   m.margin_x = m.margin_y = box_margin;
   m.char_spacing = talk_char_spacing[0];
   m.line_spacing = talk_char_spacing[1];
@@ -82,7 +83,7 @@ SliceResult fight_talk_box_colour(FightTalkRun& run) {
   std::uint16_t argb[4];
   for (std::uint16_t& v : argb) v = run.cur.u16();
   if (!run.cur.ok()) return SliceResult::GoOn;
-  fight_talk_colour = std::uint32_t(argb[0] & 0xFF) << 24 | std::uint32_t(argb[1] & 0xFF) << 16 |
+  talk_box_colour = std::uint32_t(argb[0] & 0xFF) << 24 | std::uint32_t(argb[1] & 0xFF) << 16 |
                       std::uint32_t(argb[2] & 0xFF) << 8 | (argb[3] & 0xFF);
   return SliceResult::GoOn;
 }

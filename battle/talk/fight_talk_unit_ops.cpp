@@ -20,6 +20,13 @@ namespace {
 constexpr std::uint16_t machine_monster = 501, machine_monster_late = 502;
 constexpr int battlefield_records = 1000;
 constexpr char bad_field[] = "fight talk %d: battlefield %d is past the records";
+constexpr char camera_lost[] = "fight talk %d: camera script %d ended without its camera done";
+
+bool camera_script_runs(std::uint16_t atk) {
+  for (const AtkTalkEvent& s : atk_slots)
+    if (s.atk != 0 && s.atk == atk) return true;
+  return false;
+}
 
 // Reads a unit operand; null (the command passes) for one past the units.
 FightMan* unit_operand(FightTalkRun& run) {
@@ -52,6 +59,14 @@ SliceResult fight_talk_camera(FightTalkRun& run) {
     fight_talk_cam_atk = atk;
     fight_atk_start_cam(atk);
     return SliceResult::Wait;
+  }
+  // A camera script that could not start, or ended without saying its camera is done, would
+  // hold the battle for good: the hold ends with one report.
+  if (!(fight_flags & fight_camera_done) && !camera_script_runs(fight_talk_cam_atk)) {
+    report_error(camera_lost, int(fight_talk_current), int(fight_talk_cam_atk));
+    fight_talk_hold = 0;
+    fight_talk_waiting = 0;
+    return SliceResult::GoOn;
   }
   const bool arrived =
       fight_camera.point_arrived() && fight_camera.angles_arrived() && fight_camera.distance_arrived();
@@ -88,7 +103,7 @@ SliceResult fight_talk_solo_scene(FightTalkRun&) {
   hero.SetPosition(0, 80, -400);
   hero.SetFacing(0, 180, 0);
   hero.SetPortrait(1);
-  for (int k = 1; k < fight_ally_count && k < fight_first_enemy; ++k) {
+  for (int k = 1; k < fight_party_end(); ++k) {
     gmFightMan[k].SetWithdrawn(1);
     gmFightMan[k].ClearEffectSlots();
   }

@@ -76,13 +76,13 @@ void FightMan::StartCapture(FightMan* m) {
   ParticleEmitter* e = fight_unit_effects.add(capture_effect, m->pos.x, m->pos.y + top / 2, m->pos.z, &id);
   capture_fx = e ? id : -1;
   if (!e) return;
-  // The particles home on the capturer.
-  const G3dVector p = body_point(*this, 0);
-  for (int i = 0; i < e->count; ++i) e->particles()[i].target = p;
+  // The particles home on the capturer: each one spawned takes the emitter's origin as its
+  // target. The emitter emits from its start until the strike stops it; its hold stays off, for
+  // a held emitter spawns nothing.
+  e->origin = body_point(*this, 0);
   e->attract = 1;
   e->attraction = homing_strength;
   e->arrival_radius = homing_arrival;
-  e->hold = 1;
   e->start();
 }
 

@@ -128,7 +128,6 @@ int FightMan::ChangeHp(std::int32_t h, std::int16_t m, std::int16_t s) {
   hp_pending = 0, mp_pending = sp_pending = 0;
   int* hp = nullptr;
   if (IsAlly() && role) {
-    hud_refresh = 1;
     role->hp = std::min(role->hp - h, role->max_hp);
     // MP and SP never go below empty.
     role->mp = std::int16_t(std::clamp(role->mp + m, 0, std::max(0, int(role->max_mp))));

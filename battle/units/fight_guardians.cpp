@@ -21,10 +21,6 @@ constexpr std::uint16_t cast_pose = 26;
 // Where the first and the second called guardian stand.
 constexpr float guardian_spot[2][3] = {{100, 80, -250}, {-100, 80, -250}};
 
-int party_end() { return std::clamp(int(fight_ally_count), 0, fight_first_enemy); }
-
-bool is_guardian(const FightMan& u) { return u.IsGuest() && !u.IsPet(); }
-
 bool valid_escort_slot(int s) { return s >= 0 && s < escort_count; }
 
 void list_append(int slot) {
@@ -41,8 +37,8 @@ void list_remove(int slot) {
 
 // The first fallen guardian still holding a party slot, -1 none.
 int fallen_guardian_slot() {
-  for (int k = 0; k < party_end(); ++k)
-    if (is_guardian(gmFightMan[k]) && gmFightMan[k].IsDead()) return k;
+  for (int k = 0; k < fight_party_end(); ++k)
+    if (gmFightMan[k].IsCalledMonster() && gmFightMan[k].IsDead()) return k;
   return -1;
 }
 
@@ -92,8 +88,8 @@ bool cast_cannot_raise(const FightMan& caller) {
 void give_up_guest_slots() {
   if (fight_guest_count <= 0 || fight_guardians_fallen < fight_guest_count) return;
   int given = 0;
-  for (int k = party_end() - 1; k >= 0 && given < fight_guest_count; --k) {
-    if (!is_guardian(gmFightMan[k])) break;
+  for (int k = fight_party_end() - 1; k >= 0 && given < fight_guest_count; --k) {
+    if (!gmFightMan[k].IsCalledMonster()) break;
     // Out of the scans, a guardian whose own action runs could never end it.
     if (ActMan == k) gmFightMan[k].EndTurn();
     list_remove(k);
@@ -107,7 +103,7 @@ void give_up_guest_slots() {
 
 int fight_guardians_in_slots() {
   int n = 0;
-  for (int k = 0; k < party_end(); ++k) n += is_guardian(gmFightMan[k]);
+  for (int k = 0; k < fight_party_end(); ++k) n += gmFightMan[k].IsCalledMonster();
   return n;
 }
 
@@ -154,9 +150,9 @@ void fight_pet_fell() {
 
 void fight_dismiss_guardians() {
   int removed = 0;
-  for (int k = party_end() - 1; k >= 0; --k) {
+  for (int k = fight_party_end() - 1; k >= 0; --k) {
     FightMan& u = gmFightMan[k];
-    if (!is_guardian(u)) continue;
+    if (!u.IsCalledMonster()) continue;
     const int s = u.GetSummonSlot();
     if (!u.IsDead() && valid_escort_slot(s) && guardians_called[s]) {
       escort_data[s].object_id = guardians_called[s];
@@ -177,7 +173,7 @@ void fight_guardians_write_back() {
   for (int k = 0; k < fight_first_enemy; ++k) {
     const FightMan& u = gmFightMan[k];
     const int s = u.GetSummonSlot();
-    if (!is_guardian(u) || u.IsDead() || !valid_escort_slot(s) || !guardians_called[s]) continue;
+    if (!u.IsCalledMonster() || u.IsDead() || !valid_escort_slot(s) || !guardians_called[s]) continue;
     ItemData& e = escort_data[s];
     e.object_id = guardians_called[s];
     e.hp = e.max_hp;

@@ -1,6 +1,7 @@
 // Battle units: the slots, construction, placement and the one-field accessors.
 #include "battle/units/fight_man.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +14,16 @@
 #include "g3d/ground_math.h"
 
 FightMan gmFightMan[fight_unit_slots];
+
+int fight_party_end() { return std::clamp(int(fight_ally_count), 0, fight_first_enemy); }
+
+int fight_enemy_end() {
+  return std::clamp(fight_first_enemy + int(fight_enemy_count), fight_first_enemy, fight_unit_slots);
+}
+
+FightMan* fight_main_target_unit() {
+  return fight_main_target >= 0 && fight_main_target < fight_unit_slots ? &gmFightMan[fight_main_target] : nullptr;
+}
 
 namespace {
 constexpr float ground_probe_lift = 200.0f;

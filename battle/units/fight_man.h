@@ -77,6 +77,8 @@ class FightMan {
   int IsEnemy() const { return (side & side_enemy) >> 1; }
   int IsGuest() const { return guest; }
   int IsPet() const { return pet; }
+  // A called guardian or companion: a guest that is not the pet.
+  int IsCalledMonster() const { return guest && !pet; }
   int IsSoloHero() const { return solo_hero; }
   int IsDead() const { return dead; }
   int IsWithdrawn() const { return withdrawn; }
@@ -386,6 +388,13 @@ class FightMan {
 constexpr int fight_unit_slots = 16;  // 0-5 the party's side, 6-15 enemies
 constexpr int fight_first_enemy = 6;
 extern FightMan gmFightMan[fight_unit_slots];
+
+// The slots in use: the party side's 0 .. fight_party_end() - 1, the enemies' 6 ..
+// fight_enemy_end() - 1, both held inside their sides whatever the counts say.
+int fight_party_end();
+int fight_enemy_end();
+// The action's main target; null when fight_main_target names no unit.
+FightMan* fight_main_target_unit();
 
 // The monster combat values a battle derives from an object record's growth and level (written
 // into the record): the level multiplier, stats 0-10 and 12-15, HP, SP and MP.

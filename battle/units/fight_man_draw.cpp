@@ -158,11 +158,23 @@ void blade_points(FightMan& u, const G3dMatrix& m, const G3dPoly* weapon) {
   }
 }
 
+// The body's cue is played by its advance (`UpdateAnim`) alone; the ghost and the status icons
+// play none. The shared drawing helpers play a pending cue, so a unit's draws hide it from them.
+template <class Draw>
+void without_cue(ActInstance& a, Draw draw) {
+  const std::uint16_t cue = a.sound;
+  a.sound = 0;
+  draw();
+  a.sound = cue;
+}
+
 void draw_sprite_body(FightMan& u, const Paint& p) {
   G3dRect cell{};
   get_act_frame_rect(u.body.cell, &u.body, &cell);
   u.cell_rect[0] = cell.left, u.cell_rect[1] = cell.top, u.cell_rect[2] = cell.right, u.cell_rect[3] = cell.bottom;
-  draw_act_3d(&u.body, u.pos.x, u.pos.y, u.pos.z, 0, 0, 0, 0, 0, 0, p.colour, u.body.draw_flags | p.blend);
+  without_cue(u.body, [&] {
+    draw_act_3d(&u.body, u.pos.x, u.pos.y, u.pos.z, 0, 0, 0, 0, 0, 0, p.colour, u.body.draw_flags | p.blend);
+  });
 }
 
 void step_hp_bar(FightMan& u) {
@@ -221,7 +233,9 @@ void FightMan::DrawGhost() {
   ghost.act = act;
   ghost.qq = rest_pose;
   if (Take_3dActData(&ghost) != 1 || ghost.kind != act_kind_model) return;
-  draw_act_model(&ghost, home.x, home.y, home.z + 100, 0, 180, 0, 0, 0, 0, ghost_colour, blend_alpha);
+  without_cue(ghost, [&] {
+    draw_act_model(&ghost, home.x, home.y, home.z + 100, 0, 180, 0, 0, 0, 0, ghost_colour, blend_alpha);
+  });
 }
 
 void FightMan::DrawStatusIcons() {
@@ -233,8 +247,10 @@ void FightMan::DrawStatusIcons() {
   for (StatusEntry& e : statuses) {
     if (!e.icon.act) continue;
     Take_3dActData(&e.icon);
-    draw_act_3d(&e.icon, screen.x + float(icon_step * i - icon_step), screen.y - 15, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF,
-                flat_on_screen);
+    without_cue(e.icon, [&] {
+      draw_act_3d(&e.icon, screen.x + float(icon_step * i - icon_step), screen.y - 15, 0, 0, 0, 0, 0, 0, 0,
+                  0xFFFFFFFF, flat_on_screen);
+    });
     ++i;
   }
 }
@@ -242,7 +258,8 @@ void FightMan::DrawStatusIcons() {
 void FightMan::DrawStatusIconsAt(int x, int y) {
   int i = 0;
   for (StatusEntry& e : statuses)
-    if (e.icon.act && Take_3dActData(&e.icon) == 1) draw_act_instance(&e.icon, x + icon_step * i++, y, 0);
+    if (e.icon.act && Take_3dActData(&e.icon) == 1)
+      without_cue(e.icon, [&] { draw_act_instance(&e.icon, x + icon_step * i++, y, 0); });
 }
 
 bool FightMan::draw_body_model(std::uint32_t colour, std::uint32_t blend) {

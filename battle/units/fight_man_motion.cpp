@@ -172,6 +172,8 @@ int FightMan::ReturnJump() {
   }
   moving = 0;
   pos = home;
+  // The landing moved the ground effect under the target: it comes home with its unit.
+  ground_effect_stands(*this, 1);
   state = 0;
   return 1;
 }

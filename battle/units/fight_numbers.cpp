@@ -56,7 +56,6 @@ int FightMan::AddHitNumber(std::uint16_t kind, std::int32_t amount, std::int16_t
   }
   if (kind == number_damage || kind == number_heal) {
     hp_pending += amount;
-    if (kind == number_heal && IsAlly()) hud_refresh = 1;
   } else if (kind == number_mp || kind == number_mp_second) {
     mp_pending = std::int16_t(mp_pending + amount);
   } else if (kind == number_sp) {

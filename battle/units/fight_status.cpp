@@ -473,7 +473,7 @@ void fight_check_sadness() {
   FightMan& u = gmFightMan[ActMan];
   if (u.HasStatus(status_madness)) return;
   bool fallen = false;
-  for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k) fallen = fallen || gmFightMan[k].IsDead();
+  for (int k = 0; k < fight_party_end(); ++k) fallen = fallen || gmFightMan[k].IsDead();
   fight_sadness_counter = fallen ? std::uint8_t(fight_sadness_counter + 1) : 0;
   if (u.HasStatus(status_sadness) || u.IsGuest()) return;
   if (!roll_mood(1, fight_sadness_counter)) return;
@@ -488,7 +488,7 @@ void fight_check_sadness() {
 void fight_end_sadness() {
   if (fight_fallen_count > 0) --fight_fallen_count;
   battle_over = 0;
-  for (int k = 0; k < fight_ally_count && k < fight_first_enemy; ++k) {
+  for (int k = 0; k < fight_party_end(); ++k) {
     FightMan& u = gmFightMan[k];
     if (!u.HasStatus(status_sadness)) continue;
     u.RemoveStatus(status_sadness, 0);

@@ -29,6 +29,12 @@ constexpr char liuhe_on[] = "\xB1\xD2\xB0\xCA\xA4\xBB\xA6X\xA5\\\xAF\xE0!!%Q";
 constexpr char resistance_on[] = "\xB1\xD2\xB0\xCA\xA7\xEF\xC5\xDC\xA7\xDC\xA9\xCA\xA5\\\xAF\xE0!!%Q";
 constexpr char invisible_on[] = "\xB1\xD2\xB0\xCA\xC1\xF4\xA8\xAD\xA5\\\xAF\xE0!!%Q";
 
+// A cast's event word is the command's outcome: the action's ATK script waits on it.
+std::uint32_t outcome(std::uint32_t word) {
+  if (word) fight_command_outcome = int(word);
+  return word;
+}
+
 bool no_animation(const FightMan& u, std::uint16_t qq) {
   return Get3dAct(u.act, u.pose ? u.pose : qq).data == nullptr;
 }
@@ -52,10 +58,6 @@ void end_command(FightMan& u) {
   u.EndTurn();
 }
 
-FightMan* main_target() {
-  return fight_main_target >= 0 && fight_main_target < fight_unit_slots ? &gmFightMan[fight_main_target] : nullptr;
-}
-
 // The cast's effect, fading out after its animation, at every target of the action.
 void cast_effect_at_targets() {
   for (int i = 0; i < fight_action.target_count && i < 16; ++i)
@@ -70,25 +72,25 @@ void cast_effect_at_targets() {
 
 // 視破: the monster data panel opens on the hit; the turn ends once it is closed.
 void see_through(FightMan& u) {
-  const std::uint32_t w = u.AnimCastFx(cast_effect);
+  const std::uint32_t w = outcome(u.AnimCastFx(cast_effect));
   const bool opened = u.cmd_phase == 1;
   if (hit_now(u, w, cast_pose) && !opened) monster_info_shown = 1;
   else if (opened && monster_info_shown == 0) end_command(u);
 }
 
 void charge(FightMan& u) {
-  if (hit_now(u, u.AnimCastFx(cast_effect), cast_pose)) u.AddStatIcon(stat_icon_act, attack_up_icon, 0);
+  if (hit_now(u, outcome(u.AnimCastFx(cast_effect)), cast_pose)) u.AddStatIcon(stat_icon_act, attack_up_icon, 0);
   if (over(u, cast_pose, cast_effect)) end_command(u);
 }
 
 void steal(FightMan& u) {
-  if (hit_now(u, u.AnimCast(), cast_pose)) u.Steal(main_target());
+  if (hit_now(u, outcome(u.AnimCast()), cast_pose)) u.Steal(fight_main_target_unit());
   if (over(u, cast_pose, 0)) end_command(u);
 }
 
 // 完璧: the money shield toggles.
 void flawless(FightMan& u) {
-  if (hit_now(u, u.AnimCastFx(cast_effect), cast_pose)) {
+  if (hit_now(u, outcome(u.AnimCastFx(cast_effect)), cast_pose)) {
     const bool was_on = u.TestCondition(cond_money_shield) != 0;
     if (was_on) u.ClearCondition(cond_money_shield);
     else u.AddCondition(cond_money_shield);
@@ -99,7 +101,7 @@ void flawless(FightMan& u) {
 
 // 六合 and 乾坤: the cast's effect over every target, and the announcement.
 void guard_on_targets(FightMan& u, const char* message) {
-  if (hit_now(u, u.AnimCast(), cast_pose)) {
+  if (hit_now(u, outcome(u.AnimCast()), cast_pose)) {
     cast_effect_at_targets();
     fight_message(message, box_time);
   }
@@ -107,15 +109,15 @@ void guard_on_targets(FightMan& u, const char* message) {
 }
 
 void dispel(FightMan& u) {
-  if (hit_now(u, u.AnimCast(), cast_pose)) {
+  if (hit_now(u, outcome(u.AnimCast()), cast_pose)) {
     fight_effect_on_targets(dispel_effect, 0, 0, 0);
-    u.Dispel(main_target());
+    u.Dispel(fight_main_target_unit());
   }
   if (over(u, cast_pose, dispel_effect)) end_command(u);
 }
 
 void vanish(FightMan& u) {
-  if (hit_now(u, u.AnimCastFx(cast_effect), cast_pose)) {
+  if (hit_now(u, outcome(u.AnimCastFx(cast_effect)), cast_pose)) {
     fight_message(invisible_on, box_time);
     u.AddCondition(cond_invisible);
   }
@@ -124,8 +126,7 @@ void vanish(FightMan& u) {
 
 // 群攻: the strike applies on every frame; its hit raises an effect over every target.
 void group_attack(FightMan& u) {
-  const std::uint32_t w = u.AnimAttack();
-  if (w) fight_command_outcome = int(w);
+  const std::uint32_t w = outcome(u.AnimAttack());
   if (hit_now(u, w, attack_pose)) fight_effect_on_targets(group_effect, 0, group_effect_rise, 0);
   fight_apply_action(&u, fight_action.targets, fight_action.target_count, w & (hit_event | react_event));
   if (over(u, attack_pose, 0)) end_command(u);
@@ -133,7 +134,7 @@ void group_attack(FightMan& u) {
 
 // The AI's companion joins on the cast's companion event, or when the cast has played out.
 void call_companion(FightMan& u) {
-  const std::uint32_t w = u.AnimCast();
+  const std::uint32_t w = outcome(u.AnimCast());
   if (w != companion_event && !u.IsAnimDone() && !no_animation(u, cast_pose)) return;
   fight_call_companion(ai_companion);
   ai_companion = 0;

@@ -24,5 +24,4 @@ struct HitNumber {
   std::uint8_t mode = 0;        // 0 digits, 1 one picture, 2 an ACT/QQ icon
   std::uint8_t alpha = 255;     // -20 a frame once the bounce has ended
   std::uint32_t flags = 0;      // bit 1: the bounce has ended
-  HitNumber* next = nullptr;
 };

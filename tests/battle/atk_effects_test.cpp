@@ -14,6 +14,7 @@
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/g3d/effects/effect_folder.h"
+#include "tests/g3d/model_folder.h"
 
 namespace atk_effects_test {
 namespace {
@@ -196,26 +197,42 @@ TEST_F(AtkEffects, TheGroupEffectWaitsTheDelayAndFacesTheOriginFromTheActor) {
       << "the case tells the two ways apart";
 }
 
-// After opcode 79 each of opcode 3's effects stands on the actor's model point, not at the actor
-// plus the offset; the next opcode 3 is back at the actor.
+// After opcode 79 each of opcode 3's effects stands on the named point of the actor's model (its
+// hand or the point above its head), not at the actor plus the offset; the next opcode 3 is back
+// at the actor.
 TEST_F(AtkEffects, TheModelPointPlacesTheActorsEffects) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(1, kit::ply_file(kit::character_model(1)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
   FightMan& actor = gmFightMan[0];
-  actor.body.box.max.y = 120;  // no model: the point is the actor's top
-  G3dVector point{};
-  actor.GetPartPoint(&point, 3);
-  ASSERT_EQ(point.y, 120.0f);
-  run("offset 50L 0L 0L; model_point 3; effect_at_actor 100 0", {6, 7});
-  std::vector<SpecialEffect> e = made();
-  ASSERT_EQ(e.size(), 2u);
-  for (const SpecialEffect& x : e) {
-    EXPECT_EQ(x.position.x, point.x);
-    EXPECT_EQ(x.position.y, point.y);
-    EXPECT_EQ(x.target.z, point.z);
+  actor.body.resource = 1;
+  actor.body.kind = act_kind_model;
+  for (float& sc : actor.body.scale) sc = 1;
+  actor.yaw = 0;
+  const struct {
+    int part;
+    G3dVector at;
+  } cases[] = {{0, {538, 100, 0, 0}}, {1, {500, 200, 0, 0}}};  // the right hand, above the head
+  for (const auto& c : cases) {
+    G3dVector point{};
+    actor.GetPartPoint(&point, c.part);
+    ASSERT_NEAR(point.x, c.at.x, 1e-3) << c.part;
+    ASSERT_NEAR(point.y, c.at.y, 1e-3) << c.part;
+    run("offset 50L 0L 0L; model_point " + std::to_string(c.part) + "; effect_at_actor 100 0", {6, 7});
+    std::vector<SpecialEffect> e = made();
+    ASSERT_EQ(e.size(), 2u);
+    for (const SpecialEffect& x : e) {
+      EXPECT_NEAR(x.position.x, point.x, 1e-3) << c.part;
+      EXPECT_NEAR(x.position.y, point.y, 1e-3) << c.part;
+      EXPECT_NEAR(x.target.z, point.z, 1e-3) << c.part;
+    }
   }
   run("effect_at_actor 100 0", {6});
-  e = made();
+  std::vector<SpecialEffect> e = made();
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].position.y, 0.0f) << "the mark was used up";
+  actor.body = ActInstance{};
 }
 
 TEST_F(AtkEffects, ACommandsEffectStandsAboveEachTarget) {
@@ -295,6 +312,30 @@ TEST_F(AtkEmitters, EmittersStandAtTheMiddleHeightUnlessTheHeightIsKept) {
     EXPECT_EQ(e->position.y, c.y) << c.script;
     EXPECT_EQ(atk_shared.keep_height, 0) << c.script;
   }
+}
+
+// Opcode 12 puts its emitter in the actor's effect slot; 13 lets the slot's emitter go (it stops
+// emitting and the slot is empty); 11 waits while an emitter of its id is in the manager.
+TEST_F(AtkEmitters, TheSlotCommandsFillAndEmptyTheActorsSlotAndTheEmitterWaitHolds) {
+  FightMan& a = *unit(0);
+  fight_effects.clear();
+  run("emitter_slot 3 4 0 0", {6});
+  ASSERT_EQ(fight_effects.size(), 1);
+  const int id = a.fx_slot[4];
+  ASSERT_NE(fight_effects.get(id), nullptr) << "the emitter is in the actor's slot 4";
+  run("clear_slot 4", {6});
+  EXPECT_EQ(a.fx_slot[4], -1);
+  EXPECT_EQ(fight_effects.get(id)->continuous, 0) << "let go: it winds down";
+  free_fight_atk_slots();
+  install_atk_data(fixtures::atk_gll_image({{1, assemble_atk("wait_emitter " + std::to_string(id) + "; group; end")}}));
+  FightMan* targets[1] = {unit(6)};
+  fight_atk_start(1, unit(0), targets, 1);
+  fight_atk_run();
+  EXPECT_EQ(atk_slots[0].pc, 4u) << "the emitter is there";
+  fight_effects.clear();
+  fight_atk_run();
+  EXPECT_GT(atk_slots[0].pc, 4u) << "gone: the wait passes";
+  free_fight_atk_slots();
 }
 
 TEST_F(AtkEmitters, AMissedHitMakesNoTargetEmitter) {

@@ -90,7 +90,7 @@ TEST_F(AtkSampleBattle, TheCapturesParticlesHomeOnTheCapturersTurnedScaledAndOff
   ParticleEmitter* e = fight_unit_effects.get(hero.capture_fx);
   ASSERT_NE(e, nullptr);
   ASSERT_GT(e->count, 0);
-  const G3dVector& p = e->particles()[0].target;
+  const G3dVector& p = e->origin;  // every particle spawned takes it as its target
   EXPECT_NEAR(p.x, want.x, 0.05f);
   EXPECT_NEAR(p.y, want.y, 0.05f);
   EXPECT_NEAR(p.z, want.z, 0.05f);

@@ -1,5 +1,7 @@
 // ATK scripts: the pool and its table, starting and stepping slots, the flow of every command,
 // waits, jumps, the random jump, the shake, and the refusals of bad scripts.
+#include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "battle/atk/atk_script.h"
@@ -8,6 +10,7 @@
 #include "battle/menu/fight_target.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "g3d/screen_tile_fade.h"
 #include "g3d/view_zoom.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
@@ -15,6 +18,8 @@
 #include "core/frame_timer.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "g3d/effects/scripted_effects.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
@@ -68,6 +73,15 @@ class Atk : public BattleTest {
     return n;
   }
   static AtkTalkEvent& slot(int i = 0) { return atk_slots[i]; }
+  // The actor (6) at home, its turn running, and its main target (0) at a slant from it.
+  static FightMan& walker_before_its_target() {
+    FightMan& a = gmFightMan[6];
+    a.pos = a.home = G3dVector{300, 0, -300, 0};
+    a.state = 0;
+    a.SetTurnDone(0);
+    gmFightMan[0].pos = G3dVector{-100, 0, 170, 0};
+    return a;
+  }
   fixtures::TempFolder dir{true};
   FightMan* targets[2] = {};
 };
@@ -271,10 +285,11 @@ TEST_F(Atk, TheYinYangJumpsReadTheGuardsMarkSide) {
 TEST_F(Atk, TheShakeDecaysToZeroInSixtyFrames) {
   load("shake 1; end");
   start();
-  float first = fight_shake_offset();
-  EXPECT_EQ(first, 10.0f);
+  EXPECT_EQ(fight_shake_offset(), 10.0f);
+  EXPECT_EQ(fight_shake_offset(), 10.0f) << "reading does not move the shake";
+  fight_shake_step();
   int frames = 1;
-  while (fight_shake.amp > 0 && frames < 1000) fight_shake_offset(), ++frames;
+  while (fight_shake.amp > 0 && frames < 1000) fight_shake_step(), ++frames;
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(fight_shake.on, 1);
   fight_shake.hold = 1;
@@ -468,6 +483,142 @@ TEST_F(Atk, ABranchTestWithoutItsTargetIsReportedOnceAndPassed) {
   EXPECT_EQ(reports("no unit"), 1);
 }
 
+// One rule for a command that needs a unit the script does not have (a camera script has no
+// actor, no targets and no main target): one report, and the command passes. The way home still
+// starts without a main target, aimed from the actor's own place.
+TEST_F(Atk, ACommandWithoutItsUnitIsReportedOnceAndPassed) {
+  const struct {
+    const char* source;
+    bool camera;   // run as a camera script: no actor and no targets
+    std::size_t at;  // where the command leaves the script (script 2 starts at 8)
+  } cases[] = {
+      {"emitter_at_actor 1 0 0; group; end", true, 8 + 8},
+      {"emitter_slot 1 2 0 0; group; end", true, 8 + 10 + 2},
+      {"camera_follow_target 1 2 3; group; end", true, 8 + 8 + 2},
+      {"model_point 3; group; end", true, 8 + 4},
+      {"jump_if_guest @x; group; end; x: group; group; end", true, 8 + 6},
+      {"jump_home; end", false, 8},
+      {"walk_home 7; end", false, 8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    reset_debug_log(nullptr);
+    free_fight_atk_slots();
+    fight_main_target = -1;
+    gmFightMan[6].state = 0;
+    gmFightMan[6].SetTurnDone(0);
+    load({{2, assemble_atk(c.source)}});
+    if (c.camera) fight_atk_start_cam(2);
+    else fight_atk_start(2, &gmFightMan[6], targets, 1);
+    EXPECT_EQ(slot().pc, c.at);
+    EXPECT_EQ(reports("no unit"), 1);
+    if (!c.camera) {
+      EXPECT_NE(gmFightMan[6].GetState(), 0) << "the way home starts";
+    }
+  }
+  fight_main_target = 0;
+}
+
+// Each command on a unit leaves on it what it names: the acting unit (ActMan, 6) or the script's
+// actor (here the same unit); the camera commands set the battle camera.
+TEST_F(Atk, EachUnitAndCameraCommandSetsWhatItNames) {
+  FightMan& a = gmFightMan[6];
+  const struct {
+    const char* source;
+    std::function<bool()> holds;
+  } cases[] = {
+      {"set_act 77", [&] { return a.act == 77; }},
+      {"anim_delay 5", [&] { return a.anim_delay == 5 && a.body.delay == 5; }},
+      {"fade_out 0x1207", [&] { return a.fade_out == 1 && a.fade_step == 7 && a.IsFading(); }},
+      {"fade_in 9", [&] { return a.fade_out == 0 && a.fade_step == 9 && a.alpha == 0; }},
+      {"freeze 1", [&] { return (a.cond & cond_body_bit4) != 0; }},
+      {"freeze 1; freeze 0", [&] { return (a.cond & cond_body_bit4) == 0; }},
+      {"afterimage 1 0x0103 0x0205", [&] { return a.afterimage_every == 3 && a.afterimage_fade == 5; }},
+      {"afterimage 1 3 5; afterimage 0 3 5", [&] { return a.afterimage_every == 0 && a.afterimage_fade == 0; }},
+      {"tile_fade 7; wait_tile_fade", [] { return screen_tile_fade_step() == 7 && slot().pc == 4u + 4 + 2; }},  // 49 passes: no tile fade runs
+      {"camera_mode 1", [] { return fight_camera.get_mode() == 4; }},
+      {"camera_mode 1; camera_mode 2", [] { return fight_camera.get_mode() == 1; }},
+      {"offset 100L 0L 250L; walk_to_point 9",
+       [&] { return a.GetState() == 56 && a.aim.x == 100.0f && a.aim.z == 250.0f && a.move_speed == 9.0f; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    a.Reset();
+    a.side = side_enemy;
+    a.SetTurnDone(0);
+    free_fight_atk_slots();
+    load(std::string(c.source) + "; wait_time 100; end");
+    start();
+    for (int f = 0; f < 3; ++f) fight_atk_run();
+    EXPECT_TRUE(c.holds());
+  }
+}
+
+// Opcode 61 with 1 hides the scene (flag 8051) and the script goes on in the same step; any
+// other value shows it again and yields. 32 sets the three interpolations, 44-46 one each.
+TEST_F(Atk, TheSceneSwitchAndTheInterpolationCommands) {
+  load("scene_hidden 1; group; end");
+  start();
+  EXPECT_TRUE(test_flag(flag_scene_hidden));
+  EXPECT_EQ(slot().pc, 4u + 4 + 2) << "continued to the next command's yield";
+  free_fight_atk_slots();
+  load("scene_hidden 0; group; end");
+  start();
+  EXPECT_FALSE(test_flag(flag_scene_hidden));
+  EXPECT_EQ(slot().pc, 4u + 4) << "yielded";
+  const struct {
+    const char* source;
+    int point, angle, dist;
+  } cases[] = {{"camera_interp 3", 3, 3, 3},
+               {"camera_interp 3; camera_point_interp 1", 1, 3, 3},
+               {"camera_interp 3; camera_angle_interp 2", 3, 2, 3},
+               {"camera_interp 3; camera_dist_interp 2", 3, 3, 2}};
+  for (const auto& c : cases) {
+    free_fight_atk_slots();
+    fight_camera = Camera{};
+    load(std::string(c.source) + "; group; end");
+    start();
+    EXPECT_EQ(fight_camera.get_point_interp(), c.point) << c.source;
+    EXPECT_EQ(fight_camera.get_angle_interp(), c.angle) << c.source;
+    EXPECT_EQ(fight_camera.get_dist_interp(), c.dist) << c.source;
+  }
+}
+
+// The weapon trail's five bytes: life, red, green, blue and fade.
+TEST_F(Atk, TheTrailCommandStartsTheActorsTrailFromItsFiveBytes) {
+  FightMan& a = gmFightMan[6];
+  load({{1, Bytes{59, 0, 10, 20, 30, 40, 50, 0xFF, 0xFF}}});
+  start();
+  EXPECT_EQ(a.trail_on, 1);
+  EXPECT_EQ(std::vector<int>({a.trail_life, a.trail_r, a.trail_g, a.trail_b, a.trail_fade}),
+            (std::vector<int>{10, 20, 30, 40, 50}));
+}
+
+// The effect waits hold while their effect is there and pass once it is gone; 53 removes it,
+// 74 raises one rising copy of every target.
+TEST_F(Atk, TheEffectWaitsHoldUntilTheirEffectIsGone) {
+  clear_special_effect_list(1);
+  SpecialEffect fx{};
+  fx.instance.act = 77;
+  fx.instance.qq = 1;
+  add_special_effect(&fx, special_add_front);
+  load("wait_effect 77 1; remove_effect 77 1; group; rise_effects; group; end");
+  start();
+  EXPECT_EQ(slot().pc, 4u) << "the effect is there";
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u);
+  del_special_effect(77, 1);
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u + 6) << "gone: the wait passes";
+  add_special_effect(&fx, special_add_front);
+  fight_atk_run();
+  EXPECT_TRUE(is_special_effect_done(77, 1)) << "53 removed it";
+  fight_atk_run();  // 21
+  fight_atk_run();  // 74
+  EXPECT_EQ(special_effect_count(), 1) << "one rising copy of the one target";
+  clear_special_effect_list(1);
+}
+
 TEST_F(Atk, TheDeveloperReloadSaysItIsDone) {
   const Bytes image = fixtures::atk_gll_image({{1, assemble_atk("group; end")}});
   dir.write("ATK.gll", std::string(image.begin(), image.end()));
@@ -525,6 +676,22 @@ TEST_F(Atk, TheCameraFollowsTheFirstTargetByItsOffset) {
   EXPECT_EQ(fight_cam_setup.point[1], 22);
   EXPECT_EQ(fight_cam_setup.point[2], 33);
   EXPECT_EQ(fight_cam_follow_unit, &gmFightMan[0]);
+}
+
+// With the follow on (43) every step of the slot puts the camera's goal on the followed unit
+// plus the offset, wherever the unit has gone; with it off the goal stays.
+TEST_F(Atk, TheFollowedUnitCarriesTheCameraGoalEachStep) {
+  gmFightMan[0].pos = G3dVector{10, 20, 30, 0};
+  load("camera_follow_target 1 2 3; camera_follow 1; wait_time 100; end");
+  start();
+  fight_atk_run();
+  gmFightMan[0].pos = G3dVector{50, 20, 70, 0};
+  fight_atk_run();
+  EXPECT_EQ(std::vector<float>(fight_cam_setup.point, fight_cam_setup.point + 3), (std::vector<float>{51, 22, 73}));
+  fight_cam_follow = 0;
+  gmFightMan[0].pos = G3dVector{90, 20, 70, 0};
+  fight_atk_run();
+  EXPECT_EQ(fight_cam_setup.point[0], 51.0f) << "not followed once off";
 }
 
 // Each camera wait gives its whole goal to the camera on its first step; a snapping camera is on
@@ -667,6 +834,31 @@ TEST_F(Atk, TheWayHomeAimsAtTheMainTarget) {
   }
 }
 
+// The walk to the target aims at the main target's place moved by the script's offset, which the
+// walk then uses up.
+TEST_F(Atk, TheWalkAimsAtTheTargetMovedByTheOffset) {
+  FightMan& a = walker_before_its_target();
+  load("offset 10L 0L 20L; walk_to_target 10; wait_time 100; end");
+  start();
+  fight_atk_run();
+  ASSERT_EQ(a.GetState(), 56);
+  EXPECT_EQ(a.aim.x, -90.0f);
+  EXPECT_EQ(a.aim.z, 190.0f);
+  EXPECT_EQ(atk_shared.offset.x, 0.0f) << "used up";
+  EXPECT_EQ(atk_shared.offset.z, 0.0f);
+}
+
+// The walk to the target (14) turns the target to face the walker, to the fraction of a degree.
+TEST_F(Atk, TheWalkTurnsItsTargetToFaceTheWalkerExactly) {
+  FightMan& a = walker_before_its_target();
+  load("walk_to_target 10; wait_time 100; end");
+  start();
+  ASSERT_EQ(a.GetState(), 56);
+  const float facing = std::fmod(a.rot_y + 180.0f, 360.0f);
+  ASSERT_NE(facing, std::trunc(facing)) << "a heading with a fraction";
+  EXPECT_FLOAT_EQ(gmFightMan[0].rot_y, facing);
+}
+
 // A walk home of speed 0 would step nowhere for ever, and its script with it: the actor still
 // comes home and the script ends.
 TEST_F(Atk, AWalkHomeOfSpeedZeroStillArrives) {
@@ -688,11 +880,20 @@ TEST_F(Atk, AWalkHomeOfSpeedZeroStillArrives) {
   EXPECT_EQ(a.IsTurnDone(), 1);
 }
 
+// Opcode 63 plays the sound it names.
+TEST_F(Atk, TheSoundCommandPlaysItsSound) {
+  open_tone_bank(dir, {77});
+  ASSERT_TRUE(sfx_bank.is_open());
+  load("sound 76; sound 77; end");
+  start();
+  EXPECT_EQ(sfx_bank.playing_count(), 0) << "76 is not in the bank";
+  fight_atk_run();
+  EXPECT_EQ(sfx_bank.playing_count(), 1);
+  close_audio();
+}
+
 TEST_F(Atk, ARefusedCompanionCallPlaysTheRefusalSound) {
-  const kit::Bytes tone = kit::make_tone_wav(1000, 500);
-  const kit::Bytes bank = kit::make_all_snd({{309, 1, tone}});
-  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
-  start_audio();
+  open_tone_bank(dir, {309});
   ASSERT_TRUE(sfx_bank.is_open());
   load("call_companion 5; end");
   start();  // no ground: no spot for a companion

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "battle/battlefield.h"
@@ -18,6 +19,10 @@
 #include "data/object_db.h"
 
 namespace battle_test {
+
+// A battle test that plays sound asks for the silent driver that keeps time, so that it runs the
+// same on a machine without an audio device and by hand outside ctest.
+inline void use_silent_audio() { setenv("QORV_BACKEND", "headless", 1); }
 
 class BattleTest : public ::testing::Test {
  protected:

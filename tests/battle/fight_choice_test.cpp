@@ -226,6 +226,14 @@ TEST_F(Choice, APlainAttackLeavesTheAisActionRecordAndTargetAlone) {
   EXPECT_EQ(u.GetState(), 1);
 }
 
+TEST_F(Choice, ASlotActionLeavesTheTargetToTheAi) {
+  FightMan& m = monster({{plain, 1}});
+  m.SetTarget(3);
+  ItemData out{};
+  ASSERT_EQ(m.AiChooseAction(3, &member(1, 5), &out), 1);
+  EXPECT_EQ(m.GetTarget(), 3);
+}
+
 TEST_F(Choice, ReinforcementsNeedGroundARoomySpotAndASlot) {
   fight_enemy_count = 1;
   enemy(0, 1);

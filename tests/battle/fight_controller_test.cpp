@@ -30,6 +30,9 @@
 #include "sound/stream_manager.h"
 #include "ui/screen_fade.h"
 #include "ui/title/title_screen.h"
+#include "ui/talk_msg.h"
+#include "data/music_state.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
@@ -182,7 +185,9 @@ TEST_F(Controller, ThePartyStandsBySize) {
     int members;
     bool pet;
     std::vector<float> x;
-  } cases[] = {{1, false, {0}}, {1, true, {-150, 150}}, {3, false, {-200, 0, 200}}, {3, true, {-250, -100, 50, 200}}};
+  } cases[] = {{1, false, {0}},           {1, true, {-150, 150}},
+               {3, false, {-200, 0, 200}}, {3, true, {-250, -100, 50, 200}},
+               {0, true, {100}}};  // the pet alone keeps its own spot
   for (const Case& c : cases) {
     for (int i = 0; i < c.members; ++i) join(i, 10);
     if (c.pet) set_flag(flag_pet);
@@ -324,8 +329,16 @@ TEST_F(Controller, AnAllowedDefeatLeavesEveryMemberAtOneHpWithoutThePrompt) {
   EXPECT_EQ(fight_menu_state, result_defeat);
   // Sixty frames confirm by themselves; the fade to black then ends the battle at once.
   EXPECT_FALSE(run_until([] { return fight_menu_state != result_defeat; }, 59, false));
-  EXPECT_TRUE(run_until([] { return GameMode == mode_field; }, 100, false));
-  EXPECT_EQ(result_fade_started, 1) << "the prompt never came: its fade ended the battle";
+  static bool prompted;
+  prompted = false;
+  EXPECT_TRUE(run_until(
+      [] {
+        // The prompt shows on a battle frame after its fade has come back in.
+        prompted = prompted || (GameMode == mode_battle && result_fade_started == 1);
+        return GameMode == mode_field;
+      },
+      100, false));
+  EXPECT_FALSE(prompted) << "the prompt never came: its fade ended the battle";
   EXPECT_EQ(gmRoleData[0].hp, 1);
   EXPECT_EQ(gmRoleData[0].flags & 1, 0);
 }
@@ -370,6 +383,199 @@ TEST_F(Controller, ALostGameEntersTheTitleAfreshAndLeavesNothingOfItself) {
   EXPECT_EQ(gmMapRoleCount, 0);
   EXPECT_EQ(find_talks_proc(speaker), 0);
   title_state = title_start;
+}
+
+// The lost game's field music is forgotten and stops, so that the title starts its own music even
+// where the lost map's music ids are the title's.
+TEST_F(Controller, ALostGameForgetsTheFieldsMusic) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  const int field_music[4] = {2, 3, 7, 8};
+  std::copy(field_music, field_music + 4, music_ids);
+  music_director.ChangeMode(1, 1, 0);
+  fight_flags |= fight_defeat | fight_decided;
+  fight_end();
+  ASSERT_EQ(GameMode, mode_title);
+  EXPECT_EQ(std::vector<int>(music_ids, music_ids + 4), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(music_director.requested_mode(), 4) << "silence";
+}
+
+// The battle's end leaves the wheel on its first slot and the results' wait and fade as a new
+// battle finds them.
+TEST_F(Controller, TheEndPutsTheWheelAndTheResultsWaitBack) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  wheel_slot = 3;
+  result_wait = 0;
+  result_fade_started = 1;
+  fight_end();
+  EXPECT_EQ(wheel_slot, 0);
+  EXPECT_EQ(result_wait, 220);
+  EXPECT_EQ(result_fade_started, 0);
+}
+
+// In a chain of battles each end counts one down and says how many are left, or that none is;
+// outside a chain (flag 18 clear) nothing is said.
+TEST_F(Controller, AChainedBattlesEndSaysHowManyAreLeft) {
+  const struct {
+    bool chain;
+    std::uint32_t left;
+    std::uint32_t after;
+    const char* text;
+  } cases[] = {
+      {true, 3, 2, "\xC1\xD9\xA6\xB3" "2\xB3\xF5\xBE\xD4\xB0\xAB!!%Q"},
+      {true, 1, 0, "\xA8S\xA6\xB3\xBE\xD4\xB0\xAB\xA4" "F!!%Q"},
+      {false, 3, 3, nullptr},
+      {true, 0, 0, nullptr},
+  };
+  join(0, 10);
+  for (const auto& c : cases) {
+    del_all_talkmsg();
+    if (c.chain) set_flag(flag_battle_sequence);
+    else clear_flag(flag_battle_sequence);
+    battle_sequence_left = c.left;
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    fight_end();
+    EXPECT_EQ(battle_sequence_left, c.after) << c.left;
+    if (!c.text) {
+      EXPECT_EQ(talkmsg_count(), 0) << c.left;
+      continue;
+    }
+    ASSERT_EQ(talkmsg_count(), 1) << c.left;
+    const TalkMsg& m = *talkmsg_head();
+    EXPECT_EQ(std::string(m.text), c.text);
+    EXPECT_NEAR(m.cur_x + m.width / 2.0, 320.0, 1.0) << "centred on x 320";
+    EXPECT_EQ(m.duration, 3000u);
+  }
+  del_all_talkmsg();
+  clear_flag(flag_battle_sequence);
+  battle_sequence_left = 0;
+}
+
+// A fallen party with a member's auto-revive treasure is not yet beaten; without it the defeat
+// ends the automatic battle.
+TEST_F(Controller, AnAutoReviveTreasurePostponesTheDefeat) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  fight_auto = 1;
+  gmFightMan[0].treasure_bits = 4;
+  lose();
+  EXPECT_FALSE(fight_flags & fight_defeat);
+  EXPECT_EQ(fight_auto, 1);
+  gmFightMan[0].treasure_bits = 0;
+  fight_check_result();
+  EXPECT_TRUE(fight_flags & fight_defeat);
+  EXPECT_EQ(fight_auto, 0);
+  EXPECT_EQ(fight_menu_state, result_defeat);
+}
+
+// Each battle frame the camera's goal point is the goal block's point, raised or lowered by the
+// shake of that frame, and the shake moves on by one frame.
+TEST_F(Controller, TheBattleFrameShakesTheCamerasGoal) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  fight_shake = FightShake{};
+  fight_shake.on = 1;
+  fight_shake.amp = 10;
+  std::vector<float> ys;
+  for (int f = 0; f < 7; ++f) {
+    fight_update();
+    float y = 0;
+    fight_camera.get_point(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
+    ys.push_back(y - fight_cam_setup.point[1]);
+  }
+  EXPECT_EQ(ys, (std::vector<float>{10, 10, 10, -10, -10, -10, 9})) << "three frames up, three down, one less";
+  fight_shake = FightShake{};
+}
+
+// The experience is counted with sound 44 every second frame while any is left, and no sound once
+// it is all counted.
+TEST_F(Controller, TheExperienceIsCountedWithItsSoundEverySecondFrame) {
+  open_tone_bank(dir, {44}, 5000);
+  ASSERT_TRUE(sfx_bank.is_open());
+  join(0, 400);
+  gmRoleData[0].next_exp = 1000000;
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_TRUE(run_until([] { return fight_menu_state == result_victory; }, 2000, false));
+  battle_exp = 1000;
+  ASSERT_TRUE(run_until([] { return fight_menu_state == result_experience; }, 300, false));
+  ASSERT_EQ(sfx_bank.playing_count(), 0);
+  fight_cmd_confirm();  // the counting starts
+  std::vector<int> playing;
+  for (int f = 0; f < 30; ++f) {
+    fight_result_update();
+    playing.push_back(sfx_bank.playing_count());
+  }
+  EXPECT_EQ(std::vector<int>(playing.begin(), playing.begin() + 4), (std::vector<int>{1, 1, 2, 2}));
+  EXPECT_EQ(playing.back(), playing[25]) << "none once all is counted";
+  EXPECT_EQ(battle_exp, 0);
+  close_audio();
+}
+
+// The defeat is heard: sound 504 the moment it is declared.
+TEST_F(Controller, TheDefeatPlaysItsSound) {
+  open_tone_bank(dir, {504});
+  ASSERT_TRUE(sfx_bank.is_open());
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(sfx_bank.playing_count(), 0);
+  lose();
+  EXPECT_EQ(sfx_bank.playing_count(), 1);
+  close_audio();
+}
+
+// The cursor's hidden flag is the field's: cleared for the battle and set again after it when
+// it was set before; edit mode does not outlive the battle.
+TEST_F(Controller, TheBattleGivesBackTheCursorFlagAndEndsEditMode) {
+  join(0, 10);
+  for (bool hidden : {true, false}) {
+    if (hidden) set_flag(flag_cursor_hidden);
+    else clear_flag(flag_cursor_hidden);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    EXPECT_FALSE(test_flag(flag_cursor_hidden)) << hidden;
+    set_flag(flag_edit_mode);
+    fight_end();
+    EXPECT_EQ(test_flag(flag_cursor_hidden) != 0, hidden);
+    EXPECT_FALSE(test_flag(flag_edit_mode)) << hidden;
+    EXPECT_FALSE(test_flag(flag_battle)) << hidden;
+  }
+  clear_flag(flag_cursor_hidden);
+}
+
+// Each enemy starts with a head start of 0 to 9 gauge ticks, so that they do not act in step.
+TEST_F(Controller, TheEnemiesStartWithAHeadStartOfUpToNineTicks) {
+  install_item_data(objdata_gll({
+      ObjectRecord().name("hero"),
+      ObjectRecord().name("slime").kind(110).level(1).tag(tag_monster_speed,
+                                                           {op16(0), op16(0), op8(0), op8(0), op8(7), op8(0)}),
+  }));
+  join(0, 10);
+  std::set<int> ticks;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    init_random(seed);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    const FightMan& e = gmFightMan[fight_first_enemy];
+    ASSERT_GT(e.speed, 0);
+    ASSERT_EQ(e.atb % e.speed, 0);
+    ticks.insert(e.atb / e.speed);  // a tick adds the unit's speed
+    fight_end();
+  }
+  EXPECT_EQ(*ticks.begin(), 0);
+  EXPECT_EQ(*ticks.rbegin(), 9);
+}
+
+// The fight-talk's fade-out and end: the battle holds while the screen fades to black, then ends
+// and returns to the field.
+TEST_F(Controller, AFightTalksFadeOutEndsTheBattle) {
+  install_fight_talk_data(fight_talk_gll_image({{1, assemble_fight_talk("fade_end")}}));
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  fight_update();
+  EXPECT_EQ(fight_talk_hold, 1);
+  EXPECT_EQ(GameMode, mode_battle);
+  EXPECT_TRUE(run_until([] { return GameMode != mode_battle; }, 100, false));
+  EXPECT_EQ(GameMode, mode_field);
+  EXPECT_FALSE(test_flag(flag_battle));
 }
 
 // While the victory waits (for its bit, then for its sixty frames) no defeat is judged, even
@@ -424,6 +630,7 @@ TEST_F(Controller, TheVictoryStopsTheBattleMusicAtOnce) {
     dir.write(name, std::string(wav.begin(), wav.end()));
   }
   platform::use_fake_clock(10000);
+  use_silent_audio();
   start_audio();
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);

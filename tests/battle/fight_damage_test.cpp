@@ -16,6 +16,11 @@ class Damage : public BattleTest {
   // The actor's action is what its command chose: each test gives it its fields.
   Damage() : a(member(0, 1, 200, 200)), t(enemy(0, 1, 200, 200)) { a.action = t.action = ItemData{}; }
   int calc(FightMan& actor, FightMan& target) { return actor.CalcDamage(&target, &hp, &mp, &sp); }
+  // The formulas' units: attack 50, defence 10, magic attack 20, magic defence 5.
+  static FightMan& formula_unit(FightMan& u) {
+    u.SetStatWord(8, 50), u.SetStatWord(9, 10), u.SetStatWord(12, 20), u.SetStatWord(13, 5);
+    return u;
+  }
   FightMan& a;
   FightMan& t;
   std::int32_t hp = 0;
@@ -130,11 +135,8 @@ TEST_F(Damage, EachFormulaGivesItsAmount) {
   };
   for (const Case& c : cases) {
     reset();
-    FightMan& ally = member(0, 7, 200, 200);
-    FightMan& foe = enemy(0, 4, 200, 200);
-    for (FightMan* u : {&ally, &foe}) {
-      u->SetStatWord(8, 50), u->SetStatWord(9, 10), u->SetStatWord(12, 20), u->SetStatWord(13, 5);
-    }
+    FightMan& ally = formula_unit(member(0, 7, 200, 200));
+    FightMan& foe = formula_unit(enemy(0, 4, 200, 200));
     ally.role->stats[16] = 8;
     FightMan& actor = c.ally_actor ? ally : foe;
     FightMan& target = c.ally_actor ? foe : ally;
@@ -148,6 +150,78 @@ TEST_F(Damage, EachFormulaGivesItsAmount) {
     else next_draw(level, 3);
     EXPECT_EQ(calc(actor, target), 1) << c.name;
     EXPECT_EQ(hp, c.hp) << c.name;
+  }
+}
+
+// A party member's stance adds its bonus to a physical hit, scaled by its yang against the
+// target's guard, and the sum is then drawn at 70-89 %: level 7 + stance power 10 + magic
+// attack 20 - (level 4 + magic defence 5) = 28, at a ratio of stance 30 - guard's yang 10.
+TEST_F(Damage, AStanceAddsItsBonusScaledByTheTargetsGuard) {
+  struct Case {
+    const char* name;
+    std::int16_t guard_yang;  // 0: no guard
+    int hp;
+  } cases[] = {
+      // 52 + 28 x (30 - 10) / 100 = 57, at 70 %
+      {"against a yang guard", 10, 39},
+      // 52 + 28 x 30 / 100 = 60, at 70 %
+      {"without a guard", 0, 42},
+  };
+  for (const Case& c : cases) {
+    reset();
+    FightMan& ally = formula_unit(member(0, 7, 200, 200));
+    FightMan& foe = formula_unit(enemy(0, 4, 200, 200));
+    StatusEntry stance;
+    stance.key = 1;
+    stance.yy.side = 1;
+    stance.yy.level = 30;
+    stance.yy.power = 10;
+    ally.statuses.push_back(stance);
+    if (c.guard_yang) {
+      StatusEntry guard;
+      guard.yy.level = 5;
+      guard.yy.yang = c.guard_yang;
+      foe.statuses.push_back(guard);
+    }
+    ally.state = 1;
+    ally.sure_hit = 1;
+    ally.action = ItemData{};
+    // The hit roll, rand(level) 3, then the stance's draw of 70 + 0.
+    bool seeded = false;
+    for (unsigned seed = 1; seed < 1000000 && !seeded; ++seed) {
+      init_random(seed);
+      const unsigned r1 = rand_below(100), r2 = rand_below(7), r3 = rand_below(20);
+      if (r1 == 0 && r2 == 3 && r3 == 0) init_random(seed), seeded = true;
+    }
+    ASSERT_TRUE(seeded);
+    EXPECT_EQ(calc(ally, foe), 1) << c.name;
+    EXPECT_EQ(hp, c.hp) << c.name;
+    ally.statuses.clear();
+    foe.statuses.clear();
+  }
+}
+
+// An enemy's item attack on a defending party member does half: its physical kind (52 in
+// EachFormulaGivesItsAmount) and its magic kind (22), with the same stats and draws.
+TEST_F(Damage, ADefendingMemberTakesHalfOfAnEnemysItemAttack) {
+  struct Case {
+    std::uint16_t kind;
+    std::int16_t defending;
+    int hp;
+  } cases[] = {{300, 0, 52}, {300, 1, 26}, {303, 0, 22}, {303, 1, 11}};
+  for (const Case& c : cases) {
+    reset();
+    FightMan& ally = formula_unit(member(0, 7, 200, 200));
+    FightMan& foe = formula_unit(enemy(0, 4, 200, 200));
+    ally.defending = c.defending;
+    foe.state = 2;
+    foe.sure_hit = 1;
+    foe.action = ItemData{};
+    foe.action.kind = c.kind;
+    foe.action.power = 10;
+    next_draws(100, 0, 4, 3);
+    EXPECT_EQ(calc(foe, ally), 1) << c.kind << " defending " << c.defending;
+    EXPECT_EQ(hp, c.hp) << c.kind << " defending " << c.defending;
   }
 }
 

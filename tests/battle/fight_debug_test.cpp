@@ -6,6 +6,7 @@
 #include "battle/debug/fight_debug.h"
 #include "battle/menu/fight_menu.h"
 #include "battle/hud/monster_panel.h"
+#include "battle/hud/fight_hud.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
@@ -188,6 +189,114 @@ TEST_F(DevTools, TheEditKeysMoveTheCameraWhileTheBattleStandsStill) {
   }
 }
 
+// Caps Lock steps the edit point through the standing enemies, skipping the fallen; the press that
+// takes the last one sends the cursor back to the first.
+TEST_F(DevTools, CapsLockCyclesThroughTheStandingEnemies) {
+  party(1, 3);
+  for (int k = 0; k < 3; ++k) gmFightMan[fight_first_enemy + k].pos = G3dVector{100.0f * float(k + 1), 0, 300, 0};
+  gmFightMan[fight_first_enemy + 1].SetDead(1);
+  set_flag(flag_developer_keys);
+  frame({key_f1 + 1});
+  std::vector<int> units;
+  std::vector<float> xs;
+  for (int i = 0; i < 4; ++i) {
+    keys.release();
+    frame({key_caps_lock});
+    units.push_back(edit_unit);
+    xs.push_back(edit_point[0]);
+  }
+  EXPECT_EQ(units, (std::vector<int>{6, 8, 6, 8}));
+  EXPECT_EQ(xs, (std::vector<float>{100, 300, 100, 300}));
+}
+
+// The edit mode's view keys: S and D the view scale by a half, K and J the near plane by one.
+TEST_F(DevTools, TheEditModesViewKeysStepTheScaleAndTheNearPlane) {
+  party(1, 1);
+  set_flag(flag_developer_keys);
+  frame({key_f1 + 1});
+  const struct {
+    KeyCode key;
+    float scale, near_plane;
+  } cases[] = {{'s', 10.5f, 200}, {'d', 10.0f, 200}, {'k', 10.0f, 201}, {'j', 10.0f, 200}};
+  for (const auto& c : cases) {
+    keys.release();
+    frame({c.key});
+    EXPECT_EQ(view_scale, c.scale) << char(c.key);
+    EXPECT_EQ(view_near, c.near_plane) << char(c.key);
+  }
+}
+
+// The left drag turns the camera by half the pointer's move (yaw wraps, pitch stops at 90);
+// Shift with the arrows turns it a degree at a time.
+TEST_F(DevTools, TheLeftDragAndShiftArrowsTurnTheCamera) {
+  party(1, 1);
+  set_flag(flag_developer_keys);
+  fight_cam_setup.angles[0] = 10, fight_cam_setup.angles[1] = 350;
+  frame({key_f1 + 1});
+  keys.release();
+  mouse_x = 100, mouse_y = 100;
+  frame({key_mouse1});
+  mouse_x = 140, mouse_y = 0;
+  frame({key_mouse1});
+  EXPECT_EQ(fight_cam_setup.angles[1], 10.0f) << "350 + 20, wrapped";
+  EXPECT_EQ(fight_cam_setup.angles[0], 60.0f) << "10 - (-100 / 2)";
+  mouse_y = -200;
+  frame({key_mouse1});
+  EXPECT_EQ(fight_cam_setup.angles[0], 90.0f) << "held at 90";
+  const struct {
+    KeyCode key;
+    float pitch, yaw;
+  } turns[] = {{key_left, 90, 9}, {key_right, 90, 10}, {key_down, 89, 10}, {key_up, 90, 10}};
+  for (const auto& t : turns) {
+    keys.release();
+    frame({key_lshift, t.key});
+    EXPECT_EQ(fight_cam_setup.angles[0], t.pitch) << int(t.key);
+    EXPECT_EQ(fight_cam_setup.angles[1], t.yaw) << int(t.key);
+  }
+  EXPECT_NEAR(edit_point[0], 0, 1e-3) << "Shift's arrows turn; they do not move the point";
+}
+
+// Ctrl+W fells every standing enemy and decides the battle; Ctrl+Z makes the party fast and
+// strong; Ctrl+3 and Ctrl+4 throw the enemy side's talismans; F3 opens and closes the monster
+// panel with every value; F4 switches the collision view.
+TEST_F(DevTools, TheCtrlKeysAndTheFunctionKeysDoWhatTheyName) {
+  party(1, 2);
+  set_flag(flag_developer_keys);
+  gmFightMan[0].role->object_id = 1;
+  frame({key_lctrl, 'w'});
+  EXPECT_EQ(gmFightMan[fight_first_enemy].CurrentHp(), 0);
+  EXPECT_EQ(gmFightMan[fight_first_enemy + 1].CurrentHp(), 0);
+  EXPECT_EQ(fight_enemies_out, 2);
+  EXPECT_EQ(battle_over, 1);
+  EXPECT_TRUE(fight_flags & fight_turn_ended);
+  battle_over = 0;
+  keys.release();
+  frame({key_lctrl, 'z'});
+  EXPECT_EQ(gmFightMan[0].speed, 50);
+  EXPECT_EQ(gmFightMan[0].role->stats[8], 999);
+  keys.release();
+  talisman_clear();
+  frame({key_lctrl, '3'});
+  talisman_land();
+  EXPECT_EQ(std::vector<int>({talisman_count, talisman_element}), (std::vector<int>{3, 1})) << "five, capped at 3";
+  keys.release();
+  frame({key_lctrl, '4'});
+  talisman_land();
+  EXPECT_EQ(talisman_element, 2) << "three of element 2 replace them";
+  talisman_clear();
+  for (int open : {1, 0}) {
+    keys.release();
+    frame({key_f1 + 2});
+    EXPECT_EQ(monster_info_shown, open);
+    EXPECT_EQ(see_through_result, open);
+  }
+  for (bool on : {true, false}) {
+    keys.release();
+    frame({key_f1 + 3});
+    EXPECT_EQ(test_flag(flag_collision_view) != 0, on);
+  }
+}
+
 TEST_F(DevTools, TheFieldRecordStepsStopAtBothEnds) {
   party(1, 1);
   set_flag(flag_developer_keys);
@@ -242,6 +351,25 @@ TEST_F(DevTools, HealingGoesThroughInvincibilityAndWoundingDoesNot) {
   keys.release();
   frame({key_lctrl, 'd'});
   EXPECT_EQ(gmFightMan[0].role->hp, 50);
+}
+
+// Ctrl+D wounds the party by 50; only a member who falls by it asks for the result check.
+TEST_F(DevTools, AWoundAsksForTheResultCheckOnlyWhenSomeoneFalls) {
+  const struct {
+    int hp;
+    bool falls;
+  } cases[] = {{100, false}, {40, true}};
+  for (const auto& c : cases) {
+    party(1, 1);
+    set_flag(flag_developer_keys);
+    gmFightMan[0].role->hp = c.hp;
+    fight_flags &= ~fight_turn_ended;
+    fight_fallen_count = 0;
+    frame({key_lctrl, 'd'});
+    keys.release();
+    EXPECT_EQ((fight_flags & fight_turn_ended) != 0, c.falls) << c.hp;
+    EXPECT_EQ(fight_fallen_count, c.falls ? 1 : 0) << c.hp;
+  }
 }
 
 TEST_F(DevTools, TheSwitchesToggleWithCtrlAndOutliveABattlesStart) {

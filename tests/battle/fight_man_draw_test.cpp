@@ -251,5 +251,27 @@ TEST_F(FightManDraw, TheVictoryTrailIsObjectOnesAndThePets) {
   }
 }
 
+// The yin-yang tint sinks by 4 a frame to 150 or below, then climbs by 4 to 255 (capped), over
+// and over while the unit idles; an acting unit's tint stands.
+TEST_F(FightManDraw, TheYinYangTintSinksAndClimbsByFour) {
+  FightMan& u = shown(enemy(0, 1));
+  u.pulse_phase = 1;
+  u.pulse_level = 160;
+  std::vector<int> levels;
+  for (int f = 0; f < 5; ++f) {
+    u.Draw();
+    levels.push_back(u.pulse_level);
+  }
+  EXPECT_EQ(levels, (std::vector<int>{156, 152, 148, 152, 156})) << "turns at 150 or below";
+  EXPECT_EQ(u.pulse_phase, 2);
+  u.pulse_level = 253;
+  u.Draw();
+  EXPECT_EQ(u.pulse_level, 255) << "capped";
+  EXPECT_EQ(u.pulse_phase, 1);
+  u.state = 7;
+  u.Draw();
+  EXPECT_EQ(u.pulse_level, 255) << "stands while the unit acts";
+}
+
 }  // namespace
 }  // namespace fight_man_draw_test

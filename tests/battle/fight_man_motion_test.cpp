@@ -44,6 +44,13 @@ class UnitMotion : public BattleTest {
     acts.dir().write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     set_effect_path((acts.dir().path() / "ACT").string().c_str());
   }
+  // The walker set up as the battle sets up a member, with its ground effect (effect 1001).
+  FightMan& grounded_walker() {
+    effects();
+    FightMan& u = walker();
+    u.SetupMember(body_act, u.role);
+    return u;
+  }
   // A party member of the kit's body standing at home (0, 0, 0).
   FightMan& walker(int slot = 0) {
     FightMan& u = member(slot, 5);
@@ -266,9 +273,7 @@ TEST_F(UnitMotion, TheWalkBackEndsEvenWhenItsStepIsLongerThanTheMargin) {
 
 TEST_F(UnitMotion, TheGroundEffectStandsWhileItsUnitStandsAndFollowsItsWalk) {
   ASSERT_TRUE(acts.open(poses()));
-  effects();
-  FightMan& u = walker();
-  u.SetupMember(body_act, u.role);
+  FightMan& u = grounded_walker();
   ParticleEmitter* shadow = fight_unit_effects.get(u.shadow_id);
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(shadow->standing, 1);
@@ -287,6 +292,29 @@ TEST_F(UnitMotion, TheGroundEffectStandsWhileItsUnitStandsAndFollowsItsWalk) {
   EXPECT_EQ(shadow->standing, 0) << "walking back";
   while (u.state == 58) u.WalkBack();
   EXPECT_EQ(shadow->standing, 1) << "home again";
+}
+
+// A jump attack moves the ground effect to the landing point; the jump home brings it back under
+// the unit, standing.
+TEST_F(UnitMotion, TheGroundEffectComesHomeAfterAJumpAttack) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = grounded_walker();
+  ParticleEmitter* shadow = fight_unit_effects.get(u.shadow_id);
+  ASSERT_NE(shadow, nullptr);
+  u.home = u.pos = {0, 0, 0, 1};
+  u.SetTurnDone(0);
+  u.SetCommand(56);
+  u.SetMoveTarget(0, 0, -500, 0, 20);
+  u.SetMoveMode(12);
+  for (int f = 0; u.state == 56 && f < 200; ++f) u.WalkToTarget();
+  ASSERT_LT(shadow->position.z, -300.0f) << "under the landing point";
+  u.state = 57;
+  u.moving = 1;
+  for (int f = 0; u.state == 57 && f < 200; ++f) u.ReturnJump();
+  ASSERT_EQ(u.state, 0);
+  EXPECT_FLOAT_EQ(shadow->position.z, 0.0f) << "home with its unit";
+  EXPECT_FLOAT_EQ(shadow->position.x, 0.0f);
+  EXPECT_EQ(shadow->standing, 1);
 }
 
 TEST_F(UnitMotion, TheTurnTowardAPointTruncatesTheDifferenceNotEachPoint) {

@@ -1,6 +1,7 @@
 // Battle units: the monster values a battle derives, party members at set-up, the reset, the
 // effect slots and the treasure level rule.
 #include <cmath>
+#include <cstring>
 
 #include "core/paths.h"
 #include "data/maps_db.h"
@@ -166,6 +167,20 @@ TEST_F(FightManSetup, TheSoloHerosRecordIsOwnedAndFreedOnce) {
   hero.Reset();
   EXPECT_EQ(hero.GetRole(), nullptr) << "not a guest, yet its record is its own";
   hero.Reset();
+}
+
+// A unit built from a monster record (a called monster, the solo hero) keeps the record's name
+// in its own record: the HUD and the messages show it.
+TEST_F(FightManSetup, AUnitBuiltFromARecordKeepsItsName) {
+  ItemData rec{};
+  rec.object_id = 44;
+  std::strcpy(rec.NAME, "\xAA\xAF");
+  FightMan& u = gmFightMan[0];
+  u.SetupFromRecord(rec);
+  ASSERT_NE(u.GetRole(), nullptr);
+  EXPECT_STREQ(u.GetRole()->name, "\xAA\xAF");
+  EXPECT_STREQ(u.GetName(), "\xAA\xAF");
+  u.Reset();
 }
 
 TEST_F(FightManSetup, EffectSlotsRunFromZeroToFourteen) {

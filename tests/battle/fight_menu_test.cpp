@@ -8,6 +8,7 @@
 #include "base/rules/houses.h"
 #include "battle/fight_action.h"
 #include "battle/menu/fight_cmd_table.h"
+#include "ui/menu/menu_system.h"
 #include "battle/hud/fight_hud.h"
 #include "battle/menu/fight_menu.h"
 #include "battle/menu/fight_target.h"
@@ -219,6 +220,48 @@ TEST_F(Menu, DirectionsActByState) {
   EXPECT_EQ(last_item_tab, 2) << "a tab change is remembered for the next list";
 }
 
+// The lists' active tab hops on the bounce the field menu shares, resting at the lists' top (60)
+// from the battle's start and again after every tab change: the field's rest of 4 would draw the
+// tab at the top of the screen.
+TEST_F(Menu, TheListTabBounceRestsAtTheListsTop) {
+  menu_tab_bounce = tab_hop(4.0f);  // as the field menu left it
+  fight_menu_reset();
+  EXPECT_EQ(menu_tab_bounce.rest.y, 60.0f);
+  EXPECT_EQ(menu_tab_bounce.current.y, 60.0f);
+  battle(1, 3);
+  fight_menu_state = menu_items;
+  for (int f = 0; f < 3; ++f) step_tab_bounce();
+  ASSERT_LT(menu_tab_bounce.current.y, 60.0f) << "hopping up";
+  fight_cmd_right();
+  EXPECT_EQ(menu_tab_bounce.rest.y, 60.0f);
+  EXPECT_EQ(menu_tab_bounce.current.y, 60.0f) << "a tab change restarts the hop";
+  std::vector<int> heights;
+  for (int f = 0; f < 40; ++f) heights.push_back(step_tab_bounce());
+  EXPECT_LE(*std::max_element(heights.begin(), heights.end()), 60);
+  EXPECT_GE(*std::min_element(heights.begin(), heights.end()), 45);
+}
+
+// The side an action's target selection opens on: 1 the user, 0 and 2 the first living enemy
+// from the cursor on (wrapping past the last), any other value the previous target and side.
+TEST_F(Menu, TheTargetSelectionOpensOnTheSideItsActionNames) {
+  const struct {
+    std::uint8_t start;
+    int main_target, sel, on_allies;
+  } cases[] = {{1, 0, 0, 1}, {0, 6, 0, 0}, {2, 6, 0, 0}, {3, 2, 2, 1}};
+  for (const auto& c : cases) {
+    battle(3, 3);
+    enemy(2, 3).SetDead(1);
+    SelMan = 2, fight_main_target = 2, target_on_allies = 1;  // the previous target
+    chosen_action = ItemData{};
+    chosen_action.byte_240 = c.start;
+    fight_cmd_target();
+    EXPECT_EQ(fight_menu_state, menu_target) << int(c.start);
+    EXPECT_EQ(fight_main_target, c.main_target) << int(c.start);
+    EXPECT_EQ(SelMan, c.sel) << int(c.start);
+    EXPECT_EQ(target_on_allies, c.on_allies) << int(c.start);
+  }
+}
+
 TEST_F(Menu, TheHighlightedSlotsKeyConfirmsItAndAnotherOnlyMovesTheHighlight) {
   battle(1, 1);
   frame({key_left});
@@ -384,6 +427,87 @@ TEST_F(Menu, ADefenceOptionGuardsTheChosenAlly) {
   EXPECT_EQ(fight_menu_state, menu_closed);
   for (int k = 0; k < 2; ++k) EXPECT_NE(gmFightMan[k].TestCondition(cond_liuhe), 0u) << k;
   EXPECT_EQ(gmFightMan[0].role->rage, 50);
+}
+
+// The pointer hides after 300 frames of a still mouse; moving the mouse shows it again.
+TEST_F(Menu, ThePointerHidesAfterThreeHundredStillFrames) {
+  battle(1, 1);
+  mouse_x = 300, mouse_y = 200;
+  fight_cmd_input();  // the mouse moved to here: the count starts
+  for (int f = 0; f < 299; ++f) fight_cmd_input();
+  EXPECT_EQ(pointer_hidden, 0) << "299 still frames";
+  fight_cmd_input();
+  EXPECT_EQ(pointer_hidden, 1) << "300";
+  mouse_x = 301;
+  fight_cmd_input();
+  EXPECT_EQ(pointer_hidden, 0) << "moved";
+  mouse_x = mouse_y = 0;
+}
+
+// The pointer's boxes, half-open: the guardian slots, the option rows (from y 90, the resistance
+// rows from 120) and the resistance columns choose by hovering; a tab needs a left press.
+TEST_F(Menu, ThePointersBoxesChooseGuardiansRowsColumnsAndTabs) {
+  battle(1, 1);
+  const struct {
+    int state, x, y;
+    int* value;
+    int before, after;
+  } hovers[] = {
+      {menu_guardians, 110, 119, &guardian_cursor, 1, 0}, {menu_guardians, 169, 159, &guardian_cursor, 0, 1},
+      {menu_guardians, 170, 100, &guardian_cursor, 1, 1}, {menu_guardians, 140, 120, &guardian_cursor, 0, 1},
+      {menu_defence, 120, 90, &option_cursor, 2, 0},
+      {menu_defence, 359, 125, &option_cursor, 0, 1},     {menu_defence, 200, 194, &option_cursor, 0, 2},
+      {menu_defence, 200, 195, &option_cursor, 1, 1},     {menu_defence, 360, 100, &option_cursor, 1, 1},
+      {menu_resist, 200, 124, &option_cursor, 2, 0},      {menu_resist, 150, 60, &resist_column, 1, 0},
+      {menu_resist, 239, 89, &resist_column, 0, 1},
+  };
+  for (const auto& h : hovers) {
+    fight_menu_state = h.state;
+    option_rows = 3;
+    guardian_count = 2;
+    *h.value = h.before;
+    mouse_x = h.x, mouse_y = h.y;
+    pointer_keyboard_mode = 0;
+    fight_cmd_mouse();
+    EXPECT_EQ(*h.value, h.after) << h.state << " at " << h.x << "," << h.y;
+  }
+  for (const auto& [x, tab] : {std::pair{153, 0}, std::pair{154, 1}, std::pair{188, 2}, std::pair{221, 2}}) {
+    fight_menu_state = menu_items;
+    list_tab = tab == 0 ? 2 : 0;
+    mouse_x = x, mouse_y = 70;
+    release_keys();
+    frame({key_mouse1});
+    EXPECT_EQ(list_tab, tab) << x;
+  }
+  mouse_x = mouse_y = 0;
+}
+
+// An option list opens on its first row, whatever row the last one was left on.
+TEST_F(Menu, AnOptionListOpensOnItsFirstRow) {
+  battle(2, 1);
+  equip(4, liuhe_charm, cmd_liuhe, 3);
+  gmFightMan[0].role->rage = 100;
+  option_cursor = 2;
+  run("rclc");
+  ASSERT_EQ(fight_menu_state, menu_defence);
+  EXPECT_EQ(option_cursor, 0);
+}
+
+// Drawing an option list makes the highlighted row's rage cost the chosen action's: the confirm
+// pays what the row shows.
+TEST_F(Menu, TheOptionListsHighlightedRowSetsTheCost) {
+  battle(2, 1);
+  equip(4, liuhe_charm, cmd_liuhe, 3);
+  gmFightMan[0].role->rage = 100;
+  run("rclc");
+  ASSERT_EQ(fight_menu_state, menu_defence);
+  option_rows = 3;
+  for (int row : {1, 0, 2}) {
+    option_cursor = row;
+    chosen_action.rage_cost = 0;
+    fight_cmd_draw(180, 150);
+    EXPECT_EQ(chosen_action.rage_cost, option_rage_cost[row]) << row;
+  }
 }
 
 TEST_F(Menu, TheDoubleCommandNeedsRageByLevelAndRunsBothActionsInOrder) {

@@ -5,6 +5,7 @@
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
 #include "tests/g3d/effects/effect_folder.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/sound_kit.h"
 #include "tests/fixtures/temp_folder.h"
@@ -279,10 +280,7 @@ TEST_F(Numbers, ANumberPastTheLeftOrTheBottomStartsInside) {
 TEST_F(Numbers, ADodgePlaysItsSound) {
   fixtures::TempFolder dir(true);
   game_dir = dir.str();
-  const kit::Bytes tone = kit::make_tone_wav(1000, 500);
-  const kit::Bytes bank = kit::make_all_snd({{208, 1, tone}});
-  dir.write("ACT/all.snd", std::string(bank.begin(), bank.end()));
-  start_audio();
+  open_tone_bank(dir, {208});
   ASSERT_TRUE(sfx_bank.is_open());
   FightMan& u = enemy(0, 1);
   u.AddHitNumber(number_miss, 0, 0);
@@ -293,6 +291,26 @@ TEST_F(Numbers, ADodgePlaysItsSound) {
   EXPECT_EQ(sfx_bank.playing_count(), 1);
   close_audio();
   fight_unit_effects.clear();
+}
+
+// The deferred HP pass gives every listed unit its pending damage and counts the ones it fells,
+// but a unit a script keeps drawn (script flag 4) is not counted out.
+TEST_F(Numbers, TheDeferredPassCountsTheFallenButNotAUnitAScriptKeeps) {
+  FightMan& plain = enemy(0, 1, 10, 100);
+  FightMan& kept = enemy(1, 1, 10, 100);
+  kept.SetScriptFlags(script_stays_drawn);
+  fight_unit_list[0] = fight_first_enemy, fight_unit_list[1] = fight_first_enemy + 1;
+  fight_unit_count = 2;
+  fight_enemy_count = 2;
+  fight_enemies_out = 0;
+  plain.hp_pending = kept.hp_pending = 50;
+  fight_hp_pass_requested = 1;
+  fight_apply_pending_hp();
+  EXPECT_EQ(plain.CurrentHp(), 0);
+  EXPECT_EQ(kept.CurrentHp(), 0);
+  EXPECT_EQ(fight_enemies_out, 1) << "only the plain unit counts out";
+  EXPECT_EQ(fight_hp_pass_requested, 0);
+  kept.script_flags = 0;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "battle/hud/monster_panel.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
@@ -37,6 +38,7 @@
 #include "tests/fixtures/contrast.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/gfx2d/fake_font.h"
+#include "ui/cursor.h"
 #include "ui/screen_fade.h"
 
 namespace {
@@ -294,6 +296,143 @@ TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailThatTheGaugeDraws) {
   EXPECT_LT(most, 20) << "the copies fade behind it";
   for (int f = 0; f < 20; ++f) draw_talisman_gauge();
   EXPECT_EQ(talisman_trail.size(), 0);
+}
+
+// During target selection the target's plate (name and HP bar) shows at the top left for a
+// standing enemy picked alone, 20 pixels further right while talismans are held; not for an
+// ally, an all-enemies action or a fallen enemy.
+TEST_F(BattleScreens, TheTargetPlateShowsForAStandingEnemyPickedAlone) {
+  const auto inked = [](int x0, int x1) {
+    const test_support::Frame565 f = back_frame();
+    int n = 0;
+    for (int y = 5; y < 30; ++y)
+      for (int x = x0; x < x1; ++x) n += f.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0;
+    return n > 0;
+  };
+  const struct {
+    const char* what;
+    int target;
+    std::uint8_t mode;
+    bool fallen;
+    int talismans;
+    bool left, shifted;  // ink in x 10-29, in x 30-49
+  } cases[] = {
+      {"a standing enemy", fight_first_enemy, 0, false, 0, true, true},
+      {"talismans held", fight_first_enemy, 0, false, 1, false, true},
+      {"an ally", 1, 0, false, 0, false, false},
+      {"every enemy", fight_first_enemy, 1, false, 0, false, false},
+      {"a fallen enemy", fight_first_enemy, 0, true, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    fight_open_menu(0);
+    fight_menu_state = menu_target;
+    fight_main_target = c.target;
+    chosen_action = ItemData{};
+    chosen_action.target_mode = c.mode;
+    gmFightMan[fight_first_enemy].SetDead(c.fallen ? 1 : 0);
+    talisman_gauge.count = std::uint8_t(c.talismans);
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    EXPECT_EQ(inked(10, 30), c.left) << c.what;
+    EXPECT_EQ(inked(30, 50), c.shifted) << c.what;
+  }
+  talisman_gauge.count = 0;
+  gmFightMan[fight_first_enemy].SetDead(0);
+}
+
+// The battle draws the pointer while a menu state runs, and not once the mouse has stood still
+// for 300 frames.
+TEST_F(BattleScreens, TheIdlePointerIsNotDrawn) {
+  const auto inked = [] {
+    const test_support::Frame565 f = back_frame();
+    int n = 0;
+    for (int y = 200; y < 230; ++y)
+      for (int x = 300; x < 330; ++x) n += f.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0;
+    return n > 0;
+  };
+  mouse_x = 300, mouse_y = 200;
+  cursor_act = ActInstance{};
+  cursor_act.act = 9001;  // the pointer, as the start-up sets it
+  fight_open_menu(0);
+  const struct {
+    int state, hidden;
+    bool drawn;
+  } cases[] = {{menu_wheel, 0, true}, {menu_wheel, 1, false}, {menu_closed, 0, false}};
+  for (const auto& c : cases) {
+    fight_menu_state = c.state;
+    pointer_hidden = c.hidden;
+    clear_screen();
+    fight_draw();
+    EXPECT_EQ(inked(), c.drawn) << c.state << " " << c.hidden;
+  }
+  pointer_hidden = 0;
+  mouse_x = mouse_y = 0;
+  cursor_act = ActInstance{};
+}
+
+// The HUD lists the allied guests on the right, one plate a row from y 5: the pet (not in a solo
+// scene's machine mode) and each called monster still standing.
+TEST_F(BattleScreens, TheHudListsTheStandingGuestsOnTheRight) {
+  const auto inked = [](int y0) {
+    const test_support::Frame565 f = back_frame();
+    int n = 0;
+    for (int y = y0; y < y0 + 30; ++y)
+      for (int x = 500; x < 620; ++x) n += f.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0;
+    return n > 0;
+  };
+  const struct {
+    bool solo, guardian_down;
+    std::vector<bool> rows;  // plates at y 5, 45, 85
+  } cases[] = {{false, false, {true, true, false}}, {true, false, {true, false, false}}, {false, true, {true, false, false}}};
+  for (const auto& c : cases) {
+    for (int k : {2, 3}) {
+      FightMan& g = gmFightMan[k];
+      g.Reset();
+      g.side = side_party;
+      g.guest = 1;
+      std::strcpy(g.monster.NAME, "guest");
+      g.monster.hp = g.monster.max_hp = 10;
+    }
+    gmFightMan[2].pet = 1;
+    gmFightMan[3].SetDead(c.guardian_down ? 1 : 0);
+    fight_ally_count = 4;
+    fight_flags = c.solo ? fight_solo_scene : 0;
+    clear_screen();
+    fight_hud_draw(100, 374);
+    std::vector<bool> rows;
+    for (int y : {5, 45, 85}) rows.push_back(inked(y));
+    EXPECT_EQ(rows, c.rows) << c.solo << c.guardian_down;
+  }
+  fight_flags = 0;
+}
+
+// Only a body's advance plays its sound cue: drawing a sprite-sheet body plays none (and keeps it
+// for the advance), nor do the status icons, over the unit or in the HUD's row.
+TEST_F(BattleScreens, DrawingAUnitPlaysNoSoundCue) {
+  static std::vector<int> played;
+  played.clear();
+  set_act_sound_player([](int sfx) { played.push_back(sfx); });
+  FightMan& u = gmFightMan[fight_first_enemy];
+  u.body = ActInstance{};
+  u.body.act = 6002;  // the sample's sparkle: one cell of a sheet
+  u.body.qq = 0;
+  ASSERT_EQ(Take_3dActData(&u.body), 1);
+  ASSERT_EQ(u.body.kind, act_kind_quad);
+  u.body.sound = 77;
+  u.Draw();
+  EXPECT_EQ(played, std::vector<int>{}) << "the body's draw";
+  EXPECT_EQ(u.body.sound, 77) << "kept for its advance";
+  StatusEntry s;
+  s.icon.act = 9144;
+  s.icon.qq = 1;
+  u.statuses.push_back(s);
+  u.state = 0;
+  u.statuses.back().icon.sound = 78;
+  u.DrawStatusIcons();
+  u.statuses.back().icon.sound = 79;
+  u.DrawStatusIconsAt(10, 10);
+  EXPECT_EQ(played, std::vector<int>{}) << "the status icons";
+  set_act_sound_player(nullptr);
 }
 
 TEST_F(BattleScreens, TheTalismansThatFillTheGaugeLandOnTheTopSlot) {

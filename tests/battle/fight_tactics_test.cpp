@@ -49,6 +49,20 @@ TEST_F(Special, TheCaptureTable) {
   EXPECT_EQ(member(0, 90).CaptureChance(&m), 0) << "a kind that cannot be caught";
 }
 
+// Kinds 130 and 205 and the ACTs 1140-1162 cannot be caught; the range's neighbours can.
+TEST_F(Special, TheUncatchableMonsters) {
+  const struct {
+    std::uint16_t kind, act;
+    int uncatchable;
+  } cases[] = {{130, 5, 1}, {205, 5, 1}, {110, 1139, 0}, {110, 1140, 1}, {110, 1162, 1}, {110, 1163, 0}};
+  for (const auto& c : cases) {
+    FightMan& m = enemy(0, 1);
+    m.monster.kind = c.kind;
+    m.act = c.act;
+    EXPECT_EQ(m.IsUncatchable(), c.uncatchable) << c.kind << " " << c.act;
+  }
+}
+
 TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
   // Bodies without animation data: the capture must still come to its end.
   struct Case {
@@ -260,10 +274,13 @@ TEST_F(Special, HpTiers) {
   EXPECT_EQ(enemy(0, 5, 1, 60).HpTier(), 0);
 }
 
-// The capture's particles home on the capturer and die within 100 of it, so that they end.
-TEST_F(Special, TheCaptureEffectHomesOnTheCapturerAndArrives) {
+// The capture's effect shows: its particles spawn while the capture runs, each homing on the
+// capturer (without a model, its position) from the monster, and dying within 100 of it.
+TEST_F(Special, TheCaptureEffectEmitsParticlesThatHomeOnTheCapturer) {
   fixtures::TempFolder dir;
-  const auto bytes = kit::effect_dat_file({{1000, kit::attracted_swarm_def(0)}});
+  EffectDef swarm = kit::attracted_swarm_def(0);
+  swarm.random_target = 0;
+  const auto bytes = kit::effect_dat_file({{1000, swarm}});
   dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   set_effect_path((dir.path() / "ACT").string().c_str());
   fight_unit_effects.clear();
@@ -277,10 +294,16 @@ TEST_F(Special, TheCaptureEffectHomesOnTheCapturerAndArrives) {
   EXPECT_EQ(e->attract, 1);
   EXPECT_EQ(e->attraction, 600.0f);
   EXPECT_EQ(e->arrival_radius, 100.0f);
-  EXPECT_EQ(e->hold, 1);
+  for (int f = 0; f < 10; ++f) fight_unit_effects.update(50);
+  int live = 0;
   for (int i = 0; i < e->count; ++i) {
-    EXPECT_EQ(e->particles()[i].target.z, -400.0f) << "the capturer's point, without a model its position";
+    const Particle& p = e->particles()[i];
+    if (p.dead || p.life == 0) continue;
+    ++live;
+    EXPECT_EQ(p.target.z, -400.0f) << "particle " << i << " homes on the capturer";
+    EXPECT_LT(p.vel.z, 0.0f) << "particle " << i << " flies toward the capturer";
   }
+  EXPECT_GT(live, 0) << "the capture's particles show";
   fight_unit_effects.clear();
   set_effect_path("");
 }

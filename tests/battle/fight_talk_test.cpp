@@ -1,11 +1,13 @@
 // Fight-talk scripts: the pool and its table, the flow and size of the commands, their tests
 // and effects, and the refusals of bad scripts (which let the battle be won).
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <tuple>
 
 #include "base/rules/resources.h"
 #include "battle/atk/atk_script.h"
+#include "battle/hud/fight_hud.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/menu/fight_menu.h"
@@ -25,6 +27,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
+#include "ui/talk_layout.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
 
@@ -326,6 +329,47 @@ TEST_F(FightTalk, ADialogueBoxOpensOverItsSpeaker) {
   EXPECT_EQ(std::string(m.text).rfind("\xA7""A\xA6n", 0), 0u);
 }
 
+// The box stands over its speaker (its x and z, the top of its body), takes the header's place,
+// size and flags, the spacings of 14 and 15 and the typing delay of 16's index.
+TEST_F(FightTalk, ADialogueBoxTakesItsSpeakersTopItsSizeAndItsTyping) {
+  FightMan& speaker = enemy(0, 1);
+  speaker.pos = G3dVector{40, 10, 300, 1};
+  speaker.body.box.max.y = 90;
+  speaker.body.scale[1] = 2;
+  start("char_spacing 3; line_spacing 4; typing_speed 6; box 6 100 11 12 13 14 5 200 60 0x40 \"\\xA7A\"; "
+        "allow_victory");
+  fight_talk_step();
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg& m = *talkmsg_head();
+  EXPECT_EQ(std::vector<float>(m.anchor, m.anchor + 3), (std::vector<float>{40, 10 + 90 * 2, 300}));
+  EXPECT_EQ(std::vector<int>({m.cur_x, m.cur_y, m.target_x, m.target_y}), (std::vector<int>{11, 12, 13, 14}));
+  EXPECT_EQ(std::vector<int>({int(m.width), int(m.height)}), (std::vector<int>{200, 60}));
+  EXPECT_EQ(m.flags, 0x40u);
+  EXPECT_EQ(std::vector<int>({m.char_spacing, m.line_spacing}), (std::vector<int>{3, 4}));
+  EXPECT_EQ(m.typing_delay, 6 + talk_speed_adjust()) << "16's index, then the player's message speed";
+}
+
+// The boxes take the one message colour the talks share: before any colour command the talks'
+// half-seen black, and the battle's colour command sets it for the talks too.
+TEST_F(FightTalk, TheBoxesShareTheTalksMessageColour) {
+  const std::uint32_t kept = talk_box_colour;
+  talk_box_colour = 0x80000000;
+  start("box 6 100 1 2 3 4 5 0 0 0 \"\\xA7A\"; box_colour 200 10 20 30; box 6 100 1 2 3 4 5 0 0 0 \"\\xA7A\"; "
+        "allow_victory");
+  fight_talk_step();
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->flat_colour, 0x80000000u);
+  EXPECT_EQ(talkmsg_head()->alpha_target, 0x80);
+  del_all_talkmsg();
+  fight_talk_step();
+  EXPECT_EQ(talk_box_colour, 0xC80A141Eu) << "the talks' colour";
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg& m = *talkmsg_head();
+  EXPECT_EQ(m.flat_colour, 0xC80A141Eu);
+  EXPECT_EQ(std::vector<int>({m.alpha_target, m.red, m.green, m.blue}), (std::vector<int>{200, 10, 20, 30}));
+  talk_box_colour = kept;
+}
+
 TEST_F(FightTalk, AScriptedActionNamesItsActorAndTarget) {
   install_item_data(fixtures::objdata_gll({fixtures::ObjectRecord().kind(301)}));
   SelMan = 0;
@@ -431,6 +475,69 @@ TEST_F(FightTalk, ASoloSceneSetsTheMachineWheelAndTheCloseFormationPlacesThePart
   EXPECT_EQ(wheel_command(1), 5) << "the battle's end gives the wheel back";
 }
 
+// The close formation places three and four party units closer in.
+TEST_F(FightTalk, TheCloseFormationPlacesThreeAndFourUnits) {
+  const struct {
+    int units;
+    std::vector<float> x;
+  } cases[] = {{3, {-50, 0, 50}}, {4, {-90, -30, 30, 90}}};
+  for (const auto& c : cases) {
+    for (int k = 0; k < c.units; ++k) member(k, 1).pos = G3dVector{500, 80, -400, 1};
+    fight_unit_count = c.units;
+    start("close_formation; allow_victory");
+    fight_talk_step();
+    std::vector<float> x;
+    for (int k = 0; k < c.units; ++k) x.push_back(gmFightMan[k].pos.x);
+    EXPECT_EQ(x, c.x) << c.units;
+    EXPECT_EQ(gmFightMan[0].pos.z, -400.0f);
+  }
+}
+
+// The rule commands: 24 holds the battle, 25 lets it go, 51 forbids the escape, 152 lets the
+// battle be lost, 150 and 151 win it at once (151 with the other victory pose).
+TEST_F(FightTalk, TheRuleCommandsSetTheBattlesRules) {
+  const struct {
+    const char* source;
+    std::function<bool()> holds;
+  } cases[] = {
+      {"hold", [] { return fight_talk_hold == 1; }},
+      {"hold; release", [] { return fight_talk_hold == 0; }},
+      {"no_escape", [] { return escape_forbidden == 1; }},
+      {"may_lose", [] { return (fight_flags & fight_may_lose) != 0; }},
+      {"hold; victory",
+       [] {
+         return fight_talk_hold == 0 && fight_victory_wait == 0 && fight_enemies_out == fight_enemy_count &&
+                (fight_flags & fight_turn_ended) && hud_visible == 0 && !(fight_flags & fight_victory_pose_22);
+       }},
+      {"victory_pose", [] { return fight_enemies_out == fight_enemy_count && (fight_flags & fight_victory_pose_22); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    fight_clear_block();
+    fight_enemy_count = 2;
+    fight_victory_wait = 60;
+    set_hud_visible(1);
+    start(std::string(c.source) + "; allow_victory");
+    for (int i = 0; i < 3; ++i) fight_talk_step();
+    EXPECT_TRUE(c.holds());
+  }
+  set_hud_visible(1);
+  fight_clear_block();
+}
+
+// The facing command turns the unit to a whole yaw at once; its last word is not read.
+TEST_F(FightTalk, TheFacingCommandTurnsTheUnitAtOnce) {
+  FightMan& u = enemy(0, 1);
+  for (std::uint16_t yaw : {0, 90, 359}) {
+    u.rot_y = u.yaw = 45;
+    start("facing 6 " + std::to_string(yaw) + " 77; allow_victory");
+    fight_talk_step();
+    EXPECT_EQ(u.rot_y, float(yaw));
+    EXPECT_EQ(u.yaw, float(yaw)) << "no easing";
+    EXPECT_EQ(u.rot_x, 0.0f);
+  }
+}
+
 TEST_F(FightTalk, TheBattleMusicIsTheSetOneOrTwo) {
   const struct { const char* source; int id; } cases[] = {
       {"music; set_flag 900; allow_victory", 2},
@@ -452,6 +559,7 @@ TEST_F(FightTalk, TheBattleMusicIsTheSetOneOrTwo) {
 
 TEST_F(FightTalk, ACameraScriptHoldsTheBattleUntilItsViewArrives) {
   fight_camera = Camera{};
+  install_atk_data(fixtures::atk_gll_image({{5, fixtures::assemble_atk("wait_time 60000; end")}}));
   start("camera 5; set_flag 900; allow_victory");
   fight_talk_step();
   EXPECT_EQ(fight_talk_hold, 1);
@@ -468,6 +576,33 @@ TEST_F(FightTalk, ACameraScriptHoldsTheBattleUntilItsViewArrives) {
   EXPECT_EQ(fight_talk_hold, 0);
   EXPECT_EQ(fight_talk_waiting, 0);
   EXPECT_FALSE(fight_flags & fight_camera_done);
+  free_fight_atk_slots();
+  free_fight_atk_data();
+}
+
+// A camera script that cannot start, or ends without saying its camera is done, ends the hold
+// with one report instead of holding the battle for good.
+TEST_F(FightTalk, ACameraScriptThatNeverSaysDoneEndsTheHoldWithOneReport) {
+  const struct {
+    const char* what;
+    std::map<std::uint16_t, Bytes> atk;
+  } cases[] = {{"no such script", {{1, fixtures::assemble_atk("end")}}},
+               {"ends without camera done", {{5, fixtures::assemble_atk("end")}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_debug_log(nullptr);
+    clear_flag(marker);
+    fight_flags &= ~fight_camera_done;
+    install_atk_data(fixtures::atk_gll_image(c.atk));
+    start("camera 5; set_flag 900; allow_victory");
+    for (int f = 0; f < 5; ++f) fight_talk_step();
+    EXPECT_TRUE(marked()) << "the script goes on";
+    EXPECT_EQ(fight_talk_hold, 0);
+    EXPECT_EQ(fight_talk_waiting, 0);
+    EXPECT_EQ(reports("camera script 5"), 1);
+    free_fight_atk_slots();
+    free_fight_atk_data();
+  }
 }
 
 TEST_F(FightTalk, AnEffectAtAUnitTakesTheOffsetOnceAndClearsIt) {
@@ -496,6 +631,28 @@ TEST_F(FightTalk, AChainedBattleGoesOnWithItsOwnScript) {
   EXPECT_EQ(fight_talk_current, 2);
   EXPECT_TRUE(marked(marker_2)) << "the new script runs in the same step";
   EXPECT_FALSE(marked());
+}
+
+// A chained battle that is refused (no record 0 or past 1000, or no battle running) is reported
+// once and passed over: the script goes on after it.
+TEST_F(FightTalk, ARefusedChainedBattleIsReportedOnceAndPassedOver) {
+  const struct {
+    const char* what;
+    const char* number;
+    bool in_battle;
+  } cases[] = {{"number 0", "0", true}, {"past 1000", "1001", true}, {"no battle", "2", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_debug_log(nullptr);
+    clear_flag(marker);
+    start(std::string("next_battle ") + c.number + "; set_flag 900; allow_victory");
+    if (c.in_battle) set_flag(flag_battle);
+    fight_talk_step();
+    clear_flag(flag_battle);
+    EXPECT_EQ(reports("fight_next_battle"), 1);
+    EXPECT_EQ(fight_talk_current, 1);
+    EXPECT_TRUE(marked()) << "the script goes on after it";
+  }
 }
 
 TEST_F(FightTalk, ScriptsThatCannotRunLetTheBattleBeWon) {

@@ -1,6 +1,7 @@
 // The treasure commands' states and the companion call on units without animation data: each
 // hits once, does what its command does, and ends the turn once its effect is over, so that
 // no battle waits on a cast that cannot play.
+#include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/units/fight_treasure_states.h"
@@ -8,6 +9,7 @@
 #include "g3d/effects/scripted_effects.h"
 #include "script/fight_ai.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/script_assembler.h"
 #include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
 
@@ -181,6 +183,38 @@ TEST_F(TreasureStates, ACastsHitActsOnceThoughItsEventBitStaysRaised) {
       EXPECT_TRUE(u.TestCondition(cond_money_shield)) << "完璧 toggled on, once";
     }
   }
+  u.act = 0;
+  u.body = ActInstance{};
+  u.cond = 0;
+}
+
+// The cast's event word is the command's outcome, so the action's ATK script that waits on the hit
+// (its opcode 16) goes on once the cast raises bit 31, whichever command the cast plays.
+TEST_F(TreasureStates, TheCastsEventLetsTheActionsScriptGoOn) {
+  constexpr std::uint16_t body = 600;
+  std::vector<std::vector<std::uint8_t>> scripts(27);
+  scripts[26] = kit::act_script("PA 1; ED; PA 2; 100; ED; PA 3; ED; PA 4; ED; O2");
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{body, kit::act_block(scripts)}}));
+  install_atk_data(fixtures::atk_gll_image({{1, fixtures::assemble_atk("wait_outcome; wait_time 100; end")}}));
+  for (std::uint16_t state : {15, 16, 17, 18, 19, 20, 21, 22, 59}) {
+    u.body = ActInstance{};
+    u.act = u.body.act = body;
+    u.pose = 0;
+    u.cond = 0;
+    start(state);
+    fight_command_outcome = 0;
+    FightMan* targets[1] = {&enemy(0, 1)};
+    ASSERT_EQ(fight_atk_start(1, &u, targets, 1), 1) << state;
+    for (int f = 0; f < 4; ++f) {
+      u.UpdateAnim();
+      frame();
+      fight_atk_run();
+    }
+    EXPECT_GT(atk_slots[0].pc, 4u) << state << ": the script waits for ever";
+    free_fight_atk_slots();
+  }
+  free_fight_atk_data();
   u.act = 0;
   u.body = ActInstance{};
   u.cond = 0;

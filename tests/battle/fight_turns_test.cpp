@@ -425,5 +425,71 @@ TEST_F(Turns, AnEnemyGrantedItsFlightFleesUnlessTheNoFleeWordHoldsIt) {
   flee_granted = 0;
 }
 
+// While a fight-talk scene holds the battle no gauge moves, on either side.
+TEST_F(Turns, TheGaugesStandWhileAFightTalkHoldsTheBattle) {
+  FightMan& m = member(0, 1);
+  FightMan& e = enemy(0, 1);
+  m.speed = e.speed = 50;
+  m.atb = e.atb = 0;
+  fight_ally_count = fight_enemy_count = 1;
+  fight_talk_hold = 1;
+  fight_ally_turns();
+  fight_enemy_turns();
+  EXPECT_EQ(m.atb, 0);
+  EXPECT_EQ(e.atb, 0);
+  fight_talk_hold = 0;
+  fight_ally_turns();
+  fight_enemy_turns();
+  EXPECT_EQ(m.atb, 50);
+  EXPECT_EQ(e.atb, 50);
+}
+
+// The results' restore copies the six combat stats back from the battle's start and leaves the
+// rest (HP, level, attack...) as the battle left them; a pet's own record is not touched.
+TEST_F(Turns, RestoringStatsCopiesBackTheSixCombatStatsOfAPartyCharacter) {
+  for (bool pet : {false, true}) {
+    reset();
+    FightMan& m = member(0, 1);
+    m.pet = pet;
+    for (int i = 0; i < 16; ++i) m.role_backup.stats[i] = std::uint16_t(100 + i);
+    for (int i = 0; i < 16; ++i) m.role->stats[i] = std::uint16_t(200 + i);
+    m.role->hp = 33;
+    m.cond = 0x40;
+    m.RestoreStats();
+    for (int i = 0; i < 16; ++i) {
+      const bool copied = !pet && (i == 8 || i == 9 || i == 10 || i == 12 || i == 13 || i == 14);
+      EXPECT_EQ(m.role->stats[i], copied ? 100 + i : 200 + i) << "stat " << i << (pet ? " pet" : "");
+    }
+    EXPECT_EQ(m.role->hp, 33);
+    EXPECT_EQ(m.cond, 0u);
+    m.pet = 0;
+  }
+}
+
+// An enemy that has escaped counts as out: one of two leaves the battle going, the last one
+// ends it; an escape gives no rewards.
+TEST_F(Turns, AnEscapedEnemyCountsAsOut) {
+  for (int count : {2, 1}) {
+    reset();
+    FightMan& e = enemy(0, 5);
+    if (count == 2) enemy(1, 5);
+    fight_enemy_count = std::int16_t(count);
+    fight_enemies_out = 0;
+    battle_exp = battle_money = 0;
+    battle_over = 0;
+    e.state = 51;
+    e.anim_timer = 0;
+    e.SetTurnDone(0);
+    for (int f = 0; f < 100 && !e.IsDead(); ++f) fight_man_state(fight_first_enemy);
+    EXPECT_TRUE(e.IsDead()) << count;
+    EXPECT_EQ(fight_enemies_out, 1) << count;
+    EXPECT_EQ(battle_over, count == 1 ? 1 : 0) << count;
+    EXPECT_EQ(battle_exp, 0) << count;
+    EXPECT_EQ(battle_money, 0) << count;
+    del_all_talkmsg();  // its escape message
+  }
+  battle_over = 0;
+}
+
 }  // namespace
 }  // namespace fight_turns_test

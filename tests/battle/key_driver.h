@@ -31,7 +31,8 @@ class KeyDriver {
   static constexpr KeyCode keys_[] = {key_enter, key_escape, key_space, key_up,    key_down, key_left, key_right,
                                       key_lctrl, key_rctrl,  key_lshift, key_f1,   key_f1 + 1, key_f1 + 2,
                                       key_f1 + 3, key_home,  key_end,   key_page_up, key_caps_lock, key_mouse1, key_mouse2,
-                                      'a', 'c', 'd', 'f', 'q', 'r', 's', 't', 'v', 'w', 'x', 'z', '1', '2', '3'};
+                                      'a', 'c', 'd', 'f', 'j', 'k', 'q', 'r', 's', 't', 'v', 'w', 'x', 'z', '1', '2',
+                                      '3', '4'};
   unsigned now_ = 1000;
 };
 
