@@ -72,8 +72,10 @@ MapRole& controlled_role() {
   return scratch;
 }
 
-void clear_music_ids() {
-  for (int i = 0; i < 4; ++i) music_ids[i] = music_params[i] = 0;
+// A talk's music silenced on a map change takes the map's parameters with it.
+void clear_music_ids_and_params() {
+  clear_music_ids();
+  for (int& p : music_params) p = 0;
 }
 
 // The music of the map's row: step 6 of the map change. A name that cannot be found silences
@@ -183,6 +185,10 @@ void put_flag(int flag, bool on) {
 
 }  // namespace
 
+void clear_music_ids() {
+  for (int& id : music_ids) id = 0;
+}
+
 MountChoice choose_mount(std::uint16_t map, std::uint16_t map_flags, bool mechanism_1, bool mechanism_2) {
   MountChoice m;
   if (map_flags & map_outdoor) {
@@ -246,7 +252,7 @@ void enter_map(std::uint16_t map, float x, float y, float z, float direction) {
   free_btl_area_table();
   if ((music_ids[2] || music_ids[3]) && !talk_music_mark) {
     switch_music(music_silence, 1, 0);
-    clear_music_ids();
+    clear_music_ids_and_params();
   }
   start_map_music(map, false);
   // The encounter set is still the previous map's: its row is read with the map file.

@@ -21,6 +21,10 @@ void enter_map(std::uint16_t map, float x, float y, float z, float direction);
 void unload_map();
 void reload_map();
 void free_btl_area_table();
+// Forgets the four music ids the field plays (the map's two, the talk's two); their parameters
+// (repeat counts) stay, the next battle's music still reads slot 0's. A map without music and the
+// return to the title after a lost battle use it.
+void clear_music_ids();
 
 // The rules of a map change, apart from the change itself.
 

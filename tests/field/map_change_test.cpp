@@ -186,18 +186,25 @@ TEST_F(MapChange, TheSameMusicGoesOnAndAMapWithoutMusicIsSilent) {
   enter(fixtures::sample_village);
   EXPECT_EQ(music_ids[0], 1);
   EXPECT_EQ(music_director.requested_mode(), 1);
-  music_director.ChangeMode(1, 1, 0);  // a stand-in for the music going on
-  reset_debug_log(nullptr);
+  // A stand-in for the village's music as it plays: a map change that started it again would
+  // put the village's tune back in the slot.
+  music_director.SetEntry("stand-in.mp3", 77, 0, 1, 1, 0);
   enter(fixtures::sample_village);
   EXPECT_EQ(music_ids[0], 1);
-  EXPECT_FALSE(logged("play_music")) << "the same two ids: nothing is started again";
+  EXPECT_EQ(music_director.entry(1, 0).stream_id, 77) << "the same two ids: nothing is started again";
+  enter(fixtures::sample_path, 1000, 3000);
+  EXPECT_EQ(music_params[0], 1);
   kit::MapFileSpec plain;
   plain.map = 300;
   plain.map_act = kit::sample_village_act;
   write_map(plain);
   enter(300);
   EXPECT_EQ(music_ids[0], 0);
+  EXPECT_EQ(music_ids[1], 0);
   EXPECT_EQ(music_director.requested_mode(), 4);
+  // The ids go, the repeat counts stay: the next battle's music still reads slot 0's.
+  EXPECT_EQ(music_params[0], 1);
+  music_params[0] = 0;
 }
 
 TEST(MinimapOffsets, ThreeMapsMoveTheirPicture) {
