@@ -112,9 +112,17 @@ TEST_F(MapChange, TheFixedEyeIsTakenOnlyWithBit0) {
     s.fixed_eye = {100, 2000, 100, 0};
     write_map(s);
     field_camera_state.camera_mode = 0;
+    field_camera.set_eye({0, 0, 0, 0});
     enter(210);
     EXPECT_EQ(field_camera.get_mode(), c.mode) << c.file_flags;
     EXPECT_EQ(field_camera_state.camera_mode, c.mode == 4 ? 4 : 0) << c.file_flags;
+    if (c.mode != 4) continue;
+    G3dVector eye;
+    field_camera.update();  // the eye follows what it was given
+    field_camera.get_eye(&eye);
+    EXPECT_EQ(eye.x, 100.0f) << c.file_flags;
+    EXPECT_EQ(eye.y, 2000.0f) << c.file_flags;
+    EXPECT_EQ(eye.z, 100.0f) << c.file_flags;
   }
 }
 
