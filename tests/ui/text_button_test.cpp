@@ -8,6 +8,8 @@
 
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -39,6 +41,8 @@ class TextButtons : public ::testing::Test {
     input_tbutton();
   }
   std::uint32_t now_ = 1000;
+  fixtures::TempFolder folder_{true};
+  menu_driver::SoundCounter sounds_{folder_.path(), {302, 304}};
 };
 
 TEST_F(TextButtons, KeysWalkAndConfirm) {
@@ -71,6 +75,23 @@ TEST_F(TextButtons, HoldingDownWalksAtTheFastRateAndStopsAtTheLast) {
   int moves = 0;
   for (std::size_t i = 1; i < seen.size(); ++i) moves += seen[i] != seen[i - 1];
   EXPECT_EQ(moves, 1) << "the highlight stops at the last button";
+  EXPECT_EQ(sounds_.played(302), 4) << "the cursor sound on every repeat, also at the last button";
+}
+
+// With room to walk: the held key moves on polls 1, 6, 9, 12, ...
+TEST_F(TextButtons, AHeldKeyRepeatsOnTheFastRate) {
+  for (int i = 3; i < 12; ++i) {
+    TextButton b;
+    b.left = 600, b.right = 610, b.top = 10 * i, b.bottom = b.top + 10;
+    add_tbutton(&b);
+  }
+  poll({});
+  std::vector<int> seen;
+  for (int i = 0; i < 15; ++i) {
+    poll({key_down});
+    seen.push_back(tbutton_choice);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5}));
 }
 
 TEST_F(TextButtons, CancelIsRefusedUnlessAllowed) {
@@ -85,7 +106,9 @@ TEST_F(TextButtons, CancelIsRefusedUnlessAllowed) {
     tbutton_choice = 2;
     poll({});
     poll({});
+    sounds_.reset();
     poll({key_escape});
+    EXPECT_EQ(sounds_.played(304), 1) << "the back sound, allowed or not";
     EXPECT_EQ(tbutton_confirmed, c.confirmed);
     int choice = 7;
     EXPECT_EQ(get_tbutton(&choice), c.confirmed);
