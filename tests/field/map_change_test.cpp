@@ -6,11 +6,14 @@
 #include "core/game_flags.h"
 #include "core/game_state_words.h"
 #include "core/user_cfg.h"
+#include "battle/fame/fame.h"
 #include "data/map_role.h"
 #include "data/music_state.h"
 #include "data/role_rows.h"
 #include "field/field_camera_state.h"
+#include "field/field_controller.h"
 #include "field/field_draw.h"
+#include "field/map_effects.h"
 #include "field/minimap.h"
 #include "field/role_move.h"
 #include "sound/music_director.h"
@@ -170,8 +173,10 @@ TEST_F(MapChange, APartyArrivingMountedWalksIndoorsAndRidesOutdoors) {
   EXPECT_EQ(leader().anim.act, mount_act);
   EXPECT_EQ(party_riding, 1);
   EXPECT_TRUE(test_flag(flag_leader_mounted));
+  leader().STATE |= state_bit_7;
   enter(fixtures::sample_village);
   EXPECT_EQ(leader().anim.act, walk_act);
+  EXPECT_EQ(leader().STATE & state_bit_7, 0u) << "the role that arrived mounted walks with bit 7 clear";
   EXPECT_EQ(party_riding, 0);
   EXPECT_FALSE(test_flag(flag_leader_mounted));
 }
@@ -213,6 +218,84 @@ TEST_F(MapChange, TheSameMusicGoesOnAndAMapWithoutMusicIsSilent) {
   // The ids go, the repeat counts stay: the next battle's music still reads slot 0's.
   EXPECT_EQ(music_params[0], 1);
   music_params[0] = 0;
+}
+
+TEST_F(MapChange, ATalksMusicIsSilencedWithItsParameters) {
+  music_ids[2] = 6, music_params[2] = 2;
+  talk_music_mark = 0;
+  enter(fixtures::sample_village);
+  EXPECT_EQ(music_ids[2], 0);
+  EXPECT_EQ(music_params[2], 0);
+  EXPECT_EQ(music_ids[0], 1) << "then the map's own music";
+  // Held by a running talk, the talk's music goes on.
+  music_ids[3] = 6, music_params[3] = 2;
+  talk_music_mark = 1;
+  enter(fixtures::sample_path, 1000, 3000);
+  EXPECT_EQ(music_ids[3], 6);
+  EXPECT_EQ(music_params[3], 2);
+  talk_music_mark = 0;
+  music_ids[3] = music_params[3] = 0;
+}
+
+TEST_F(MapChange, TheVisitIsCountedOnceAChange) {
+  const FameNode* before = fame_find(fixtures::sample_path, fame_type_map);
+  const int points = before ? before->points : 0;
+  enter(fixtures::sample_path, 1000, 3000);
+  const FameNode* after = fame_find(fixtures::sample_path, fame_type_map);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->points, before ? points : 1);
+}
+
+// The step counter starts again when the map left had no encounters (its set is still the one
+// in the record) or the new map has no battle area; otherwise it carries over.
+TEST_F(MapChange, TheEncounterStepsStartAgainOnlyWithoutEncountersOnEitherSide) {
+  enter(fixtures::sample_village);  // no encounter set, no battle area
+  encounter_step_count = 50;
+  enter(fixtures::sample_path, 1000, 3000);
+  EXPECT_EQ(encounter_step_count, 0) << "the village had no encounters";
+  encounter_step_count = 50;
+  enter(fixtures::sample_path, 1000, 3000);
+  EXPECT_EQ(encounter_step_count, 50) << "from the path to the path: the count goes on";
+  enter(fixtures::sample_village);
+  EXPECT_EQ(encounter_step_count, 0) << "the village has no battle area";
+}
+
+TEST_F(MapChange, TheLeadersMarkerTakesItsHeadingBeforeTheChange) {
+  leader().DIR = 450;  // the direction it had on the map left, once round and then 90
+  enter(fixtures::sample_village, 3000, 1200, 200);
+  const MinimapMarker* m = minimap.FindMarker(1);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->angle, 90.0f);
+  EXPECT_EQ(m->colour, 0xFFFFFF00u);
+  EXPECT_EQ(m->size, 5);
+  EXPECT_EQ(m->kind, 0);
+  EXPECT_EQ(m->x, 100) << "x times the scale 1/30";
+  EXPECT_EQ(m->y, 40);
+  EXPECT_FLOAT_EQ(minimap.scale(), 1.0f / 30);
+  EXPECT_EQ(minimap.left(), 10);
+  EXPECT_EQ(minimap.top(), 10);
+  EXPECT_EQ(minimap.right(), 160);
+  EXPECT_EQ(minimap.bottom(), 160);
+}
+
+TEST_F(MapChange, TheWeatherFollowsItsFlagsAndTheFieldsEffectsAreCleared) {
+  struct Case {
+    bool snow, rain;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(c.snow * 10 + c.rain);
+    clear_flag(flag_switch_8), clear_flag(flag_rain);
+    if (c.snow) set_flag(flag_switch_8);
+    if (c.rain) set_flag(flag_rain);
+    int id = 0;
+    field_effects.add(1, 0, 0, 0, &id);
+    enter(fixtures::sample_village);
+    EXPECT_EQ(weather_emitters[0] != nullptr, c.snow);
+    EXPECT_EQ(weather_emitters[1] != nullptr, c.rain);
+    EXPECT_EQ(field_effects.size(), 0);
+  }
+  clear_flag(flag_switch_8), clear_flag(flag_rain);
+  enter(fixtures::sample_village);
 }
 
 TEST(MinimapOffsets, ThreeMapsMoveTheirPicture) {
