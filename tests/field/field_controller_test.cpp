@@ -218,6 +218,23 @@ TEST_F(FieldController, WalkingRestartsTheMenuIconAndTakesTheWeatherAlong) {
   }
 }
 
+// The menu icon slides out one pixel a walking frame, at most 60, and back a standing frame.
+TEST_F(FieldController, TheMenuIconSlidesOutWhileWalkingAndBackWhileStanding) {
+  menu_icon_offset = 58;
+  p().X = 100, p().Z = 500;
+  frame({key_up});
+  EXPECT_EQ(menu_icon_offset, 59);
+  frame({key_up});
+  frame({key_up});
+  EXPECT_EQ(menu_icon_offset, 60) << "no further than 60";
+  frame();
+  EXPECT_EQ(menu_icon_offset, 59);
+  menu_icon_offset = 1;
+  frame();
+  frame();
+  EXPECT_EQ(menu_icon_offset, 0) << "no further back than 0";
+}
+
 TEST_F(FieldController, OnAMapOfFlag0x100TheFixedEyeRisesWithTheWalker) {
   map_record.map_flags = map_eye_follows_height;
   map_record.fixed_eye = {1, 2, 3, 0};
