@@ -368,6 +368,34 @@ TEST_F(FieldController, TurnsStepFiveDegreesAndApplyThePendingQq) {
   EXPECT_EQ(*role_var(role(v), 6), 0);
 }
 
+// After a talk the partner takes back the pose it had (role variables 3 and 4), unless it is
+// still busy or keeps its pose (STATE 0x4000).
+TEST_F(FieldController, ARoleGetsItsKeptPoseBackOnceNotBusy) {
+  const struct {
+    const char* what;
+    std::uint32_t state;
+    std::uint16_t qq;
+    bool restored;
+  } cases[] = {
+      {"free", 0, 7, true},
+      {"busy", state_held, 2, false},
+      {"keeps its pose", 0x4000, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int v = add_role(std::uint16_t(300 + gmMapRoleCount), 400, 0, 500, c.state);
+    role(v).anim.qq = 2;
+    *role_var(role(v), 3) = 7;
+    *role_var(role(v), 4) = 9;
+    update_field_roles();
+    EXPECT_EQ(role(v).anim.qq, c.qq);
+    EXPECT_EQ(*role_var(role(v), 3), c.restored ? 0 : 7);
+    if (!c.restored) continue;
+    EXPECT_EQ(role(v).anim.delay, 9);
+    EXPECT_EQ(*role_var(role(v), 4), 0);
+  }
+}
+
 TEST_F(FieldController, NoRoleIsUpdatedInBattleOrOtherModes) {
   const int v = add_role(200, 400, 0, 500, state_turning);
   role(v).turn_dir = 90;
