@@ -161,6 +161,29 @@ TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollo
   clear_flag(flag_field_world_grid);
 }
 
+// A map with a texture scroll set moves the texture of each world object it names by the entry's
+// rates every frame; without the set nothing moves.
+TEST_F(FieldDraw, ScrollingTexturesMoveEveryFrame) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  ASSERT_GE(village.object_count(), 2u);
+  ASSERT_TRUE(village.objects[1].animated.empty());
+  map_world = &village;
+  map_record.map_ready = 1;
+  map_record.uv_tex[0] = 1;
+  map_record.uv_rate_u[0] = 0.25f;
+  map_record.uv_rate_v[0] = -0.5f;
+  const G3dVertex first = village.objects[1].vertices[0];
+  draw_field();
+  EXPECT_FLOAT_EQ(village.objects[1].vertices[0].u, first.u) << "no scroll set: nothing moves";
+  map_record.uv_set = 1;
+  draw_field();
+  draw_field();
+  EXPECT_FLOAT_EQ(village.objects[1].vertices[0].u, first.u + 0.5f);
+  EXPECT_FLOAT_EQ(village.objects[1].vertices[0].v, first.v - 1.0f);
+}
+
 TEST_F(FieldDraw, TranslucentMinimap) {
   back()->colour_fill(nullptr, 0);
   d3d_device.clear_z_buffer();
