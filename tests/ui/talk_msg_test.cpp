@@ -15,7 +15,9 @@
 #include "core/user_cfg.h"
 #include "data/map_role.h"
 #include "data/object_db.h"
+#include "core/log.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/temp_folder.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
 
@@ -197,6 +199,30 @@ TEST_F(TalkBoxes, AFoundObjectCodeShowsTheObjectsNameInTheBox) {
   add_txt_msg(100, 100, 300, 100, 0, 0, "A%T3.B%T+3.%Q", 0);
   ASSERT_EQ(talkmsg_count(), 1);
   EXPECT_STREQ(talkmsg_head()->text, "A\xbc" "CB\xbc" "C%Q");
+  close_item_data();
+}
+
+// A code of more than four characters is warned about and still read; up to four, silently.
+TEST_F(TalkBoxes, AnObjectCodeLongerThanFourCharactersIsReportedAndStillRead) {
+  const struct {
+    const char* text;
+    bool warned;
+  } cases[] = {{"%T0003.%Q", false}, {"%T+003.%Q", false}, {"%T00003.%Q", true}, {"%T+0003.%Q", true}};
+  std::vector<fixtures::ObjectRecord> objects(3);
+  objects[2].name("\xbc" "C");  // object 3
+  ASSERT_TRUE(install_item_data(fixtures::objdata_gll(objects)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    fixtures::TempFolder folder{true};
+    set_error_log_switch(1);
+    reset_debug_log(nullptr);
+    char text[512] = {};
+    std::strcpy(text, c.text);
+    put_item_names(text);
+    EXPECT_STREQ(text, "\xbc" "C%Q");
+    const std::string log = folder.read("debug.txt");
+    EXPECT_EQ(log.find("\xb8\xb9\xbdX\xa6r\xa6\xea\xa4\xd3\xaa\xf8") != std::string::npos, c.warned) << log;
+  }
   close_item_data();
 }
 
