@@ -196,6 +196,35 @@ TEST_F(ItemsPage, MemberChoiceOutlivesTheLastPieceUsedWithoutItsNode) {
   }
 }
 
+// In member choice the pointer over a card makes it the target (sound 302 when it changes) and a
+// click uses the item on it, the first card as well as the others.
+TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
+  GameMode = mode_field;
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 3, 2);
+  gmRoleData[0].hp = gmRoleData[1].hp = 20;
+  open_tab(1);
+  choose_use();
+  ASSERT_GE(menu_party_count, 2);
+  for (int frame = 0; frame < 30; ++frame) step();  // the cards slide in
+  for (int card : {1, 0}) {
+    SCOPED_TRACE(card);
+    const int member = menu_party[card];
+    const int hp = gmRoleData[member].hp;
+    sounds_.reset();
+    mouse_x = menu_card_tweens[card].get_x() + 100;
+    mouse_y = menu_card_tweens[card].get_y() + 70;
+    step();
+    EXPECT_EQ(menu_party_target, card);
+    EXPECT_EQ(sounds_.played(302), 1) << "the target changed";
+    step({key_mouse1});
+    step();
+    EXPECT_EQ(gmRoleData[member].hp, hp + 30);
+    for (int frame = 0; frame < 20; ++frame) step();  // the wait after a use
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 TEST_F(ItemsPage, TheNewItemsTabTakesFromTheNewCount) {
   struct Case {
     const char* name;
