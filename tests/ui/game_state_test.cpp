@@ -375,10 +375,14 @@ TEST_F(TitleSound, APointerLeftOverAnItemChoosesItOnEntryAndTheKeysStillMoveTheC
   frame();
   frame();
   ASSERT_EQ(title_state, title_menu);
+  ASSERT_NE(sfx_bank.entry(311), nullptr);
+  const int cursor_sounds = sfx_bank.entry(311)->refs;
   input_game_start();
   EXPECT_EQ(title_choice, title_quit);
+  EXPECT_EQ(sfx_bank.entry(311)->refs, cursor_sounds + 1) << "the title's own cursor sound";
   press_on_title(key_up);
   EXPECT_EQ(title_choice, title_story);
+  EXPECT_EQ(sfx_bank.entry(311)->refs, cursor_sounds + 2);
   input_game_start();
   EXPECT_EQ(title_choice, title_story) << "the resting pointer does not take the choice back";
   key_nav_mode = 0;
