@@ -246,4 +246,18 @@ TEST_F(Summon, TheMouseOverARowMovesTheCursorUnlessKeysLead) {
   EXPECT_EQ(summon_list.cursor_row, 2) << "a mouse that stays put leaves the keys' row";
 }
 
+// The list's scroll bar stands at the panel's right edge (x 490 for the panel at 210, 100): a
+// click on its down arrow (y 375 up to 400) moves the cursor a row, a click left of it does not.
+TEST_F(Summon, TheScrollBarsDownArrowBesideThePanelMovesTheCursor) {
+  open_summon();
+  key_nav_mode = 1;  // the pointer does not hover a row
+  mouse_x = 480, mouse_y = 385;
+  press(key_mouse1);
+  EXPECT_EQ(summon_list.cursor_row, 0) << "left of the bar";
+  mouse_x = 500;
+  press(key_mouse1);
+  EXPECT_EQ(summon_list.cursor_row, 1);
+  key_nav_mode = 0;
+}
+
 }  // namespace
