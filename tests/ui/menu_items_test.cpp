@@ -225,6 +225,25 @@ TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// A key that moves the cursor row puts the pointer on the new row: rows stand 30 apart.
+TEST_F(ItemsPage, TheKeysPutThePointerOnTheCursorRowThirtyPixelsARow) {
+  free_item_list(&party_bag);
+  for (std::uint16_t o : {herb, tonic}) add_item(&party_bag, o, 1, 2);
+  open_tab(1);
+  for (int frame = 0; frame < 30; ++frame) {
+    step();
+    draw_menu_system();  // the draw places the list's rows
+  }
+  press(key_down);
+  const int y1 = grp_input.mouse_y();
+  draw_menu_system();
+  press(key_up);
+  const int y0 = grp_input.mouse_y();
+  EXPECT_EQ(y1 - y0, 30);
+  EXPECT_EQ(y0, item_list.first_row_y);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 TEST_F(ItemsPage, TheNewItemsTabTakesFromTheNewCount) {
   struct Case {
     const char* name;
