@@ -47,7 +47,7 @@ constexpr int minimap_scale = 30;
 constexpr int minimap_box[4] = {10, 10, 160, 160};
 constexpr float small_roles_scale = -0.4f;
 constexpr int music_silence = 4, music_map = 1;
-constexpr int music_fade_frames = 15;
+constexpr int map_music_fade_frames = 15;
 constexpr int camera_follow = 1, camera_fixed_eye = 4;
 
 // The maps where the mounts stand in for the party whatever the map's flags say.
@@ -89,16 +89,7 @@ void start_map_music(std::uint16_t map, bool silence_missing) {
     return;
   }
   if (r != 1) return;  // the same music, or a talk holds it: it goes on
-  for (int slot = 0; slot < 2; ++slot) {
-    char name[64];
-    if (read_maps_music(name, sizeof name, music_ids[slot])) {
-      play_music(name, music_ids[slot], slot, music_params[slot], music_map);
-      continue;
-    }
-    if (silence_missing) music_director.ChangeMode(music_silence, 1, 0);
-    music_ids[slot] = 0;
-  }
-  switch_music(music_map, music_params[0], music_fade_frames);
+  start_music_slots(silence_missing ? MissingMusic::silences : MissingMusic::forgotten);
 }
 
 void end_battle_sequence_if_left(std::uint16_t map) {
@@ -187,6 +178,20 @@ void put_flag(int flag, bool on) {
 
 void clear_music_ids() {
   for (int& id : music_ids) id = 0;
+}
+
+void start_music_slots(MissingMusic missing) {
+  for (int slot = 0; slot < 2; ++slot) {
+    char name[music_name_size];
+    if (read_maps_music(name, sizeof name, music_ids[slot])) {
+      play_music(name, music_ids[slot], slot, music_params[slot], music_map);
+      continue;
+    }
+    if (missing == MissingMusic::kept) continue;
+    if (missing == MissingMusic::silences) music_director.ChangeMode(music_silence, 1, 0);
+    music_ids[slot] = 0;
+  }
+  switch_music(music_map, music_params[0], map_music_fade_frames);
 }
 
 MountChoice choose_mount(std::uint16_t map, std::uint16_t map_flags, bool mechanism_1, bool mechanism_2) {

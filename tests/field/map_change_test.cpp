@@ -298,6 +298,24 @@ TEST_F(MapChange, TheWeatherFollowsItsFlagsAndTheFieldsEffectsAreCleared) {
   enter(fixtures::sample_village);
 }
 
+// A slot whose music name the database lacks: the title keeps its id, a map change forgets it.
+TEST_F(MapChange, AMissingMusicNameIsKeptOnlyByTheTitle) {
+  const struct {
+    MissingMusic rule;
+    int id_after;
+  } cases[] = {{MissingMusic::kept, 200}, {MissingMusic::forgotten, 0}, {MissingMusic::silences, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.rule));
+    music_ids[0] = 1, music_ids[1] = 200;  // the village's tune, and a number past the names
+    start_music_slots(c.rule);
+    EXPECT_EQ(music_ids[0], 1);
+    EXPECT_EQ(music_ids[1], c.id_after);
+    EXPECT_EQ(music_director.entry(1, 0).stream_id, 1);
+    EXPECT_EQ(music_director.requested_mode(), 1);
+  }
+  clear_music_ids();
+}
+
 TEST(MinimapOffsets, ThreeMapsMoveTheirPicture) {
   struct Case {
     std::uint16_t map;
