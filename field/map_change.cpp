@@ -148,8 +148,7 @@ void set_up_camera(const MapRole& role) {
   field_camera_state.target_point[1] = role.Y + look_at_height;
   field_camera_state.target_point[2] = role.Z;
   field_camera.set_mode(camera_follow);
-  fixed_eye.on = int(map_record.file_flags);
-  if (map_record.file_flags & map_file_fixed_eye) {
+  if (map_has_fixed_eye()) {
     field_camera.set_mode(camera_fixed_eye);
     field_camera.set_eye(map_record.fixed_eye);
     field_camera_state.camera_mode = camera_fixed_eye;
