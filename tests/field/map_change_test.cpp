@@ -16,6 +16,7 @@
 #include "field/map_effects.h"
 #include "field/minimap.h"
 #include "field/role_move.h"
+#include "g3d/renderer.h"
 #include "sound/music_director.h"
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
@@ -100,6 +101,17 @@ TEST_F(MapChange, TheReloadAfterABattleLoadsTheSameMapOnce) {
   EXPECT_EQ(leader().X, x) << "the roles are left as they are";
   reload_map();  // without a release in between the notes are not doubled
   EXPECT_EQ(map_record.note_count, 1);
+}
+
+// The reload after a battle sets the map's fog again (the battle had its own).
+TEST_F(MapChange, TheReloadSetsTheMapsFogAgain) {
+  enter(fixtures::sample_village);
+  const std::uint32_t fogged = renderer.fog_of(0.98f);
+  ASSERT_NE(fogged, 0xFF000000u) << "the village's fog reaches this depth";
+  unload_map();  // the battle's entry
+  renderer.set_vertex_fog(false);  // the battle's own fog
+  reload_map();
+  EXPECT_EQ(renderer.fog_of(0.98f), fogged);
 }
 
 TEST_F(MapChange, TheFixedEyeIsTakenOnlyWithBit0) {
