@@ -208,6 +208,22 @@ TEST_F(SlotScreens, TheMessagesStandByTheCursorsSlot) {
   }
 }
 
+// The highlighted row clears by 10 a frame down to 0 while the others darken by 10 up to 150.
+TEST_F(SlotScreens, TheHighlightedRowClearsAndTheOthersDarkenTenAFrame) {
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 0;
+  draw_save_system();
+  EXPECT_EQ(slot_list_state.row_dim[0], 140);
+  EXPECT_EQ(slot_list_state.row_dim[1], 150);
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  EXPECT_EQ(slot_list_state.row_dim[0], 0);
+  save_slot_list.cursor_row = 1;
+  draw_save_system();
+  EXPECT_EQ(slot_list_state.row_dim[0], 10);
+  EXPECT_EQ(slot_list_state.row_dim[1], 140);
+  EXPECT_EQ(slot_list_state.row_dim[2], 150);
+}
+
 // Overwriting asks first; the first answer saves and leaves 30 frames later without a message,
 // the second keeps the old file and the screen.
 TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndLeftThirtyFramesLater) {
