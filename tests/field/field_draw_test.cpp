@@ -5,6 +5,9 @@
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "g3d/effects/weather_emitters.h"
+#include "field/map_effects.h"
+#include "core/frame_timer.h"
 #include "core/game_state_words.h"
 #include "data/map_role.h"
 #include "field/field_camera_state.h"
@@ -182,6 +185,30 @@ TEST_F(FieldDraw, ScrollingTexturesMoveEveryFrame) {
   draw_field();
   EXPECT_FLOAT_EQ(village.objects[1].vertices[0].u, first.u + 0.5f);
   EXPECT_FLOAT_EQ(village.objects[1].vertices[0].v, first.v - 1.0f);
+}
+
+// The weather runs only while its flag is set: an emitter left over from the map change while a
+// talk has switched its flag off stands still and is not drawn.
+TEST_F(FieldDraw, TheWeatherRunsOnlyWhileItsFlagIsSet) {
+  const std::uint32_t elapsed = frame_elapsed_ms;
+  frame_elapsed_ms = 28;
+  auto snow = make_snow_emitter(3000, 5000, 2400);  // its fresh particles lie below it and respawn
+  weather_emitters[0] = snow.get();
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    on ? set_flag(flag_switch_8) : clear_flag(flag_switch_8);
+    auto heights = [&] {
+      std::vector<float> ys;
+      for (int i = 0; i < snow->count; ++i) ys.push_back(snow->particles()[i].pos.y);
+      return ys;
+    };
+    const std::vector<float> before = heights();
+    draw_field();
+    EXPECT_EQ(heights() != before, on);
+  }
+  clear_flag(flag_switch_8);
+  weather_emitters[0] = nullptr;
+  frame_elapsed_ms = elapsed;
 }
 
 TEST_F(FieldDraw, TranslucentMinimap) {
