@@ -12,6 +12,7 @@
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/user_cfg.h"
 #include "data/map_role.h"
 #include "data/object_db.h"
@@ -45,7 +46,8 @@ class TalkBoxes : public ::testing::Test {
     now_ += 28;
     game_clock = now_;
     key_time_ += 100;  // apart enough that no press counts as a double press
-    for (KeyCode k : {key_enter, key_space, key_down, key_up})
+    for (KeyCode k : {key_enter, key_space, key_down, key_up, key_lctrl, key_rctrl, key_escape, key_mouse1,
+                      key_mouse2, KeyCode(key_joy_button1 + 1)})
       grp_input.update_key(key_time_, k, std::find(pressed.begin(), pressed.end(), k) != pressed.end());
     input_talkmsg();
     show_talkmsg();
@@ -73,6 +75,33 @@ TEST_F(TalkBoxes, AWaitingBoxClosesOnTheGoOnKeyAndSetsTheStateWord) {
     EXPECT_FALSE(gmMapRole[0].STATE & role_box_open);
   }
   clear_flag(flag_battle);
+}
+
+// The go-on keys: Space, Enter, the joystick's first button and the left button always; with the
+// developer keys of game.ini also either Ctrl, the joystick's second button, Escape and the right button.
+TEST_F(TalkBoxes, TheDeveloperKeysAddTheCancelKeysToTheGoOnKeys) {
+  const struct {
+    KeyCode key;
+    bool plain, developer;
+  } cases[] = {
+      {key_enter, true, true},   {key_mouse1, true, true},  {key_lctrl, false, true},
+      {key_rctrl, false, true},  {key_escape, false, true}, {key_mouse2, false, true},
+      {KeyCode(key_joy_button1 + 1), false, true},
+  };
+  for (const auto& c : cases) {
+    for (bool developer : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.key << (developer ? " developer" : ""));
+      developer ? set_flag(flag_developer_keys) : clear_flag(flag_developer_keys);
+      add_txt_msg(100, 100, 300, 100, 0, 0, "AB%Q", 0);
+      run_frame();
+      run_frame({c.key});
+      run_frame();
+      EXPECT_EQ(talkmsg_count(), (developer ? c.developer : c.plain) ? 0 : 1);
+      del_all_talkmsg();
+      run_frame();
+    }
+  }
+  clear_flag(flag_developer_keys);
 }
 
 TEST_F(TalkBoxes, WithoutTheNarratorRoleNoBoxIsAdded) {
