@@ -4,23 +4,26 @@
 #include <gtest/gtest.h>
 
 #include "core/flags.h"
-#include "core/game_flags.h"
-#include "g3d/effects/weather_emitters.h"
-#include "field/map_effects.h"
 #include "core/frame_timer.h"
+#include "core/game_flags.h"
 #include "core/game_state_words.h"
 #include "data/map_role.h"
 #include "field/field_camera_state.h"
 #include "field/field_draw.h"
+#include "field/map_effects.h"
 #include "field/map_file.h"
 #include "field/minimap.h"
+#include "g3d/effects/weather_emitters.h"
 #include "g3d/wld_grid.h"
 #include "g3d/wld_world.h"
 #include "gfx2d/memoryer.h"
 #include "platform/display.h"
+#include "tests/fixtures/sample_archives.h"
 #include "tests/fixtures/sample_maps.h"
+#include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "ui/cursor.h"
 
 namespace {
 
@@ -209,6 +212,25 @@ TEST_F(FieldDraw, TheWeatherRunsOnlyWhileItsFlagIsSet) {
   clear_flag(flag_switch_8);
   weather_emitters[0] = nullptr;
   frame_elapsed_ms = elapsed;
+}
+
+// The menu icon stands at x 590 and slides right, off the screen, by the controller's offset.
+TEST_F(FieldDraw, TheMenuIconSlidesRightByItsOffset) {
+  ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open(kit::ui_act_blocks()));
+  const std::int16_t offset_before = menu_icon_offset;
+  for (int offset : {0, 40}) {
+    SCOPED_TRACE(offset);
+    menu_icon_offset = std::int16_t(offset);
+    back()->colour_fill(nullptr, 0);
+    draw_menu_icon();
+    EXPECT_EQ(pixel(600, 20) != 0, offset == 0) << "the icon's left part";
+    EXPECT_EQ(pixel(635, 20) != 0, offset == 40) << "its left part when slid out";
+  }
+  menu_icon_offset = offset_before;
 }
 
 TEST_F(FieldDraw, TranslucentMinimap) {
