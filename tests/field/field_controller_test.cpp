@@ -2,6 +2,8 @@
 // cursor, encounters' step counter, talks started by key, turns, jumps and the minimap key.
 #include "field/field_controller.h"
 
+#include <algorithm>
+#include <set>
 #include <cmath>
 #include <initializer_list>
 
@@ -10,6 +12,7 @@
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
 #include "core/grp_input.h"
+#include "core/random_r250.h"
 #include "data/encounters.h"
 #include "data/maps_db.h"
 #include "field/field_camera_state.h"
@@ -233,6 +236,30 @@ TEST_F(FieldController, TheMenuIconSlidesOutWhileWalkingAndBackWhileStanding) {
   frame();
   frame();
   EXPECT_EQ(menu_icon_offset, 0) << "no further back than 0";
+}
+
+// A leader left standing for 1000 frames plays one of the five idle animations; a step puts the
+// count back to 1000.
+TEST_F(FieldController, AfterAThousandStandingFramesTheLeaderPlaysAnIdleAnimation) {
+  frame({key_up});  // a step: the idle count starts again from 1000
+  for (int i = 0; i < 999; ++i) frame();
+  EXPECT_EQ(p().anim.qq, 0) << "999 frames";
+  frame();
+  const std::uint16_t idle[] = {94, 98, 99, 128, 160};
+  EXPECT_NE(std::find(std::begin(idle), std::end(idle), p().anim.qq), std::end(idle)) << p().anim.qq;
+  frame({key_up});
+  EXPECT_NE(p().anim.qq, 0) << "walking";
+  frame();
+  EXPECT_EQ(p().anim.qq, 0) << "standing again, the count restarted";
+  // Over many idle spells every one of the five comes up, and nothing else.
+  init_random(1);
+  std::set<std::uint16_t> seen;
+  for (int spell = 0; spell < 40; ++spell) {
+    frame({key_up});
+    for (int i = 0; i < 1000; ++i) frame();
+    seen.insert(p().anim.qq);
+  }
+  EXPECT_EQ(seen, std::set<std::uint16_t>(std::begin(idle), std::end(idle)));
 }
 
 TEST_F(FieldController, OnAMapOfFlag0x100TheFixedEyeRisesWithTheWalker) {
