@@ -155,6 +155,7 @@ TEST_F(WorldMap, EnteringCentresOnThePlaceAndClampsTheView) {
 // The pointer at an edge of the screen scrolls the view 10 a frame toward that edge's side; a
 // drag with the left button moves the view with the pointer.
 TEST_F(WorldMap, ThePointerScrollsTheViewAtTheEdgesAndByDragging) {
+  const int pointer[2] = {mouse_x, mouse_y};
   enter_game_map(kit::sample_village_place);
   const struct {
     int x, y, dx, dy;
@@ -185,6 +186,7 @@ TEST_F(WorldMap, ThePointerScrollsTheViewAtTheEdgesAndByDragging) {
   grp_input.update_key(key_time_ + 5, key_mouse1, 0);
   mouse_x = 320, mouse_y = 240;
   input_game_map();
+  mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
 TEST_F(WorldMap, ASavedPlaceTheTableLacksOpensWithNothingHighlighted) {
