@@ -164,6 +164,10 @@ TEST_F(Summon, ASummonTakesTheCostAndLocksItsEntry) {
   ASSERT_EQ(summon_state, summon_asking);
   // 確定要召喚嗎? %B確定./%B放棄.%Q
   EXPECT_EQ(box_text(), "\xBDT\xA9w\xADn\xA5l\xB3\xEA\xB6\xDC? %B\xBDT\xA9w./%B\xA9\xF1\xB1\xF3.%Q");
+  EXPECT_EQ(talkmsg_head()->target_x, 200);
+  EXPECT_EQ(talkmsg_head()->target_y, 200);
+  EXPECT_EQ(grp_input.mouse_x(), 412) << "the pointer waits on the question's first button";
+  EXPECT_EQ(grp_input.mouse_y(), 234);
   answer(0);
   EXPECT_EQ(summon_eggs, 2);
   EXPECT_EQ(get_item_num(&party_bag, summon_egg_object), 2);
