@@ -189,6 +189,20 @@ TEST_F(WorldMap, ThePointerScrollsTheViewAtTheEdgesAndByDragging) {
   mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
+// With game flag 3824 the special marker bobs: one pixel every fifth frame, up to 4 and back to 0.
+TEST_F(WorldMap, TheSpecialMarkerBobsAPixelEveryFifthFrame) {
+  set_flag(flag_special_place);
+  enter_game_map(kit::sample_village_place);
+  std::vector<int> bobs;
+  for (int frame = 1; frame <= 45; ++frame) {
+    update_game_map();
+    if (frame % 5 == 0) bobs.push_back(game_map.bob);
+    if (frame == 4) EXPECT_EQ(game_map.bob, 0) << "four frames: still at rest";
+  }
+  EXPECT_EQ(bobs, (std::vector<int>{1, 2, 3, 4, 3, 2, 1, 0, 1}));
+  clear_flag(flag_special_place);
+}
+
 TEST_F(WorldMap, ASavedPlaceTheTableLacksOpensWithNothingHighlighted) {
   enter_game_map(4000);
   EXPECT_EQ(GameMode, mode_world_map);
