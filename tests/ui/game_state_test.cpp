@@ -240,6 +240,7 @@ void point_title_at(int x, int y) {
 // rests on and the choice stays there until the pointer moves again; a click still chooses the
 // item under it.
 TEST(TitleMenu, KeysMoveTheChoiceWhileThePointerRestsOnAnItem) {
+  grp_input.clear_keys();  // no key an earlier test left down counts as pressed here
   title_state = title_menu;
   title_choice = title_new_game;
   point_title_at(300, 200);

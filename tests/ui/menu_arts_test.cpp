@@ -200,6 +200,8 @@ TEST_F(Arts, ThePointerChoosesTheTargetCardAndAClickCasts) {
   EXPECT_EQ(gmRoleData[2].hp, 50);
   frames.run([] { input_arts_page(); }, {key_mouse1});
   EXPECT_EQ(gmRoleData[2].hp, 80) << "the click cast the heal";
+  frames.run([] {});  // the button up again: no later test sees it pressed
+  key_nav_mode = 0;
 }
 
 TEST_F(Arts, OnlyArtsTheCasterCanPayAndMayCastFromTheMenuAreChosen) {

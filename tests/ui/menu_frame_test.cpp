@@ -174,6 +174,7 @@ TEST_F(MenuFrame, TheBaseCampEntryWithoutItsFlagIsRefusedAndTheMenuStays) {
     mouse_x = off_x, mouse_y = off_y;
     del_all_talkmsg();
   }
+  step();  // the button up again: no later test sees it pressed
 }
 
 // A click on the refused base camp entry closes whatever page was open: the bar has the focus.

@@ -262,6 +262,7 @@ TEST_F(Log, HoveringATabShowsItsHintAndAClickOpensIt) {
   EXPECT_EQ(log_tab, 2);
   EXPECT_EQ(log_focus, log_focus_items) << "the click confirms the tab";
   EXPECT_EQ(sounds.played(305), 1);
+  frames.run([] {});  // the button up again: no later test sees it pressed
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/fixtures/temp_folder.h"
@@ -27,6 +29,7 @@ class TextButtons : public ::testing::Test {
     }
     key_nav_mode = 0;
     mouse_x = mouse_y = 0;
+    clear_flag(flag_wav_off);  // the sounds are counted
   }
   void TearDown() override {
     del_all_tbutton();
