@@ -204,6 +204,17 @@ TEST_F(Arts, ThePointerChoosesTheTargetCardAndAClickCasts) {
   key_nav_mode = 0;
 }
 
+TEST_F(Arts, RowColoursTellWhatTheMemberMayCastNow) {
+  enter_arts_page();
+  const struct {
+    std::uint16_t object;
+    int colour;
+  } cases[] = {{header_0, 26}, {heal, 20}, {battle_art, 27}, {big_art, 21}};
+  for (const auto& c : cases) EXPECT_EQ(arts_row_colour(arts_row_at(row_of(c.object))), c.colour) << c.object;
+  gmRoleData[0].flags |= 1;  // knocked out
+  EXPECT_EQ(arts_row_colour(arts_row_at(row_of(heal))), 21);
+}
+
 TEST_F(Arts, OnlyArtsTheCasterCanPayAndMayCastFromTheMenuAreChosen) {
   enter_arts_page();
   point_at(row_of(heal));
