@@ -244,6 +244,27 @@ TEST_F(ItemsPage, TheKeysPutThePointerOnTheCursorRowThirtyPixelsARow) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// The names' colours: what the page can use, what it cannot, and the story items.
+TEST_F(ItemsPage, RowColoursTellUsableItemsAndStoryItemsApart) {
+  free_item_list(&party_bag);
+  for (std::uint16_t o : {std::uint16_t(herb), std::uint16_t(cloth), object_save_item}) add_item(&party_bag, o, 1, 2);
+  EXPECT_EQ(item_row_colour(*find_item(&party_bag, herb)), 20) << "usable";
+  ItemNode cloth_node = *find_item(&party_bag, cloth);
+  EXPECT_EQ(item_row_colour(cloth_node), 20) << "use context 0: usable anywhere";
+  cloth_node.item.byte_244 = 1;
+  EXPECT_EQ(item_row_colour(cloth_node), 21) << "context 1 is for consumables only";
+  cloth_node.item.byte_244 = 2;
+  EXPECT_EQ(item_row_colour(cloth_node), 21) << "battle only";
+  ItemNode story = *find_item(&party_bag, object_save_item);
+  story.item.word_94 = 0;
+  EXPECT_EQ(item_row_colour(story), 33) << "a story item without a talk";
+  story.item.word_94 = 12;
+  EXPECT_EQ(item_row_colour(story), 20) << "a story item with its talk";
+  story.item.word_94 = 0;
+  story.object = object_placement_item;
+  EXPECT_EQ(item_row_colour(story), 20) << "the placement item";
+}
+
 TEST_F(ItemsPage, TheNewItemsTabTakesFromTheNewCount) {
   struct Case {
     const char* name;
