@@ -265,4 +265,30 @@ TEST_F(Log, HoveringATabShowsItsHintAndAClickOpensIt) {
   frames.run([] {});  // the button up again: no later test sees it pressed
 }
 
+// The mission list's rows under the pointer: 26 pixels apart from y 86, the first row's band
+// reaching to y 112.
+TEST_F(Log, ThePointerPicksAMissionRowTwentySixPixelsApart) {
+  for (int m : {1, 2}) {
+    set_flag(flag_mission_accepted_first + m);
+    set_flag(flag_mission_finished_first + m);
+  }
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  frames.press([] { input_log_page(); }, key_enter);  // the missions tab: its list takes the focus
+  ASSERT_EQ(log_focus, log_focus_missions);
+  choose_mission_list(missions_finished);
+  ASSERT_EQ(log_current_missions.item_count, 2);
+  const struct {
+    int y, row;
+  } cases[] = {{137, 1}, {111, 0}, {112, 1}, {138, 1}};  // past the last row nothing changes
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    key_nav_mode = 0;
+    mouse_x = 300, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    EXPECT_EQ(log_current_missions.cursor_row, c.row);
+  }
+}
+
 }  // namespace
