@@ -112,6 +112,35 @@ TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
   }
 }
 
+// A clicked role keeps its pose for the talk's end and the cursor turns busy; a role that talks
+// at once (0x400) is queued without turning and the cursor is the plain one.
+TEST_F(FieldMouse, AClickedRoleKeepsItsPoseAndTheCursorShowsTheTalk) {
+  const struct {
+    std::uint32_t state;
+    bool turns;
+    std::uint16_t cursor;
+  } cases[] = {{pickable, true, 9}, {pickable | 0x400, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    gmMapRoleCount = 1;
+    p().STATE &= ~state_held;
+    talk_partner_index = -1;
+    const int v = add_talker(250, 500, c.state);
+    role(v).anim.qq = 7;
+    role(v).anim.delay = 4;
+    point_at(role(v));
+    frame({key_mouse1});
+    EXPECT_EQ(cursor_act.qq, c.cursor);
+    EXPECT_EQ((role(v).STATE & state_turning) != 0, c.turns);
+    if (c.turns) {
+      EXPECT_EQ(*role_var(role(v), 3), 7) << "the pose the talk's end gives back";
+      EXPECT_EQ(*role_var(role(v), 4), 4);
+      EXPECT_EQ(role(v).turned_to_talk, 1);
+    }
+    frame();
+  }
+}
+
 TEST_F(FieldMouse, AClickOnTheMenuIconOpensTheMenu) {
   grp_input.set_mouse_pos(600, 20);
   frame({key_mouse1});
