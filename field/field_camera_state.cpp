@@ -59,3 +59,17 @@ void camera_takes_interp(Camera& camera, const FieldCameraState& settings) {
   camera.set_dist_interp(settings.dist_interp);
   camera.set_eye_mode(settings.eye_mode);
 }
+
+void camera_takes_goals(Camera& camera, const FieldCameraState& c) {
+  camera.set_point(c.target_point[0], c.target_point[1], c.target_point[2]);
+  camera.set_angles(c.target_angles[0], c.target_angles[1], c.target_angles[2]);
+  camera.set_look_distance(c.look_distance);
+  camera.set_distance(c.distance);
+}
+
+void camera_takes_current(Camera& camera, const FieldCameraState& c) {
+  camera.set_point(c.current_point[0], c.current_point[1], c.current_point[2]);
+  camera.set_angles(c.current_angles[0], c.current_angles[1], c.current_angles[2]);
+  camera.set_look_distance(c.current_look_distance);
+  camera.set_distance(c.current_distance);
+}

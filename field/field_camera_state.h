@@ -42,6 +42,10 @@ bool field_camera_state_is_finite(const FieldCameraState& state);
 // mode: talks that steer the camera and a loaded game hand the settings over the same way.
 void camera_takes_speeds(Camera& camera, const FieldCameraState& settings);
 void camera_takes_interp(Camera& camera, const FieldCameraState& settings);
+// The camera takes the settings' goals (point, angles and distances of the words 40-68), or the
+// state it stood in when field drawing stored it (the words 96-124).
+void camera_takes_goals(Camera& camera, const FieldCameraState& settings);
+void camera_takes_current(Camera& camera, const FieldCameraState& settings);
 
 extern FieldCameraState field_camera_state;
 extern Camera field_camera;

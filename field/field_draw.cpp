@@ -7,7 +7,6 @@
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
-#include "core/random_r250.h"
 #include "core/user_cfg.h"
 #include "data/map_role.h"
 #include "field/act_camera.h"
@@ -66,13 +65,8 @@ void clear_frame() { renderer.draw_rect(0, 0, screen_w, screen_h, 0, G3D_FAR_DEP
 // Minus the world's reference point, shaken while the map shakes.
 void world_matrix(G3dMatrix* m) {
   renderer.identity_matrix(m);
-  float x = -map_world->box.min.x, y = -map_world->box.min.y, z = -map_world->box.min.z;
-  if (map_record.display_flags & map_display_shake) {
-    x += float(rand_below(10));
-    y += float(rand_below(10));
-    z += float(rand_below(10));
-  }
-  renderer.translate_matrix(m, x, y, z);
+  const G3dVector at = map_shake(-map_world->box.min.x, -map_world->box.min.y, -map_world->box.min.z);
+  renderer.translate_matrix(m, at.x, at.y, at.z);
 }
 
 void draw_sky() {

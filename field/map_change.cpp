@@ -47,7 +47,7 @@ constexpr int minimap_scale = 30;
 constexpr int minimap_box[4] = {10, 10, 160, 160};
 constexpr float small_roles_scale = -0.4f;
 constexpr int music_silence = 4, music_map = 1;
-constexpr int music_fade_frames = 15;
+constexpr int map_music_fade_frames = 15;
 constexpr int camera_follow = 1, camera_fixed_eye = 4;
 
 // The maps where the mounts stand in for the party whatever the map's flags say.
@@ -72,8 +72,10 @@ MapRole& controlled_role() {
   return scratch;
 }
 
-void clear_music_ids() {
-  for (int i = 0; i < 4; ++i) music_ids[i] = music_params[i] = 0;
+// A talk's music silenced on a map change takes the map's parameters with it.
+void clear_music_ids_and_params() {
+  clear_music_ids();
+  for (int& p : music_params) p = 0;
 }
 
 // The music of the map's row: step 6 of the map change. A name that cannot be found silences
@@ -87,16 +89,7 @@ void start_map_music(std::uint16_t map, bool silence_missing) {
     return;
   }
   if (r != 1) return;  // the same music, or a talk holds it: it goes on
-  for (int slot = 0; slot < 2; ++slot) {
-    char name[64];
-    if (read_maps_music(name, sizeof name, music_ids[slot])) {
-      play_music(name, music_ids[slot], slot, music_params[slot], music_map);
-      continue;
-    }
-    if (silence_missing) music_director.ChangeMode(music_silence, 1, 0);
-    music_ids[slot] = 0;
-  }
-  switch_music(music_map, music_params[0], music_fade_frames);
+  start_music_slots(silence_missing ? MissingMusic::silences : MissingMusic::forgotten);
 }
 
 void end_battle_sequence_if_left(std::uint16_t map) {
@@ -155,8 +148,7 @@ void set_up_camera(const MapRole& role) {
   field_camera_state.target_point[1] = role.Y + look_at_height;
   field_camera_state.target_point[2] = role.Z;
   field_camera.set_mode(camera_follow);
-  fixed_eye.on = int(map_record.file_flags);
-  if (map_record.file_flags & map_file_fixed_eye) {
+  if (map_has_fixed_eye()) {
     field_camera.set_mode(camera_fixed_eye);
     field_camera.set_eye(map_record.fixed_eye);
     field_camera_state.camera_mode = camera_fixed_eye;
@@ -182,6 +174,24 @@ void put_flag(int flag, bool on) {
 }
 
 }  // namespace
+
+void clear_music_ids() {
+  for (int& id : music_ids) id = 0;
+}
+
+void start_music_slots(MissingMusic missing) {
+  for (int slot = 0; slot < 2; ++slot) {
+    char name[music_name_size];
+    if (read_maps_music(name, sizeof name, music_ids[slot])) {
+      play_music(name, music_ids[slot], slot, music_params[slot], music_map);
+      continue;
+    }
+    if (missing == MissingMusic::kept) continue;
+    if (missing == MissingMusic::silences) music_director.ChangeMode(music_silence, 1, 0);
+    music_ids[slot] = 0;
+  }
+  switch_music(music_map, music_params[0], map_music_fade_frames);
+}
 
 MountChoice choose_mount(std::uint16_t map, std::uint16_t map_flags, bool mechanism_1, bool mechanism_2) {
   MountChoice m;
@@ -246,7 +256,7 @@ void enter_map(std::uint16_t map, float x, float y, float z, float direction) {
   free_btl_area_table();
   if ((music_ids[2] || music_ids[3]) && !talk_music_mark) {
     switch_music(music_silence, 1, 0);
-    clear_music_ids();
+    clear_music_ids_and_params();
   }
   start_map_music(map, false);
   // The encounter set is still the previous map's: its row is read with the map file.

@@ -21,6 +21,15 @@ void enter_map(std::uint16_t map, float x, float y, float z, float direction);
 void unload_map();
 void reload_map();
 void free_btl_area_table();
+// Forgets the four music ids the field plays (the map's two, the talk's two); their parameters
+// (repeat counts) stay, the next battle's music still reads slot 0's. A map without music and the
+// return to the title after a lost battle use it.
+void clear_music_ids();
+// What starting the map's music does with a slot whose name the database lacks: the title keeps
+// its id, a map change forgets it, the reload after a battle also silences the music.
+enum class MissingMusic { kept, forgotten, silences };
+// Starts the two map-music slots read_music_id has just filled, then fades over to them.
+void start_music_slots(MissingMusic missing);
 
 // The rules of a map change, apart from the change itself.
 

@@ -63,6 +63,8 @@ struct MapRecord {
   std::uint32_t tint = map_tint_none;     // ARGB colour the world is drawn in
 };
 extern MapRecord map_record;
+// The map's camera looks from its one fixed eye point (bit 0 of the file flags).
+inline bool map_has_fixed_eye() { return (map_record.file_flags & map_file_fixed_eye) != 0; }
 
 // Written by load_map from the loaded world's collision grid; read by role movement.
 extern G3dWld* map_world;

@@ -47,13 +47,6 @@ std::uint32_t alpha_colour(std::uint32_t alpha) { return alpha << 24 | opaque_wh
 
 bool outdoor_map() { return (map_record.map_flags & map_outdoor) != 0; }
 
-// The view shakes: each coordinate moves by a random whole 0..9.
-G3dVector shaken(float x, float y, float z) {
-  if (!(map_record.display_flags & map_display_shake)) return {x, y, z, 1};
-  const float dx = float(rand_below(10)), dy = float(rand_below(10)), dz = float(rand_below(10));
-  return {x + dx, y + dy, z + dz, 1};
-}
-
 void apply_face_overrides(MapRole* r, G3dPoly* model, PartTextureSwaps& swaps) {
   if (r->face_override == 0) return;
   apply_part_textures(model, r->face_part, r->face_act, r->face_qq, swaps);
@@ -99,6 +92,12 @@ float distance_between(const MapRole& a, const MapRole& b) {
 }
 
 }  // namespace
+
+G3dVector map_shake(float x, float y, float z) {
+  if (!(map_record.display_flags & map_display_shake)) return {x, y, z, 1};
+  const float dx = float(rand_below(10)), dy = float(rand_below(10)), dz = float(rand_below(10));
+  return {x + dx, y + dy, z + dz, 1};
+}
 
 MapRole& field_player() {
   MapRole* role = controlled_map_role();
@@ -215,7 +214,7 @@ void draw_role_model(MapRole* r, float x, float y, float z, float rx, float ry, 
   G3dPoly* model = GetPoly(a.resource);
   r->drawn_model = model;
   if (!model) return;
-  const G3dVector at = shaken(x, y, z);
+  const G3dVector at = map_shake(x, y, z);
   G3dMatrix m;
   act_model_matrix(&a, &m, at.x, at.y, at.z, rx, ry, rz, sx, sy, sz);
   PartTextureSwaps swaps;

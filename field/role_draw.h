@@ -71,6 +71,9 @@ std::uint16_t eight_direction_qq(float dir, float camera_yaw, std::uint16_t qq);
 // The model scale of a role: its own, or -0.4 for the leader walking on an outdoor map.
 float role_model_scale(const MapRole& role);
 bool role_casts_shadow(const MapRole& role);
+// A point of the field view while the map shakes (display flag 0x2): each coordinate moved by a
+// random whole 0..9; the point itself otherwise. The world and the role models shake alike.
+G3dVector map_shake(float x, float y, float z);
 // The colour and blend mode of a role draw. role_paint grows the draw alpha (every kind);
 // model_role_paint adds the translucency byte and steps the scripted fade (model roles).
 struct RolePaint {

@@ -1,13 +1,7 @@
 #pragma once
-// Field settings that the end of a talk puts back: the fixed eye, the run mode and the minimap's
-// display.
-
-// The map's fixed eye: bit 0 of `on`. Its one point is the map record's fixed_eye, which the map
-// change, walking and the talk's eye opcode raise on maps of flag 0x100.
-struct FixedEye {
-  int on = 0;
-};
-extern FixedEye fixed_eye;
+// Field settings that the end of a talk puts back: the run mode and the minimap's display. (The
+// fixed eye of the map, map_has_fixed_eye in field/map_file.h, has its one point in the map
+// record, which the map change, walking and the talk's eye opcode raise on maps of flag 0x100.)
 
 // The run mode: its two run flags (set and cleared together; the second keeps it over a standing
 // frame) and the leader's walking speeds along x and z.

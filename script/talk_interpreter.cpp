@@ -165,7 +165,7 @@ SliceResult talk_end(TalkRun& run) {
     run_mode.flags[0] = run_mode.flags[1] = 1;
     run_mode.speeds[0] = run_mode.speeds[1] = 14.0f;
   }
-  if (fixed_eye.on & 1) {
+  if (map_has_fixed_eye()) {
     field_camera.set_mode(4);
     field_camera.set_eye_xyz(map_record.fixed_eye.x, map_record.fixed_eye.y, map_record.fixed_eye.z);
   }

@@ -149,7 +149,7 @@ SliceResult talk_view_return(TalkRun& run) {
     view_scale = saved_view_pair[0];
     view_far = saved_view_pair[1];
   }
-  if (fixed_eye.on & 1) {
+  if (map_has_fixed_eye()) {
     field_camera.set_mode(camera_mode_outside_eye);
     field_camera.set_eye(map_record.fixed_eye);
     return SliceResult::EndSlice;

@@ -2,6 +2,8 @@
 // cursor, encounters' step counter, talks started by key, turns, jumps and the minimap key.
 #include "field/field_controller.h"
 
+#include <algorithm>
+#include <set>
 #include <cmath>
 #include <initializer_list>
 
@@ -10,6 +12,7 @@
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
 #include "core/grp_input.h"
+#include "core/random_r250.h"
 #include "data/encounters.h"
 #include "data/maps_db.h"
 #include "field/field_camera_state.h"
@@ -218,6 +221,47 @@ TEST_F(FieldController, WalkingRestartsTheMenuIconAndTakesTheWeatherAlong) {
   }
 }
 
+// The menu icon slides out one pixel a walking frame, at most 60, and back a standing frame.
+TEST_F(FieldController, TheMenuIconSlidesOutWhileWalkingAndBackWhileStanding) {
+  menu_icon_offset = 58;
+  p().X = 100, p().Z = 500;
+  frame({key_up});
+  EXPECT_EQ(menu_icon_offset, 59);
+  frame({key_up});
+  frame({key_up});
+  EXPECT_EQ(menu_icon_offset, 60) << "no further than 60";
+  frame();
+  EXPECT_EQ(menu_icon_offset, 59);
+  menu_icon_offset = 1;
+  frame();
+  frame();
+  EXPECT_EQ(menu_icon_offset, 0) << "no further back than 0";
+}
+
+// A leader left standing for 1000 frames plays one of the five idle animations; a step puts the
+// count back to 1000.
+TEST_F(FieldController, AfterAThousandStandingFramesTheLeaderPlaysAnIdleAnimation) {
+  frame({key_up});  // a step: the idle count starts again from 1000
+  for (int i = 0; i < 999; ++i) frame();
+  EXPECT_EQ(p().anim.qq, 0) << "999 frames";
+  frame();
+  const std::uint16_t idle[] = {94, 98, 99, 128, 160};
+  EXPECT_NE(std::find(std::begin(idle), std::end(idle), p().anim.qq), std::end(idle)) << p().anim.qq;
+  frame({key_up});
+  EXPECT_NE(p().anim.qq, 0) << "walking";
+  frame();
+  EXPECT_EQ(p().anim.qq, 0) << "standing again, the count restarted";
+  // Over many idle spells every one of the five comes up, and nothing else.
+  init_random(1);
+  std::set<std::uint16_t> seen;
+  for (int spell = 0; spell < 40; ++spell) {
+    frame({key_up});
+    for (int i = 0; i < 1000; ++i) frame();
+    seen.insert(p().anim.qq);
+  }
+  EXPECT_EQ(seen, std::set<std::uint16_t>(std::begin(idle), std::end(idle)));
+}
+
 TEST_F(FieldController, OnAMapOfFlag0x100TheFixedEyeRisesWithTheWalker) {
   map_record.map_flags = map_eye_follows_height;
   map_record.fixed_eye = {1, 2, 3, 0};
@@ -349,6 +393,34 @@ TEST_F(FieldController, TurnsStepFiveDegreesAndApplyThePendingQq) {
   EXPECT_FLOAT_EQ(role(v).DIR, 20);
   EXPECT_EQ(role(v).anim.qq, 44);
   EXPECT_EQ(*role_var(role(v), 6), 0);
+}
+
+// After a talk the partner takes back the pose it had (role variables 3 and 4), unless it is
+// still busy or keeps its pose (STATE 0x4000).
+TEST_F(FieldController, ARoleGetsItsKeptPoseBackOnceNotBusy) {
+  const struct {
+    const char* what;
+    std::uint32_t state;
+    std::uint16_t qq;
+    bool restored;
+  } cases[] = {
+      {"free", 0, 7, true},
+      {"busy", state_held, 2, false},
+      {"keeps its pose", 0x4000, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int v = add_role(std::uint16_t(300 + gmMapRoleCount), 400, 0, 500, c.state);
+    role(v).anim.qq = 2;
+    *role_var(role(v), 3) = 7;
+    *role_var(role(v), 4) = 9;
+    update_field_roles();
+    EXPECT_EQ(role(v).anim.qq, c.qq);
+    EXPECT_EQ(*role_var(role(v), 3), c.restored ? 0 : 7);
+    if (!c.restored) continue;
+    EXPECT_EQ(role(v).anim.delay, 9);
+    EXPECT_EQ(*role_var(role(v), 4), 0);
+  }
 }
 
 TEST_F(FieldController, NoRoleIsUpdatedInBattleOrOtherModes) {

@@ -4,20 +4,26 @@
 #include <gtest/gtest.h>
 
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_state_words.h"
 #include "data/map_role.h"
 #include "field/field_camera_state.h"
 #include "field/field_draw.h"
+#include "field/map_effects.h"
 #include "field/map_file.h"
 #include "field/minimap.h"
+#include "g3d/effects/weather_emitters.h"
 #include "g3d/wld_grid.h"
 #include "g3d/wld_world.h"
 #include "gfx2d/memoryer.h"
 #include "platform/display.h"
+#include "tests/fixtures/sample_archives.h"
 #include "tests/fixtures/sample_maps.h"
+#include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "ui/cursor.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -164,6 +170,72 @@ TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollo
     EXPECT_EQ(renderer.occluder_test(), f.occluder) << f.flag;
   }
   clear_flag(flag_field_world_grid);
+}
+
+// A map with a texture scroll set moves the texture of each world object it names by the entry's
+// rates every frame; without the set nothing moves.
+TEST_F(FieldDraw, ScrollingTexturesMoveEveryFrame) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  ASSERT_GE(village.object_count(), 2u);
+  ASSERT_TRUE(village.objects[1].animated.empty());
+  map_world = &village;
+  map_record.map_ready = 1;
+  map_record.uv_tex[0] = 1;
+  map_record.uv_rate_u[0] = 0.25f;
+  map_record.uv_rate_v[0] = -0.5f;
+  const G3dVertex first = village.objects[1].vertices[0];
+  draw_field();
+  EXPECT_FLOAT_EQ(village.objects[1].vertices[0].u, first.u) << "no scroll set: nothing moves";
+  map_record.uv_set = 1;
+  draw_field();
+  draw_field();
+  EXPECT_FLOAT_EQ(village.objects[1].vertices[0].u, first.u + 0.5f);
+  EXPECT_FLOAT_EQ(village.objects[1].vertices[0].v, first.v - 1.0f);
+}
+
+// The weather runs only while its flag is set: an emitter left over from the map change while a
+// talk has switched its flag off stands still and is not drawn.
+TEST_F(FieldDraw, TheWeatherRunsOnlyWhileItsFlagIsSet) {
+  const std::uint32_t elapsed = frame_elapsed_ms;
+  frame_elapsed_ms = 28;
+  auto snow = make_snow_emitter(3000, 5000, 2400);  // its fresh particles lie below it and respawn
+  weather_emitters[0] = snow.get();
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    on ? set_flag(flag_switch_8) : clear_flag(flag_switch_8);
+    auto heights = [&] {
+      std::vector<float> ys;
+      for (int i = 0; i < snow->count; ++i) ys.push_back(snow->particles()[i].pos.y);
+      return ys;
+    };
+    const std::vector<float> before = heights();
+    draw_field();
+    EXPECT_EQ(heights() != before, on);
+  }
+  clear_flag(flag_switch_8);
+  weather_emitters[0] = nullptr;
+  frame_elapsed_ms = elapsed;
+}
+
+// The menu icon stands at x 590 and slides right, off the screen, by the controller's offset.
+TEST_F(FieldDraw, TheMenuIconSlidesRightByItsOffset) {
+  ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open(kit::ui_act_blocks()));
+  const std::int16_t offset_before = menu_icon_offset;
+  for (int offset : {0, 40}) {
+    SCOPED_TRACE(offset);
+    menu_icon_offset = std::int16_t(offset);
+    back()->colour_fill(nullptr, 0);
+    draw_menu_icon();
+    EXPECT_EQ(pixel(600, 20) != 0, offset == 0) << "the icon's left part";
+    EXPECT_EQ(pixel(635, 20) != 0, offset == 40) << "its left part when slid out";
+  }
+  menu_icon_offset = offset_before;
 }
 
 TEST_F(FieldDraw, TranslucentMinimap) {

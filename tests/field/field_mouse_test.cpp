@@ -4,7 +4,11 @@
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/game_state_words.h"
 #include "field/field_controller.h"
+#include "field/map_file.h"
+#include "field/minimap.h"
+#include "ui/cursor.h"
 #include "field/role_talk_start.h"
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
@@ -108,6 +112,35 @@ TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
   }
 }
 
+// A clicked role keeps its pose for the talk's end and the cursor turns busy; a role that talks
+// at once (0x400) is queued without turning and the cursor is the plain one.
+TEST_F(FieldMouse, AClickedRoleKeepsItsPoseAndTheCursorShowsTheTalk) {
+  const struct {
+    std::uint32_t state;
+    bool turns;
+    std::uint16_t cursor;
+  } cases[] = {{pickable, true, 9}, {pickable | 0x400, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    gmMapRoleCount = 1;
+    p().STATE &= ~state_held;
+    talk_partner_index = -1;
+    const int v = add_talker(250, 500, c.state);
+    role(v).anim.qq = 7;
+    role(v).anim.delay = 4;
+    point_at(role(v));
+    frame({key_mouse1});
+    EXPECT_EQ(cursor_act.qq, c.cursor);
+    EXPECT_EQ((role(v).STATE & state_turning) != 0, c.turns);
+    if (c.turns) {
+      EXPECT_EQ(*role_var(role(v), 3), 7) << "the pose the talk's end gives back";
+      EXPECT_EQ(*role_var(role(v), 4), 4);
+      EXPECT_EQ(role(v).turned_to_talk, 1);
+    }
+    frame();
+  }
+}
+
 TEST_F(FieldMouse, AClickOnTheMenuIconOpensTheMenu) {
   grp_input.set_mouse_pos(600, 20);
   frame({key_mouse1});
@@ -147,6 +180,45 @@ TEST_F(FieldMouse, TheHeldButtonWalksTowardThePointer) {
     frame();
     field_camera.set_mode(camera_mode_orbit);
   }
+}
+
+// The minimap's box follows the held left button and stays where it is let go; the pointer over
+// it shows its own cursor, and the press never walks the leader. A double click cycles its display.
+TEST_F(FieldMouse, TheMinimapIsDraggedByTheMouseAndADoubleClickCyclesIt) {
+  map_record.map_flags = map_has_minimap;
+  clear_flag(flag_minimap_hidden);
+  minimap.SetRect(10, 10, 160, 160);
+  p().X = 100, p().Z = 500;
+  grp_input.set_mouse_pos(50, 50);
+  frame({key_mouse1});
+  EXPECT_EQ(cursor_act.qq, 12);
+  grp_input.set_mouse_pos(70, 55);
+  frame({key_mouse1});
+  EXPECT_EQ(minimap.left(), 30);
+  EXPECT_EQ(minimap.top(), 15);
+  EXPECT_EQ(minimap.right(), 180);
+  EXPECT_EQ(minimap.bottom(), 165);
+  EXPECT_FLOAT_EQ(p().X, 100);
+  EXPECT_FLOAT_EQ(p().Z, 500);
+  frame();  // let go
+  grp_input.set_mouse_pos(300, 300);
+  frame();
+  EXPECT_EQ(minimap.left(), 30) << "the box stays where it was let go";
+  EXPECT_EQ(minimap.bottom(), 165);
+
+  const std::uint32_t mode = minimap_mode();
+  grp_input.set_mouse_pos(50, 50);
+  now_ += 200;
+  grp_input.update_key(now_, key_mouse1, 1);
+  grp_input.update_key(now_ + 10, key_mouse1, 0);
+  grp_input.update_key(now_ + 20, key_mouse1, 1);
+  run_field();
+  EXPECT_NE(minimap_mode(), mode) << "a double click on the box cycles the display";
+  frame();
+  minimap_mode() = 0;
+  apply_minimap_mode();
+  minimap.SetRect(10, 10, 160, 160);
+  map_record.map_flags = 0;
 }
 
 }  // namespace

@@ -7,16 +7,20 @@
 #include "core/game_flags.h"
 #include "core/game_state_words.h"
 #include "core/user_cfg.h"
+#include "battle/fame/fame.h"
 #include "data/map_role.h"
 #include "data/music_state.h"
 #include "data/role_rows.h"
 #include "field/field_camera_state.h"
+#include "field/field_controller.h"
 #include "field/field_draw.h"
+#include "field/map_effects.h"
 #include "field/minimap.h"
 #include "field/role_draw.h"
 #include "field/role_walk.h"
 #include "g3d/act_animation.h"
 #include "field/role_move.h"
+#include "g3d/renderer.h"
 #include "sound/music_director.h"
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
@@ -103,6 +107,17 @@ TEST_F(MapChange, TheReloadAfterABattleLoadsTheSameMapOnce) {
   EXPECT_EQ(map_record.note_count, 1);
 }
 
+// The reload after a battle sets the map's fog again (the battle had its own).
+TEST_F(MapChange, TheReloadSetsTheMapsFogAgain) {
+  enter(fixtures::sample_village);
+  const std::uint32_t fogged = renderer.fog_of(0.98f);
+  ASSERT_NE(fogged, 0xFF000000u) << "the village's fog reaches this depth";
+  unload_map();  // the battle's entry
+  renderer.set_vertex_fog(false);  // the battle's own fog
+  reload_map();
+  EXPECT_EQ(renderer.fog_of(0.98f), fogged);
+}
+
 TEST_F(MapChange, TheFixedEyeIsTakenOnlyWithBit0) {
   struct Case {
     std::uint32_t file_flags;
@@ -116,9 +131,17 @@ TEST_F(MapChange, TheFixedEyeIsTakenOnlyWithBit0) {
     s.fixed_eye = {100, 2000, 100, 0};
     write_map(s);
     field_camera_state.camera_mode = 0;
+    field_camera.set_eye({0, 0, 0, 0});
     enter(210);
     EXPECT_EQ(field_camera.get_mode(), c.mode) << c.file_flags;
     EXPECT_EQ(field_camera_state.camera_mode, c.mode == 4 ? 4 : 0) << c.file_flags;
+    if (c.mode != 4) continue;
+    G3dVector eye;
+    field_camera.update();  // the eye follows what it was given
+    field_camera.get_eye(&eye);
+    EXPECT_EQ(eye.x, 100.0f) << c.file_flags;
+    EXPECT_EQ(eye.y, 2000.0f) << c.file_flags;
+    EXPECT_EQ(eye.z, 100.0f) << c.file_flags;
   }
 }
 
@@ -185,8 +208,10 @@ TEST_F(MapChange, APartyArrivingMountedWalksIndoorsAndRidesOutdoors) {
   EXPECT_EQ(leader().anim.act, mount_act);
   EXPECT_EQ(party_riding, 1);
   EXPECT_TRUE(test_flag(flag_leader_mounted));
+  leader().STATE |= state_bit_7;
   enter(fixtures::sample_village);
   EXPECT_EQ(leader().anim.act, walk_act);
+  EXPECT_EQ(leader().STATE & state_bit_7, 0u) << "the role that arrived mounted walks with bit 7 clear";
   EXPECT_EQ(party_riding, 0);
   EXPECT_FALSE(test_flag(flag_leader_mounted));
 }
@@ -209,18 +234,121 @@ TEST_F(MapChange, TheSameMusicGoesOnAndAMapWithoutMusicIsSilent) {
   enter(fixtures::sample_village);
   EXPECT_EQ(music_ids[0], 1);
   EXPECT_EQ(music_director.requested_mode(), 1);
-  music_director.ChangeMode(1, 1, 0);  // a stand-in for the music going on
-  reset_debug_log(nullptr);
+  // A stand-in for the village's music as it plays: a map change that started it again would
+  // put the village's tune back in the slot.
+  music_director.SetEntry("stand-in.mp3", 77, 0, 1, 1, 0);
   enter(fixtures::sample_village);
   EXPECT_EQ(music_ids[0], 1);
-  EXPECT_FALSE(logged("play_music")) << "the same two ids: nothing is started again";
+  EXPECT_EQ(music_director.entry(1, 0).stream_id, 77) << "the same two ids: nothing is started again";
+  enter(fixtures::sample_path, 1000, 3000);
+  EXPECT_EQ(music_params[0], 1);
   kit::MapFileSpec plain;
   plain.map = 300;
   plain.map_act = kit::sample_village_act;
   write_map(plain);
   enter(300);
   EXPECT_EQ(music_ids[0], 0);
+  EXPECT_EQ(music_ids[1], 0);
   EXPECT_EQ(music_director.requested_mode(), 4);
+  // The ids go, the repeat counts stay: the next battle's music still reads slot 0's.
+  EXPECT_EQ(music_params[0], 1);
+  music_params[0] = 0;
+}
+
+TEST_F(MapChange, ATalksMusicIsSilencedWithItsParameters) {
+  music_ids[2] = 6, music_params[2] = 2;
+  talk_music_mark = 0;
+  enter(fixtures::sample_village);
+  EXPECT_EQ(music_ids[2], 0);
+  EXPECT_EQ(music_params[2], 0);
+  EXPECT_EQ(music_ids[0], 1) << "then the map's own music";
+  // Held by a running talk, the talk's music goes on.
+  music_ids[3] = 6, music_params[3] = 2;
+  talk_music_mark = 1;
+  enter(fixtures::sample_path, 1000, 3000);
+  EXPECT_EQ(music_ids[3], 6);
+  EXPECT_EQ(music_params[3], 2);
+  talk_music_mark = 0;
+  music_ids[3] = music_params[3] = 0;
+}
+
+TEST_F(MapChange, TheVisitIsCountedOnceAChange) {
+  const FameNode* before = fame_find(fixtures::sample_path, fame_type_map);
+  const int points = before ? before->points : 0;
+  enter(fixtures::sample_path, 1000, 3000);
+  const FameNode* after = fame_find(fixtures::sample_path, fame_type_map);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->points, before ? points : 1);
+}
+
+// The step counter starts again when the map left had no encounters (its set is still the one
+// in the record) or the new map has no battle area; otherwise it carries over.
+TEST_F(MapChange, TheEncounterStepsStartAgainOnlyWithoutEncountersOnEitherSide) {
+  enter(fixtures::sample_village);  // no encounter set, no battle area
+  encounter_step_count = 50;
+  enter(fixtures::sample_path, 1000, 3000);
+  EXPECT_EQ(encounter_step_count, 0) << "the village had no encounters";
+  encounter_step_count = 50;
+  enter(fixtures::sample_path, 1000, 3000);
+  EXPECT_EQ(encounter_step_count, 50) << "from the path to the path: the count goes on";
+  enter(fixtures::sample_village);
+  EXPECT_EQ(encounter_step_count, 0) << "the village has no battle area";
+}
+
+TEST_F(MapChange, TheLeadersMarkerTakesItsHeadingBeforeTheChange) {
+  leader().DIR = 450;  // the direction it had on the map left, once round and then 90
+  enter(fixtures::sample_village, 3000, 1200, 200);
+  const MinimapMarker* m = minimap.FindMarker(1);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->angle, 90.0f);
+  EXPECT_EQ(m->colour, 0xFFFFFF00u);
+  EXPECT_EQ(m->size, 5);
+  EXPECT_EQ(m->kind, 0);
+  EXPECT_EQ(m->x, 100) << "x times the scale 1/30";
+  EXPECT_EQ(m->y, 40);
+  EXPECT_FLOAT_EQ(minimap.scale(), 1.0f / 30);
+  EXPECT_EQ(minimap.left(), 10);
+  EXPECT_EQ(minimap.top(), 10);
+  EXPECT_EQ(minimap.right(), 160);
+  EXPECT_EQ(minimap.bottom(), 160);
+}
+
+TEST_F(MapChange, TheWeatherFollowsItsFlagsAndTheFieldsEffectsAreCleared) {
+  struct Case {
+    bool snow, rain;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(c.snow * 10 + c.rain);
+    clear_flag(flag_switch_8), clear_flag(flag_rain);
+    if (c.snow) set_flag(flag_switch_8);
+    if (c.rain) set_flag(flag_rain);
+    int id = 0;
+    field_effects.add(1, 0, 0, 0, &id);
+    enter(fixtures::sample_village);
+    EXPECT_EQ(weather_emitters[0] != nullptr, c.snow);
+    EXPECT_EQ(weather_emitters[1] != nullptr, c.rain);
+    EXPECT_EQ(field_effects.size(), 0);
+  }
+  clear_flag(flag_switch_8), clear_flag(flag_rain);
+  enter(fixtures::sample_village);
+}
+
+// A slot whose music name the database lacks: the title keeps its id, a map change forgets it.
+TEST_F(MapChange, AMissingMusicNameIsKeptOnlyByTheTitle) {
+  const struct {
+    MissingMusic rule;
+    int id_after;
+  } cases[] = {{MissingMusic::kept, 200}, {MissingMusic::forgotten, 0}, {MissingMusic::silences, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.rule));
+    music_ids[0] = 1, music_ids[1] = 200;  // the village's tune, and a number past the names
+    start_music_slots(c.rule);
+    EXPECT_EQ(music_ids[0], 1);
+    EXPECT_EQ(music_ids[1], c.id_after);
+    EXPECT_EQ(music_director.entry(1, 0).stream_id, 1);
+    EXPECT_EQ(music_director.requested_mode(), 1);
+  }
+  clear_music_ids();
 }
 
 TEST(MinimapOffsets, ThreeMapsMoveTheirPicture) {

@@ -118,6 +118,7 @@ TEST(MapFileImage, ANameThatFillsItsFieldIsCutTo31Bytes) {
 }
 
 TEST_F(SampleMapTest, TheVillageLoadsItsWorldGridRowAndTriggerBox) {
+  map_record.tint = 0;  // a tint of 0 is no colour to draw in: the load makes it "none"
   load_map(&map_record, fixtures::sample_village);
   EXPECT_TRUE(log_lines().empty());
   EXPECT_EQ(map_record.map_number, fixtures::sample_village);

@@ -85,6 +85,7 @@ TEST_F(MapNotes, AReArmedBoxFiresAgainOnlyAfterTheLeaderLeftIt) {
   enable_map_note(42, 0);  // its talk switches it off
   clear_queue();
   EXPECT_EQ(step_to(1010, 1000), 0) << "still inside: stays off";
+  EXPECT_EQ(map_record.notes->disabled, 1) << "and is not armed while the leader stands in it";
   EXPECT_EQ(step_to(3000, 3000), 0) << "leaving arms it";
   EXPECT_EQ(map_record.notes->disabled, 0);
   EXPECT_EQ(map_record.notes->rearm, 1);

@@ -2,8 +2,11 @@
 // eight-direction sprites, the leader's outdoor scale, shadows and the compass.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/random_r250.h"
 #include "data/map_role.h"
 #include "field/compass.h"
 #include "field/map_file.h"
@@ -203,6 +206,28 @@ TEST_F(RoleDraw, ShadowsNeedADrawnModelRoleWithAShadowBit) {
     r.anim.kind = row.kind;
     EXPECT_EQ(role_casts_shadow(r), row.casts) << std::hex << row.state << " kind " << int(row.kind);
   }
+}
+
+// While the map shakes every coordinate moves by a whole 0..9, never back; still, not at all.
+TEST_F(RoleDraw, AShakingMapMovesThePointForwardByUpToNine) {
+  const G3dVector still = map_shake(100, -50, 7);
+  EXPECT_EQ(still.x, 100.0f);
+  EXPECT_EQ(still.y, -50.0f);
+  EXPECT_EQ(still.z, 7.0f);
+  map_record.display_flags = map_display_shake;
+  init_random(7);
+  bool moved = false;
+  for (int i = 0; i < 200; ++i) {
+    const G3dVector p = map_shake(100, -50, 7);
+    const float d[3] = {p.x - 100, p.y + 50, p.z - 7};
+    for (float v : d) {
+      EXPECT_GE(v, 0.0f);
+      EXPECT_LE(v, 9.0f);
+      EXPECT_EQ(v, std::floor(v));
+      moved = moved || v != 0;
+    }
+  }
+  EXPECT_TRUE(moved);
 }
 
 TEST(Compass, SpinWrapsAndTheRoseTurnsAgainstTheYaw) {

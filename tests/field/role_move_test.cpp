@@ -113,8 +113,10 @@ TEST_F(RoleMove, AFloatingRoleMovesAnywhereAndItsShadowStaysInTheGrid) {
   const int i = add_role(100, 100, 200, 100, state_floats);
   EXPECT_EQ(move_role(&role(i), 0, 0, 0), 1);
   EXPECT_NEAR(role(i).shadow_quad[0].y, 1, 0.01) << "the shadow lies on the floor below";
-  EXPECT_EQ(move_role(&role(i), 5000, 0, -5000), 1);
+  EXPECT_EQ(move_role(&role(i), 5000, 30, -5000), 1);
   EXPECT_FLOAT_EQ(role(i).X, 5100);
+  EXPECT_FLOAT_EQ(role(i).Y, 230);
+  EXPECT_FLOAT_EQ(role(i).Z, -4900);
   role(i).X = 100, role(i).Z = 100;
   role(i).STATE |= state_jumping;
   EXPECT_EQ(move_role(&role(i), 0, 0, 0), 0) << "a jumping role collides: no floor within 100 of y 200";

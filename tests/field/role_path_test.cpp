@@ -110,6 +110,20 @@ TEST_F(RolePaths, DirectionWalksRunTheirFrameCount) {
   EXPECT_FALSE(test_flag(flag_talk_waits_path));
 }
 
+// With the camera following, a target walk's height is the focus above the role's feet.
+TEST_F(RolePaths, TheFollowingCameraLooksAtTheFocusHeightAboveTheWalker) {
+  const FieldCameraState before = field_camera_state;
+  RolePath p = to(200, 100, 10, path_view_follows);
+  p.height = 120;
+  add_role_path(&p);
+  frames(1);
+  EXPECT_FLOAT_EQ(field_camera_state.target_point[0], r().X);
+  EXPECT_FLOAT_EQ(field_camera_state.target_point[1], r().Y + 120);
+  EXPECT_FLOAT_EQ(field_camera_state.target_point[2], r().Z);
+  EXPECT_FLOAT_EQ(r().Y, 0) << "the walker stays on the floor";
+  field_camera_state = before;
+}
+
 TEST_F(RolePaths, TurningHeldOrTalkingRolesWait) {
   struct Case {
     std::uint32_t state, flags;

@@ -152,6 +152,57 @@ TEST_F(WorldMap, EnteringCentresOnThePlaceAndClampsTheView) {
   EXPECT_EQ(game_map.scroll_y, game_map_scroll_min_y);
 }
 
+// The pointer at an edge of the screen scrolls the view 10 a frame toward that edge's side; a
+// drag with the left button moves the view with the pointer.
+TEST_F(WorldMap, ThePointerScrollsTheViewAtTheEdgesAndByDragging) {
+  const int pointer[2] = {mouse_x, mouse_y};
+  enter_game_map(kit::sample_village_place);
+  const struct {
+    int x, y, dx, dy;
+  } edges[] = {{5, 240, 10, 0}, {635, 240, -10, 0}, {320, 5, 0, 10}, {320, 475, 0, -10}};
+  for (const auto& e : edges) {
+    SCOPED_TRACE(testing::Message() << e.x << "," << e.y);
+    centre_game_map_view(800, 300);
+    const int sx = game_map.scroll_x, sy = game_map.scroll_y;
+    mouse_x = e.x, mouse_y = e.y;
+    input_game_map();
+    EXPECT_EQ(game_map.scroll_x, sx + e.dx);
+    EXPECT_EQ(game_map.scroll_y, sy + e.dy);
+  }
+  centre_game_map_view(800, 300);
+  const int sx = game_map.scroll_x, sy = game_map.scroll_y;
+  mouse_x = 320, mouse_y = 240;
+  key_time_ += 5000;
+  grp_input.update_key(key_time_, key_mouse1, 0);
+  grp_input.update_key(key_time_ + 1, key_mouse1, 0);
+  grp_input.update_key(key_time_ + 2, key_mouse1, 1);
+  input_game_map();  // the press starts the drag
+  mouse_x = 300, mouse_y = 250;
+  grp_input.update_key(key_time_ + 3, key_mouse1, 1);
+  input_game_map();
+  EXPECT_EQ(game_map.scroll_x, sx - 20);
+  EXPECT_EQ(game_map.scroll_y, sy + 10);
+  grp_input.update_key(key_time_ + 4, key_mouse1, 0);
+  grp_input.update_key(key_time_ + 5, key_mouse1, 0);
+  mouse_x = 320, mouse_y = 240;
+  input_game_map();
+  mouse_x = pointer[0], mouse_y = pointer[1];
+}
+
+// With game flag 3824 the special marker bobs: one pixel every fifth frame, up to 4 and back to 0.
+TEST_F(WorldMap, TheSpecialMarkerBobsAPixelEveryFifthFrame) {
+  set_flag(flag_special_place);
+  enter_game_map(kit::sample_village_place);
+  std::vector<int> bobs;
+  for (int frame = 1; frame <= 45; ++frame) {
+    update_game_map();
+    if (frame % 5 == 0) bobs.push_back(game_map.bob);
+    if (frame == 4) EXPECT_EQ(game_map.bob, 0) << "four frames: still at rest";
+  }
+  EXPECT_EQ(bobs, (std::vector<int>{1, 2, 3, 4, 3, 2, 1, 0, 1}));
+  clear_flag(flag_special_place);
+}
+
 TEST_F(WorldMap, ASavedPlaceTheTableLacksOpensWithNothingHighlighted) {
   enter_game_map(4000);
   EXPECT_EQ(GameMode, mode_world_map);

@@ -166,7 +166,7 @@ TEST_F(TalkView, AReturnWithoutSnapGlidesOverSeveralFrames) {
 }
 
 TEST_F(TalkView, AFixedEyeMapPutsTheEyeBackAndPassesAtOnce) {
-  fixed_eye.on = 1;
+  map_record.file_flags = map_file_fixed_eye;
   map_record.fixed_eye = {11, 1500, 13, 0};
   MapRole& ev = start_scene("view_return; set_flag 600; end");
   EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
@@ -179,7 +179,7 @@ TEST_F(TalkView, AFixedEyeMapPutsTheEyeBackAndPassesAtOnce) {
   EXPECT_EQ(view_return_busy, 0);
   run_talk(&ev);
   EXPECT_TRUE(test_flag(done_flag));
-  fixed_eye = FixedEye{};
+  map_record.file_flags = 0;
   map_record.fixed_eye = {};
 }
 

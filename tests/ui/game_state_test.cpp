@@ -240,6 +240,7 @@ void point_title_at(int x, int y) {
 // rests on and the choice stays there until the pointer moves again; a click still chooses the
 // item under it.
 TEST(TitleMenu, KeysMoveTheChoiceWhileThePointerRestsOnAnItem) {
+  grp_input.clear_keys();  // no key an earlier test left down counts as pressed here
   title_state = title_menu;
   title_choice = title_new_game;
   point_title_at(300, 200);
@@ -375,10 +376,14 @@ TEST_F(TitleSound, APointerLeftOverAnItemChoosesItOnEntryAndTheKeysStillMoveTheC
   frame();
   frame();
   ASSERT_EQ(title_state, title_menu);
+  ASSERT_NE(sfx_bank.entry(311), nullptr);
+  const int cursor_sounds = sfx_bank.entry(311)->refs;
   input_game_start();
   EXPECT_EQ(title_choice, title_quit);
+  EXPECT_EQ(sfx_bank.entry(311)->refs, cursor_sounds + 1) << "the title's own cursor sound";
   press_on_title(key_up);
   EXPECT_EQ(title_choice, title_story);
+  EXPECT_EQ(sfx_bank.entry(311)->refs, cursor_sounds + 2);
   input_game_start();
   EXPECT_EQ(title_choice, title_story) << "the resting pointer does not take the choice back";
   key_nav_mode = 0;

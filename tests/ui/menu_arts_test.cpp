@@ -15,6 +15,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -174,6 +175,44 @@ TEST_F(Arts, RowsRunAcrossTheMembersSectionsEachStartingWithItsHeader) {
   point_at(4);
   EXPECT_EQ(arts_caster, 1) << "the top row's member casts";
   EXPECT_EQ(arts_choice.object, 0) << "a header is never chosen";
+}
+
+// In member choice the pointer over a card makes it the target with sound 302 (only when it
+// changes) and a click casts the art on it.
+TEST_F(Arts, ThePointerChoosesTheTargetCardAndAClickCasts) {
+  menu_driver::SoundCounter sounds(dir.path(), {302});
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  enter_arts_page();
+  point_at(row_of(heal));
+  arts_state = arts_choosing_member;
+  for (int i = 0; i < 3; ++i) {
+    menu_card_tweens[i].set_mode(1);
+    menu_card_tweens[i].set_move(300, 20 + 150 * i, 300, 20 + 150 * i);
+  }
+  key_nav_mode = 0;
+  mouse_x = 400, mouse_y = 20 + 150 * 2 + 60;
+  frames.run([] { input_arts_page(); });
+  EXPECT_EQ(menu_party_target, 2);
+  EXPECT_EQ(sounds.played(302), 1);
+  frames.run([] { input_arts_page(); });
+  EXPECT_EQ(sounds.played(302), 1) << "no sound while the target stays";
+  EXPECT_EQ(gmRoleData[2].hp, 50);
+  frames.run([] { input_arts_page(); }, {key_mouse1});
+  EXPECT_EQ(gmRoleData[2].hp, 80) << "the click cast the heal";
+  frames.run([] {});  // the button up again: no later test sees it pressed
+  key_nav_mode = 0;
+}
+
+TEST_F(Arts, RowColoursTellWhatTheMemberMayCastNow) {
+  enter_arts_page();
+  const struct {
+    std::uint16_t object;
+    int colour;
+  } cases[] = {{header_0, 26}, {heal, 20}, {battle_art, 27}, {big_art, 21}};
+  for (const auto& c : cases) EXPECT_EQ(arts_row_colour(arts_row_at(row_of(c.object))), c.colour) << c.object;
+  gmRoleData[0].flags |= 1;  // knocked out
+  EXPECT_EQ(arts_row_colour(arts_row_at(row_of(heal))), 21);
 }
 
 TEST_F(Arts, OnlyArtsTheCasterCanPayAndMayCastFromTheMenuAreChosen) {

@@ -16,6 +16,7 @@
 #include "data/item_list.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "platform/input.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
@@ -290,6 +291,30 @@ TEST_F(EquipPageInput, AClickOnAnotherRowEquipsThePieceThatRowShows) {
   EXPECT_EQ(equip_page.state, equip_choosing_slot);
   EXPECT_EQ(find_item(&equip_candidates, dagger), nullptr);
   EXPECT_NE(find_item(&equip_candidates, sword), nullptr) << "back among the candidates until the slot choice ends";
+}
+
+// The wheel steps the slot with wrap-around and puts the pointer on the slot's row (x 480,
+// y 105 + 40 x slot).
+TEST_F(EquipPageInput, TheWheelStepsTheSlotAndPutsThePointerOnItsRow) {
+  platform::headless_input_reset();
+  ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
+  grp_input.set_mouse_rect(0, 0, 640, 480);
+  open_page();
+  step();
+  const struct {
+    int notches, slot;
+  } cases[] = {{-1, 1}, {-1, 2}, {1, 1}, {1, 0}, {1, 5}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    platform::headless_move_mouse(0, 0, 120 * c.notches);
+    grp_input.poll();
+    step();
+    EXPECT_EQ(equip_page.slot, c.slot);
+    EXPECT_EQ(grp_input.mouse_x(), 480);
+    EXPECT_EQ(grp_input.mouse_y(), 105 + 40 * c.slot);
+    grp_input.poll();  // the wheel at rest again
+    step();
+  }
 }
 
 // Random keys and clicks on the page: the bag, the candidates and the worn pieces hold the same

@@ -24,6 +24,7 @@
 #include "ui/menu/menu_items.h"
 #include "ui/menu/menu_mechanisms.h"
 #include "ui/menu/menu_pages.h"
+#include "ui/menu/menu_frame.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/menu_system_page.h"
 #include "ui/saves/save_load.h"
@@ -76,6 +77,20 @@ class MenuFrame : public ::testing::Test {
   menu_driver::SoundCounter sounds_{folder_.path(), {32, 41, 301, 303, 304, 305, 309, 324, 325, 326, 327, 328, 329, 330, 331}};
   menu_driver::Frames frames_;
 };
+
+// The page bar's entries slide in from the left one after another, three frames apart.
+TEST_F(MenuFrame, ThePageBarEntriesSlideInOneAfterAnother) {
+  enter();
+  for (int frame = 0; frame < 5; ++frame) draw_menu_system();
+  EXPECT_GT(menu_bar_tweens[0].get_x(), -95) << "the first entry moves from the first frame";
+  EXPECT_GT(menu_bar_tweens[1].get_x(), -95) << "the second after three frames";
+  EXPECT_EQ(menu_bar_tweens[6].get_x(), -95) << "the last waits eighteen frames";
+  for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+  for (int j = 0; j < 7; ++j) {
+    EXPECT_EQ(menu_bar_tweens[j].get_x(), 5) << j;
+    EXPECT_EQ(menu_bar_tweens[j].get_y(), 143 + 39 * j) << j;
+  }
+}
 
 TEST_F(MenuFrame, KeyNavModeIgnoresTheMouseUntilItMoves) {
   enter();
@@ -159,6 +174,7 @@ TEST_F(MenuFrame, TheBaseCampEntryWithoutItsFlagIsRefusedAndTheMenuStays) {
     mouse_x = off_x, mouse_y = off_y;
     del_all_talkmsg();
   }
+  step();  // the button up again: no later test sees it pressed
 }
 
 // A click on the refused base camp entry closes whatever page was open: the bar has the focus.

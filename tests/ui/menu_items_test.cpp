@@ -196,6 +196,75 @@ TEST_F(ItemsPage, MemberChoiceOutlivesTheLastPieceUsedWithoutItsNode) {
   }
 }
 
+// In member choice the pointer over a card makes it the target (sound 302 when it changes) and a
+// click uses the item on it, the first card as well as the others.
+TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
+  GameMode = mode_field;
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 3, 2);
+  gmRoleData[0].hp = gmRoleData[1].hp = 20;
+  open_tab(1);
+  choose_use();
+  ASSERT_GE(menu_party_count, 2);
+  for (int frame = 0; frame < 30; ++frame) step();  // the cards slide in
+  for (int card : {1, 0}) {
+    SCOPED_TRACE(card);
+    const int member = menu_party[card];
+    const int hp = gmRoleData[member].hp;
+    sounds_.reset();
+    mouse_x = menu_card_tweens[card].get_x() + 100;
+    mouse_y = menu_card_tweens[card].get_y() + 70;
+    step();
+    EXPECT_EQ(menu_party_target, card);
+    EXPECT_EQ(sounds_.played(302), 1) << "the target changed";
+    step({key_mouse1});
+    step();
+    EXPECT_EQ(gmRoleData[member].hp, hp + 30);
+    for (int frame = 0; frame < 20; ++frame) step();  // the wait after a use
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// A key that moves the cursor row puts the pointer on the new row: rows stand 30 apart.
+TEST_F(ItemsPage, TheKeysPutThePointerOnTheCursorRowThirtyPixelsARow) {
+  free_item_list(&party_bag);
+  for (std::uint16_t o : {herb, tonic}) add_item(&party_bag, o, 1, 2);
+  open_tab(1);
+  for (int frame = 0; frame < 30; ++frame) {
+    step();
+    draw_menu_system();  // the draw places the list's rows
+  }
+  press(key_down);
+  const int y1 = grp_input.mouse_y();
+  draw_menu_system();
+  press(key_up);
+  const int y0 = grp_input.mouse_y();
+  EXPECT_EQ(y1 - y0, 30);
+  EXPECT_EQ(y0, item_list.first_row_y);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The names' colours: what the page can use, what it cannot, and the story items.
+TEST_F(ItemsPage, RowColoursTellUsableItemsAndStoryItemsApart) {
+  free_item_list(&party_bag);
+  for (std::uint16_t o : {std::uint16_t(herb), std::uint16_t(cloth), object_save_item}) add_item(&party_bag, o, 1, 2);
+  EXPECT_EQ(item_row_colour(*find_item(&party_bag, herb)), 20) << "usable";
+  ItemNode cloth_node = *find_item(&party_bag, cloth);
+  EXPECT_EQ(item_row_colour(cloth_node), 20) << "use context 0: usable anywhere";
+  cloth_node.item.byte_244 = 1;
+  EXPECT_EQ(item_row_colour(cloth_node), 21) << "context 1 is for consumables only";
+  cloth_node.item.byte_244 = 2;
+  EXPECT_EQ(item_row_colour(cloth_node), 21) << "battle only";
+  ItemNode story = *find_item(&party_bag, object_save_item);
+  story.item.word_94 = 0;
+  EXPECT_EQ(item_row_colour(story), 33) << "a story item without a talk";
+  story.item.word_94 = 12;
+  EXPECT_EQ(item_row_colour(story), 20) << "a story item with its talk";
+  story.item.word_94 = 0;
+  story.object = object_placement_item;
+  EXPECT_EQ(item_row_colour(story), 20) << "the placement item";
+}
+
 TEST_F(ItemsPage, TheNewItemsTabTakesFromTheNewCount) {
   struct Case {
     const char* name;

@@ -21,6 +21,7 @@
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/text_table_writer.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
@@ -238,6 +239,56 @@ TEST_F(Log, WithoutPlacesThePlaceGalleryHasNoPageToTurn) {
   EXPECT_EQ(log_chart_list.top_item, 0);
   EXPECT_EQ(log_chart_list.cursor_row, 0);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The tab strip under the mouse: hovering a tab shows its hint and chooses nothing; a click
+// chooses the tab with sound 305 and confirms it at once. A tab's box reaches from x 120 to
+// 146 + 26k, so the pointer at x 180 is over tab 2 only.
+TEST_F(Log, HoveringATabShowsItsHintAndAClickOpensIt) {
+  fixtures::TempFolder sound_folder{true};
+  menu_driver::SoundCounter sounds(sound_folder.path(), {305});
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  menu_page = menu_page_log;
+  enter_log_page();
+  key_nav_mode = 0;
+  mouse_x = 180, mouse_y = 20;
+  frames.run([] { input_log_page(); });
+  EXPECT_EQ(log_hint_on, 1);
+  EXPECT_EQ(menu_hint_key, 2);
+  EXPECT_EQ(log_tab, 0) << "hovering chooses nothing";
+  EXPECT_EQ(log_focus, log_focus_tabs);
+  frames.run([] { input_log_page(); }, {key_mouse1});
+  EXPECT_EQ(log_tab, 2);
+  EXPECT_EQ(log_focus, log_focus_items) << "the click confirms the tab";
+  EXPECT_EQ(sounds.played(305), 1);
+  frames.run([] {});  // the button up again: no later test sees it pressed
+}
+
+// The mission list's rows under the pointer: 26 pixels apart from y 86, the first row's band
+// reaching to y 112.
+TEST_F(Log, ThePointerPicksAMissionRowTwentySixPixelsApart) {
+  for (int m : {1, 2}) {
+    set_flag(flag_mission_accepted_first + m);
+    set_flag(flag_mission_finished_first + m);
+  }
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  frames.press([] { input_log_page(); }, key_enter);  // the missions tab: its list takes the focus
+  ASSERT_EQ(log_focus, log_focus_missions);
+  choose_mission_list(missions_finished);
+  ASSERT_EQ(log_current_missions.item_count, 2);
+  const struct {
+    int y, row;
+  } cases[] = {{137, 1}, {111, 0}, {112, 1}, {138, 1}};  // past the last row nothing changes
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    key_nav_mode = 0;
+    mouse_x = 300, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    EXPECT_EQ(log_current_missions.cursor_row, c.row);
+  }
 }
 
 }  // namespace

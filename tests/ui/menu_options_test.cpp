@@ -110,6 +110,33 @@ TEST_F(OptionsPage, HoldingLeftLowersAVolumeTwoAFrameToZeroAndTheSoundVolumePlay
   }
 }
 
+// A click on a choice of rows 3-6 focuses the row and sets the option: two icons 30 apart for map
+// effects and mission hints, words 80 apart for the camera (two) and the shadows (three).
+TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
+  const int saved[4] = {user_options[option_map_effects], user_options[option_mission_hints],
+                        user_options[option_camera_rotation], user_options[option_shadows]};
+  edit_options(0);
+  const struct {
+    int x, y, focus, option, value;
+  } cases[] = {
+      {270, 270, 3, option_map_effects, 1},     {240, 270, 3, option_map_effects, 0},
+      {270, 310, 4, option_mission_hints, 1},   {240, 310, 4, option_mission_hints, 0},
+      {330, 350, 5, option_camera_rotation, 1}, {250, 350, 5, option_camera_rotation, 0},
+      {400, 390, 6, option_shadows, 2},         {330, 390, 6, option_shadows, 1},
+      {250, 390, 6, option_shadows, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    step();  // up for a while: the next click is no double click
+    EXPECT_EQ(options_focus, c.focus);
+    EXPECT_EQ(user_options[c.option], c.value);
+  }
+  user_options[option_map_effects] = saved[0], user_options[option_mission_hints] = saved[1];
+  user_options[option_camera_rotation] = saved[2], user_options[option_shadows] = saved[3];
+}
+
 TEST_F(OptionsPage, TheWheelMovesTheFocusAndThePointerToTheFocusedRow) {
   platform::headless_input_reset();
   ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);

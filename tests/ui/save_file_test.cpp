@@ -316,6 +316,37 @@ TEST_F(SaveFiles, ASaveLoadsBackTheGameItHeld) {
   EXPECT_EQ(summary.levels[2], 0);
 }
 
+// The header's party words: a member's number and level only where its flag is set, whatever
+// level the others hold.
+TEST_F(SaveFiles, TheHeaderNamesEveryMemberWithTheParty) {
+  const struct {
+    bool with[3];
+    int members[3];
+  } cases[] = {
+      {{true, false, false}, {1, 0, 0}},  // a party of one: the words of 2604-2611 and 2616-2623 stay 0
+      {{true, false, true}, {1, 0, 3}},
+      {{true, true, true}, {1, 2, 3}},
+      {{false, true, false}, {0, 2, 0}},
+  };
+  map_record.map_number = village;
+  const int member_flags[3] = {flag_member_0, flag_member_1, flag_member_2};
+  for (int i = 0; i < 3; ++i) gmRoleData[i].stats[stat_level] = std::int16_t(10 + i);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.members[0] * 100 + c.members[1] * 10 + c.members[2]);
+    for (int i = 0; i < 3; ++i) {
+      clear_flag(member_flags[i]);
+      if (c.with[i]) set_flag(member_flags[i]);
+    }
+    ASSERT_TRUE(save_game("02.sav"));
+    SaveSummary summary;
+    ASSERT_EQ(read_save_summary("02.sav", &summary), 1);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(summary.members[i], c.members[i]) << i;
+      EXPECT_EQ(summary.levels[i], c.members[i] ? 10 + i : 0) << i;
+    }
+  }
+}
+
 TEST_F(SaveFiles, TheStoredFlagsNeverCarryTheTalkMark) {
   set_flag(flag_wall_test_off);
   SaveImage image;

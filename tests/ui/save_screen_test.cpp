@@ -186,6 +186,49 @@ TEST_F(SlotScreens, AnEmptySlotIsSavedWithItsMessageAndLeftWhenTheBoxCloses) {
   EXPECT_EQ(GameMode, mode_field);
 }
 
+// The messages stand by the slot they are about: 130 pixels a row down from y 70.
+TEST_F(SlotScreens, TheMessagesStandByTheCursorsSlot) {
+  ASSERT_TRUE(save_game("01.sav"));
+  call_save_system(MODE_ENTER, 0, 0);
+  const struct {
+    int row;
+    int x, y;
+    bool question;
+  } cases[] = {{1, 180, 200, true}, {2, 224, 330, false}};  // the question keeps the screen open
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    save_slot_list.cursor_row = c.row;
+    press(key_enter);
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(talkmsg_head()->target_x, c.x);
+    EXPECT_EQ(talkmsg_head()->target_y, c.y);
+    EXPECT_EQ(save_screen.prompt_open, c.question ? 1 : 0);
+    if (c.question) {
+      tbutton_choice = 1;  // "放棄": the screen stays
+      tbutton_confirmed = 1;
+      input_save_system();
+      ASSERT_EQ(GameMode, mode_save);
+    }
+    del_all_talkmsg();
+  }
+}
+
+// The highlighted row clears by 10 a frame down to 0 while the others darken by 10 up to 150.
+TEST_F(SlotScreens, TheHighlightedRowClearsAndTheOthersDarkenTenAFrame) {
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 0;
+  draw_save_system();
+  EXPECT_EQ(slot_list_state.row_dim[0], 140);
+  EXPECT_EQ(slot_list_state.row_dim[1], 150);
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  EXPECT_EQ(slot_list_state.row_dim[0], 0);
+  save_slot_list.cursor_row = 1;
+  draw_save_system();
+  EXPECT_EQ(slot_list_state.row_dim[0], 10);
+  EXPECT_EQ(slot_list_state.row_dim[1], 140);
+  EXPECT_EQ(slot_list_state.row_dim[2], 150);
+}
+
 // Overwriting asks first; the first answer saves and leaves 30 frames later without a message,
 // the second keeps the old file and the screen.
 TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndLeftThirtyFramesLater) {

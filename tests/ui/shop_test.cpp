@@ -409,6 +409,22 @@ TEST_F(Shop, EquippedPiecesCountOnlyForPresentMembers) {
   for (RoleData& r : gmRoleData) r = RoleData{};
 }
 
+// The owned column: buying equipment counts the pieces worn by present members too; buying kind
+// 201 and selling count the bag only.
+TEST_F(Shop, TheOwnedColumnCountsWornPiecesOnlyWhenBuyingEquipment) {
+  add_item(&party_bag, sword, 2, 2);
+  add_item(&party_bag, herb, 3, 2);
+  gmRoleData[0].equip[0] = sword;
+  set_flag(flag_member_0);
+  open({sword}, false, 1);
+  EXPECT_EQ(shop_row_owned(shop, 0), 3) << "two in the bag, one worn";
+  open({herb}, false, 0);
+  EXPECT_EQ(shop_row_owned(shop, 0), 3);
+  open({}, true, 1);
+  EXPECT_EQ(shop_row_owned(shop, 0), 2) << "selling: the bag's pieces";
+  for (RoleData& r : gmRoleData) r = RoleData{};
+}
+
 TEST_F(Shop, TheComparisonShowsTheChangeFromThePieceWorn) {
   ItemData blade_item{}, sword_item{};
   ASSERT_TRUE(read_Item(blade, &blade_item));

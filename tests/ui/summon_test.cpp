@@ -164,6 +164,10 @@ TEST_F(Summon, ASummonTakesTheCostAndLocksItsEntry) {
   ASSERT_EQ(summon_state, summon_asking);
   // 確定要召喚嗎? %B確定./%B放棄.%Q
   EXPECT_EQ(box_text(), "\xBDT\xA9w\xADn\xA5l\xB3\xEA\xB6\xDC? %B\xBDT\xA9w./%B\xA9\xF1\xB1\xF3.%Q");
+  EXPECT_EQ(talkmsg_head()->target_x, 200);
+  EXPECT_EQ(talkmsg_head()->target_y, 200);
+  EXPECT_EQ(grp_input.mouse_x(), 412) << "the pointer waits on the question's first button";
+  EXPECT_EQ(grp_input.mouse_y(), 234);
   answer(0);
   EXPECT_EQ(summon_eggs, 2);
   EXPECT_EQ(get_item_num(&party_bag, summon_egg_object), 2);
@@ -244,6 +248,20 @@ TEST_F(Summon, TheMouseOverARowMovesTheCursorUnlessKeysLead) {
   summon_list.cursor_row = 2;
   input_summon();
   EXPECT_EQ(summon_list.cursor_row, 2) << "a mouse that stays put leaves the keys' row";
+}
+
+// The list's scroll bar stands at the panel's right edge (x 490 for the panel at 210, 100): a
+// click on its down arrow (y 375 up to 400) moves the cursor a row, a click left of it does not.
+TEST_F(Summon, TheScrollBarsDownArrowBesideThePanelMovesTheCursor) {
+  open_summon();
+  key_nav_mode = 1;  // the pointer does not hover a row
+  mouse_x = 480, mouse_y = 385;
+  press(key_mouse1);
+  EXPECT_EQ(summon_list.cursor_row, 0) << "left of the bar";
+  mouse_x = 500;
+  press(key_mouse1);
+  EXPECT_EQ(summon_list.cursor_row, 1);
+  key_nav_mode = 0;
 }
 
 }  // namespace

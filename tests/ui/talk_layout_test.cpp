@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -296,6 +298,20 @@ TEST_F(TalkLayout, OpenAnimationArrivesAndABoxAtItsTargetArrivesAtOnce) {
   }
   EXPECT_EQ(m.cur_x, 100);
   EXPECT_EQ(frames, 11) << "ten steps of 10, then the snap";
+
+  // The open animation grows the box at the same speed and snaps to its full size.
+  TalkMsg g;
+  g.cur_x = 0;
+  g.target_x = 100;
+  g.open_speed = 10;
+  g.flags = talk_constant_speed | talk_open_anim;
+  g.width = 100, g.height = 60;
+  g.cur_w = g.cur_h = 40;
+  animate_talk_box(&g);
+  EXPECT_FLOAT_EQ(g.cur_w, 40 + 10 * 60 / std::sqrt(60.0f * 60 + 20 * 20));
+  for (int i = 0; i < 20; ++i) animate_talk_box(&g);
+  EXPECT_EQ(g.cur_w, 100.0f);
+  EXPECT_EQ(g.cur_h, 60.0f);
 }
 
 // The sample's old woman asks her question in a talk's message box (at x 40, 560 wide; the talk

@@ -12,10 +12,13 @@
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/user_cfg.h"
 #include "data/map_role.h"
 #include "data/object_db.h"
+#include "core/log.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/temp_folder.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
 
@@ -43,7 +46,8 @@ class TalkBoxes : public ::testing::Test {
     now_ += 28;
     game_clock = now_;
     key_time_ += 100;  // apart enough that no press counts as a double press
-    for (KeyCode k : {key_enter, key_space, key_down, key_up})
+    for (KeyCode k : {key_enter, key_space, key_down, key_up, key_lctrl, key_rctrl, key_escape, key_mouse1,
+                      key_mouse2, KeyCode(key_joy_button1 + 1)})
       grp_input.update_key(key_time_, k, std::find(pressed.begin(), pressed.end(), k) != pressed.end());
     input_talkmsg();
     show_talkmsg();
@@ -71,6 +75,33 @@ TEST_F(TalkBoxes, AWaitingBoxClosesOnTheGoOnKeyAndSetsTheStateWord) {
     EXPECT_FALSE(gmMapRole[0].STATE & role_box_open);
   }
   clear_flag(flag_battle);
+}
+
+// The go-on keys: Space, Enter, the joystick's first button and the left button always; with the
+// developer keys of game.ini also either Ctrl, the joystick's second button, Escape and the right button.
+TEST_F(TalkBoxes, TheDeveloperKeysAddTheCancelKeysToTheGoOnKeys) {
+  const struct {
+    KeyCode key;
+    bool plain, developer;
+  } cases[] = {
+      {key_enter, true, true},   {key_mouse1, true, true},  {key_lctrl, false, true},
+      {key_rctrl, false, true},  {key_escape, false, true}, {key_mouse2, false, true},
+      {KeyCode(key_joy_button1 + 1), false, true},
+  };
+  for (const auto& c : cases) {
+    for (bool developer : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.key << (developer ? " developer" : ""));
+      developer ? set_flag(flag_developer_keys) : clear_flag(flag_developer_keys);
+      add_txt_msg(100, 100, 300, 100, 0, 0, "AB%Q", 0);
+      run_frame();
+      run_frame({c.key});
+      run_frame();
+      EXPECT_EQ(talkmsg_count(), (developer ? c.developer : c.plain) ? 0 : 1);
+      del_all_talkmsg();
+      run_frame();
+    }
+  }
+  clear_flag(flag_developer_keys);
 }
 
 TEST_F(TalkBoxes, WithoutTheNarratorRoleNoBoxIsAdded) {
@@ -197,6 +228,30 @@ TEST_F(TalkBoxes, AFoundObjectCodeShowsTheObjectsNameInTheBox) {
   add_txt_msg(100, 100, 300, 100, 0, 0, "A%T3.B%T+3.%Q", 0);
   ASSERT_EQ(talkmsg_count(), 1);
   EXPECT_STREQ(talkmsg_head()->text, "A\xbc" "CB\xbc" "C%Q");
+  close_item_data();
+}
+
+// A code of more than four characters is warned about and still read; up to four, silently.
+TEST_F(TalkBoxes, AnObjectCodeLongerThanFourCharactersIsReportedAndStillRead) {
+  const struct {
+    const char* text;
+    bool warned;
+  } cases[] = {{"%T0003.%Q", false}, {"%T+003.%Q", false}, {"%T00003.%Q", true}, {"%T+0003.%Q", true}};
+  std::vector<fixtures::ObjectRecord> objects(3);
+  objects[2].name("\xbc" "C");  // object 3
+  ASSERT_TRUE(install_item_data(fixtures::objdata_gll(objects)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    fixtures::TempFolder folder{true};
+    set_error_log_switch(1);
+    reset_debug_log(nullptr);
+    char text[512] = {};
+    std::strcpy(text, c.text);
+    put_item_names(text);
+    EXPECT_STREQ(text, "\xbc" "C%Q");
+    const std::string log = folder.read("debug.txt");
+    EXPECT_EQ(log.find("\xb8\xb9\xbdX\xa6r\xa6\xea\xa4\xd3\xaa\xf8") != std::string::npos, c.warned) << log;
+  }
   close_item_data();
 }
 

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -25,6 +29,7 @@ class TextButtons : public ::testing::Test {
     }
     key_nav_mode = 0;
     mouse_x = mouse_y = 0;
+    clear_flag(flag_wav_off);  // the sounds are counted
   }
   void TearDown() override {
     del_all_tbutton();
@@ -39,6 +44,8 @@ class TextButtons : public ::testing::Test {
     input_tbutton();
   }
   std::uint32_t now_ = 1000;
+  fixtures::TempFolder folder_{true};
+  menu_driver::SoundCounter sounds_{folder_.path(), {302, 304}};
 };
 
 TEST_F(TextButtons, KeysWalkAndConfirm) {
@@ -79,6 +86,25 @@ TEST_F(TextButtons, HoldingAKeyWalksAtTheMenuRateAndStopsAtTheLast) {
   }
 }
 
+// With room to walk: the held key moves on polls 1, 15, 20, 25, ..., with the cursor sound on each.
+TEST_F(TextButtons, AHeldKeyRepeatsOnTheMenuRate) {
+  for (int i = 3; i < 12; ++i) {
+    TextButton b;
+    b.left = 600, b.right = 610, b.top = 10 * i, b.bottom = b.top + 10;
+    add_tbutton(&b);
+  }
+  poll({});
+  std::vector<int> seen;
+  for (int i = 0; i < 26; ++i) {
+    poll({key_down});
+    seen.push_back(tbutton_choice);
+  }
+  std::vector<int> expected(26, 1);
+  for (int i = 14; i < 26; ++i) expected[i] = i < 19 ? 2 : i < 24 ? 3 : 4;
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(sounds_.played(302), 4) << "the cursor sound on every step";
+}
+
 TEST_F(TextButtons, CancelIsRefusedUnlessAllowed) {
   struct Case {
     int allowed;
@@ -91,7 +117,9 @@ TEST_F(TextButtons, CancelIsRefusedUnlessAllowed) {
     tbutton_choice = 2;
     poll({});
     poll({});
+    sounds_.reset();
     poll({key_escape});
+    EXPECT_EQ(sounds_.played(304), 1) << "the back sound, allowed or not";
     EXPECT_EQ(tbutton_confirmed, c.confirmed);
     int choice = 7;
     EXPECT_EQ(get_tbutton(&choice), c.confirmed);

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/flags.h"
+#include "core/game_flags.h"
+#include "core/game_mode.h"
 #include "field/map_file.h"
+#include "tests/g3d/screen_device.h"
 #include "ui/paragraph.h"
 #include "ui/screen_extras.h"
 #include "ui/screen_fade.h"
@@ -228,6 +232,37 @@ TEST(Paragraph, LinesBreakAtCodesAndWidth) {
   EXPECT_EQ(runs[1].colour_index, 5);
   EXPECT_EQ(runs[2].line, 1);
   EXPECT_EQ(runs[2].column, 0);
+}
+
+// The loading screen shows only while a map change loads, in the field's modes: not on the
+// title, in a battle or in the base camp, and not while game flag 15 hides it.
+TEST(LoadingBar, ShowsOnlyWhileAMapLoadsOutsideTheTitleBattleAndBaseCamp) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  const struct {
+    int mode;
+    int loading;
+    bool hidden;
+    bool shown;
+  } cases[] = {
+      {mode_field, 1, false, true},       {mode_world_map, 1, false, true}, {mode_field, 0, false, false},
+      {mode_field, 1, true, false},       {mode_title, 1, false, false},    {mode_battle, 1, false, false},
+      {mode_base_camp, 1, false, false},
+  };
+  const int mode_before = GameMode;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.loading << " " << c.hidden);
+    GameMode = c.mode;
+    map_load_in_progress = c.loading;
+    c.hidden ? set_flag(flag_loading_bar_hidden) : clear_flag(flag_loading_bar_hidden);
+    screen.clear(backdrop);
+    draw_loading_bar(5);
+    EXPECT_EQ(screen.count_other_than(backdrop, 200, 430, 483, 444) > 0, c.shown) << "the bar's black track";
+  }
+  clear_flag(flag_loading_bar_hidden);
+  map_load_in_progress = 0;
+  GameMode = mode_before;
 }
 
 }  // namespace

@@ -206,15 +206,8 @@ void input_member_choice() {
 
 // ---- Drawing ---------------------------------------------------------------------------------
 
-int row_colour(const ArtsRow& r) {
-  if (is_header(r.node)) return 26;
-  if (!menu_castable(r.node->item)) return 27;
-  const int slot = menu_party[r.member];
-  return can_cast(slot, r.node->item) && !is_knocked_out(slot) ? 20 : 21;
-}
-
 void draw_row(const ArtsRow& r, int x, int y) {
-  const int colour = row_colour(r);
+  const int colour = arts_row_colour(r);
   if (is_header(r.node)) {
     char name[max_name_bytes + 1];
     arts_header_name(r.node, menu_party[r.member], name);
@@ -229,7 +222,7 @@ void draw_row(const ArtsRow& r, int x, int y) {
 void draw_cursor_row(const ArtsRow& r, int x, int y, int cx, int cy) {
   draw_row(r, x + 19, y + 9 + 30 * arts_cursor_row);
   const ItemData& art = r.node->item;
-  const int colour = row_colour(r);
+  const int colour = arts_row_colour(r);
   draw_fmt(font_16, cx + 30, cy + 10, colour, "   %3d", int(std::int16_t(art.mp_cost)));
   draw_fmt(font_16, cx + 30, cy + 40, colour, "   %3d", int(std::int16_t(art.sp_cost)));
   draw_fmt(font_16, cx + 30, cy + 70, colour, "   %3d", int(art.rage_cost));
@@ -345,6 +338,13 @@ void cast_field_art() {
     leave_for_world_map();
     arts_state = arts_closed;
   }
+}
+
+int arts_row_colour(const ArtsRow& r) {
+  if (is_header(r.node)) return 26;
+  if (!menu_castable(r.node->item)) return 27;
+  const int slot = menu_party[r.member];
+  return can_cast(slot, r.node->item) && !is_knocked_out(slot) ? 20 : 21;
 }
 
 ArtsRow arts_row_at(int row) {

@@ -55,6 +55,9 @@ struct ArtsRow {
   int member = -1;
 };
 ArtsRow arts_row_at(int row);
+// The text colour of a row: 26 a member's header, 27 an art not cast from the menu, 20 one the
+// member may cast now, 21 one it cannot pay or while it is knocked out.
+int arts_row_colour(const ArtsRow& row);
 // Renews the members' row counts and the total for the current tab.
 void count_arts_rows();
 // What the draw step renews each frame: the caster from the cursor row and the choice when the

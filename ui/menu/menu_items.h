@@ -41,6 +41,9 @@ void input_item_page();
 void update_item_page();
 void draw_item_page(int x, int y);
 
+// The colour of a row's name: 20 an item the page can use, 21 one it cannot; a story item (type
+// 205) 33, or 20 when it has a talk or is the placement item.
+int item_row_colour(const ItemNode& node);
 // The node under the cursor row of the current tab, or null.
 ItemNode* selected_item_node();
 // Effect 1020 on the status card of menu_party[index], with its sound.

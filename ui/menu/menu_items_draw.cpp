@@ -32,12 +32,6 @@ constexpr const char* discard_text = "\xa5\xe1\xb1\xf3";
 constexpr const char* idle_text = "  \xb6\xa2\xb8m\xa4\xa4";
 constexpr const char* in_use_text = "  \xa8\xcf\xa5\xce\xa4\xa4";
 
-int row_name_colour(const ItemNode& node) {
-  if (node.item.kind == object_type_story)
-    return node.object == object_placement_item || item_talk_number(node.item) != 0 ? usable_colour : story_colour;
-  return item_is_usable(node.item) ? usable_colour : name_colour;
-}
-
 void draw_member_choice() {
   for (int i = 0; i < menu_party_count; ++i) {
     menu_card_tweens[i].update();
@@ -64,7 +58,7 @@ void draw_rows(int x, int y, int info_x, int info_y) {
     if (!node) break;
     const bool cursor = i == item_list.cursor_row;
     const int d = cursor ? 1 : 0, ry = y + 40 + 30 * i;
-    draw_text_at(font_20, x + 20 - d, ry - d, node->item.NAME, text_colours[row_name_colour(*node)], GLYPH_BOLD_SHADOW);
+    draw_text_at(font_20, x + 20 - d, ry - d, node->item.NAME, text_colours[item_row_colour(*node)], GLYPH_BOLD_SHADOW);
     std::snprintf(number, sizeof number, "%2d", key == item_key_new ? node->new_count : node->count);
     draw_text_at(font_20, x + 200 - d, ry - d, number, text_colours[number_colour], GLYPH_BOLD_SHADOW);
     if (!cursor) continue;
@@ -102,6 +96,12 @@ void draw_placement_list() {
 }
 
 }  // namespace
+
+int item_row_colour(const ItemNode& node) {
+  if (node.item.kind == object_type_story)
+    return node.object == object_placement_item || item_talk_number(node.item) != 0 ? usable_colour : story_colour;
+  return item_is_usable(node.item) ? usable_colour : name_colour;
+}
 
 void draw_item_page(int, int) {
   if (menu_page != menu_page_items) return;

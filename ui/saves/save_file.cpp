@@ -344,22 +344,6 @@ void settle_controlled_role() {
   }
 }
 
-// The point, angles and distances of the settings' words 40-68.
-void camera_takes_goals(Camera& cam, const FieldCameraState& c) {
-  cam.set_point(c.target_point[0], c.target_point[1], c.target_point[2]);
-  cam.set_angles(c.target_angles[0], c.target_angles[1], c.target_angles[2]);
-  cam.set_look_distance(c.look_distance);
-  cam.set_distance(c.distance);
-}
-
-// The point, angles and distances of the settings' words 96-124.
-void camera_takes_current(Camera& cam, const FieldCameraState& c) {
-  cam.set_point(c.current_point[0], c.current_point[1], c.current_point[2]);
-  cam.set_angles(c.current_angles[0], c.current_angles[1], c.current_angles[2]);
-  cam.set_look_distance(c.current_look_distance);
-  cam.set_distance(c.current_distance);
-}
-
 void apply_camera(const SaveHeader& h) {
   const FieldCameraState& c = field_camera_state;
   Camera& cam = field_camera;

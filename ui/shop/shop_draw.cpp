@@ -75,11 +75,6 @@ void draw_tabs() {
   }
 }
 
-int owned_shown(int row, const ItemData& item) {
-  int owned = shop_row_held(shop, row);
-  if (!shop.selling && item.kind != shop_kind_consumable) owned += count_equipped(item.object_id);
-  return owned;
-}
 
 void draw_cursor_row(int y, const ItemData& item) {
   if (shop.flash == shop_flash_minus) draw_act(shop_act, qq_minus_lit, 360, y - 5, 0);
@@ -105,7 +100,7 @@ void draw_rows() {
     text(font_20, 300, y, line, name_colour, GLYPH_BOLD_SHADOW);
     std::snprintf(line, sizeof line, "%2d", int(shop.quantity[std::size_t(row)]));
     text(font_20, 405, y, line, name_colour, GLYPH_BOLD_SHADOW);
-    std::snprintf(line, sizeof line, "%2d", owned_shown(row, *item));
+    std::snprintf(line, sizeof line, "%2d", shop_row_owned(shop, row));
     text(font_20, 445, y, line, info_colour, GLYPH_BOLD_SHADOW);
     draw_act(shop_act, qq_minus, 360, y - 5, 0);
     draw_act(shop_act, qq_plus, 370, y - 5, 0);

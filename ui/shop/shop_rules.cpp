@@ -88,6 +88,14 @@ int shop_row_held(const ShopState& s, int row) {
   return item ? get_item_num(&party_bag, item->object_id) : 0;
 }
 
+int shop_row_owned(const ShopState& s, int row) {
+  const ItemData* item = shop_row_item(s, row);
+  if (!item) return 0;
+  int owned = shop_row_held(s, row);
+  if (!s.selling && item->kind != shop_kind_consumable) owned += count_equipped(item->object_id);
+  return owned;
+}
+
 int shop_unit_price(std::int32_t price, bool selling) { return selling ? price / 2 : price; }
 
 int shop_sum_total(const ShopState& s) {

@@ -68,6 +68,9 @@ int shop_count_rows(ShopState& s);
 const ItemData* shop_row_item(const ShopState& s, int row);
 // Pieces the party has of a row's object: the bag's count and new count.
 int shop_row_held(const ShopState& s, int row);
+// The "owned" column of a row: the pieces held, and, when buying anything but kind 201, the pieces
+// the present members wear.
+int shop_row_owned(const ShopState& s, int row);
 // The price of one piece: the sale price is half, cut per piece.
 int shop_unit_price(std::int32_t price, bool selling);
 // The sum over the rows of quantity x unit price.

@@ -15,10 +15,10 @@
 #include "data/map_role.h"
 #include "data/maps_init.h"
 #include "data/maps_music.h"
-#include "data/music_state.h"
 #include "data/party.h"
 #include "field/debug_overlay.h"
 #include "field/field_camera_state.h"
+#include "field/map_change.h"
 #include "field/scene_anim.h"
 #include "g3d/act_draw.h"
 #include "g3d/effects/effect_manager.h"
@@ -26,7 +26,6 @@
 #include "g3d/wld_loader.h"
 #include "script/talk_queue.h"
 #include "script/talk_timer.h"
-#include "sound/music_director.h"
 #include "sound/sfx_bank.h"
 #include "ui/cursor.h"
 #include "ui/menu/menu_input.h"
@@ -48,8 +47,6 @@ ActInstance title_instance;
 namespace {
 
 constexpr std::uint16_t title_music_map = 1;
-constexpr int music_mode_map = 1;
-constexpr int music_fade_frames = 15;
 
 // The camera looks at the title from just above the ground.
 constexpr float title_distance = 910;
@@ -91,13 +88,7 @@ void aim_title_camera() {
 }
 
 void start_title_music() {
-  if (read_music_id(title_music_map) != 1) return;
-  for (int slot = 0; slot < 2; ++slot) {
-    char name[music_name_size];
-    if (read_maps_music(name, sizeof name, music_ids[slot]))
-      play_music(name, music_ids[slot], slot, music_params[slot], music_mode_map);
-  }
-  switch_music(music_mode_map, music_params[0], music_fade_frames);
+  if (read_music_id(title_music_map) == 1) start_music_slots(MissingMusic::kept);
 }
 
 void queue_title_talk(std::uint16_t talk) {
