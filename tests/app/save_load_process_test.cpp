@@ -99,6 +99,33 @@ TEST(SaveLoadProcess, ANewGameSavedInSlotZeroLoadsBackOntoTheMountainPath) {
   EXPECT_EQ(test_support::compare_with_reference("load_path_saved_spot", shown(dir, "shots2", 159)), "");
 }
 
+// The pixels of a screen rectangle that differ between two rows' places, rows_apart rows apart.
+int rows_differ(const test_support::Frame565& f, int x0, int y0, int w, int h, int rows_apart) {
+  constexpr int row_pitch = 130;
+  int differ = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      differ += f.pixels[std::size_t(y * f.width + x)] != f.pixels[std::size_t((y + rows_apart * row_pitch) * f.width + x)];
+  return differ;
+}
+
+// A slot file that is there but does not read (random bytes, an empty file) shows that it is
+// damaged in its row, where an empty slot shows only its number; Enter on it loads nothing.
+TEST(SaveLoadProcess, ADamagedSlotShowsItsStateOnTheLoadScreen) {
+  fixtures::TempFolder dir;
+  ASSERT_TRUE(fixtures::write_sample_game(dir.path()));
+  dir.write("Save/00.sav", std::string(300, '\x7F'));
+  dir.write("Save/01.sav", "");
+  ASSERT_EQ(run_script(dir, "title_load.txt", "shots"), 0) << dir.read("qorv.out");
+  const test_support::Frame565 screen = shown(dir, "shots", 99);
+  ASSERT_EQ(screen.width, 640);
+  // Rows 1 (damaged) and 2 (empty) are both dimmed: only the label of row 1 tells them apart.
+  constexpr int label_x = 240, label_y = 40 + 130 + 40, label_w = 120, label_h = 30;
+  EXPECT_GT(rows_differ(screen, label_x, label_y, label_w, label_h, 1), 50) << "the damaged row is marked";
+  EXPECT_EQ(rows_differ(screen, 130, label_y - 30, 480, 20, 1), 0) << "the rows are alike above the label";
+  EXPECT_EQ(dir.read("debug.txt").find("load_map["), std::string::npos) << "nothing was loaded";
+}
+
 // The share of the screen's pixels that are black.
 double black_share(const test_support::Frame565& f) {
   if (f.pixels.empty()) return 1.0;

@@ -19,6 +19,8 @@
 #include "core/key_mapping.h"
 #include "data/item_list.h"
 #include "data/maps_db.h"
+#include "script/talk_interpreter.h"
+#include "script/talk_queue.h"
 #include "tests/base/base_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "ui/talk_msg.h"
@@ -306,6 +308,18 @@ TEST_F(Production, ACancelKeyClosesANoticeAsTheConfirmKeysDo) {
     EXPECT_EQ(bag(sword), 1);
     del_item(&party_bag, sword, 1);
   }
+  // A talk's page (the weapons workshop's tutorial runs in the base camp) goes on with the
+  // confirm keys alone, as a talk's pages do everywhere.
+  MapRole tutorial{};
+  tutorial.RoleID = narrator_role;
+  tutorial.TALK = 74;
+  ASSERT_EQ(add_talks_proc(&tutorial), 1);
+  add_txt_msg(224, 196, 210, 64, 0, 0, "page%Q", 2);
+  type_out();
+  press_into(input_base_camp, key_escape);
+  show_talkmsg();
+  EXPECT_EQ(boxes().size(), 1u) << "Escape does not turn a talk's page";
+  clear_talks_proc();
 }
 
 TEST_F(Production, AListOfMoreThanAHundredRowsAndAnEmptyRowUnderTheCursor) {

@@ -146,6 +146,11 @@ TEST(GameIniReport, BrokenLinesUnknownNamesAndNonsenseValuesAreNamedInTheLog) {
       {"nonsense values", "[screen]\r\nwindow=yes\r\n[SOUND]\r\nmusic_off=7\r\nwav_off=1x\r\n",
        {"game.ini [screen] window=yes: read as off", "game.ini [SOUND] music_off=7: read as off",
         "game.ini [SOUND] wav_off=1x: read as on"}},
+      {"ten broken lines: eight named, then their count",
+       "x1\r\nx2\r\nx3\r\nx4\r\nx5\r\nx6\r\nx7\r\nx8\r\nx9\r\nx10\r\n",
+       {"game.ini line 1 ignored: x1", "game.ini line 2 ignored: x2", "game.ini line 3 ignored: x3",
+        "game.ini line 4 ignored: x4", "game.ini line 5 ignored: x5", "game.ini line 6 ignored: x6",
+        "game.ini line 7 ignored: x7", "game.ini line 8 ignored: x8", "game.ini: 2 more lines ignored"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

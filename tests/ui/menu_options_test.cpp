@@ -22,6 +22,7 @@
 #include "ui/menu/menu_system.h"
 #include "ui/menu/menu_system_page.h"
 #include "ui/menu/options_panel.h"
+#include "ui/saves/save_load.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
 
@@ -211,6 +212,21 @@ TEST_F(OptionsPage, TheEnterHeldFromTheMenuBarRunsNoCommandAFreshPressDoes) {
   ASSERT_EQ(system_tab, system_tab_options);
   press(key_enter);
   EXPECT_EQ(system_state, system_state_options);
+}
+
+// A quick second tap of Enter (released, then down again a frame later: a double press to the
+// key table) is a fresh press as well: it runs the page's command.
+TEST_F(OptionsPage, AQuickSecondTapOfEnterRunsTheCommand) {
+  ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+  step();
+  press(key_down);
+  press(key_up);  // wraps to the system entry
+  step({key_enter});
+  ASSERT_EQ(menu_page, menu_page_system);
+  step();
+  step({key_enter});
+  EXPECT_EQ(GameMode, mode_save) << "the save screen";
+  call_save_system(MODE_LEAVE, 0, 0);
 }
 
 TEST_F(OptionsPage, TheQuitQuestionWritesUserCfgForEveryAnswer) {

@@ -435,6 +435,20 @@ TEST_F(SlotScreens, ADamagedSlotIsMarkedAndItsLoadIsRefusedWithAMessage) {
   std::strcpy(load_screen.slot_name, "00.sav");
   update_load_system();
   EXPECT_EQ(talkmsg_count(), 0);
+  call_load_system(MODE_LEAVE, 0, 0);
+  // A file whose heading reads but whose rest is cut shows as a save; its load is refused with
+  // the same message.
+  Bytes heading_only = kit::save_image(kit::SaveKit{});
+  heading_only.resize(save_header_size + 16);
+  dir.write("Save/00.sav", as_string(kit::save_slot_file(heading_only)));
+  call_load_system(MODE_ENTER, 0, 0);
+  EXPECT_EQ(save_summaries[0].valid, 1);
+  save_slot_list.cursor_row = 0;
+  load_screen.load_request = 1;
+  std::strcpy(load_screen.slot_name, "00.sav");
+  update_load_system();
+  EXPECT_EQ(GameMode, mode_load);
+  EXPECT_EQ(message_text(), damaged_message);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ class TextButtons : public ::testing::Test {
   // One poll: the keys listed are down, every other key of the buttons up.
   void poll(std::initializer_list<KeyCode> down) {
     now_ += 100;  // apart enough that no press counts as a double press
-    for (KeyCode k : {key_up, key_down, key_right, key_enter, key_escape, key_mouse1, key_mouse2})
+    for (KeyCode k : {key_up, key_down, key_left, key_right, key_enter, key_escape, key_mouse1, key_mouse2})
       grp_input.update_key(now_, k, std::find(down.begin(), down.end(), k) != down.end());
     input_tbutton();
   }
@@ -69,20 +69,24 @@ TEST_F(TextButtons, KeysWalkAndConfirm) {
 // A tap of a few frames moves one answer, as in the menus: the fast rate (a second step at the
 // sixth frame) made the middle of three answers unreachable for a player's ordinary tap.
 TEST_F(TextButtons, HoldingAKeyWalksAtTheMenuRateAndStopsAtTheLast) {
-  for (KeyCode k : {key_down, key_right}) {
-    SCOPED_TRACE(k);
-    tbutton_choice = 0;
+  const struct {
+    KeyCode key;
+    int from, step;  // the highlight it starts on; +1 forward, -1 back
+  } cases[] = {{key_down, 0, 1}, {key_right, 0, 1}, {key_up, 2, -1}, {key_left, 2, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    tbutton_choice = c.from;
     poll({});
     std::vector<int> seen;
     for (int i = 0; i < 25; ++i) {
-      poll({k});
+      poll({c.key});
       seen.push_back(tbutton_choice);
     }
-    EXPECT_EQ(seen[0], 1) << "the press moves at once";
-    EXPECT_EQ(seen[5], 1) << "a six-frame tap is one step";
-    EXPECT_EQ(seen[13], 1);
-    EXPECT_EQ(seen[14], 2) << "held on, the highlight walks from the fifteenth frame";
-    EXPECT_EQ(seen.back(), 2) << "and stops at the last button";
+    EXPECT_EQ(seen[0], c.from + c.step) << "the press moves at once";
+    EXPECT_EQ(seen[5], c.from + c.step) << "a six-frame tap is one step";
+    EXPECT_EQ(seen[13], c.from + c.step);
+    EXPECT_EQ(seen[14], c.from + 2 * c.step) << "held on, the highlight walks from the fifteenth frame";
+    EXPECT_EQ(seen.back(), c.from + 2 * c.step) << "and stops at the end of the row";
   }
 }
 

@@ -15,11 +15,12 @@ constexpr const char damaged_message[] =
 constexpr int message_x = 320, message_top = 135;  // below the row's label
 constexpr std::uint32_t message_duration = 200;  // units of 10 ms
 
-// A damaged slot says so over its row; an empty one (or a refused older version) only sounds the
-// refusal.
+// A damaged slot says so over its row, and so does one whose heading read but whose rest did not
+// load; an empty one (or a refused older version) only sounds the refusal.
 void refuse_load() {
   play_sfx(sfx_refuse, 1);
-  if (!save_summaries[save_slot_list.cursor_row].damaged) return;
+  const SaveSummary& row = save_summaries[save_slot_list.cursor_row];
+  if (!row.damaged && !row.valid) return;
   del_all_talkmsg();
   add_time_msg(message_x, save_slot_list.cursor_row * save_row_pitch + message_top, 0, message_duration,
                damaged_message, 0);
