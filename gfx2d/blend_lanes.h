@@ -263,11 +263,21 @@ __attribute__((target("avx2"))) inline void pair_run16(const F& f, std::uint16_t
 
 // A run of 16 to 64 pixels as four blocks of 16 lanes, at min(16 k, n - 16), all worked from the
 // target as it was before the run: blocks that overlap give the pixels they share the same value,
-// and the run's length costs no branch.
+// and the run's length costs no branch. A copy, which reads nothing of the target and is bound by
+// its stores, drew faster storing two blocks where two cover the run.
 template <bool Mirror, class P, class F>
 inline void four_blocks(const F& f, std::uint16_t* d, const std::uint8_t* s, int n) {
   using B = Block<Mirror, P>;
-  const int last = n - 16, o1 = last < 16 ? last : 16, o2 = last < 32 ? last : 32;
+  const int last = n - 16;
+  if constexpr (std::is_same_v<F, SourcePixels>) {
+    if (n <= 32) {
+      const P r0 = B::source(s, 0), r1 = B::source(s, last);
+      store_lanes(B::target(d, 0), r0);
+      store_lanes(B::target(d, last), r1);
+      return;
+    }
+  }
+  const int o1 = last < 16 ? last : 16, o2 = last < 32 ? last : 32;
   const P r0 = B::blend(f, d, s, 0), r1 = B::blend(f, d, s, o1), r2 = B::blend(f, d, s, o2),
           r3 = B::blend(f, d, s, last);
   store_lanes(B::target(d, 0), r0);

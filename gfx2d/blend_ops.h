@@ -260,22 +260,29 @@ struct InPlaceOffsets {
 
 #if QORV_WIDE_LANES
   // v's channels moved, red and blue (rb) and green (gr) apart; bits outside the fields are 0.
+  // Uncapped, a channel moved up is not held at 31 (its field may hold more, or be saturated):
+  // enough for a sum that is held at 31 afterwards, since a channel has only one of up and down.
+  template <bool Capped>
   __attribute__((target("avx2"))) void moved(Pixels16 v, __m256i& rb_out, __m256i& g_out) const {
     const __m256i x = __m256i(v), mrb = _mm256_set1_epi16(short(rb)), mg = _mm256_set1_epi16(short(g));
-    rb_out = _mm256_subs_epu8(_mm256_min_epu8(_mm256_adds_epu8(_mm256_and_si256(x, mrb), _mm256_set1_epi16(short(rb_up))), mrb),
-                              _mm256_set1_epi16(short(rb_down)));
-    g_out = _mm256_subs_epu16(_mm256_min_epu16(_mm256_adds_epu16(_mm256_and_si256(x, mg), _mm256_set1_epi16(short(g_up))), mg),
-                              _mm256_set1_epi16(short(g_down)));
+    rb_out = _mm256_adds_epu8(_mm256_and_si256(x, mrb), _mm256_set1_epi16(short(rb_up)));
+    g_out = _mm256_adds_epu16(_mm256_and_si256(x, mg), _mm256_set1_epi16(short(g_up)));
+    if constexpr (Capped) {
+      rb_out = _mm256_min_epu8(rb_out, mrb);
+      g_out = _mm256_min_epu16(g_out, mg);
+    }
+    rb_out = _mm256_subs_epu8(rb_out, _mm256_set1_epi16(short(rb_down)));
+    g_out = _mm256_subs_epu16(g_out, _mm256_set1_epi16(short(g_down)));
   }
   __attribute__((target("avx2"))) Pixels16 moved(Pixels16 v) const {
     __m256i r, gr;
-    moved(v, r, gr);
+    moved<true>(v, r, gr);
     return Pixels16(_mm256_or_si256(r, gr));
   }
   // d's channels plus s's moved ones, each held at 31.
   __attribute__((target("avx2"))) Pixels16 added(Pixels16 s, Pixels16 d) const {
     __m256i r, gr;
-    moved(s, r, gr);
+    moved<false>(s, r, gr);
     const __m256i x = __m256i(d), mrb = _mm256_set1_epi16(short(rb)), mg = _mm256_set1_epi16(short(g));
     r = _mm256_min_epu8(_mm256_adds_epu8(_mm256_and_si256(x, mrb), r), mrb);
     gr = _mm256_min_epu16(_mm256_adds_epu16(_mm256_and_si256(x, mg), gr), mg);
