@@ -7,17 +7,6 @@
 #include "platform/raster/span_lanes.h"
 #include "platform/raster/span_segment.h"
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__OPTIMIZE__)
-// The segments' steps in AVX vectors, built for AVX2: only the AVX2 loops reach them.
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#include "platform/raster/span_steps8.h"
-#pragma GCC pop_options
-#define QORV_AVX2_STEPS 1
-#else
-#define QORV_AVX2_STEPS 0
-#endif
-
 namespace platform::raster {
 namespace {
 
@@ -130,8 +119,7 @@ inline void four_pixels(const PipelineState& p, std::uint16_t* dst, float* zb, i
   }
 }
 
-// Vector: the four-pixel groups; Avx2: the segments' steps worked eight attributes at once.
-template <TexMode T, bool Fog, BlendKind B, bool ZWrite, bool Vector = false, bool Avx2 = false>
+template <TexMode T, bool Fog, BlendKind B, bool ZWrite, bool Vector = false>
 void span(const PipelineState& p, const Plane& pl, int y, int xl, int xr) {
   const float oy = float(y) - pl.oy;
   std::uint16_t* dst = p.target + y * p.pitch;
@@ -143,12 +131,7 @@ void span(const PipelineState& p, const Plane& pl, int y, int xl, int xr) {
     const int n = xr - x0 + 1 < seg ? xr - x0 + 1 : seg;
     const int x1 = x0 + n - 1;
     Steps st;
-#if QORV_AVX2_STEPS
-    if constexpr (Avx2)
-      segment_steps8<T, Fog>(p, pl, oy, x0, x1, st);
-    else
-#endif
-      segment_steps<T, Fog>(p, pl, oy, x0, x1, st);
+    segment_steps<T, Fog>(p, pl, oy, x0, x1, st);
     std::int32_t u = st.u, du = st.du, v = st.v, dv = st.dv, f = st.f, df = st.df;
     std::int32_t c[4] = {st.c[0], st.c[1], st.c[2], st.c[3]}, dc[4] = {st.dc[0], st.dc[1], st.dc[2], st.dc[3]};
     int x = x0;
@@ -208,7 +191,7 @@ void span(const PipelineState& p, const Plane& pl, int y, int xl, int xr) {
 template <TexMode T, bool Fog, BlendKind B, bool ZWrite>
 __attribute__((target("avx2"), flatten)) void span_avx2(const PipelineState& p, const Plane& pl, int y, int xl,
                                                         int xr) {
-  span<T, Fog, B, ZWrite, true, true>(p, pl, y, xl, xr);
+  span<T, Fog, B, ZWrite, true>(p, pl, y, xl, xr);
 }
 
 bool avx2_present() { return __builtin_cpu_supports("avx2"); }
