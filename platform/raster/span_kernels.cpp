@@ -120,6 +120,14 @@ inline void four_pixels(const PipelineState& p, std::uint16_t* dst, float* zb, i
     out = lanes::pack565({lanes::blend_channel<B>(col.r, alpha, d.r), lanes::blend_channel<B>(col.g, alpha, d.g),
                    lanes::blend_channel<B>(col.b, alpha, d.b)});
   }
+  // Where every lane passes, as mostly, the four pixels go as one store, with no test per lane.
+  if (pass[0] & pass[1] & pass[2] & pass[3]) {
+    using U16x4 = std::uint16_t __attribute__((vector_size(8)));
+    const U16x4 packed = __builtin_convertvector(out, U16x4);
+    __builtin_memcpy(dst + x, &packed, sizeof packed);
+    if (ZWrite) __builtin_memcpy(zb + x, &z, sizeof z);
+    return;
+  }
   for (int j = 0; j < 4; ++j) {
     if (!pass[j]) continue;
     dst[x + j] = std::uint16_t(out[j]);
