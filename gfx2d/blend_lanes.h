@@ -264,7 +264,7 @@ __attribute__((target("avx2"))) inline void pair_run16(const F& f, std::uint16_t
 // A run of 16 to 64 pixels as four blocks of 16 lanes, at min(16 k, n - 16), all worked from the
 // target as it was before the run: blocks that overlap give the pixels they share the same value,
 // and the run's length costs no branch. A copy, which reads nothing of the target and is bound by
-// its stores, drew faster storing two blocks where two cover the run.
+// its stores, drew faster storing only as many blocks as cover the run.
 template <bool Mirror, class P, class F>
 inline void four_blocks(const F& f, std::uint16_t* d, const std::uint8_t* s, int n) {
   using B = Block<Mirror, P>;
@@ -274,6 +274,13 @@ inline void four_blocks(const F& f, std::uint16_t* d, const std::uint8_t* s, int
       const P r0 = B::source(s, 0), r1 = B::source(s, last);
       store_lanes(B::target(d, 0), r0);
       store_lanes(B::target(d, last), r1);
+      return;
+    }
+    if (n <= 48) {
+      const P r0 = B::source(s, 0), r1 = B::source(s, 16), r2 = B::source(s, last);
+      store_lanes(B::target(d, 0), r0);
+      store_lanes(B::target(d, 16), r1);
+      store_lanes(B::target(d, last), r2);
       return;
     }
   }
