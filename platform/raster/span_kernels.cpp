@@ -39,8 +39,11 @@ inline lanes::Rgb4 linear_texels(const PipelineState& p, lanes::I4 su, lanes::I4
   const I4 i00 = y0 + x0, i10 = y1 + x0;
   U4 top_pair, bottom_pair;
   for (int j = 0; j < 4; ++j) {
-    __builtin_memcpy(&top_pair[j], p.texels + i00[j], 4);
-    __builtin_memcpy(&bottom_pair[j], p.texels + i10[j], 4);
+    std::uint32_t top, bottom;
+    __builtin_memcpy(&top, p.texels + i00[j], 4);
+    __builtin_memcpy(&bottom, p.texels + i10[j], 4);
+    top_pair[j] = top;
+    bottom_pair[j] = bottom;
   }
   const I4 wrapped = x0 == p.tex_width - 1;
   if (wrapped[0] | wrapped[1] | wrapped[2] | wrapped[3])
