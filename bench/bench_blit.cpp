@@ -1,7 +1,8 @@
 // Blits and present against memcpy of the same bytes: a screenful of 64 x 96 character
 // sprites drawn in RLE mode 0 and as raw keyless copies, the same two copies of one picture as
 // large as the screen (every row one opaque run of 640 pixels: the copy on long rows), and the
-// present of one frame on the headless backend.
+// present of one frame on the headless backend. Each blit is measured in the widest lanes and in
+// AVX2's (the ratios ending "_avx2_vs_memcpy").
 #include "bench/ratio.h"
 #include "bench/sprite_screen.h"
 #include "gfx2d/cddraw.h"
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,7 +34,8 @@ void prepare_blitter() {
 void BM_memcpy_screen(benchmark::State& state) { bench::memcpy_screen(state); }
 BENCHMARK(BM_memcpy_screen);
 
-void BM_blit_rle0_screen(benchmark::State& state) {
+void BM_blit_rle0_screen(benchmark::State& state, int lanes) {
+  const bench::LaneLimit limit(lanes);
   prepare_blitter();
   auto sprites = bench::character_sprites();
   Screen screen;
@@ -40,9 +43,9 @@ void BM_blit_rle0_screen(benchmark::State& state) {
     bench::draw_screenful(screen, 0, 0, [&](std::size_t i) { sprite_blitter.blit_source = sprites[i].data(); });
   state.SetItemsProcessed(state.iterations() * screen_w * screen_h);
 }
-BENCHMARK(BM_blit_rle0_screen);
 
-void BM_blit_raw_screen(benchmark::State& state) {
+void BM_blit_raw_screen(benchmark::State& state, int lanes) {
+  const bench::LaneLimit limit(lanes);
   prepare_blitter();
   std::vector<std::vector<std::uint16_t>> sprites;
   for (std::uint32_t i = 0; i < 50; ++i) sprites.push_back(character(i + 1));
@@ -53,7 +56,6 @@ void BM_blit_raw_screen(benchmark::State& state) {
     });
   state.SetItemsProcessed(state.iterations() * screen_w * screen_h);
 }
-BENCHMARK(BM_blit_raw_screen);
 
 // A screen-sized picture of opaque pixels, none of them a key colour.
 std::vector<std::uint16_t> opaque_screen_pixels() {
@@ -70,7 +72,8 @@ void draw_whole_screen(Screen& screen) {
   benchmark::ClobberMemory();
 }
 
-void BM_blit_rle0_long_rows(benchmark::State& state) {
+void BM_blit_rle0_long_rows(benchmark::State& state, int lanes) {
+  const bench::LaneLimit limit(lanes);
   prepare_blitter();
   auto pixels = opaque_screen_pixels();
   rgb555_to_screen(pixels.data(), int(pixels.size()));
@@ -82,9 +85,9 @@ void BM_blit_rle0_long_rows(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * screen_w * screen_h);
 }
-BENCHMARK(BM_blit_rle0_long_rows);
 
-void BM_blit_raw_long_rows(benchmark::State& state) {
+void BM_blit_raw_long_rows(benchmark::State& state, int lanes) {
+  const bench::LaneLimit limit(lanes);
   prepare_blitter();
   const auto pixels = opaque_screen_pixels();
   Screen screen;
@@ -94,7 +97,28 @@ void BM_blit_raw_long_rows(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * screen_w * screen_h);
 }
-BENCHMARK(BM_blit_raw_long_rows);
+
+// Each blit in every lane width, with its ratio against memcpy.
+bool register_blits() {
+  const struct {
+    const char* figure;
+    const char* name;
+    void (*draw)(benchmark::State&, int);
+  } blits[] = {
+      {"blit_rle0", "BM_blit_rle0_screen", BM_blit_rle0_screen},
+      {"blit_raw", "BM_blit_raw_screen", BM_blit_raw_screen},
+      {"blit_rle0_long_rows", "BM_blit_rle0_long_rows", BM_blit_rle0_long_rows},
+      {"blit_raw_long_rows", "BM_blit_raw_long_rows", BM_blit_raw_long_rows},
+  };
+  for (const bench::LaneWidth& w : bench::lane_widths)
+    for (const auto& b : blits) {
+      const std::string name = b.name + w.suffix;
+      benchmark::RegisterBenchmark(name.c_str(), b.draw, w.lanes);
+      bench::register_ratio(b.figure + w.suffix + "_vs_memcpy", name, "BM_memcpy_screen", bench::Rate::ItemsPerSecond);
+    }
+  return true;
+}
+const bool blits_registered = register_blits();
 
 void BM_present_frame(benchmark::State& state) {
   setenv("QORV_BACKEND", "headless", 1);
@@ -116,8 +140,4 @@ BENCHMARK(BM_present_frame);
 
 }  // namespace
 
-QORV_RATIO("blit_rle0_vs_memcpy", "BM_blit_rle0_screen", "BM_memcpy_screen", bench::Rate::ItemsPerSecond);
-QORV_RATIO("blit_raw_vs_memcpy", "BM_blit_raw_screen", "BM_memcpy_screen", bench::Rate::ItemsPerSecond);
-QORV_RATIO("blit_rle0_long_rows_vs_memcpy", "BM_blit_rle0_long_rows", "BM_memcpy_screen", bench::Rate::ItemsPerSecond);
-QORV_RATIO("blit_raw_long_rows_vs_memcpy", "BM_blit_raw_long_rows", "BM_memcpy_screen", bench::Rate::ItemsPerSecond);
 QORV_RATIO("present_vs_frame", "BM_present_frame", "BM_memcpy_screen", bench::Rate::BytesPerSecond);

@@ -1,5 +1,6 @@
 // Every blend mode on the screenful of character sprites, against memcpy of the screen's
-// bytes: one ratio blit_mode<N>_vs_memcpy per mode, with the one-shot settings its callers use.
+// bytes: one ratio blit_mode<N>_vs_memcpy per mode, with the one-shot settings its callers use,
+// and blit_mode<N>_avx2_vs_memcpy for the same in AVX2's lanes.
 #include "bench/ratio.h"
 #include "bench/sprite_screen.h"
 
@@ -39,7 +40,8 @@ std::vector<std::uint8_t> alpha_map() {
 }
 const std::uint32_t fill_word = 0x7BEF7BEF;
 
-void draw_mode(benchmark::State& state, ModeCase c) {
+void draw_mode(benchmark::State& state, ModeCase c, int lanes) {
+  const bench::LaneLimit limit(lanes);
   apply_pixel_masks(0xF800, 0x07E0, 0x001F);
   init_blend_mode_table();
   auto sprites = bench::character_sprites();
@@ -68,12 +70,13 @@ const ModeCase mode_cases[] = {
 };
 
 bool register_all() {
-  for (const ModeCase& c : mode_cases) {
-    std::string name = "BM_blit_mode" + std::to_string(c.mode) + "_screen";
-    benchmark::RegisterBenchmark(name.c_str(), draw_mode, c);
-    bench::register_ratio("blit_mode" + std::to_string(c.mode) + "_vs_memcpy", name, "BM_memcpy_screen",
-                          bench::Rate::ItemsPerSecond);
-  }
+  for (const bench::LaneWidth& w : bench::lane_widths)
+    for (const ModeCase& c : mode_cases) {
+      const std::string mode = "mode" + std::to_string(c.mode) + w.suffix;
+      const std::string name = "BM_blit_" + mode + "_screen";
+      benchmark::RegisterBenchmark(name.c_str(), draw_mode, c, w.lanes);
+      bench::register_ratio("blit_" + mode + "_vs_memcpy", name, "BM_memcpy_screen", bench::Rate::ItemsPerSecond);
+    }
   return true;
 }
 const bool registered = register_all();

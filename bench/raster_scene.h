@@ -88,9 +88,14 @@ inline const Scene& scene() {
   return s;
 }
 
+// The span loops a scene is drawn with: the widest the processor runs (the game's choice) or,
+// AVX-512's sixteen-pixel loops left out, those of AVX2, so that the path of processors without
+// AVX-512 is measured on those with it too.
+enum class Spans { Widest, Avx2 };
+
 // Draws the scene with a device of the given threads; each frame ends when every pixel is drawn,
 // as it must before it is shown.
-inline void raster_scene(benchmark::State& state, int threads) {
+inline void raster_scene(benchmark::State& state, int threads, Spans spans = Spans::Widest) {
   static bool said = false;
   if (!said) {
     std::printf("raster threads %d\n", threads);
@@ -99,6 +104,7 @@ inline void raster_scene(benchmark::State& state, int threads) {
   const Scene& s = scene();
   std::vector<std::uint16_t> target(std::size_t(screen_w) * screen_h);
   platform::raster::Device d(threads);
+  d.set_widest_spans(spans == Spans::Widest);
   d.create_depth_buffer(screen_w, screen_h);
   d.set_target({target.data(), screen_w, screen_h, screen_w});
   d.set_viewport({0, 0, screen_w, screen_h});

@@ -1,6 +1,7 @@
 #pragma once
 // The screenful of sprites the blit benchmarks draw: fifty 64 x 96 character sprites tiling a
 // 640 x 480 screen, measured against memcpy of the same bytes.
+#include "gfx2d/blend_lanes.h"
 #include "gfx2d/pixel_format.h"
 #include "platform/aligned_storage.h"
 #include "gfx2d/sprite_blitter.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -109,6 +111,28 @@ void draw_screenful(Screen& screen, BlitFlags flags, std::intptr_t extra, SetSou
   benchmark::DoNotOptimize(screen.pixels.data());
   benchmark::ClobberMemory();
 }
+
+// The lane widths each blit benchmark is measured in: the widest this processor runs (the game's
+// choice, under the plain names) and AVX2's sixteen lanes (names ending "_avx2"), so that the
+// path of processors without AVX-512 is measured on those with it too. On a processor without
+// AVX-512 the two give the same figures.
+struct LaneWidth {
+  std::string suffix;
+  int lanes;
+};
+inline const LaneWidth lane_widths[] = {{"", 32}, {"_avx2", 16}};
+
+// Keeps the blend loops to at most `lanes` lanes for its lifetime.
+class LaneLimit {
+ public:
+  explicit LaneLimit(int lanes) : saved_(blend::lane_limit) { blend::lane_limit = lanes; }
+  ~LaneLimit() { blend::lane_limit = saved_; }
+  LaneLimit(const LaneLimit&) = delete;
+  LaneLimit& operator=(const LaneLimit&) = delete;
+
+ private:
+  int saved_;
+};
 
 // The baseline of every blit ratio: a memcpy of one screenful of 16-bit pixels.
 inline void memcpy_screen(benchmark::State& state) {

@@ -243,7 +243,55 @@ __attribute__((target("avx512bw,avx512vl"))) inline void masked_run64(const F& f
   masked_block32<Mirror>(f, d, s, n < 32 ? n : 32);
   masked_block32<Mirror>(f, Mirror ? d - 32 : d + 32, s + 64, n < 32 ? 0 : n - 32);
 }
+
+// A run of fewer than 16 unmirrored pixels as one block of 16 AVX2 lanes, which mask only 32-bit
+// lanes: the block holds the run's whole pairs of pixels (masked lanes neither read nor write
+// memory) and an odd last pixel goes on its own, so the run's length costs no branch. The last
+// pixel is worked from the target as it was before the block is stored, so where the block holds
+// it too (n even) it gets the same value twice.
+template <class F>
+__attribute__((target("avx2"))) inline void pair_run16(const F& f, std::uint16_t* d, const std::uint8_t* s, int n) {
+  const std::uint16_t last = f(load1(s + 2 * (n - 1)), d[n - 1]);
+  const __m256i m = _mm256_cmpgt_epi32(_mm256_set1_epi32(n >> 1), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s), m);
+  const __m256i dv = std::is_same_v<F, SourcePixels> ? sv : _mm256_maskload_epi32(reinterpret_cast<const int*>(d), m);
+  const Pixels16 r = f(Pixels16(sv), Pixels16(dv));
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d), m, __m256i(r));
+  d[n - 1] = last;
+}
 #endif
+
+// A run of 16 to 64 pixels as four blocks of 16 lanes, at min(16 k, n - 16), all worked from the
+// target as it was before the run: blocks that overlap give the pixels they share the same value,
+// and the run's length costs no branch. A copy, which reads nothing of the target and is bound by
+// its stores, drew faster storing only as many blocks as cover the run.
+template <bool Mirror, class P, class F>
+inline void four_blocks(const F& f, std::uint16_t* d, const std::uint8_t* s, int n) {
+  using B = Block<Mirror, P>;
+  const int last = n - 16;
+  if constexpr (std::is_same_v<F, SourcePixels>) {
+    if (n <= 32) {
+      const P r0 = B::source(s, 0), r1 = B::source(s, last);
+      store_lanes(B::target(d, 0), r0);
+      store_lanes(B::target(d, last), r1);
+      return;
+    }
+    if (n <= 48) {
+      const P r0 = B::source(s, 0), r1 = B::source(s, 16), r2 = B::source(s, last);
+      store_lanes(B::target(d, 0), r0);
+      store_lanes(B::target(d, 16), r1);
+      store_lanes(B::target(d, last), r2);
+      return;
+    }
+  }
+  const int o1 = last < 16 ? last : 16, o2 = last < 32 ? last : 32;
+  const P r0 = B::blend(f, d, s, 0), r1 = B::blend(f, d, s, o1), r2 = B::blend(f, d, s, o2),
+          r3 = B::blend(f, d, s, last);
+  store_lanes(B::target(d, 0), r0);
+  store_lanes(B::target(d, o1), r1);
+  store_lanes(B::target(d, o2), r2);
+  store_lanes(B::target(d, last), r3);
+}
 
 // d = f(s, d) over a run of n source pixels (little-endian bytes) in lanes of P. Unmirrored,
 // d is the leftmost target pixel; mirrored, source pixel i lands on d[-1 - i]. A run of at
@@ -276,12 +324,19 @@ inline void each_pixel(const F& f, std::uint16_t* d, const std::uint8_t* s, int 
 }
 
 // Runs in lanes of P. Where P is the width that comes with masked lanes, runs of up to 64
-// pixels go as two masked blocks.
+// pixels go as two masked blocks. In AVX2's lanes, runs of 16 to 64 pixels go as four blocks,
+// and shorter unmirrored ones as one block of pairs.
 template <bool Mirror, class P, class F>
 inline void each_run(const F& f, std::uint16_t* d, const std::uint8_t* s, int n) {
 #if QORV_WIDE_LANES
   if constexpr (LaneTypes<P>::width == 32 && std::is_invocable_r_v<P, const F&, P, P>) {
     if (n <= 64) return masked_run64<Mirror>(f, d, s, n);
+  }
+  if constexpr (LaneTypes<P>::width == 16 && std::is_invocable_r_v<P, const F&, P, P>) {
+    if (n >= 16 && n <= 64) return four_blocks<Mirror, P>(f, d, s, n);
+    if constexpr (!Mirror) {
+      if (n < 16) return pair_run16(f, d, s, n);
+    }
   }
 #endif
   each_pixel<Mirror, P, LaneTypes<P>::width == 32>(f, d, s, n);

@@ -232,6 +232,69 @@ std::uint16_t worked_in_pixel(const Fs& f, int c, std::int16_t v) {
   return c == 0 ? f.compose_worked(v, z, z) : c == 1 ? f.compose_worked(z, v, z) : f.compose_worked(z, z, v);
 }
 
+// In lanes of 16 (AVX2), every channel moved by its offset and held inside 0 to 31 where it lies in
+// the pixel, by saturating additions and subtractions: an offset of o steps is at most 31 steps up
+// (clamp(v + o) is then min(v + o, 31)) or down (max(v - |o|, 0)), and 31 steps already reach
+// either end. Red and blue, each inside one byte in the recognised layouts, move together by
+// bytes; green by 16-bit lanes. The sums of moved channels and a target's are held the same way.
+template <class Fs>
+struct InPlaceOffsets {
+  static constexpr bool usable = Fs::red_blue_in_bytes;
+  std::uint16_t rb = 0, g = 0, rb_up = 0, rb_down = 0, g_up = 0, g_down = 0;
+
+  InPlaceOffsets(const Fs& f, const WorkedOffsets<Fs>& o) {
+    std::uint16_t field[3], up[3], down[3];
+    for (int c = 0; c < 3; ++c) {
+      const int steps = o.add[c] / Fs::unit[c];
+      field[c] = worked_in_pixel(f, c, o.top[c]);
+      up[c] = worked_in_pixel(f, c, std::int16_t(std::clamp(steps, 0, 31) * Fs::unit[c]));
+      down[c] = worked_in_pixel(f, c, std::int16_t(std::clamp(-steps, 0, 31) * Fs::unit[c]));
+    }
+    rb = std::uint16_t(field[0] | field[2]);
+    g = field[1];
+    rb_up = std::uint16_t(up[0] | up[2]);
+    rb_down = std::uint16_t(down[0] | down[2]);
+    g_up = up[1];
+    g_down = down[1];
+  }
+
+#if QORV_WIDE_LANES
+  // v's channels moved, red and blue (rb) and green (gr) apart; bits outside the fields are 0.
+  // Uncapped, a channel moved up is not held at 31 (its field may hold more, or be saturated):
+  // enough for a sum that is held at 31 afterwards, since a channel has only one of up and down.
+  template <bool Capped>
+  __attribute__((target("avx2"))) void moved(Pixels16 v, __m256i& rb_out, __m256i& g_out) const {
+    const __m256i x = __m256i(v), mrb = _mm256_set1_epi16(short(rb)), mg = _mm256_set1_epi16(short(g));
+    rb_out = _mm256_adds_epu8(_mm256_and_si256(x, mrb), _mm256_set1_epi16(short(rb_up)));
+    g_out = _mm256_adds_epu16(_mm256_and_si256(x, mg), _mm256_set1_epi16(short(g_up)));
+    if constexpr (Capped) {
+      rb_out = _mm256_min_epu8(rb_out, mrb);
+      g_out = _mm256_min_epu16(g_out, mg);
+    }
+    rb_out = _mm256_subs_epu8(rb_out, _mm256_set1_epi16(short(rb_down)));
+    g_out = _mm256_subs_epu16(g_out, _mm256_set1_epi16(short(g_down)));
+  }
+  __attribute__((target("avx2"))) Pixels16 moved(Pixels16 v) const {
+    __m256i r, gr;
+    moved<true>(v, r, gr);
+    return Pixels16(_mm256_or_si256(r, gr));
+  }
+  // d's channels plus s's moved ones, each held at 31.
+  __attribute__((target("avx2"))) Pixels16 added(Pixels16 s, Pixels16 d) const {
+    __m256i r, gr;
+    moved<false>(s, r, gr);
+    const __m256i x = __m256i(d), mrb = _mm256_set1_epi16(short(rb)), mg = _mm256_set1_epi16(short(g));
+    r = _mm256_min_epu8(_mm256_adds_epu8(_mm256_and_si256(x, mrb), r), mrb);
+    gr = _mm256_min_epu16(_mm256_adds_epu16(_mm256_and_si256(x, mg), gr), mg);
+    return Pixels16(_mm256_or_si256(r, gr));
+  }
+#endif
+};
+
+// Whether lanes of P take the in-place forms with the fields Fs.
+template <class P, class Fs>
+constexpr bool in_place_lanes = QORV_WIDE_LANES && LaneTypes<P>::width == 16 && InPlaceOffsets<Fs>::usable;
+
 // The tint of modes 3 and 4: the target's channels moved by the offsets and held inside
 // 0 to 31; bits outside the fields become 0.
 template <class Fs>
@@ -240,6 +303,7 @@ struct Tint {
   WorkedOffsets<Fs> o{ChannelOffsets{}};
   // Channel c of the result by the channel's value in the target, in place in the pixel.
   ChannelTable tables[3] = {table(0), table(1), table(2)};
+  InPlaceOffsets<Fs> in_place{f, o};
 
   explicit Tint(Fs fields) : f(fields) {}
 
@@ -253,6 +317,10 @@ struct Tint {
     if constexpr (LaneTypes<P>::width == 32) {
       return tables[0][f.template field_low<0>(d)] | tables[1][f.template field_low<1>(d)] |
              tables[2][f.template field_low<2>(d)];
+#if QORV_WIDE_LANES
+    } else if constexpr (in_place_lanes<P, Fs>) {
+      return in_place.moved(d);
+#endif
     } else {
       using C = Channels<P>;
       return f.compose_worked(clamp_to(C(f.wr(d) + o.add[0]), o.top[0]), clamp_to(C(f.wg(d) + o.add[1]), o.top[1]),
@@ -334,6 +402,7 @@ struct OffsetAdd : PerChannel<Fs, OffsetAddChannel> {
   // the source channel's value.
   ChannelTable moved[3] = {table(0), table(1), table(2)};
   std::uint16_t field[3] = {field_bits(0), field_bits(1), field_bits(2)};
+  InPlaceOffsets<Fs> in_place{f, o};
 
   explicit OffsetAdd(Fs fields) : Base{fields} {}
 
@@ -355,6 +424,10 @@ struct OffsetAdd : PerChannel<Fs, OffsetAddChannel> {
         rb = sub_saturated(and_not(d, field[0]), r) | sub_saturated(and_not(d, field[2]), b);
       const P g = sub_saturated(and_not(d, field[1]), moved[1][f.template field_low<1>(s)]);
       return nor_and(rb, g, std::uint16_t(field[0] | field[1] | field[2]));
+#if QORV_WIDE_LANES
+    } else if constexpr (in_place_lanes<P, Fs>) {
+      return in_place.added(s, d);
+#endif
     } else {
       return Base::operator()(s, d);
     }

@@ -26,22 +26,33 @@ inline lanes::Rgb4 texels_by_lane(const PipelineState& p, lanes::I4 u, lanes::I4
 }
 
 // fetch_linear without a key on a power-of-two texture, four lanes at once: the addresses and
-// the 5-bit weighting in lanes, only the loads one by one.
+// the 5-bit weighting in lanes, only the loads one by one. The two texels of a row are read as one
+// pair (textures keep one texel of padding, so the last texel's pair can be read), except where x
+// wraps from the last column to the first: those lanes take their second texel again.
 inline lanes::Rgb4 linear_texels(const PipelineState& p, lanes::I4 su, lanes::I4 sv) {
   using lanes::I4;
   using U4 = std::uint32_t __attribute__((vector_size(16)));
   const I4 fx = (su >> 8) & 255, fy = (sv >> 8) & 255;
   const I4 xi = su >> 16, yi = sv >> 16;
-  const I4 x0 = xi & (p.tex_width - 1), x1 = (xi + 1) & (p.tex_width - 1);
+  const I4 x0 = xi & (p.tex_width - 1);
   const I4 y0 = (yi & (p.tex_height - 1)) * p.tex_pitch, y1 = ((yi + 1) & (p.tex_height - 1)) * p.tex_pitch;
-  const I4 i00 = y0 + x0, i01 = y0 + x1, i10 = y1 + x0, i11 = y1 + x1;
-  U4 t00, t01, t10, t11;
+  const I4 i00 = y0 + x0, i10 = y1 + x0;
+  U4 top_pair, bottom_pair;
   for (int j = 0; j < 4; ++j) {
-    t00[j] = p.texels[i00[j]];
-    t01[j] = p.texels[i01[j]];
-    t10[j] = p.texels[i10[j]];
-    t11[j] = p.texels[i11[j]];
+    std::uint32_t top, bottom;
+    __builtin_memcpy(&top, p.texels + i00[j], 4);
+    __builtin_memcpy(&bottom, p.texels + i10[j], 4);
+    top_pair[j] = top;
+    bottom_pair[j] = bottom;
   }
+  const I4 wrapped = x0 == p.tex_width - 1;
+  if (wrapped[0] | wrapped[1] | wrapped[2] | wrapped[3])
+    for (int j = 0; j < 4; ++j) {
+      if (!wrapped[j]) continue;
+      top_pair[j] = (top_pair[j] & 0xFFFFu) | std::uint32_t(p.texels[y0[j]]) << 16;
+      bottom_pair[j] = (bottom_pair[j] & 0xFFFFu) | std::uint32_t(p.texels[y1[j]]) << 16;
+    }
+  const U4 t00 = top_pair & 0xFFFFu, t01 = top_pair >> 16, t10 = bottom_pair & 0xFFFFu, t11 = bottom_pair >> 16;
   const U4 m = U4{} + 0x07E0F81Fu;
   auto spread = [&](U4 t) { return (t | (t << 16)) & m; };
   const U4 wx = U4(fx >> 3), wy = U4(fy >> 3);
@@ -111,6 +122,14 @@ inline void four_pixels(const PipelineState& p, std::uint16_t* dst, float* zb, i
     const Rgb4 d = lanes::unpack565(old);
     out = lanes::pack565({lanes::blend_channel<B>(col.r, alpha, d.r), lanes::blend_channel<B>(col.g, alpha, d.g),
                    lanes::blend_channel<B>(col.b, alpha, d.b)});
+  }
+  // Where every lane passes, as mostly, the four pixels go as one store, with no test per lane.
+  if (pass[0] & pass[1] & pass[2] & pass[3]) {
+    using U16x4 = std::uint16_t __attribute__((vector_size(8)));
+    const U16x4 packed = __builtin_convertvector(out, U16x4);
+    __builtin_memcpy(dst + x, &packed, sizeof packed);
+    if (ZWrite) __builtin_memcpy(zb + x, &z, sizeof z);
+    return;
   }
   for (int j = 0; j < 4; ++j) {
     if (!pass[j]) continue;
