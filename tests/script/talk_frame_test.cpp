@@ -9,6 +9,7 @@
 #include "core/key_mapping.h"
 #include "field/act_camera.h"
 #include "field/field_camera_state.h"
+#include "field/map_file.h"
 #include "field/scene_anim.h"
 #include "field/talk_view.h"
 #include "script/talk_ops.h"
@@ -179,7 +180,7 @@ TEST_F(TalkFrame, TheEndTurnsTheSpeakerBackAndGivesTheFieldItsModes) {
     run_mode.flags[0] = 1;
     run_mode.flags[1] = 0;
     run_mode.set_speeds(5.0f);
-    fixed_eye.on = 1;
+    map_record.file_flags |= map_file_fixed_eye;
     field_camera.set_mode(camera_mode_orbit);
     load_talk(5, "end");
     MapRole& ev = queue(5, 1001);
@@ -198,7 +199,7 @@ TEST_F(TalkFrame, TheEndTurnsTheSpeakerBackAndGivesTheFieldItsModes) {
     EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
   }
   run_mode = RunMode{};
-  fixed_eye.on = 0;
+  map_record.file_flags &= ~map_file_fixed_eye;
 }
 
 TEST_F(TalkFrame, AStartedTalkHoldsTheSpeakerAndThePlayer) {
