@@ -331,7 +331,7 @@ void clear_for_next_battle() {
 // The game is lost: the field's music is forgotten (the map's two ids and a talk's two) and
 // stops, so that the title plays its own even where it shares the lost map's.
 void forget_field_music() {
-  for (int& id : music_ids) id = 0;
+  clear_music_ids();
   music_director.ChangeMode(silence_mode, 1, 0);
 }
 }  // namespace
