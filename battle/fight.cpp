@@ -27,7 +27,6 @@
 #include "data/battle_fields.h"
 #include "data/item_list.h"
 #include "data/maps_music.h"
-#include "data/music_state.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "field/map_change.h"
@@ -331,7 +330,7 @@ void clear_for_next_battle() {
 // The game is lost: the field's music is forgotten (the map's two ids and a talk's two) and
 // stops, so that the title plays its own even where it shares the lost map's.
 void forget_field_music() {
-  for (int& id : music_ids) id = 0;
+  clear_music_ids();
   music_director.ChangeMode(silence_mode, 1, 0);
 }
 }  // namespace
