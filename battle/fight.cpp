@@ -27,7 +27,6 @@
 #include "data/battle_fields.h"
 #include "data/item_list.h"
 #include "data/maps_music.h"
-#include "data/music_state.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "field/map_change.h"
