@@ -37,8 +37,7 @@ constexpr int sword_hilt_tag = 20, sword_tip_tag = 21;
 constexpr unsigned frame_ms = 28;
 constexpr int rig_start_frame = 60;
 constexpr float centre_x = 3000, centre_z = 2000;
-// The weather's player height: a continuous snow spawns only once its particles, resting at y 0
-// before their first spawn, lie under its limit height (this height - 30).
+// The player height the weather is built around: it spawns 800 above and recycles 30 below.
 constexpr float weather_y = 100;
 constexpr int sword_trail_id = 1;
 constexpr std::uint8_t trail_life = 255, trail_fade = 32;

@@ -60,6 +60,10 @@ void DriftEmitter::update(unsigned ms) {
   const float step = float(ms);
   for (int i = 0; i < count; ++i) {
     Particle& p = particles_[std::size_t(i)];
+    // A continuous start spawns nothing, so a particle that never had a life still rests at y 0:
+    // it is spawned now, or it would wait for a limit height above 0 and the snow of a low-lying
+    // map would never fall.
+    const bool unborn = p.life == 0;
     p.age += step / 1000.0f;
     p.pos.x += p.vel.x * step;
     p.pos.y += p.vel.y * step;
@@ -71,7 +75,7 @@ void DriftEmitter::update(unsigned ms) {
       p.age = 0;
       p.life = drift_life();
     }
-    if (inverted ? p.pos.y > limit_height : p.pos.y < limit_height) respawn(i);
+    if (unborn || (inverted ? p.pos.y > limit_height : p.pos.y < limit_height)) respawn(i);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "g3d/effects/drift_emitter.h"
@@ -181,20 +182,41 @@ TEST(WeatherEmitters, SnowIsBuiltAroundThePlayer) {
   EXPECT_EQ(snow->position.z, 600.0f);
 }
 
-// A continuous snow spawns nothing at its start: its particles wait at the origin, at rest, and
-// are recycled into the box only once the origin lies under the limit height (player y - 30).
-TEST(WeatherEmitters, SnowFallsOnlyWhereItsRestingParticlesLieUnderTheLimit) {
-  for (float player_y : {0.0f, 100.0f}) {
-    SCOPED_TRACE(player_y);
-    effect_srand(1);
-    auto snow = make_snow_emitter(5000, player_y, 2000);
-    snow->update(28);
-    const bool falls = player_y > 30;
-    for (int i = 0; i < snow->count; ++i) {
-      const Particle& p = snow->particles()[i];
-      EXPECT_EQ(p.pos.y, falls ? player_y + 800 : 0.0f) << i;
-      EXPECT_EQ(std::abs(p.pos.x - 5000) <= 1500, falls) << i;  // the origin lies outside the box
+// Both weathers fall on any map: on a low-lying one (the player under y 30, the limit under 0)
+// as on a high one, where the particles at rest before their first spawn already lie under the
+// limit. From the same seed the low map's weather is the high map's, shifted down.
+TEST(WeatherEmitters, FallOnAnyMapHeight) {
+  constexpr float high = 100, drop = 600;  // the low map's player stands at y -500
+  for (bool rain : {false, true}) {
+    SCOPED_TRACE(rain ? "rain" : "snow");
+    auto run = [rain](float player_y) -> std::unique_ptr<DriftEmitter> {
+      effect_srand(1);
+      std::unique_ptr<DriftEmitter> e;
+      if (rain) {
+        e = make_rain_emitter(5000, player_y, 2000);
+      } else {
+        e = make_snow_emitter(5000, player_y, 2000);
+      }
+      for (int f = 0; f < 3; ++f) e->update(28);
+      return e;
+    };
+    const auto above = run(high);
+    const auto below = run(high - drop);
+    int falling = 0;
+    for (int i = 0; i < below->count; ++i) {
+      const Particle& a = above->particles()[i];
+      const Particle& b = below->particles()[i];
+      if (a.life == 0) continue;  // the rain's emission has not reached it yet
+      ++falling;
+      EXPECT_LE(std::abs(b.pos.x - 5000), 1500) << i;  // in the box, not at the origin
+      EXPECT_EQ(b.pos.x, a.pos.x) << i;
+      EXPECT_EQ(b.pos.z, a.pos.z) << i;
+      EXPECT_NEAR(b.pos.y, a.pos.y - drop, 0.01f) << i;
+      EXPECT_LE(b.pos.y, high - drop + 800) << i;  // from the spawn height down
+      EXPECT_LT(b.vel.y, 0) << i;
+      EXPECT_EQ(b.vel.y, a.vel.y) << i;
     }
+    EXPECT_GT(falling, 0);
   }
 }
 
