@@ -21,10 +21,12 @@ endfunction()
 # tests share one costly set-up (a whole play of the sample game) in one process.
 function(qorv_test name)
   cmake_parse_arguments(Q "NO_FIXTURES" "SHARDS" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${Q_SOURCES})
+  add_executable(${name} ${Q_SOURCES} ${PROJECT_SOURCE_DIR}/tests/headless_default.cpp)
   # A test program's files compile in unity batches too (files whose local names clash are marked
   # SKIP_UNITY_BUILD_INCLUSION in the folder's list).
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QORV_UNITY})
+  # The backend default compiles alone: in a batch its start-up code would mix with a test file's.
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/headless_default.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(NOT Q_NO_FIXTURES)
     target_link_libraries(${name} PRIVATE qorv_fixtures)
   endif()
@@ -56,7 +58,7 @@ function(qorv_test name)
       add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QORV_TEST_SEED}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
-        "QORV_BACKEND=headless;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" LABELS "${labels}")
+        "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" LABELS "${labels}")
     endforeach()
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
