@@ -74,11 +74,23 @@ void run(const EffectDef& def) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void ensure_device() {
   static const bool ready = (set_up_device(), true);
   (void)ready;
+}
+
+}  // namespace
+
+// libFuzzer calls this once before the first unit: the set-up writes the sample archives, seconds
+// of work under the sanitizers, which would count against the first unit's time limit. The seed
+// replay, which has no such call, sets up at its first unit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ensure_device();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ensure_device();
   effect_srand(1);
   const ByteReader file(data, size);
   EffectDef def{};
