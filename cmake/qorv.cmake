@@ -18,7 +18,9 @@ endfunction()
 # tests run in a new random order each time: that also proves each test's set-up resets what an
 # earlier test left, and spares a process start and a test listing per test. NO_FIXTURES leaves the data kit (and with it the game logic) out, for tests of the layers below
 # it that a reduced build (the thread sanitizer's) makes alone. SHARDS 1 keeps a program whose
-# tests share one costly set-up (a whole play of the sample game) in one process.
+# tests share one costly set-up (a whole play of the sample game) in one process; more shards split
+# a long program of independent tests. A program labelled `process` has the time limit
+# QORV_PROCESS_TEST_TIMEOUT instead of the run's.
 function(qorv_test name)
   cmake_parse_arguments(Q "NO_FIXTURES" "SHARDS" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${Q_SOURCES} ${PROJECT_SOURCE_DIR}/tests/headless_default.cpp)
@@ -59,6 +61,9 @@ function(qorv_test name)
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
         "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" LABELS "${labels}")
+      if(labels)
+        set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT ${QORV_PROCESS_TEST_TIMEOUT})
+      endif()
     endforeach()
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
