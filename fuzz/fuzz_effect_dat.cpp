@@ -28,7 +28,6 @@ constexpr int most_definitions = 4;
 constexpr std::uint16_t most_particles = 128;  // keeps a screen-filling run within the fuzzer's time limit
 
 void set_up_device() {
-  setenv("QORV_BACKEND", "headless", 0);
   // One drawing thread: a pool of workers on a machine busy with the fuzzer's own load turns a
   // short unit into a timeout, and the drawn frame is the same.
   setenv("QORV_RASTER_THREADS", "1", 0);
