@@ -69,6 +69,7 @@
 #include "sound/video_player.h"
 #include "ui/console_hook.h"
 #include "ui/cursor.h"
+#include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_log.h"
 #include "ui/screen_button.h"
 #include "ui/saves/snapshot.h"
@@ -227,6 +228,8 @@ void release_lists() {
   del_all_button();
   del_all_tbutton();
   free_party_items();
+  // A window closed while the equipment page offers pieces leaves them out of the bag.
+  free_item_list(&equip_candidates);
   // A window closed while the menu shows its log page leaves the page's charts built.
   free_item_list(&log_monsters);
   free_item_list(&log_items);

@@ -18,13 +18,17 @@ endfunction()
 # tests run in a new random order each time: that also proves each test's set-up resets what an
 # earlier test left, and spares a process start and a test listing per test. NO_FIXTURES leaves the data kit (and with it the game logic) out, for tests of the layers below
 # it that a reduced build (the thread sanitizer's) makes alone. SHARDS 1 keeps a program whose
-# tests share one costly set-up (a whole play of the sample game) in one process.
+# tests share one costly set-up (a whole play of the sample game) in one process; more shards split
+# a long program of independent tests. A program labelled `process` has the time limit
+# QORV_PROCESS_TEST_TIMEOUT instead of the run's.
 function(qorv_test name)
   cmake_parse_arguments(Q "NO_FIXTURES" "SHARDS" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${Q_SOURCES})
-  # Run by hand outside ctest, a test program still picks the headless backend itself.
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/headless_default.cpp)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/headless_default.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  # Run by hand outside ctest, a test program still picks the headless backend and its own folder;
+  # both files compile alone: in a batch their start-up code would mix with a test file's.
+  add_executable(${name} ${Q_SOURCES} ${PROJECT_SOURCE_DIR}/tests/headless_default.cpp
+    ${PROJECT_SOURCE_DIR}/tests/own_folder.cpp)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/headless_default.cpp ${PROJECT_SOURCE_DIR}/tests/own_folder.cpp
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   # A test program's files compile in unity batches too (files whose local names clash are marked
   # SKIP_UNITY_BUILD_INCLUSION in the folder's list).
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QORV_UNITY})
@@ -59,7 +63,10 @@ function(qorv_test name)
       add_test(NAME ${name}.shard${shard} COMMAND ${name} --gtest_shuffle --gtest_random_seed=${QORV_TEST_SEED}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
       set_tests_properties(${name}.shard${shard} PROPERTIES ENVIRONMENT
-        "QORV_BACKEND=headless;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" LABELS "${labels}")
+        "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}" LABELS "${labels}")
+      if(labels)
+        set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT ${QORV_PROCESS_TEST_TIMEOUT})
+      endif()
     endforeach()
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120

@@ -28,7 +28,6 @@ constexpr int most_definitions = 4;
 constexpr std::uint16_t most_particles = 128;  // keeps a screen-filling run within the fuzzer's time limit
 
 void set_up_device() {
-  setenv("QORV_BACKEND", "headless", 0);
   // One drawing thread: a pool of workers on a machine busy with the fuzzer's own load turns a
   // short unit into a timeout, and the drawn frame is the same.
   setenv("QORV_RASTER_THREADS", "1", 0);
@@ -74,11 +73,23 @@ void run(const EffectDef& def) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void ensure_device() {
   static const bool ready = (set_up_device(), true);
   (void)ready;
+}
+
+}  // namespace
+
+// libFuzzer calls this once before the first unit: the set-up writes the sample archives, seconds
+// of work under the sanitizers, which would count against the first unit's time limit. The seed
+// replay, which has no such call, sets up at its first unit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ensure_device();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ensure_device();
   effect_srand(1);
   const ByteReader file(data, size);
   EffectDef def{};

@@ -17,6 +17,8 @@ constexpr int talk_text_last = talk_text_size - 1;  // the zero that always ends
 constexpr std::uint32_t button_bar_colour = 0x78FFFFFF;
 
 bool is_code(const char* p, char letter) { return p[0] == '%' && p[1] == letter; }
+// A code whose two bytes both lie before end: a "%" at end's last byte is no code.
+bool is_code_before(const char* p, const char* end, char letter) { return p + 1 < end && is_code(p, letter); }
 bool is_lead(char c) { return std::uint8_t(c) >= 0x80; }
 int digit_of(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 
@@ -145,7 +147,7 @@ class TextPass {
   // The characters of a button label or a "%F" string from q up to "." (within end): false when
   // the page filled. *after is the byte after the ".", or where the walk stopped.
   bool put_run(char* q, const char* end, char** after, char* page_end) {
-    while (q < end && *q && *q != '.' && !is_code(q, 'Q')) {
+    while (q < end && *q && *q != '.' && !is_code_before(q, end, 'Q')) {
       const int n = char_bytes(q, end);
       if (!put_char(q, n, page_end ? page_end : q + n)) return false;
       q += n;

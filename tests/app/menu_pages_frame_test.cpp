@@ -313,6 +313,20 @@ TEST(MenuPagesFrame, ShutDownOnTheLogPageGivesItsChartsBack) {
   EXPECT_LT(mem_mgr.blocks_in_use(), blocks_before);
 }
 
+// The window closed while the equipment page offers the pieces it took out of the bag: the
+// shut-down gives those nodes back to the heap too.
+TEST(MenuPagesFrame, ShutDownWhileChoosingAPieceGivesTheCandidatesBack) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  open_menu_with_hero();
+  enter_equip_page();
+  equip_page.slot = 1;  // armour: the cloth is a candidate
+  ASSERT_EQ(take_candidates(&party_bag, &equip_candidates, equip_slot_types[1], member_class_bits[0]), 1);
+  equip_page.state = equip_choosing_piece;
+  end_game();
+  EXPECT_EQ(equip_candidates.next, nullptr) << "the cloth's node is freed";
+}
+
 // Picture 3 of the gallery while its flag is clear: the placeholder and the page counter.
 TEST(MenuPagesFrame, ALockedGalleryPageShowsThePlaceholder) {
   GameHarness game;

@@ -10,11 +10,15 @@
 #include "battle/fight_globals.h"
 #include "battle/units/fight_man.h"
 #include "core/flags.h"
+#include "data/object_db.h"
 #include "data/party.h"
 #include "tests/battle/sample_battle_test.h"
 #include "tests/fixtures/sample_battle.h"
+#include "tests/fixtures/sample_data.h"
+#include "tests/fixtures/sample_effects.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
+#include "g3d/act_animation.h"
 #include "g3d/effects/particle_emitter.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/script_assembler.h"
@@ -96,6 +100,20 @@ TEST_F(AtkSampleBattle, TheCapturesParticlesHomeOnTheCapturersTurnedScaledAndOff
   EXPECT_NEAR(p.z, want.z, 0.05f);
   fight_unit_effects.clear();
   set_effect_path((scene_.dir().path() / "ACT").string().c_str());
+}
+
+// What the battle reads by fixed numbers is in the sample game: the record of the wheel's
+// second-row attack (command 13) with its ATK script, and the capture's flash (ACT 6039, QQ 1).
+TEST_F(AtkSampleBattle, TheSampleHoldsTheWheelsAttackAndTheCapturesFlash) {
+  FightMan& hero = gmFightMan[0];
+  ASSERT_TRUE(install_item_data(fixtures::sample_data_file("ObjData.GLL")));
+  hero.SetCommand(13);
+  EXPECT_EQ(hero.GetAtkNumber(), kit::sample_sword_atk);
+  hero.EndTurn();
+  ActInstance flash{};
+  flash.act = kit::sample_capture_flash_act;
+  flash.qq = kit::sample_capture_flash_qq;
+  EXPECT_NE(Take_3dActData(&flash), 0);
 }
 
 }  // namespace

@@ -204,6 +204,26 @@ TEST_F(TalkLayout, AStoredStringEndingInALeadByteStopsAtItsSlot) {
   talk_string_count = 0;
 }
 
+TEST_F(TalkLayout, AStoredStringEndingInAPercentSignStopsAtItsSlot) {
+  // A full slot whose last byte is "%": the byte after it is the next slot's first (here "Q",
+  // which must not make a "%Q" across the slots) or lies past the strings.
+  for (int slot : {0, talk_string_slots - 1}) {
+    SCOPED_TRACE(slot);
+    std::memset(talk_strings, 0, sizeof talk_strings);
+    char* s = talk_strings[slot];
+    std::memset(s, 'x', talk_string_size - 1);
+    s[talk_string_size - 1] = '%';
+    if (slot + 1 < talk_string_slots) talk_strings[slot + 1][0] = 'Q';
+    talk_string_count = talk_string_slots;
+    const std::string text = "%F" + std::to_string(slot) + "A%Q";
+    TalkMsg* b = open(text, 0, 60);
+    EXPECT_EQ(frame(b).text(), std::string(talk_string_size - 1, 'x') + "%A");
+    del_all_talkmsg();
+  }
+  std::memset(talk_strings, 0, sizeof talk_strings);
+  talk_string_count = 0;
+}
+
 TEST_F(TalkLayout, ButtonsAreRegisteredOnceAndTheHighlightedOneGetsTheBar) {
   TalkMsg* b = open("Q?%B\xacO.%B\xa7_.%Q", 0);
   RecordingCanvas c = frame(b);
