@@ -16,6 +16,8 @@
 #include "tests/fixtures/sample_models.h"
 #include "tests/fixtures/ui_kit.h"
 #include "battle/units/hit_number.h"
+#include "field/field_camera_state.h"
+#include "field/scene_anim.h"
 #include "ui/number_draw.h"
 #include "ui/ui_numbers.h"
 #include "ui/window_frame.h"
@@ -230,6 +232,38 @@ TEST_F(ActDraw, TheOptionsKnobsStayOnTheirBarsAboveTheScaleWords) {
     EXPECT_GT(ink(bar_x - 10, bar_y - 4, bar_x + 10, words_y), 0) << "the knob";
     EXPECT_EQ(ink(bar_x - 10, words_y, bar_x + 10, words_y + 16), 0) << "over the scale word";
   }
+}
+
+// A scene animation's quad with 0x2 stands shifted toward the viewer: by the facing radius along
+// (cos a, 0, sin a), a = 270 + the camera's yaw; with the yaw at 90 it stands right of its place,
+// at 270 left of it, just where the same quad without the flag stands when placed there.
+TEST_F(ActDraw, AViewerFacingSceneQuadIsShiftedByTheCameraYaw) {
+  auto leftmost = [&](float x, std::uint32_t flags, float yaw) {
+    clear_screen();
+    field_camera_state.current_angles[1] = yaw;
+    AniNode n;
+    n.instance.act = 9036;
+    EXPECT_EQ(Take_3dActData(&n.instance), 1);
+    n.instance.kind = ani_kind_quad;
+    n.x = n.target_x = x;
+    n.y = n.target_y = 100;
+    n.facing_radius = 40;
+    n.flags = flags;
+    add_ani(&n);
+    play_ani();
+    del_all_ani();
+    field_camera_state.current_angles[1] = 0;
+    std::uint16_t* p = renderer.lock_back_buffer();
+    int left = 640;
+    for (int i = 0; i < 640 * 480; ++i)
+      if (p[i] != 0) left = std::min(left, i % 640);
+    renderer.unlock_back_buffer(p);
+    return left;
+  };
+  const int at_160 = leftmost(160, 0, 0), at_240 = leftmost(240, 0, 0);
+  ASSERT_LT(at_160, at_240);
+  EXPECT_EQ(leftmost(200, ani_faces_viewer, 90), at_240);
+  EXPECT_EQ(leftmost(200, ani_faces_viewer, 270), at_160);
 }
 
 }  // namespace
