@@ -2,6 +2,7 @@
 // on the synthetic field of walk_world.
 #include "field/role_move.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/flags.h"
@@ -41,6 +42,34 @@ TEST_F(RoleMove, TheFloorWithinTheWindowCarriesTheRole) {
     EXPECT_FLOAT_EQ(role(i).X, c.x_after);
     EXPECT_FLOAT_EQ(role(i).Y, c.y_after);
     EXPECT_FLOAT_EQ(role(i).Z, 500);
+  }
+}
+
+// The shadow is the role's own size, except the leader's (RoleID 1) on an outdoor map: 16, or 40
+// while the party rides.
+TEST_F(RoleMove, TheLeadersShadowOutdoorsIsSmallOrTheMountsSize) {
+  struct Case {
+    const char* what;
+    std::uint16_t id;
+    bool outdoor;
+    int riding;
+    float half;
+  } cases[] = {
+      {"a role outdoors: its own", 2, true, 0, 10},
+      {"the leader indoors: its own", 1, false, 1, 10},
+      {"the leader outdoors", 1, true, 0, 16},
+      {"the leader outdoors, riding", 1, true, 1, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    map_record.map_flags = c.outdoor ? map_outdoor : 0;
+    party_riding = c.riding;
+    const int i = add_role(c.id, 100, 0, 500);
+    ASSERT_EQ(move_role(&role(i), 10, 0, 0), 1);
+    float lo = 1e9f, hi = -1e9f;
+    for (const G3dVertex& v : role(i).shadow_quad) lo = std::min(lo, v.x), hi = std::max(hi, v.x);
+    EXPECT_NEAR((hi - lo) / 2, c.half, 0.01);
+    EXPECT_NEAR(quad_centre_x(role(i)), 110, 0.01);
   }
 }
 

@@ -86,6 +86,30 @@ TEST_F(RoleWalk, APushedCrateClimbsOntoALowCrate) {
   EXPECT_FLOAT_EQ(p().X, 115);
 }
 
+// A pushed crate's floor is probed at its leading edge (its box on the side the pusher faces): a
+// crate whose edge would leave the floor or the grid stays, though its middle would not.
+TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
+  struct Case {
+    const char* what;
+    float dir, player_x, player_z, crate_x, crate_z, dx, dz;
+    bool pushed;
+  } cases[] = {
+      {"east, the edge short of the cells without floor", 90, 650, 500, 675, 500, 10, 0, true},
+      {"east, the edge over the cells without floor", 90, 660, 500, 685, 500, 10, 0, false},
+      {"south, the edge short of the grid's end", 180, 500, 950, 500, 975, 0, 10, true},
+      {"south, the edge past the grid's end", 180, 500, 960, 500, 985, 0, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    p().X = c.player_x, p().Z = c.player_z, p().DIR = c.dir;
+    const int crate = add_role(100, c.crate_x, 0, c.crate_z, state_pushable | state_push_armed);
+    EXPECT_EQ(push_role(&p(), c.dx, 0, c.dz, &role(crate)), c.pushed ? 1 : 0);
+    EXPECT_FLOAT_EQ(role(crate).X, c.crate_x + (c.pushed ? c.dx : 0));
+    EXPECT_FLOAT_EQ(role(crate).Z, c.crate_z + (c.pushed ? c.dz : 0));
+  }
+}
+
 TEST_F(RoleWalk, AFrozenPlayerNeitherPushesNorClimbs) {
   const int crate = add_role(100, 125, 0, 100, state_pushable | state_push_armed | state_stand_on);
   p().DIR = 90;
