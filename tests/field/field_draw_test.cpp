@@ -23,8 +23,11 @@
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "tests/gfx2d/fake_font.h"
 #include "ui/cursor.h"
 #include "ui/talk_msg.h"
+#include "ui/text_draw.h"
+#include "gfx2d/game_fonts.h"
 
 namespace {
 
@@ -249,6 +252,29 @@ TEST_F(FieldDraw, TranslucentMinimap) {
   minimap.AddMarker(40, 0xFF00FF00, -9000, 1500, 0, 6, 1);
   minimap.Draw();
   expect_reference("field_minimap_translucent");
+}
+
+// A marked role's label is its number less one, in the 12-pixel font, white, 12 pixels above
+// its square: the frame with the label is the frame without it and that text written there.
+TEST_F(FieldDraw, AMinimapMarkersLabelIsItsNumberLessOneAboveIt) {
+  struct FakeFonts {
+    FakeFonts() { fake_font::install_game_fonts(); }
+    ~FakeFonts() { fake_font::release_game_fonts(); }
+  } fonts;
+  place_leader(1500, 1500, 45);
+  minimap.AddMarker(1131, 0xFFFF0000, 1200, 1800, 0, 5, 0);  // 10 left of and 10 above the centre (85, 85)
+  auto drawn = [&](int label) {
+    back()->colour_fill(nullptr, 0);
+    minimap.SetMarkerLabel(1131, label);
+    minimap.Draw();
+    return pixels();
+  };
+  const std::vector<std::uint16_t> bare = drawn(0);
+  const std::vector<std::uint16_t> labelled = drawn(3);
+  ASSERT_NE(labelled, bare);
+  drawn(0);
+  draw_text_at(font_12, 75, 75 - 12, "2", 0xFFFF, GLYPH_BOLD_SHADOW);
+  EXPECT_EQ(labelled, pixels());
 }
 
 }  // namespace
