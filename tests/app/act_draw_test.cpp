@@ -178,6 +178,20 @@ TEST_F(ActDraw, PartSizesAreKeptWithinThePicture) {
   EXPECT_EQ(ink(300, 100, 640, 480) + ink(100, 112, 300, 480), 0);
 }
 
+// A gauge is its empty frame with the fill over it cut to the width given: the fill's own
+// columns up to the width, the empty frame's inside beyond (its last column is its rim).
+TEST_F(ActDraw, AGaugeShowsItsFillOnlyUpToTheWidth) {
+  const int y = 100 + kit::ui_gauge_height / 2;
+  draw_act(kit::ui_gauge_act, 0, 100, 100, 0);
+  const std::uint16_t empty = pixel(150, y);
+  draw_act(kit::ui_gauge_act, 1, 100, 100, 0);
+  const std::uint16_t fill = pixel(150, y);
+  ASSERT_NE(empty, fill);
+  clear_screen();
+  draw_gauge(kit::ui_gauge_act, 1, 100, 100, 30);
+  for (int x = 100; x < 100 + kit::ui_gauge_width - 1; ++x) EXPECT_EQ(pixel(x, y), x < 130 ? fill : empty) << x;
+}
+
 TEST_F(ActDraw, TheHotSpotIsAtTheGivenPoint) {
   // The slider's knob, 12 x 20, has its hot spot at (6, 10).
   draw_act(kit::ui_slider_act, 2, 100, 100, 0);
@@ -232,6 +246,28 @@ TEST_F(ActDraw, TheOptionsKnobsStayOnTheirBarsAboveTheScaleWords) {
     EXPECT_GT(ink(bar_x - 10, bar_y - 4, bar_x + 10, words_y), 0) << "the knob";
     EXPECT_EQ(ink(bar_x - 10, words_y, bar_x + 10, words_y + 16), 0) << "over the scale word";
   }
+}
+
+// A quad's offset is scaled by the whole scale (the caller's added to the instance's): an offset
+// of 10 at the caller's scale 1 (twice the natural size) moves the quad 20 pixels.
+TEST_F(ActDraw, AQuadsOffsetGrowsWithTheWholeScale) {
+  auto leftmost = [&](float x, float offset) {
+    clear_screen();
+    ActInstance a;
+    a.act = 9036;
+    EXPECT_EQ(Take_3dActData(&a), 1);
+    a.offset[0] = offset;
+    draw_act_3d(&a, x, 100, 0, 0, 0, 0, 1, 1, 0, 0xFFFFFFFF, a.draw_flags);
+    std::uint16_t* p = renderer.lock_back_buffer();
+    int left = 640;
+    for (int i = 0; i < 640 * 480; ++i)
+      if (p[i] != 0) left = std::min(left, i % 640);
+    renderer.unlock_back_buffer(p);
+    return left;
+  };
+  const int plain = leftmost(220, 0);
+  ASSERT_LT(plain, 640);
+  EXPECT_EQ(leftmost(200, 10), plain);
 }
 
 // A scene animation's quad with 0x2 stands shifted toward the viewer: by the facing radius along
