@@ -6,9 +6,13 @@
 #include <string>
 
 #include "core/log.h"
+#include "core/paths.h"
+#include "data/maps_db.h"
+#include "data/role_rows.h"
 #include "data/map_role.h"
 #include "field/map_file.h"
 #include "field/role_draw.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/sample_effects.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
@@ -47,9 +51,28 @@ class RoleModel : public DrawTest {
 };
 
 TEST_F(RoleModel, AFinishedAnimationTakesThePendingQq) {
+  // The role's placement row, where the QQ taken is kept for the next visit and the save.
+  struct Rows {
+    std::string dir_before = game_dir;
+    explicit Rows(const fixtures::TempFolder& dir) {
+      fixtures::MapsDat db;
+      MapsRoleRow row;
+      row.MapID = 1, row.RoleID = 7;
+      db.roles = {row};
+      dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
+      game_dir = dir.str();
+      open_maps_data();
+    }
+    ~Rows() {
+      close_maps_data();
+      game_dir = dir_before;
+    }
+  } rows(acts_.dir());
+  ASSERT_GE(find_maps_role_row(7), 0);
   var(role_var_qq_when_finished) = role_var_pending | 3;
   draw();
   EXPECT_EQ(role_.anim.qq, 3);
+  EXPECT_EQ(read_maps_role_row(std::size_t(find_maps_role_row(7))).QQ, 3);
   EXPECT_EQ(var(role_var_qq_when_finished), 0);
   EXPECT_NE(role_.drawn_model, nullptr);
   var(role_var_qq_when_finished) = 5;  // without the top bit nothing is pending
