@@ -246,6 +246,45 @@ TEST_F(WorldMap, TheJourneyAsksWalksInTruncatedStepsFadesAndQueuesThePlacesTalk)
   EXPECT_EQ(gmMapRole[player_role_index].X, float(kit::sample_path_from_village.x));
 }
 
+// Right and Up step to the nearest place on the right, Left and Down to the nearest on the left.
+TEST_F(WorldMap, TheArrowKeysStepRightWithRightOrUpAndLeftWithLeftOrDown) {
+  const struct {
+    KeyCode key;
+    std::uint16_t from, to;
+  } cases[] = {{key_right, kit::sample_village_place, kit::sample_path_place},
+               {key_up, kit::sample_village_place, kit::sample_path_place},
+               {key_left, kit::sample_path_place, kit::sample_village_place},
+               {key_down, kit::sample_path_place, kit::sample_village_place}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.key));
+    enter_game_map(c.from);
+    press(c.key);
+    EXPECT_EQ(game_map.highlighted, c.to);
+    leave_game_map();
+  }
+}
+
+// The question stands in the narrator's 280 x 90 box at (180, 150), names the place, lets a
+// cancel key answer it, and puts the pointer at (364, 210), by the answers.
+TEST_F(WorldMap, TheQuestionBoxNamesThePlaceAndTakesThePointer) {
+  enter_game_map(0);
+  tbutton_cancel_allowed = 0;
+  press(key_enter);
+  ASSERT_EQ(game_map.step, game_map_asking);
+  const TalkMsg* box = talkmsg_head();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->cur_x, 180);
+  EXPECT_EQ(box->cur_y, 150);
+  EXPECT_EQ(box->cur_w, 280);
+  EXPECT_EQ(box->cur_h, 90);
+  // %C9<name>  %C0是否進入？
+  const std::string question = std::string("%C9") + game_map.chosen.name + "  %C0\xACO\xA7_\xB6i\xA4J\xA1H";
+  EXPECT_EQ(std::string(box->text).rfind(question, 0), 0u) << box->text;
+  EXPECT_EQ(tbutton_cancel_allowed, 1);
+  EXPECT_EQ(grp_input.mouse_x(), 364);
+  EXPECT_EQ(grp_input.mouse_y(), 210);
+}
+
 TEST_F(WorldMap, TheItemModeSpendsTheItemOnYesAndNothingOnEscape) {
   clear_flag(kit::sample_village_place);
   EXPECT_EQ(set_game_map_item_mode(1), 0) << "no travel from a place whose flag is clear";
