@@ -303,6 +303,58 @@ TEST_F(SlotScreens, WithTheQuestionOpenTheScreenLeavesEscapeToTheButtons) {
   EXPECT_EQ(dir.read("Save/00.sav"), old);
 }
 
+// The mouse on the slot area (x 68-627, y 40-419): a click takes row (y - 32) / 130 with the
+// cursor sound when the row changes, a double click loads that slot, a right click leaves, and
+// so does a click on the close box (x 610 and more, y 29 and less), shown lit under the pointer.
+TEST_F(SlotScreens, TheMouseTakesARowLoadsOnADoubleClickAndLeavesByTheRightButtonOrTheCloseBox) {
+  clear_flag(flag_wav_off);
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_load, sfx_back});
+  ASSERT_TRUE(sounds.open());
+  auto click = [&](KeyCode key, int x, int y, bool twice = false) {
+    mouse_x = x, mouse_y = y;
+    now_ += 1000;
+    grp_input.update_key(now_, key, false);
+    grp_input.update_key(now_ + 10, key, true);
+    if (twice) {  // the first press's frame, then the second press soon after
+      input_load_system();
+      grp_input.update_key(now_ + 20, key, false);
+      grp_input.update_key(now_ + 30, key, true);
+    }
+    input_load_system();
+    grp_input.update_key(now_ + 50, key, false);
+  };
+  call_load_system(MODE_ENTER, 0, 0);
+  sounds.reset();
+  const struct {
+    int x, y, row, cursor_sounds;
+  } rows[] = {{300, 175, 1, 1}, {300, 291, 1, 1}, {300, 292, 2, 2}, {67, 60, 2, 2}, {300, 60, 0, 3}, {628, 300, 0, 3}};
+  for (const auto& r : rows) {
+    click(key_mouse1, r.x, r.y);
+    EXPECT_EQ(save_slot_list.cursor_row, r.row) << r.x << "," << r.y;
+    EXPECT_EQ(sounds.played(sfx_cursor), r.cursor_sounds) << r.x << "," << r.y;
+  }
+  EXPECT_EQ(load_screen.load_request, 0);
+  click(key_mouse1, 300, 350, true);
+  EXPECT_EQ(load_screen.load_request, 1);
+  EXPECT_STREQ(load_screen.slot_name, "02.sav");
+  EXPECT_EQ(sounds.played(sfx_cursor), 4);
+  EXPECT_EQ(sounds.played(sfx_load), 1);
+  load_screen.load_request = 0;
+  click(key_mouse2, 300, 200);
+  EXPECT_EQ(GameMode, mode_field) << "the right button leaves";
+  EXPECT_EQ(sounds.played(sfx_back), 1);
+
+  call_load_system(MODE_ENTER, 0, 0);
+  mouse_x = 609, mouse_y = 10;
+  input_load_system();
+  EXPECT_EQ(slot_list_state.close_box_qq, 2);
+  mouse_x = 610, mouse_y = 29;
+  input_load_system();
+  EXPECT_EQ(slot_list_state.close_box_qq, 3) << "lit under the pointer";
+  click(key_mouse1, 639, 0);
+  EXPECT_EQ(GameMode, mode_field) << "the close box leaves";
+}
+
 TEST_F(SlotScreens, CancellingTheLoadScreenClosesTheMessageBoxes) {
   call_load_system(MODE_ENTER, 0, 0);
   add_txt_msg(100, 100, 300, 80, 0, 0, "AB%Q", 0);
