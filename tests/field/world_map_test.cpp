@@ -20,6 +20,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_maps.h"
+#include "ui/cursor.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
@@ -182,10 +183,14 @@ TEST_F(WorldMap, ThePointerScrollsTheViewAtTheEdgesAndByDragging) {
   input_game_map();
   EXPECT_EQ(game_map.scroll_x, sx - 20);
   EXPECT_EQ(game_map.scroll_y, sy + 10);
+  draw_game_map();
+  EXPECT_EQ(cursor_act.qq, 8) << "the dragging cursor";
   grp_input.update_key(key_time_ + 4, key_mouse1, 0);
   grp_input.update_key(key_time_ + 5, key_mouse1, 0);
   mouse_x = 320, mouse_y = 240;
   input_game_map();
+  draw_game_map();
+  EXPECT_EQ(cursor_act.qq, 9) << "the world map's cursor";
   mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
