@@ -110,6 +110,17 @@ TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
   }
 }
 
+// A crate whose leading edge reaches the step (y 40 from x 500) while its rear stands on the
+// ground keeps the higher of the two floors.
+TEST_F(RoleWalk, APushedCrateKeepsTheHigherOfItsLeadingAndRearFloors) {
+  p().X = 465, p().Z = 500, p().DIR = 90;
+  const int crate = add_role(100, 490, 0, 500, state_pushable | state_push_armed);
+  ASSERT_EQ(push_role(&p(), 5, 0, 0, &role(crate)), 1);
+  EXPECT_FLOAT_EQ(role(crate).X, 495);
+  EXPECT_FLOAT_EQ(role(crate).Z, 500);
+  EXPECT_FLOAT_EQ(role(crate).Y, walk_test::step_height);
+}
+
 TEST_F(RoleWalk, AFrozenPlayerNeitherPushesNorClimbs) {
   const int crate = add_role(100, 125, 0, 100, state_pushable | state_push_armed | state_stand_on);
   p().DIR = 90;
