@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "battle/fight.h"
 #include "battle/debug/fight_debug.h"
@@ -338,6 +340,45 @@ TEST_F(BattleScreens, TheTargetPlateShowsForAStandingEnemyPickedAlone) {
   }
   talisman_gauge.count = 0;
   gmFightMan[fight_first_enemy].SetDead(0);
+}
+
+// The plate's HP bar is the target's own gauge drawn at (x0 + 24, 30), x0 being the plate's
+// left: the pixels its fill covers are those the gauge covers drawn there alone, also with the
+// plate moved right for the talismans.
+TEST_F(BattleScreens, TheTargetPlatesHpBarStandsUnderTheName) {
+  // The pixels of the plate's corner (clear of the 3D marker) that a fill of 40 changes.
+  const auto filled = [](const std::function<void(int)>& draw) {
+    std::set<std::pair<int, int>> changed;
+    clear_screen();
+    draw(0);
+    const test_support::Frame565 empty = back_frame();
+    clear_screen();
+    draw(40);
+    const test_support::Frame565 full = back_frame();
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        if (empty.pixels[i] != full.pixels[i]) changed.insert({x, y});
+      }
+    return changed;
+  };
+  FightMan& target = gmFightMan[fight_first_enemy];
+  for (int talismans : {0, 1}) {
+    const int x0 = talismans ? 30 : 10;
+    fight_open_menu(0);
+    fight_menu_state = menu_target;
+    fight_main_target = fight_first_enemy;
+    chosen_action = ItemData{};
+    talisman_gauge.count = std::uint8_t(talismans);
+    const auto on_plate = filled([&](int w) {
+      target.hp_bar = w;
+      fight_cmd_draw(180, 150);
+    });
+    const auto alone = filled([&](int w) { draw_gauge(9080, 1, x0 + 24, 30, w); });
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(on_plate, alone) << "talismans " << talismans;
+  }
+  talisman_gauge.count = 0;
 }
 
 // The battle draws the pointer while a menu state runs, and not once the mouse has stood still
