@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "battle/fame/fame.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/mem_mgr.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
@@ -243,14 +244,42 @@ TEST(MenuPagesFrame, TheSampleMechanismsPageShowsTheKiteAndItsText) {
 }
 
 // The sample's Effect.dat holds the effect the menu shows over a member's card when something is
-// used on it.
+// used on it; it is drawn on the screen over that card (the menu places it at the card's point in
+// screen pixels), not somewhere in the field behind the menu.
 TEST(MenuPagesFrame, TheUseEffectRisesOverTheMembersCard) {
   GameHarness game;
   ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
   open_menu_with_hero();
+  draw_settled_frame();
+  const test_support::Frame565 before = back_buffer();
   menu_effects().clear();
   show_use_effect(0);
   EXPECT_EQ(menu_effects().size(), 1);
+  const std::uint32_t kept_elapsed = frame_elapsed_ms;
+  frame_elapsed_ms = 28;  // a third of a second of the effect
+  for (int frame = 0; frame < 12; ++frame) draw_menu_system();
+  frame_elapsed_ms = kept_elapsed;
+  std::uint16_t* p = renderer.lock_back_buffer();
+  if (p) {
+    std::fill(p, p + 640 * 480, std::uint16_t(0));
+    renderer.unlock_back_buffer(p);
+  }
+  draw_menu_system();
+  const test_support::Frame565 after = back_buffer();
+  // The card's point and the box round it where the effect may show: the card, and a card's
+  // height above it for what rises.
+  const int card_x = menu_card_tweens[0].get_x(), card_y = menu_card_tweens[0].get_y();
+  int changed = 0, outside = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+      if (before.pixels[i] == after.pixels[i]) continue;
+      ++changed;
+      const bool near = x >= card_x - 40 && x < card_x + 300 && y >= card_y - 150 && y < card_y + 180;
+      outside += near ? 0 : 1;
+    }
+  EXPECT_GT(changed, 100) << "the effect shows";
+  EXPECT_EQ(outside, 0) << "pixels of the effect far from the card at " << card_x << ", " << card_y;
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   end_game();
 }
