@@ -300,4 +300,14 @@ TEST_F(TopBar, TheBoxesArrowsWrapStepOrJump) {
   }
 }
 
+// The top bar's four buttons answer the pointer inside (edge, edge + 30) and 0 < y < 30.
+TEST_F(TopBar, TheButtonsAnswerThePointerWithinTheirEdges) {
+  const struct { int x, y, button; } cases[] = {
+      {61, 15, 1}, {89, 29, 1}, {60, 15, 0}, {90, 15, 0}, {111, 1, 2}, {139, 15, 2}, {161, 15, 3},
+      {189, 15, 3}, {611, 15, 4}, {639, 15, 4}, {610, 15, 0}, {75, 0, 0}, {75, 30, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(top_bar_button_at(c.x, c.y), c.button) << c.x << ", " << c.y;
+}
+
 }  // namespace
