@@ -358,16 +358,32 @@ TEST_F(Production, AKeptTopRowIsBroughtBackInsideAShorterListWhenTheScreenOpens)
 // Left and Right move the highlight within the two buttons.
 TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
   base_sub_mode = base_weapons;
+  // Each area is [x0, x1) x [y0, y1): its first and last pixels answer, the ones past it not.
   const struct {
     const char* name;
     int button, x, y;
     int state, quantity;
+    int start = 1;  // the quantity before the click
   } cases[] = {{"confirm, highlighted", 0, 215 + 80, 160 + 180, production_done, 1},
                {"confirm, not highlighted", 1, 215 + 80, 160 + 180, production_order, 1},
                {"cancel, highlighted", 1, 215 + 170, 160 + 180, production_list, 0},
                {"cancel, not highlighted", 0, 215 + 170, 160 + 180, production_order, 1},
                {"plus", 0, 215 + 220, 160 + 140, production_order, 2},
-               {"minus", 0, 215 + 130, 160 + 140, production_order, 1}};
+               {"minus", 0, 215 + 130, 160 + 140, production_order, 1, 2},
+               {"confirm's first pixel", 0, 215 + 76, 160 + 170, production_done, 1},
+               {"confirm's last pixel", 0, 215 + 115, 160 + 206, production_done, 1},
+               {"left of confirm", 0, 215 + 75, 160 + 180, production_order, 1},
+               {"right of confirm", 0, 215 + 116, 160 + 180, production_order, 1},
+               {"left of cancel", 1, 215 + 165, 160 + 180, production_order, 1},
+               {"cancel's first pixel", 1, 215 + 166, 160 + 170, production_list, 0},
+               {"cancel's last pixel", 1, 215 + 205, 160 + 206, production_list, 0},
+               {"right of cancel", 1, 215 + 206, 160 + 180, production_order, 1},
+               {"plus's first pixel", 0, 215 + 210, 160 + 132, production_order, 2},
+               {"plus's last pixel", 0, 215 + 244, 160 + 161, production_order, 2},
+               {"left of plus", 0, 215 + 209, 160 + 140, production_order, 1},
+               {"below plus", 0, 215 + 220, 160 + 162, production_order, 1},
+               {"minus's first pixel", 0, 215 + 120, 160 + 132, production_order, 1, 2},
+               {"right of minus", 0, 215 + 155, 160 + 140, production_order, 2, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     del_all_talkmsg();
@@ -377,7 +393,7 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
     ProductionScreen& s = weapons_on(1);
     open_production_order(s, production_family(base_weapons));
     ASSERT_EQ(s.state, production_order);
-    if (std::string(c.name) == "minus") production_plus(s);
+    for (int q = 1; q < c.start; ++q) production_plus(s);
     s.panel_button = c.button;
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
