@@ -420,6 +420,36 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The detail's produce button (D + (230-322, 240-265), bounds exclusive) opens an order for the
+// cursor row; a click on its edge does nothing.
+TEST_F(Production, TheProduceButtonOpensAnOrderWithinItsEdges) {
+  base_sub_mode = base_weapons;
+  const struct {
+    const char* name;
+    int x, y, state;
+  } cases[] = {{"first corner", 260 + 231, 42 + 241, production_order},
+               {"far corner", 260 + 321, 42 + 264, production_order},
+               {"left edge", 260 + 230, 42 + 250, production_list},
+               {"right edge", 260 + 322, 42 + 250, production_list},
+               {"top edge", 260 + 300, 42 + 240, production_list},
+               {"bottom edge", 260 + 300, 42 + 265, production_list}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_item_list(&party_bag);
+    party_money = 100;
+    give(herb, 3);
+    ProductionScreen& s = weapons_on(1);
+    ASSERT_EQ(s.state, production_list);
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_production_screen, {key_mouse1});
+    EXPECT_EQ(s.state, c.state);
+    if (s.state == production_order) cancel_production_order(s);
+    s.state = production_list;
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // F1 in the list switches the detail between the piece's help and its info, and back.
 TEST_F(Production, F1SwitchesTheDetailsText) {
   base_sub_mode = base_weapons;
