@@ -450,6 +450,29 @@ TEST_F(Production, TheProduceButtonOpensAnOrderWithinItsEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A click on a visible row (list (20-180) by the rows from 75, bounds exclusive) opens an order.
+TEST_F(Production, ARowAnswersAClickWithinItsEdges) {
+  base_sub_mode = base_weapons;
+  const struct { const char* where; int x, y, state; } cases[] = {
+      {"first corner", 27 + 21, 42 + 76, production_order}, {"far corner", 27 + 179, 42 + 99, production_order},
+      {"left edge", 27 + 20, 42 + 85, production_list},     {"top edge", 27 + 100, 42 + 75, production_list},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    free_item_list(&party_bag);
+    party_money = 100;
+    give(herb, 3);
+    ProductionScreen& s = weapons_on(1);
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_production_screen, {key_mouse1});
+    EXPECT_EQ(s.state, c.state);
+    if (s.state == production_order) cancel_production_order(s);
+    s.state = production_list;
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // F1 in the list switches the detail between the piece's help and its info, and back.
 TEST_F(Production, F1SwitchesTheDetailsText) {
   base_sub_mode = base_weapons;
