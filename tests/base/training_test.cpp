@@ -489,6 +489,29 @@ TEST_F(TrainingScreen, TheMagicPagesRowsAndAreasAnswerThePointerWithinTheirEdges
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The learned list's scroll bar (column [284, 304)): the up arrow [100, 120) and the down arrow
+// [268, 288) move the cursor at their first and last pixels, nothing just past them.
+TEST_F(TrainingScreen, TheMagicPagesArrowsAnswerWithinTheirEdges) {
+  learned({fire, ice, storm});
+  training_page = training_magic;
+  const struct { const char* where; int x, y, cursor; } cases[] = {
+      {"down, first pixel", 284, 268, 3}, {"down, last pixel", 303, 287, 3}, {"left of the bar", 283, 275, 2},
+      {"below down", 290, 288, 2},        {"up, first pixel", 284, 100, 1},  {"up, last pixel", 303, 119, 1},
+      {"right of the bar", 304, 110, 2},  {"above up", 290, 99, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    magic_focus = magic_learned, magic_cursor[0] = 2, magic_top[0] = 0;
+    draw();
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press(key_mouse1);
+    EXPECT_EQ(magic_cursor[0], c.cursor);
+    EXPECT_EQ(magic_focus, magic_learned);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(TrainingScreen, TheMagicPagesScrollBarsPageBySeven) {
   for (std::uint16_t spell = 5801; spell <= 5810; ++spell) learned({spell});
   training_page = training_magic;
