@@ -512,6 +512,29 @@ TEST_F(TrainingScreen, TheMagicPagesArrowsAnswerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A click on the master list's visible rows (list (20-180) by the rows from 75, bounds exclusive)
+// chooses the highlighted row; a click on their edge chooses nothing.
+TEST_F(TrainingScreen, TheMasterRowsAnswerAClickWithinTheirEdges) {
+  const struct { const char* where; int x, y; std::uint16_t master; } cases[] = {
+      {"first corner", 27 + 21, 42 + 76, wolf}, {"far corner", 27 + 179, 42 + 124, wolf},
+      {"left edge", 27 + 20, 42 + 90, 0},       {"top edge", 27 + 100, 42 + 75, 0},
+      {"below the rows", 27 + 100, 42 + 125, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    while (hall_->resident_count) release_worker(hall_, hall_->resident_count);
+    current_study = MagicStudy{};
+    training_page = training_masters, training_top = 0, training_cursor = 1;
+    draw();
+    ASSERT_EQ(master_count, 2) << "the wolf and the bear";
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press(key_mouse1);
+    EXPECT_EQ(hall_->residents[0].monster, c.master);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(TrainingScreen, TheMagicPagesScrollBarsPageBySeven) {
   for (std::uint16_t spell = 5801; spell <= 5810; ++spell) learned({spell});
   training_page = training_magic;
