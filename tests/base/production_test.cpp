@@ -473,6 +473,29 @@ TEST_F(Production, ARowAnswersAClickWithinItsEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The list's scroll bar (column list [188, 208)): the up arrow [58, 78) and the down arrow
+// [354, 374) move the cursor at their first and last pixels, nothing just past them.
+TEST_F(Production, TheScrollBarsArrowsAnswerWithinTheirEdges) {
+  base_sub_mode = base_weapons;
+  const struct { const char* where; int x, y, cursor; } cases[] = {
+      {"down, first pixel", 27 + 188, 42 + 354, 3}, {"down, last pixel", 27 + 207, 42 + 373, 3},
+      {"left of the bar", 27 + 187, 42 + 360, 2},   {"below down", 27 + 195, 42 + 374, 2},
+      {"up, first pixel", 27 + 188, 42 + 58, 1},    {"up, last pixel", 27 + 207, 42 + 77, 1},
+      {"right of the bar", 27 + 208, 42 + 65, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    ProductionScreen& s = weapons_on(2);
+    ASSERT_GE(s.rows.size(), 3u);
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_production_screen, {key_mouse1});
+    EXPECT_EQ(s.cursor, c.cursor);
+    EXPECT_EQ(s.state, production_list);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // F1 in the list switches the detail between the piece's help and its info, and back.
 TEST_F(Production, F1SwitchesTheDetailsText) {
   base_sub_mode = base_weapons;
