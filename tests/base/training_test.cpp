@@ -535,6 +535,29 @@ TEST_F(TrainingScreen, TheMasterRowsAnswerAClickWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The master list's scroll bar (column list [188, 208)): the up arrow [58, 78) and the down arrow
+// [354, 374) move the cursor at their first and last pixels, nothing just past them.
+TEST_F(TrainingScreen, TheMasterListsArrowsAnswerWithinTheirEdges) {
+  const struct { const char* where; int x, y, from, to; } cases[] = {
+      {"down, first pixel", 27 + 188, 42 + 354, 1, 2}, {"down, last pixel", 27 + 207, 42 + 373, 1, 2},
+      {"left of the bar", 27 + 187, 42 + 360, 1, 1},   {"below down", 27 + 195, 42 + 374, 1, 1},
+      {"up, first pixel", 27 + 188, 42 + 58, 2, 1},    {"up, last pixel", 27 + 207, 42 + 77, 2, 1},
+      {"right of the bar", 27 + 208, 42 + 65, 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    training_page = training_masters, training_top = 0, training_cursor = c.from;
+    draw();
+    ASSERT_EQ(master_count, 2);
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press(key_mouse1);
+    EXPECT_EQ(training_cursor, c.to);
+    EXPECT_EQ(hall_->resident_count, 0) << "no master chosen";
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(TrainingScreen, TheMagicPagesScrollBarsPageBySeven) {
   for (std::uint16_t spell = 5801; spell <= 5810; ++spell) learned({spell});
   training_page = training_magic;
