@@ -535,6 +535,30 @@ TEST_F(HousesPage, TheListsScrollBarAndPageKeys) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The nine-row list's arrows (column L + [188, 208), up L.y + [58, 78), down L.y + [354, 374)) move
+// the row at their first and last pixels, nothing just past them.
+TEST_F(HousesPage, TheListsArrowsAnswerWithinTheirEdges) {
+  for (int i = 0; i < 12; ++i) built_house(house_thatch, (i / 4) * 3, (i % 4) * 3);
+  build_house_table();
+  const struct { const char* where; int x, y, row; } cases[] = {
+      {"down, first pixel", 27 + 188, 42 + 354, 6}, {"down, last pixel", 27 + 207, 42 + 373, 6},
+      {"left of the bar", 27 + 187, 42 + 360, 5},   {"below down", 27 + 195, 42 + 374, 5},
+      {"up, first pixel", 27 + 188, 42 + 58, 4},    {"up, last pixel", 27 + 207, 42 + 77, 4},
+      {"right of the bar", 27 + 208, 42 + 65, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    houses_state = houses_list, house_table_top = 0, list_row = 5;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, {key_mouse1});
+    EXPECT_EQ(list_row, c.row);
+    EXPECT_EQ(house_table_top, 0);
+    EXPECT_EQ(houses_state, houses_list);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
   const struct {
     int kind, sub_mode, recipe_key;
