@@ -395,12 +395,7 @@ TEST_F(Formation, ACandidatesRowAnswersAClickWithinItsEdges) {
 // The candidate list's scroll bar (column list [188, 208)): the up arrow [58, 78) and the down arrow
 // [354, 374) move the row at their first and last pixels, nothing just past them.
 TEST_F(Formation, TheScrollBarsArrowsAnswerWithinTheirEdges) {
-  const struct { const char* where; int x, y, row; } cases[] = {
-      {"down, first pixel", 27 + 188, 42 + 354, 3}, {"down, last pixel", 27 + 207, 42 + 373, 3},
-      {"left of the bar", 27 + 187, 42 + 360, 2},   {"below down", 27 + 195, 42 + 374, 2},
-      {"up, first pixel", 27 + 188, 42 + 58, 1},    {"up, last pixel", 27 + 207, 42 + 77, 1},
-      {"right of the bar", 27 + 208, 42 + 65, 2},
-  };
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 354);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     count_formation_candidates();
@@ -408,7 +403,7 @@ TEST_F(Formation, TheScrollBarsArrowsAnswerWithinTheirEdges) {
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
     press_into(input_formation_screen, key_mouse1);
-    EXPECT_EQ(formation_row, c.row);
+    EXPECT_EQ(formation_row, 2 + c.step);
     EXPECT_EQ(formation_state, formation_choose);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;

@@ -540,19 +540,14 @@ TEST_F(HousesPage, TheListsScrollBarAndPageKeys) {
 TEST_F(HousesPage, TheListsArrowsAnswerWithinTheirEdges) {
   for (int i = 0; i < 12; ++i) built_house(house_thatch, (i / 4) * 3, (i % 4) * 3);
   build_house_table();
-  const struct { const char* where; int x, y, row; } cases[] = {
-      {"down, first pixel", 27 + 188, 42 + 354, 6}, {"down, last pixel", 27 + 207, 42 + 373, 6},
-      {"left of the bar", 27 + 187, 42 + 360, 5},   {"below down", 27 + 195, 42 + 374, 5},
-      {"up, first pixel", 27 + 188, 42 + 58, 4},    {"up, last pixel", 27 + 207, 42 + 77, 4},
-      {"right of the bar", 27 + 208, 42 + 65, 5},
-  };
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 354);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     houses_state = houses_list, house_table_top = 0, list_row = 5;
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
     press_together(input_houses_screen, {key_mouse1});
-    EXPECT_EQ(list_row, c.row);
+    EXPECT_EQ(list_row, 5 + c.step);
     EXPECT_EQ(house_table_top, 0);
     EXPECT_EQ(houses_state, houses_list);
   }

@@ -477,12 +477,7 @@ TEST_F(Production, ARowAnswersAClickWithinItsEdges) {
 // [354, 374) move the cursor at their first and last pixels, nothing just past them.
 TEST_F(Production, TheScrollBarsArrowsAnswerWithinTheirEdges) {
   base_sub_mode = base_weapons;
-  const struct { const char* where; int x, y, cursor; } cases[] = {
-      {"down, first pixel", 27 + 188, 42 + 354, 3}, {"down, last pixel", 27 + 207, 42 + 373, 3},
-      {"left of the bar", 27 + 187, 42 + 360, 2},   {"below down", 27 + 195, 42 + 374, 2},
-      {"up, first pixel", 27 + 188, 42 + 58, 1},    {"up, last pixel", 27 + 207, 42 + 77, 1},
-      {"right of the bar", 27 + 208, 42 + 65, 2},
-  };
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 354);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     ProductionScreen& s = weapons_on(2);
@@ -490,7 +485,7 @@ TEST_F(Production, TheScrollBarsArrowsAnswerWithinTheirEdges) {
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
     press_together(input_production_screen, {key_mouse1});
-    EXPECT_EQ(s.cursor, c.cursor);
+    EXPECT_EQ(s.cursor, 2 + c.step);
     EXPECT_EQ(s.state, production_list);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;

@@ -317,11 +317,7 @@ TEST_F(ResidentsPage, ARowAnswersAClickWithinItsEdges) {
 // The list's scroll bar (column [315, 335), the list at (25, 42)): the up arrow [90, 110) and the
 // down arrow [386, 406) move the row at their first and last pixels, nothing just past them.
 TEST_F(ResidentsPage, TheScrollBarsArrowsAnswerWithinTheirEdges) {
-  const struct { const char* where; int x, y, row; } cases[] = {
-      {"down, first pixel", 315, 386, 3}, {"down, last pixel", 334, 405, 3}, {"left of the bar", 314, 390, 2},
-      {"below down", 320, 406, 2},        {"up, first pixel", 315, 90, 1},   {"up, last pixel", 334, 109, 1},
-      {"right of the bar", 335, 100, 2},  {"below up", 320, 110, 2},
-  };
+  const std::vector<ArrowPoint> cases = arrow_points(315, 90, 386);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     count_resident_rows();
@@ -329,7 +325,7 @@ TEST_F(ResidentsPage, TheScrollBarsArrowsAnswerWithinTheirEdges) {
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
     press_into(input_residents_screen, key_mouse1);
-    EXPECT_EQ(residents_row, c.row);
+    EXPECT_EQ(residents_row, 2 + c.step);
     EXPECT_EQ(residents_state, residents_list);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;

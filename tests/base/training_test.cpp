@@ -494,11 +494,7 @@ TEST_F(TrainingScreen, TheMagicPagesRowsAndAreasAnswerThePointerWithinTheirEdges
 TEST_F(TrainingScreen, TheMagicPagesArrowsAnswerWithinTheirEdges) {
   learned({fire, ice, storm});
   training_page = training_magic;
-  const struct { const char* where; int x, y, cursor; } cases[] = {
-      {"down, first pixel", 284, 268, 3}, {"down, last pixel", 303, 287, 3}, {"left of the bar", 283, 275, 2},
-      {"below down", 290, 288, 2},        {"up, first pixel", 284, 100, 1},  {"up, last pixel", 303, 119, 1},
-      {"right of the bar", 304, 110, 2},  {"above up", 290, 99, 2},
-  };
+  const std::vector<ArrowPoint> cases = arrow_points(284, 100, 268);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     magic_focus = magic_learned, magic_cursor[0] = 2, magic_top[0] = 0;
@@ -506,7 +502,7 @@ TEST_F(TrainingScreen, TheMagicPagesArrowsAnswerWithinTheirEdges) {
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
     press(key_mouse1);
-    EXPECT_EQ(magic_cursor[0], c.cursor);
+    EXPECT_EQ(magic_cursor[0], 2 + c.step);
     EXPECT_EQ(magic_focus, magic_learned);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
@@ -538,21 +534,17 @@ TEST_F(TrainingScreen, TheMasterRowsAnswerAClickWithinTheirEdges) {
 // The master list's scroll bar (column list [188, 208)): the up arrow [58, 78) and the down arrow
 // [354, 374) move the cursor at their first and last pixels, nothing just past them.
 TEST_F(TrainingScreen, TheMasterListsArrowsAnswerWithinTheirEdges) {
-  const struct { const char* where; int x, y, from, to; } cases[] = {
-      {"down, first pixel", 27 + 188, 42 + 354, 1, 2}, {"down, last pixel", 27 + 207, 42 + 373, 1, 2},
-      {"left of the bar", 27 + 187, 42 + 360, 1, 1},   {"below down", 27 + 195, 42 + 374, 1, 1},
-      {"up, first pixel", 27 + 188, 42 + 58, 2, 1},    {"up, last pixel", 27 + 207, 42 + 77, 2, 1},
-      {"right of the bar", 27 + 208, 42 + 65, 2, 2},
-  };
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 354);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
-    training_page = training_masters, training_top = 0, training_cursor = c.from;
+    const int from = c.step < 0 ? 2 : 1;  // two masters
+    training_page = training_masters, training_top = 0, training_cursor = from;
     draw();
     ASSERT_EQ(master_count, 2);
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
     press(key_mouse1);
-    EXPECT_EQ(training_cursor, c.to);
+    EXPECT_EQ(training_cursor, from + c.step);
     EXPECT_EQ(hall_->resident_count, 0) << "no master chosen";
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;

@@ -349,12 +349,7 @@ TEST_F(Workers, AnIdleRowAnswersAClickWithinItsEdges) {
 // The idle list's scroll bar (column P.x + [188, 208)): the up arrow P.y + [58, 78) and the down
 // arrow P.y + [352, 372) move the row at their first and last pixels, nothing just past them.
 TEST_F(Workers, TheIdleListsArrowsAnswerWithinTheirEdges) {
-  const struct { const char* where; int x, y, row; } cases[] = {
-      {"down, first pixel", 27 + 188, 42 + 352, 3}, {"down, last pixel", 27 + 207, 42 + 371, 3},
-      {"left of the bar", 27 + 187, 42 + 360, 2},   {"below down", 27 + 195, 42 + 372, 2},
-      {"up, first pixel", 27 + 188, 42 + 58, 1},    {"up, last pixel", 27 + 207, 42 + 77, 1},
-      {"right of the bar", 27 + 208, 42 + 65, 2},
-  };
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 352);
   base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -363,7 +358,7 @@ TEST_F(Workers, TheIdleListsArrowsAnswerWithinTheirEdges) {
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
     press_together(input_workers_screen, {key_mouse1});
-    EXPECT_EQ(residents_row, c.row);
+    EXPECT_EQ(residents_row, 2 + c.step);
     EXPECT_EQ(shop_->resident_count, 0) << "no one taken";
   }
   base_sub_mode = top_menu_page = houses_state = 0;
