@@ -420,19 +420,23 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
-// The detail's produce button (D + (230-322, 240-265), bounds exclusive) opens an order for the
-// cursor row; a click on its edge does nothing.
-TEST_F(Production, TheProduceButtonOpensAnOrderWithinItsEdges) {
+// The detail's produce button (D + (230-322, 240-265)) and a visible row (list (20-180) by the rows
+// from 75), bounds exclusive, open an order for the cursor row; a click on their edge does nothing.
+TEST_F(Production, TheProduceButtonAndTheRowsOpenAnOrderWithinTheirEdges) {
   base_sub_mode = base_weapons;
   const struct {
     const char* name;
     int x, y, state;
-  } cases[] = {{"first corner", 260 + 231, 42 + 241, production_order},
-               {"far corner", 260 + 321, 42 + 264, production_order},
-               {"left edge", 260 + 230, 42 + 250, production_list},
-               {"right edge", 260 + 322, 42 + 250, production_list},
-               {"top edge", 260 + 300, 42 + 240, production_list},
-               {"bottom edge", 260 + 300, 42 + 265, production_list}};
+  } cases[] = {{"button, first corner", 260 + 231, 42 + 241, production_order},
+               {"button, far corner", 260 + 321, 42 + 264, production_order},
+               {"button, left edge", 260 + 230, 42 + 250, production_list},
+               {"button, right edge", 260 + 322, 42 + 250, production_list},
+               {"button, top edge", 260 + 300, 42 + 240, production_list},
+               {"button, bottom edge", 260 + 300, 42 + 265, production_list},
+               {"row, first corner", 27 + 21, 42 + 76, production_order},
+               {"row, far corner", 27 + 179, 42 + 99, production_order},
+               {"row, left edge", 27 + 20, 42 + 85, production_list},
+               {"row, top edge", 27 + 100, 42 + 75, production_list}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     free_item_list(&party_bag);
@@ -440,29 +444,6 @@ TEST_F(Production, TheProduceButtonOpensAnOrderWithinItsEdges) {
     give(herb, 3);
     ProductionScreen& s = weapons_on(1);
     ASSERT_EQ(s.state, production_list);
-    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
-    mouse_keyboard_lock = 1;
-    press_together(input_production_screen, {key_mouse1});
-    EXPECT_EQ(s.state, c.state);
-    if (s.state == production_order) cancel_production_order(s);
-    s.state = production_list;
-  }
-  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
-}
-
-// A click on a visible row (list (20-180) by the rows from 75, bounds exclusive) opens an order.
-TEST_F(Production, ARowAnswersAClickWithinItsEdges) {
-  base_sub_mode = base_weapons;
-  const struct { const char* where; int x, y, state; } cases[] = {
-      {"first corner", 27 + 21, 42 + 76, production_order}, {"far corner", 27 + 179, 42 + 99, production_order},
-      {"left edge", 27 + 20, 42 + 85, production_list},     {"top edge", 27 + 100, 42 + 75, production_list},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.where);
-    free_item_list(&party_bag);
-    party_money = 100;
-    give(herb, 3);
-    ProductionScreen& s = weapons_on(1);
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
     press_together(input_production_screen, {key_mouse1});
