@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "base/rules/resources.h"
 #include "battle/fight.h"
 #include "battle/debug/fight_debug.h"
 #include "battle/fight_globals.h"
@@ -24,6 +25,7 @@
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
+#include "data/level_tables.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "gfx2d/big5_gb_table.h"
@@ -36,6 +38,7 @@
 #include "tests/battle/sample_battle_scene.h"
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/contrast.h"
+#include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/cursor.h"
@@ -537,6 +540,65 @@ TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {
   }
   EXPECT_EQ(roles_[0].exp, 250 + 187 + 140);
   expect_reference("battle_results_experience");
+}
+
+// The level-up screen: the two panels slide in, then the line of the risen level and the stat
+// rows, each risen value in its own colour with an up arrow; an unchanged row shows one value.
+TEST_F(BattleScreens, TheLevelUpPanelShowsTheRisenValues) {
+  install_exp_data(fixtures::level_gll({{{{5, {12, 6, 4, 3, 2, 0, 1, 0}, 0, 1500}}, {}, {}, {}}}));
+  gmRoleData[0] = roles_[0];
+  gmRoleData[0].exp = 700;  // past the 600 the next level asks
+  gmRoleData[0].stats[stat_attack] = 20, gmRoleData[0].stats[stat_defence] = 15;
+  gmRoleData[0].stats[stat_speed] = 9, gmRoleData[0].stats[stat_magic_attack] = 11;
+  gmRoleData[0].stats[stat_magic_defence] = 8;
+  gmFightMan[0].role = &gmRoleData[0];
+  fight_party_slot[0] = 0, fight_party_slot[1] = 1;
+  fight_menu_state = result_levelups;
+  result_levelup_slot = -1;
+  for (int f = 0; f < 80; ++f) {  // the panels slide in
+    clear_screen();
+    fight_result_update();
+  }
+  ASSERT_EQ(result_levelup_slot, 0);
+  ASSERT_TRUE(result_levelup_tweens[0].is_done());
+  expect_reference("battle_results_level_up");
+  fight_menu_state = 0;
+  result_levelup_slot = -1;
+  result_levelup_effect = 0;
+  gmFightMan[0].role = &roles_[0];
+  gmRoleData[0] = RoleData{};
+  close_exp_data();
+}
+
+// The spoils screen before its money is counted: what was won and what the party holds of the
+// money and the three materials, each with its icon, and the objects won in a column.
+TEST_F(BattleScreens, TheSpoilsScreenListsWhatWasWonBesideWhatIsHeld) {
+  clear_spoils();
+  add_spoil(1, 1);  // sword
+  add_spoil(2, 3);  // herb
+  battle_money = 120, battle_metal = 3, battle_wood = 0, battle_coal = 12;
+  party_money = 4500, party_metal = 7, party_wood = 2, party_coal = 0;
+  fight_menu_state = result_spoils;
+  clear_screen();
+  fight_result_update();
+  expect_reference("battle_results_spoils");
+  fight_menu_state = 0;
+  clear_spoils();
+  battle_money = battle_metal = battle_wood = battle_coal = 0;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The defeat's last screen: its picture with the prompt to leave at the bottom right.
+TEST_F(BattleScreens, TheDefeatPromptScreen) {
+  fight_menu_state = result_defeat_prompt;
+  result_fade_started = 1;  // the fade back in has started
+  result_prompt_anim = ActInstance{};
+  clear_screen();
+  fight_result_update();
+  expect_reference("battle_results_defeat_prompt");
+  fight_menu_state = 0;
+  result_fade_started = 0;
+  result_prompt_anim = ActInstance{};
 }
 
 // The defeat screen's picture says that the battle is lost, and the prompt the screen writes on
