@@ -9,6 +9,7 @@
 #include <set>
 #include <tuple>
 
+#include "base/rules/escort.h"
 #include "base/rules/resources.h"
 #include "battle/fight.h"
 #include "battle/debug/fight_debug.h"
@@ -540,6 +541,57 @@ TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {
   }
   EXPECT_EQ(roles_[0].exp, 250 + 187 + 140);
   expect_reference("battle_results_experience");
+}
+
+// The option lists of the defence and the resistance: the rows with their rage costs (a cost
+// the actor's 40 rage cannot pay in the short colour), the highlighted row's bar and, for the
+// resistance, the water and fire columns with the chosen one's bar.
+TEST_F(BattleScreens, TheOptionListsShowTheirRowsCostsAndBars) {
+  const struct {
+    int state, rows, cursor, column;
+    const char* reference;
+  } cases[] = {{menu_defence, 5, 1, 0, "battle_option_list_defence"},
+               {menu_resist, 3, 2, 1, "battle_option_list_resist"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    fight_open_menu(0);
+    fight_menu_state = c.state;
+    option_rows = c.rows;
+    option_cursor = c.cursor;
+    resist_column = c.column;
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    expect_reference(c.reference);
+  }
+  resist_column = option_cursor = option_rows = 0;
+}
+
+// The guardian panel: a slot for each formation house, the highlighted guardian's values and
+// the arts it uses; an empty slot says there is no guardian.
+TEST_F(BattleScreens, TheGuardianPanelShowsTheHighlightedGuardian) {
+  ItemData& g = escort_data[0];
+  g = ItemData{};
+  std::strcpy(g.NAME, "slime");
+  g.object_id = 2;
+  g.kind = 110;
+  g.level = 6;
+  g.sp_cost = 12;
+  g.max_hp = 240;
+  g.stats[combat_attack] = 31, g.stats[combat_defence] = 22;
+  g.stats[combat_magic_attack] = 17, g.stats[combat_magic_defence] = 9;
+  g.ai_actions[0] = 4, g.ai_actions[1] = 5;  // bolt, gust
+  escort_data[1] = ItemData{};
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  for (const auto& [cursor, reference] : {std::pair{0, "battle_guardian_panel"}, std::pair{1, "battle_guardian_panel_empty"}}) {
+    SCOPED_TRACE(reference);
+    guardian_cursor = cursor;
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    expect_reference(reference);
+  }
+  for (ItemData& e : escort_data) e = ItemData{};
+  guardian_cursor = 0;
 }
 
 // The level-up screen: the two panels slide in, then the line of the risen level and the stat
