@@ -269,6 +269,27 @@ TEST_F(Menu, TheMouseWheelTurnsTheCommandWheel) {
   platform::headless_input_reset();
 }
 
+// The party's fourth unit (slot 3) keeps no arts tabs of its own: its lists take the first
+// slot's saved states, counted from its own arts; the other slots' saved states stay.
+TEST_F(Menu, AnAllyInTheFourthSlotListsItsOwnArtsInTheFirstSlotsTabs) {
+  battle(3, 1);
+  member(3, 1);
+  fight_ally_count = 4;
+  add_item(&gmFightMan[3].role->arts, martial_art, 1, 2);
+  add_item(&gmFightMan[3].role->arts, ally_art, 1, 2);
+  for (int slot = 0; slot < 3; ++slot)
+    for (ScrollList& l : arts_tab_lists[slot]) l.item_count = 77;
+  ActMan = 3;
+  last_martial_tab = 0;
+  open_arts_list(1);  // 武術
+  EXPECT_EQ(fight_menu_state, menu_martial);
+  EXPECT_EQ(menu_list.item_count, 2) << "its own two strikes";
+  EXPECT_EQ(arts_tab_lists[0][0].item_count, 2);
+  for (int slot = 1; slot < 3; ++slot)
+    for (const ScrollList& l : arts_tab_lists[slot]) EXPECT_EQ(l.item_count, 77) << slot;
+  free_item_list(&gmFightMan[3].role->arts);
+}
+
 // The lists' active tab hops on the bounce the field menu shares, resting at the lists' top (60)
 // from the battle's start and again after every tab change: the field's rest of 4 would draw the
 // tab at the top of the screen.
