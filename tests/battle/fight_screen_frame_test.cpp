@@ -344,6 +344,19 @@ TEST_F(BattleScreens, TheTargetPlateShowsForAStandingEnemyPickedAlone) {
   gmFightMan[fight_first_enemy].SetDead(0);
 }
 
+// The target's plate as drawn: the enemy's name centred on the plate and its HP bar, here as
+// the unit's drawing has brought it to half of its HP.
+TEST_F(BattleScreens, TheTargetPlateCarriesTheNameAndTheHpBar) {
+  gmFightMan[fight_first_enemy].hp_bar = hp_bar_length / 2;
+  fight_open_menu(0);
+  fight_menu_state = menu_target;
+  fight_main_target = fight_first_enemy;
+  chosen_action = ItemData{};
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  expect_reference("battle_target_plate");
+}
+
 // The battle draws the pointer while a menu state runs, and not once the mouse has stood still
 // for 300 frames.
 TEST_F(BattleScreens, TheIdlePointerIsNotDrawn) {
