@@ -39,6 +39,10 @@
 #include "tests/battle/sample_battle_scene.h"
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/contrast.h"
+#include "g3d/effects/particle_emitter.h"
+#include "g3d/effects/effect_dat.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/gfx2d/fake_font.h"
@@ -664,6 +668,43 @@ TEST_F(BattleScreens, TheDefeatPromptScreen) {
   fight_menu_state = 0;
   result_fade_started = 0;
   result_prompt_anim = ActInstance{};
+}
+
+// Each member panel of the experience screen carries its sparkle (effect 1101) along its
+// right-hand side as it slides in, the second panel's along its left.
+TEST_F(BattleScreens, EachResultPanelCarriesItsSparkle) {
+  fixtures::TempFolder effects;
+  const auto bytes = kit::effect_dat_file({{1101, kit::sparkle_burst_def(0)}});
+  effects.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((effects.path() / "ACT").string().c_str());
+  RoleData third = roles_[1];
+  FightMan& u = gmFightMan[2];
+  u.side = side_party;
+  u.role = &third;
+  fight_party_slot[1] = 1, fight_party_slot[2] = 2;
+  fight_menu_state = result_victory;
+  result_wait = 0;
+  for (int f = 0; f < 50 && fight_menu_state == result_victory; ++f) {  // the fade out
+    fight_result_update();
+    draw_fade();
+  }
+  ASSERT_EQ(fight_menu_state, result_experience);
+  for (int f = 0; f < 4; ++f) {  // the panels on their way in
+    clear_screen();
+    fight_result_update();
+    for (int p = 0; p < result_member_panels; ++p) {
+      SCOPED_TRACE(testing::Message() << "frame " << f << " panel " << p);
+      const ParticleEmitter* e = fight_unit_effects.get(result_panel_effects[p]);
+      ASSERT_NE(e, nullptr);
+      const int px = result_member_tweens[p].get_x(), py = result_member_tweens[p].get_y();
+      EXPECT_EQ(e->position.x, float(p == 1 ? px - 60 : px + 700));
+      EXPECT_EQ(e->position.y, float(py + 70));
+    }
+  }
+  EXPECT_NE(result_member_tweens[0].get_x(), 0) << "still sliding";
+  fight_menu_state = 0;
+  fight_unit_effects.clear();
+  set_effect_path((scene_.dir().path() / "ACT").string().c_str());
 }
 
 // The defeat screen's picture says that the battle is lost, and the prompt the screen writes on
