@@ -32,6 +32,7 @@
 #include "ui/menu/menu_mechanisms.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
+#include "ui/menu/options_panel.h"
 #include "ui/ui_numbers.h"
 #include "ui/window_frame.h"
 
@@ -311,6 +312,52 @@ TEST(MenuPagesFrame, ShutDownOnTheLogPageGivesItsChartsBack) {
   EXPECT_EQ(log_monsters.next, nullptr);
   EXPECT_EQ(log_items.next, nullptr);
   EXPECT_LT(mem_mgr.blocks_in_use(), blocks_before);
+}
+
+// The options panel's focus bar, 400 x 24 from x 130, stands on the focused control: a slider's
+// row 60 pixels apart from y 72, a choice row 40 apart from y 255. On the menu page it shows only
+// while the options are edited. Found as the pixels the bar adds to the panel drawn without it.
+TEST(MenuPagesFrame, TheOptionsFocusBarStandsOnTheFocusedRow) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  open_menu_with_hero();
+  init_options_panel();
+  auto panel = [](int focus, bool editing) {
+    options_focus = focus;
+    options_editing = editing ? 1 : 0;
+    std::uint16_t* p = renderer.lock_back_buffer();
+    if (p) {
+      std::fill(p, p + 640 * 480, std::uint16_t(0));
+      renderer.unlock_back_buffer(p);
+    }
+    draw_options_panel();
+    return back_buffer();
+  };
+  const struct {
+    int focus, top;
+  } cases[] = {{0, 72}, {2, 192}, {3, 255}, {6, 375}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    const test_support::Frame565 plain = panel(c.focus, false), lit = panel(c.focus, true);
+    int left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        if (plain.pixels[i] == lit.pixels[i]) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    ASSERT_GE(right, 0) << "the bar is drawn while editing";
+    EXPECT_EQ(left, 130);
+    EXPECT_EQ(top, c.top);
+    // The sample's bar picture is stretched with its soft edge: a pixel or two beyond the size.
+    EXPECT_NEAR(right, 529, 2);
+    EXPECT_NEAR(bottom, c.top + 23, 2);
+  }
+  options_editing = 0;
+  options_focus = 0;
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  end_game();
 }
 
 // Picture 3 of the gallery while its flag is clear: the placeholder and the page counter.
