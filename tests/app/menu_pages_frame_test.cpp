@@ -325,6 +325,7 @@ TEST(MenuPagesFrame, TheOptionsFocusBarStandsOnTheFocusedRow) {
   auto panel = [](int focus, bool editing) {
     options_focus = focus;
     options_editing = editing ? 1 : 0;
+    draw_menu_system();  // a whole frame first, so that nothing of an earlier frame hides the panel
     std::uint16_t* p = renderer.lock_back_buffer();
     if (p) {
       std::fill(p, p + 640 * 480, std::uint16_t(0));
