@@ -95,6 +95,29 @@ TEST(FieldRules, ARoleBeyond350IsTooFarToTalkTo) {
   }
 }
 
+// A click turns the leader to face the role: the direction from the leader toward it. A role on
+// the leader's very point gives no direction (the turn would divide by a zero length), and the
+// leader keeps its own.
+TEST(FieldRules, TheLeaderFacesAClickedRoleUnlessTheyShareAPoint) {
+  struct Case {
+    float tx, tz;
+    bool faces;
+    float dir;
+  } cases[] = {{0, -100, true, 0}, {100, 0, true, 90}, {0, 100, true, 180}, {-100, 0, true, 270}, {0, 0, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tx) + "," + std::to_string(c.tz));
+    MapRole p, t;
+    p.X = 500, p.Z = 700;
+    t.X = p.X + c.tx, t.Z = p.Z + c.tz;
+    float dir = -1;
+    EXPECT_EQ(facing_dir(p, t, &dir), c.faces);
+    if (c.faces)
+      EXPECT_NEAR(dir, c.dir, 0.01f);
+    else
+      EXPECT_EQ(dir, -1.0f) << "nothing is handed back";
+  }
+}
+
 TEST_F(FieldController, WalkingKeysWalkRelativeToTheHeading) {
   struct Case {
     std::initializer_list<KeyCode> held;
