@@ -442,6 +442,8 @@ TEST_F(FieldController, ARoleGetsItsKeptPoseBackOnceNotBusy) {
     EXPECT_EQ(*role_var(role(v), 3), c.restored ? 0 : 7);
     if (!c.restored) continue;
     EXPECT_EQ(role(v).anim.delay, 9);
+    EXPECT_EQ(role(v).anim.delay_count, 9) << "both delay words take the kept delay";
+    EXPECT_NE(role(v).anim.state & act_state_restart, 0u) << "the kept animation starts again";
     EXPECT_EQ(*role_var(role(v), 4), 0);
   }
 }
