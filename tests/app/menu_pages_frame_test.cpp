@@ -28,6 +28,7 @@
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_items.h"
+#include "ui/menu/menu_items_parts.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_mechanisms.h"
 #include "ui/menu/menu_pages.h"
@@ -357,6 +358,39 @@ TEST(MenuPagesFrame, TheOptionsFocusBarStandsOnTheFocusedRow) {
   }
   options_editing = 0;
   options_focus = 0;
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  end_game();
+}
+
+// The items page lists one piece a row, 30 pixels apart from 40 below the list panel's top: two
+// more new pieces in the bag add exactly the second and third rows' lines to the drawn list.
+TEST(MenuPagesFrame, TheItemsPageListsItsRowsThirtyPixelsApart) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  open_menu_with_hero();
+  free_party_items();
+  for (std::uint16_t piece : {fixtures::sample_herb, fixtures::sample_cloth, fixtures::sample_jade})
+    add_item(&party_bag, piece, 1, 1);
+  menu_page = menu_page_items;
+  enter_item_page();
+  draw_settled_frame();
+  const test_support::Frame565 three = back_buffer();
+  const int x = item_list_tween.get_x(), y = item_list_tween.get_y();
+  del_item(&party_bag, fixtures::sample_cloth, 1);
+  del_item(&party_bag, fixtures::sample_jade, 1);
+  draw_settled_frame();
+  const test_support::Frame565 one = back_buffer();
+  int top = 480, bottom = -1;
+  // The rows' band of the list panel below the cursor row's bar, left of the scroll bar (the tabs
+  // above bounce, the bar pulses and the model beside the list turns from frame to frame).
+  for (int py = y + 30 + 32 + 1; py < y + 40 + 30 * 8; ++py)
+    for (int px = x; px < x + 260; ++px) {
+      const std::size_t i = std::size_t(py) * 640 + std::size_t(px);
+      if (three.pixels[i] != one.pixels[i]) top = std::min(top, py), bottom = std::max(bottom, py);
+    }
+  ASSERT_GE(bottom, 0) << "the second and third rows are drawn";
+  EXPECT_NEAR(top, y + 40 + 30, 3) << "the second row's line";
+  EXPECT_NEAR(bottom, y + 40 + 60 + 20, 4) << "the third row's line ends the list";
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   end_game();
 }
