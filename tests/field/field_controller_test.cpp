@@ -176,6 +176,30 @@ TEST_F(FieldController, TheRKeyTogglesRunMode) {
   EXPECT_EQ(run_mode.speeds[0], 5.0f);
 }
 
+// A second press of an arrow key within 90 ms of its release (a double tap) switches run mode on;
+// a second press later than that does not.
+TEST_F(FieldController, ADoubleTapOfAnArrowKeySwitchesRunModeOn) {
+  const struct {
+    KeyCode key;
+    std::uint32_t gap;
+    bool runs;
+  } cases[] = {{key_up, 30, true}, {key_down, 30, true}, {key_left, 30, true}, {key_right, 30, true},
+               {key_up, 200, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + " after " + std::to_string(c.gap) + " ms");
+    run_mode = RunMode{};
+    frame();
+    now_ += 200;
+    grp_input.update_key(now_, c.key, 1);
+    for (std::uint32_t up = 20; up < 20 + c.gap; up += 29) grp_input.update_key(now_ + up, c.key, 0);  // frames
+    grp_input.update_key(now_ + 20 + c.gap, c.key, 1);
+    now_ += 20 + c.gap;
+    run_field();
+    EXPECT_EQ(run_mode.on(), c.runs);
+    frame();
+  }
+}
+
 TEST_F(FieldController, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
   // With the camera's eye at the origin, up walks along +x +z here, into the wall at x 300.
   p().X = 268, p().Z = 268;
