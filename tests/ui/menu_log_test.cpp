@@ -294,6 +294,28 @@ TEST_F(Log, AClickOnAKindButtonOpensThatKindsChart) {
   }
 }
 
+// On the missions tab the three list buttons (x 110 up to 240 + 130k, y 44 up to 68) answer a
+// click: the list k takes the focus. Below the buttons a click chooses nothing.
+TEST_F(Log, AClickOnAMissionListButtonShowsThatList) {
+  const struct {
+    int x, y, list;  // list -1: the click misses
+  } cases[] = {{110 + 130 * 2 + 5, 50, missions_history}, {245, 44, missions_finished}, {115, 67, missions_unfinished},
+               {245, 68, -1}};
+  menu_driver::Frames frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    menu_page = menu_page_log;
+    enter_log_page();
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    frames.press([] { input_log_page(); }, key_mouse1);
+    EXPECT_EQ(log_focus, c.list < 0 ? log_focus_tabs : log_focus_missions);
+    if (c.list >= 0) EXPECT_EQ(log_sub_tab, c.list);
+    leave_log_page();
+  }
+}
+
 // The mission list's rows under the pointer: 26 pixels apart from y 86, the first row's band
 // reaching to y 112.
 TEST_F(Log, ThePointerPicksAMissionRowTwentySixPixelsApart) {
