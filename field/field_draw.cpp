@@ -87,6 +87,18 @@ bool is_map_role(const MapRole& r) {
   return r.RoleID != 0 && r.RoleID < party_role_limit && !(r.STATE & state_not_drawn);
 }
 
+bool is_hidden_map_role(const MapRole& r) {
+  return r.RoleID != 0 && r.RoleID < party_role_limit && (r.STATE & state_not_drawn);
+}
+
+// Nothing of the scene is drawn this frame: the fades of the map's roles go on all the same.
+void step_fades_of_undrawn_scene() {
+  for (int i = 0; i < gmMapRoleCount; ++i) {
+    MapRole& r = gmMapRole[i];
+    if (r.RoleID != 0 && r.RoleID < party_role_limit) step_undrawn_role_fade(r);
+  }
+}
+
 // Opaque roles now; translucent ones in index order after the world.
 struct DeferredRoles {
   std::array<int, map_role_capacity> index{};
@@ -96,6 +108,7 @@ struct DeferredRoles {
 void draw_opaque_roles(DeferredRoles& deferred) {
   for (int i = 0; i < gmMapRoleCount; ++i) {
     MapRole& r = gmMapRole[i];
+    if (is_hidden_map_role(r)) step_undrawn_role_fade(r);
     if (!is_map_role(r)) continue;
     if (role_is_translucent(r))
       deferred.index[std::size_t(deferred.count++)] = i;
@@ -194,7 +207,11 @@ bool field_minimap_shown() {
 
 void draw_field() {
   update_field_camera();
-  if (test_flag(flag_scene_hidden) || test_flag(flag_battle)) return;
+  if (test_flag(flag_battle)) return;
+  if (test_flag(flag_scene_hidden)) {
+    if (map_world && map_record.map_ready) step_fades_of_undrawn_scene();
+    return;
+  }
   if (map_world && map_record.map_ready) {
     draw_scene();
   } else {

@@ -123,6 +123,10 @@ void step_role_fade(MapRole& r) {
   r.fade_alpha = std::uint8_t(current + (target > current ? step : -step));
 }
 
+void step_undrawn_role_fade(MapRole& r) {
+  if (r.anim.kind == 0) step_role_fade(r);
+}
+
 bool role_is_translucent(const MapRole& r) {
   return (r.anim.draw_flags & blend_low_bits) != 0 || r.opacity != 0 || r.fade_step != 0 ||
          (r.anim.events & act_events_translucent) != 0;
@@ -174,6 +178,7 @@ void draw_field_role(MapRole* r) {
   r->STATE |= state_drawn;
   if ((r->STATE & state_distance_culled) && distance_between(player, *r) > role_cull_limit(player)) {
     r->STATE &= ~state_drawn;
+    step_undrawn_role_fade(*r);
     return;
   }
   RolePaint paint = role_paint(*r);

@@ -64,6 +64,10 @@ float role_cull_limit(const MapRole& player);
 std::uint8_t grow_draw_alpha(std::uint8_t alpha);
 // One frame of the role's scripted fade (nothing while its step is 0).
 void step_role_fade(MapRole& role);
+// The frame's fade step of a model role that is not drawn (hidden by STATE 0x1/0x8, beyond the
+// culling distance, or the whole scene hidden): a talk waiting for the fade holds the player, so
+// a fade that moved only while drawn would wait for ever. Drawn roles step it in their draw.
+void step_undrawn_role_fade(MapRole& role);
 // Drawn after the world, so that blending sees the scenery.
 bool role_is_translucent(const MapRole& role);
 // The QQ an eight-direction sprite shows for its direction seen from the camera's yaw.

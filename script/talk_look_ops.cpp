@@ -198,7 +198,8 @@ SliceResult talk_wait_role_fade(TalkRun& run) {
     if (first_report_of_wait(run)) report_no_role(run, role_id);
     return SliceResult::Wait;
   }
-  // Only a model role's drawing steps its fade: for any other kind there is nothing to wait for.
+  // Only a model role's fade is stepped (by the field's role pass, drawn or not): for any other
+  // kind there is nothing to wait for.
   const bool stepped = r->anim.kind == 0;
   if (stepped && (r->fade_target != 0 || r->fade_running)) return SliceResult::Wait;
   return SliceResult::EndSlice;

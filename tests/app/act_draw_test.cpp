@@ -302,4 +302,28 @@ TEST_F(ActDraw, AViewerFacingSceneQuadIsShiftedByTheCameraYaw) {
   EXPECT_EQ(leftmost(200, ani_faces_viewer, 270), at_160);
 }
 
+// The options' two-state rows draw their icons (ACT 9026 frames 7 and 8, at 225 and 255) and the
+// marker 9 + value over the chosen one: the marker lights the chosen icon's face, so that the
+// state reads at a glance, not only from a border's colour; the other icon stays as it was.
+TEST_F(ActDraw, TheOptionsMarkerLightsTheChosenIconsFace) {
+  constexpr int icon_x[2] = {225, 255}, icon_y = 255, icon_size = 24;
+  for (int value = 0; value < 2; ++value) {
+    SCOPED_TRACE(value);
+    clear_screen();
+    draw_act(9026, 7, icon_x[0], icon_y, 0);
+    draw_act(9026, 8, icon_x[1], icon_y, 0);
+    std::vector<std::uint16_t> icons;
+    for (int y = icon_y; y < icon_y + icon_size; ++y)
+      for (int x = icon_x[0]; x < icon_x[1] + icon_size; ++x) icons.push_back(pixel(x, y));
+    draw_act(9026, std::uint16_t(9 + value), icon_x[value], icon_y, 0);
+    int changed[2] = {0, 0};
+    std::size_t i = 0;
+    for (int y = icon_y; y < icon_y + icon_size; ++y)
+      for (int x = icon_x[0]; x < icon_x[1] + icon_size; ++x, ++i)
+        if (pixel(x, y) != icons[i]) ++changed[x >= icon_x[1] ? 1 : 0];
+    EXPECT_GT(changed[value], icon_size * icon_size / 2) << "the chosen icon's face is lit";
+    EXPECT_EQ(changed[1 - value], 0) << "the other icon";
+  }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "battle/fame/fame.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/mem_mgr.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
@@ -28,10 +29,12 @@
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_items.h"
+#include "ui/menu/menu_items_parts.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_mechanisms.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
+#include "ui/menu/options_panel.h"
 #include "ui/ui_numbers.h"
 #include "ui/window_frame.h"
 
@@ -243,14 +246,42 @@ TEST(MenuPagesFrame, TheSampleMechanismsPageShowsTheKiteAndItsText) {
 }
 
 // The sample's Effect.dat holds the effect the menu shows over a member's card when something is
-// used on it.
+// used on it; it is drawn on the screen over that card (the menu places it at the card's point in
+// screen pixels), not somewhere in the field behind the menu.
 TEST(MenuPagesFrame, TheUseEffectRisesOverTheMembersCard) {
   GameHarness game;
   ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
   open_menu_with_hero();
+  draw_settled_frame();
+  const test_support::Frame565 before = back_buffer();
   menu_effects().clear();
   show_use_effect(0);
   EXPECT_EQ(menu_effects().size(), 1);
+  const std::uint32_t kept_elapsed = frame_elapsed_ms;
+  frame_elapsed_ms = 28;  // a third of a second of the effect
+  for (int frame = 0; frame < 12; ++frame) draw_menu_system();
+  frame_elapsed_ms = kept_elapsed;
+  std::uint16_t* p = renderer.lock_back_buffer();
+  if (p) {
+    std::fill(p, p + 640 * 480, std::uint16_t(0));
+    renderer.unlock_back_buffer(p);
+  }
+  draw_menu_system();
+  const test_support::Frame565 after = back_buffer();
+  // The card's point and the box round it where the effect may show: the card, and a card's
+  // height above it for what rises.
+  const int card_x = menu_card_tweens[0].get_x(), card_y = menu_card_tweens[0].get_y();
+  int changed = 0, outside = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+      if (before.pixels[i] == after.pixels[i]) continue;
+      ++changed;
+      const bool near = x >= card_x - 40 && x < card_x + 300 && y >= card_y - 150 && y < card_y + 180;
+      outside += near ? 0 : 1;
+    }
+  EXPECT_GT(changed, 100) << "the effect shows";
+  EXPECT_EQ(outside, 0) << "pixels of the effect far from the card at " << card_x << ", " << card_y;
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   end_game();
 }
@@ -325,6 +356,86 @@ TEST(MenuPagesFrame, ShutDownWhileChoosingAPieceGivesTheCandidatesBack) {
   equip_page.state = equip_choosing_piece;
   end_game();
   EXPECT_EQ(equip_candidates.next, nullptr) << "the cloth's node is freed";
+}
+
+// The options panel's focus bar, 400 x 24 from x 130, stands on the focused control: a slider's
+// row 60 pixels apart from y 72, a choice row 40 apart from y 255. On the menu page it shows only
+// while the options are edited. Found as the pixels the bar adds to the panel drawn without it.
+TEST(MenuPagesFrame, TheOptionsFocusBarStandsOnTheFocusedRow) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  open_menu_with_hero();
+  init_options_panel();
+  auto panel = [](int focus, bool editing) {
+    options_focus = focus;
+    options_editing = editing ? 1 : 0;
+    draw_menu_system();  // a whole frame first, so that nothing of an earlier frame hides the panel
+    std::uint16_t* p = renderer.lock_back_buffer();
+    if (p) {
+      std::fill(p, p + 640 * 480, std::uint16_t(0));
+      renderer.unlock_back_buffer(p);
+    }
+    draw_options_panel();
+    return back_buffer();
+  };
+  const struct {
+    int focus, top;
+  } cases[] = {{0, 72}, {2, 192}, {3, 255}, {6, 375}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    const test_support::Frame565 plain = panel(c.focus, false), lit = panel(c.focus, true);
+    int left = 640, right = -1, top = 480, bottom = -1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        if (plain.pixels[i] == lit.pixels[i]) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    ASSERT_GE(right, 0) << "the bar is drawn while editing";
+    EXPECT_EQ(left, 130);
+    EXPECT_EQ(top, c.top);
+    // The sample's bar picture is stretched with its soft edge: a pixel or two beyond the size.
+    EXPECT_NEAR(right, 529, 2);
+    EXPECT_NEAR(bottom, c.top + 23, 2);
+  }
+  options_editing = 0;
+  options_focus = 0;
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  end_game();
+}
+
+// The items page lists one piece a row, 30 pixels apart from 40 below the list panel's top: two
+// more new pieces in the bag add exactly the second and third rows' lines to the drawn list.
+TEST(MenuPagesFrame, TheItemsPageListsItsRowsThirtyPixelsApart) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  open_menu_with_hero();
+  free_party_items();
+  for (std::uint16_t piece : {fixtures::sample_herb, fixtures::sample_cloth, fixtures::sample_jade})
+    add_item(&party_bag, piece, 1, 1);
+  menu_page = menu_page_items;
+  enter_item_page();
+  draw_settled_frame();
+  const test_support::Frame565 three = back_buffer();
+  const int x = item_list_tween.get_x(), y = item_list_tween.get_y();
+  del_item(&party_bag, fixtures::sample_cloth, 1);
+  del_item(&party_bag, fixtures::sample_jade, 1);
+  draw_settled_frame();
+  const test_support::Frame565 one = back_buffer();
+  int top = 480, bottom = -1;
+  // The rows' band of the list panel below the cursor row's bar, left of the scroll bar (the tabs
+  // above bounce, the bar pulses and the model beside the list turns from frame to frame).
+  for (int py = y + 30 + 32 + 1; py < y + 40 + 30 * 8; ++py)
+    for (int px = x; px < x + 260; ++px) {
+      const std::size_t i = std::size_t(py) * 640 + std::size_t(px);
+      if (three.pixels[i] != one.pixels[i]) top = std::min(top, py), bottom = std::max(bottom, py);
+    }
+  ASSERT_GE(bottom, 0) << "the second and third rows are drawn";
+  EXPECT_NEAR(top, y + 40 + 30, 3) << "the second row's line";
+  EXPECT_NEAR(bottom, y + 40 + 60 + 20, 4) << "the third row's line ends the list";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  end_game();
 }
 
 // Picture 3 of the gallery while its flag is clear: the placeholder and the page counter.

@@ -56,7 +56,7 @@ TEST(MenuShopProcess, TheMenuTourLowersTheMusicVolumeByTenInUserCfg) {
   // the leader's header row and the fireball, the options with the music volume taken down.
   expect_frame(dir, 1299, "menu_status_cards");
   expect_frame(dir, 1339, "menu_items_page");
-  expect_frame(dir, 1419, "menu_items_herb_used");  // the leader whole again, the effect rising
+  expect_frame(dir, 1419, "menu_items_herb_used");  // the leader whole again
   expect_frame(dir, 1579, "menu_arts_page");
   expect_frame(dir, 1799, "menu_options_music");
 }

@@ -663,6 +663,40 @@ TEST_F(BaseFrames, AnEmptyGroundPreviewsItsFirstGuardWhole) {
   finish_pulse_cycle(2);
 }
 
+// The details page's spell lines, each at its place on the second panel (270, 42): "可學招術" at
+// (30, 180) in the 12-pixel font, colour 17; the taught spell's name at (60, 195), colour 19; its MP
+// and SP costs "%4d" at (185, 195) and (275, 195), colour 16 (each the same text drawn alone there).
+TEST_F(BaseFrames, TheDetailsPageNamesTheSpellItTeachesAndItsCosts) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});  // teaches fire, which costs nothing
+  residents_row = 1, residents_top = 0;
+  residents_state = residents_details;
+  const struct {
+    const char* what;
+    GlyphFont* font;
+    int x, y, colour;
+    const char* text;
+  } lines[] = {
+      {"heading", &base_font_12, 30, 180, 17, "\xA5\x69\xBE\xC7\xA9\xDB\xB3\x4E"},  // 可學招術
+      {"spell", &base_font_16, 60, 195, 19, "fire      "},
+      {"MP", &base_font_16, 185, 195, 16, "   0"},
+      {"SP", &base_font_16, 275, 195, 16, "   0"},
+  };
+  const auto place = [](int x, int y) { return region(270 + x - 2, 42 + y - 2, 270 + x + 60, 42 + y + 15); };
+  clear_screen();
+  draw_residents_screen();
+  std::vector<std::vector<std::uint16_t>> drawn;
+  for (const auto& l : lines) drawn.push_back(place(l.x, l.y));
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    const auto& l = lines[i];
+    clear_screen();
+    draw_base_sprite(base_panel_act, 18, 270, 42);  // the second panel under the line
+    draw_bold(*l.font, 270 + l.x, 42 + l.y, l.text, l.colour);
+    EXPECT_TRUE(drawn[i] == place(l.x, l.y)) << l.what;
+  }
+  residents_state = residents_list;
+}
+
 // The details page shows each action beside the icon of the arts tab that lists it.
 TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
   enum : std::uint16_t { strike = 160, mend };

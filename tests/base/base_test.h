@@ -35,6 +35,19 @@ enum : std::uint16_t { wolf = 134, bear = 135, fox = 136, story_monster = 137 };
 // What every house kind costs in the database: metal, wood, coal, money.
 constexpr std::uint16_t house_metal = 10, house_wood = 20, house_coal = 30, house_money = 25;
 
+// A point at a scroll bar's arrows (the bar 20 pixels wide, each arrow 20 high): the arrows'
+// first and last pixels move the row by step, the points just past them leave it.
+struct ArrowPoint {
+  const char* where;
+  int x, y, step;
+};
+inline std::vector<ArrowPoint> arrow_points(int bar_x, int up_y, int down_y) {
+  return {{"down, first pixel", bar_x, down_y, 1},      {"down, last pixel", bar_x + 19, down_y + 19, 1},
+          {"left of the bar", bar_x - 1, down_y + 6, 0}, {"below down", bar_x + 7, down_y + 20, 0},
+          {"up, first pixel", bar_x, up_y, -1},          {"up, last pixel", bar_x + 19, up_y + 19, -1},
+          {"right of the bar", bar_x + 20, up_y + 7, 0}};
+}
+
 class BaseTest : public data_test::DataTest {
  protected:
   BaseTest() {

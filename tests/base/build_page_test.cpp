@@ -282,4 +282,29 @@ TEST_F(BuildPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {
   EXPECT_EQ(list_row, 1);
 }
 
+// A click on a row of the nine (L + [33, 183) by L.y + [60 + 35i, 90 + 35i), first pixels included)
+// starts placing the highlighted kind; a click just outside does nothing.
+TEST_F(BuildPage, ARowAnswersAClickWithinItsEdges) {
+  const struct { const char* where; int x, y, state; } cases[] = {
+      {"first pixel", 27 + 33, 42 + 60, build_placing}, {"last pixel", 27 + 182, 42 + 89, build_placing},
+      {"left of the row", 27 + 32, 42 + 70, build_list}, {"above the row", 27 + 100, 42 + 59, build_list},
+      {"right of the row", 27 + 183, 42 + 70, build_list},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+    build_list_count = 1, build_list_top = 0, list_row = 1;
+    selected_kind = house_thatch;
+    rich();
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_build_screen, {key_mouse1});
+    EXPECT_EQ(build_state, c.state);
+    reset_settlement();
+  }
+  base_sub_mode = top_menu_page = 0;
+  build_state = build_list, build_list_count = 0, selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

@@ -373,4 +373,40 @@ TEST_F(Formation, ThePositionBoxesAndThePanelAnswerThePointerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A click on a candidate's row (list (20-180, 75 + 25r to 100 + 25r), bounds exclusive) starts
+// placing it; a click on the row's edge does nothing.
+TEST_F(Formation, ACandidatesRowAnswersAClickWithinItsEdges) {
+  const struct { const char* where; int x, y, state; } cases[] = {
+      {"first corner", 27 + 21, 42 + 76, formation_place}, {"far corner", 27 + 179, 42 + 99, formation_place},
+      {"left edge", 27 + 20, 42 + 85, formation_choose},    {"top edge", 27 + 100, 42 + 75, formation_choose},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    count_formation_candidates();
+    formation_state = formation_choose, formation_row = 1;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_into(input_formation_screen, key_mouse1);
+    EXPECT_EQ(formation_state, c.state);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The candidate list's scroll bar (column list [188, 208)): the up arrow [58, 78) and the down arrow
+// [354, 374) move the row at their first and last pixels, nothing just past them.
+TEST_F(Formation, TheScrollBarsArrowsAnswerWithinTheirEdges) {
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 354);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    count_formation_candidates();
+    formation_state = formation_choose, formation_row = 2, formation_top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_into(input_formation_screen, key_mouse1);
+    EXPECT_EQ(formation_row, 2 + c.step);
+    EXPECT_EQ(formation_state, formation_choose);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

@@ -402,6 +402,42 @@ TEST_F(HousesPage, TheCommandIconsNameThemselvesWithinTheirEdges) {
   house_command_count = 0;
 }
 
+// A click opens a row's commands within the row's edges (L + (33-183, 60-90), bounds exclusive),
+// and a click on a command icon (D + (30 + 30i to 55 + 30i, 5-40)) performs the highlighted
+// command; on an edge nothing happens.
+TEST_F(HousesPage, TheRowsAndTheCommandIconsAnswerAClickWithinTheirEdges) {
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  const struct {
+    const char* where;
+    int state, x, y, after;
+  } cases[] = {
+      {"row 1, first corner", houses_list, 27 + 34, 42 + 61, houses_commands},
+      {"row 1, far corner", houses_list, 27 + 182, 42 + 89, houses_commands},
+      {"row 1, left edge", houses_list, 27 + 33, 42 + 70, houses_list},
+      {"row 1, top edge", houses_list, 27 + 100, 42 + 60, houses_list},
+      {"icon 1, first corner", houses_commands, 260 + 31, 42 + 6, houses_demolish},
+      {"icon 1, far corner", houses_commands, 260 + 54, 42 + 39, houses_demolish},
+      {"icon 3, far corner", houses_commands, 260 + 114, 42 + 39, houses_demolish},
+      {"icon 1, left edge", houses_commands, 260 + 30, 42 + 20, houses_commands},
+      {"between icons 1 and 2", houses_commands, 260 + 57, 42 + 20, houses_commands},
+      {"past the last icon", houses_commands, 260 + 115, 42 + 20, houses_commands},
+      {"above the icons", houses_commands, 260 + 40, 42 + 5, houses_commands},
+      {"below the icons", houses_commands, 260 + 40, 42 + 40, houses_commands},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    select(shop);
+    fill_house_commands(house_weapons_1);
+    houses_state = c.state, house_command = 3;  // demolish highlighted
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, {key_mouse1});
+    EXPECT_EQ(houses_state, c.after);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  clear_house_commands();
+}
+
 // Each kind's commands: their icon frames in order, and the name each icon gives the bar.
 TEST_F(HousesPage, EachKindHasItsCommands) {
   const std::string demolish = "\xA9\xEE\xB0\xA3", produce = "\xA5\xCD\xB2\xA3", staff = "\xB0\x74\xB8\x6D",
@@ -495,6 +531,25 @@ TEST_F(HousesPage, TheListsScrollBarAndPageKeys) {
     EXPECT_EQ(list_row, c.to_row);
     EXPECT_EQ(houses_state, houses_list);
     EXPECT_EQ(sounds.played(sfx_base_cursor), 1);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The nine-row list's arrows (column L + [188, 208), up L.y + [58, 78), down L.y + [354, 374)) move
+// the row at their first and last pixels, nothing just past them.
+TEST_F(HousesPage, TheListsArrowsAnswerWithinTheirEdges) {
+  for (int i = 0; i < 12; ++i) built_house(house_thatch, (i / 4) * 3, (i % 4) * 3);
+  build_house_table();
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 354);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    houses_state = houses_list, house_table_top = 0, list_row = 5;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, {key_mouse1});
+    EXPECT_EQ(list_row, 5 + c.step);
+    EXPECT_EQ(house_table_top, 0);
+    EXPECT_EQ(houses_state, houses_list);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }

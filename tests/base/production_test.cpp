@@ -419,16 +419,32 @@ TEST_F(Production, AKeptTopRowIsBroughtBackInsideAShorterListWhenTheScreenOpens)
 // Left and Right move the highlight within the two buttons.
 TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
   base_sub_mode = base_weapons;
+  // Each area is [x0, x1) x [y0, y1): its first and last pixels answer, the ones past it not.
   const struct {
     const char* name;
     int button, x, y;
     int state, quantity;
+    int start = 1;  // the quantity before the click
   } cases[] = {{"confirm, highlighted", 0, 215 + 80, 160 + 180, production_done, 1},
                {"confirm, not highlighted", 1, 215 + 80, 160 + 180, production_order, 1},
                {"cancel, highlighted", 1, 215 + 170, 160 + 180, production_list, 0},
                {"cancel, not highlighted", 0, 215 + 170, 160 + 180, production_order, 1},
                {"plus", 0, 215 + 220, 160 + 140, production_order, 2},
-               {"minus", 0, 215 + 130, 160 + 140, production_order, 1}};
+               {"minus", 0, 215 + 130, 160 + 140, production_order, 1, 2},
+               {"confirm's first pixel", 0, 215 + 76, 160 + 170, production_done, 1},
+               {"confirm's last pixel", 0, 215 + 115, 160 + 206, production_done, 1},
+               {"left of confirm", 0, 215 + 75, 160 + 180, production_order, 1},
+               {"right of confirm", 0, 215 + 116, 160 + 180, production_order, 1},
+               {"left of cancel", 1, 215 + 165, 160 + 180, production_order, 1},
+               {"cancel's first pixel", 1, 215 + 166, 160 + 170, production_list, 0},
+               {"cancel's last pixel", 1, 215 + 205, 160 + 206, production_list, 0},
+               {"right of cancel", 1, 215 + 206, 160 + 180, production_order, 1},
+               {"plus's first pixel", 0, 215 + 210, 160 + 132, production_order, 2},
+               {"plus's last pixel", 0, 215 + 244, 160 + 161, production_order, 2},
+               {"left of plus", 0, 215 + 209, 160 + 140, production_order, 1},
+               {"below plus", 0, 215 + 220, 160 + 162, production_order, 1},
+               {"minus's first pixel", 0, 215 + 120, 160 + 132, production_order, 1, 2},
+               {"right of minus", 0, 215 + 155, 160 + 140, production_order, 2, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     del_all_talkmsg();
@@ -438,7 +454,7 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
     ProductionScreen& s = weapons_on(1);
     open_production_order(s, production_family(base_weapons));
     ASSERT_EQ(s.state, production_order);
-    if (std::string(c.name) == "minus") production_plus(s);
+    for (int q = 1; q < c.start; ++q) production_plus(s);
     s.panel_button = c.button;
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
     mouse_keyboard_lock = 1;
@@ -462,6 +478,58 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
     EXPECT_EQ(s.panel_button, step.button);
   }
   cancel_production_order(s);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The detail's produce button (D + (230-322, 240-265)) and a visible row (list (20-180) by the rows
+// from 75), bounds exclusive, open an order for the cursor row; a click on their edge does nothing.
+TEST_F(Production, TheProduceButtonAndTheRowsOpenAnOrderWithinTheirEdges) {
+  base_sub_mode = base_weapons;
+  const struct {
+    const char* name;
+    int x, y, state;
+  } cases[] = {{"button, first corner", 260 + 231, 42 + 241, production_order},
+               {"button, far corner", 260 + 321, 42 + 264, production_order},
+               {"button, left edge", 260 + 230, 42 + 250, production_list},
+               {"button, right edge", 260 + 322, 42 + 250, production_list},
+               {"button, top edge", 260 + 300, 42 + 240, production_list},
+               {"button, bottom edge", 260 + 300, 42 + 265, production_list},
+               {"row, first corner", 27 + 21, 42 + 76, production_order},
+               {"row, far corner", 27 + 179, 42 + 99, production_order},
+               {"row, left edge", 27 + 20, 42 + 85, production_list},
+               {"row, top edge", 27 + 100, 42 + 75, production_list}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_item_list(&party_bag);
+    party_money = 100;
+    give(herb, 3);
+    ProductionScreen& s = weapons_on(1);
+    ASSERT_EQ(s.state, production_list);
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_production_screen, {key_mouse1});
+    EXPECT_EQ(s.state, c.state);
+    if (s.state == production_order) cancel_production_order(s);
+    s.state = production_list;
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The list's scroll bar (column list [188, 208)): the up arrow [58, 78) and the down arrow
+// [354, 374) move the cursor at their first and last pixels, nothing just past them.
+TEST_F(Production, TheScrollBarsArrowsAnswerWithinTheirEdges) {
+  base_sub_mode = base_weapons;
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 354);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    ProductionScreen& s = weapons_on(2);
+    ASSERT_GE(s.rows.size(), 3u);
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_production_screen, {key_mouse1});
+    EXPECT_EQ(s.cursor, 2 + c.step);
+    EXPECT_EQ(s.state, production_list);
+  }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 

@@ -295,4 +295,40 @@ TEST_F(ResidentsPage, TheCommandAndExpelBoxesAnswerTheirButtonsEdgesExcluded) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A click on a row opens the command box within the row's edges: list (15-275, 47 + 25j to
+// 72 + 25j), bounds exclusive, the list at (25, 42).
+TEST_F(ResidentsPage, ARowAnswersAClickWithinItsEdges) {
+  const struct { const char* where; int x, y, state; } cases[] = {
+      {"first corner", 25 + 16, 42 + 48, residents_commands}, {"far corner", 25 + 274, 42 + 71, residents_commands},
+      {"left edge", 25 + 15, 42 + 60, residents_list},        {"top edge", 25 + 100, 42 + 47, residents_list},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    count_resident_rows();
+    residents_state = residents_list, residents_row = 1;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_into(input_residents_screen, key_mouse1);
+    EXPECT_EQ(residents_state, c.state);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The list's scroll bar (column [315, 335), the list at (25, 42)): the up arrow [90, 110) and the
+// down arrow [386, 406) move the row at their first and last pixels, nothing just past them.
+TEST_F(ResidentsPage, TheScrollBarsArrowsAnswerWithinTheirEdges) {
+  const std::vector<ArrowPoint> cases = arrow_points(315, 90, 386);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    count_resident_rows();
+    residents_state = residents_list, residents_row = 2, residents_top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_into(input_residents_screen, key_mouse1);
+    EXPECT_EQ(residents_row, 2 + c.step);
+    EXPECT_EQ(residents_state, residents_list);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

@@ -300,4 +300,45 @@ TEST_F(TopBar, TheBoxesArrowsWrapStepOrJump) {
   }
 }
 
+// The top bar's four buttons answer the pointer inside (edge, edge + 30) and 0 < y < 30.
+TEST_F(TopBar, TheButtonsAnswerThePointerWithinTheirEdges) {
+  const struct { int x, y, button; } cases[] = {
+      {61, 15, 1}, {89, 29, 1}, {60, 15, 0}, {90, 15, 0}, {111, 1, 2}, {139, 15, 2}, {161, 15, 3},
+      {189, 15, 3}, {611, 15, 4}, {639, 15, 4}, {610, 15, 0}, {75, 0, 0}, {75, 30, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(top_bar_button_at(c.x, c.y), c.button) << c.x << ", " << c.y;
+}
+
+// The small question box (the treasures' order, the hall's questions) answers a click in
+// [x + 54, x + 94) for yes and [x + 144, x + 184) for no, by [y + 57, y + 94), each only while it is
+// the highlighted button.
+TEST_F(TopBar, TheSmallBoxsButtonsAnswerAClickWithinTheirEdges) {
+  static int choice = 0;
+  static YesNoAnswer answer = answer_none;
+  const struct {
+    const char* where;
+    int x, y, highlighted;
+    YesNoAnswer expected;
+  } cases[] = {
+      {"yes, first pixel", 54, 57, 0, answer_yes},     {"yes, last pixel", 93, 93, 0, answer_yes},
+      {"left of yes", 53, 70, 0, answer_none},         {"right of yes", 94, 70, 0, answer_none},
+      {"above yes", 70, 56, 0, answer_none},           {"below yes", 70, 94, 0, answer_none},
+      {"yes, no highlighted", 70, 70, 1, answer_none}, {"no, first pixel", 144, 57, 1, answer_no},
+      {"no, last pixel", 183, 93, 1, answer_no},       {"left of no", 143, 70, 1, answer_none},
+      {"right of no", 184, 70, 1, answer_none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    choice = c.highlighted;
+    answer = answer_none;
+    mouse_x = drag_anchor[0] = 215 + c.x, mouse_y = drag_anchor[1] = 280 + c.y;
+    mouse_keyboard_lock = 1;
+    press_together(+[] { answer = input_yes_no_box(215, 280, &choice); }, {key_mouse1});
+    EXPECT_EQ(answer, c.expected);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
 }  // namespace

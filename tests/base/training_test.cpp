@@ -445,6 +445,111 @@ TEST_F(TrainingScreen, ARefusedUnequipOrReplacementIsToldInTheBarAfterTheFrame) 
   }
 }
 
+// The magic page's pointer areas: a click on a learned row (87 < x < 267, 97 + 25i < y < 122 + 25i)
+// equips it, on an equipped row (323 < x < 502) unequips it; a click in the other list's area
+// ([85, 304] or [320, 539] by [60, 289], edges included) gives that list the focus.
+TEST_F(TrainingScreen, TheMagicPagesRowsAndAreasAnswerThePointerWithinTheirEdges) {
+  learned({fire});
+  training_page = training_magic;
+  using Slots = std::vector<std::uint16_t>;
+  const Slots kept{201, 0, 0, 0, 0, 0, 0, 0}, equipped{201, fire, 0, 0, 0, 0, 0, 0}, emptied(8, 0);
+  const struct {
+    const char* where;
+    int focus, x, y, focus_after;
+    Slots slots;
+  } cases[] = {
+      {"learned row, first corner", magic_learned, 88, 98, magic_learned, equipped},
+      {"learned row, far corner", magic_learned, 266, 121, magic_learned, equipped},
+      {"learned row, left edge", magic_learned, 87, 110, magic_learned, kept},
+      {"equipped area, first corner", magic_learned, 320, 60, magic_equipped, kept},
+      {"equipped area, far corner", magic_learned, 539, 289, magic_equipped, kept},
+      {"left of the equipped area", magic_learned, 319, 150, magic_learned, kept},
+      {"below the equipped area", magic_learned, 400, 290, magic_learned, kept},
+      {"equipped row, first corner", magic_equipped, 324, 98, magic_learned, emptied},
+      {"equipped row, far corner", magic_equipped, 501, 121, magic_learned, emptied},
+      {"equipped row, left edge", magic_equipped, 323, 110, magic_equipped, kept},
+      {"learned area, first corner", magic_equipped, 85, 60, magic_learned, kept},
+      {"learned area, far corner", magic_equipped, 304, 289, magic_learned, kept},
+      {"right of the learned area", magic_equipped, 305, 150, magic_equipped, kept},
+      {"above the learned area", magic_equipped, 150, 59, magic_equipped, kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    for (int i = 0; i < party_magic_slots; ++i) party_magic[i].object = 0;
+    party_magic[0].object = 201;
+    magic_focus = c.focus;
+    magic_cursor[0] = magic_cursor[1] = 1, magic_top[0] = magic_top[1] = 0;
+    draw();
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press(key_mouse1);
+    EXPECT_EQ(magic_focus, c.focus_after);
+    EXPECT_EQ(slots(), c.slots);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The learned list's scroll bar (column [284, 304)): the up arrow [100, 120) and the down arrow
+// [268, 288) move the cursor at their first and last pixels, nothing just past them.
+TEST_F(TrainingScreen, TheMagicPagesArrowsAnswerWithinTheirEdges) {
+  learned({fire, ice, storm});
+  training_page = training_magic;
+  const std::vector<ArrowPoint> cases = arrow_points(284, 100, 268);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    magic_focus = magic_learned, magic_cursor[0] = 2, magic_top[0] = 0;
+    draw();
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press(key_mouse1);
+    EXPECT_EQ(magic_cursor[0], 2 + c.step);
+    EXPECT_EQ(magic_focus, magic_learned);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A click on the master list's visible rows (list (20-180) by the rows from 75, bounds exclusive)
+// chooses the highlighted row; a click on their edge chooses nothing.
+TEST_F(TrainingScreen, TheMasterRowsAnswerAClickWithinTheirEdges) {
+  const struct { const char* where; int x, y; std::uint16_t master; } cases[] = {
+      {"first corner", 27 + 21, 42 + 76, wolf}, {"far corner", 27 + 179, 42 + 124, wolf},
+      {"left edge", 27 + 20, 42 + 90, 0},       {"top edge", 27 + 100, 42 + 75, 0},
+      {"below the rows", 27 + 100, 42 + 125, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    while (hall_->resident_count) release_worker(hall_, hall_->resident_count);
+    current_study = MagicStudy{};
+    training_page = training_masters, training_top = 0, training_cursor = 1;
+    draw();
+    ASSERT_EQ(master_count, 2) << "the wolf and the bear";
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press(key_mouse1);
+    EXPECT_EQ(hall_->residents[0].monster, c.master);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The master list's scroll bar (column list [188, 208)): the up arrow [58, 78) and the down arrow
+// [354, 374) move the cursor at their first and last pixels, nothing just past them.
+TEST_F(TrainingScreen, TheMasterListsArrowsAnswerWithinTheirEdges) {
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 354);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    const int from = c.step < 0 ? 2 : 1;  // two masters
+    training_page = training_masters, training_top = 0, training_cursor = from;
+    draw();
+    ASSERT_EQ(master_count, 2);
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press(key_mouse1);
+    EXPECT_EQ(training_cursor, from + c.step);
+    EXPECT_EQ(hall_->resident_count, 0) << "no master chosen";
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(TrainingScreen, TheMagicPagesScrollBarsPageBySeven) {
   for (std::uint16_t spell = 5801; spell <= 5810; ++spell) learned({spell});
   training_page = training_magic;

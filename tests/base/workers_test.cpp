@@ -324,4 +324,45 @@ TEST_F(Workers, ThePanelAndTheCardsAnswerThePointerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A click on an idle row (P + (20-180, 75 + 25i to 100 + 25i), bounds exclusive) takes the
+// highlighted idle resident; a click on the row's edge takes no one.
+TEST_F(Workers, AnIdleRowAnswersAClickWithinItsEdges) {
+  const struct { const char* where; int x, y, taken; } cases[] = {
+      {"first corner", 27 + 21, 42 + 76, 1}, {"far corner", 27 + 179, 42 + 99, 1},
+      {"left edge", 27 + 20, 42 + 85, 0},    {"top edge", 27 + 100, 42 + 75, 0},
+  };
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    while (shop_->resident_count) release_worker(shop_, shop_->resident_count);
+    count_idle_residents();
+    worker_substate = workers_choose, residents_row = 1, residents_top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_workers_screen, {key_mouse1});
+    EXPECT_EQ(shop_->resident_count, c.taken);
+  }
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The idle list's scroll bar (column P.x + [188, 208)): the up arrow P.y + [58, 78) and the down
+// arrow P.y + [352, 372) move the row at their first and last pixels, nothing just past them.
+TEST_F(Workers, TheIdleListsArrowsAnswerWithinTheirEdges) {
+  const std::vector<ArrowPoint> cases = arrow_points(27 + 188, 42 + 58, 42 + 352);
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    count_idle_residents();
+    worker_substate = workers_choose, residents_row = 2, residents_top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_workers_screen, {key_mouse1});
+    EXPECT_EQ(residents_row, 2 + c.step);
+    EXPECT_EQ(shop_->resident_count, 0) << "no one taken";
+  }
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/flags.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "g3d/wld_world.h"
 #include "tests/battle/sample_battle_test.h"
 #include "tests/fixtures/sample_battle.h"
 #include "tests/fixtures/sample_data.h"
@@ -100,6 +101,27 @@ TEST_F(AtkSampleBattle, TheCapturesParticlesHomeOnTheCapturersTurnedScaledAndOff
   EXPECT_NEAR(p.z, want.z, 0.05f);
   fight_unit_effects.clear();
   set_effect_path((scene_.dir().path() / "ACT").string().c_str());
+}
+
+// 68 takes the battlefield's world from the animation an ACT and QQ name, 69 from the
+// battlefield record's own; the units' ground is that world either way.
+TEST_F(AtkSampleBattle, TheWorldCommandsTakeTheWorldOfTheAnimationNamed) {
+  const std::uint16_t act = fight_field_act, qq = fight_field_qq;
+  ASSERT_NE(act, qq) << "a swap of the two would not show";
+  const std::string change = "world_change " + std::to_string(act) + " " + std::to_string(qq);
+  for (const std::string& source : {change, std::string("world_back")}) {
+    SCOPED_TRACE(source);
+    free_fight_atk_slots();
+    fight_field_anim.act = fight_field_anim.qq = 0;
+    fight_field_world = nullptr;
+    fight_ground_world = nullptr;
+    run(source + "; end");
+    EXPECT_EQ(fight_field_anim.act, act);
+    EXPECT_EQ(fight_field_anim.qq, qq);
+    ASSERT_NE(fight_field_world, nullptr) << "the animation's world is loaded";
+    EXPECT_FALSE(fight_field_world->objects.empty());
+    EXPECT_EQ(fight_ground_world, fight_field_world);
+  }
 }
 
 // What the battle reads by fixed numbers is in the sample game: the record of the wheel's

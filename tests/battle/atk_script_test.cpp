@@ -619,6 +619,53 @@ TEST_F(Atk, TheEffectWaitsHoldUntilTheirEffectIsGone) {
   clear_special_effect_list(1);
 }
 
+// 77 waits for the hit event of the first effect of its key (reading the event clears it);
+// 83 waits until that effect shows the picture it names. Another key's event does not count.
+TEST_F(Atk, TheEffectEventWaitsHoldUntilTheHitOrThePicture) {
+  clear_special_effect_list(1);
+  SpecialEffect other{};
+  other.instance.act = 77;
+  other.instance.qq = 2;
+  other.hit_flag = 1;
+  add_special_effect(&other, special_add_back);
+  SpecialEffect fx{};
+  fx.instance.act = 77;
+  fx.instance.qq = 1;
+  fx.instance.picture = 2;
+  add_special_effect(&fx, special_add_back);
+  load("wait_effect_hit 77 1; wait_effect_frame 77 1 3; group; end");
+  start();
+  EXPECT_EQ(slot().pc, 4u) << "no hit on its own effect yet";
+  del_special_effect(77, 1);
+  fx.hit_flag = 1;
+  add_special_effect(&fx, special_add_back);
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u + 6) << "the hit lets the script go on";
+  EXPECT_EQ(check_special_effect_event(77, 1, 0), 0) << "the wait read the event and cleared it";
+  EXPECT_EQ(check_special_effect_event(77, 2, 0), 1) << "the other key's event is left alone";
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u + 6) << "picture 2 shown, 3 wanted";
+  del_special_effect(77, 1);
+  fx.instance.picture = 3;
+  add_special_effect(&fx, special_add_back);
+  fight_atk_run();
+  EXPECT_EQ(slot().pc, 4u + 6 + 8) << "the picture is shown: the wait passes";
+  clear_special_effect_list(1);
+}
+
+// 66 gives the camera's outside eye its goal from three whole numbers; the eye takes it.
+TEST_F(Atk, TheEyeCommandGivesTheOutsideEyeItsGoal) {
+  fight_camera.set_mode(camera_mode_outside_eye);
+  fight_camera.set_eye_mode(camera_eye_follows);
+  load("camera_eye 100L -200L 300L; group; end");
+  start();
+  EXPECT_EQ(slot().pc, 4u + 14);
+  fight_camera.update();
+  G3dVector eye{};
+  fight_camera.get_eye(&eye);
+  EXPECT_EQ(std::vector<float>({eye.x, eye.y, eye.z}), (std::vector<float>{100, -200, 300}));
+}
+
 TEST_F(Atk, TheDeveloperReloadSaysItIsDone) {
   const Bytes image = fixtures::atk_gll_image({{1, assemble_atk("group; end")}});
   dir.write("ATK.gll", std::string(image.begin(), image.end()));

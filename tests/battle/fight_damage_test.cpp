@@ -323,6 +323,23 @@ TEST_F(Damage, AmountsOfTheTargetsMaximumAndCurrentHp) {
   EXPECT_EQ(a.weak_hits, 1);
 }
 
+// The roll of damage taken from the target's current HP: 70, or 50 against every enemy, less
+// five for each four levels the target is above the actor from a gap of 5, for each three below
+// it (a lower target raises it), never below 10.
+TEST_F(Damage, ThePercentOfCurrentHpRollFallsWithTheTargetsLevelToTen) {
+  struct Case {
+    int actor, target;
+    bool all;
+    int chance;
+  } cases[] = {
+      {10, 10, false, 70}, {10, 10, true, 50}, {10, 12, false, 70}, {10, 13, false, 65}, {10, 14, false, 65},
+      {10, 15, false, 65}, {10, 18, false, 60}, {10, 7, false, 75}, {10, 2, false, 80}, {1, 40, false, 25}, {1, 60, false, 10},
+      {1, 60, true, 10},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(percent_damage_chance(c.actor, c.target, c.all), c.chance) << c.actor << " against " << c.target;
+}
+
 // A hit counts as weak unless it takes more than a hundredth of the target's maximum HP (200).
 TEST_F(Damage, AWeakHitIsOneOfAtMostAHundredthOfTheMaximum) {
   t.SetStatWord(9, 10);

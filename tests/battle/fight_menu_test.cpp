@@ -19,6 +19,7 @@
 #include "data/item_list.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "platform/input.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/key_driver.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -218,6 +219,75 @@ TEST_F(Menu, DirectionsActByState) {
     EXPECT_EQ(*c.value, c.after) << "state " << c.state << " from " << c.before;
   }
   EXPECT_EQ(last_item_tab, 2) << "a tab change is remembered for the next list";
+}
+
+// A wheel turn steps the highlighted slot (a turn towards the user +1, away -1, wrapping) and
+// puts the pointer 50 px right of the slot, where the hover takes the slot's command in the
+// same frame; a second wheel passes over its empty slots.
+TEST_F(Menu, TheMouseWheelTurnsTheCommandWheel) {
+  platform::headless_input_reset();
+  ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
+  grp_input.set_mouse_rect(0, 0, 640, 480);
+  battle(1, 1);
+  const auto turn = [this](int notches) {
+    platform::headless_move_mouse(0, 0, 120 * notches);
+    grp_input.poll();
+    frame({});
+    grp_input.poll();  // the wheel at rest again
+  };
+  const auto slots_at_rest = [] {
+    for (Tween& t : wheel_tweens)
+      for (int f = 0; f < 300 && !t.is_done(); ++f) t.update();
+  };
+  slots_at_rest();
+  struct Case {
+    int notches, slot;
+  };
+  const Case main_turns[] = {{-1, 1}, {-1, 2}, {1, 1}, {1, 0}, {1, 3}, {-1, 0}};
+  for (const Case& c : main_turns) {
+    SCOPED_TRACE(testing::Message() << c.notches << " to " << c.slot);
+    turn(c.notches);
+    EXPECT_EQ(fight_menu_state, menu_wheel);
+    EXPECT_EQ(wheel_slot, c.slot);
+    EXPECT_EQ(menu_command, fight_cmd_wheel[0][c.slot]) << "the hover took the slot";
+    EXPECT_EQ(mouse_x, int(wheel_tweens[c.slot].get_x()) + 50);
+    EXPECT_EQ(mouse_y, int(wheel_tweens[c.slot].get_y()));
+  }
+  frame({});
+  EXPECT_EQ(wheel_slot, 0) << "no step without a turn";
+  run("lc");  // the hero's left second wheel: slots 2 and 3 are empty
+  ASSERT_EQ(fight_menu_state, menu_subwheel);
+  ASSERT_EQ(subwheel_slot, 0);
+  slots_at_rest();
+  const Case second_turns[] = {{1, 1}, {-1, 0}};
+  for (const Case& c : second_turns) {
+    SCOPED_TRACE(testing::Message() << c.notches << " to " << c.slot);
+    turn(c.notches);
+    EXPECT_EQ(subwheel_slot, c.slot);
+    EXPECT_EQ(menu_command, subwheel_cmds[c.slot]);
+  }
+  platform::headless_input_reset();
+}
+
+// The party's fourth unit (slot 3) keeps no arts tabs of its own: its lists take the first
+// slot's saved states, counted from its own arts; the other slots' saved states stay.
+TEST_F(Menu, AnAllyInTheFourthSlotListsItsOwnArtsInTheFirstSlotsTabs) {
+  battle(3, 1);
+  member(3, 1);
+  fight_ally_count = 4;
+  add_item(&gmFightMan[3].role->arts, martial_art, 1, 2);
+  add_item(&gmFightMan[3].role->arts, ally_art, 1, 2);
+  for (int slot = 0; slot < 3; ++slot)
+    for (ScrollList& l : arts_tab_lists[slot]) l.item_count = 77;
+  ActMan = 3;
+  last_martial_tab = 0;
+  open_arts_list(1);  // 武術
+  EXPECT_EQ(fight_menu_state, menu_martial);
+  EXPECT_EQ(menu_list.item_count, 2) << "its own two strikes";
+  EXPECT_EQ(arts_tab_lists[0][0].item_count, 2);
+  for (int slot = 1; slot < 3; ++slot)
+    for (const ScrollList& l : arts_tab_lists[slot]) EXPECT_EQ(l.item_count, 77) << slot;
+  free_item_list(&gmFightMan[3].role->arts);
 }
 
 // The lists' active tab hops on the bounce the field menu shares, resting at the lists' top (60)

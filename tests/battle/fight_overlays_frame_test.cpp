@@ -7,6 +7,8 @@
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_globals.h"
+#include "battle/menu/fight_target.h"
+#include "battle/menu/fight_menu.h"
 #include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -102,6 +104,52 @@ TEST_F(BattleOverlays, AStatIconIsDrawnAtHalfItsPicturesSize) {
   EXPECT_NEAR(icon.width() * 2, whole.width(), 4);
   EXPECT_NEAR(icon.height() * 2, whole.height(), 4);
   boar.FreeHitNumbers();
+}
+
+// During target selection a marker stands over the target picked alone, with its plate at the
+// top left; an every-unit action marks each of its targets and shows no plate.
+TEST_F(BattleOverlays, TheTargetMarkersStandOverTheTargets) {
+  ASSERT_GE(fight_enemy_count, 2);
+  FightMan* enemies[2] = {&gmFightMan[fight_first_enemy], &gmFightMan[fight_first_enemy + 1]};
+  fight_menu_open = 1;
+  fight_menu_state = menu_target;
+  chosen_action = ItemData{};
+  target_all = 0;
+  fight_main_target = -1;
+  const test_support::Frame565 plain = frame();
+  const auto below_plate = [&](const test_support::Frame565& f) {
+    test_support::Frame565 cut = f;
+    for (std::size_t i = 0; i < std::size_t(50) * 640; ++i) cut.pixels[i] = plain.pixels[i];
+    return changed(plain, cut, 0, 640);
+  };
+  const auto plate_shown = [&](const test_support::Frame565& f) {
+    for (int y = 5; y < 40; ++y)
+      for (int x = 10; x < 130; ++x)
+        if (f.pixels[std::size_t(y) * 640 + std::size_t(x)] != plain.pixels[std::size_t(y) * 640 + std::size_t(x)])
+          return true;
+    return false;
+  };
+  fight_main_target = fight_first_enemy;
+  const test_support::Frame565 one = frame();
+  const Box single = below_plate(one);
+  EXPECT_GT(single.width(), 4) << "a marker over the target";
+  EXPECT_TRUE(plate_shown(one));
+  target_all = 1;
+  chosen_action.target_mode = 1;
+  fight_action.targets[0] = enemies[0];
+  fight_action.targets[1] = enemies[1];
+  fight_action.target_count = 2;
+  const test_support::Frame565 both = frame();
+  const Box every = below_plate(both);
+  EXPECT_FALSE(plate_shown(both)) << "no plate for an every-unit action";
+  EXPECT_GT(every.width(), single.width() + 20) << "a second marker beside the first";
+  EXPECT_LE(every.left, single.left + 2);
+  fight_action.target_count = 1;
+  EXPECT_LT(below_plate(frame()).width(), every.width()) << "one target, one marker";
+  target_all = 0;
+  fight_main_target = -1;
+  fight_menu_state = fight_menu_open = 0;
+  chosen_action = ItemData{};
 }
 
 }  // namespace

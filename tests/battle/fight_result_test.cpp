@@ -1,5 +1,9 @@
 // The results' rules: experience and the treasures' share, counting, level-ups, money and the
 // spoils list.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "base/rules/resources.h"
 #include "battle/fame/fame.h"
 #include "battle/menu/fight_menu.h"
@@ -244,6 +248,37 @@ TEST_F(Results, TheFirstConfirmTellsOfRisenTreasuresAndTheSpellUnderStudy) {
     EXPECT_EQ(has_magic_study(first_item) != 0, c.boxes == 2) << "a learned spell is recorded";
     EXPECT_EQ(fight_menu_state, result_experience) << "the experience is still to count";
   }
+}
+
+// Each risen treasure is told in a box beside its member's panel: a row of 140 pixels per
+// member from y 100, the second treasure slot 60 lower, centred on x 520.
+TEST_F(Results, ARisenTreasuresBoxStandsBesideItsMembersPanelAndSlot) {
+  free_fame();
+  result_screen_reset();
+  del_all_talkmsg();
+  RoleData& first = hero(0);
+  RoleData& second = hero(1);
+  first.equip[5] = mirror;
+  second.equip[4] = ring;
+  for (std::uint16_t id : {ring, mirror}) {
+    fame_add(id, 0, 0, fame_type_treasure);
+    fame_find(id, fame_type_treasure)->level_rose = 1;
+  }
+  battle_exp = 100;  // left to count: the boxes stay open
+  fight_menu_state = result_experience;
+  fight_cmd_confirm();
+  ASSERT_EQ(talkmsg_count(), 2);
+  std::vector<std::pair<double, double>> centres;
+  for (const TalkMsg* m = talkmsg_head(); m; m = m->next)
+    centres.emplace_back(m->cur_x + m->width / 2.0, m->cur_y + m->height / 2.0);
+  std::sort(centres.begin(), centres.end(), [](auto a, auto b) { return a.second < b.second; });
+  const double expected_y[2] = {100 + 60, 100 + 140};  // member 0 slot 1, member 1 slot 0
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(centres[std::size_t(i)].first, 520.0, 1.0) << i;
+    EXPECT_NEAR(centres[std::size_t(i)].second, expected_y[i], 1.0) << i;
+  }
+  del_all_talkmsg();
+  free_fame();
 }
 
 TEST_F(Results, ABattleWithoutExperiencePassesToTheLevelUpsOnTheFirstConfirm) {

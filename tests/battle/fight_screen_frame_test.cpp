@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <tuple>
+#include <utility>
 
+#include "base/rules/escort.h"
+#include "base/rules/resources.h"
 #include "battle/fight.h"
 #include "battle/debug/fight_debug.h"
 #include "battle/fight_globals.h"
@@ -24,6 +28,7 @@
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "data/item_list.h"
+#include "data/level_tables.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "gfx2d/big5_gb_table.h"
@@ -36,6 +41,11 @@
 #include "tests/battle/sample_battle_scene.h"
 #include "tests/field/village_scene.h"
 #include "tests/fixtures/contrast.h"
+#include "g3d/effects/particle_emitter.h"
+#include "g3d/effects/effect_dat.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/cursor.h"
@@ -340,6 +350,58 @@ TEST_F(BattleScreens, TheTargetPlateShowsForAStandingEnemyPickedAlone) {
   gmFightMan[fight_first_enemy].SetDead(0);
 }
 
+// The plate's HP bar is the target's own gauge drawn at (x0 + 24, 30), x0 being the plate's
+// left: the pixels its fill covers are those the gauge covers drawn there alone, also with the
+// plate moved right for the talismans.
+TEST_F(BattleScreens, TheTargetPlatesHpBarStandsUnderTheName) {
+  // The pixels of the plate's corner (clear of the 3D marker) that a fill of 40 changes.
+  const auto filled = [](const std::function<void(int)>& draw) {
+    std::set<std::pair<int, int>> changed;
+    clear_screen();
+    draw(0);
+    const test_support::Frame565 empty = back_frame();
+    clear_screen();
+    draw(40);
+    const test_support::Frame565 full = back_frame();
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        if (empty.pixels[i] != full.pixels[i]) changed.insert({x, y});
+      }
+    return changed;
+  };
+  FightMan& target = gmFightMan[fight_first_enemy];
+  for (int talismans : {0, 1}) {
+    const int x0 = talismans ? 30 : 10;
+    fight_open_menu(0);
+    fight_menu_state = menu_target;
+    fight_main_target = fight_first_enemy;
+    chosen_action = ItemData{};
+    talisman_gauge.count = std::uint8_t(talismans);
+    const auto on_plate = filled([&](int w) {
+      target.hp_bar = w;
+      fight_cmd_draw(180, 150);
+    });
+    const auto alone = filled([&](int w) { draw_gauge(9080, 1, x0 + 24, 30, w); });
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(on_plate, alone) << "talismans " << talismans;
+  }
+  talisman_gauge.count = 0;
+}
+
+// The target's plate as drawn: the enemy's name centred on the plate and its HP bar, here as
+// the unit's drawing has brought it to half of its HP.
+TEST_F(BattleScreens, TheTargetPlateCarriesTheNameAndTheHpBar) {
+  gmFightMan[fight_first_enemy].hp_bar = hp_bar_length / 2;
+  fight_open_menu(0);
+  fight_menu_state = menu_target;
+  fight_main_target = fight_first_enemy;
+  chosen_action = ItemData{};
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  expect_reference("battle_target_plate");
+}
+
 // The battle draws the pointer while a menu state runs, and not once the mouse has stood still
 // for 300 frames.
 TEST_F(BattleScreens, TheIdlePointerIsNotDrawn) {
@@ -537,6 +599,153 @@ TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {
   }
   EXPECT_EQ(roles_[0].exp, 250 + 187 + 140);
   expect_reference("battle_results_experience");
+}
+
+// The option lists of the defence and the resistance: the rows with their rage costs (a cost
+// the actor's 40 rage cannot pay in the short colour), the highlighted row's bar and, for the
+// resistance, the water and fire columns with the chosen one's bar.
+TEST_F(BattleScreens, TheOptionListsShowTheirRowsCostsAndBars) {
+  const struct {
+    int state, rows, cursor, column;
+    const char* reference;
+  } cases[] = {{menu_defence, 5, 1, 0, "battle_option_list_defence"},
+               {menu_resist, 3, 2, 1, "battle_option_list_resist"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    fight_open_menu(0);
+    fight_menu_state = c.state;
+    option_rows = c.rows;
+    option_cursor = c.cursor;
+    resist_column = c.column;
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    expect_reference(c.reference);
+  }
+  resist_column = option_cursor = option_rows = 0;
+}
+
+// The guardian panel: a slot for each formation house, the highlighted guardian's values and
+// the arts it uses; an empty slot says there is no guardian.
+TEST_F(BattleScreens, TheGuardianPanelShowsTheHighlightedGuardian) {
+  ItemData& g = escort_data[0];
+  g = ItemData{};
+  std::strcpy(g.NAME, "slime");
+  g.object_id = 2;
+  g.kind = 110;
+  g.level = 6;
+  g.sp_cost = 12;
+  g.max_hp = 240;
+  g.stats[combat_attack] = 31, g.stats[combat_defence] = 22;
+  g.stats[combat_magic_attack] = 17, g.stats[combat_magic_defence] = 9;
+  g.ai_actions[0] = 4, g.ai_actions[1] = 5;  // bolt, gust
+  escort_data[1] = ItemData{};
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  for (const auto& [cursor, reference] : {std::pair{0, "battle_guardian_panel"}, std::pair{1, "battle_guardian_panel_empty"}}) {
+    SCOPED_TRACE(reference);
+    guardian_cursor = cursor;
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    expect_reference(reference);
+  }
+  for (ItemData& e : escort_data) e = ItemData{};
+  guardian_cursor = 0;
+}
+
+// The level-up screen: the two panels slide in, then the line of the risen level and the stat
+// rows, each risen value in its own colour with an up arrow; an unchanged row shows one value.
+TEST_F(BattleScreens, TheLevelUpPanelShowsTheRisenValues) {
+  install_exp_data(fixtures::level_gll({{{{5, {12, 6, 4, 3, 2, 0, 1, 0}, 0, 1500}}, {}, {}, {}}}));
+  gmRoleData[0] = roles_[0];
+  gmRoleData[0].exp = 700;  // past the 600 the next level asks
+  gmRoleData[0].stats[stat_attack] = 20, gmRoleData[0].stats[stat_defence] = 15;
+  gmRoleData[0].stats[stat_speed] = 9, gmRoleData[0].stats[stat_magic_attack] = 11;
+  gmRoleData[0].stats[stat_magic_defence] = 8;
+  gmFightMan[0].role = &gmRoleData[0];
+  fight_party_slot[0] = 0, fight_party_slot[1] = 1;
+  fight_menu_state = result_levelups;
+  result_levelup_slot = -1;
+  for (int f = 0; f < 80; ++f) {  // the panels slide in
+    clear_screen();
+    fight_result_update();
+  }
+  ASSERT_EQ(result_levelup_slot, 0);
+  ASSERT_TRUE(result_levelup_tweens[0].is_done());
+  expect_reference("battle_results_level_up");
+  fight_menu_state = 0;
+  result_levelup_slot = -1;
+  result_levelup_effect = 0;
+  gmFightMan[0].role = &roles_[0];
+  gmRoleData[0] = RoleData{};
+  close_exp_data();
+}
+
+// The spoils screen before its money is counted: what was won and what the party holds of the
+// money and the three materials, each with its icon, and the objects won in a column.
+TEST_F(BattleScreens, TheSpoilsScreenListsWhatWasWonBesideWhatIsHeld) {
+  clear_spoils();
+  add_spoil(1, 1);  // sword
+  add_spoil(2, 3);  // herb
+  battle_money = 120, battle_metal = 3, battle_wood = 0, battle_coal = 12;
+  party_money = 4500, party_metal = 7, party_wood = 2, party_coal = 0;
+  fight_menu_state = result_spoils;
+  clear_screen();
+  fight_result_update();
+  expect_reference("battle_results_spoils");
+  fight_menu_state = 0;
+  clear_spoils();
+  battle_money = battle_metal = battle_wood = battle_coal = 0;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The defeat's last screen: its picture with the prompt to leave at the bottom right.
+TEST_F(BattleScreens, TheDefeatPromptScreen) {
+  fight_menu_state = result_defeat_prompt;
+  result_fade_started = 1;  // the fade back in has started
+  result_prompt_anim = ActInstance{};
+  clear_screen();
+  fight_result_update();
+  expect_reference("battle_results_defeat_prompt");
+  fight_menu_state = 0;
+  result_fade_started = 0;
+  result_prompt_anim = ActInstance{};
+}
+
+// Each member panel of the experience screen carries its sparkle (effect 1101) along its
+// right-hand side as it slides in, the second panel's along its left.
+TEST_F(BattleScreens, EachResultPanelCarriesItsSparkle) {
+  fixtures::TempFolder effects;
+  const auto bytes = kit::effect_dat_file({{1101, kit::sparkle_burst_def(0)}});
+  effects.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((effects.path() / "ACT").string().c_str());
+  RoleData third = roles_[1];
+  FightMan& u = gmFightMan[2];
+  u.side = side_party;
+  u.role = &third;
+  fight_party_slot[1] = 1, fight_party_slot[2] = 2;
+  fight_menu_state = result_victory;
+  result_wait = 0;
+  for (int f = 0; f < 50 && fight_menu_state == result_victory; ++f) {  // the fade out
+    fight_result_update();
+    draw_fade();
+  }
+  ASSERT_EQ(fight_menu_state, result_experience);
+  for (int f = 0; f < 4; ++f) {  // the panels on their way in
+    clear_screen();
+    fight_result_update();
+    for (int p = 0; p < result_member_panels; ++p) {
+      SCOPED_TRACE(testing::Message() << "frame " << f << " panel " << p);
+      const ParticleEmitter* e = fight_unit_effects.get(result_panel_effects[p]);
+      ASSERT_NE(e, nullptr);
+      const int px = result_member_tweens[p].get_x(), py = result_member_tweens[p].get_y();
+      EXPECT_EQ(e->position.x, float(p == 1 ? px - 60 : px + 700));
+      EXPECT_EQ(e->position.y, float(py + 70));
+    }
+  }
+  EXPECT_NE(result_member_tweens[0].get_x(), 0) << "still sliding";
+  fight_menu_state = 0;
+  fight_unit_effects.clear();
+  set_effect_path((scene_.dir().path() / "ACT").string().c_str());
 }
 
 // The defeat screen's picture says that the battle is lost, and the prompt the screen writes on

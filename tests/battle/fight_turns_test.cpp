@@ -334,6 +334,19 @@ TEST_F(Turns, TheEscapeWaitsOnlyForTheStandingMembers) {
   EXPECT_EQ(battle_over, 1) << "one standing member has escaped";
 }
 
+// A guest (the pet, a called guardian) never flees with the party: the escape ends once every
+// party character has gone, whatever guests stand beside them.
+TEST_F(Turns, TheEscapeDoesNotWaitForTheGuests) {
+  for (int k : {0, 1}) member(k, 1).Reset(), gmFightMan[k].SetSide(side_party);
+  gmFightMan[1].SetGuest(1);
+  gmFightMan[0].state = 51;
+  fight_ally_count = 2;
+  fight_guest_count = 1;
+  ActMan = 0;
+  for (int f = 0; f < 40; ++f) fight_man_state(0);
+  EXPECT_EQ(battle_over, 1) << "the one party character has escaped";
+}
+
 // A capture the battle bans fails whatever its roll: the monster stays and keeps counting as
 // standing, so the battle can still be won by striking it down.
 TEST_F(Turns, ABannedCaptureFailsAndLeavesTheMonsterStanding) {

@@ -95,6 +95,29 @@ TEST(FieldRules, ARoleBeyond350IsTooFarToTalkTo) {
   }
 }
 
+// A click turns the leader to face the role: the direction from the leader toward it. A role on
+// the leader's very point gives no direction (the turn would divide by a zero length), and the
+// leader keeps its own.
+TEST(FieldRules, TheLeaderFacesAClickedRoleUnlessTheyShareAPoint) {
+  struct Case {
+    float tx, tz;
+    bool faces;
+    float dir;
+  } cases[] = {{0, -100, true, 0}, {100, 0, true, 90}, {0, 100, true, 180}, {-100, 0, true, 270}, {0, 0, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tx) + "," + std::to_string(c.tz));
+    MapRole p, t;
+    p.X = 500, p.Z = 700;
+    t.X = p.X + c.tx, t.Z = p.Z + c.tz;
+    float dir = -1;
+    EXPECT_EQ(facing_dir(p, t, &dir), c.faces);
+    if (c.faces)
+      EXPECT_NEAR(dir, c.dir, 0.01f);
+    else
+      EXPECT_EQ(dir, -1.0f) << "nothing is handed back";
+  }
+}
+
 TEST_F(FieldController, WalkingKeysWalkRelativeToTheHeading) {
   struct Case {
     std::initializer_list<KeyCode> held;
@@ -151,6 +174,30 @@ TEST_F(FieldController, TheRKeyTogglesRunMode) {
   frame({'r'});
   EXPECT_FALSE(run_mode.on());
   EXPECT_EQ(run_mode.speeds[0], 5.0f);
+}
+
+// A second press of an arrow key within 90 ms of its release (a double tap) switches run mode on;
+// a second press later than that does not.
+TEST_F(FieldController, ADoubleTapOfAnArrowKeySwitchesRunModeOn) {
+  const struct {
+    KeyCode key;
+    std::uint32_t gap;
+    bool runs;
+  } cases[] = {{key_up, 30, true}, {key_down, 30, true}, {key_left, 30, true}, {key_right, 30, true},
+               {key_up, 200, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + " after " + std::to_string(c.gap) + " ms");
+    run_mode = RunMode{};
+    frame();
+    now_ += 200;
+    grp_input.update_key(now_, c.key, 1);
+    for (std::uint32_t up = 20; up < 20 + c.gap; up += 29) grp_input.update_key(now_ + up, c.key, 0);  // frames
+    grp_input.update_key(now_ + 20 + c.gap, c.key, 1);
+    now_ += 20 + c.gap;
+    run_field();
+    EXPECT_EQ(run_mode.on(), c.runs);
+    frame();
+  }
 }
 
 TEST_F(FieldController, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
@@ -419,6 +466,8 @@ TEST_F(FieldController, ARoleGetsItsKeptPoseBackOnceNotBusy) {
     EXPECT_EQ(*role_var(role(v), 3), c.restored ? 0 : 7);
     if (!c.restored) continue;
     EXPECT_EQ(role(v).anim.delay, 9);
+    EXPECT_EQ(role(v).anim.delay_count, 9) << "both delay words take the kept delay";
+    EXPECT_NE(role(v).anim.state & act_state_restart, 0u) << "the kept animation starts again";
     EXPECT_EQ(*role_var(role(v), 4), 0);
   }
 }

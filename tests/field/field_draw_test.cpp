@@ -13,6 +13,7 @@
 #include "field/map_effects.h"
 #include "field/map_file.h"
 #include "field/minimap.h"
+#include "field/role_draw.h"
 #include "g3d/effects/weather_emitters.h"
 #include "g3d/wld_grid.h"
 #include "g3d/wld_world.h"
@@ -220,6 +221,49 @@ TEST_F(FieldDraw, TheWeatherRunsOnlyWhileItsFlagIsSet) {
   clear_flag(flag_switch_8);
   weather_emitters[0] = nullptr;
   frame_elapsed_ms = elapsed;
+}
+
+// A talk waiting for a role's fade (opcode 158) holds the player, so the fade of a model role
+// that is not drawn (hidden by STATE 0x1 or 0x8, beyond the culling distance, or the whole scene
+// hidden) must still go on, one step a frame like a drawn role's, or the talk would wait for ever.
+TEST_F(FieldDraw, AScriptedFadeGoesOnWhileItsRoleIsNotDrawn) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  const struct {
+    const char* name;
+    std::uint32_t state;
+    float x;
+    bool scene_hidden;
+  } cases[] = {
+      {"drawn", 0, 100, false},
+      {"hidden by 0x1", 0x1, 100, false},
+      {"hidden by 0x8", 0x8, 100, false},
+      {"beyond the culling distance", state_distance_culled, 3000, false},
+      {"the scene hidden", 0, 100, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapRole& r = gmMapRole[1];
+    r = MapRole{};
+    r.RoleID = 5;
+    r.STATE = c.state;
+    r.X = c.x;
+    r.fade_alpha = 0;
+    r.fade_target = 255;
+    r.fade_step = 15;
+    r.fade_running = 1;
+    if (c.scene_hidden) set_flag(flag_scene_hidden);
+    draw_field();
+    EXPECT_EQ(r.fade_alpha, 15) << "one step a frame";
+    for (int frame = 1; frame < 17; ++frame) draw_field();
+    EXPECT_EQ(r.fade_alpha, 255);
+    EXPECT_EQ(r.fade_running, 0) << "a talk waiting for the fade goes on";
+    EXPECT_EQ(r.fade_target, 0);
+    clear_flag(flag_scene_hidden);
+  }
 }
 
 // The menu icon stands at x 590 and slides right, off the screen, by the controller's offset.

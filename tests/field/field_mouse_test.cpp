@@ -9,11 +9,13 @@
 #include "field/map_file.h"
 #include "field/minimap.h"
 #include "ui/cursor.h"
+#include "field/role_move.h"
 #include "field/role_talk_start.h"
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
 #include "g3d/ground_math.h"
 #include "tests/field/field_controller_fixture.h"
+#include "ui/menu/menu_system.h"
 
 namespace {
 using walk_test::FieldController;
@@ -141,10 +143,25 @@ TEST_F(FieldMouse, AClickedRoleKeepsItsPoseAndTheCursorShowsTheTalk) {
   }
 }
 
+// The menu icon answers a click inside x 570-639, y 2-49, unless the player's bounds rectangle
+// is on.
 TEST_F(FieldMouse, AClickOnTheMenuIconOpensTheMenu) {
-  grp_input.set_mouse_pos(600, 20);
-  frame({key_mouse1});
-  EXPECT_EQ(GameMode, mode_menu);
+  const struct {
+    int x, y;
+    bool bounds, opens;
+  } cases[] = {{600, 20, false, true},  {570, 2, false, true},   {639, 49, false, true},
+               {569, 20, false, false}, {600, 50, false, false}, {600, 20, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + (c.bounds ? " bounds on" : ""));
+    role_bounds.on = c.bounds ? 1 : 0;
+    grp_input.set_mouse_pos(c.x, c.y);
+    frame({key_mouse1});
+    EXPECT_EQ(GameMode, c.opens ? mode_menu : mode_field);
+    if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    GameMode = mode_field;
+    frame();
+  }
+  role_bounds.on = 0;
 }
 
 TEST_F(FieldMouse, TheHeldButtonWalksTowardThePointer) {

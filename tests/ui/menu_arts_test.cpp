@@ -204,6 +204,39 @@ TEST_F(Arts, ThePointerChoosesTheTargetCardAndAClickCasts) {
   key_nav_mode = 0;
 }
 
+// In the art choice the pointer picks a row 30 pixels apart from y 40 (x 120 up to 390) and a
+// tab on the strip, 26 pixels apart from x 120 (y 4 up to 36): over a tab its hint, a click
+// chooses it.
+TEST_F(Arts, ThePointerPicksARowThirtyPixelsApartAndATabOnTheStrip) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  ASSERT_EQ(arts_state, arts_choosing_art);
+  ASSERT_GE(arts_total_rows, 3);
+  const struct {
+    int x, y, row;
+  } rows[] = {{200, 40, 0}, {389, 69, 0}, {120, 70, 1}, {200, 129, 2}, {200, 39, 2}, {391, 75, 2}};
+  for (const auto& c : rows) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_arts_page(); });
+    EXPECT_EQ(arts_cursor_row, c.row) << "a pointer off the rows leaves the cursor";
+  }
+  const struct {
+    int x, tab;
+  } tabs[] = {{120, 0}, {145, 0}, {146, 1}, {120 + 26 * 3 + 25, 3}};
+  for (const auto& c : tabs) {
+    SCOPED_TRACE(c.x);
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = 20;
+    frames.run([] { input_arts_page(); });
+    EXPECT_EQ(menu_hint_key, c.tab);
+  }
+  frames.press([] { input_arts_page(); }, key_mouse1);
+  EXPECT_EQ(arts_tab, 3) << "the click chose the tab under the pointer";
+  key_nav_mode = 0;
+}
+
 TEST_F(Arts, RowColoursTellWhatTheMemberMayCastNow) {
   enter_arts_page();
   const struct {

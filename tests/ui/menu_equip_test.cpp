@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <string>
 
 #include "battle/fame/fame.h"
 #include "core/flags.h"
@@ -291,6 +292,43 @@ TEST_F(EquipPageInput, AClickOnAnotherRowEquipsThePieceThatRowShows) {
   EXPECT_EQ(equip_page.state, equip_choosing_slot);
   EXPECT_EQ(find_item(&equip_candidates, dagger), nullptr);
   EXPECT_NE(find_item(&equip_candidates, sword), nullptr) << "back among the candidates until the slot choice ends";
+}
+
+// Under the pointer: a click on a member's tab (x 125 up to 225 + 100i, y 10 up to 40) chooses
+// the member; in the piece choice the rows run from y 90 up to 130 + 30i (x 380 up to 580, the
+// first row 40 pixels high).
+TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
+  add_item(&party_bag, dagger, 1, 2);
+  add_item(&party_bag, sword, 1, 2);
+  sort_item_list(&party_bag);
+  open_page();
+  step();
+  const struct {
+    int x, y, member;
+  } tabs[] = {{226, 20, 1}, {330, 39, 2}, {125, 10, 0}, {330, 41, 0}, {124, 20, 0}};
+  for (const auto& c : tabs) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    press(key_mouse1);
+    EXPECT_EQ(equip_page.member, c.member) << "a click off the tabs chooses nobody";
+  }
+  mouse_x = 600, mouse_y = 460;
+  step();
+  press(key_enter);  // the weapon slot of member 0: the dagger, the sword and "none"
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  ASSERT_EQ(equip_page.row_count, 3);
+  const struct {
+    int x, y, row;
+  } rows[] = {{380, 90, 0}, {579, 129, 0}, {400, 130, 1}, {400, 160, 2}, {400, 89, 2}, {581, 100, 2}};
+  for (const auto& c : rows) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    EXPECT_EQ(equip_page.cursor_row, c.row) << "off the rows the cursor stays";
+  }
 }
 
 // The wheel steps the slot with wrap-around and puts the pointer on the slot's row (x 480,

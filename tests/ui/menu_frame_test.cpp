@@ -243,6 +243,26 @@ TEST_F(MenuFrame, TheMechanismChosenStaysOverALeaveAndTheListFollowsTheFlags) {
   clear_flag(flag_mechanism_listed_2);
 }
 
+// The close button answers in its corner, x 610-639 and y 0-29: the pointer there shows its
+// second picture and a click leaves the menu; a pixel outside, neither.
+TEST_F(MenuFrame, TheCloseButtonAnswersOnlyInsideItsCorner) {
+  const struct {
+    int x, y;
+    bool inside;
+  } cases[] = {{610, 0, true}, {639, 29, true}, {609, 10, false}, {620, 30, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    GameMode = mode_field;
+    enter();
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    EXPECT_EQ(menu_close_frame, c.inside ? 3 : 2);
+    press(key_mouse1);
+    EXPECT_EQ(GameMode, c.inside ? mode_field : mode_menu);
+    if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
 TEST_F(MenuFrame, EveryWayOutReturnsToTheFieldAndWritesUserCfg) {
   struct Case {
     const char* name;

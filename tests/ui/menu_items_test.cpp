@@ -244,6 +244,37 @@ TEST_F(ItemsPage, TheKeysPutThePointerOnTheCursorRowThirtyPixelsARow) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// Under the pointer: the list's rows 30 pixels apart from y 70 (x 120 up to 390), then the use
+// box's two choices 26 apart from y 150 (x 360 up to 424).
+TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
+  free_item_list(&party_bag);
+  for (std::uint16_t o : {herb, tonic}) add_item(&party_bag, o, 1, 2);
+  open_tab(1);
+  const struct {
+    int x, y, row;
+  } rows[] = {{120, 70, 0}, {389, 99, 0}, {200, 100, 1}, {200, 69, 1}, {391, 75, 1}, {200, 131, 1}};
+  for (const auto& c : rows) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    EXPECT_EQ(item_list.cursor_row, c.row) << "off the rows the cursor stays";
+  }
+  press(key_enter);
+  ASSERT_EQ(item_page_state, item_state_box);
+  const struct {
+    int x, y, choice;
+  } box[] = {{360, 150, 0}, {423, 176, 1}, {380, 175, 0}, {380, 149, 0}, {425, 180, 0}};
+  for (const auto& c : box) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    EXPECT_EQ(item_box_choice, c.choice) << "off the box the choice stays";
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // The names' colours: what the page can use, what it cannot, and the story items.
 TEST_F(ItemsPage, RowColoursTellUsableItemsAndStoryItemsApart) {
   free_item_list(&party_bag);

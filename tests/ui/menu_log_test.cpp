@@ -265,6 +265,57 @@ TEST_F(Log, HoveringATabShowsItsHintAndAClickOpensIt) {
   frames.run([] {});  // the button up again: no later test sees it pressed
 }
 
+// The kind buttons of the charts under the pointer: monsters 26 pixels apart from x 90, items 40
+// apart from x 100, both y 35 up to 59. Over a button its hint shows; a click chooses the kind
+// and opens its chart. Above or below the row nothing happens.
+TEST_F(Log, AClickOnAKindButtonOpensThatKindsChart) {
+  const struct {
+    int tab, x, y, kind;  // kind -1: the click misses
+  } cases[] = {
+      {log_tab_monsters, 90 + 26 * 3 + 13, 36, 3}, {log_tab_monsters, 90 + 26 * 9 + 1, 58, 9},
+      {log_tab_monsters, 90 + 26 * 3 + 13, 60, -1}, {log_tab_items, 100 + 40 * 2 + 20, 36, 2},
+      {log_tab_items, 100 + 40 * 5 + 1, 58, 5}, {log_tab_items, 100 + 40 * 2 + 20, 34, -1},
+  };
+  menu_driver::Frames frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tab) + ": " + std::to_string(c.x) + "," + std::to_string(c.y));
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = c.tab;
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    if (c.kind >= 0) EXPECT_EQ(menu_hint_key, c.kind) << "the button's hint";
+    frames.press([] { input_log_page(); }, key_mouse1);  // the button up again after it
+    const int focus = c.kind < 0 ? log_focus_tabs : c.tab == log_tab_monsters ? log_focus_monsters : log_focus_items;
+    EXPECT_EQ(log_focus, focus);
+    if (c.kind >= 0) EXPECT_EQ(c.tab == log_tab_monsters ? log_monster_kind : log_item_kind, c.kind);
+    leave_log_page();
+  }
+}
+
+// On the missions tab the three list buttons (x 110 up to 240 + 130k, y 44 up to 68) answer a
+// click: the list k takes the focus. Below the buttons a click chooses nothing.
+TEST_F(Log, AClickOnAMissionListButtonShowsThatList) {
+  const struct {
+    int x, y, list;  // list -1: the click misses
+  } cases[] = {{110 + 130 * 2 + 5, 50, missions_history}, {245, 44, missions_finished}, {115, 67, missions_unfinished},
+               {245, 68, -1}};
+  menu_driver::Frames frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    menu_page = menu_page_log;
+    enter_log_page();
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    frames.press([] { input_log_page(); }, key_mouse1);
+    EXPECT_EQ(log_focus, c.list < 0 ? log_focus_tabs : log_focus_missions);
+    if (c.list >= 0) EXPECT_EQ(log_sub_tab, c.list);
+    leave_log_page();
+  }
+}
+
 // The mission list's rows under the pointer: 26 pixels apart from y 86, the first row's band
 // reaching to y 112.
 TEST_F(Log, ThePointerPicksAMissionRowTwentySixPixelsApart) {

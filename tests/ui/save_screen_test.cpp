@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/flags.h"
@@ -211,6 +212,31 @@ TEST_F(SlotScreens, TheMessagesStandByTheCursorsSlot) {
     }
     del_all_talkmsg();
   }
+}
+
+// Under the pointer: a click in the slot area (x 68-627, y 40-419) picks row (y - 32) / 130, the
+// last row below; outside the area nothing. The close box (x 610 on, y up to 29) shows its
+// second picture under the pointer, and a click on it leaves the screen.
+TEST_F(SlotScreens, ThePointerPicksASlotRowAndTheCloseBoxLeaves) {
+  call_save_system(MODE_ENTER, 0, 0);
+  ASSERT_EQ(GameMode, mode_save);
+  const struct {
+    int x, y, row;
+  } rows[] = {{300, 40, 0}, {627, 162, 1}, {628, 300, 1}, {68, 419, 2}, {300, 420, 2}, {67, 40, 2}, {300, 161, 0}};
+  for (const auto& c : rows) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    EXPECT_EQ(save_slot_list.cursor_row, c.row) << "a click off the slots leaves the cursor";
+    EXPECT_EQ(GameMode, mode_save);
+  }
+  mouse_x = 609, mouse_y = 10;
+  press(key_mouse1);
+  EXPECT_EQ(slot_list_state.close_box_qq, 2);
+  EXPECT_EQ(GameMode, mode_save) << "left of the close box";
+  mouse_x = 610, mouse_y = 29;
+  press(key_mouse1);
+  EXPECT_EQ(GameMode, mode_field) << "the close box's click leaves the screen";
 }
 
 // The highlighted row clears by 10 a frame down to 0 while the others darken by 10 up to 150.

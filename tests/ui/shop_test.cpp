@@ -311,6 +311,38 @@ TEST_F(Shop, AVisitBuysByKeysAndCancelReturnsToTheQuestion) {
   EXPECT_EQ(shop.step, shop_step_choice);
 }
 
+// The list under the pointer: a click on a row (x 140 up to 479, y 74 + 30 x row up to 103 + 30 x
+// row, the end excluded) puts the cursor there and starts choosing quantities; a click on the cursor row's plus
+// picture (x 380 up to 399) adds one, on its minus picture (x 360 up to 379) takes one off.
+TEST_F(Shop, AClickOnARowChoosesItAndItsPicturesStepTheQuantity) {
+  call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion, gem}.data(), 3);
+  tbutton_choice = 0;
+  tbutton_confirmed = 1;
+  input_shop_system();
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  ASSERT_EQ(shop.list.item_count, 3);
+  mouse_x = 300, mouse_y = 73;  // above the first row
+  press(key_mouse1);
+  EXPECT_EQ(shop.step, shop_step_tab) << "a click above the rows chooses nothing";
+  mouse_x = 479, mouse_y = 74 + 60 + 28;
+  press(key_mouse1);
+  EXPECT_EQ(shop.step, shop_step_quantity);
+  EXPECT_EQ(shop.list.cursor_row, 2);
+  mouse_x = 140, mouse_y = 74 + 30;
+  press(key_mouse1);
+  EXPECT_EQ(shop.list.cursor_row, 1) << "in the quantities a click on another row moves the cursor";
+  const int y = 74 + 30 + 10;
+  const struct {
+    int x, quantity;
+  } pictures[] = {{380, 1}, {399, 2}, {379, 1}, {360, 0}, {400, 0}};
+  for (const auto& c : pictures) {
+    SCOPED_TRACE(c.x);
+    mouse_x = c.x, mouse_y = y;
+    press(key_mouse1);
+    EXPECT_EQ(shop.quantity[1], c.quantity);
+  }
+}
+
 // The help panel the shop shares with the menu: F1 opens and closes it, leaving the shop closes
 // it. "Equip now" answered yes opens the menu on its equipment page; leaving the menu returns to
 // the buy list, whose help panel works again from where the shop keeps it.

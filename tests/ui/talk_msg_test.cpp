@@ -157,6 +157,37 @@ TEST_F(TalkBoxes, TheGoOnKeyReachesEveryBoxWhoseMinimumTimeHasPassed) {
   EXPECT_EQ(talkmsg_count(), 1);
 }
 
+// The go-on key on a box still typing its page finishes the page at once and speeds the box's
+// open animation up to 3; it does not close the box, whose text had not ended yet.
+TEST_F(TalkBoxes, TheGoOnKeyFinishesATypingPageAndSpeedsTheBoxUp) {
+  TalkMsg t;
+  t.speaker = 0;
+  t.frame_act = 9002;
+  t.flags = talk_open_anim;
+  t.cur_w = 300, t.cur_h = 100;
+  t.margin_x = t.margin_y = 20;
+  t.open_speed = 12;
+  t.typing_countdown = 30;  // a slow typist
+  const char text[] = "ABCDEFGHIJ%Q";
+  t.text = const_cast<char*>(text);
+  t.text_length = sizeof text - 1;
+  add_talkmsg(&t);
+  run_frame();
+  run_frame();
+  TalkMsg* b = talkmsg_head();
+  ASSERT_NE(b, nullptr);
+  ASSERT_FALSE(b->flags & talk_text_ended) << "still typing";
+  run_frame({key_space});
+  ASSERT_EQ(talkmsg_count(), 1) << "the first go-on only finishes the page";
+  EXPECT_EQ(b->open_speed, 3);
+  EXPECT_TRUE(b->flags & talk_text_ended) << "the page was shown whole";
+  run_frame();
+  run_frame();  // two frames up: the next press is no quick re-press
+  run_frame({key_space});
+  run_frame();
+  EXPECT_EQ(talkmsg_count(), 0) << "the second closes it";
+}
+
 TEST_F(TalkBoxes, TextsAreCutAt511BytesOnACharacterBoundary) {
   std::string long_text(509, 'a');
   long_text += "\xa4W\xa4W%Q";
