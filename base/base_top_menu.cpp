@@ -115,6 +115,9 @@ void open_top_menu_page(int page) {
 
 void open_page_from_top_bar(int page) {
   const bool from_a_page = top_menu_page != page_none;
+  // Every screen behind the houses page (commands, workers, workshops, formation, training,
+  // magic) leaves it on its list.
+  if (top_menu_page == page_houses) houses_state = houses_list;
   open_top_menu_page(page);
   if (from_a_page) {
     if (page == page_leave) {

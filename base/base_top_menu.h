@@ -37,11 +37,11 @@ void empty_base_tooltip();
 // The one way a top-bar button opens its page. With no page open (the overview, the bar's own
 // cursor) pages 1-3 slide the panels in and keep the camera's view for the way back; from an open
 // page the leave page slides the panels out and gives the camera its entry view back, the others
-// switch with a sound.
+// switch with a sound; a screen behind the houses page leaves it on its list.
 void open_page_from_top_bar(int page);
 // A click on a top-bar button other than the open page's (the overview's, the bar's or a page's):
 // opens that page. 1 when a button was clicked (the frame ends), else 0. A page resets its own
-// state after it: each resets different things. The residents page also answers its own button
+// cursors after it: each resets different ones. The residents page also answers its own button
 // (own_page_too): it opens afresh.
 int click_top_bar(int x, int y, bool own_page_too = false);
 // The way out of the base (the overview's leaving keys, the leave page): with exiles waiting the
