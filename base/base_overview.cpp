@@ -154,8 +154,7 @@ void input_base_overview() {
   }
   cursor_act.qq = base_cursor_busy;
   if (grp_input.key_press(key_mouse1)) {
-    const int b = top_bar_button_at(mouse_x, mouse_y);
-    if (b && b != top_menu_page) open_page_from_top_bar(b);
+    click_top_bar(mouse_x, mouse_y);
     pick_click();
     if (GameMode != mode_base_camp) return;
   }

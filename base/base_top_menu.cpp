@@ -114,9 +114,19 @@ void open_top_menu_page(int page) {
 }
 
 void open_page_from_top_bar(int page) {
-  open_top_menu();
-  select_top_menu_page(page);
-  if (page != page_leave) {
+  const bool from_a_page = top_menu_page != page_none;
+  // Every screen behind the houses page (commands, workers, workshops, formation, training,
+  // magic) leaves it on its list.
+  if (top_menu_page == page_houses) houses_state = houses_list;
+  open_top_menu_page(page);
+  if (from_a_page) {
+    if (page == page_leave) {
+      slide_panels_out();
+      set_base_camera(page_entry_view);
+    } else {
+      play_sfx(sfx_base_switch, 0);
+    }
+  } else if (page != page_leave) {
     slide_panels_in();
     page_entry_view = base_view;
   }
@@ -150,14 +160,7 @@ int top_bar_button_at(int x, int y) {
 int click_top_bar(int x, int y, bool own_page_too) {
   const int b = top_bar_button_at(x, y);
   if (!b || (b == top_menu_page && !own_page_too)) return 0;
-  open_top_menu();
-  select_top_menu_page(b);
-  if (b == page_leave) {
-    slide_panels_out();
-    set_base_camera(page_entry_view);
-  } else {
-    play_sfx(sfx_base_switch, 0);
-  }
+  open_page_from_top_bar(b);
   return 1;
 }
 
@@ -174,13 +177,7 @@ void back_to_overview() {
 void input_top_menu() {
   switch (top_menu_page) {
     case page_none: {
-      if (grp_input.key_press(key_mouse1)) {
-        const int b = top_bar_button_at(mouse_x, mouse_y);
-        if (b && b != top_menu_page) {
-          open_page_from_top_bar(b);
-          return;
-        }
-      }
+      if (grp_input.key_press(key_mouse1) && click_top_bar(mouse_x, mouse_y)) return;
       if (cancel_pressed()) {
         stay_in_base();
         return;

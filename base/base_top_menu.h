@@ -34,13 +34,15 @@ int hud_name_at(int x, int y);
 void show_bar_message(const char* text);
 // Empties the bar unless it still shows a page's message.
 void empty_base_tooltip();
-// The overview's or the bar's own click on a top-bar button: opens that page; pages 1-3 slide
-// the panels in and keep the camera's view for the way back.
+// The one way a top-bar button opens its page. With no page open (the overview, the bar's own
+// cursor) pages 1-3 slide the panels in and keep the camera's view for the way back; from an open
+// page the leave page slides the panels out and gives the camera its entry view back, the others
+// switch with a sound; a screen behind the houses page leaves it on its list.
 void open_page_from_top_bar(int page);
-// A page's click on a top-bar button other than the open page's: opens that page (the leave page
-// slides the panels out and gives the camera its entry view back). 1 when a button was clicked
-// (the page's frame ends), else 0. The page resets its own state: each resets different things.
-// The residents page also answers its own button (own_page_too): it opens afresh.
+// A click on a top-bar button other than the open page's (the overview's, the bar's or a page's):
+// opens that page. 1 when a button was clicked (the frame ends), else 0. A page resets its own
+// cursors after it: each resets different ones. The residents page also answers its own button
+// (own_page_too): it opens afresh.
 int click_top_bar(int x, int y, bool own_page_too = false);
 // The way out of the base (the overview's leaving keys, the leave page): with exiles waiting the
 // leave box opens on "stay", else the base is left at once.

@@ -128,16 +128,9 @@ void wall_boxes() {
 
 // The role under the mouse other than the player's: the smallest depth, the later role on a tie.
 void pick_under_mouse() {
-  debug_picked_role = -1;
-  float best = 1.0f;
-  for (int i = 0; i < gmMapRoleCount; ++i) {
-    const MapRole& r = gmMapRole[i];
-    if (!listed(r) || i == player_role_index) continue;
-    float depth = 0;
-    if (!pick_role_box(r, float(mouse_x), float(mouse_y), true, &depth) || depth > best) continue;
-    best = depth;
-    debug_picked_role = i;
-  }
+  debug_picked_role = pick_nearest_role(float(mouse_x), float(mouse_y), true, [](const MapRole& r, int i) {
+    return listed(r) && i != player_role_index;
+  });
 }
 
 // The panel writes in the 16-pixel font: in the 20-pixel one, whose ASCII characters step 11

@@ -177,18 +177,11 @@ bool animation_keys(MapRole& r) {
 
 // Step 12: a double click picks the nearest role under the mouse (no rotation, every role).
 void pick_role() {
-  debug_picked_role = -1;
-  float best = 1.0f;
-  for (int i = 0; i < gmMapRoleCount; ++i) {
-    const MapRole& r = gmMapRole[i];
-    if (r.RoleID == 0 || r.RoleID >= party_role_limit) continue;
-    float depth = 0;
-    if (!pick_role_box(r, float(mouse_x), float(mouse_y), false, &depth) || depth > best) continue;
-    best = depth;
-    debug_picked_role = i;
-    edit_role_index = i;
-  }
+  debug_picked_role = pick_nearest_role(float(mouse_x), float(mouse_y), false, [](const MapRole& r, int) {
+    return r.RoleID != 0 && r.RoleID < party_role_limit;
+  });
   if (debug_picked_role < 0) return;
+  edit_role_index = debug_picked_role;
   point_at(gmMapRole[debug_picked_role]);
   follow();
 }

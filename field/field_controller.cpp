@@ -146,30 +146,27 @@ void idle_cursor() {
   }
 }
 
-bool pick_role(const MapRole& r, float* depth) {
-  return pick_role_box(r, float(mouse_x()), float(mouse_y()), true, depth);
+// The role under the mouse among those `accept` lets through (the roles' boxes turned by DIR).
+template <class Accept, class Nearer>
+int pick_under_mouse(Accept accept, Nearer nearer) {
+  return pick_nearest_role(float(mouse_x()), float(mouse_y()), true, accept, nearer);
 }
 
 // Step 7: the role under the mouse and the cursor it shows.
 void hover(const MapRole& p) {
-  debug_picked_role = -1;
-  float best = 1.0f;
   cursor_act.act = cursor_act_plain;
   cursor_act.qq = std::uint16_t(cursor_sector_qq(get_screen_angle(mouse_x(), mouse_y(), screen_centre_x, screen_centre_y)));
   const bool developer = test_flag(flag_debug_overlay) != 0;
-  for (int i = 0; i < gmMapRoleCount; ++i) {
-    MapRole& r = gmMapRole[i];
-    r.STATE &= ~state_under_mouse;
-    if (r.RoleID == 0 || r.RoleID >= 0xFF00 || &r == &p || !(r.STATE & state_pickable)) continue;
-    if (!developer && (r.STATE & (state_off_map | state_not_pickable))) continue;
-    float depth = 0;
-    if (!pick_role(r, &depth) || r.TALK == 0 || depth > best) continue;
-    best = depth;
-    debug_picked_role = i;
-    cursor_act.qq = (r.STATE & state_talks_at_once) ? cursor_examine : cursor_talk;
-  }
+  for (int i = 0; i < gmMapRoleCount; ++i) gmMapRole[i].STATE &= ~state_under_mouse;
+  debug_picked_role = pick_under_mouse(
+      [&](const MapRole& r, int) {
+        if (r.RoleID == 0 || r.RoleID >= 0xFF00 || &r == &p || !(r.STATE & state_pickable) || r.TALK == 0) return false;
+        return developer || !(r.STATE & (state_off_map | state_not_pickable));
+      },
+      [](int) {});
   if (debug_picked_role < 0) return;
   MapRole& r = gmMapRole[debug_picked_role];
+  cursor_act.qq = (r.STATE & state_talks_at_once) ? cursor_examine : cursor_talk;
   idle_cursor_frames = 0;
   if ((r.STATE & state_touch_talk) && !(r.STATE & state_talks_at_once)) cursor_act.qq = 0;
   r.STATE |= state_under_mouse;
@@ -234,20 +231,20 @@ bool left_press(MapRole& p) {
     }
     return true;
   }
+  // A role that is never clicked still counts as the nearest: the talk goes to the nearest
+  // clickable role found before it, but the distance judged is the nearest role's.
   int picked = -1;
   bool too_far = false;
-  float best = 1.0f;
-  for (int i = 0; i < gmMapRoleCount; ++i) {
-    const MapRole& r = gmMapRole[i];
-    if (r.RoleID == 0 || r.RoleID >= 0xFF00 || &r == &p || (r.STATE & state_off_map) || !(r.STATE & state_pickable) ||
-        r.TALK == 0)
-      continue;
-    float depth = 0;
-    if (!pick_role(r, &depth) || depth > best) continue;
-    best = depth;
-    if (!(r.STATE & state_never_clicked)) picked = i;
-    too_far = role_too_far(p, r);
-  }
+  pick_under_mouse(
+      [&](const MapRole& r, int) {
+        return r.RoleID != 0 && r.RoleID < 0xFF00 && &r != &p && !(r.STATE & state_off_map) &&
+               (r.STATE & state_pickable) && r.TALK != 0;
+      },
+      [&](int i) {
+        const MapRole& r = gmMapRole[i];
+        if (!(r.STATE & state_never_clicked)) picked = i;
+        too_far = role_too_far(p, r);
+      });
   if (picked < 0) return false;
   if (!too_far) start_role_talk(p, picked, true);
   return true;

@@ -125,7 +125,6 @@ void input_choose(HouseRecord* f) {
   const bool click = grp_input.key_repeat(key_mouse1);
   if (click) {
     if (click_top_bar(mouse_x, mouse_y)) {
-      houses_state = houses_list;
       formation_row = 1;
       return;
     }

@@ -76,7 +76,6 @@ void open_commands() {
 // The HUD's buttons: 1 when one opened another page (the frame's input ends).
 bool hud_button() {
   if (!click_top_bar(mouse_x, mouse_y)) return false;
-  houses_state = houses_list;
   list_row = 1;
   return true;
 }

@@ -83,7 +83,6 @@ void leave_magic_page() {
 // The HUD's buttons: 1 when one opened its page (the frame's input ends).
 bool hud_button() {
   if (!click_top_bar(mouse_x, mouse_y)) return false;
-  houses_state = houses_list;
   // The spell lists keep their rows for the next visit.
   training_cursor = 1;
   magic_focus = magic_learned;

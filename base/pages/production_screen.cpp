@@ -262,7 +262,6 @@ void input_list(ProductionScreen& s, const ProductionFamily& f) {
   const ListScroll scroll = scroll_of(s);
   if (grp_input.key_repeat(key_mouse1)) {
     if (click_top_bar(mouse_x, mouse_y)) {
-      houses_state = houses_list;
       s.cursor = 1;
       return;
     }

@@ -56,7 +56,6 @@ void leave_to_houses() {
 // The HUD's buttons: 1 when one opened its page (the frame's input ends).
 bool hud_button() {
   if (!click_top_bar(mouse_x, mouse_y)) return false;
-  houses_state = houses_list;
   training_page = training_masters;
   training_cursor = 1;
   return true;

@@ -79,7 +79,6 @@ ListScroll idle_list() {
 
 bool hud_button() {
   if (!click_top_bar(mouse_x, mouse_y)) return false;
-  houses_state = houses_list;
   residents_row = 1;
   residents_state = 0;
   return true;

@@ -27,6 +27,7 @@
 #include "gfx2d/glyph_font.h"
 #include "core/frame_timer.h"
 #include "script/talk_queue.h"
+#include "tests/devtools/key_driver.h"
 #include "tests/field/village_scene.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/dialog_runner.h"
@@ -106,6 +107,46 @@ TEST_F(Overlays, PickingTakesTheNearestRoleAndTheLaterOnATie) {
   set_flag(flag_debug_overlay);
   draw_debug_info();
   EXPECT_EQ(debug_picked_role, b);
+}
+
+// The edit mode's double click picks by the same rule, with the boxes unturned, and makes the
+// picked role the edited one; a double click over no role keeps the edited role.
+TEST_F(Overlays, TheEditModesDoubleClickPicksTheLaterOfTwoRolesOnATie) {
+  const int a = 4, b = 5;
+  gmMapRole[b].X = gmMapRole[a].X, gmMapRole[b].Y = gmMapRole[a].Y, gmMapRole[b].Z = gmMapRole[a].Z;
+  gmMapRole[b].DIR = gmMapRole[a].DIR, gmMapRole[b].scale = gmMapRole[a].scale, gmMapRole[b].anim.box = gmMapRole[a].anim.box;
+  int hit[2] = {-1, -1}, miss[2] = {-1, -1};
+  float depth = 0;
+  for (int y = 0; y < 480; y += 4)
+    for (int x = 0; x < 640; x += 4) {
+      bool any = false;
+      for (int i = 0; i < gmMapRoleCount; ++i) any = any || pick_role_box(gmMapRole[i], float(x), float(y), false, &depth);
+      int* into = pick_role_box(gmMapRole[a], float(x), float(y), false, &depth) ? hit : any ? nullptr : miss;
+      if (into && into[0] < 0) into[0] = x, into[1] = y;
+    }
+  ASSERT_GE(hit[0], 0);
+  ASSERT_GE(miss[0], 0);
+  set_flag(flag_edit_mode);
+  set_flag(flag_collisions_off);
+  reset_edit_mode();
+  edit_role_index = 1;
+  KeyDriver keys;
+  keys.release_all();
+  mouse_x = miss[0], mouse_y = miss[1];
+  keys.frame({key_mouse1});
+  keys.double_press({key_mouse1});
+  field_edit_mode();
+  EXPECT_EQ(debug_picked_role, -1);
+  EXPECT_EQ(edit_role_index, 1) << "a double click over no role";
+  keys.release_all();
+  mouse_x = hit[0], mouse_y = hit[1];
+  keys.frame({key_mouse1});
+  keys.double_press({key_mouse1});
+  field_edit_mode();
+  EXPECT_EQ(debug_picked_role, b);
+  EXPECT_EQ(edit_role_index, b);
+  keys.release_all();
+  reset_edit_mode();
 }
 
 // The player's heading line starts 10 above its feet and ends 30 units along the way a leader
