@@ -361,7 +361,7 @@ class FightMan {
   // whose node could not be made.
   std::list<HitNumber> hit_numbers;
   int hit_count = 0;
-  int stats_restored = 0;  // RestoreStats has run for this battle
+  int stats_restored = 0;  // RestoreStats has run for this battle: it undoes only once
   std::uint32_t ai_start = 0;  // 0: not started
   std::uint32_t ai_pc = 0;
   std::uint16_t ai_number = 0;
