@@ -207,7 +207,7 @@ void start_camera() {
 void restore_party_stats() {
   for (int k = 0; k < fight_ally_count && k < party_units_max; ++k) {
     FightMan& u = gmFightMan[k];
-    if (u.IsGuest() || u.IsPet() || !u.GetRole() || u.stats_restored) continue;
+    if (u.IsGuest() || u.IsPet() || !u.GetRole()) continue;
     u.RestoreStats();
   }
 }

@@ -7,6 +7,7 @@
 
 #include "battle/fight_globals.h"
 #include "battle/units/fight_man.h"
+#include "tests/fixtures/fight_unit_kit.h"
 
 inline void fake_battle(RoleData& role) {
   for (FightMan& u : gmFightMan) fight_unit_clear(u);

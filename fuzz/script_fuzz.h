@@ -24,6 +24,7 @@
 #include "script/talk_queue.h"
 #include "script/talk_timer.h"
 #include "script/text_slots.h"
+#include "tests/fixtures/fight_unit_kit.h"
 #include "tests/fixtures/script_state.h"
 #include "ui/talk_msg.h"
 #include "ui/summon/summon.h"

@@ -201,27 +201,3 @@ void FightMan::ClearCondition(std::uint32_t bits) {
   cond &= ~bits;
   if (bits & cond_body_bit4) body.state &= std::uint16_t(~0x10u);
 }
-
-void fight_unit_clear(FightMan& u) {
-  u.Reset();
-  u.act = 0;
-  u.role = nullptr;
-  u.monster = ItemData{};
-  u.action = ItemData{};
-  u.role_backup = RoleData{};
-  u.home = u.pos = u.dest = u.aim = G3dVector{};
-  u.speed = 0;
-  u.portrait = 0;
-  u.face = ActInstance{};
-  u.face_part = 0;
-  u.weapon_act = 0;
-  u.move_mode = 0;
-  u.summon_slot = 0;
-  u.script_flags = 0;
-  u.shadow_id = -1;
-  u.ai_number = 0;
-  u.turn_done = 0;
-  u.hit_state = 0;
-  u.treasure_level = 1;
-  u.treasure_command[0] = u.treasure_command[1] = 0;
-}

@@ -361,7 +361,7 @@ class FightMan {
   // whose node could not be made.
   std::list<HitNumber> hit_numbers;
   int hit_count = 0;
-  int stats_restored = 0;  // RestoreStats has run for this battle
+  int stats_restored = 0;  // RestoreStats has run for this battle: it undoes only once
   std::uint32_t ai_start = 0;  // 0: not started
   std::uint32_t ai_pc = 0;
   std::uint16_t ai_number = 0;
@@ -399,9 +399,6 @@ FightMan* fight_main_target_unit();
 // The monster combat values a battle derives from an object record's growth and level (written
 // into the record): the level multiplier, stats 0-10 and 12-15, HP, SP and MP.
 void derive_monster_values(ItemData* rec);
-// A unit as constructed: a reset that also clears what a reset keeps (its object, records,
-// positions and speeds), for a slot that starts afresh.
-void fight_unit_clear(FightMan& u);
 
 // A mood action (status_high bit n gives mood 0x10000 << n) lasting turns, announced with the
 // unit's name when it lands: 1 then.

@@ -224,6 +224,7 @@ void FightMan::Reset() {
   }
   guest = pet = 0;
   pet_fallen = 0;
+  stats_restored = 0;  // the slot's next battle has its own changes to undo
   body = ActInstance{};
   tex_override_on = 0;
   std::memset(tex_override_part, 0, sizeof tex_override_part);
@@ -270,7 +271,11 @@ void FightMan::Reset() {
   ReleaseEffects();
 }
 
+// The one undo of a battle's stat changes, once per battle whoever asks first (the results for the
+// members they show, the battle's end for the rest): statuses give back their own amounts, then the
+// six combat stats come back from the battle's start.
 void FightMan::RestoreStats() {
+  if (stats_restored) return;
   stats_restored = 1;
   RemoveStatus(0, 0);
   if (role && !pet && !guest)

@@ -457,6 +457,25 @@ TEST_F(Turns, TheGaugesStandWhileAFightTalkHoldsTheBattle) {
   EXPECT_EQ(e.atb, 50);
 }
 
+// A battle's changes are undone once, by whoever asks first: a level-up the results give after
+// their restore survives the battle's end asking again; the slot's next battle undoes anew.
+TEST_F(Turns, ABattlesStatChangesAreUndoneOnceUntilTheSlotIsReset) {
+  FightMan& m = member(0, 1);
+  m.role_backup.stats[8] = 100;
+  m.role->stats[8] = 150;
+  m.RestoreStats();
+  EXPECT_EQ(m.role->stats[8], 100);
+  m.role->stats[8] = 120;
+  m.RestoreStats();
+  EXPECT_EQ(m.role->stats[8], 120);
+  reset();
+  FightMan& again = member(0, 1);
+  again.role_backup.stats[8] = 100;
+  again.role->stats[8] = 130;
+  again.RestoreStats();
+  EXPECT_EQ(again.role->stats[8], 100);
+}
+
 // The results' restore copies the six combat stats back from the battle's start and leaves the
 // rest (HP, level, attack...) as the battle left them; a pet's own record is not touched.
 TEST_F(Turns, RestoringStatsCopiesBackTheSixCombatStatsOfAPartyCharacter) {

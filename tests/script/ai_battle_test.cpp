@@ -5,6 +5,7 @@
 #include "battle/units/fight_man.h"
 #include "core/flags.h"
 #include "core/random_r250.h"
+#include "tests/fixtures/fight_unit_kit.h"
 #include "tests/fixtures/random_kit.h"
 #include "data/object_db.h"
 #include "tests/fixtures/objdata_writer.h"
