@@ -108,7 +108,10 @@ void shift_turns() {
     if ((a[1] -= 1) < 0) a[1] += 360;
     turned = true;
   }
-  if (grp_input.key_repeat_fast(key_right)) a[1] = std::fmod(a[1] + 1, 360.0f), turned = true;
+  if (grp_input.key_repeat_fast(key_right)) {
+    a[1] = std::fmod(a[1] + 1, 360.0f);
+    turned = true;
+  }
   if (grp_input.key_repeat_fast(key_down)) {
     if ((a[0] -= 1) < -90) a[0] = -90;
     turned = true;

@@ -355,9 +355,9 @@ class FightMan {
   std::uint8_t invis_turns = 0, liuhe_turns = 0, qiankun_turns = 0;
   std::uint8_t liuhe_cut = 0, qiankun_stat = 0, qiankun_value = 0;
   std::uint8_t weak_hits = 0;
-  // Effect ids. The two battle managers number their ids alike, so each field names effects of
-  // one manager only: the ground effect (shadow_id), fx_last and capture_fx are
-  // fight_unit_effects', the slots and the weapon's emitters fight_effects'.
+  // Effect ids. The two battle managers number their effects alike, so each field holds ids of
+  // one manager only: shadow_id (the ground effect), fx_last and capture_fx those of
+  // fight_unit_effects, fx_slot and weapon_fx those of fight_effects.
   int fx_last = -1;
   int capture_fx = -1;
   int fx_slot[fight_effect_slots];
