@@ -173,7 +173,7 @@ void setup_enemies(int head_start, bool with_own_effects) {
 void party_magic_arts(int add) {
   RoleData& r = gmRoleData[1];
   for (int i = 0; i < party_magic_slots; ++i) {
-    const std::uint16_t object = party_magic[i].item.object_id;
+    const std::uint16_t object = party_magic[i].object;  // a slot's spell is its node's object number
     if (!object) continue;
     if (add) add_item(&r.arts, object, 1, 2);
     else del_item(&r.arts, object, 1);

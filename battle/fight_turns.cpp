@@ -86,7 +86,7 @@ void escape_state(FightMan& u) {
 void capture_state(FightMan& u) {
   const int t = u.GetTarget();
   FightMan* m = t >= 0 && t < fight_unit_slots ? &gmFightMan[t] : nullptr;
-  if (!m) return u.EndTurn();
+  if (!m) return u.EndTurn();  // a script's capture without a target
   if (u.capture_phase == 0) {
     u.capture_phase = 1;
     // A banned capture fails: played as a success it would take the monster without counting it

@@ -100,13 +100,27 @@ void mouse_drags() {
   }
 }
 
+// Only an arrow that fires sets the camera's angles: Shift alone leaves the goal as it was.
 void shift_turns() {
   float* a = fight_cam_setup.angles;
-  if (grp_input.key_repeat_fast(key_left) && (a[1] -= 1) < 0) a[1] += 360;
-  if (grp_input.key_repeat_fast(key_right)) a[1] = std::fmod(a[1] + 1, 360.0f);
-  if (grp_input.key_repeat_fast(key_down) && (a[0] -= 1) < -90) a[0] = -90;
-  if (grp_input.key_repeat_fast(key_up) && (a[0] += 1) >= 90) a[0] = 90;
-  set_angles();
+  bool turned = false;
+  if (grp_input.key_repeat_fast(key_left)) {
+    if ((a[1] -= 1) < 0) a[1] += 360;
+    turned = true;
+  }
+  if (grp_input.key_repeat_fast(key_right)) {
+    a[1] = std::fmod(a[1] + 1, 360.0f);
+    turned = true;
+  }
+  if (grp_input.key_repeat_fast(key_down)) {
+    if ((a[0] -= 1) < -90) a[0] = -90;
+    turned = true;
+  }
+  if (grp_input.key_repeat_fast(key_up)) {
+    if ((a[0] += 1) >= 90) a[0] = 90;
+    turned = true;
+  }
+  if (turned) set_angles();
 }
 
 void move_keys() {

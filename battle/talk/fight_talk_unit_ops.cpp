@@ -37,7 +37,8 @@ FightMan* unit_operand(FightTalkRun& run) {
 int hp_percent(const FightMan& u) {
   int hp = 0, max = 0;
   u.GetHp(&hp, &max);
-  // A unit without a maximum has no HP to speak of: 0 %.
+  // Without a maximum the quotient is no number, which truncates to the lowest integer: the
+  // test jumps whatever its percentage, as it does here with 0 %.
   return max > 0 ? int(double(hp) / max * 100.0) : 0;
 }
 

@@ -319,7 +319,7 @@ int enemy_command_damage(DamageCall& c, bool sure) {
     if (t.defending) dmg /= 2;
     if (dmg <= 1) dmg = floor_roll(level);
     if (t.treasure_bits & damage_third) dmg /= 3;
-    if (t.TryMoneyShield(dmg)) return 0;
+    if (t.TryMoneyShield(&dmg)) return 0;
     c.hp = dmg;
   }
   t.GainRage(0, std::uint16_t(level), c.hp);
@@ -387,7 +387,7 @@ int physical(DamageCall& c) {
       if (t.treasure_bits & damage_third) dmg /= 3;
     }
     if (dmg <= 1) dmg = floor_roll(level);
-    if (t.TryMoneyShield(dmg)) return 3;
+    if (t.TryMoneyShield(&dmg)) return 3;
     t.GainRage(0, std::uint16_t(level), dmg);
   }
   c.hp = dmg;

@@ -112,6 +112,8 @@ void fight_call_guardian(FightMan& caller) {
   if (word) fight_command_outcome = int(word);
   if (caller.cmd_phase == 0) {
     if (word == 0 && !cast_cannot_raise(caller)) return;
+    // The caller's own copy of the guardian's record: the battle's scratch record takes the
+    // rewards of an enemy that falls while the call is cast.
     caller.called_unit = std::int8_t(join_guardian(caller.action, guardian_cursor));
     caller.cmd_phase = 1;
   }

@@ -44,13 +44,14 @@ FightMan::FightMan() {
 
 FightMan::~FightMan() = default;
 
-void FightMan::release_effect(int* id) {
+void FightMan::release_effect(EffectManager& owner, int* id) {
   if (*id < 0) return;
   // The manager retires an emitter once it has stopped emitting and its particles are gone.
-  if (ParticleEmitter* e = fight_unit_effects.get(*id)) e->set_continuous(0);
-  if (ParticleEmitter* e = fight_effects.get(*id)) e->set_continuous(0);
+  if (ParticleEmitter* e = owner.get(*id)) e->set_continuous(0);
   *id = -1;
 }
+
+void FightMan::ReleaseGroundEffect() { release_effect(fight_unit_effects, &shadow_id); }
 
 void FightMan::SetPosition(float x, float y, float z) {
   pos = {clean(x), y, clean(z), pos.w};
@@ -144,22 +145,22 @@ void FightMan::SetMoveMode(std::uint16_t m) {
 
 int FightMan::SetEffectSlot(int effect_id, std::uint16_t slot) {
   if (slot >= fight_effect_slots) return 0;
-  release_effect(&fx_slot[slot]);
+  release_effect(fight_effects, &fx_slot[slot]);
   fx_slot[slot] = effect_id;
   return 1;
 }
 
 void FightMan::ClearEffectSlot(std::uint16_t slot) {
-  if (slot < fight_effect_slots) release_effect(&fx_slot[slot]);
+  if (slot < fight_effect_slots) release_effect(fight_effects, &fx_slot[slot]);
 }
 
 void FightMan::ClearEffectSlots() {
-  for (int& id : fx_slot) release_effect(&id);
+  for (int& id : fx_slot) release_effect(fight_effects, &id);
 }
 
 void FightMan::ReleaseEffects() {
   ClearEffectSlots();
-  for (int& id : weapon_fx) release_effect(&id);
+  for (int& id : weapon_fx) release_effect(fight_effects, &id);
   weapon_fx_count = 0;
   stop_slot_effects(attach_fx);
   // The ground and capture effects are only forgotten: their manager may already have been
@@ -168,7 +169,7 @@ void FightMan::ReleaseEffects() {
 }
 
 void FightMan::ClearWeaponEmitters() {
-  for (int i = 0; i < weapon_fx_count && i < fight_weapon_fx_slots; ++i) release_effect(&weapon_fx[i]);
+  for (int i = 0; i < weapon_fx_count && i < fight_weapon_fx_slots; ++i) release_effect(fight_effects, &weapon_fx[i]);
   weapon_fx_count = 0;
 }
 

@@ -29,6 +29,8 @@ constexpr std::uint32_t cond_rage_pose = 0x2, cond_low_hp = 0x4, cond_revived = 
 // Script flags set by fight-talk.
 constexpr std::uint16_t script_untargetable = 1, script_stays_drawn = 4, script_no_weapon = 8;
 
+class EffectManager;
+
 constexpr int fight_effect_slots = 15;
 constexpr int fight_weapon_fx_slots = 10;
 constexpr int hp_bar_length = 84;
@@ -127,7 +129,7 @@ class FightMan {
   void SpawnRiseEffect() const;
   void SpawnLeaveEffect() const;
   // The ground effect under the unit winds down (a unit that leaves the battle).
-  void ReleaseGroundEffect() { release_effect(&shadow_id); }
+  void ReleaseGroundEffect();
   // The unit lets go of its effects: the slot, weapon and attached ones wind down, and every id
   // is forgotten: the ids mean nothing once the managers are cleared, and the next effects made
   // there would take them.
@@ -188,7 +190,7 @@ class FightMan {
   int HpTier() const;
   void TryAutoRevive();
   int TryInvisibleDodge();
-  int TryMoneyShield(std::int32_t damage);
+  int TryMoneyShield(std::int32_t* damage);
   int ApplyLiuheCut(int* damage) const;
   void EndCharge();
 
@@ -353,6 +355,9 @@ class FightMan {
   std::uint8_t invis_turns = 0, liuhe_turns = 0, qiankun_turns = 0;
   std::uint8_t liuhe_cut = 0, qiankun_stat = 0, qiankun_value = 0;
   std::uint8_t weak_hits = 0;
+  // Effect ids. The two battle managers number their effects alike, so each field holds ids of
+  // one manager only: shadow_id (the ground effect), fx_last and capture_fx those of
+  // fight_unit_effects, fx_slot and weapon_fx those of fight_effects.
   int fx_last = -1;
   int capture_fx = -1;
   int fx_slot[fight_effect_slots];
@@ -379,7 +384,8 @@ class FightMan {
   std::uint32_t drawn_colour = 0xFFFFFFFF;
   std::uint32_t drawn_blend = 0;
   void start_ground_effect();
-  void release_effect(int* id);
+  // The effect of the id in its own manager winds down; the id is forgotten.
+  static void release_effect(EffectManager& owner, int* id);
   void check_low_hp();
   void read_texture_overrides();
   void lie_down();

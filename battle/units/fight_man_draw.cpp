@@ -3,6 +3,7 @@
 // an enemy and the enemy's HP bar.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "battle/fight_text.h"
 #include "battle/units/fight_man.h"
@@ -273,6 +274,7 @@ bool FightMan::draw_body_model(std::uint32_t colour, std::uint32_t blend) {
   ease_yaw_and_knockback(*this);
   G3dMatrix m;
   act_model_matrix(&body, &m, pos.x, pos.y, pos.z, rot_x, yaw, rot_z, 0, 0, 0);
+  std::memcpy(matrix, m.m, sizeof matrix);
   show_money(*this, m, model);
   follow_attachments(*this, m, model);
   Paint p{colour, blend};

@@ -182,9 +182,9 @@ int FightMan::TryInvisibleDodge() {
   return (cond & cond_invisible) && int(rand_below(100)) <= 8 * treasure_level;
 }
 
-int FightMan::TryMoneyShield(std::int32_t damage) {
+int FightMan::TryMoneyShield(std::int32_t* damage) {
   if (!(cond & cond_money_shield) || party_money == 0) return 0;
-  const std::int32_t cost = damage / level_divisor(treasure_level) * 2;
+  const std::int32_t cost = *damage / level_divisor(treasure_level) * 2;
   if (cost < party_money) {
     party_money -= cost;
     return 1;

@@ -8,6 +8,7 @@
 #include "battle/fight_globals.h"
 #include "battle/fight_message.h"
 #include "battle/hud/monster_panel.h"
+#include "battle/results/fight_result.h"
 #include "battle/units/fight_man.h"
 #include "battle/units/fight_numbers.h"
 #include "g3d/act_archive.h"
@@ -83,8 +84,10 @@ void charge(FightMan& u) {
   if (over(u, cast_pose, cast_effect)) end_command(u);
 }
 
+// The stolen item goes into the bag at once and is listed with the battle's spoils.
 void steal(FightMan& u) {
-  if (hit_now(u, outcome(u.AnimCast()), cast_pose)) u.Steal(fight_main_target_unit());
+  if (hit_now(u, outcome(u.AnimCast()), cast_pose))
+    if (const std::uint16_t got = u.Steal(fight_main_target_unit())) add_spoil(got, 1);
   if (over(u, cast_pose, 0)) end_command(u);
 }
 

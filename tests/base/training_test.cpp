@@ -12,13 +12,16 @@
 #include "base/rules/house_kinds.h"
 #include "base/rules/residents.h"
 #include "base/pages/training_screen.h"
+#include "battle/fight.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "data/item_list.h"
 #include "data/magic_study.h"
 #include "data/party.h"
 #include "tests/base/base_test.h"
+#include "tests/fixtures/battlefield_writer.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/dialog_runner.h"
 
@@ -394,6 +397,20 @@ TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
   frame(key_enter);
   EXPECT_EQ(boxes(), std::vector<std::string>{"\xA4w\xB8\xCB\xB0t\xA6\xB9\xAAk\xB3N!!%Q"});  // 已裝配此法術!!%Q
   EXPECT_EQ(magic_focus, magic_learned);
+}
+
+// The page's slot and the battle's arts meet: a spell equipped here is lent to the second
+// character's arts for the next battle, and taken back at its end.
+TEST_F(TrainingScreen, ASpellEquippedOnTheMagicPageIsAmongTheArtsInTheNextBattle) {
+  learned({fire});
+  training_page = training_magic;
+  frame(key_enter);
+  ASSERT_EQ(slots()[0], fire);
+  const kit::BattlefieldInstall battlefield(dir, 1);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  EXPECT_EQ(get_item_num(&gmRoleData[1].arts, fire), 1);
+  fight_end();
+  EXPECT_EQ(get_item_num(&gmRoleData[1].arts, fire), 0) << "lent for one battle";
 }
 
 TEST_F(TrainingScreen, UnequippingPacksTheSlotsAndTheLastOneReturnsTheFocus) {

@@ -7,6 +7,7 @@
 #include "battle/hud/fight_hud.h"
 #include "battle/fight_choice.h"
 #include "battle/debug/fight_debug_atk.h"
+#include "battle/menu/fight_menu.h"
 #include "battle/menu/fight_target.h"
 #include "data/party.h"
 #include "tests/battle/battle_test.h"
@@ -27,8 +28,8 @@ using namespace battle_test;
 using namespace fixtures;
 
 // Objects: 1 a plain action (ATK 40); 2 skipped when the target already has its stat change;
-// 3 needing status 0x4 absent; 4 needing two fire talismans (element 2).
-enum : std::uint16_t { plain = 1, buff = 2, poison = 3, talisman = 4 };
+// 3 needing status 0x4 absent; 4 needing two fire talismans (element 2); 5 an art costing 8 MP.
+enum : std::uint16_t { plain = 1, buff = 2, poison = 3, talisman = 4, costly = 5 };
 
 class Choice : public BattleTest {
  protected:
@@ -42,6 +43,7 @@ class Choice : public BattleTest {
             .tag(tag_stats, {op16(10), op16(0), op16(0), op16(0), op16(0)}),
         ObjectRecord().kind(301).tag(tag_action_flags, {op8(0x80), op8(0), op8(0)}).tag(tag_status_low, {op8(0x4)}),
         ObjectRecord().kind(301).tag(tag_action_flags, {op8(0x80), op8(0), op8(0)}).tag(tag_talisman, {op8(2), op8(2)}),
+        ObjectRecord().kind(303).tag(tag_costs, {op16(0), op16(8), op16(0), op8(0)}),
     }));
     talisman_element = talisman_count = 0;
     party_money = party_metal = party_wood = party_coal = 0;
@@ -117,6 +119,31 @@ TEST_F(Choice, ActionsAreSkippedWhenTheTargetHasWhatTheyGiveOrTheGaugeCannotPay)
     talisman_element = g.element, talisman_count = g.count;
     EXPECT_EQ(m.AiChooseAction(5, &target, &out), g.taken) << int(g.element) << " " << int(g.count);
   }
+}
+
+// An action's costs are paid by the menu's confirm, once; an action the battle AI starts for a
+// guest costs it nothing.
+TEST_F(Choice, TheMenuPaysAnActionsCostOnceAndTheAiNothing) {
+  FightMan& hero = member(0, 5);
+  FightMan& guest = member(1, 5);
+  guest.SetGuest(1);
+  hero.role->mp = guest.role->mp = 20;
+  enemy(0, 5);
+  fight_ally_count = 2, fight_enemy_count = 1;
+  guest.monster.ai_actions[0] = costly, guest.monster.ai_uses[0] = 1;
+  ItemData out{};
+  ASSERT_EQ(guest.AiChooseAction(3, &gmFightMan[fight_first_enemy], &out), 1);
+  EXPECT_EQ(guest.role->mp, 20) << "the AI's choice";
+  fight_open_menu(0);
+  read_Item(costly, &chosen_action);
+  hero.SetAction(chosen_action);  // as the list's highlighted entry
+  menu_command = cmd_magic;
+  fight_cmd_target();
+  ASSERT_EQ(fight_menu_state, menu_target);
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, menu_closed);
+  EXPECT_EQ(hero.role->mp, 12) << "the menu's confirm";
+  fight_menu_reset();
 }
 
 TEST_F(Choice, CostsArePaidExactlyAndNeverBelowZero) {

@@ -60,13 +60,7 @@ class Controller : public BattleTest {
     set_error_log_switch(1);
     reset_debug_log(nullptr);
     init_fight_field((dir.str() + "\\ACT").c_str());
-    install_item_data(objdata_gll({
-        ObjectRecord().name("hero"),
-        ObjectRecord().name("slime").kind(110).level(1).growth({10, 10, 10, 10, 10, 10, 10, 10}),
-        ObjectRecord().name("sword").tag(tag_atk_script, {op16(1)}),
-        ObjectRecord().name("herb").kind(201),
-        ObjectRecord().name("boots").kind(420).tag(tag_treasure_code, {op16(53)}),
-    }));
+    install_item_data(objdata_gll(records()));
     install_atk_data(atk_gll_image({{1, assemble_atk("hit; end")}}));
     for (int i = 0; i < 4; ++i) gmRoleData[i] = RoleData{};
     for (int flag : {flag_member_0, flag_member_1, flag_member_2, flag_pet, flag_battle, flag_battle_sequence})
@@ -82,6 +76,7 @@ class Controller : public BattleTest {
     free_fight_talk_data();
     for (int i = 0; i < 4; ++i) free_item_list(&gmRoleData[i].arts), gmRoleData[i] = RoleData{};
     for (ItemNode& n : party_magic) n = ItemNode{};
+    free_item_list(&party_bag);
     close_exp_data();
     party_money = 0;
     fight_auto = 0;
@@ -90,6 +85,15 @@ class Controller : public BattleTest {
     fight_cam_saved = Camera{};
     fight_cam_setup_saved = FightCamSetup{};
     game_state_words[state_word_escape_tally] = 0;  // an escape counts into the save's words
+  }
+  static std::vector<ObjectRecord> records() {
+    return {
+        ObjectRecord().name("hero"),
+        ObjectRecord().name("slime").kind(110).level(1).growth({10, 10, 10, 10, 10, 10, 10, 10}),
+        ObjectRecord().name("sword").tag(tag_atk_script, {op16(1)}),
+        ObjectRecord().name("herb").kind(201),
+        ObjectRecord().name("boots").kind(420).tag(tag_treasure_code, {op16(53)}),
+    };
   }
   // The view an earlier battle saved, unlike any battle's start: each battle saves its own.
   static void stale_saved_camera() {
@@ -250,6 +254,36 @@ TEST_F(Controller, AVictoryCountsItsExperienceShowsEachLevelAndTheSpoilsThenRetu
   EXPECT_EQ(gmRoleData[0].next_exp, 5000);
   EXPECT_NE(find_item(&gmRoleData[0].arts, herb), nullptr) << "the spell of level 3";
   EXPECT_EQ(party_money, 45);
+}
+
+// The hero steals with a treasure's command (level 10 never fails), then wins: the stolen herb is
+// among the spoils and in the bag when the battle is over.
+TEST_F(Controller, AStolenItemIsAmongTheSpoilsAndInTheBagAfterTheBattle) {
+  constexpr std::uint16_t claw = 6;
+  std::vector<ObjectRecord> objects = records();
+  objects[slime - 1].tag(tag_drop_and_steal, {op8(0), op16(0), op8(0), op16(herb)});
+  objects.push_back(ObjectRecord().name("claw").kind(420).tag(tag_treasure_code, {op16(cmd_dragon_claw)}));
+  install_item_data(objdata_gll(objects));
+  fame_add(claw, 0, 0, fame_type_treasure);
+  fame_find(claw, fame_type_treasure)->level = 10;
+  join(0, 400);
+  gmRoleData[0].equip[4] = claw;
+  gmRoleData[0].rage = 100;  // what a treasure's command asks
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_TRUE(run_until([] { return fight_menu_state == menu_wheel; }, 2000, false));
+  fight_cmd_right();    // the right second wheel
+  fight_cmd_confirm();
+  fight_cmd_left();     // its third slot: the treasure of equipment slot 4
+  ASSERT_EQ(menu_command, cmd_dragon_claw);
+  fight_cmd_confirm();  // the target
+  fight_cmd_confirm();
+  ASSERT_EQ(gmFightMan[0].GetState(), cmd_dragon_claw);
+  ASSERT_TRUE(run_until([] { return fight_menu_state == result_spoils; }, 4000));
+  ASSERT_EQ(fight_spoil_count, 1);
+  EXPECT_EQ(fight_spoils[0].id, herb);
+  EXPECT_EQ(fight_spoils[0].count, 1);
+  ASSERT_TRUE(run_until([] { return GameMode == mode_field; }));
+  EXPECT_EQ(get_item_num(&party_bag, herb), 1);
 }
 
 TEST_F(Controller, AutoBattleFightsWithoutTheMenuUntilTheBattleIsDecided) {
@@ -988,7 +1022,7 @@ TEST_F(Controller, EachBattleSharesOnlyItsOwnSpoils) {
 TEST_F(Controller, PartyMagicIsLentForOneBattle) {
   join(0, 10);
   join(1, 10);
-  party_magic[0].item.object_id = herb;
+  party_magic[0].object = herb;
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
   EXPECT_NE(find_item(&gmRoleData[1].arts, herb), nullptr);
   fight_end();

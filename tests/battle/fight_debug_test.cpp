@@ -15,6 +15,8 @@
 #include "g3d/view_zoom.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/key_driver.h"
+#include "tests/fixtures/battlefield_writer.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "ui/talk_msg.h"
@@ -254,6 +256,14 @@ TEST_F(DevTools, TheLeftDragAndShiftArrowsTurnTheCamera) {
     EXPECT_EQ(fight_cam_setup.angles[1], t.yaw) << int(t.key);
   }
   EXPECT_NEAR(edit_point[0], 0, 1e-3) << "Shift's arrows turn; they do not move the point";
+  // Shift without an arrow leaves the camera's goal where it was.
+  fight_camera.set_angles(0, 100, 0);
+  fight_cam_setup.angles[1] = 200;
+  keys.release();
+  frame({key_lshift});
+  float yaw = 0;
+  fight_camera.get_angles(nullptr, &yaw, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(yaw, 100.0f);
 }
 
 // Ctrl+W fells every standing enemy and decides the battle; Ctrl+Z makes the party fast and
@@ -432,11 +442,16 @@ TEST_F(DevTools, TheDebugAtkCallPlaysOnEnemyOnesUnitAndRepeatsWithCtrlR) {
   EXPECT_EQ(ActMan, 7);
 }
 
+// A battle that ends while edit mode holds the effects leaves none held for the next one.
 TEST_F(DevTools, TheEndOfABattleInEditModeLetsTheEffectsGo) {
+  const fixtures::TempFolder folder{true};
+  const kit::BattlefieldInstall battlefield(folder, 1);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
   set_flag(flag_developer_keys);
   frame({key_f1 + 1});
   ASSERT_EQ(fight_unit_effects.paused, 1);
-  fight_debug_end();
+  ASSERT_EQ(fight_effects.paused, 1);
+  fight_end();
   EXPECT_EQ(fight_unit_effects.paused, 0);
   EXPECT_EQ(fight_effects.paused, 0);
 }

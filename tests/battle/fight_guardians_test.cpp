@@ -252,6 +252,72 @@ TEST_F(Guardians, ADismissedGuardianLetsItsGroundEffectGo) {
   fight_end();
 }
 
+// The two managers number their effects alike: a unit that lets go of a slot stops that effect
+// alone, not the ground effect of the same number, and a dismissed guardian's ground effect
+// takes no script effect of its number with it.
+TEST_F(Guardians, ReleasingAnEffectStopsItInItsOwnManagerOnly) {
+  dir.write("ACT/Effect.dat", as_string(kit::effect_dat_file({{1001, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  start(false);
+  call(0);
+  FightMan& hero = gmFightMan[0];
+  const int hero_ground = hero.shadow_id, guard_ground = gmFightMan[1].shadow_id;
+  ASSERT_GE(hero_ground, 0);
+  ASSERT_GE(guard_ground, 0);
+  // The hero's slots hold script effects numbered 0, 1, ..., past both ground effects' numbers.
+  fight_effects.clear();
+  for (int slot = 0; slot <= std::max(hero_ground, guard_ground); ++slot) {
+    int id = -1;
+    ASSERT_NE(fight_effects.add(1001, 0, 0, 0, &id), nullptr);
+    ASSERT_EQ(id, slot);
+    hero.SetEffectSlot(id, std::uint16_t(slot));
+  }
+  hero.ClearEffectSlot(std::uint16_t(hero_ground));
+  EXPECT_EQ(fight_effects.get(hero_ground)->continuous, 0) << "the slot's effect winds down";
+  EXPECT_EQ(fight_unit_effects.get(hero_ground)->continuous, 1) << "the hero's ground effect goes on";
+  fight_atk_start(2, &hero, nullptr, 0);  // dismisses the guardian
+  for (int f = 0; f < 5; ++f) fight_atk_run();
+  ASSERT_EQ(fight_ally_count, 1);
+  const ParticleEmitter* script_fx = fight_effects.get(guard_ground);
+  ASSERT_NE(script_fx, nullptr);
+  EXPECT_EQ(script_fx->continuous, 1) << "the hero's effect of the guardian's ground number goes on";
+  fight_end();
+}
+
+// An enemy that falls while the call is cast gives its rewards through the battle's scratch
+// record: the guardian that joins is still the one the hero called.
+TEST_F(Guardians, AnEnemyFallingDuringTheCallDoesNotChangeTheGuardian) {
+  start(false);
+  gmFightMan[0].SetTurnDone(0);
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  guardian_count = 2;
+  guardian_cursor = 0;
+  fight_cmd_confirm();
+  ASSERT_EQ(gmFightMan[0].GetState(), 8);
+  fell(6);
+  ASSERT_EQ(chosen_action.object_id, slime);
+  for (int f = 0; f < 200 && ActMan >= 0; ++f) fight_update();
+  EXPECT_EQ(gmFightMan[1].act, wolf);
+  EXPECT_EQ(gmFightMan[1].IsGuest(), 1);
+}
+
+// The next battle of a fight-talk script takes out the old enemies; a guardian called after
+// them in the unit list stays drawn and updated, and each new enemy is listed once.
+TEST_F(Guardians, TheNextBattleKeepsAGuardianCalledAfterTheEnemies) {
+  kit::BattlefieldSpec one, two;
+  one.world_act = two.world_act = 7;
+  one.enemies = {{slime, 0, 0, 300, 0, 0}};
+  two.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
+  dir.write("ACT/Battlefield.dat", as_string(kit::battlefield_dat({one, two}, 2)));
+  start(false);
+  call(0);
+  ASSERT_EQ(unit_list(), (std::vector<int>{0, 6, 1}));
+  ASSERT_EQ(fight_next_battle(2), 1);
+  EXPECT_EQ(unit_list(), (std::vector<int>{0, 1, 6, 7}));
+  fight_end();
+}
+
 TEST_F(Guardians, TheGuestCountsLeaveOnlyThePartyCharactersForDefeatAndEscape) {
   // The pet falls first: the guardian goes on counting as a guest.
   start(true);

@@ -74,6 +74,9 @@ TEST_F(FightManDraw, AKnockbackLosesAThirdAFrameAndSnapsHome) {
   u.knockback = 40;
   draw(u, 1);
   EXPECT_NEAR(u.pos.z, -400 - 80.0f / 3, 1e-3);
+  EXPECT_EQ(u.matrix[3], u.pos.x) << "the frame's body matrix stands where the unit was pushed";
+  EXPECT_EQ(u.matrix[7], u.pos.y);
+  EXPECT_EQ(u.matrix[11], u.pos.z);
   draw(u, 20);
   EXPECT_EQ(u.knockback, 0.0f);
   EXPECT_EQ(u.pos.z, -400.0f);

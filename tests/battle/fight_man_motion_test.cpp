@@ -520,6 +520,21 @@ TEST_F(UnitMotion, AMemberWhoEntersKnockedOutLiesStillFromItsFirstFrame) {
   EXPECT_EQ(u.body.sound, 0);
 }
 
+// A lying pose whose script loops never finishes: the set-up stops playing it and goes on.
+TEST_F(UnitMotion, AKnockedOutMemberWhoseLyingPoseLoopsIsStillSetUp) {
+  std::vector<std::vector<std::uint8_t>> scripts(50);
+  for (int qq = 20; qq < 50; ++qq) scripts[std::size_t(qq)] = kit::act_script("TA 3; PA 1; ED; PA 2; ED; OV");
+  ASSERT_TRUE(acts.open({{body_act, kit::act_block(scripts)}}));
+  RoleData r{};
+  r.hp = 0, r.max_hp = 50, r.flags = 1;
+  FightMan& u = gmFightMan[0];
+  u.SetSide(side_party);
+  u.SetupMember(body_act, &r);
+  EXPECT_EQ(u.IsDead(), 1);
+  EXPECT_EQ(u.body.loaded_qq, 31);
+  EXPECT_GE(u.atb, 50) << "the set-up went on past the pose to the gauge's head start";
+}
+
 TEST_F(UnitMotion, AMonsterKilledByAHitFadesAsTheBodyAsksForIt) {
   ASSERT_TRUE(acts.open(poses()));
   struct Case {

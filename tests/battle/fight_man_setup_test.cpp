@@ -139,11 +139,19 @@ TEST_F(FightManSetup, AResetFreesAGuestsRecordAndKeepsTheUnitsObject) {
 
   RoleData r{};
   r.max_hp = r.hp = 10;
+  r.stats[stat_attack] = 50;
   FightMan& member = gmFightMan[0];
   member.SetupMember(1, &r);
+  member.SetSide(side_party);
+  StatusEntry raised{};
+  raised.key = 0x10;
+  raised.yy.amounts[0] = 20;  // attack
+  member.ApplyStatChange(raised);
+  ASSERT_EQ(r.stats[stat_attack], 70);
   member.cond = 0xFF;
   member.SetTarget(4);
   member.Reset();
+  EXPECT_EQ(r.stats[stat_attack], 50) << "the change goes back to the character's record";
   EXPECT_EQ(member.GetRole(), &r) << "a party character's record is only pointed to";
   EXPECT_EQ(member.act, 1);
   EXPECT_EQ(member.GetCondition(), 0u);

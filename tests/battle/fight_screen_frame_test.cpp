@@ -31,6 +31,7 @@
 #include "data/level_tables.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "field/field_controller.h"
 #include "gfx2d/big5_gb_table.h"
 #include "g3d/act_draw.h"
 #include "g3d/effects/afterimages.h"
@@ -258,6 +259,39 @@ TEST_F(BattleScreens, TheOverlaysLineOfTheTurnShowsTheLastCameraScript) {
   EXPECT_NE(line_7(789), none);
   clear_flag(flag_debug_overlay);
   fight_talk_cam_atk = 0;
+}
+
+// The overlay's hit line names a party character's hit; a guest's turn (slot 4 or 5) has no
+// character behind it, and the line is left out.
+TEST_F(BattleScreens, TheOverlaysHitLineShowsOnlyOnAPartyCharactersTurn) {
+  set_flag(flag_debug_overlay);
+  FightMan& guest = gmFightMan[4];
+  guest.side = side_party;
+  guest.guest = 1;
+  const auto line_9 = [](int acting) {
+    ActMan = acting;
+    clear_screen();
+    fight_debug_overlay();
+    const test_support::Frame565 f = back_frame();
+    return std::vector<std::uint16_t>(f.pixels.begin() + 185 * 640, f.pixels.begin() + 205 * 640);
+  };
+  const auto none = line_9(-1);
+  EXPECT_NE(line_9(0), none) << "the first member's turn";
+  EXPECT_EQ(line_9(4), none) << "a guest's turn";
+  ActMan = -1;
+  guest.Reset();
+  clear_flag(flag_debug_overlay);
+}
+
+// With the overlay on, a battle frame draws the battle's own lines; the field's panel, which
+// picks a map role under the pointer, stays out of it (the field's map is not loaded).
+TEST_F(BattleScreens, TheBattleFrameLeavesTheFieldsOverlayOut) {
+  set_flag(flag_debug_overlay);
+  debug_picked_role = 3;
+  fight_draw();
+  EXPECT_EQ(debug_picked_role, 3) << "no field picking ran";
+  debug_picked_role = -1;
+  clear_flag(flag_debug_overlay);
 }
 
 TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {

@@ -127,14 +127,17 @@ TEST_F(Special, TheMoneyShieldPaysForTheHitOrEmptiesThePurse) {
   u.cond = cond_money_shield;
   u.treasure_level = 2;
   party_money = 1000;
-  EXPECT_EQ(u.TryMoneyShield(300), 1);
+  std::int32_t hit = 300;
+  EXPECT_EQ(u.TryMoneyShield(&hit), 1);
   EXPECT_EQ(party_money, 700);
   party_money = 299;
-  EXPECT_EQ(u.TryMoneyShield(300), 0);
+  EXPECT_EQ(u.TryMoneyShield(&hit), 0);
   EXPECT_EQ(party_money, 0);
+  EXPECT_EQ(hit, 300) << "the shield does not change the hit";
   u.treasure_level = 0;
   party_money = 10;
-  EXPECT_EQ(u.TryMoneyShield(3), 1) << "a level of 0 divides as 1";
+  hit = 3;
+  EXPECT_EQ(u.TryMoneyShield(&hit), 1) << "a level of 0 divides as 1";
 }
 
 TEST_F(Special, StealingAndDispellingByLevel) {

@@ -235,7 +235,7 @@ TEST_F(FightTalk, ThePoorTestNeedsEveryResourceAtOrBelow) {
 TEST_F(FightTalk, TheHpTestTakesTheTruncatedPercentage) {
   const struct { int hp, max; int percent; bool jumps; } cases[] = {
       {50, 100, 50, true}, {51, 100, 50, false}, {2, 3, 66, true}, {2, 3, 65, false},
-      {0, 0, 0, true},  // no maximum: 0 %
+      {0, 0, 0, true}, {10, 0, 0, true},  // no maximum: at most any percentage
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.percent);

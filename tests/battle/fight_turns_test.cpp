@@ -375,6 +375,18 @@ TEST_F(Turns, ABannedCaptureFailsAndLeavesTheMonsterStanding) {
   }
 }
 
+// A capture whose unit names no target (a script's command without a target) ends the turn.
+TEST_F(Turns, ACaptureWithoutATargetEndsTheTurn) {
+  FightMan& c = member(0, 30);
+  c.SetTurnDone(0);
+  c.SetTarget(-1);
+  c.state = 7;
+  fight_man_state(0);
+  EXPECT_EQ(c.GetState(), 0);
+  EXPECT_EQ(c.IsTurnDone(), 1);
+  EXPECT_EQ(c.capture_phase, 0);
+}
+
 // A falling unit ends the battle when its side has no one left standing; a falling pet is
 // marked fallen.
 TEST_F(Turns, TheLastOfASideToFallEndsTheBattle) {
