@@ -182,8 +182,10 @@ TEST_F(TalkFrame, TheEndTurnsTheSpeakerBackAndGivesTheFieldItsModes) {
     run_mode.set_speeds(5.0f);
     map_record.file_flags |= map_file_fixed_eye;
     map_record.fixed_eye = {100.0f, 200.0f, 300.0f, 1.0f};
-    field_camera.set_mode(camera_mode_orbit);
+    field_camera.set_mode(camera_mode_outside_eye);
     field_camera.set_eye({0.0f, 0.0f, 0.0f, 0.0f});
+    field_camera.update();  // the eye stands at the origin, its fourth word 0
+    field_camera.set_mode(camera_mode_orbit);
     load_talk(5, "end");
     MapRole& ev = queue(5, 1001);
     run_talk(&ev);
