@@ -31,8 +31,9 @@ std::string row_line(const MapsRoleRow& row) {
   return std::string(line, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 // The rows of the current map's roles are written back only when the map is left or the game
-// saved; the dump shows such a role as it stands now (as its row would be saved), so that a
-// developer reads where the leader is, not where he entered. The rows themselves do not change.
+// saved; the dump shows such a role as it stands now, so that a developer reads where the leader
+// is, not where he entered. A role caught turning shows its passing heading and pose (a save
+// would store the heading it turns back to). The rows themselves do not change.
 MapsRoleRow as_it_stands(const MapsRoleRow& row) {
   if (row.RoleID == 0 || row.RoleID > party_role_limit) return row;
   for (int i = 0; i < gmMapRoleCount; ++i) {

@@ -72,9 +72,10 @@ int enable_map_note(std::uint16_t event, int on) {
 }
 
 int rearm_map_note(std::uint16_t event) {
+  int found = 0;
   for (MapNote* n = map_record.notes; n; n = n->next)
-    if (n->event == event) n->rearm = 1;
-  return 0;
+    if (n->event == event) n->rearm = found = 1;
+  return found;
 }
 
 int pick_map_note(int x, int y) {

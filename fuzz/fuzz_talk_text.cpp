@@ -12,6 +12,7 @@
 #include "core/grp_input.h"
 #include "data/map_role.h"
 #include "fuzz/data_fuzz.h"
+#include "script/text_slots.h"
 #include "ui/paragraph.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_text.h"
@@ -41,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char* bytes = reinterpret_cast<const char*>(data);
   const std::size_t text_end = std::find(data + 2, data + size, 0) - data;
   const std::string text(bytes + 2, text_end - 2);
-  std::memset(talk_strings, 0, sizeof talk_strings);
+  std::memset(text_slots, 0, sizeof text_slots);
   const std::size_t strings_at = std::min(size, text_end + 1);
-  const std::size_t string_bytes = std::min<std::size_t>(size - strings_at, sizeof talk_strings);
-  std::memcpy(talk_strings, bytes + strings_at, string_bytes);
-  talk_string_count = int(string_bytes / talk_string_size);
+  const std::size_t string_bytes = std::min<std::size_t>(size - strings_at, sizeof text_slots);
+  std::memcpy(text_slots, bytes + strings_at, string_bytes);
+  text_slot_count = int(string_bytes / text_slot_bytes);
 
   TalkMsg t;
   t.flags = template_flags[data[0] & 7] | (data[0] & 0x8 ? talk_constant_speed : 0);

@@ -1,5 +1,7 @@
 #include "script/ai_file.h"
 
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "core/log.h"
@@ -8,6 +10,7 @@ DataPool gmAIPool;
 
 namespace {
 std::size_t table_length = 0;
+std::set<std::pair<std::uint16_t, std::uint32_t>> reported_places;
 
 // open_AI_data(..)錯誤  無法開啟 AI.DAT
 constexpr const char* open_message = "open_AI_data(..)\xBF\xF9\xBB~  \xB5L\xAAk\xB6}\xB1\xD2 AI.DAT";
@@ -45,6 +48,11 @@ void open_AI_data() {
 void close_AI_data() {
   free_data_pool(gmAIPool);
   table_length = 0;
+  reported_places.clear();
+}
+
+bool first_ai_report(std::uint16_t number, std::uint32_t offset) {
+  return reported_places.insert({number, offset}).second;
 }
 
 std::size_t ai_table_length() { return table_length; }

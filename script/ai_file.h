@@ -24,3 +24,7 @@ std::size_t ai_table_length();
 std::uint32_t ai_script_start(std::uint16_t n);
 // A cursor over the pool at pos.
 ScriptCursor ai_cursor(std::size_t pos);
+// True the first time a place of the scripts (script number, offset) is to be reported: the field
+// runs a role's script every frame, and a fault at one place is reported once, however many
+// places are faulty. Closing the file forgets the places.
+bool first_ai_report(std::uint16_t number, std::uint32_t offset);

@@ -55,27 +55,11 @@ constexpr const char* unknown_message = " AI\xAB\xFC\xA5O\xBF\xF9\xBB~(%d)  Role
 constexpr std::uint32_t state_no_ai = state_off_map | state_leader_kind | 0x40000 | state_on_path | state_bit_30 |
                                       state_held;
 
-// Scripts and places already reported for an unknown opcode: each is reported once.
-struct Reported {
-  std::uint16_t number;
-  std::uint32_t offset;
-};
-Reported reported[64];
-int reported_count = 0;
-
-bool first_report(std::uint16_t number, std::uint32_t offset) {
-  for (int i = 0; i < reported_count; ++i)
-    if (reported[i].number == number && reported[i].offset == offset) return false;
-  reported[reported_count % 64] = {number, offset};
-  if (reported_count < 64) ++reported_count;
-  return true;
-}
-
 void park(AiRun& run) { *run.ai_start = *run.ai_offset = static_cast<std::uint32_t>(run.op_pos); }
 
 void unknown(AiRun& run) {
   *run.ai_offset = static_cast<std::uint32_t>(run.op_pos);
-  if (first_report(run.number, *run.ai_offset)) report_error(unknown_message, run.op, run.role->RoleID, run.role->AI);
+  if (first_ai_report(run.number, *run.ai_offset)) report_error(unknown_message, run.op, run.role->RoleID, run.role->AI);
 }
 }  // namespace
 
@@ -90,6 +74,6 @@ void run_role_ai(MapRole* role) {
   run.role = role;
   // No script to run: AI 0, a number past the table, or no AI.gll.
   run_ai_script(run, role->AI, role->ai_start, role->ai_offset, table, park, unknown, [](std::uint16_t number) {
-    if (number != 0 && first_report(number, 0)) report_error(ai_no_script_message, number);
+    if (number != 0 && first_ai_report(number, 0)) report_error(ai_no_script_message, number);
   });
 }

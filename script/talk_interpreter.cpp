@@ -38,8 +38,10 @@ void clear_speaker_marks(std::uint16_t speaker) {
 
 // What a queued talk takes from the field: the player, the walls' and roles' collisions, the
 // keys. A talk its script's fault ends (or that has no script) gives them back as its end would,
-// or the field would stand still for good.
+// or the field would stand still for good; but while another talk is queued they are that
+// talk's too, and stay until it ends.
 void give_back_field() {
+  if (talk_queue_used > 0) return;
   if (MapRole* p = controlled_map_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
   clear_flag(flag_wall_test_off);
   clear_flag(flag_input_captured);
@@ -167,7 +169,7 @@ SliceResult talk_end(TalkRun& run) {
   }
   if (map_has_fixed_eye()) {
     field_camera.set_mode(4);
-    field_camera.set_eye_xyz(map_record.fixed_eye.x, map_record.fixed_eye.y, map_record.fixed_eye.z);
+    field_camera.set_eye(map_record.fixed_eye);
   }
   del_talk_event(run.ev);
   apply_minimap_mode();

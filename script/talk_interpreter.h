@@ -46,8 +46,9 @@ void run_talk(MapRole* ev);
 // The talk opcode table, sorted by number.
 std::span<const TalkOpRow> talk_opcodes();
 
-// Drops the running event after a report: the speaker's talk marks go, the slot is freed, and the
-// player, the collisions and the keys are given back as the end would give them.
+// Drops the running event after a report: the speaker's talk marks go, the slot is freed, and,
+// unless another talk is queued, the player, the collisions and the keys are given back as the
+// end would give them.
 void drop_talk_event(TalkRun& run);
 // The end opcode.
 SliceResult talk_end(TalkRun& run);

@@ -30,11 +30,12 @@ void set_talk_timer(std::uint32_t ms, std::uint16_t talk) {
 
 void tick_talk_timer() {
   if (!talk_timer.running) return;
-  // Signed 64-bit: a long gap (a battle in between) still expires the timer.
-  const std::int64_t left = std::int64_t(talk_timer.duration) + talk_timer.start - talk_timer.last_tick;
-  const std::int64_t seconds = left / 1000;
-  talk_timer.seconds_left = seconds < -0x7FFFFFFF ? -0x7FFFFFFF : static_cast<int>(seconds);
-  if (seconds <= 0) {
+  // The difference of two clock readings, taken as signed 32-bit: it stays right when the
+  // millisecond clock wraps while the countdown runs, and a long gap (a battle in between) comes
+  // out negative, which expires the timer.
+  const std::int32_t left = static_cast<std::int32_t>(talk_timer.duration + talk_timer.start - talk_timer.last_tick);
+  talk_timer.seconds_left = left / 1000;
+  if (talk_timer.seconds_left <= 0) {
     drop_queued_talks();
     gmTmpTalk = MapRole{};
     gmTmpTalk.RoleID = timer_speaker;

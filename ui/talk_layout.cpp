@@ -8,6 +8,7 @@
 #include "core/game_flags.h"
 #include "core/text_colours.h"
 #include "core/user_cfg.h"
+#include "script/text_slots.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
 
@@ -188,11 +189,11 @@ class TextPass {
   bool talk_string(int d) {
     b_->typing_delay = b_->typing_countdown = 0;
     char* after_code = p_ + 3;
-    if (d >= 0 && d < talk_string_count && d < talk_string_slots) {
-      char* s = talk_strings[d];
+    if (d >= 0 && d < text_slot_count && d < text_slot_total) {
+      char* s = text_slots[d];
       char* after = nullptr;
       // A string that fills the page goes on, on the next page, after its code.
-      if (!put_run(s, s + talk_string_size, &after, after_code)) return false;
+      if (!put_run(s, s + text_slot_bytes, &after, after_code)) return false;
     }
     p_ = after_code;
     return true;

@@ -26,8 +26,6 @@
 #include "ui/ui_numbers.h"
 #include "ui/window_frame.h"
 
-char talk_strings[talk_string_slots][talk_string_size] = {};
-int talk_string_count = 0;
 std::uint16_t talk_char_spacing[2] = {5, 5};
 std::uint32_t talk_box_colour = 0x80000000;
 int key_nav_mode = 0;

@@ -68,11 +68,8 @@ struct TalkMsg {
   TalkMsg* next = nullptr;
 };
 
-// Shared with the talk interpreter and every screen.
-constexpr int talk_string_slots = 10;
-constexpr int talk_string_size = 20;
-extern char talk_strings[talk_string_slots][talk_string_size];  // "%F" strings, each ended by "."
-extern int talk_string_count;
+// Shared with the talk interpreter and every screen. The "%F" markup shows the talk scripts' text
+// slots (script/text_slots.h).
 extern std::uint16_t talk_char_spacing[2];  // character and line spacing; 5 and 5
 extern std::uint32_t talk_box_colour;       // ARGB of flat boxes
 extern int key_nav_mode;  // 1 after a key moved a selection: mouse hover is ignored

@@ -109,6 +109,21 @@ TEST_F(Encounters, AnAreaWithoutGroupsOrWithABadListGivesNoBattle) {
   EXPECT_EQ(roll_encounter(&role, 0, 1), 0);
 }
 
+// A group list whose count runs past the end of the pool: the draw is made among the groups that
+// lie inside it, and nothing past the pool is read.
+TEST_F(Encounters, AGroupListRunningPastThePoolDrawsAmongTheGroupsInside) {
+  load_map(1, 1);
+  std::uint8_t* end = gmMapsPool.bytes + gmMapsPool.size;
+  end[-4] = 0xE8, end[-3] = 0x03;  // 1000 groups
+  end[-2] = 33, end[-1] = 0;       // of which only the first lies inside the pool
+  btl_area_head.next->groups = static_cast<std::int32_t>(gmMapsPool.size - 4);
+  MapRole role = role_at(120, 120, 120);
+  for (unsigned seed = 1; seed <= 10; ++seed) {
+    init_random(seed);
+    EXPECT_EQ(roll_encounter(&role, 0, 1), 33) << seed;
+  }
+}
+
 TEST_F(Encounters, SetZeroOrASetPastTheTableNeverFights) {
   load_map(1, 0);
   MapRole role = role_at(20, 20, 20);

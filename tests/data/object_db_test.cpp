@@ -204,6 +204,18 @@ TEST_F(ObjectDb, OffsetTablesWithoutEndOrWithStrayOffsetsStayInsideThePool) {
   EXPECT_EQ(messages().size(), 1u);
 }
 
+// The offset table ends at its first -1, its first entry included: a table that ends at once
+// holds no object, and nothing after its end mark is taken for an offset.
+TEST_F(ObjectDb, ATableEndingAtItsFirstEntryHoldsNoObject) {
+  Bytes file = objdata_gll({ObjectRecord().level(1), ObjectRecord().level(2)});
+  file[16] = file[17] = file[18] = file[19] = 0xFF;
+  load_file(file);
+  EXPECT_EQ(gmItemCount, 0);
+  ItemData item;
+  EXPECT_EQ(read_Item(2, &item), 0);
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(ObjectDb, AMissingOrHeaderOnlyFileLeavesAnEmptyPool) {
   SFINIT0_open_item_data();
   open_item_data();

@@ -207,6 +207,20 @@ TEST_F(PartyStats, TreasureLevelsRiseUpToTen) {
   EXPECT_EQ(top->maxed, 1);
 }
 
+// A slot-4 treasure that cannot be registered (its object cannot be read) is passed over like an
+// empty slot: the member's slot-5 treasure still grows.
+TEST_F(PartyStats, ATreasureThatCannotBeRegisteredLeavesTheOtherSlotToGrow) {
+  free_fame();
+  gmRoleData[0].equip[4] = unreadable;
+  gmRoleData[0].equip[5] = treasure;
+  raise_treasure_levels(2);
+  EXPECT_EQ(fame_find(unreadable, 1), nullptr);
+  ASSERT_NE(fame_find(treasure, 1), nullptr);
+  EXPECT_EQ(fame_find(treasure, 1)->level, 3);  // registered at level 1, then raised
+  free_fame();
+  gmRoleData[0].equip[4] = gmRoleData[0].equip[5] = 0;
+}
+
 TEST_F(PartyStats, TheLevelFileIsReadOnceUntilClosed) {
   std::array<std::vector<LevelRow>, 4> other;
   other[0] = {{5, {}, 0, 999}};

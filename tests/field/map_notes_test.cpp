@@ -80,7 +80,8 @@ TEST_F(MapNotes, ADisabledBoxFiresOnlyOnceEnabledAgain) {
 
 TEST_F(MapNotes, AReArmedBoxFiresAgainOnlyAfterTheLeaderLeftIt) {
   add_note(42, 1000, 1000);
-  EXPECT_EQ(rearm_map_note(42), 0);
+  EXPECT_EQ(rearm_map_note(42), 1) << "a box has the event";
+  EXPECT_EQ(rearm_map_note(43), 0) << "none has this one";
   EXPECT_EQ(step_to(1000, 1000), 42);
   enable_map_note(42, 0);  // its talk switches it off
   clear_queue();

@@ -312,6 +312,14 @@ TEST_F(BattleAi, EnemiesStandingJumpAndResetClearsTheDecision) {
   EXPECT_EQ(ai_range_end, 4) << "the range stays";
 }
 
+// As in the field: a flag jump not taken steps over its whole 32-bit displacement.
+TEST_F(BattleAi, AFlagJumpNotTakenStepsOverItsWholeDisplacement) {
+  load_ai({{1, assemble_ai("top: set_flag 600; jump_if_clear 600 @top; jump_if_set 602 @top; set_flag 601; end")}});
+  actor().ai_number = 1;
+  run_fight_ai(&actor());
+  EXPECT_TRUE(test_flag(601));
+}
+
 TEST_F(BattleAi, TheTableIsSorted) { EXPECT_TRUE(opcode_table_sorted(fight_ai_opcodes())); }
 
 }  // namespace

@@ -84,6 +84,15 @@ TEST_F(FieldAi, JumpsCountFromTheOpcodeWord) {
   EXPECT_TRUE(test_flag(603));
 }
 
+// A flag jump not taken steps over its flag and its whole 32-bit displacement: the high word of
+// a backward jump (0xFFFF) is not run as the end.
+TEST_F(FieldAi, AFlagJumpNotTakenStepsOverItsWholeDisplacement) {
+  load_ai({{1, assemble_ai("top: set_flag 600; jump_if_clear 600 @top; jump_if_set 602 @top; set_flag 601; end")}});
+  role().AI = 1;
+  run_role_ai(&role());
+  EXPECT_TRUE(test_flag(601));
+}
+
 TEST_F(FieldAi, TheTimedWaitMarksTheScriptAndSharesItsStart) {
   // The wait is not the first opcode: a slice that ends on the first opcode parks the script.
   load_ai({{1, assemble_ai("nothing; timed_wait 300; set_flag 600; end")}});
@@ -219,6 +228,23 @@ TEST_F(FieldAi, UnknownOpcodesAreReportedOncePerPlace) {
   for (int i = 0; i < 5; ++i) run_role_ai(&role());
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0], " AI\xAB\xFC\xA5O\xBF\xF9\xBB~(777)  RoleID[1001] , AI[1]");
+}
+
+// A role's script runs every frame; a fault at one place is reported once, however many faulty
+// places there are.
+TEST_F(FieldAi, EachOfManyFaultyPlacesIsReportedOnce) {
+  constexpr std::uint16_t scripts = 70;
+  std::map<std::uint16_t, fixtures::Bytes> faulty;
+  for (std::uint16_t n = 1; n <= scripts; ++n) faulty[n] = assemble_ai("nothing; raw 777");
+  load_ai(faulty);
+  std::vector<int> roles;
+  for (std::uint16_t n = 1; n <= scripts; ++n) {
+    roles.push_back(add_role(static_cast<std::uint16_t>(2000 + n)));
+    gmMapRole[roles.back()].AI = n;
+  }
+  for (int frame = 0; frame < 3; ++frame)
+    for (int i : roles) run_role_ai(&gmMapRole[i]);
+  EXPECT_EQ(messages().size(), std::size_t(scripts));
 }
 
 TEST_F(FieldAi, ScriptsThatCannotStartRunNothing) {

@@ -266,6 +266,23 @@ TEST_F(TalkBoxes, TheNamePlateTakesThePartyNamesAndIsCutOnACharacter) {
   EXPECT_EQ(plate[0], '\0');
 }
 
+// The default name is looked for character by character: where its bytes begin on the second
+// byte of a character, that is no name, and the plate keeps its characters.
+TEST_F(TalkBoxes, ADefaultNameIsReplacedOnlyWhereACharacterBegins) {
+  add_role(0xFF01);
+  char defaults[2][16];
+  std::memcpy(defaults, party_default_names, sizeof defaults);
+  std::strcpy(party_default_names[0], "\xAD\xE2\xAD\xB7");
+  std::strcpy(gmRoleData[0].name, "Ann");
+  // The characters A4AD, E2AD and B741 hold the bytes AD E2 AD B7 across their boundaries.
+  static const std::string name = "\xAD\xE2\xAD\xB7\xA4\xAD\xE2\xAD\xB7\x41%Q";
+  talk_name_plate = {reinterpret_cast<const std::uint8_t*>(name.data()), name.size()};
+  run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"x\"; end");
+  std::memcpy(party_default_names, defaults, sizeof defaults);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::string(talkmsg_head()->name), "Ann\xA4\xAD\xE2\xAD\xB7\x41");
+}
+
 // Opcode 10's template: the time in tens of milliseconds, the fifth box word as the opening speed
 // (less the text speed's step), typing 3 and 3, margins 15, frame 9002 whatever the AI's frame is,
 // the spacings and the text colour of the settings; the pending name goes to this box and not to

@@ -181,6 +181,10 @@ TEST_F(TalkFrame, TheEndTurnsTheSpeakerBackAndGivesTheFieldItsModes) {
     run_mode.flags[1] = 0;
     run_mode.set_speeds(5.0f);
     map_record.file_flags |= map_file_fixed_eye;
+    map_record.fixed_eye = {100.0f, 200.0f, 300.0f, 1.0f};
+    field_camera.set_mode(camera_mode_outside_eye);
+    field_camera.set_eye({0.0f, 0.0f, 0.0f, 0.0f});
+    field_camera.update();  // the eye stands at the origin, its fourth word 0
     field_camera.set_mode(camera_mode_orbit);
     load_talk(5, "end");
     MapRole& ev = queue(5, 1001);
@@ -197,9 +201,17 @@ TEST_F(TalkFrame, TheEndTurnsTheSpeakerBackAndGivesTheFieldItsModes) {
     EXPECT_EQ(run_mode.speeds[0], 14.0f);
     EXPECT_EQ(run_mode.speeds[1], 14.0f);
     EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
+    field_camera.update();
+    G3dVector eye{};
+    field_camera.get_eye(&eye);
+    EXPECT_EQ(eye.x, 100.0f);
+    EXPECT_EQ(eye.y, 200.0f);
+    EXPECT_EQ(eye.z, 300.0f);
+    EXPECT_EQ(eye.w, 1.0f) << "the whole fixed eye point";
   }
   run_mode = RunMode{};
   map_record.file_flags &= ~map_file_fixed_eye;
+  map_record.fixed_eye = {};
 }
 
 TEST_F(TalkFrame, AStartedTalkHoldsTheSpeakerAndThePlayer) {
@@ -215,20 +227,25 @@ TEST_F(TalkFrame, AStartedTalkHoldsTheSpeakerAndThePlayer) {
 // A talk that its script's fault ends gives back what its start and its opcodes took, as its end
 // would: the speaker talks again, the player walks, walls and roles stop him again and the keys
 // reach the field. Otherwise the field would stand still for good.
-TEST_F(TalkFrame, ATalkEndedByItsScriptsFaultGivesBackWhatItHeld) {
-  const int speaker = add_role(1001, state_turns_back);
-  player_role_index = add_role(0xFF02);
-  const struct Fault {
-    const char* name;
-    std::uint16_t talk;  // 7 has no script
-    fixtures::Bytes script;
-  } faults[] = {
+// The faults that drop a talk of speaker 1001: talk 5 runs the script, talk 7 has none.
+struct Fault {
+  const char* name;
+  std::uint16_t talk;
+  fixtures::Bytes script;
+};
+std::vector<Fault> dropping_faults() {
+  return {
       {"a number without an operation", 5, fixtures::ScriptBuilder().op(121).op(19).bytes()},
       {"an endless loop", 5, fixtures::assemble_talk("input_wait; top: set_flag 600; jump @top")},
       {"a jump out of the script", 5, fixtures::assemble_talk("input_wait; jump 100000L")},
       {"a talk without a script", 7, fixtures::assemble_talk("end")},
   };
-  for (const Fault& fault : faults) {
+}
+
+TEST_F(TalkFrame, ATalkEndedByItsScriptsFaultGivesBackWhatItHeld) {
+  const int speaker = add_role(1001, state_turns_back);
+  player_role_index = add_role(0xFF02);
+  for (const Fault& fault : dropping_faults()) {
     SCOPED_TRACE(fault.name);
     load_talks({{5, fault.script}});
     gmMapRole[player_role_index].STATE |= state_held;  // as Space holds him when it starts a talk
@@ -240,6 +257,38 @@ TEST_F(TalkFrame, ATalkEndedByItsScriptsFaultGivesBackWhatItHeld) {
     EXPECT_FALSE(test_flag(flag_wall_test_off));
     EXPECT_FALSE(test_flag(flag_input_captured));
     EXPECT_EQ(tick_input_wait(), 1) << "no input wait left";
+  }
+}
+
+// A talk dropped for its fault while another talk runs gives back only its speaker: the player,
+// the collisions and the keys stay with the running talk until that one ends.
+TEST_F(TalkFrame, ATalkDroppedWhileAnotherRunsLeavesThatTalkItsHold) {
+  const int speaker = add_role(1001, state_turns_back);
+  const int other = add_role(1002);
+  player_role_index = add_role(0xFF02);
+  for (const Fault& fault : dropping_faults()) {
+    SCOPED_TRACE(fault.name);
+    load_talks({{5, fault.script}, {6, fixtures::assemble_talk("input_wait; timed_wait 500; set_flag 601; end")}});
+    clear_flag(601);
+    MapRole& running = queue(6, 1002);
+    run_talk(&running);
+    ASSERT_TRUE(gmMapRole[player_role_index].STATE & state_held);
+    MapRole& dropped = queue(fault.talk, 1001);
+    run_talk(&dropped);
+    EXPECT_EQ(find_talks_proc(1001), 0) << "dropped";
+    EXPECT_EQ(gmMapRole[speaker].STATE, state_turns_back);
+    EXPECT_EQ(find_talks_proc(1002), 6) << "the other talk runs on";
+    EXPECT_TRUE(gmMapRole[player_role_index].STATE & state_held) << "the player stays held";
+    EXPECT_TRUE(test_flag(flag_wall_test_off));
+    EXPECT_TRUE(test_flag(flag_input_captured)) << "the keys stay captured";
+    game_clock += 5000;
+    run_talk(&running);
+    run_talk(&running);
+    EXPECT_TRUE(test_flag(601));
+    EXPECT_EQ(find_talks_proc(1002), 0);
+    EXPECT_EQ(gmMapRole[other].STATE & (state_in_talk | state_held), 0u);
+    EXPECT_EQ(gmMapRole[player_role_index].STATE & state_held, 0u) << "its end gives the field back";
+    EXPECT_FALSE(test_flag(flag_input_captured));
   }
 }
 

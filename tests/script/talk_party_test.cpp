@@ -8,6 +8,7 @@
 #include "battle/fame/fame.h"
 #include "core/frame_timer.h"
 #include "core/game_mode.h"
+#include "core/user_cfg.h"
 #include "data/mission_name.h"
 #include "field/talk_view.h"
 #include "field/world_map.h"
@@ -22,6 +23,8 @@
 #include "ui/shop/shop.h"
 #include "ui/shop/shop_rules.h"
 #include "ui/summon/summon.h"
+#include "ui/talk_layout.h"
+#include "ui/talk_msg.h"
 
 namespace talk_party_test {
 namespace {
@@ -185,6 +188,35 @@ TEST_F(TalkParty, ALongTextIsCutOnACharacterAndAZeroTextAlwaysClears) {
   EXPECT_EQ(text_slots[0][0], 0);
   run_talk(&ev);
   EXPECT_TRUE(test_flag(600)) << "the whole text was passed";
+}
+
+// The laid-out text of a box: the characters its text pass draws.
+class LaidOutText : public TalkCanvas {
+ public:
+  std::string text;
+  void draw_char(int, int, const char* bytes, int count, std::uint16_t) override { text.append(bytes, count); }
+  void draw_page_arrow(int, int) override {}
+  void draw_select_bar(int, int, int, int, std::uint32_t) override {}
+};
+
+// The texts a script stores are what its boxes show through their "%F" markup; a slot the count
+// has not reached shows nothing.
+TEST_F(TalkParty, TheStoredTextsShowInTheBoxThatNamesThem) {
+  const int speed = user_options[option_message_speed];
+  user_options[option_message_speed] = 40;  // no speed adjustment
+  MapRole& ev = start(
+      "text_slots \"XY\"; text_slots \"Q\"; message_box 0 0 0 0 0 0 0 0 0 0 \"A%F1B%F0C%F2D\"; "
+      "wait_box 0; end");
+  run_talk(&ev);
+  run_talk(&ev);
+  ASSERT_EQ(talkmsg_count(), 1);
+  LaidOutText shown;
+  for (int frame = 0; frame < 20 && !(talkmsg_head()->flags & talk_text_ended); ++frame) {
+    shown = LaidOutText{};
+    talk_text_pass(talkmsg_head(), shown);
+  }
+  EXPECT_EQ(shown.text, "AQBXYCD");
+  user_options[option_message_speed] = speed;
 }
 
 TEST_F(TalkParty, TheEndOfATalkForgetsTheSlots) {

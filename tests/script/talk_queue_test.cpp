@@ -161,10 +161,29 @@ TEST_F(TalkQueue, TheCountdownDrawsTheMinutesLeftAtItsPlace) {
 
 TEST_F(TalkQueue, AGapLongerThanTheTimeLeftExpiresAtTheNextTick) {
   set_talk_timer(5000, 44);
-  game_clock += 3'000'000'000u;  // a long battle, far past the time left
+  game_clock += 2 * 3600 * 1000;  // a long battle, far past the time left
   tick_talk_timer();
   tick_talk_timer();
   EXPECT_EQ(find_talks_proc(timer_speaker), 44);
+}
+
+// The millisecond clock wraps every 49.7 days of the machine's uptime; a countdown running across
+// the wrap still counts down one second a second and fires on time.
+TEST_F(TalkQueue, TheCountdownRunsAcrossTheClocksWrap) {
+  game_clock = 0xFFFFFFFFu - 4999;  // 5 seconds before the wrap
+  set_talk_timer(10000, 44);
+  tick_talk_timer();
+  for (int second = 1; second <= 10; ++second) {
+    game_clock += 1000;
+    tick_talk_timer();
+    EXPECT_EQ(talk_timer.seconds_left, 11 - second) << second;
+    EXPECT_EQ(talk_timer_minutes(), 0);
+    EXPECT_EQ(find_talks_proc(timer_speaker), 0) << second;
+  }
+  game_clock += 1000;
+  tick_talk_timer();
+  EXPECT_EQ(find_talks_proc(timer_speaker), 44);
+  EXPECT_FALSE(talk_timer.running);
 }
 
 // A talk that leaves the queue before its end gives its speaker back: Space and clicks skip a

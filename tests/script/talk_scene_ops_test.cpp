@@ -189,6 +189,19 @@ TEST_F(TalkScene, TriggerBoxOpcodesSetTheMapFlagAndReportATalkWithoutBoxes) {
   EXPECT_EQ(messages()[0], "\xB9\xEF\xB8\xDC[5]\xAB\xFC\xA5O[82]\xBF\xF9\xBB~,\xA7\xE4\xA4\xA3\xA8\xEC[5]\xB9\xEF\xB8\xDC!!)");
 }
 
+// A talk that re-arms its own trigger boxes reports only when the map has none of them.
+TEST_F(TalkScene, ATalkThatReArmsItsBoxesReportsNothing) {
+  MapNote note;
+  note.event = 5;
+  note.disabled = 1;
+  add_map_note(&map_record, note);
+  start("rearm_note; set_flag 600; end");
+  EXPECT_TRUE(test_flag(600));
+  EXPECT_EQ(map_record.notes->rearm, 1);
+  EXPECT_TRUE(messages().empty());
+  free_map_notes(&map_record);
+}
+
 TEST_F(TalkScene, TheWaitOnARolesAnimationPassesAtItsFrameOrItsEnd) {
   ActInstance& a = gmMapRole[villager_index].anim;
   a.frame_max = 9;
@@ -219,9 +232,13 @@ TEST_F(TalkScene, TheHandOverFreesTheSlotAndTheNewTalkRunsLaterInTheSavedScene) 
   const int slot = talk_queue_slot(&ev);
   field_camera_state.control_mode = 9;  // the scene moved on after it was saved
   for (int flag : {flag_battle, flag_collisions_off, flag_minimap_hidden}) set_flag(flag);
+  talk_box_state = talk_state_open;
+  gmMapRole[player_role_index].anim.qq = 5;  // the player's pose in the scene
   run_talk(&ev);
   EXPECT_FALSE(test_flag(600));
   EXPECT_FALSE(test_flag(601)) << "the new talk starts on a later call";
+  EXPECT_EQ(talk_box_state, 0u) << "the new talk, queued after the state was set, closes every box";
+  EXPECT_EQ(gmMapRole[player_role_index].anim.qq, 0) << "the player stands";
   EXPECT_EQ(find_talks_proc(villager), 0) << "the running event left the queue";
   EXPECT_EQ(find_talks_proc(narrator_role), 6);
   EXPECT_EQ(TalkEventQueue[slot].talk_start, 0u);

@@ -2,6 +2,7 @@
 // distance test against the player.
 #include "data/role_rows.h"
 #include "field/field_controller.h"
+#include "field/role_move.h"
 #include "field/role_path.h"
 #include "script/talk_ops.h"
 #include "tests/script/talk_group_test.h"
@@ -189,6 +190,23 @@ TEST_F(TalkWalks, AJumpStartsFromTheRoleAndTheCameraFollowsWhenAsked) {
   start("jump_role 3003 1 2 3 4 1; end");
   EXPECT_EQ(camera_follow_role, 5) << "a missing role changes nothing";
   EXPECT_EQ(messages(), std::vector<std::string>{not_found(110, nowhere)});
+}
+
+// A jump given while the role is still in the air starts a fresh arc where the role is, at its
+// own speed: the role does not leap part of the way along the new line at once.
+TEST_F(TalkWalks, AJumpGivenInTheAirStartsAFreshArcWhereTheRoleIs) {
+  MapRole& r = villager_role();
+  r.X = 0, r.Y = 0, r.Z = 0;
+  MapRole& ev = start("jump_role 1001 1000 0 0 10 0; jump_role 1001 0 0 1000 10 0; end");
+  for (int frame = 0; frame < 5; ++frame) step_role_jump(villager_index, &r);
+  ASSERT_EQ(r.X, 200.0f) << "a quarter of the way along an arc of 20 frames";
+  ASSERT_EQ(r.Y, 40.0f);
+  run_talk(&ev);
+  step_role_jump(villager_index, &r);
+  EXPECT_EQ(r.X, 200.0f);
+  EXPECT_EQ(r.Z, 0.0f);
+  EXPECT_EQ(r.Y, 50.0f) << "rising at the new jump's speed";
+  r.STATE &= ~state_jumping;
 }
 
 TEST_F(TalkWalks, LandedAndTouchingTestsOnJumps) {

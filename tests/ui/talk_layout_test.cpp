@@ -12,6 +12,7 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/user_cfg.h"
+#include "script/text_slots.h"
 #include "ui/talk_msg.h"
 #include "tests/fixtures/sample_story.h"
 #include "ui/text_button.h"
@@ -46,8 +47,8 @@ class TalkLayout : public ::testing::Test {
  protected:
   void SetUp() override {
     user_options[option_message_speed] = 40;  // no speed adjustment
-    std::memset(talk_strings, 0, sizeof talk_strings);
-    talk_string_count = 0;
+    std::memset(text_slots, 0, sizeof text_slots);
+    text_slot_count = 0;
     del_all_talkmsg();
     del_all_tbutton();
   }
@@ -183,45 +184,45 @@ TEST_F(TalkLayout, BadDigitsAndUnendedLabelsStayInTheText) {
 }
 
 TEST_F(TalkLayout, StoredStringsAreInsertedUpToTheirDot) {
-  std::strcpy(talk_strings[0], "XY.");
-  talk_string_count = 1;
+  std::strcpy(text_slots[0], "XY.");
+  text_slot_count = 1;
   TalkMsg* b = open("A%F0B%F1C%Q", 0);
   b->typing_delay = 4;
   EXPECT_EQ(frame(b).text(), "AXYBC") << "an unstored index shows nothing";
   EXPECT_EQ(b->typing_delay, 0) << "the rest of the box shows at once";
-  talk_string_count = 0;
+  text_slot_count = 0;
 }
 
 TEST_F(TalkLayout, AStoredStringEndingInALeadByteStopsAtItsSlot) {
   // The last slot, full and ending in a lead byte: its trail byte would lie past the strings.
-  char* last = talk_strings[talk_string_slots - 1];
-  std::memset(last, 'x', talk_string_size - 1);
-  last[talk_string_size - 1] = '\xa4';
-  talk_string_count = talk_string_slots;
+  char* last = text_slots[text_slot_total - 1];
+  std::memset(last, 'x', text_slot_bytes - 1);
+  last[text_slot_bytes - 1] = '\xa4';
+  text_slot_count = text_slot_total;
   TalkMsg* b = open("%F9A%Q", 0, 60);
-  EXPECT_EQ(frame(b).text(), std::string(talk_string_size - 1, 'x') + "A");
-  std::memset(talk_strings, 0, sizeof talk_strings);
-  talk_string_count = 0;
+  EXPECT_EQ(frame(b).text(), std::string(text_slot_bytes - 1, 'x') + "A");
+  std::memset(text_slots, 0, sizeof text_slots);
+  text_slot_count = 0;
 }
 
 TEST_F(TalkLayout, AStoredStringEndingInAPercentSignStopsAtItsSlot) {
   // A full slot whose last byte is "%": the byte after it is the next slot's first (here "Q",
   // which must not make a "%Q" across the slots) or lies past the strings.
-  for (int slot : {0, talk_string_slots - 1}) {
+  for (int slot : {0, text_slot_total - 1}) {
     SCOPED_TRACE(slot);
-    std::memset(talk_strings, 0, sizeof talk_strings);
-    char* s = talk_strings[slot];
-    std::memset(s, 'x', talk_string_size - 1);
-    s[talk_string_size - 1] = '%';
-    if (slot + 1 < talk_string_slots) talk_strings[slot + 1][0] = 'Q';
-    talk_string_count = talk_string_slots;
+    std::memset(text_slots, 0, sizeof text_slots);
+    char* s = text_slots[slot];
+    std::memset(s, 'x', text_slot_bytes - 1);
+    s[text_slot_bytes - 1] = '%';
+    if (slot + 1 < text_slot_total) text_slots[slot + 1][0] = 'Q';
+    text_slot_count = text_slot_total;
     const std::string text = "%F" + std::to_string(slot) + "A%Q";
     TalkMsg* b = open(text, 0, 60);
-    EXPECT_EQ(frame(b).text(), std::string(talk_string_size - 1, 'x') + "%A");
+    EXPECT_EQ(frame(b).text(), std::string(text_slot_bytes - 1, 'x') + "%A");
     del_all_talkmsg();
   }
-  std::memset(talk_strings, 0, sizeof talk_strings);
-  talk_string_count = 0;
+  std::memset(text_slots, 0, sizeof text_slots);
+  text_slot_count = 0;
 }
 
 TEST_F(TalkLayout, ButtonsAreRegisteredOnceAndTheHighlightedOneGetsTheBar) {
