@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,14 @@
 #include "data/item_list.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "g3d/act_archive.h"
+#include "g3d/renderer.h"
+#include "gfx2d/memoryer.h"
 #include "tests/data/data_test.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/g3d/screen_device.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_system.h"
@@ -341,6 +350,79 @@ TEST_F(Shop, AClickOnARowChoosesItAndItsPicturesStepTheQuantity) {
     press(key_mouse1);
     EXPECT_EQ(shop.quantity[1], c.quantity);
   }
+}
+
+// Each row is a box of its own, 29 pixels high: a click on the pixel row between two rows
+// chooses neither and the list stays in its first step.
+TEST_F(Shop, AClickBetweenTwoRowsChoosesNeither) {
+  call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion, gem}.data(), 3);
+  tbutton_choice = 0;
+  tbutton_confirmed = 1;
+  input_shop_system();
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  const struct {
+    int y, row;  // row -1: no row
+  } cases[] = {{74, 0}, {102, 0}, {103, -1}, {104, 1}, {132, 1}, {133, -1}, {134, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    shop.step = shop_step_tab;
+    shop.list.cursor_row = 2;
+    mouse_x = 300, mouse_y = c.y;
+    press(key_mouse1);
+    EXPECT_EQ(shop.step, c.row < 0 ? shop_step_tab : shop_step_quantity);
+    EXPECT_EQ(shop.list.cursor_row, c.row < 0 ? 2 : c.row);
+  }
+}
+
+// The confirm buttons' pointer is advanced from a fresh instance in every frame: a pointer whose
+// animation has two pictures shows the first in every frame.
+TEST_F(Shop, TheConfirmPointerShowsItsFirstPictureInEveryFrame) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const std::string act = (dir.path() / "ACT").string();
+  std::filesystem::create_directories(act);
+  constexpr int pointer_tsw = 9226, pointer_qq = 18;
+  std::vector<std::vector<std::uint8_t>> scripts(pointer_qq + 1);
+  scripts[pointer_qq] = kit::act_script("RF " + std::to_string(pointer_tsw) +
+                                        "; TP 2; FX 0; SI 0 0 16 16 16 16; CP 0 0 0; PA 0; ED; PA 1; ED; OV");
+  kit::write_act_archives(act, {{9026, kit::act_block(scripts)}});
+  kit::TswPicture pointer;
+  pointer.frames = {kit::solid_picture(16, 16, 250, 40, 40), kit::solid_picture(16, 16, 40, 250, 40)};
+  kit::write_tsw_archives(act, {{pointer_tsw, pointer}});
+  Set_3dActPath(act.c_str());
+  Memoryer_SetPath(act.c_str());
+  ASSERT_EQ(Init_3dAct(), 1);
+  ASSERT_EQ(Init_Memoryer(), 1);
+  Set_3dActRenderer(&renderer);
+  call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion}.data(), 2);
+  tbutton_choice = 0;
+  tbutton_confirmed = 1;
+  input_shop_system();
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  shop.step = shop_step_confirm;
+  // The pointer stands left of the chosen button at (570, 355); nothing else there draws here.
+  auto pointer_pixels = [&] {
+    const std::vector<std::uint16_t> frame = screen.frame();
+    std::vector<std::uint16_t> out;
+    for (int y = 320; y < 420; ++y)
+      for (int x = 530; x < 640; ++x) out.push_back(frame[std::size_t(y) * 640 + std::size_t(x)]);
+    return out;
+  };
+  std::vector<std::uint16_t> first;
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    screen.clear(0);
+    draw_shop_system();
+    const std::vector<std::uint16_t> drawn = pointer_pixels();
+    if (frame == 0) {
+      first = drawn;
+      EXPECT_GT(std::count_if(first.begin(), first.end(), [](std::uint16_t p) { return p != 0; }), 0);
+    }
+    EXPECT_EQ(drawn == first, true) << "the picture of the first frame";
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  Close_3dAct();
+  Close_Memoryer();
 }
 
 // The help panel the shop shares with the menu: F1 opens and closes it, leaving the shop closes
