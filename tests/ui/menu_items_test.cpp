@@ -325,6 +325,26 @@ TEST_F(ItemsPage, TheNewItemsTabTakesFromTheNewCount) {
   }
 }
 
+// The discard question answered while the keys lead (by the joystick's button, with no pointer
+// move and no Enter after it) is acted on in that very frame.
+TEST_F(ItemsPage, ADiscardAnswerGivenWhileTheKeysLeadIsActedOnAtOnce) {
+  add_item(&party_bag, herb, 2, 2);
+  open_tab(1);
+  press(key_enter);
+  press(key_down);
+  press(key_enter);
+  ASSERT_EQ(item_page_state, item_state_discard);
+  ASSERT_EQ(key_nav_mode, 1);
+  sounds_.reset();
+  tbutton_choice = 1;
+  tbutton_confirmed = 1;
+  step();
+  EXPECT_EQ(item_page_state, item_state_list);
+  EXPECT_EQ(get_item_num(&party_bag, herb), 1);
+  EXPECT_EQ(sounds_.played(308), 1);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 TEST_F(ItemsPage, ADiscardedNodeKeepsItsPlaceAndTheCursorStaysInTheList) {
   add_item(&party_bag, cloth, 1, 2);
   add_item(&party_bag, tonic, 2, 2);
