@@ -21,10 +21,18 @@
 #include "data/party.h"
 #include "data/role_data.h"
 #include "field/map_file.h"
+#include "g3d/act_archive.h"
+#include "g3d/act_draw.h"
+#include "g3d/renderer.h"
+#include "gfx2d/memoryer.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/g3d/screen_device.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/item_recovery.h"
@@ -32,6 +40,7 @@
 #include "ui/menu/menu_input.h"
 #include "ui/menu/menu_items.h"
 #include "ui/menu/menu_mechanisms.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_frame.h"
 #include "ui/menu/menu_system.h"
@@ -229,8 +238,37 @@ TEST_F(MenuFrame, TheBaseCampEntryWithItsFlagHandsOverAndComesBackToTheBar) {
 
 // Enter, Space or Right on the bar opens the highlighted entry also when none is: entry 0 opens no
 // page and brings back the first background. The bar is left so by the base camp's return and by
-// entering.
+// entering. The backgrounds here are small squares of a colour each, the first red, the fifth green.
 TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackground) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const std::string act = (folder_.path() / "ACT").string();
+  constexpr int backgrounds_tsw = 9211;
+  std::vector<std::vector<std::uint8_t>> scripts;
+  kit::TswPicture backgrounds;
+  for (int f = 0; f < 8; ++f) {
+    scripts.push_back(kit::picture_act(backgrounds_tsw, f, 32, 32));
+    backgrounds.frames.push_back(kit::solid_picture(32, 32, f == 0 ? 250 : 40, f == 4 ? 250 : 40, 20 * f));
+  }
+  kit::write_act_archives(act, {{menu_background_act, kit::act_block(scripts)}});
+  kit::write_tsw_archives(act, {{backgrounds_tsw, backgrounds}});
+  Set_3dActPath(act.c_str());
+  Memoryer_SetPath(act.c_str());
+  ASSERT_EQ(Init_3dAct(), 1);
+  ASSERT_EQ(Init_Memoryer(), 1);
+  Set_3dActRenderer(&renderer);
+  auto background = [&](int frame) {
+    screen.clear(0);
+    if (frame < 0) {
+      draw_menu_system();
+    } else {
+      draw_act(menu_background_act, std::uint16_t(frame), 0, 0, 0);
+    }
+    return screen.pixel(10, 10);
+  };
+  const std::uint16_t first = background(0), fifth = background(4);
+  ASSERT_NE(first, fifth);
+
   set_flag(flag_base_camp_open);
   for (KeyCode key : {key_enter, key_space, key_right}) {
     SCOPED_TRACE(key);
@@ -244,11 +282,11 @@ TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackgr
     mouse_x = off_x, mouse_y = off_y;
     step();
     ASSERT_EQ(menu_bar_sel, 0);
-    ASSERT_EQ(menu_bg_frame, 5);
+    EXPECT_EQ(background(-1), fifth);
     sounds_.reset();
     press(key);
     EXPECT_EQ(sounds_.played(303), 1);
-    EXPECT_EQ(menu_bg_frame, 1);
+    EXPECT_EQ(background(-1), first);
     EXPECT_EQ(menu_page, menu_page_bar);
     EXPECT_EQ(GameMode, mode_menu);
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
@@ -260,6 +298,8 @@ TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackgr
   EXPECT_EQ(sounds_.played(303), 1) << "fresh from the field";
   EXPECT_EQ(menu_page, menu_page_bar);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  Close_3dAct();
+  Close_Memoryer();
 }
 
 // The developer keys raise party members 0, 1 and 2 by a level each, also past the level-up item's
