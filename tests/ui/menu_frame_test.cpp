@@ -21,10 +21,7 @@
 #include "data/party.h"
 #include "data/role_data.h"
 #include "field/map_file.h"
-#include "g3d/act_archive.h"
 #include "g3d/act_draw.h"
-#include "g3d/renderer.h"
-#include "gfx2d/memoryer.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -33,6 +30,7 @@
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/ui/open_archives.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/item_recovery.h"
@@ -242,7 +240,6 @@ TEST_F(MenuFrame, TheBaseCampEntryWithItsFlagHandsOverAndComesBackToTheBar) {
 TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackground) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  const std::string act = (folder_.path() / "ACT").string();
   constexpr int backgrounds_tsw = 9211;
   std::vector<std::vector<std::uint8_t>> scripts;
   kit::TswPicture backgrounds;
@@ -250,13 +247,9 @@ TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackgr
     scripts.push_back(kit::picture_act(backgrounds_tsw, f, 32, 32));
     backgrounds.frames.push_back(kit::solid_picture(32, 32, f == 0 ? 250 : 40, f == 4 ? 250 : 40, 20 * f));
   }
-  kit::write_act_archives(act, {{menu_background_act, kit::act_block(scripts)}});
-  kit::write_tsw_archives(act, {{backgrounds_tsw, backgrounds}});
-  Set_3dActPath(act.c_str());
-  Memoryer_SetPath(act.c_str());
-  ASSERT_EQ(Init_3dAct(), 1);
-  ASSERT_EQ(Init_Memoryer(), 1);
-  Set_3dActRenderer(&renderer);
+  const test_support::OpenArchives archives(folder_.path(), {{menu_background_act, kit::act_block(scripts)}},
+                                            {{backgrounds_tsw, backgrounds}});
+  ASSERT_TRUE(archives.ok());
   auto background = [&](int frame) {
     screen.clear(0);
     if (frame < 0) {
@@ -298,8 +291,6 @@ TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackgr
   EXPECT_EQ(sounds_.played(303), 1) << "fresh from the field";
   EXPECT_EQ(menu_page, menu_page_bar);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
-  Close_3dAct();
-  Close_Memoryer();
 }
 
 // The developer keys raise party members 0, 1 and 2 by a level each, also past the level-up item's

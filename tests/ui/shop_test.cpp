@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,9 +16,6 @@
 #include "data/item_list.h"
 #include "data/object_db.h"
 #include "data/party.h"
-#include "g3d/act_archive.h"
-#include "g3d/renderer.h"
-#include "gfx2d/memoryer.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/tsw_archive_kit.h"
@@ -27,6 +23,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/open_archives.h"
 #include "ui/menu/menu_system.h"
 #include "ui/shop/shop_compare.h"
 #include "ui/shop/shop_rules.h"
@@ -84,6 +81,13 @@ class Shop : public data_test::DataTest {
     grp_input.update_key(now_, k, 1);
     input_shop_system();
     grp_input.update_key(now_ + 1, k, 0);
+  }
+  // The shop entered with the goods and its question answered "buy": the buy list, in step 1.
+  static void enter_buy_list(const std::vector<std::uint16_t>& goods) {
+    call_shop_system(MODE_ENTER, goods.data(), int(goods.size()));
+    tbutton_choice = 0;
+    tbutton_confirmed = 1;
+    input_shop_system();
   }
   // The text of the newest box, "" when none is open.
   static std::string box_text() {
@@ -355,10 +359,7 @@ TEST_F(Shop, AClickOnARowChoosesItAndItsPicturesStepTheQuantity) {
 // Each row is a box of its own, 29 pixels high: a click on the pixel row between two rows
 // chooses neither and the list stays in its first step.
 TEST_F(Shop, AClickBetweenTwoRowsChoosesNeither) {
-  call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion, gem}.data(), 3);
-  tbutton_choice = 0;
-  tbutton_confirmed = 1;
-  input_shop_system();
+  enter_buy_list({herb, potion, gem});
   ASSERT_EQ(GameMode, mode_shop_buy);
   const struct {
     int y, row;  // row -1: no row
@@ -379,25 +380,15 @@ TEST_F(Shop, AClickBetweenTwoRowsChoosesNeither) {
 TEST_F(Shop, TheConfirmPointerShowsItsFirstPictureInEveryFrame) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  const std::string act = (dir.path() / "ACT").string();
-  std::filesystem::create_directories(act);
   constexpr int pointer_tsw = 9226, pointer_qq = 18;
   std::vector<std::vector<std::uint8_t>> scripts(pointer_qq + 1);
   scripts[pointer_qq] = kit::act_script("RF " + std::to_string(pointer_tsw) +
                                         "; TP 2; FX 0; SI 0 0 16 16 16 16; CP 0 0 0; PA 0; ED; PA 1; ED; OV");
-  kit::write_act_archives(act, {{9026, kit::act_block(scripts)}});
   kit::TswPicture pointer;
   pointer.frames = {kit::solid_picture(16, 16, 250, 40, 40), kit::solid_picture(16, 16, 40, 250, 40)};
-  kit::write_tsw_archives(act, {{pointer_tsw, pointer}});
-  Set_3dActPath(act.c_str());
-  Memoryer_SetPath(act.c_str());
-  ASSERT_EQ(Init_3dAct(), 1);
-  ASSERT_EQ(Init_Memoryer(), 1);
-  Set_3dActRenderer(&renderer);
-  call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion}.data(), 2);
-  tbutton_choice = 0;
-  tbutton_confirmed = 1;
-  input_shop_system();
+  const test_support::OpenArchives archives(dir.path(), {{9026, kit::act_block(scripts)}}, {{pointer_tsw, pointer}});
+  ASSERT_TRUE(archives.ok());
+  enter_buy_list({herb, potion});
   ASSERT_EQ(GameMode, mode_shop_buy);
   shop.step = shop_step_confirm;
   // The pointer stands left of the chosen button at (570, 355); nothing else there draws here.
@@ -421,8 +412,6 @@ TEST_F(Shop, TheConfirmPointerShowsItsFirstPictureInEveryFrame) {
     EXPECT_EQ(drawn == first, true) << "the picture of the first frame";
   }
   call_shop_system(MODE_LEAVE, nullptr, 0);
-  Close_3dAct();
-  Close_Memoryer();
 }
 
 // The help panel the shop shares with the menu: F1 opens and closes it, leaving the shop closes

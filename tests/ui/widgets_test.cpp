@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,14 +9,12 @@
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "field/map_file.h"
-#include "g3d/act_archive.h"
-#include "g3d/renderer.h"
-#include "gfx2d/memoryer.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/ui/open_archives.h"
 #include "ui/paragraph.h"
 #include "ui/screen_extras.h"
 #include "ui/screen_fade.h"
@@ -216,8 +213,6 @@ TEST(WindowFrame, AMarkOrBarOfAPictureOnePixelWideOrHighDrawsNothing) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   fixtures::TempFolder folder;
-  const std::string act = (folder.path() / "ACT").string();
-  std::filesystem::create_directories(act);
   constexpr int pictures_tsw = 9300;
   constexpr std::uint16_t mark_act = 9100;
   struct Case {
@@ -229,15 +224,12 @@ TEST(WindowFrame, AMarkOrBarOfAPictureOnePixelWideOrHighDrawsNothing) {
     const std::string sheet = std::to_string(c.w) + " " + std::to_string(c.h);
     const std::vector<std::uint8_t> script =
         kit::act_script("RF " + std::to_string(pictures_tsw) + "; TP 2; SI 0 0 " + sheet + " " + sheet + "; PA 0; ED; OV");
-    kit::write_act_archives(act, {{mark_act, kit::act_block({script})}, {select_bar_act, kit::act_block({{}, script})}});
     kit::TswPicture picture;
     picture.frames = {kit::solid_picture(c.w, c.h, 250, 250, 250)};
-    kit::write_tsw_archives(act, {{pictures_tsw, picture}});
-    Set_3dActPath(act.c_str());
-    Memoryer_SetPath(act.c_str());
-    ASSERT_EQ(Init_3dAct(), 1);
-    ASSERT_EQ(Init_Memoryer(), 1);
-    Set_3dActRenderer(&renderer);
+    const test_support::OpenArchives archives(
+        folder.path(), {{mark_act, kit::act_block({script})}, {select_bar_act, kit::act_block({{}, script})}},
+        {{pictures_tsw, picture}});
+    ASSERT_TRUE(archives.ok());
     constexpr std::uint16_t backdrop = 0x1234;
     screen.clear(backdrop);
     draw_select_bar(100, 100, 60, 30, 0xFFFFFFFF);
@@ -245,8 +237,6 @@ TEST(WindowFrame, AMarkOrBarOfAPictureOnePixelWideOrHighDrawsNothing) {
     screen.clear(backdrop);
     draw_select_frame_act(mark_act, 0, 300, 300, 60, 30);
     EXPECT_EQ(screen.count_other_than(backdrop, 0, 0, 640, 480) > 0, c.drawn) << "the mark";
-    Close_3dAct();
-    Close_Memoryer();
   }
 }
 
