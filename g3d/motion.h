@@ -35,5 +35,6 @@ struct JumpMotion {
 
 // 1 when the bounce finished, else 0.
 int step_bounce(BounceMotion* b);
-// 1 on landing, else 0. A jump whose frame count comes out as 0 (or not a number) lands at once.
+// 1 on landing, else 0. A jump whose frame count comes out as 0 or less (or not a number) lands
+// at once on its target.
 int step_jump(JumpMotion* j);

@@ -59,7 +59,7 @@ void dialog_frame();
 // Offers a window message to the focused edit: 1 when the dialog took it.
 int dialog_takes_message(platform::Window* window, platform::MessageId message, std::uintptr_t wparam,
                          std::intptr_t lparam);
-// Drops an open dialog without calling its procedure or its end (tests, shut-down).
+// Drops an open dialog without calling its procedure or its end (tests).
 void abandon_dialog();
 
 // The controls of the open dialog, by id, for its procedure (no dialog or no such control: 0,

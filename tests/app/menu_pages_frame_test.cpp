@@ -18,6 +18,7 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "g3d/effects/effect_manager.h"
+#include "g3d/act_draw.h"
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
 #include "platform/window.h"
@@ -32,6 +33,7 @@
 #include "ui/menu/menu_items_parts.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_mechanisms.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/options_panel.h"
@@ -323,6 +325,66 @@ TEST(MenuPagesFrame, TheMonsterChartShowsTheModelWithItsPartTextureAndWeapon) {
   EXPECT_EQ(test_support::compare_with_reference("menu_log_monster", back_buffer()), "");
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   free_fame();
+  end_game();
+}
+
+// The item chart's chosen kind is drawn as the chosen-tab picture hopping above the others also
+// while the tab strip has the focus: browsing the tabs shows which kind is chosen.
+TEST(MenuPagesFrame, TheItemChartsChosenKindHopsAlsoWhileTheTabStripHasTheFocus) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  menu_driver::Frames frames;
+  open_log_page(frames);
+  frames.press(log_step, key_right);
+  frames.press(log_step, key_right);
+  frames.press(log_step, key_enter);
+  for (int i = 0; i < 4; ++i) frames.press(log_step, key_right);
+  frames.press(log_step, key_escape);
+  ASSERT_EQ(log_tab, log_tab_items);
+  ASSERT_EQ(log_focus, log_focus_tabs);
+  ASSERT_EQ(log_item_kind, 4);
+  // Kind 4's button at x 260: the colours only the chosen-kind picture has mark where it stands.
+  constexpr int x0 = 250, x1 = 300, y1 = 70;
+  auto colours = [&] {
+    const test_support::Frame565 shot = back_buffer();
+    std::set<std::uint16_t> c;
+    for (int y = 0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) c.insert(shot.pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return c;
+  };
+  auto clear = [] {
+    std::uint16_t* p = renderer.lock_back_buffer();
+    std::fill(p, p + 640 * 480, std::uint16_t(0));
+    renderer.unlock_back_buffer(p);
+  };
+  clear();
+  draw_act(item_tab_act, 5, 260, 35, 0);
+  const std::set<std::uint16_t> plain = colours();
+  clear();
+  draw_act(item_tab_selected_act, 5, 260, 35, 0);
+  std::set<std::uint16_t> chosen_only;
+  for (std::uint16_t c : colours())
+    if (!plain.count(c)) chosen_only.insert(c);
+  ASSERT_FALSE(chosen_only.empty()) << "the two pictures tell apart";
+  // The top row of the chosen picture's colours in the frame, -1 when none shows.
+  auto chosen_top = [&] {
+    const test_support::Frame565 shot = back_buffer();
+    for (int y = 0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (chosen_only.count(shot.pixels[std::size_t(y) * 640 + std::size_t(x)])) return y;
+    return -1;
+  };
+  const int rest_top = chosen_top();
+  std::set<int> tops;
+  for (int frame = 0; frame < 12; ++frame) {
+    clear();
+    draw_menu_system();
+    tops.insert(chosen_top());
+  }
+  EXPECT_FALSE(tops.count(-1)) << "the chosen kind shows in every frame";
+  EXPECT_GT(tops.size(), 1u) << "it hops";
+  EXPECT_LE(*tops.rbegin(), rest_top) << "up from its rest";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   end_game();
 }
 

@@ -18,8 +18,10 @@
 namespace menu_driver {
 
 // The keys the menu reads; each is updated every frame, up unless listed as held.
-inline constexpr KeyCode driven_keys[] = {key_up,    key_down,  key_left,  key_right,  key_enter, key_space,
-                                          key_escape, key_lctrl, key_rctrl, key_mouse1, key_mouse2};
+inline constexpr KeyCode driven_keys[] = {key_up,     key_down,   key_left,   key_right,
+                                          key_enter,  key_space,  key_escape, key_lctrl,
+                                          key_rctrl,  key_mouse1, key_mouse2, KeyCode(key_pad_0 + 1),
+                                          KeyCode(key_pad_0 + 2), KeyCode(key_pad_0 + 3)};
 
 // Counts the samples each sound number starts. The bank, written into the test's own folder,
 // holds the numbers asked for, each a long quiet tone so that nothing ends by itself; after every

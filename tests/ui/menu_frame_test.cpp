@@ -3,8 +3,10 @@
 // system page's save refusal.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/base_camp.h"
 #include "base/rules/houses.h"
@@ -13,16 +15,30 @@
 #include "core/game_mode.h"
 #include "core/paths.h"
 #include "data/map_role.h"
+#include "data/item_list.h"
+#include "data/level_tables.h"
+#include "data/object_db.h"
 #include "data/party.h"
+#include "data/role_data.h"
 #include "field/map_file.h"
+#include "g3d/act_draw.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/level_writer.h"
+#include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/ui/open_archives.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_arts.h"
+#include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_input.h"
 #include "ui/menu/menu_items.h"
 #include "ui/menu/menu_mechanisms.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_frame.h"
 #include "ui/menu/menu_system.h"
@@ -216,6 +232,114 @@ TEST_F(MenuFrame, TheBaseCampEntryWithItsFlagHandsOverAndComesBackToTheBar) {
   EXPECT_EQ(sounds_.played(309), 0);
   EXPECT_EQ(box_text(), "");
   clear_flag(flag_base_camp_open);
+}
+
+// Enter, Space or Right on the bar opens the highlighted entry also when none is: entry 0 opens no
+// page and brings back the first background. The bar is left so by the base camp's return and by
+// entering. The backgrounds here are small squares of a colour each, the first red, the fifth green.
+TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackground) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int backgrounds_tsw = 9211;
+  std::vector<std::vector<std::uint8_t>> scripts;
+  kit::TswPicture backgrounds;
+  for (int f = 0; f < 8; ++f) {
+    scripts.push_back(kit::picture_act(backgrounds_tsw, f, 32, 32));
+    backgrounds.frames.push_back(kit::solid_picture(32, 32, f == 0 ? 250 : 40, f == 4 ? 250 : 40, 20 * f));
+  }
+  const test_support::OpenArchives archives(folder_.path(), {{menu_background_act, kit::act_block(scripts)}},
+                                            {{backgrounds_tsw, backgrounds}});
+  ASSERT_TRUE(archives.ok());
+  auto background = [&](int frame) {
+    screen.clear(0);
+    if (frame < 0) {
+      draw_menu_system();
+    } else {
+      draw_act(menu_background_act, std::uint16_t(frame), 0, 0, 0);
+    }
+    return screen.pixel(10, 10);
+  };
+  const std::uint16_t first = background(0), fifth = background(4);
+  ASSERT_NE(first, fifth);
+
+  set_flag(flag_base_camp_open);
+  for (KeyCode key : {key_enter, key_space, key_right}) {
+    SCOPED_TRACE(key);
+    GameMode = mode_field;
+    enter();
+    mouse_x = 40, mouse_y = 303;
+    step({key_mouse1});
+    ASSERT_EQ(GameMode, mode_base_camp);
+    leave_base_camp();
+    free_all_houses();
+    mouse_x = off_x, mouse_y = off_y;
+    step();
+    ASSERT_EQ(menu_bar_sel, 0);
+    EXPECT_EQ(background(-1), fifth);
+    sounds_.reset();
+    press(key);
+    EXPECT_EQ(sounds_.played(303), 1);
+    EXPECT_EQ(background(-1), first);
+    EXPECT_EQ(menu_page, menu_page_bar);
+    EXPECT_EQ(GameMode, mode_menu);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  clear_flag(flag_base_camp_open);
+  GameMode = mode_field;
+  enter();
+  press(key_enter);
+  EXPECT_EQ(sounds_.played(303), 1) << "fresh from the field";
+  EXPECT_EQ(menu_page, menu_page_bar);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The developer keys raise party members 0, 1 and 2 by a level each, also past the level-up item's
+// cap, without reviving; the level's art joins the member's arts. Without their flag they do nothing.
+TEST_F(MenuFrame, TheDeveloperKeysRaiseALevelPastTheItemsCapWithoutReviving) {
+  constexpr std::uint16_t fire_art = 2;
+  std::vector<fixtures::ObjectRecord> objects(fire_art);
+  objects[fire_art - 1].name("fire").kind(300);
+  ASSERT_TRUE(install_item_data(fixtures::objdata_gll(objects)));
+  std::array<std::vector<fixtures::LevelRow>, 4> levels;
+  levels[0] = {{61, {}, fire_art, 9000}};
+  levels[1] = {{11, {}, 0, 700}};
+  levels[2] = {{3, {}, 0, 40}};
+  ASSERT_TRUE(install_exp_data(fixtures::level_gll(levels)));
+  struct Case {
+    KeyCode key;
+    int slot;
+    std::uint16_t level;
+    bool knocked_out;
+    std::uint32_t next_exp;
+    bool learns;
+  } cases[] = {{KeyCode(key_pad_0 + 1), 0, 60, false, 9000, true},
+               {KeyCode(key_pad_0 + 2), 1, 10, true, 700, false},
+               {KeyCode(key_pad_0 + 3), 2, 2, true, 40, false}};
+  for (bool keys_on : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.slot) + (keys_on ? " with the flag" : " without"));
+      if (keys_on) set_flag(flag_developer_keys);
+      RoleData& r = gmRoleData[c.slot];
+      free_item_list(&r.arts);
+      r = RoleData{};
+      r.stats[stat_level] = c.level;
+      r.next_exp = 1234;
+      r.flags = c.knocked_out ? std::int32_t(member_knocked_out) : 0;
+      GameMode = mode_field;
+      enter();
+      press(c.key);
+      EXPECT_EQ(r.stats[stat_level], keys_on ? c.level + 1 : c.level);
+      EXPECT_EQ(r.exp, keys_on ? 1234 : 0);
+      EXPECT_EQ(r.next_exp, keys_on ? c.next_exp : 1234);
+      EXPECT_EQ((r.flags & member_knocked_out) != 0, c.knocked_out);
+      EXPECT_EQ(find_item(&r.arts, fire_art) != nullptr, keys_on && c.learns);
+      SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+      free_item_list(&r.arts);
+      clear_flag(flag_developer_keys);
+    }
+  }
+  close_exp_data();
+  close_item_data();
 }
 
 // Entering the menu rebuilds the mechanism list from the flags and keeps the tab chosen before.

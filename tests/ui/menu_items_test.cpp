@@ -14,11 +14,14 @@
 #include "core/paths.h"
 #include "data/item_list.h"
 #include "data/map_role.h"
+#include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "field/map_file.h"
 #include "field/minimap.h"
 #include "field/world_map.h"
+#include "script/talk_queue.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
@@ -62,6 +65,7 @@ class ItemsPage : public ::testing::Test {
     objects.push_back(ObjectRecord().name("save stone").kind(object_type_story));
     while (objects.size() < object_travel_item - 1) objects.push_back(ObjectRecord::empty_record());
     objects.push_back(ObjectRecord().name("travel charm").kind(object_type_story));
+    objects.push_back(ObjectRecord().name("story book").kind(object_type_story));
     dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
     SFINIT0_open_item_data();
     open_item_data();
@@ -321,6 +325,26 @@ TEST_F(ItemsPage, TheNewItemsTabTakesFromTheNewCount) {
   }
 }
 
+// The discard question answered while the keys lead (by the joystick's button, with no pointer
+// move and no Enter after it) is acted on in that very frame.
+TEST_F(ItemsPage, ADiscardAnswerGivenWhileTheKeysLeadIsActedOnAtOnce) {
+  add_item(&party_bag, herb, 2, 2);
+  open_tab(1);
+  press(key_enter);
+  press(key_down);
+  press(key_enter);
+  ASSERT_EQ(item_page_state, item_state_discard);
+  ASSERT_EQ(key_nav_mode, 1);
+  sounds_.reset();
+  tbutton_choice = 1;
+  tbutton_confirmed = 1;
+  step();
+  EXPECT_EQ(item_page_state, item_state_list);
+  EXPECT_EQ(get_item_num(&party_bag, herb), 1);
+  EXPECT_EQ(sounds_.played(308), 1);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 TEST_F(ItemsPage, ADiscardedNodeKeepsItsPlaceAndTheCursorStaysInTheList) {
   add_item(&party_bag, cloth, 1, 2);
   add_item(&party_bag, tonic, 2, 2);
@@ -342,18 +366,24 @@ TEST_F(ItemsPage, ADiscardedNodeKeepsItsPlaceAndTheCursorStaysInTheList) {
   EXPECT_EQ(item_selected_object, herb);
 }
 
+// With nobody present nobody changes either: the refusal shows.
 TEST_F(ItemsPage, AnAllPartyItemIsRefusedOnlyWhenNobodyChanges) {
   struct Case {
     const char* name;
     int hp0, hp1;
     bool used;
-  } cases[] = {{"both full", 100, 100, false}, {"one hurt", 100, 40, true}, {"both hurt", 50, 40, true}};
+    bool present = true;
+  } cases[] = {{"both full", 100, 100, false},
+               {"one hurt", 100, 40, true},
+               {"both hurt", 50, 40, true},
+               {"nobody present", 50, 40, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameMode = mode_field;
     free_item_list(&party_bag);
     add_item(&party_bag, tonic, 2, 2);
     gmRoleData[0].hp = c.hp0, gmRoleData[1].hp = c.hp1;
+    for (int f : {flag_member_0, flag_member_1}) c.present ? set_flag(f) : clear_flag(f);
     open_tab(1);
     choose_use();
     press(key_enter);
@@ -494,6 +524,51 @@ TEST_F(ItemsPage, TheTravelItemOpensTheWorldMapAtTheTownsPlace) {
     clear_flag(start_place);
   }
   clear_flag(flag_travel_item_off);
+}
+
+// The story item queues the talk of the map's group for the leader and is taken; a map in no group,
+// a group whose talk is 0, and the story flag refuse it and take nothing.
+TEST_F(ItemsPage, TheStoryItemQueuesItsGroupsTalkOrIsRefusedAndKept) {
+  static_assert(object_story_item == object_travel_item + 1, "the fixture's database ends with the story item");
+  constexpr int story_tab = 6;
+  constexpr std::uint16_t talk = 31;
+  // "現在無法使用!!%Q"
+  const std::string not_now = "\xb2{\xa6""b\xb5L\xaak\xa8\xcf\xa5\xce!!%Q";
+  MapsDat db;
+  db.map_groups = {{"south", talk, {12001}}, {"north", 0, {12002}}};
+  dir_.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  struct Case {
+    const char* name;
+    std::uint16_t map;
+    bool story_off;
+    bool used;
+  } cases[] = {{"a group's talk", 12001, false, true},
+               {"a group whose talk is 0", 12002, false, false},
+               {"a map in no group", 12003, false, false},
+               {"the story flag set", 12001, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameMode = mode_field;
+    map_record.map_number = c.map;
+    c.story_off ? set_flag(flag_story_item_off) : clear_flag(flag_story_item_off);
+    clear_talks_proc();
+    free_item_list(&party_bag);
+    add_item(&party_bag, object_story_item, 2, 2);
+    open_tab(story_tab);
+    choose_use_now();
+    EXPECT_EQ(GameMode, c.used ? mode_field : mode_menu);
+    EXPECT_EQ(get_item_num(&party_bag, object_story_item), c.used ? 1 : 2);
+    EXPECT_EQ(TalkEventQueue[0].TALK, c.used ? talk : 0);
+    EXPECT_EQ(TalkEventQueue[0].RoleID, c.used ? party_role_first : 0);
+    EXPECT_EQ(box_text(), c.used ? "" : not_now);
+    EXPECT_EQ(sounds_.played(309), c.used ? 0 : 1);
+    if (!c.used) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    del_all_talkmsg();
+  }
+  clear_talks_proc();
+  clear_flag(flag_story_item_off);
+  close_maps_data();
 }
 
 }  // namespace

@@ -67,6 +67,21 @@ TEST(Jump, AJumpWithoutFramesLandsAtOnce) {
   EXPECT_EQ(j.current.x, 10);
 }
 
+// A target far above the start makes the frame count negative (speed 5 and gravity 1 onto a point
+// 600 higher: 10 - 120 = -110): the jump lands on its target at once, not beside its start.
+TEST(Jump, AJumpWithANegativeFrameCountLandsOnItsTargetAtOnce) {
+  JumpMotion j;
+  j.start = {100, 0, 100, 0};
+  j.target = {300, 600, 300, 0};
+  j.speed = 5;
+  j.gravity = 1;
+  EXPECT_EQ(step_jump(&j), 1);
+  EXPECT_FLOAT_EQ(j.frames, -110);
+  EXPECT_EQ(j.current.x, 300);
+  EXPECT_EQ(j.current.y, 600);
+  EXPECT_EQ(j.current.z, 300);
+}
+
 TEST(GroundMath, AnglesAndOffsets) {
   float dx = 0, dz = 0;
   polar_offset(0, 100, &dx, &dz);

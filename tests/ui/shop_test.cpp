@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,13 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "tests/data/data_test.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/g3d/screen_device.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/open_archives.h"
 #include "ui/menu/menu_system.h"
 #include "ui/shop/shop_compare.h"
 #include "ui/shop/shop_rules.h"
@@ -75,6 +81,13 @@ class Shop : public data_test::DataTest {
     grp_input.update_key(now_, k, 1);
     input_shop_system();
     grp_input.update_key(now_ + 1, k, 0);
+  }
+  // The shop entered with the goods and its question answered "buy": the buy list, in step 1.
+  static void enter_buy_list(const std::vector<std::uint16_t>& goods) {
+    call_shop_system(MODE_ENTER, goods.data(), int(goods.size()));
+    tbutton_choice = 0;
+    tbutton_confirmed = 1;
+    input_shop_system();
   }
   // The text of the newest box, "" when none is open.
   static std::string box_text() {
@@ -341,6 +354,64 @@ TEST_F(Shop, AClickOnARowChoosesItAndItsPicturesStepTheQuantity) {
     press(key_mouse1);
     EXPECT_EQ(shop.quantity[1], c.quantity);
   }
+}
+
+// Each row is a box of its own, 29 pixels high: a click on the pixel row between two rows
+// chooses neither and the list stays in its first step.
+TEST_F(Shop, AClickBetweenTwoRowsChoosesNeither) {
+  enter_buy_list({herb, potion, gem});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  const struct {
+    int y, row;  // row -1: no row
+  } cases[] = {{74, 0}, {102, 0}, {103, -1}, {104, 1}, {132, 1}, {133, -1}, {134, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    shop.step = shop_step_tab;
+    shop.list.cursor_row = 2;
+    mouse_x = 300, mouse_y = c.y;
+    press(key_mouse1);
+    EXPECT_EQ(shop.step, c.row < 0 ? shop_step_tab : shop_step_quantity);
+    EXPECT_EQ(shop.list.cursor_row, c.row < 0 ? 2 : c.row);
+  }
+}
+
+// The confirm buttons' pointer is advanced from a fresh instance in every frame: a pointer whose
+// animation has two pictures shows the first in every frame.
+TEST_F(Shop, TheConfirmPointerShowsItsFirstPictureInEveryFrame) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int pointer_tsw = 9226, pointer_qq = 18;
+  std::vector<std::vector<std::uint8_t>> scripts(pointer_qq + 1);
+  scripts[pointer_qq] = kit::act_script("RF " + std::to_string(pointer_tsw) +
+                                        "; TP 2; FX 0; SI 0 0 16 16 16 16; CP 0 0 0; PA 0; ED; PA 1; ED; OV");
+  kit::TswPicture pointer;
+  pointer.frames = {kit::solid_picture(16, 16, 250, 40, 40), kit::solid_picture(16, 16, 40, 250, 40)};
+  const test_support::OpenArchives archives(dir.path(), {{9026, kit::act_block(scripts)}}, {{pointer_tsw, pointer}});
+  ASSERT_TRUE(archives.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  shop.step = shop_step_confirm;
+  // The pointer stands left of the chosen button at (570, 355); nothing else there draws here.
+  auto pointer_pixels = [&] {
+    const std::vector<std::uint16_t> frame = screen.frame();
+    std::vector<std::uint16_t> out;
+    for (int y = 320; y < 420; ++y)
+      for (int x = 530; x < 640; ++x) out.push_back(frame[std::size_t(y) * 640 + std::size_t(x)]);
+    return out;
+  };
+  std::vector<std::uint16_t> first;
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    screen.clear(0);
+    draw_shop_system();
+    const std::vector<std::uint16_t> drawn = pointer_pixels();
+    if (frame == 0) {
+      first = drawn;
+      EXPECT_GT(std::count_if(first.begin(), first.end(), [](std::uint16_t p) { return p != 0; }), 0);
+    }
+    EXPECT_EQ(drawn == first, true) << "the picture of the first frame";
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
 }
 
 // The help panel the shop shares with the menu: F1 opens and closes it, leaving the shop closes

@@ -9,12 +9,18 @@
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "field/map_file.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/ui/open_archives.h"
 #include "ui/paragraph.h"
 #include "ui/screen_extras.h"
 #include "ui/screen_fade.h"
 #include "ui/slider.h"
 #include "ui/tween.h"
+#include "ui/ui_numbers.h"
 #include "ui/window_frame.h"
 
 namespace {
@@ -198,6 +204,40 @@ TEST(WindowFrame, TheSelectionPulseRisesAndFalls) {
   const auto bottom = std::find(v.begin(), v.end(), 0.0f);
   ASSERT_NE(bottom, v.end()) << "it falls back to 0";
   EXPECT_GT(*(bottom + 1), 0.0f) << "and rises again";
+}
+
+// A selection mark or bar is stretched by its picture's right and bottom edge (the last column and
+// row): a picture one pixel wide or high has none to stretch by and draws nothing; one of two
+// pixels stretches over the rectangle asked for.
+TEST(WindowFrame, AMarkOrBarOfAPictureOnePixelWideOrHighDrawsNothing) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int pictures_tsw = 9300;
+  constexpr std::uint16_t mark_act = 9100;
+  struct Case {
+    int w, h;
+    bool drawn;
+  } cases[] = {{1, 16, false}, {16, 1, false}, {2, 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const std::string sheet = std::to_string(c.w) + " " + std::to_string(c.h);
+    const std::vector<std::uint8_t> script =
+        kit::act_script("RF " + std::to_string(pictures_tsw) + "; TP 2; SI 0 0 " + sheet + " " + sheet + "; PA 0; ED; OV");
+    kit::TswPicture picture;
+    picture.frames = {kit::solid_picture(c.w, c.h, 250, 250, 250)};
+    const test_support::OpenArchives archives(
+        folder.path(), {{mark_act, kit::act_block({script})}, {select_bar_act, kit::act_block({{}, script})}},
+        {{pictures_tsw, picture}});
+    ASSERT_TRUE(archives.ok());
+    constexpr std::uint16_t backdrop = 0x1234;
+    screen.clear(backdrop);
+    draw_select_bar(100, 100, 60, 30, 0xFFFFFFFF);
+    EXPECT_EQ(screen.count_other_than(backdrop, 0, 0, 640, 480) > 0, c.drawn) << "the bar";
+    screen.clear(backdrop);
+    draw_select_frame_act(mark_act, 0, 300, 300, 60, 30);
+    EXPECT_EQ(screen.count_other_than(backdrop, 0, 0, 640, 480) > 0, c.drawn) << "the mark";
+  }
 }
 
 TEST(TextField, ABrokenLastCharacterShowsAsAnAt) {

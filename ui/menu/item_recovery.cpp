@@ -33,19 +33,25 @@ int item_is_usable(const ItemData& d) {
   return (d.kind == object_type_consumable && context == 1) || context == 0 ? 1 : 0;
 }
 
-int raise_member_level(int slot) {
-  if (slot < 0 || slot >= 3) return 0;
+void level_up_member(int slot) {
+  if (slot < 0 || slot >= 3) return;
   RoleData& r = gmRoleData[slot];
-  if (r.stats[stat_level] >= max_member_level) return 0;
   r.stats[stat_level] = std::uint16_t(r.stats[stat_level] + 1);
   r.exp = r.next_exp;
   std::uint16_t art = 0;
   apply_level_up(slot, r.stats[stat_level], &r, &art);
-  r.flags &= ~std::int32_t(member_knocked_out);
   if (art != 0) {
     add_item(&r.arts, art, 1, 1);
     sort_item_list(&r.arts);
   }
+}
+
+int raise_member_level(int slot) {
+  if (slot < 0 || slot >= 3) return 0;
+  RoleData& r = gmRoleData[slot];
+  if (r.stats[stat_level] >= max_member_level) return 0;
+  level_up_member(slot);
+  r.flags &= ~std::int32_t(member_knocked_out);
   return 1;
 }
 

@@ -39,8 +39,11 @@ inline bool item_revives(const ItemData& d) { return (d.status_low & item_flag_r
 // usable anywhere.
 int item_is_usable(const ItemData& d);
 
-// Raises party slot s by one level (refused at max_member_level): experience to the next
-// level's, the level row applied, the member revived, a new art added to its list. 1 when raised.
+// Raises party slot s by one level whatever its level and state: experience to the next
+// level's, the level row applied, a new art added to its list (the developer keys).
+void level_up_member(int slot);
+// The level-up item: level_up_member, refused at max_member_level, and the member revived.
+// 1 when raised.
 int raise_member_level(int slot);
 // The recovery rule alone: restores HP, MP and SP up to their maxima and revives with the
 // revive bit; 1 when the member changed. A member still knocked out afterwards is not healed.

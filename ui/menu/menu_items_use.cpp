@@ -70,7 +70,8 @@ int consume(std::uint16_t object) {
 
 int use_story_item() {
   std::uint16_t talk = 0;
-  if (!read_maps_group_talk(map_record.map_number, &talk) || test_flag(flag_story_item_off)) {
+  // A group whose talk is 0 has none: queued, it would start nothing and the piece would be lost.
+  if (!read_maps_group_talk(map_record.map_number, &talk) || talk == 0 || test_flag(flag_story_item_off)) {
     refuse_item(not_now_text, 200);
     return 0;
   }
@@ -103,7 +104,6 @@ int use_battle_item() {
 }
 
 int use_on_members(const ItemNode& node) {
-  if (menu_party_count == 0) return 0;
   if (item_targets_all(node.item)) {
     int changed = 0;
     for (int i = 0; i < menu_party_count; ++i) changed |= apply_item_to_member(menu_party[i], &node.item);
@@ -113,6 +113,7 @@ int use_on_members(const ItemNode& node) {
     }
     for (int i = 0; i < menu_party_count; ++i) show_use_effect(i);
   } else {
+    if (menu_party_count == 0) return 0;
     if (menu_party_target < 0 || menu_party_target >= menu_party_count) menu_party_target = 0;
     if (!apply_item_to_member(menu_party[menu_party_target], &node.item)) {
       refuse_item(node.object == object_level_up_item ? top_level_text : member_fine_text, 240);

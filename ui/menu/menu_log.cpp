@@ -318,16 +318,17 @@ void draw_missions() {
   font_20.set_clip(0, 0, 640, 480);
 }
 
-// The kind buttons of a chart; the chosen one hops while its list has the focus.
+// The kind buttons of a chart. The item chart's chosen kind always hops; the monster chart's only
+// while its list has the focus, and with the tab strip focused it stands among the others.
 void draw_kind_buttons(bool monsters) {
   const int count = monsters ? monster_kind_count : item_kind_count;
   const int kind = monsters ? log_monster_kind : log_item_kind;
-  const bool focused = log_focus == (monsters ? log_focus_monsters : log_focus_items);
+  const bool hops = !monsters || log_focus == log_focus_monsters;
   const int x0 = monsters ? 90 : 100, step = monsters ? 26 : 40, qq0 = monsters ? 0 : 1;
   const std::uint16_t act = monsters ? monster_kind_act : item_kind_act;
   for (int k = 0; k < count; ++k)
-    if (!focused || k != kind) draw_act(act, std::uint16_t(k + qq0), x0 + step * k, 35, 0);
-  if (focused)
+    if (!hops || k != kind) draw_act(act, std::uint16_t(k + qq0), x0 + step * k, 35, 0);
+  if (hops)
     draw_act(monsters ? monster_kind_selected_act : item_kind_selected_act, std::uint16_t(kind + qq0), x0 + step * kind,
              step_chart_bounce(), 0);
   if (!log_hint_on) draw_hint_line(std::uint16_t(menu_hint_key + (monsters ? monster_hint_base : item_hint_base)), 60, 448);

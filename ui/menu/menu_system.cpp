@@ -227,11 +227,12 @@ void page_bar_keys() {
       menu_hint_key = menu_bar_sel;
       slide_bar_labels();
     }
-    if (grp_input.key_press(key_enter) || grp_input.key_press(key_space) || grp_input.key_press(key_right)) {
-      play_sfx(sfx_select, 1);
-      open_entry(menu_bar_sel);
-      return;
-    }
+  }
+  // With nothing highlighted this opens entry 0: no page, the first background.
+  if (grp_input.key_press(key_enter) || grp_input.key_press(key_space) || grp_input.key_press(key_right)) {
+    play_sfx(sfx_select, 1);
+    open_entry(menu_bar_sel);
+    return;
   }
   if (cancel_key()) {
     if (check_txt_msg_end()) {
@@ -245,9 +246,9 @@ void page_bar_keys() {
 
 void developer_keys() {
   if (!test_flag(flag_developer_keys)) return;
-  if (grp_input.key_repeat(key_pad_0 + 1)) raise_member_level(0);
-  if (grp_input.key_press(key_pad_0 + 2)) raise_member_level(1);
-  if (grp_input.key_press(key_pad_0 + 3)) raise_member_level(2);
+  if (grp_input.key_repeat(key_pad_0 + 1)) level_up_member(0);
+  if (grp_input.key_press(key_pad_0 + 2)) level_up_member(1);
+  if (grp_input.key_press(key_pad_0 + 3)) level_up_member(2);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The shop's entry and its input, step by step.
 #include "ui/shop/shop.h"
 
+#include <algorithm>
+
 #include "core/game_mode.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
@@ -74,8 +76,14 @@ void change_tab(int tab) {
   shop.list.item_count = shop_count_rows(shop);
 }
 
+// Each row is a box of its own, 29 pixels high: the pixel row between two rows belongs to neither.
 int row_under_mouse() {
-  return list_row_at(shop.list, rows_x0, rows_x1, rows_y, rows_y + row_height - 1, mouse_x, mouse_y);
+  const int rows = std::min(shop.list.visible_rows, shop.list.item_count - shop.list.top_item);
+  for (int r = 0; r < rows; ++r) {
+    const int top = rows_y + row_height * r;
+    if (in_span(mouse_x, rows_x0, rows_x1) && in_span(mouse_y, top, top + row_height - 1)) return r;
+  }
+  return -1;
 }
 
 void confirm_action();

@@ -135,12 +135,10 @@ void draw_confirm_buttons() {
   if (shop.step != shop_step_confirm && !shop.confirm_hover) return;
   const int choice = shop.confirm_choice & 1;
   draw_act(shop_act, std::uint16_t(qq_highlight + choice), 570, 355 + 30 * choice, 0);
-  ActInstance& p = shop.pointer;
-  if (p.act != shop_act || p.qq != qq_pointer) {
-    p = ActInstance{};
-    p.act = shop_act;
-    p.qq = qq_pointer;
-  }
+  // A fresh pointer every frame: it shows its animation's first picture.
+  ActInstance p{};
+  p.act = shop_act;
+  p.qq = qq_pointer;
   if (Take_3dActData(&p) == 1)
     draw_act_3d(&p, 560, float(345 + 30 * choice), 0, 0, 0, 0, 0.5f, 0.5f, 0.5f, p.color, p.draw_flags);
 }

@@ -8,7 +8,6 @@
 
 #include "data/item_data.h"
 #include "data/party.h"
-#include "g3d/act_animation.h"
 #include "g3d/motion.h"
 #include "ui/scroll_list.h"
 
@@ -49,7 +48,6 @@ struct ShopState {
   int party_count = 0;
   BounceMotion tab_bounce;
   int menu_visit = 0;  // "equip now" opened the menu, whose frame placed the help panel for itself
-  ActInstance pointer;  // the confirm buttons' pointer
 };
 
 extern ShopState shop;
