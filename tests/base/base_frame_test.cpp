@@ -259,6 +259,55 @@ TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
   expect_reference("base_order_panel");
 }
 
+// With an order open, the rows below the ordered piece are drawn after the panel and its dim:
+// the second row's name stands at full brightness, as drawing it once more in its colour shows.
+TEST_F(BaseFrames, TheRowsBelowTheOrderedPieceStandOverThePanelsDim) {
+  fixtures::MapsDat db;
+  db.recipes[1] = {{1, recipe_flag, {sword, herb}}};
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  set_flag(recipe_flag);
+  HouseRecord* shop = built_house(house_weapons_1, 0, 0);
+  picked_house_id = shop->id;
+  base_sub_mode = base_weapons;
+  party_money = 100;
+  add_item(&party_bag, herb, 3, 2);
+  ProductionScreen& s = production_screen(base_weapons);
+  list_production_recipes(s, production_family(base_weapons));
+  open_production_order(s, production_family(base_weapons));
+  ASSERT_EQ(s.state, production_order);
+  const auto row_two = [] { return region(27 + 30, 42 + 103, 27 + 140, 42 + 125); };
+  clear_screen();
+  draw_production_screen();
+  const std::vector<std::uint16_t> drawn = row_two();
+  draw_bold(base_font_16, 27 + 33, 42 + 108, "herb", 15);
+  EXPECT_TRUE(row_two() == drawn) << "the name was dimmed";
+  base_sub_mode = 0;
+}
+
+// Each family's frame lists its own recipe category: 1 weapons, 2 armour, 0 items, 3 treasures.
+TEST_F(BaseFrames, EachFamilysFrameListsItsOwnRecipes) {
+  fixtures::MapsDat db;
+  db.recipes[0] = {{1, recipe_flag, {herb, herb, herb}}};
+  db.recipes[1] = {{1, recipe_flag, {herb}}};
+  db.recipes[2] = {{1, recipe_flag, {herb, herb}}};
+  db.recipes[3] = {{1, recipe_flag, {herb, herb, herb, herb}}};
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  set_flag(recipe_flag);
+  HouseRecord* shop = built_house(house_weapons_1, 0, 0);
+  picked_house_id = shop->id;
+  const struct { int sub_mode; std::size_t rows; } cases[] = {
+      {base_weapons, 1}, {base_armour, 2}, {base_items, 3}, {base_treasures, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sub_mode);
+    base_sub_mode = c.sub_mode;
+    draw_production_screen();
+    EXPECT_EQ(production_screen(c.sub_mode).rows.size(), c.rows);
+  }
+  base_sub_mode = 0;
+}
+
 TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf, bear});
