@@ -535,8 +535,9 @@ TEST_F(Production, TheScrollBarsArrowsAnswerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
-// A click that opens an order, or that confirms it on the panel, ends the frame's input: an
-// Enter of the same frame neither pays a second piece into the order of one nor confirms twice.
+// A click that opens an order, or that confirms or cancels it on the panel, ends the frame's
+// input: an Enter of the same frame neither pays a second piece into the order of one nor
+// confirms twice, and an Up does not pay a piece into the order just cancelled.
 TEST_F(Production, AClickThatOpensOrConfirmsAnOrderEndsTheFramesInput) {
   base_sub_mode = base_weapons;
   party_money = 200;
@@ -553,6 +554,17 @@ TEST_F(Production, AClickThatOpensOrConfirmsAnOrderEndsTheFramesInput) {
   press_together(input_production_screen, {key_mouse1, key_enter});
   EXPECT_EQ(s.state, production_done);
   EXPECT_EQ(boxes().size(), 1u) << "one completion message";
+  // An order of one cancelled by its button, with Up in the same frame.
+  s = ProductionScreen{};
+  weapons_on(1);
+  open_production_order(s, production_family(base_weapons));
+  ASSERT_EQ(party_money, 160);
+  s.panel_button = 1;
+  mouse_x = drag_anchor[0] = 215 + 180, mouse_y = drag_anchor[1] = 160 + 190;  // the panel's cancel
+  press_together(input_production_screen, {key_mouse1, key_up});
+  EXPECT_EQ(s.state, production_list);
+  EXPECT_EQ(s.quantity, 0);
+  EXPECT_EQ(party_money, 180) << "the cancelled piece is back, no other paid";
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   mouse_keyboard_lock = 0;
 }

@@ -537,7 +537,8 @@ TEST_F(TrainingScreen, TheMasterRowsAnswerAClickWithinTheirEdges) {
 TEST_F(TrainingScreen, AChoiceEndsTheFramesInputSoTheQuestionKeepsTheChosenRow) {
   for (const KeyCode choose : {key_mouse1, key_enter}) {
     SCOPED_TRACE(choose == key_mouse1 ? "click" : "Enter");
-    while (hall_->resident_count) release_worker(hall_, hall_->resident_count);
+    for (int n = house_slot_count; n > 0 && hall_->resident_count; --n) release_worker(hall_, hall_->resident_count);
+    ASSERT_EQ(hall_->resident_count, 0);
     current_study = MagicStudy{};
     cursor_to(wolf);
     frame(key_enter);
