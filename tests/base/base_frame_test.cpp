@@ -142,6 +142,23 @@ class BaseFrames : public BaseTest {
     ASSERT_TRUE(ok_);
     EXPECT_EQ(test_support::compare_with_reference(name, test_support::back_frame()), "");
   }
+  // The weapons page of a workshop listing the recipes, with an order of one open on the first
+  // (its herb paid from three).
+  ProductionScreen& weapons_order(std::vector<std::uint16_t> recipes) {
+    fixtures::MapsDat db;
+    db.recipes[1] = {{1, recipe_flag, std::move(recipes)}};
+    write("maps.dat", fixtures::maps_dat(db));
+    open_maps_data();
+    set_flag(recipe_flag);
+    picked_house_id = built_house(house_weapons_1, 0, 0)->id;
+    base_sub_mode = base_weapons;
+    party_money = 100;
+    add_item(&party_bag, herb, 3, 2);
+    ProductionScreen& s = production_screen(base_weapons);
+    list_production_recipes(s, production_family(base_weapons));
+    open_production_order(s, production_family(base_weapons));
+    return s;
+  }
   // The pixels of the back buffer inside [x0, x1) x [y0, y1), row by row.
   static std::vector<std::uint16_t> region(int x0, int y0, int x1, int y1) {
     const test_support::Frame565 f = test_support::back_frame();
@@ -240,19 +257,7 @@ TEST_F(BaseFrames, TheWorkersCardNamesItsKind) {
 }
 
 TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
-  fixtures::MapsDat db;
-  db.recipes[1] = {{1, recipe_flag, {sword}}};
-  write("maps.dat", fixtures::maps_dat(db));
-  open_maps_data();
-  set_flag(recipe_flag);
-  HouseRecord* shop = built_house(house_weapons_1, 0, 0);
-  picked_house_id = shop->id;
-  base_sub_mode = base_weapons;
-  party_money = 100;
-  add_item(&party_bag, herb, 3, 2);
-  ProductionScreen& s = production_screen(base_weapons);
-  list_production_recipes(s, production_family(base_weapons));
-  open_production_order(s, production_family(base_weapons));
+  ProductionScreen& s = weapons_order({sword});
   production_plus(s);
   ASSERT_EQ(s.quantity, 2);
   draw_production_screen();
@@ -262,19 +267,7 @@ TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
 // With an order open, the rows below the ordered piece are drawn after the panel and its dim:
 // the second row's name stands at full brightness, as drawing it once more in its colour shows.
 TEST_F(BaseFrames, TheRowsBelowTheOrderedPieceStandOverThePanelsDim) {
-  fixtures::MapsDat db;
-  db.recipes[1] = {{1, recipe_flag, {sword, herb}}};
-  write("maps.dat", fixtures::maps_dat(db));
-  open_maps_data();
-  set_flag(recipe_flag);
-  HouseRecord* shop = built_house(house_weapons_1, 0, 0);
-  picked_house_id = shop->id;
-  base_sub_mode = base_weapons;
-  party_money = 100;
-  add_item(&party_bag, herb, 3, 2);
-  ProductionScreen& s = production_screen(base_weapons);
-  list_production_recipes(s, production_family(base_weapons));
-  open_production_order(s, production_family(base_weapons));
+  ProductionScreen& s = weapons_order({sword, herb});
   ASSERT_EQ(s.state, production_order);
   const auto row_two = [] { return region(27 + 30, 42 + 103, 27 + 140, 42 + 125); };
   clear_screen();
