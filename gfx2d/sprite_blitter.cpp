@@ -169,19 +169,21 @@ namespace {
 bool draw_picture(int x_in, int y_in, int w, int h, BlitFlags flags, std::intptr_t extra) {
   SpriteBlitter& b = sprite_blitter;
   BlitGeometry& g = b.geometry;
-  // A failed lock leaves a null target; a caller without a picture leaves a null source.
-  if (!b.blit_source || !b.blit_dest || w < 1 || h < 1) return true;
-  if (source_is_rle(b)) flags |= BLIT_RLE_SOURCE;
+  // A failed lock leaves a null target; a caller without a picture leaves a null source. Such a
+  // draw draws nothing, and on the scaled path it keeps the one-shot settings all the same.
+  const bool drawable = b.blit_source && b.blit_dest && w >= 1 && h >= 1;
+  if (drawable && source_is_rle(b)) flags |= BLIT_RLE_SOURCE;
 
   if ((flags & 0x3FFFFFFCu) >= 0x80) {
     std::uint32_t index = flags & 0x3FFFFFFCu;
     BlitFlags copy = flags;
     // The scaled routines draw RleImages only; an index past the table or without a routine
     // draws nothing.
-    if ((flags & BLIT_RLE_SOURCE) && index < blend_mode_count && BlendModeTable[index])
+    if (drawable && (flags & BLIT_RLE_SOURCE) && index < blend_mode_count && BlendModeTable[index])
       BlendModeTable[index](x_in, y_in, w, h, reinterpret_cast<std::intptr_t>(&copy));
     return false;
   }
+  if (!drawable) return true;
 
   if ((flags & 0xFFFC) == blit_mode(5)) {
     if (b.blit_level <= 0) return true;

@@ -119,7 +119,9 @@ TswRead read_tsw_frame_data(TswSource& source, std::uint32_t block_offset, const
   int rc = platform::lzo_decompress(buffers.packed.data(), entry.packed_size, image, &len);
   PictureDepth allowed = paletted ? PictureDepth::Rgb16OrPaletted8 : PictureDepth::Rgb16;
   if (rc != platform::lzo_ok || len != entry.unpacked_size || !picture_is_sound(image, len, allowed)) {
+    // The packed buffer goes with the image: the next read allocates it afresh.
     MemMgr_Free(image);
+    std::vector<std::uint8_t>().swap(buffers.packed);
     return TswRead::Damaged;
   }
   bool eight_bit = (ByteReader(image, len).u16_at(6) & 0x7FFF) == 8;

@@ -123,7 +123,9 @@ bool on_list_row(int x0, int x1, int y0, int r) {
 }
 
 bool on_list_rows(int x0, int x1, int y0, int visible) {
-  return mouse_x > x0 && mouse_x < x1 && mouse_y > y0 && mouse_y < y0 + 25 * visible;
+  for (int r = 0; r < visible; ++r)
+    if (on_list_row(x0, x1, y0, r)) return true;
+  return false;
 }
 
 void hover_list_rows(int x0, int x1, int y0, int visible, int* cursor) {

@@ -48,7 +48,7 @@ void hover_row(int x, int y, int visible, int* cursor);
 void hover_list_rows(int x0, int x1, int y0, int visible, int* cursor);
 // The pointer on row r of a list of 25-pixel rows from y0, x0 < x < x1 (all bounds exclusive).
 bool on_list_row(int x0, int x1, int y0, int r);
-// The pointer anywhere on the block of the visible rows (the lines between rows included).
+// The pointer on one of the visible rows (not on the line between two rows).
 bool on_list_rows(int x0, int x1, int y0, int visible);
 // The scroll bar's thumb at (x, y): the whole track while the list fits its page, else a page's
 // share of the track at the top row's place.

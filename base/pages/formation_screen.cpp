@@ -90,7 +90,9 @@ void start_withdrawing(HouseRecord* f) {
     return;
   }
   formation_state = formation_withdraw;
-  formation_cursor = std::max(1, next_free_position(f) - 1);
+  // On a full ground of one this is 0: no position is framed until the pointer or a key
+  // chooses one, so that Enter does not send the guard away at once.
+  formation_cursor = next_free_position(f) - 1;
   play_sfx(sfx_base_open, 0);
 }
 
@@ -100,7 +102,7 @@ void choose_row(HouseRecord* f) {
     return;
   }
   formation_state = formation_place;
-  formation_cursor = std::max(1, next_free_position(f));
+  formation_cursor = next_free_position(f);
   play_sfx(sfx_base_open, 0);
 }
 
@@ -183,7 +185,9 @@ void input_positions(HouseRecord* f) {
                    : grp_input.key_repeat(key_right) || grp_input.key_repeat(key_up) ? 1
                                                                                       : 0;
   if (step) {
-    formation_cursor = single ? 1 : (formation_cursor - 1 + step + 5) % 5 + 1;
+    formation_cursor += step;
+    if (formation_cursor < 1) formation_cursor = 5;
+    if (formation_cursor > 5 || single) formation_cursor = 1;
     mouse_keyboard_lock = 1;
     play_sfx(sfx_base_cursor, 0);
   }

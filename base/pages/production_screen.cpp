@@ -43,13 +43,17 @@ constexpr int treasure_slots[] = {4, 5};
 
 const ProductionFamily families[] = {
     {base_weapons, 1, "\xA5\x69\xA5\xCD\xB2\xA3\xAA\x5A\xBE\xB9\xB2\x4D\xB3\xE6",  // 可生產武器清單
-     "\xB2\x7B\xA6\xB3\xBB\xDD\xA8\x44\xB8\xEA\xB7\xBD", flag_tutorial_weapons, false},  // 現有需求資源
+     "\xB2\x7B\xA6\xB3\xBB\xDD\xA8\x44\xB8\xEA\xB7\xBD", flag_tutorial_weapons, false,  // 現有需求資源
+     input_weapon_workshop, draw_weapon_workshop, list_weapon_recipes},
     {base_armour, 2, "\xA5\x69\xA5\xCD\xB2\xA3\xA8\xBE\xA8\xE3\xB2\x4D\xB3\xE6",  // 可生產防具清單
-     "\xB2\x7B\xA6\xB3\xAF\x53\xAE\xED\xB8\xEA\xB7\xBD", 0, false},  // 現有特殊資源
+     "\xB2\x7B\xA6\xB3\xAF\x53\xAE\xED\xB8\xEA\xB7\xBD", 0, false,  // 現有特殊資源
+     input_armour_workshop, draw_armour_workshop, list_armour_recipes},
     {base_items, 0, "\xA5\x69\xA5\xCD\xB2\xA3\xB9\x44\xA8\xE3\xB2\x4D\xB3\xE6",  // 可生產道具清單
-     "\xB2\x7B\xA6\xB3\xAF\x53\xAE\xED\xB8\xEA\xB7\xBD", 0, false},
+     "\xB2\x7B\xA6\xB3\xAF\x53\xAE\xED\xB8\xEA\xB7\xBD", 0, false,
+     input_item_workshop, draw_item_workshop, list_item_recipes},
     {base_treasures, 3, "\xA5\x69\xA5\xCD\xB2\xA3\xAA\x6B\xC4\x5F\xB2\x4D\xB3\xE6",  // 可生產法寶清單
-     "\xBD\x54\xA9\x77\xA5\xCD\xB2\xA3\xA6\xB9\xAA\x6B\xC4\x5F\xB6\xDC\x3F", 0, true},  // 確定生產此法寶嗎?
+     "\xBD\x54\xA9\x77\xA5\xCD\xB2\xA3\xA6\xB9\xAA\x6B\xC4\x5F\xB6\xDC\x3F", 0, true,  // 確定生產此法寶嗎?
+     input_treasure_workshop, draw_treasure_workshop, list_treasure_recipes},
 };
 ProductionScreen screens[std::size(families)];
 
@@ -274,10 +278,7 @@ void input_list(ProductionScreen& s, const ProductionFamily& f) {
       return;
     }
   }
-  if (confirm_pressed()) {
-    open_production_order(s, f);
-    return;
-  }
+  if (confirm_pressed()) open_production_order(s, f);
   list_keys(scroll);
   if (grp_input.key_repeat(key_f1)) {
     s.help = !s.help;
@@ -336,11 +337,12 @@ void input_order(ProductionScreen& s, const ProductionFamily& f) {
 void input_workshop(int sub_mode) {
   const ProductionFamily& f = production_family(sub_mode);
   ProductionScreen& s = production_screen(sub_mode);
-  arbitrate_mouse();
+  // The tutorial's frame does nothing else, not even the pointer's tracking.
   if (s.state == production_list && f.tutorial_flag && panels_settled && start_base_tutorial(f.tutorial_flag)) {
     cursor_act.qq = base_cursor_busy;
     return;
   }
+  arbitrate_mouse();
   switch (s.state) {
     case production_list: input_list(s, f); break;
     case production_order: input_order(s, f); break;
@@ -400,10 +402,10 @@ void draw_order_panel(const ProductionScreen& s, const ProductionFamily& f) {
   draw_text_at(base_font_20, panel_x + 170, panel_y + 134, text, text_colours[24], GLYPH_BOLD_OUTLINE);
 }
 
-void draw_rows(const ProductionScreen& s, const ProductionFamily& f) {
+// The rows of list indices [from, to).
+void draw_rows(const ProductionScreen& s, const ProductionFamily& f, int from, int to) {
   char text[48];
-  const int end = std::min(int(s.rows.size()), s.top + production_page_rows);
-  for (int i = s.top; i < end; ++i) {
+  for (int i = from; i < to; ++i) {
     const ProductionRow& row = s.rows[std::size_t(i)];
     ItemData d{};
     if (!row.readable || read_Item(row.object, &d) != 1) continue;
@@ -426,7 +428,7 @@ void draw_rows(const ProductionScreen& s, const ProductionFamily& f) {
 void draw_workshop(int sub_mode) {
   const ProductionFamily& f = production_family(sub_mode);
   ProductionScreen& s = production_screen(sub_mode);
-  list_production_recipes(s, f);
+  f.list();
   const int count = int(s.rows.size());
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 20, detail_x, detail_y);
@@ -446,18 +448,26 @@ void draw_workshop(int sub_mode) {
   draw_bold(base_font_12, detail_x + 260, detail_y + 378, "F1\xBB\xA1\xA9\xFA\xA4\xC1\xB4\xAB", 23);  // F1說明切換
   if (!count) return;
   draw_select_bar(list_x + 20, list_y + 75 + 25 * (s.cursor - 1), 160, 25, 0x78FFFFFF);
-  draw_rows(s, f);
+  const int end = std::min(count, s.top + production_page_rows);
   const ProductionRow* row = cursor_row(s);
-  if (!row || !row->readable) return;
+  if (!row || !row->readable) {
+    draw_rows(s, f, s.top, end);
+    return;
+  }
+  // The detail and the order panel follow the cursor's row: the rows below it stand over the
+  // panel's dim.
+  const int below = s.top + s.cursor;
+  draw_rows(s, f, s.top, below);
   check_recipe(&s.piece, 1, 0);
   draw_detail(s);
   if (s.state == production_order) draw_order_panel(s, f);
+  draw_rows(s, f, below, end);
 }
 
 }  // namespace
 
-void input_production_screen() { input_workshop(base_sub_mode); }
-void draw_production_screen() { draw_workshop(base_sub_mode); }
+void input_production_screen() { production_family(base_sub_mode).input(); }
+void draw_production_screen() { production_family(base_sub_mode).draw(); }
 
 void input_weapon_workshop() { input_workshop(base_weapons); }
 void draw_weapon_workshop() { draw_workshop(base_weapons); }

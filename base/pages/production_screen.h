@@ -39,10 +39,15 @@ struct ProductionFamily {
   const char* heading;  // the order panel's
   int tutorial_flag;    // 0 none
   bool one_piece;       // treasures: one piece an order, never one already held
+  // The family's named entries: its input, its frame, and its list pass.
+  void (*input)();
+  void (*draw)();
+  void (*list)();
 };
 
 // The workshop's place in its family, 1-3: which of the family's recipe lists the page shows.
 extern int production_recipe_key;
+// The base frame's input and drawing in sub-modes 2-5: the named entries of the family.
 void input_production_screen();
 void draw_production_screen();
 

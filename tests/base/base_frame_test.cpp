@@ -142,6 +142,23 @@ class BaseFrames : public BaseTest {
     ASSERT_TRUE(ok_);
     EXPECT_EQ(test_support::compare_with_reference(name, test_support::back_frame()), "");
   }
+  // The weapons page of a workshop listing the recipes, with an order of one open on the first
+  // (its herb paid from three).
+  ProductionScreen& weapons_order(std::vector<std::uint16_t> recipes) {
+    fixtures::MapsDat db;
+    db.recipes[1] = {{1, recipe_flag, std::move(recipes)}};
+    write("maps.dat", fixtures::maps_dat(db));
+    open_maps_data();
+    set_flag(recipe_flag);
+    picked_house_id = built_house(house_weapons_1, 0, 0)->id;
+    base_sub_mode = base_weapons;
+    party_money = 100;
+    add_item(&party_bag, herb, 3, 2);
+    ProductionScreen& s = production_screen(base_weapons);
+    list_production_recipes(s, production_family(base_weapons));
+    open_production_order(s, production_family(base_weapons));
+    return s;
+  }
   // The pixels of the back buffer inside [x0, x1) x [y0, y1), row by row.
   static std::vector<std::uint16_t> region(int x0, int y0, int x1, int y1) {
     const test_support::Frame565 f = test_support::back_frame();
@@ -240,23 +257,48 @@ TEST_F(BaseFrames, TheWorkersCardNamesItsKind) {
 }
 
 TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
+  ProductionScreen& s = weapons_order({sword});
+  production_plus(s);
+  ASSERT_EQ(s.quantity, 2);
+  draw_production_screen();
+  expect_reference("base_order_panel");
+}
+
+// With an order open, the rows below the ordered piece are drawn after the panel and its dim:
+// the second row's name stands at full brightness, as drawing it once more in its colour shows.
+TEST_F(BaseFrames, TheRowsBelowTheOrderedPieceStandOverThePanelsDim) {
+  ProductionScreen& s = weapons_order({sword, herb});
+  ASSERT_EQ(s.state, production_order);
+  const auto row_two = [] { return region(27 + 30, 42 + 103, 27 + 140, 42 + 125); };
+  clear_screen();
+  draw_production_screen();
+  const std::vector<std::uint16_t> drawn = row_two();
+  draw_bold(base_font_16, 27 + 33, 42 + 108, "herb", 15);
+  EXPECT_TRUE(row_two() == drawn) << "the name was dimmed";
+  base_sub_mode = 0;
+}
+
+// Each family's frame lists its own recipe category: 1 weapons, 2 armour, 0 items, 3 treasures.
+TEST_F(BaseFrames, EachFamilysFrameListsItsOwnRecipes) {
   fixtures::MapsDat db;
-  db.recipes[1] = {{1, recipe_flag, {sword}}};
+  db.recipes[0] = {{1, recipe_flag, {herb, herb, herb}}};
+  db.recipes[1] = {{1, recipe_flag, {herb}}};
+  db.recipes[2] = {{1, recipe_flag, {herb, herb}}};
+  db.recipes[3] = {{1, recipe_flag, {herb, herb, herb, herb}}};
   write("maps.dat", fixtures::maps_dat(db));
   open_maps_data();
   set_flag(recipe_flag);
   HouseRecord* shop = built_house(house_weapons_1, 0, 0);
   picked_house_id = shop->id;
-  base_sub_mode = base_weapons;
-  party_money = 100;
-  add_item(&party_bag, herb, 3, 2);
-  ProductionScreen& s = production_screen(base_weapons);
-  list_production_recipes(s, production_family(base_weapons));
-  open_production_order(s, production_family(base_weapons));
-  production_plus(s);
-  ASSERT_EQ(s.quantity, 2);
-  draw_production_screen();
-  expect_reference("base_order_panel");
+  const struct { int sub_mode; std::size_t rows; } cases[] = {
+      {base_weapons, 1}, {base_armour, 2}, {base_items, 3}, {base_treasures, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sub_mode);
+    base_sub_mode = c.sub_mode;
+    draw_production_screen();
+    EXPECT_EQ(production_screen(c.sub_mode).rows.size(), c.rows);
+  }
+  base_sub_mode = 0;
 }
 
 TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {

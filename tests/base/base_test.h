@@ -48,6 +48,29 @@ inline std::vector<ArrowPoint> arrow_points(int bar_x, int up_y, int down_y) {
           {"right of the bar", bar_x + 20, up_y + 7, 0}};
 }
 
+// The nine-row list of the build and houses pages with twelve rows: its scroll bar (column
+// L + [188, 208)) and the Page keys, each from a top row and a highlighted row to others.
+struct NineRowScroll {
+  const char* name;
+  KeyCode key;
+  int y;  // the click's y on the bar (the mouse button's cases)
+  int top, row, to_top, to_row;
+};
+inline std::vector<NineRowScroll> nine_row_scrolls() {
+  return {
+      {"down arrow at the page's end", key_mouse1, 42 + 360, 0, 9, 1, 9},
+      {"down arrow at the list's end", key_mouse1, 42 + 360, 3, 9, 3, 9},
+      {"up arrow at the page's top", key_mouse1, 42 + 60, 1, 1, 0, 1},
+      {"up arrow within the page", key_mouse1, 42 + 60, 0, 5, 0, 4},
+      {"track below the thumb", key_mouse1, 42 + 320, 0, 2, 3, 2},
+      {"track above the thumb", key_mouse1, 42 + 100, 3, 2, 0, 2},
+      {"Page Down with more than a page below", key_page_down, 0, 0, 2, 3, 2},
+      {"Page Down on the last page", key_page_down, 0, 3, 2, 3, 9},
+      {"Page Up below the top", key_page_up, 0, 3, 5, 0, 5},
+      {"Page Up at the top", key_page_up, 0, 0, 5, 0, 1},
+  };
+}
+
 class BaseTest : public data_test::DataTest {
  protected:
   BaseTest() {
@@ -152,6 +175,28 @@ class BaseTest : public data_test::DataTest {
       EXPECT_EQ(sounds.played(sfx_base_cursor), 1) << "to row " << step.row;
     }
     mouse_keyboard_lock = 0;
+  }
+  // Each of nine_row_scrolls through the page's input on a list of twelve rows whose top is
+  // *top: the top and the highlighted row move as the case says, with one cursor sound, and the
+  // page stays in its list state (stays_listing).
+  void expect_nine_row_scrolls(void (*input)(), int* top, void (*open_list)(), bool (*stays_listing)()) {
+    menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+    ASSERT_TRUE(sounds.open());
+    for (const NineRowScroll& c : nine_row_scrolls()) {
+      SCOPED_TRACE(c.name);
+      open_list();
+      *top = c.top, list_row = c.row;
+      mouse_x = drag_anchor[0] = c.key == key_mouse1 ? 27 + 198 : 600;
+      mouse_y = drag_anchor[1] = c.key == key_mouse1 ? c.y : 450;
+      mouse_keyboard_lock = 1;
+      sounds.reset();
+      press_together(input, {c.key});
+      EXPECT_EQ(*top, c.to_top);
+      EXPECT_EQ(list_row, c.to_row);
+      EXPECT_TRUE(stays_listing());
+      EXPECT_EQ(sounds.played(sfx_base_cursor), 1);
+    }
+    mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   }
   static std::vector<std::string> boxes() {
     std::vector<std::string> out;

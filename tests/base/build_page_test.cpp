@@ -282,6 +282,17 @@ TEST_F(BuildPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {
   EXPECT_EQ(list_row, 1);
 }
 
+// The build list's own scroll bar and Page keys move the build list's top (the houses list's
+// top and row count stay out of it: the settlement here has no house).
+TEST_F(BuildPage, TheListsScrollBarAndPageKeys) {
+  ASSERT_EQ(house_table_rows, 0);
+  expect_nine_row_scrolls(input_build_screen, &build_list_top, [] {
+    base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+    build_list_count = 12;
+  }, [] { return build_state == build_list; });
+  build_list_top = build_list_count = 0;
+}
+
 // A click on a row of the nine (L + [33, 183) by L.y + [60 + 35i, 90 + 35i), first pixels included)
 // starts placing the highlighted kind; a click just outside does nothing.
 TEST_F(BuildPage, ARowAnswersAClickWithinItsEdges) {

@@ -231,6 +231,53 @@ TEST_F(Formation, ThePreviewAddsAndTakesAWholeGuardOrAQuarterReserve) {
   EXPECT_EQ(values[5], (250 + 7) % 256) << "kept to one byte";
 }
 
+// The way into a withdrawal puts the cursor on the position before the first free one: 0 on a
+// full ground of one, where no position is framed and Enter sends no one away; on a larger
+// ground the guard's position 1, where Enter withdraws it. Placing starts on the first free one.
+TEST_F(Formation, AWithdrawalStartsBeforeTheFirstFreePosition) {
+  const struct {
+    const char* name;
+    int level;
+    KeyCode way_in;  // Enter on the exit row, or a click on it
+    int cursor, members_after;
+  } cases[] = {
+      {"a full ground of one, by Enter", 1, key_enter, 0, 1},
+      {"a full ground of one, by a click", 1, key_mouse1, 0, 1},
+      {"a ground of three, by Enter", 3, key_enter, 1, 0},
+  };
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (ground_->resident_count) {
+      formation_cursor = 1;
+      withdraw_formation_member(ground_);
+    }
+    ground_->level = ground_->capacity = c.level;
+    place(1, 1);  // the wolf guards
+    ASSERT_EQ(ground_->resident_count, 1);
+    count_formation_candidates();
+    formation_state = formation_choose, formation_row = 0;
+    mouse_keyboard_lock = 1;
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 62;  // the exit row
+    press_into(input_formation_screen, c.way_in);
+    ASSERT_EQ(formation_state, formation_withdraw);
+    EXPECT_EQ(formation_cursor, c.cursor);
+    sounds.reset();
+    press_into(input_formation_screen, key_enter);
+    EXPECT_EQ(formation_state, formation_choose);
+    EXPECT_EQ(ground_->resident_count, c.members_after);
+    EXPECT_EQ(sounds.played(sfx_base_open), 1);
+  }
+  // Placing: the first free position of a ground of three holding its guard.
+  formation_row = 1;
+  press_into(input_formation_screen, key_enter);
+  EXPECT_EQ(formation_state, formation_place);
+  EXPECT_EQ(formation_cursor, 1) << "the guard withdrawn last, position 1 is free";
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
 TEST_F(Formation, BackFromPlacingKeepsTheHighlightedCandidate) {
   count_formation_candidates();
   formation_row = 2;
@@ -276,7 +323,8 @@ TEST_F(Formation, TheCursorKeysStepThroughThePositionsAndWrap) {
   ground_->level = 2, ground_->capacity = 2;
   place(1, 1), place(1, 2);
   const struct { KeyCode key; int from, to; } cases[] = {
-      {key_left, 1, 5}, {key_down, 3, 2}, {key_right, 5, 1}, {key_up, 2, 3}};
+      {key_left, 1, 5}, {key_down, 3, 2}, {key_right, 5, 1}, {key_up, 2, 3},
+      {key_left, 0, 5}, {key_right, 0, 1}};  // from no position, as a withdrawal may start
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.to);
     formation_state = formation_withdraw;

@@ -345,6 +345,30 @@ TEST_F(HousesPage, ClearedCommandsOfferNothing) {
   EXPECT_EQ(houses_state, houses_commands) << "Enter performs nothing";
 }
 
+// Enter on an empty table opens no commands: there is no house to act on.
+TEST_F(HousesPage, EnterOnAnEmptyTableOpensNoCommands) {
+  build_house_table();
+  ASSERT_EQ(house_table_rows, 0);
+  houses_state = houses_list;
+  press(key_enter);
+  EXPECT_EQ(houses_state, houses_list);
+}
+
+// Only the grounds and the hall rise by the upgrade box: another house brought under it is
+// refused, and nothing is paid.
+TEST_F(HousesPage, TheUpgradeBoxRefusesAHouseThatHasNoUpgrade) {
+  rich();
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  select(home);
+  const int level = home->level;
+  houses_state = houses_upgrade, confirm_choice = 1;
+  press(key_enter);
+  EXPECT_EQ(upgrade_running, 0);
+  EXPECT_EQ(home->level, level);
+  EXPECT_EQ(party_money, 1000);
+  mouse_keyboard_lock = 0;
+}
+
 TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {
   rich();
   HouseRecord* ground = built_house(house_formation, 0, 0);
@@ -498,41 +522,8 @@ TEST_F(HousesPage, TheListsScrollBarAndPageKeys) {
   for (int i = 0; i < 12; ++i) built_house(house_thatch, (i / 4) * 3, (i % 4) * 3);
   build_house_table();
   ASSERT_EQ(house_table_rows, 12);
-  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
-  ASSERT_TRUE(sounds.open());
-  const int bar_x = 27 + 198;
-  const struct {
-    const char* name;
-    KeyCode key;
-    int y;  // the click's y on the bar (the mouse button's cases)
-    int top, row, to_top, to_row;
-  } cases[] = {
-      {"down arrow at the page's end", key_mouse1, 42 + 360, 0, 9, 1, 9},
-      {"down arrow at the list's end", key_mouse1, 42 + 360, 3, 9, 3, 9},
-      {"up arrow at the page's top", key_mouse1, 42 + 60, 1, 1, 0, 1},
-      {"up arrow within the page", key_mouse1, 42 + 60, 0, 5, 0, 4},
-      {"track below the thumb", key_mouse1, 42 + 320, 0, 2, 3, 2},
-      {"track above the thumb", key_mouse1, 42 + 100, 3, 2, 0, 2},
-      {"Page Down with more than a page below", key_page_down, 0, 0, 2, 3, 2},
-      {"Page Down on the last page", key_page_down, 0, 3, 2, 3, 9},
-      {"Page Up below the top", key_page_up, 0, 3, 5, 0, 5},
-      {"Page Up at the top", key_page_up, 0, 0, 5, 0, 1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    houses_state = houses_list;
-    house_table_top = c.top, list_row = c.row;
-    mouse_x = drag_anchor[0] = c.key == key_mouse1 ? bar_x : 600;
-    mouse_y = drag_anchor[1] = c.key == key_mouse1 ? c.y : 450;
-    mouse_keyboard_lock = 1;
-    sounds.reset();
-    press_together(input_houses_screen, {c.key});
-    EXPECT_EQ(house_table_top, c.to_top);
-    EXPECT_EQ(list_row, c.to_row);
-    EXPECT_EQ(houses_state, houses_list);
-    EXPECT_EQ(sounds.played(sfx_base_cursor), 1);
-  }
-  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  expect_nine_row_scrolls(input_houses_screen, &house_table_top, [] { houses_state = houses_list; },
+                          [] { return houses_state == houses_list; });
 }
 
 // The nine-row list's arrows (column L + [188, 208), up L.y + [58, 78), down L.y + [354, 374)) move

@@ -13,6 +13,7 @@
 #include "base/rules/house_kinds.h"
 #include "base/rules/recipe.h"
 #include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/frame_timer.h"
 #include "core/game_mode.h"
 #include "core/grp_input.h"
@@ -96,19 +97,20 @@ TEST_F(Production, TheRecipeCheckNamesEveryShortageOnceInItsOrder) {
   struct Case {
     const char* name;
     std::uint16_t piece;
-    int n, skill, money, herbs, others;
+    int n, skill, money, herbs;
+    std::vector<std::uint16_t> others;  // one piece of each
     int result;
     std::string message;
   } cases[] = {
-      {"enough", sword, 1, 1, 20, 1, 0, 1, ""},
-      {"skill short", sword, 1, 0, 20, 1, 0, 0, skills_short + "%Q"},
-      {"money for one, not two", sword, 2, 1, 30, 2, 0, 0, resources_short + "%Q"},
-      {"herbs for one, not two", sword, 2, 1, 40, 1, 0, 0, materials_short + "%Q"},
-      {"a repeated material counts twice", twin, 1, 0, 0, 1, 0, 0, materials_short + "%Q"},
-      {"both of a repeated material", twin, 1, 0, 0, 2, 0, 1, ""},
-      {"all short", sword, 1, 0, 0, 0, 0, 0, skills_short + resources_short + materials_short + "%Q"},
-      {"a fourth distinct material is checked too", four, 1, 0, 0, 1, 0, 0, materials_short + "%Q"},
-      {"all four materials", four, 1, 0, 0, 1, 1, 1, ""},
+      {"enough", sword, 1, 1, 20, 1, {}, 1, ""},
+      {"skill short", sword, 1, 0, 20, 1, {}, 0, skills_short + "%Q"},
+      {"money for one, not two", sword, 2, 1, 30, 2, {}, 0, resources_short + "%Q"},
+      {"herbs for one, not two", sword, 2, 1, 40, 1, {}, 0, materials_short + "%Q"},
+      {"a repeated material counts twice", twin, 1, 0, 0, 1, {}, 0, materials_short + "%Q"},
+      {"both of a repeated material", twin, 1, 0, 0, 2, {}, 1, ""},
+      {"all short", sword, 1, 0, 0, 0, {}, 0, skills_short + resources_short + materials_short + "%Q"},
+      {"a fourth distinct material is checked too", four, 1, 0, 0, 1, {stone, bone}, 0, materials_short + "%Q"},
+      {"all four materials", four, 1, 0, 0, 1, {stone, bone, gem}, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,8 +119,7 @@ TEST_F(Production, TheRecipeCheckNamesEveryShortageOnceInItsOrder) {
     shop_->skill_totals[0] = c.skill;
     party_money = c.money;
     if (c.herbs) give(herb, c.herbs);
-    for (std::uint16_t m : {stone, bone, gem})
-      if (c.others) give(m, c.others);
+    for (std::uint16_t m : c.others) give(m, 1);
     const ItemData piece = record(c.piece);
     EXPECT_EQ(check_recipe(&piece, c.n, 1), c.result);
     EXPECT_EQ(boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
@@ -497,7 +498,8 @@ TEST_F(Production, TheProduceButtonAndTheRowsOpenAnOrderWithinTheirEdges) {
                {"row, first corner", 27 + 21, 42 + 76, production_order},
                {"row, far corner", 27 + 179, 42 + 99, production_order},
                {"row, left edge", 27 + 20, 42 + 85, production_list},
-               {"row, top edge", 27 + 100, 42 + 75, production_list}};
+               {"row, top edge", 27 + 100, 42 + 75, production_list},
+               {"between the first two rows", 27 + 100, 42 + 100, production_list}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     free_item_list(&party_bag);
@@ -531,6 +533,120 @@ TEST_F(Production, TheScrollBarsArrowsAnswerWithinTheirEdges) {
     EXPECT_EQ(s.state, production_list);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A click that opens an order, or that confirms or cancels it on the panel, ends the frame's
+// input: an Enter of the same frame neither pays a second piece into the order of one nor
+// confirms twice, and an Up does not pay a piece into the order just cancelled.
+TEST_F(Production, AClickThatOpensOrConfirmsAnOrderEndsTheFramesInput) {
+  base_sub_mode = base_weapons;
+  party_money = 200;
+  give(herb, 5);
+  ProductionScreen& s = weapons_on(1);
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 85;  // the first row
+  press_together(input_production_screen, {key_mouse1, key_enter});
+  ASSERT_EQ(s.state, production_order);
+  EXPECT_EQ(s.quantity, 1);
+  EXPECT_EQ(party_money, 180) << "one piece paid";
+  EXPECT_EQ(bag(herb), 4);
+  mouse_x = drag_anchor[0] = 215 + 90, mouse_y = drag_anchor[1] = 160 + 190;  // the panel's confirm
+  press_together(input_production_screen, {key_mouse1, key_enter});
+  EXPECT_EQ(s.state, production_done);
+  EXPECT_EQ(boxes().size(), 1u) << "one completion message";
+  // An order of one cancelled by its button, with Up in the same frame.
+  s = ProductionScreen{};
+  weapons_on(1);
+  open_production_order(s, production_family(base_weapons));
+  ASSERT_EQ(party_money, 160);
+  s.panel_button = 1;
+  mouse_x = drag_anchor[0] = 215 + 180, mouse_y = drag_anchor[1] = 160 + 190;  // the panel's cancel
+  press_together(input_production_screen, {key_mouse1, key_up});
+  EXPECT_EQ(s.state, production_list);
+  EXPECT_EQ(s.quantity, 0);
+  EXPECT_EQ(party_money, 180) << "the cancelled piece is back, no other paid";
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+// Enter opens an order and the frame reads on: F1 pressed with it switches the detail's text.
+TEST_F(Production, EnterOpensAnOrderAndTheFramesOtherKeysStillAct) {
+  base_sub_mode = base_weapons;
+  party_money = 100;
+  give(herb, 1);
+  ProductionScreen& s = weapons_on(1);
+  const int help = s.help;
+  press_together(input_production_screen, {key_enter, key_f1});
+  EXPECT_EQ(s.state, production_order);
+  EXPECT_EQ(s.help, !help);
+}
+
+// A row whose record cannot be read shows nothing and takes no order: the piece record is the
+// last readable row's, which is not the piece under the cursor.
+TEST_F(Production, ARowThatCannotBeReadTakesNoOrder) {
+  constexpr std::uint16_t unreadable = 4000;
+  fixtures::MapsDat db;
+  db.recipes[1] = {{1, recipe_flag, {sword, unreadable}}};
+  close_maps_data();
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  base_sub_mode = base_weapons;
+  party_money = 100;
+  give(herb, 1);
+  ProductionScreen& s = weapons_on(1);
+  ASSERT_EQ(s.rows.size(), 2u);
+  s.cursor = 2;
+  list_production_recipes(s, production_family(base_weapons));
+  press_together(input_production_screen, {key_enter});
+  EXPECT_EQ(s.state, production_list);
+  EXPECT_EQ(party_money, 100);
+  EXPECT_EQ(bag(herb), 1);
+  EXPECT_TRUE(boxes().empty());
+}
+
+// The weapons tutorial's frame does nothing else: a pointer moved after a key keeps the
+// keyboard's lock, and its place is not taken.
+TEST_F(Production, TheWeaponsTutorialsFrameLeavesThePointerAlone) {
+  base_sub_mode = base_weapons;
+  panels_settled = 1;
+  set_flag(flag_tutorial_weapons);
+  mouse_keyboard_lock = 1;
+  drag_anchor[0] = drag_anchor[1] = 10;
+  mouse_x = 300, mouse_y = 200;
+  input_base_camp();
+  EXPECT_FALSE(test_flag(flag_tutorial_weapons)) << "the tutorial started";
+  EXPECT_EQ(mouse_keyboard_lock, 1);
+  EXPECT_EQ(drag_anchor[0], 10);
+  input_base_camp();
+  EXPECT_EQ(mouse_keyboard_lock, 0) << "the next frame tracks the pointer";
+  clear_talks_proc();
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// Each workshop family's page answers in the base frame on its own sub-mode: Enter opens an
+// order on that family's screen, and the frame's draw lists that family's pieces.
+TEST_F(Production, EachFamilysPageRunsInTheBaseFrame) {
+  fixtures::MapsDat db;
+  for (std::uint16_t category = 0; category < 4; ++category) db.recipes[category] = {{1, recipe_flag, {herb}}};
+  close_maps_data();
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  GameMode = mode_base_camp;
+  for (const int sub_mode : {base_weapons, base_armour, base_items, base_treasures}) {
+    SCOPED_TRACE(sub_mode);
+    base_sub_mode = sub_mode;
+    ProductionScreen& s = production_screen(sub_mode);
+    production_family(sub_mode).list();
+    ASSERT_EQ(s.rows.size(), 1u);
+    press_together(input_base_camp, {key_enter});
+    EXPECT_EQ(s.state, production_order);
+    for (const int other : {base_weapons, base_armour, base_items, base_treasures})
+      if (other != sub_mode) {
+        EXPECT_EQ(production_screen(other).state, production_list);
+      }
+    cancel_production_order(s);
+  }
+  GameMode = 0;
 }
 
 // F1 in the list switches the detail between the piece's help and its info, and back.

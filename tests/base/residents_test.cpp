@@ -346,6 +346,8 @@ TEST_F(Residents, ReleasingAWorkerOutsideTheSlotsChangesNothing) {
 }
 
 TEST_F(Residents, TheExileListHolds255) {
+  EXPECT_EQ(add_exile(0), 0) << "no empty monster";
+  EXPECT_EQ(exile_count(), 0);
   for (int i = 0; i < 254; ++i) ASSERT_EQ(add_exile(wolf), 1);
   EXPECT_EQ(add_exile(bear), 1);
   EXPECT_EQ(ExileList[255], bear);

@@ -531,7 +531,7 @@ TEST_F(TrainingScreen, TheMasterRowsAnswerAClickWithinTheirEdges) {
   const struct { const char* where; int x, y; std::uint16_t master; } cases[] = {
       {"first corner", 27 + 21, 42 + 76, wolf}, {"far corner", 27 + 179, 42 + 124, wolf},
       {"left edge", 27 + 20, 42 + 90, 0},       {"top edge", 27 + 100, 42 + 75, 0},
-      {"below the rows", 27 + 100, 42 + 125, 0},
+      {"below the rows", 27 + 100, 42 + 125, 0}, {"between the rows", 27 + 100, 42 + 100, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -544,6 +544,33 @@ TEST_F(TrainingScreen, TheMasterRowsAnswerAClickWithinTheirEdges) {
     mouse_keyboard_lock = 1;
     press(key_mouse1);
     EXPECT_EQ(hall_->residents[0].monster, c.master);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// Choosing a row (a click on it, or Enter) ends the frame's input: an arrow key of the same
+// frame does not move the cursor off the chosen row, so the replacement question that follows
+// places the monster that was chosen.
+TEST_F(TrainingScreen, AChoiceEndsTheFramesInputSoTheQuestionKeepsTheChosenRow) {
+  for (const KeyCode choose : {key_mouse1, key_enter}) {
+    SCOPED_TRACE(choose == key_mouse1 ? "click" : "Enter");
+    for (int n = house_slot_count; n > 0 && hall_->resident_count; --n) release_worker(hall_, hall_->resident_count);
+    ASSERT_EQ(hall_->resident_count, 0);
+    current_study = MagicStudy{};
+    cursor_to(wolf);
+    frame(key_enter);
+    ASSERT_EQ(hall_->residents[0].monster, wolf);
+    draw();
+    ASSERT_EQ(entry_of(bear), 2) << "the master, then the bear";
+    training_page = training_masters, training_top = 0, training_cursor = 2;
+    mouse_keyboard_lock = 1;
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 110;  // the bear's row
+    press_together(input_training_hall, {choose, key_up});
+    ASSERT_EQ(training_page, training_ask_replace);
+    EXPECT_EQ(training_cursor, 2);
+    press(key_left);
+    press(key_enter);
+    EXPECT_EQ(hall_->residents[0].monster, bear);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }

@@ -435,6 +435,17 @@ TEST_F(BlitFrameTest, OneShotSettingsAreClearedByEveryDrawButTheScaledOne) {
   sprite_blitter.blit_source = pic_.data();
   put_pic(0, 0, 2, 2, 0x3FFFFFFC, 0);  // an index far past the table
   EXPECT_EQ(sprite_blitter.blit_level, 4);
+  // The scaled path keeps them also when there is nothing to draw.
+  const struct { const char* what; const void* source; int w; } nothing[] = {
+      {"no picture", nullptr, 2}, {"no width", pic_.data(), 0}};
+  for (const auto& n : nothing) {
+    SCOPED_TRACE(n.what);
+    arm();
+    sprite_blitter.blit_source = n.source;
+    put_pic(0, 0, n.w, 2, 0x80, 0);
+    EXPECT_EQ(sprite_blitter.blit_level, 4);
+    EXPECT_EQ(sprite_blitter.blit_add_r, -3);
+  }
 }
 
 TEST_F(BlitFrameTest, Mode5WithoutLevelDrawsNothingAndAboveFifteenCopies) {

@@ -132,6 +132,21 @@ TEST(TswArchive, DamagedFramesAreRefused) {
   (void)pictures;
 }
 
+// A frame whose data does not unpack to its stated size gives up the packed-data buffer with
+// its image; the next read allocates the buffer afresh.
+TEST(TswArchive, AFrameThatUnpacksWrongGivesUpThePackedBuffer) {
+  const Bytes good = kit::tsw_archive(two_pictures());
+  Bytes bad = good;
+  const std::uint32_t entry = kit::tsw_frame_entry_offset(good, 1, 1);
+  put_u32le(bad.data() + entry + 8, ByteReader(good.data() + entry + 8, 4).u32() - 1);
+  Reader r(bad);
+  ASSERT_EQ(r.read(1, 0), TswRead::Ok);
+  ASSERT_GT(r.buffers.packed.capacity(), 0u);
+  EXPECT_EQ(r.read(1, 1), TswRead::Damaged);
+  EXPECT_EQ(r.buffers.packed.capacity(), 0u);
+  EXPECT_EQ(r.read(1, 0), TswRead::Ok);
+}
+
 TEST(TswArchive, PicturesThatUnpackButAreNotSoundRunLengthImagesAreDamaged) {
   kit::TswFrame frame = kit::sample_tsw_frame(6, 3);
   struct Case {
