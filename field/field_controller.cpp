@@ -9,6 +9,7 @@
 #include "battle/fame/fame.h"
 #include "battle/fight.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
@@ -74,7 +75,7 @@ constexpr std::uint32_t state_animated = 0x20;
 constexpr std::uint32_t map_no_camera_turn = 0x20;
 constexpr float fixed_eye_rise = 1400.0f;
 constexpr std::uint32_t treasure_time_event = 3;
-constexpr std::uint32_t treasure_seconds = 1800;
+constexpr std::uint32_t treasure_event_seconds = 1800;
 
 int mouse_copy[2] = {-1, -1};
 bool minimap_dragging = false;
@@ -508,11 +509,11 @@ void menu_key(const MapRole& p) {
   }
 }
 
-// Step 22: runs in a frame whose keys turned the camera too.
-void play_time() {
-  if (game_state_words[state_word_play_seconds] >= treasure_seconds) {
-    game_state_words[state_word_play_seconds] = 0;
-    treasure_event(treasure_time_event, int(treasure_seconds), 0);
+// Step 22: runs in a frame whose keys turned the camera too. The frame timer counts the seconds.
+void timed_treasure_event() {
+  if (treasure_seconds >= treasure_event_seconds) {
+    treasure_seconds = 0;
+    treasure_event(treasure_time_event, treasure_event_seconds, 0);
   }
 }
 }  // namespace
@@ -572,5 +573,5 @@ void run_field() {
     if (space_talk(p)) return;
     menu_key(p);
   }
-  play_time();
+  timed_treasure_event();
 }

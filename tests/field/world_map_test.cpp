@@ -317,6 +317,40 @@ TEST_F(WorldMap, TheItemModeSpendsTheItemOnYesAndNothingOnEscape) {
   del_item(&party_bag, travel_item, 1);
 }
 
+// The travel item pays for its own journey only: once that journey has arrived, a world map that a
+// talk opens spends no travel item on "是".
+TEST_F(WorldMap, AfterAnItemJourneyATalksJourneySpendsNoTravelItem) {
+  std::vector<fixtures::ObjectRecord> objects(travel_item - 1, fixtures::ObjectRecord::empty_record());
+  objects.push_back(fixtures::ObjectRecord().name("T").kind(201));
+  install_item_data(fixtures::objdata_gll(objects));
+  add_item(&party_bag, travel_item, 2, 2);
+  ASSERT_EQ(set_game_map_item_mode(1), 1);
+  enter_game_map(kit::sample_village_place);
+  press(key_right);
+  press(key_enter);
+  ASSERT_EQ(game_map.step, game_map_asking);
+  tbutton_choice = 0;
+  tbutton_confirmed = 1;  // "是"
+  update_game_map();
+  ASSERT_EQ(game_map.step, game_map_walking);
+  EXPECT_EQ(get_item_num(&party_bag, travel_item), 1);
+  for (int frame = 0; frame < 1000 && game_map.step == game_map_walking; ++frame) update_game_map();
+  screen_fade.done = 1;
+  update_game_map();
+  ASSERT_EQ(GameMode, mode_field) << "arrived";
+
+  enter_game_map(0);  // as the talk opcode opens it
+  press(key_left);
+  press(key_enter);
+  ASSERT_EQ(game_map.step, game_map_asking);
+  tbutton_choice = 0;
+  tbutton_confirmed = 1;
+  update_game_map();
+  EXPECT_EQ(game_map.step, game_map_walking);
+  EXPECT_EQ(get_item_num(&party_bag, travel_item), 1) << "the talk's journey is free";
+  del_item(&party_bag, travel_item, 1);
+}
+
 TEST_F(WorldMap, NoStillClosesTheBoxAndChoosesAgain) {
   enter_game_map(0);
   press(key_space);
