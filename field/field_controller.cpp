@@ -258,8 +258,7 @@ void left_held(MapRole& p, bool* walking) {
                             : field_camera_state.current_angles[1];
   p.DIR = std::fmod(get_screen_angle(mouse_x(), mouse_y(), screen_centre_x, screen_centre_y) + heading, 360.0f);
   *walking = true;
-  mouse_idle = 0;
-  idle_cursor_frames = 0;
+  mouse_idle = 0;  // shown, while the count of frames without a move goes on
 }
 
 // Step 13.
@@ -272,7 +271,6 @@ void camera_rotation() {
   }
   if (pressed(key_mouse2)) {
     mouse_idle = 0;
-    idle_cursor_frames = 0;
     camera_rotating = true;
     field_camera.set_angle_interp(camera_snap);
     rotate_start[0] = mouse_x();
@@ -332,15 +330,14 @@ bool keyboard_camera_turn(MapRole& p) {
   if (!modifier) return false;
   bool turned = false;
   if (test_flag(flag_debug_overlay)) {
-    float pitch = 0;
-    field_camera.get_angles(&pitch, nullptr, nullptr, nullptr, nullptr, nullptr);
-    const float yaw = camera_yaw();
+    float pitch = 0, yaw = 0, roll = 0;
+    field_camera.get_angles(&pitch, &yaw, &roll, nullptr, nullptr, nullptr);
     if (down(key_up) || down(key_joy_up)) {
-      field_camera.set_angles(std::min(pitch + 2.0f, 90.0f), yaw, 0);
+      field_camera.set_angles(std::min(pitch + 2.0f, 90.0f), yaw, roll);
       turned = true;
     }
     if (down(key_down) || down(key_joy_down)) {
-      field_camera.set_angles(std::max(pitch - 2.0f, 0.0f), yaw, 0);
+      field_camera.set_angles(std::max(pitch - 2.0f, 0.0f), yaw, roll);
       turned = true;
     }
   }
