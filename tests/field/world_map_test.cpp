@@ -71,6 +71,14 @@ class WorldMap : public SampleMapTest {
     input_game_map();
     grp_input.update_key(key_time_ + 3, k, 0);
   }
+  // Confirms the highlighted place and answers the yes/no box with a button (0 "是").
+  void confirm_and_answer(int button) {
+    press(key_enter);
+    ASSERT_EQ(game_map.step, game_map_asking);
+    tbutton_choice = button;
+    tbutton_confirmed = 1;
+    update_game_map();
+  }
   std::uint32_t key_time_ = 0;
 };
 
@@ -327,11 +335,7 @@ TEST_F(WorldMap, AfterAnItemJourneyATalksJourneySpendsNoTravelItem) {
   ASSERT_EQ(set_game_map_item_mode(1), 1);
   enter_game_map(kit::sample_village_place);
   press(key_right);
-  press(key_enter);
-  ASSERT_EQ(game_map.step, game_map_asking);
-  tbutton_choice = 0;
-  tbutton_confirmed = 1;  // "是"
-  update_game_map();
+  confirm_and_answer(0);
   ASSERT_EQ(game_map.step, game_map_walking);
   EXPECT_EQ(get_item_num(&party_bag, travel_item), 1);
   for (int frame = 0; frame < 1000 && game_map.step == game_map_walking; ++frame) update_game_map();
@@ -341,11 +345,7 @@ TEST_F(WorldMap, AfterAnItemJourneyATalksJourneySpendsNoTravelItem) {
 
   enter_game_map(0);  // as the talk opcode opens it
   press(key_left);
-  press(key_enter);
-  ASSERT_EQ(game_map.step, game_map_asking);
-  tbutton_choice = 0;
-  tbutton_confirmed = 1;
-  update_game_map();
+  confirm_and_answer(0);
   EXPECT_EQ(game_map.step, game_map_walking);
   EXPECT_EQ(get_item_num(&party_bag, travel_item), 1) << "the talk's journey is free";
   del_item(&party_bag, travel_item, 1);
