@@ -1,5 +1,6 @@
 #include "core/frame_timer.h"
 
+#include "core/game_state_words.h"
 #include "platform/clock.h"
 
 std::uint32_t game_clock;
@@ -7,7 +8,7 @@ std::uint32_t frame_period_ms = 1000 / 35;
 int frame_due;
 std::uint32_t frame_elapsed_ms;
 std::uint32_t play_time;
-std::uint32_t treasure_seconds;
+std::uint32_t& treasure_seconds = game_state_words[state_word_play_seconds];
 float current_fps;
 
 namespace {

@@ -7,7 +7,9 @@ extern std::uint32_t frame_period_ms;
 extern int frame_due;
 extern std::uint32_t frame_elapsed_ms;
 extern std::uint32_t play_time;
-extern std::uint32_t treasure_seconds;
+// Seconds toward the field's timed treasure event: word 16 of game_state_words, so a save
+// keeps the count.
+extern std::uint32_t& treasure_seconds;
 extern float current_fps;
 
 // fps 0 is refused (the period stays as it was).

@@ -12,5 +12,7 @@ constexpr int state_word_minimap_mode = 15;  // 0 opaque, 1 translucent, 2 hidde
 constexpr int state_word_battles_left = 1;
 constexpr int state_word_battle_maps = 2;
 constexpr int battle_sequence_map_count = 7;
+// Seconds of play that the frame timer counts and the field's timed treasure event restarts.
+constexpr int state_word_play_seconds = 16;
 // The party's escapes from battles, counted for good.
 constexpr int state_word_escape_tally = 32;

@@ -9,6 +9,7 @@
 #include "battle/fame/fame.h"
 #include "battle/fight.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
@@ -74,7 +75,7 @@ constexpr std::uint32_t state_animated = 0x20;
 constexpr std::uint32_t map_no_camera_turn = 0x20;
 constexpr float fixed_eye_rise = 1400.0f;
 constexpr std::uint32_t treasure_time_event = 3;
-constexpr std::uint32_t treasure_seconds = 1800;
+constexpr std::uint32_t treasure_event_seconds = 1800;
 
 int mouse_copy[2] = {-1, -1};
 bool minimap_dragging = false;
@@ -257,8 +258,7 @@ void left_held(MapRole& p, bool* walking) {
                             : field_camera_state.current_angles[1];
   p.DIR = std::fmod(get_screen_angle(mouse_x(), mouse_y(), screen_centre_x, screen_centre_y) + heading, 360.0f);
   *walking = true;
-  mouse_idle = 0;
-  idle_cursor_frames = 0;
+  mouse_idle = 0;  // shown, while the count of frames without a move goes on
 }
 
 // Step 13.
@@ -271,7 +271,6 @@ void camera_rotation() {
   }
   if (pressed(key_mouse2)) {
     mouse_idle = 0;
-    idle_cursor_frames = 0;
     camera_rotating = true;
     field_camera.set_angle_interp(camera_snap);
     rotate_start[0] = mouse_x();
@@ -331,15 +330,14 @@ bool keyboard_camera_turn(MapRole& p) {
   if (!modifier) return false;
   bool turned = false;
   if (test_flag(flag_debug_overlay)) {
-    float pitch = 0;
-    field_camera.get_angles(&pitch, nullptr, nullptr, nullptr, nullptr, nullptr);
-    const float yaw = camera_yaw();
+    float pitch = 0, yaw = 0, roll = 0;
+    field_camera.get_angles(&pitch, &yaw, &roll, nullptr, nullptr, nullptr);
     if (down(key_up) || down(key_joy_up)) {
-      field_camera.set_angles(std::min(pitch + 2.0f, 90.0f), yaw, 0);
+      field_camera.set_angles(std::min(pitch + 2.0f, 90.0f), yaw, roll);
       turned = true;
     }
     if (down(key_down) || down(key_joy_down)) {
-      field_camera.set_angles(std::max(pitch - 2.0f, 0.0f), yaw, 0);
+      field_camera.set_angles(std::max(pitch - 2.0f, 0.0f), yaw, roll);
       turned = true;
     }
   }
@@ -508,11 +506,11 @@ void menu_key(const MapRole& p) {
   }
 }
 
-// Step 22: runs in a frame whose keys turned the camera too.
-void play_time() {
-  if (game_state_words[state_word_play_seconds] >= treasure_seconds) {
-    game_state_words[state_word_play_seconds] = 0;
-    treasure_event(treasure_time_event, int(treasure_seconds), 0);
+// Step 22: runs in a frame whose keys turned the camera too. The frame timer counts the seconds.
+void timed_treasure_event() {
+  if (treasure_seconds >= treasure_event_seconds) {
+    treasure_seconds = 0;
+    treasure_event(treasure_time_event, treasure_event_seconds, 0);
   }
 }
 }  // namespace
@@ -572,5 +570,5 @@ void run_field() {
     if (space_talk(p)) return;
     menu_key(p);
   }
-  play_time();
+  timed_treasure_event();
 }

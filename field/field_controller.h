@@ -30,6 +30,3 @@ extern int camera_follow_role;
 // partner, the kept direction, the followed role, the mouse's drags, the menu icon's slide, the run mode): a new game
 // starts as in a fresh process, whatever the last game left.
 void reset_field_controller();
-
-// The engine-state word that counts seconds of play (the frame timer counts it).
-constexpr int state_word_play_seconds = 16;

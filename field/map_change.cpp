@@ -254,7 +254,8 @@ void enter_map(std::uint16_t map, float x, float y, float z, float direction) {
   map_record.map_ready = 0;
   unload_map();
   free_btl_area_table();
-  if ((music_ids[2] || music_ids[3]) && !talk_music_mark) {
+  // Only a mark of 1 locks a talk's music, as the map's music lookup reads it.
+  if ((music_ids[2] || music_ids[3]) && talk_music_mark != 1) {
     switch_music(music_silence, 1, 0);
     clear_music_ids_and_params();
   }

@@ -77,6 +77,22 @@ bool draw_weapon(MapRole* r, G3dPoly* model) {
   return false;
 }
 
+// The model with its overrides, effects and weapon; false after a failed weapon animation.
+bool draw_posed_model(MapRole* r, G3dPoly* model, const G3dVector& at, float rx, float ry, float rz, float sx,
+                      float sy, float sz, std::uint32_t colour, std::uint32_t flags) {
+  ActInstance& a = r->anim;
+  G3dMatrix m;
+  act_model_matrix(&a, &m, at.x, at.y, at.z, rx, ry, rz, sx, sy, sz);
+  PartTextureSwaps swaps;
+  apply_face_overrides(r, model, swaps);
+  apply_expression(r, model);
+  if (colour == instance_colour) colour = a.color;
+  if (a.attach_count != 0) attach_role_effects(&m, r);
+  renderer.draw_model(&m, a.picture, model, colour, flags);
+  restore_textures(r, model, swaps);
+  return *role_var(*r, role_var_show_weapon) != 1 || draw_weapon(r, model);
+}
+
 // A finished animation takes the QQ the role asked for, also in its placement row.
 void take_pending_qq(MapRole* r) {
   std::uint16_t& pending = *role_var(*r, role_var_qq_when_finished);
@@ -218,18 +234,8 @@ void draw_role_model(MapRole* r, float x, float y, float z, float rx, float ry, 
   if (outdoor_map() && a.act == mount_act) a.offset[1] = mount_offset_y;
   G3dPoly* model = GetPoly(a.resource);
   r->drawn_model = model;
-  if (!model) return;
-  const G3dVector at = map_shake(x, y, z);
-  G3dMatrix m;
-  act_model_matrix(&a, &m, at.x, at.y, at.z, rx, ry, rz, sx, sy, sz);
-  PartTextureSwaps swaps;
-  apply_face_overrides(r, model, swaps);
-  apply_expression(r, model);
-  if (colour == instance_colour) colour = a.color;
-  if (a.attach_count != 0) attach_role_effects(&m, r);
-  renderer.draw_model(&m, a.picture, model, colour, flags);
-  restore_textures(r, model, swaps);
-  if (*role_var(*r, role_var_show_weapon) == 1 && !draw_weapon(r, model)) return;
+  // A model that cannot be had draws nothing, but the role's animation still sounds and ends.
+  if (model && !draw_posed_model(r, model, map_shake(x, y, z), rx, ry, rz, sx, sy, sz, colour, flags)) return;
   play_act_sound(&a);
   take_pending_qq(r);
 }

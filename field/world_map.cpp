@@ -208,9 +208,14 @@ int set_game_map_item_mode(int spend) {
   return 1;
 }
 
+void clear_game_map_item_mode() {
+  game_map.item_mode = 0;
+  game_map.spend = 0;
+}
+
 void leave_game_map() {
   free_game_map_clouds();
-  game_map.item_mode = 0;
+  clear_game_map_item_mode();
   GameMode = mode_field;
 }
 

@@ -74,6 +74,9 @@ void enter_game_map(std::uint16_t place);
 // The travel item's and the travel art's entry: 0 when the current place's flag is clear (no
 // travel); else item mode with spend, and 1.
 int set_game_map_item_mode(int spend);
+// Item mode off again, for a journey that opens no world map: the next opening (a talk's) is
+// then no item journey that Escape or Ctrl could leave without travelling.
+void clear_game_map_item_mode();
 // Frees the clouds, leaves item mode, back to the field.
 void leave_game_map();
 

@@ -7,6 +7,7 @@
 
 #include "app/startup.h"
 #include "base/base_camp.h"
+#include "battle/fame/fame.h"
 #include "battle/fight.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
@@ -14,6 +15,9 @@
 #include "core/game_ini.h"
 #include "core/game_mode.h"
 #include "core/key_mapping.h"
+#include "data/map_role.h"
+#include "data/object_db.h"
+#include "data/party.h"
 #include "field/field_controller.h"
 #include "field/field_draw.h"
 #include "field/field_camera_state.h"
@@ -27,7 +31,9 @@
 #include "sound/music_director.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/app/game_harness.h"
+#include "tests/fixtures/fame_kit.h"
 #include "tests/fixtures/input_script_writer.h"
+#include "tests/fixtures/objdata_writer.h"
 #include "ui/title/config_screens.h"
 #include "ui/menu/menu_system.h"
 #include "ui/saves/save_load.h"
@@ -288,6 +294,45 @@ TEST_F(FrameTick, CountsOnlyDueFramesAndClosesAfterTheFrameLimit) {
   EXPECT_EQ(platform::frames_counted(), 3);
   EXPECT_TRUE(game.pump());
   EXPECT_FALSE(game.has_file("User.cfg"));
+}
+
+// Half an hour of play feeds the treasure that grows with play time: the frame timer counts the
+// seconds and the field's frame starts the event from them, then counts afresh.
+TEST_F(FrameTick, HalfAnHourOfPlayFeedsTheTreasureThatGrowsWithPlayTime) {
+  constexpr std::uint16_t treasure = 1;
+  constexpr std::uint16_t play_time_code = 57;
+  game.dir().write("ObjData.GLL", fixtures::as_string(fixtures::objdata_gll({kit::treasure_object(play_time_code)})));
+  SFINIT0_open_item_data();
+  open_item_data();
+  free_fame();
+  set_flag(party_member_flags[0]);
+  gmRoleData[0].equip[4] = treasure;
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = 1;
+  gmMapRoleCount = 1;
+  player_role_index = 0;
+  GameMode = mode_field;
+
+  for (int second = 1; second < 1800; ++second) game.tick(1000);
+  game.run_frame();
+  EXPECT_EQ(fame_find(treasure, fame_type_treasure), nullptr) << "1799 seconds are not enough";
+  game.tick(1000);
+  game.run_frame();
+  const FameNode* node = fame_find(treasure, fame_type_treasure);
+  ASSERT_NE(node, nullptr) << "the event fed the worn treasure";
+  EXPECT_EQ(play_time, 1800u);
+  const FameNode fed = *node;
+  game.tick(1000);
+  game.run_frame();
+  EXPECT_EQ(node->points, fed.points) << "the count started again";
+  EXPECT_EQ(node->exp, fed.exp);
+
+  free_fame();
+  clear_flag(party_member_flags[0]);
+  gmRoleData[0] = RoleData{};
+  gmMapRole[0] = MapRole{};
+  gmMapRoleCount = 0;
+  close_item_data();
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ class FieldController : public WalkWorld {
     GameMode = mode_field;
     leader = add_role(1, 100, 0, 500, state_player);
     player_role_index = leader;
-    run_mode = RunMode{};
-    encounter_step_count = idle_cursor_frames = mouse_idle = 0;
-    talk_partner_index = -1;
+    // The controller as a new game leaves it (the kept mouse position too), whatever the last test left.
+    reset_field_controller();
+    mouse_idle = 0;
     // A key counts as pressed only after it was seen up.
     for (KeyCode k : keys_used) {
       grp_input.update_key(now_, k, 0);

@@ -351,6 +351,50 @@ TEST_F(FieldController, TheCursorHidesAfter600IdleFramesAndShowsOnAMove) {
   EXPECT_EQ(idle_cursor_frames, 0);
 }
 
+// Holding the left button and pressing the right one show a hidden cursor, but neither is a move
+// of the mouse: the count of frames without one goes on, and once the button is up the cursor
+// hides again at once.
+TEST_F(FieldController, TheMouseButtonsShowTheIdleCursorWithoutRestartingItsCount) {
+  grp_input.set_mouse_pos(100, 100);
+  frame();
+  for (int i = 0; i < 700; ++i) frame();
+  ASSERT_EQ(mouse_idle, 1);
+  const struct {
+    const char* what;
+    KeyCode button;
+    int frames_down;
+  } cases[] = {{"left held", key_mouse1, 2}, {"right pressed", key_mouse2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < c.frames_down; ++i) frame({c.button});
+    EXPECT_EQ(mouse_idle, 0) << "shown while the button acts";
+    frame();
+    EXPECT_EQ(mouse_idle, 1) << "hidden again: still no move";
+  }
+}
+
+// The developer overlay's pitch keys change the pitch alone: yaw and roll stay.
+TEST_F(FieldController, TheDeveloperPitchKeysKeepYawAndRoll) {
+  float before[3] = {};
+  field_camera.get_angles(&before[0], &before[1], &before[2], nullptr, nullptr, nullptr);
+  set_flag(flag_debug_overlay);
+  field_camera.set_angles(10, 20, 7);
+  const struct {
+    KeyCode key;
+    float pitch;
+  } cases[] = {{key_up, 12}, {key_down, 10}};
+  for (const auto& c : cases) {
+    frame({key_lshift, c.key});
+    float pitch = 0, yaw = 0, roll = 0;
+    field_camera.get_angles(&pitch, &yaw, &roll, nullptr, nullptr, nullptr);
+    EXPECT_EQ(pitch, c.pitch);
+    EXPECT_EQ(yaw, 20.0f);
+    EXPECT_EQ(roll, 7.0f);
+  }
+  clear_flag(flag_debug_overlay);
+  field_camera.set_angles(before[0], before[1], before[2]);
+}
+
 TEST_F(FieldController, ABusyLeaderShowsTheBusyCursorAndDoesNotWalk) {
   p().STATE |= state_held;
   frame({key_up});

@@ -14,7 +14,9 @@
 #include "field/map_file.h"
 #include "field/minimap.h"
 #include "field/role_draw.h"
+#include "field/texture_scroll.h"
 #include "g3d/effects/weather_emitters.h"
+#include "g3d/ply_model.h"
 #include "g3d/wld_grid.h"
 #include "g3d/wld_world.h"
 #include "gfx2d/memoryer.h"
@@ -197,6 +199,50 @@ TEST_F(FieldDraw, ScrollingTexturesMoveEveryFrame) {
   draw_field();
   EXPECT_FLOAT_EQ(village.objects[1].vertices[0].u, first.u + 0.5f);
   EXPECT_FLOAT_EQ(village.objects[1].vertices[0].v, first.v - 1.0f);
+}
+
+// Scroll entries that name what the world or the sky model lacks are skipped, and the entries
+// after them still scroll: an object past the world's objects, a frame past an object's vertex
+// frames, a part past the sky's parts, and a sky frame whose part runs past that frame's vertices;
+// a frame past the sky's vertex frames scrolls the part's own vertices.
+TEST(TextureScroll, EntriesNamingWhatTheModelLacksAreSkipped) {
+  map_record = MapRecord{};
+  G3dWld world;
+  world.objects.resize(2);
+  world.objects[0].vertices.resize(3);
+  world.objects[1].vertices.resize(3);
+  world.objects[1].animated.resize(2 * 3);  // two vertex frames
+  map_record.uv_tex[0] = 7;                 // no such object
+  map_record.uv_tex[1] = 1;
+  map_record.uv_rate_u[1] = 1.0f;
+  scroll_world_textures(&world, 2);  // past object 1's frames
+  for (const G3dVertex& v : world.objects[1].animated) EXPECT_EQ(v.u, 0.0f);
+  scroll_world_textures(&world, 1);
+  EXPECT_EQ(world.objects[1].animated[3].u, 1.0f) << "frame 1 scrolls";
+  EXPECT_EQ(world.objects[1].animated[0].u, 0.0f);
+
+  G3dPoly sky;
+  sky.vertices.resize(4);
+  sky.parts.push_back(PlyPart{0, 0, 0, 4, {}});
+  sky.lpAVtxFrame.resize(2);
+  sky.lpAVtxFrame[0].part_map = {2};  // four vertices from 2 of a frame of four: past its end
+  sky.lpAVtxFrame[0].vertices.resize(4);
+  sky.lpAVtxFrame[1].part_map = {0};
+  sky.lpAVtxFrame[1].vertices.resize(4);
+  map_record.sky_rate_u = 1.0f;
+  map_record.sky_tex = 3;  // no such part
+  scroll_sky_texture(&sky, 1);
+  for (const G3dVertex& v : sky.lpAVtxFrame[1].vertices) EXPECT_EQ(v.u, 0.0f);
+  map_record.sky_tex = 0;
+  scroll_sky_texture(&sky, 0);
+  for (const PlyVertexFrame& f : sky.lpAVtxFrame)
+    for (const G3dVertex& v : f.vertices) EXPECT_EQ(v.u, 0.0f);
+  for (const G3dVertex& v : sky.vertices) EXPECT_EQ(v.u, 0.0f);
+  scroll_sky_texture(&sky, 1);
+  EXPECT_EQ(sky.lpAVtxFrame[1].vertices[3].u, 1.0f) << "frame 1 scrolls";
+  scroll_sky_texture(&sky, 5);
+  EXPECT_EQ(sky.vertices[3].u, 1.0f) << "past the vertex frames the part's own vertices scroll";
+  map_record = MapRecord{};
 }
 
 // The weather runs only while its flag is set: an emitter left over from the map change while a

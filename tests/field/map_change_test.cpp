@@ -272,6 +272,21 @@ TEST_F(MapChange, ATalksMusicIsSilencedWithItsParameters) {
   music_ids[3] = music_params[3] = 0;
 }
 
+// A talk stores any mark it likes; only 1 holds its music over a map change, the value for which the
+// map's music lookup keeps the talk's music too.
+TEST_F(MapChange, OnlyAMusicMarkOfOneHoldsATalksMusicOverTheChange) {
+  for (std::uint16_t mark : {2, 0xFFFF}) {
+    SCOPED_TRACE(mark);
+    music_ids[3] = 6, music_params[3] = 2;
+    talk_music_mark = mark;
+    enter(fixtures::sample_village);
+    EXPECT_EQ(music_ids[3], 0);
+    EXPECT_EQ(music_params[3], 0);
+    EXPECT_EQ(music_ids[0], 1) << "the map's own music";
+  }
+  talk_music_mark = 0;
+}
+
 TEST_F(MapChange, TheVisitIsCountedOnceAChange) {
   const FameNode* before = fame_find(fixtures::sample_path, fame_type_map);
   const int points = before ? before->points : 0;

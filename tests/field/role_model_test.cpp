@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/log.h"
 #include "core/paths.h"
@@ -12,6 +13,7 @@
 #include "data/map_role.h"
 #include "field/map_file.h"
 #include "field/role_draw.h"
+#include "g3d/act_draw.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/sample_effects.h"
 #include "tests/g3d/act_folder.h"
@@ -78,6 +80,25 @@ TEST_F(RoleModel, AFinishedAnimationTakesThePendingQq) {
   var(role_var_qq_when_finished) = 5;  // without the top bit nothing is pending
   draw();
   EXPECT_EQ(role_.anim.qq, 3);
+}
+
+// A role whose model cannot be had (no such model in the index) draws nothing, yet its animation
+// still plays the frame's sound and, finished, takes the QQ it asked for.
+TEST_F(RoleModel, AModelThatCannotBeHadStillSoundsAndTakesThePendingQq) {
+  static std::vector<int> played;
+  played.clear();
+  set_act_sound_player([](int sfx) { played.push_back(sfx); });
+  constexpr std::uint16_t missing_model = 3999, frame_sound = 42;
+  role_.anim.resource = missing_model;
+  role_.anim.sound = frame_sound;
+  var(role_var_qq_when_finished) = role_var_pending | 3;
+  draw();
+  set_act_sound_player(nullptr);
+  EXPECT_EQ(role_.drawn_model, nullptr);
+  EXPECT_EQ(played, std::vector<int>{frame_sound});
+  EXPECT_EQ(role_.anim.sound, 0) << "played once";
+  EXPECT_EQ(role_.anim.qq, 3);
+  EXPECT_EQ(var(role_var_qq_when_finished), 0);
 }
 
 TEST_F(RoleModel, AFailedWeaponIsReportedAndStopsTheDraw) {

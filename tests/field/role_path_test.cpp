@@ -110,6 +110,25 @@ TEST_F(RolePaths, DirectionWalksRunTheirFrameCount) {
   EXPECT_FALSE(test_flag(flag_talk_waits_path));
 }
 
+// A direction walk of 0 frames makes one step and ends, as one of 1 frame does; it does not count
+// on through 65535 frames before its count comes round.
+TEST_F(RolePaths, ADirectionWalkOfZeroFramesMakesOneStepLikeOneOfOne) {
+  for (std::uint16_t count : {0, 1}) {
+    SCOPED_TRACE(count);
+    r().X = 100;
+    RolePath p;
+    p.role = &r();
+    p.flags = path_walk_frames;
+    p.dir = 90;
+    p.speed = 10;
+    p.frame_count = count;
+    add_role_path(&p);
+    frames(2);
+    EXPECT_NEAR(r().X, 110, 0.1);
+    EXPECT_EQ(role_path_count, 0);
+  }
+}
+
 // With the camera following, a target walk's height is the focus above the role's feet.
 TEST_F(RolePaths, TheFollowingCameraLooksAtTheFocusHeightAboveTheWalker) {
   const FieldCameraState before = field_camera_state;

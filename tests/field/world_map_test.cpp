@@ -71,6 +71,14 @@ class WorldMap : public SampleMapTest {
     input_game_map();
     grp_input.update_key(key_time_ + 3, k, 0);
   }
+  // Confirms the highlighted place and answers the yes/no box with a button (0 "是").
+  void confirm_and_answer(int button) {
+    press(key_enter);
+    ASSERT_EQ(game_map.step, game_map_asking);
+    tbutton_choice = button;
+    tbutton_confirmed = 1;
+    update_game_map();
+  }
   std::uint32_t key_time_ = 0;
 };
 
@@ -314,6 +322,32 @@ TEST_F(WorldMap, TheItemModeSpendsTheItemOnYesAndNothingOnEscape) {
   tbutton_confirmed = 1;
   update_game_map();
   EXPECT_EQ(get_item_num(&party_bag, travel_item), 1) << "spent at once, before the walk";
+  del_item(&party_bag, travel_item, 1);
+}
+
+// The travel item pays for its own journey only: once that journey has arrived, a world map that a
+// talk opens spends no travel item on "是".
+TEST_F(WorldMap, AfterAnItemJourneyATalksJourneySpendsNoTravelItem) {
+  std::vector<fixtures::ObjectRecord> objects(travel_item - 1, fixtures::ObjectRecord::empty_record());
+  objects.push_back(fixtures::ObjectRecord().name("T").kind(201));
+  install_item_data(fixtures::objdata_gll(objects));
+  add_item(&party_bag, travel_item, 2, 2);
+  ASSERT_EQ(set_game_map_item_mode(1), 1);
+  enter_game_map(kit::sample_village_place);
+  press(key_right);
+  confirm_and_answer(0);
+  ASSERT_EQ(game_map.step, game_map_walking);
+  EXPECT_EQ(get_item_num(&party_bag, travel_item), 1);
+  for (int frame = 0; frame < 1000 && game_map.step == game_map_walking; ++frame) update_game_map();
+  screen_fade.done = 1;
+  update_game_map();
+  ASSERT_EQ(GameMode, mode_field) << "arrived";
+
+  enter_game_map(0);  // as the talk opcode opens it
+  press(key_left);
+  confirm_and_answer(0);
+  EXPECT_EQ(game_map.step, game_map_walking);
+  EXPECT_EQ(get_item_num(&party_bag, travel_item), 1) << "the talk's journey is free";
   del_item(&party_bag, travel_item, 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "core/game_mode.h"
@@ -104,14 +105,16 @@ class KeyConfigScreen : public ::testing::Test {
     key_bindings[2] = 'x';
     call_key_config(MODE_ENTER, 0, 0);
   }
-  void press(KeyCode k) {
+  // One frame with the keys pressed together.
+  void press(std::initializer_list<KeyCode> keys) {
     now_ += 200;  // apart enough that no press counts as a double press
-    grp_input.update_key(now_, k, 0);
+    for (KeyCode k : keys) grp_input.update_key(now_, k, 0);
     now_ += 200;
-    grp_input.update_key(now_, k, 1);
+    for (KeyCode k : keys) grp_input.update_key(now_, k, 1);
     input_key_config();
-    grp_input.update_key(now_ + 1, k, 0);
+    for (KeyCode k : keys) grp_input.update_key(now_ + 1, k, 0);
   }
+  void press(KeyCode k) { press({k}); }
   void TearDown() override { game_dir = saved_game_dir_; }
   std::uint32_t now_ = 1000;
   fixtures::TempFolder folder_{true};
@@ -143,6 +146,15 @@ TEST_F(KeyConfigScreen, ConfirmWritesTheWorkingCopyBack) {
   press(key_space);
   EXPECT_EQ(GameMode, mode_field);
   EXPECT_EQ(key_bindings[2], 'z');
+}
+
+// Choosing a row and a leave key in one frame: the row waits for its key, and the screen is left
+// all the same; the binding stays as it was.
+TEST_F(KeyConfigScreen, ALeaveKeyInTheFrameOfARowChoiceStillLeaves) {
+  key_config_screen.cursor = 0;
+  press({key_space, key_lctrl});
+  EXPECT_EQ(GameMode, mode_field);
+  EXPECT_EQ(key_bindings[2], 'x');
 }
 
 TEST_F(KeyConfigScreen, EnteringTwiceDoesNothing) {

@@ -6,13 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
+#include "data/map_role.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "field/map_file.h"
+#include "field/world_map.h"
+#include "script/talk_files.h"
+#include "script/talk_interpreter.h"
+#include "script/talk_queue.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/ui/menu_driver.h"
@@ -37,6 +46,7 @@ enum : std::uint16_t {
   slot2_first = 5201,
   slot2_art = 5202,  // may only be cast on party slot 2
   slot2_last = 5203,
+  travel = art_travel,  // opens the world map from one of the seven towns
   elder = 16,      // a member object whose record gives the member its name
   objects_made = 16
 };
@@ -55,7 +65,7 @@ class Arts : public ::testing::Test {
     fixtures::start_test_game();
     set_error_log_switch(1);
     reset_debug_log(nullptr);
-    std::vector<ObjectRecord> objects(slot2_last);
+    std::vector<ObjectRecord> objects(travel);
     for (std::uint16_t h : {header_0, header_1, header_2}) objects[h - 1].name("header").list_flags(0x02);
     objects[heal - 1] = art(30, 5, 2).name("heal");
     objects[heal_all - 1] = art(20, 4, 0).name("heal all").tag(tag_target_mode, {op8(1), op8(0), op8(0), op8(0)});
@@ -68,6 +78,7 @@ class Arts : public ::testing::Test {
     objects[before_slot2 - 1] = art(10, 0, 0).name("before slot 2");
     objects[slot2_first - 1] = art(10, 0, 0).name("slot 2 first");
     objects[slot2_last - 1] = art(10, 0, 0).name("slot 2 last");
+    objects[travel - 1] = art(0, 0, 0).name("travel");
     dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
     SFINIT0_open_item_data();
     open_item_data();
@@ -376,6 +387,70 @@ TEST_F(Arts, TheHeaderShowsTheMembersCurrentNameInPlaceOfItsDefaultName) {
     EXPECT_STREQ(header.item.NAME, c.header) << "the node keeps its name";
   }
   std::memcpy(party_default_names, saved_defaults, sizeof saved_defaults);
+}
+
+// Art 5314 opens the world map only from one of the seven towns. Refused (flag 43, an indoor map),
+// or cast outdoors elsewhere, it opens none and leaves no item journey behind: the next world map,
+// which a talk opens, is not left by Escape. From a town, Escape leaves its item journey.
+TEST_F(Arts, ATravelArtThatOpensNoWorldMapLeavesNoItemJourneyForTheNextOne) {
+  constexpr std::uint16_t town = 12001, town_place = 3818, elsewhere = 500, world_map_talk = 60;
+  const int slot = talk_slot(world_map_talk);
+  ASSERT_TRUE(install_talk_file(
+      slot, fixtures::talk_file_image(slot, {{world_map_talk, fixtures::assemble_talk("world_map 0\nend\n")}})));
+  add_item(&gmRoleData[0].arts, travel, 1, 2);
+  set_flag(party_member_flags[0]);
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = narrator_role;  // the speaker of the talk, on the map
+  gmMapRoleCount = 1;
+  game_map_place = town_place;
+  set_flag(town_place);
+  const struct {
+    const char* what;
+    bool travel_off;
+    std::uint16_t map_flags, map;
+    bool opens;
+  } cases[] = {{"refused by flag 43", true, map_outdoor, town, false},
+               {"refused indoors", false, 0, town, false},
+               {"outdoors, no town", false, map_outdoor, elsewhere, false},
+               {"a town", false, map_outdoor, town, true}};
+  menu_driver::Frames frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.travel_off) set_flag(flag_travel_item_off);
+    map_record.map_flags = c.map_flags;
+    map_record.map_number = c.map;
+    GameMode = mode_field;
+    ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+    menu_page = menu_page_arts;
+    enter_arts_page();
+    point_at(row_of(travel));
+    ASSERT_EQ(arts_choice.object, travel);
+    frames.press([] { input_arts_page(); }, key_enter);
+    if (!c.opens) {
+      if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+      ASSERT_EQ(GameMode, mode_field);
+      del_all_talkmsg();
+      gmTmpTalk = MapRole{};
+      gmTmpTalk.RoleID = narrator_role;
+      gmTmpTalk.TALK = world_map_talk;
+      ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+      for (MapRole& ev : TalkEventQueue)
+        if (ev.RoleID == narrator_role) run_talk(&ev);
+    }
+    ASSERT_EQ(GameMode, mode_world_map);
+    update_game_map();  // the talk ends
+    frames.press([] { input_game_map(); }, key_escape);
+    EXPECT_EQ(GameMode, c.opens ? mode_field : mode_world_map) << "Escape leaves an item journey only";
+    leave_game_map();
+    clear_talks_proc();
+    clear_flag(flag_travel_item_off);
+  }
+  clear_flag(town_place);
+  clear_flag(party_member_flags[0]);
+  gmMapRole[0] = MapRole{};
+  gmMapRoleCount = 0;
+  map_record = MapRecord{};
+  close_talk_data();
 }
 
 }  // namespace

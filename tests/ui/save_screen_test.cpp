@@ -394,6 +394,21 @@ TEST_F(SlotScreens, CancellingTheLoadScreenClosesTheMessageBoxes) {
   EXPECT_EQ(GameMode, mode_field);
 }
 
+// Escape and Enter in one frame: the screen is left first, and the load that Enter asks for runs
+// in the frame's update all the same; an empty slot is refused with the screen already gone.
+TEST_F(SlotScreens, ACancelAndAConfirmInOneFrameLeaveTheLoadScreen) {
+  call_load_system(MODE_ENTER, 0, 0);
+  ASSERT_EQ(GameMode, mode_load);
+  now_ += 1000;
+  for (KeyCode k : {key_escape, key_enter}) grp_input.update_key(now_, k, false);
+  for (KeyCode k : {key_escape, key_enter}) grp_input.update_key(now_ + 100, k, true);
+  input_load_system();  // the frame's mode 3 handlers, in the dispatch's order
+  update_load_system();
+  for (KeyCode k : {key_escape, key_enter}) grp_input.update_key(now_ + 150, k, false);
+  EXPECT_EQ(GameMode, mode_field);
+  EXPECT_EQ(load_screen.load_request, 0) << "the load was tried";
+}
+
 TEST_F(SlotScreens, AFailedSaveKeepsTheSaveItemAndTheScreen) {
   dir.write("Save", "a file where the folder should be");
   add_item(&party_bag, object_save_item, 1, 2);

@@ -15,7 +15,6 @@
 #include "data/maps_lookups.h"
 #include "data/object_db.h"
 #include "field/map_file.h"
-#include "field/world_map.h"
 #include "g3d/act_draw.h"
 #include "gfx2d/game_fonts.h"
 #include "sound/sfx_bank.h"
@@ -327,7 +326,7 @@ void cast_field_art() {
     play_sfx(sfx_leave_for_story, 1);
     arts_state = arts_closed;
   } else if (art->object == art_travel) {
-    if (!set_game_map_item_mode(0) || test_flag(flag_travel_item_off) || !(map_record.map_flags & map_outdoor)) {
+    if (!arm_travel(0)) {
       menu_party_target = 0;
       arts_state = arts_choosing_art;
       refuse(320, 200, refuse_now_message);

@@ -57,8 +57,12 @@ void consume_save_item();
 void clear_save_item_mark();
 // Leaves the menu and queues the talk for the leader at its place (story items and arts).
 void queue_story_talk(std::uint16_t talk);
+// The travel item's and the travel art's test: game flag 43 clear, an outdoor map, and the
+// world map's item mode armed with spend (refused while the current place's flag is clear). 0
+// when refused, and then no item mode is left armed.
+int arm_travel(int spend);
 // Leaves the menu for the world map, centred on the place of the town map the party is on (the
-// travel item and the travel art).
+// travel item and the travel art); on any other map no world map opens and item mode is off.
 void leave_for_world_map();
 // The placement list's question was answered (answer 0 confirms) for row n.
 void answer_placement(int n, int answer, int recall);

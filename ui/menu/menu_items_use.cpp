@@ -81,8 +81,7 @@ int use_story_item() {
 }
 
 int use_travel_item() {
-  // The cheap tests first, so that a refused use leaves the world map's item mode alone.
-  if (test_flag(flag_travel_item_off) || !(map_record.map_flags & map_outdoor) || !set_game_map_item_mode(1)) {
+  if (!arm_travel(1)) {
     refuse_item(not_now_text, 200);
     return 0;
   }
@@ -216,6 +215,11 @@ void consume_save_item() {
   keep_cursor_in_list();
 }
 
+int arm_travel(int spend) {
+  // The item mode is armed last, so that a refused use leaves none behind.
+  return !test_flag(flag_travel_item_off) && (map_record.map_flags & map_outdoor) && set_game_map_item_mode(spend) ? 1 : 0;
+}
+
 void leave_for_world_map() {
   // The world-map place of each town map.
   struct TravelPlace {
@@ -224,8 +228,14 @@ void leave_for_world_map() {
   static constexpr TravelPlace travel_places[] = {{12001, 3818}, {12002, 3819}, {12003, 3820}, {12005, 3821},
                                                   {12006, 3822}, {12007, 3823}, {12004, 3824}};
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
-  for (const TravelPlace& p : travel_places)
-    if (p.map == map_record.map_number) enter_game_map(p.place);
+  for (const TravelPlace& p : travel_places) {
+    if (p.map == map_record.map_number) {
+      enter_game_map(p.place);
+      return;
+    }
+  }
+  // No town's map: no world map opens, and no item journey may wait for the next one.
+  clear_game_map_item_mode();
 }
 
 void queue_story_talk(std::uint16_t talk) {

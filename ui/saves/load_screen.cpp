@@ -28,21 +28,22 @@ void refuse_load() {
 
 }  // namespace
 
+// A cancel and a confirm in one frame: the screen is left, and the load asked for still runs in
+// the frame's update.
 void input_load_system() {
   const SlotListInput in = input_slot_list();
+  if (in.cancel) {
+    play_sfx(sfx_back, 1);
+    del_all_talkmsg();
+    slot_list_state.key_mode = 1;
+    call_load_system(MODE_LEAVE, 0, 0);
+  }
   if (in.confirm) {
     play_sfx(sfx_load, 1);
     renderer.set_no_cull(1);
     slot_list_state.key_mode = 1;
     cursor_slot_name(load_screen.slot_name);
     load_screen.load_request = 1;
-    return;
-  }
-  if (in.cancel) {
-    play_sfx(sfx_back, 1);
-    del_all_talkmsg();
-    slot_list_state.key_mode = 1;
-    call_load_system(MODE_LEAVE, 0, 0);
   }
 }
 

@@ -144,7 +144,7 @@ void browse(const ConfigScreenSetup& setup) {
         setup.fill(s);
         break;
       case ConfigChoice::wait_for_key:
-        return;
+        break;  // a leave key of the same frame still leaves
     }
   }
   if (any_key(leave_keys, &GrpInput::key_press)) {
