@@ -495,6 +495,7 @@ TEST_F(Atk, ACommandWithoutItsUnitIsReportedOnceAndPassed) {
       {"emitter_at_actor 1 0 0; group; end", true, 8 + 8},
       {"emitter_slot 1 2 0 0; group; end", true, 8 + 10 + 2},
       {"camera_follow_target 1 2 3; group; end", true, 8 + 8 + 2},
+      {"camera_follow_actor 1 2 3; group; end", true, 8},  // a camera wait: it stays for its goal
       {"model_point 3; group; end", true, 8 + 4},
       {"jump_if_guest @x; group; end; x: group; group; end", true, 8 + 6},
       {"jump_home; end", false, 8},

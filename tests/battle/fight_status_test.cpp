@@ -148,6 +148,24 @@ TEST_F(Status, ARaiseOfNoTurnsEndsAtTheFirstStatusTurn) {
   EXPECT_EQ(u.StatWord(9), 109);
 }
 
+// However many entries run out at one status turn, every one of them ends there and gives its
+// change back.
+TEST_F(Status, EveryEntryWhoseTurnsRunOutEndsAtThatTurn) {
+  constexpr int entries = 70;
+  for (int i = 0; i < entries; ++i) {
+    StatusEntry e;
+    e.key = 0x100u * std::uint32_t(i + 1);
+    e.yy.amounts[0] = 1;
+    e.turns = e.turns_left = 1;
+    u.ApplyStatChange(e);
+  }
+  ASSERT_EQ(u.StatWord(8), 108 + entries);
+  u.speed = 1000;
+  u.TickStatuses();
+  EXPECT_EQ(u.StatWord(8), 108);
+  EXPECT_TRUE(u.statuses.empty());
+}
+
 TEST_F(Status, TwoIconsOfOneActionComeTwentyFramesApart) {
   ItemData a = change(&ItemData::attack, 5);
   a.defence = 5;
