@@ -1144,12 +1144,6 @@ TEST_F(Controller, AScriptCutShortByTheEndLeavesNothingToTheNextBattle) {
   ASSERT_EQ(fight_shake.on, 1) << "the script stands in its wait";
   fight_end();
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
-  for (int f = 0; f < 3; ++f) {
-    fight_update();
-    float y = 0;
-    fight_camera.get_point(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(y, fight_cam_setup.point[1]) << "frame " << f;
-  }
   clear_special_effect_list(1);
   FightMan* actor = &gmFightMan[0];
   fight_action.actor = actor;
@@ -1160,6 +1154,12 @@ TEST_F(Controller, AScriptCutShortByTheEndLeavesNothingToTheNextBattle) {
   EXPECT_EQ(special_effect_at(0)->target.z, actor->pos.z);
   clear_special_effect_list(1);
   fight_action = FightAction{};
+  for (int f = 0; f < 3; ++f) {
+    fight_update();
+    float y = 0;
+    fight_camera.get_point(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(y, fight_cam_setup.point[1]) << "frame " << f;
+  }
 }
 
 }  // namespace
