@@ -1135,7 +1135,7 @@ TEST_F(Controller, TheNextBattleLeavesTheAlliesNoEffectOfTheClearedManagers) {
 // puts it.
 TEST_F(Controller, AScriptCutShortByTheEndLeavesNothingToTheNextBattle) {
   install_atk_data(atk_gll_image({{1, assemble_atk("hit; end")},
-                                  {2, assemble_atk("shake 1; shake_hold; offset 0 0 500; wait_time 1000; end")},
+                                  {2, assemble_atk("shake 1; shake_hold; offset 0L 0L 500L; wait_time 1000; end")},
                                   {3, assemble_atk("effect_at_actor 5 0; end")}}));
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
