@@ -237,6 +237,45 @@ TEST_F(BattleScreens, TheSecondWheelDimsSealedAndEmptySlots) {
   gmFightMan[0].statuses.clear();
 }
 
+// On the second wheel weakness (status 0x8) dims 絕技 and the seal (0x20) does not; a dimmed
+// slot keeps its name, where an empty slot, dimmed too, shows none.
+TEST_F(BattleScreens, WeaknessDimsTheSpecialSlotWhichKeepsItsName) {
+  fight_open_menu(0);
+  fight_cmd_left();
+  fight_cmd_confirm();  // the left second wheel: 武術, 絕技 and two empty slots
+  ASSERT_EQ(fight_menu_state, menu_subwheel);
+  ASSERT_EQ(subwheel_cmds[1], cmd_special);
+  const auto drawn = [] {
+    for (int f = 0; f < 40; ++f) {
+      clear_screen();
+      fight_cmd_draw(180, 150);
+    }
+    return back_frame();
+  };
+  const auto at = [](const test_support::Frame565& f, int slot, int dx, int dy) {
+    return f.pixels[std::size_t(wheel_slot_y[slot] + dy) * 640 + std::size_t(wheel_slot_x[slot] + dx)];
+  };
+  const struct {
+    std::uint32_t status;
+    bool dimmed;
+  } cases[] = {{0x8, true}, {0x20, false}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    gmFightMan[0].statuses.clear();
+    StatusEntry e{};
+    e.status_low = c.status;
+    if (c.status) gmFightMan[0].statuses.push_back(e);
+    const test_support::Frame565 f = drawn();
+    EXPECT_EQ(at(f, 1, 10, 10) == at(f, 2, 10, 10), c.dimmed) << "絕技's slot against the empty one";
+    // The name's place beside the slot: ink where the empty slot beside has none.
+    int name_ink = 0;
+    for (int dy = -5; dy < 20; ++dy)
+      for (int dx = 40; dx < 84; ++dx) name_ink += at(f, 1, dx, dy) != at(f, 2, dx, dy);
+    EXPECT_GT(name_ink, 20) << "絕技 keeps its name";
+  }
+  gmFightMan[0].statuses.clear();
+}
+
 TEST_F(BattleScreens, TheBattleViewTakesTheSharedNearPlane) {
   view_near = 150.0f;  // as the edit mode's K and J leave it
   fight_draw();
