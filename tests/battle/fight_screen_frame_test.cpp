@@ -10,10 +10,12 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/rules/escort.h"
 #include "base/rules/resources.h"
 #include "battle/fight.h"
+#include "battle/fight_action.h"
 #include "battle/debug/fight_debug.h"
 #include "battle/fight_globals.h"
 #include "battle/talk/fight_talk.h"
@@ -156,6 +158,47 @@ TEST_F(BattleScreens, TheHudDuringATurn) {
   const auto at = [&f](int x, int y) { return f.pixels[std::size_t(y) * 640 + std::size_t(x)]; };
   const int beyond_both = 80 + 45, bar_row = 374 + 12 + 3;
   EXPECT_NE(at(265 + beyond_both, bar_row), at(100 + beyond_both, bar_row));
+}
+
+// While a unit acts, the active-time strip lights the marker of each unit its command aims at;
+// while nobody acts, none is lit.
+TEST_F(BattleScreens, TheStripLightsTheMarkersOfTheCommandsTargets) {
+  const auto strip = [] {
+    clear_screen();
+    fight_hud_draw(100, 374);
+    const test_support::Frame565 f = back_frame();
+    std::vector<std::uint16_t> out;  // left of the panels, above them
+    for (int y = 250; y < 374; ++y)
+      for (int x = 0; x < 100; ++x) out.push_back(f.pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return out;
+  };
+  ActMan = 0;
+  fight_action.target_count = 0;
+  const auto plain = strip();
+  fight_action.targets[0] = &gmFightMan[0];  // the acting member aims at itself
+  fight_action.target_count = 1;
+  EXPECT_NE(strip(), plain) << "the aimed-at member's marker is lit";
+  ActMan = -1;
+  EXPECT_EQ(strip(), plain) << "nobody acts: nothing is lit";
+  fight_action = FightAction{};
+}
+
+// A settled gauge shows its owner's mark (frame side - 1) 30 pixels below its top talisman.
+TEST_F(BattleScreens, TheGaugeShowsItsOwnersMarkBelowTheTopTalisman) {
+  for (const int side : {1, 2}) {
+    SCOPED_TRACE(side);
+    fight_hud_reset();
+    talisman_gain(std::uint16_t(side), 2, 2, 320, 240);
+    talisman_land();
+    clear_screen();
+    draw_talisman_gauge();
+    const test_support::Frame565 shown = back_frame();
+    clear_screen();
+    for (int i = 0; i < 2; ++i) draw_act(9144, 2, 0, 4 + 4 * i, 0);
+    draw_act(9145, std::uint16_t(side - 1), 0, 4 + 4 * 1 + 30, 0);
+    EXPECT_EQ(shown.pixels, back_frame().pixels);
+  }
+  fight_hud_reset();
 }
 
 // The auto-battle mark and the list tabs tell the player what they mean: a word on each face,
