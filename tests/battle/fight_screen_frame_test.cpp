@@ -167,8 +167,8 @@ TEST_F(BattleScreens, TheStripLightsTheMarkersOfTheCommandsTargets) {
     clear_screen();
     fight_hud_draw(100, 374);
     const test_support::Frame565 f = back_frame();
-    std::vector<std::uint16_t> out;  // left of the panels, above them
-    for (int y = 250; y < 374; ++y)
+    std::vector<std::uint16_t> out;  // the strip's column, left of the panels
+    for (int y = 250; y < 480; ++y)
       for (int x = 0; x < 100; ++x) out.push_back(f.pixels[std::size_t(y) * 640 + std::size_t(x)]);
     return out;
   };
