@@ -839,6 +839,23 @@ TEST_F(Atk, TheFrameWaitPassesOnTheFrameItNames) {
   EXPECT_EQ(slot().pc, 4u + 4);
 }
 
+// A body without an animation never finishes one: the waits on the actor's animation pass on
+// their first step instead of holding the script, and its turn, for good.
+TEST_F(Atk, TheAnimationWaitsPassAtOnceForABodyWithoutAnimation) {
+  const struct {
+    const char* source;
+    std::size_t at;
+  } cases[] = {{"wait_anim; group; end", 4 + 2}, {"wait_frame 5; group; end", 4 + 4}, {"wait_frame 0; group; end", 4 + 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    free_fight_atk_slots();
+    gmFightMan[6].body = ActInstance{};
+    load(c.source);
+    start();
+    EXPECT_EQ(slot().pc, c.at);
+  }
+}
+
 TEST_F(Atk, TheSpeedUpEndsATimedWait) {
   load("wait_time 100; group; end");
   start();
