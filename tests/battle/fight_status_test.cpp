@@ -565,6 +565,13 @@ TEST_F(Status, StatsStayInsideTheirWordsAndGiveBackWhatWasMade) {
     u.RemoveStatus(0, 0);
     EXPECT_EQ(u.StatWord(8), c.stat) << "given back exactly";
   }
+  // The gauge speed stops at 0 too: no gauge runs backward.
+  u.speed = 20;
+  const ItemData slower = change(&ItemData::speed, -40);
+  u.ApplyBuffs(&slower);
+  EXPECT_EQ(u.speed, 0);
+  u.RemoveStatus(0, 0);
+  EXPECT_EQ(u.speed, 20) << "given back exactly";
 }
 
 TEST_F(Status, APercentageCutTakesItsShareOfTheStat) {
