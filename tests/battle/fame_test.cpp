@@ -11,9 +11,11 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/log.h"
+#include "core/mem_mgr.h"
 #include "core/paths.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "g3d/lzo_block.h"
 #include "sound/sfx_bank.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/fixtures/fame_kit.h"
@@ -375,10 +377,22 @@ TEST_F(FameRecords, ADamagedFileGivesAnEmptyListAndKeepsTheBlock) {
   };
   std::vector<std::uint8_t> bad_lzo = good;
   for (std::size_t i = 8; i < bad_lzo.size() - fame_block_size; ++i) bad_lzo[i] = 0xFF;
+  // Well packed, but a list of 2048 bytes: no fame.dat the game writes.
+  std::vector<std::uint8_t> short_list;
+  {
+    std::uint8_t list[2048] = {1, 0, std::uint8_t(monster), 0, 0, 0};
+    std::uint32_t size = 0;
+    std::uint8_t* block = pack_lzo_block(list, sizeof list, &size);
+    ASSERT_NE(block, nullptr);
+    short_list.assign(block, block + size);
+    MemMgr_Free(block);
+    short_list.resize(short_list.size() + fame_block_size);
+  }
   const struct { const char* what; std::vector<std::uint8_t> file; } cases[] = {
       {"empty", {}},
       {"packed size past the file", with32(4, std::uint32_t(good.size()))},
       {"unpacked size not 4096", with32(0, 2048)},
+      {"a well packed list of 2048 bytes", short_list},
       {"count over 1023", kit::fame_dat({{monster, 0}}, 1, 1024)},
       {"bad packed data", bad_lzo},
       {"no whole block after the data", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
