@@ -7,7 +7,9 @@
 #include "battle/hud/fight_hud.h"
 #include "battle/hud/monster_panel.h"
 #include "g3d/effects/effect_manager.h"
-#include "tests/g3d/effects/effect_folder.h"
+#include "g3d/effects/effect_dat.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/battle/battle_test.h"
 
 namespace fight_hud_test {
@@ -120,8 +122,10 @@ TEST_F(Hud, ClearingEmptiesTheWholeGauge) {
 // The talisman bursts (effect 1100) where its flight lands; a decided battle bursts its gauge at
 // the first slot, and an empty gauge does not burst.
 TEST_F(Hud, ATalismanBurstsWhereItLandsAndADecidedGaugeAtItsFirstSlot) {
-  test_support::EffectFolder folder;
-  folder.write_defs({{1100, test_support::plain_def(1, 0)}});
+  fixtures::TempFolder dir;
+  const auto bytes = kit::effect_dat_file({{1100, kit::smoke_def(0)}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
   fight_unit_effects.clear();
   talisman_gain(1, 1, 2, 300, 200);
   for (int f = 0; f < 500 && talisman_gauge.animating; ++f) draw_talisman_gauge();
@@ -140,6 +144,7 @@ TEST_F(Hud, ATalismanBurstsWhereItLandsAndADecidedGaugeAtItsFirstSlot) {
   talisman_clear();
   EXPECT_EQ(fight_unit_effects.size(), 2) << "nothing bursts from an empty gauge";
   fight_unit_effects.clear();
+  set_effect_path("");
 }
 
 TEST_F(Hud, PartyBarsFillByTheirShareAndAreEmptyWithoutAMaximum) {
