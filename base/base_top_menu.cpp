@@ -164,14 +164,18 @@ int click_top_bar(int x, int y, bool own_page_too) {
   return 1;
 }
 
-void back_to_overview() {
+void close_page_to_overview() {
   base_sub_mode = base_overview;
   top_menu_page = page_none;
   top_menu_cursor = 0;
-  list_row = 1;
-  base_tooltip[0] = 0;
   slide_panels_out();
   set_base_camera(page_entry_view);
+}
+
+void back_to_overview() {
+  list_row = 1;
+  base_tooltip[0] = 0;
+  close_page_to_overview();
 }
 
 void input_top_menu() {

@@ -48,6 +48,9 @@ int click_top_bar(int x, int y, bool own_page_too = false);
 // leave box opens on "stay", else the base is left at once.
 void begin_leaving();
 // Back to the overview from a page, panels sliding out, camera back to the page's entry view.
+void close_page_to_overview();
+// The build and houses lists' way back: as close_page_to_overview, their shared row back on 1 and
+// the bar emptied.
 void back_to_overview();
 // The mouse/keyboard arbitration of the pages: a moved mouse clears the lock or re-anchors.
 void arbitrate_mouse();

@@ -34,6 +34,7 @@ void page_up(const ListScroll& s) {
     mouse_keyboard_lock = 1;
   } else {
     *s.top = std::max(0, *s.top - s.page);
+    if (s.page_keys_lock) mouse_keyboard_lock = 1;
   }
   play_sfx(sfx_base_cursor, 0);
 }
@@ -44,6 +45,7 @@ void page_down(const ListScroll& s) {
     mouse_keyboard_lock = 1;
   } else {
     *s.top = std::min(*s.top + s.page, s.count - s.page);
+    if (s.page_keys_lock) mouse_keyboard_lock = 1;
   }
   play_sfx(sfx_base_cursor, 0);
 }
@@ -99,9 +101,11 @@ int click_scroll(const ListScroll& s, int mx, int my) {
   } else if (my >= s.y + 88 + (*s.top + s.page) * s.track / s.count && my < s.y + 88 + s.track) {
     if (s.count - *s.top <= s.page) return 0;
     *s.top = std::min(*s.top + s.page, s.count - s.page);
+    if (!s.track_sound) return 1;
   } else if (my >= s.y + 88 && my < s.y + 88 + *s.top * s.track / s.count) {
     if (*s.top <= 0) return 0;
     *s.top = std::max(0, *s.top - s.page);
+    if (!s.track_sound) return 1;
   } else {
     return 0;
   }

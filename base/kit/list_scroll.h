@@ -18,6 +18,8 @@ struct ListScroll {
   int track = 260;         // the track's length
   UpArrow up_arrow = up_arrow_as_key;
   bool bar_sound = true;   // the bar's clicks play sound 32 (the keys always do)
+  bool track_sound = true;  // with bar_sound, a page click on the track sounds too
+  bool page_keys_lock = false;  // Page Up and Down lock the hover also when they only scroll
 };
 
 // Up one row; at row 1 the page scrolls up one row (not below 0), or from the top onto the
@@ -26,10 +28,10 @@ void scroll_up(const ListScroll& s);
 // Down one row; past the page the page scrolls (top at most count - page); never past the
 // last row.
 void scroll_down(const ListScroll& s);
-// Page Up: row 1 when at the top, else top falls by a page. Sound 32.
+// Page Up: row 1 (and the keyboard lock) when at the top, else top falls by a page. Sound 32.
 void page_up(const ListScroll& s);
-// Page Down: the last row when a page or less lies from top on, else top grows by a page
-// (held at count - page). Sound 32.
+// Page Down: the last row (and the keyboard lock) when a page or less lies from top on, else top
+// grows by a page (held at count - page). Sound 32.
 void page_down(const ListScroll& s);
 // The arrow keys' steps: as scroll_up and scroll_down, with sound 32 and the keyboard lock.
 void key_up_step(const ListScroll& s);

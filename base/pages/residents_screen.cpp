@@ -57,7 +57,12 @@ void take_dialog_monster(int code) {
 
 ListScroll rows_scroll(int* row, int* top) {
   // The list's bar stands at (290, 48) of the panel: 102 to the right and 10 up of the shared frame.
-  return {row, top, residents_total, residents_page_rows, list_x + 102, list_y - 10, false, 354};
+  ListScroll s{row, top, residents_total, residents_page_rows, list_x + 102, list_y - 10, false, 354};
+  // The arrows sound as the Up and Down keys do; a page on the track is silent. Every key,
+  // Page Up and Down too, keeps the hover away until the mouse moves.
+  s.track_sound = false;
+  s.page_keys_lock = true;
+  return s;
 }
 
 bool on_row(int j) {
@@ -91,8 +96,9 @@ void input_list() {
   if (test_flag(flag_developer_keys) && grp_input.key_press(KeyCode(key_c)) && add_debug_exile())
     play_sfx(sfx_debug_added, 0);
   if (cancel_pressed()) {
+    // The build and houses lists' row and the bar's text are theirs: this page leaves them be.
     residents_top = 0;
-    back_to_overview();
+    close_page_to_overview();
     return;
   }
   if (hud_button() || !residents_total) return;

@@ -23,6 +23,23 @@ bool read_kind_record(int kind, int level, ItemData& out) { return read_Item(hou
 
 void show_message(const char* text, int width) { add_txt_msg(base_message_x, base_message_low_y, width, base_message_h, 0, 0, text, base_message_user); }
 
+// Whether the party holds each of the four costs: metal, wood, coal, money.
+void enough_of_each(const ItemData& costs, int (&enough)[4]) {
+  enough[0] = party_metal >= costs.cost_metal;
+  enough[1] = party_wood >= costs.cost_wood;
+  enough[2] = party_coal >= costs.cost_coal;
+  enough[3] = party_money >= costs.cost_money;
+}
+
+int all_enough(const int (&enough)[4]) { return enough[0] && enough[1] && enough[2] && enough[3]; }
+
+// The payment and the limit ask without marking: only the cost check sets cost_enough.
+bool affordable(const ItemData& costs) {
+  int enough[4];
+  enough_of_each(costs, enough);
+  return all_enough(enough);
+}
+
 }  // namespace
 
 void refund_house(int kind) {
@@ -35,16 +52,13 @@ void refund_house(int kind) {
 }
 
 int check_build_cost(const ItemData& costs) {
-  cost_enough[0] = party_metal >= costs.cost_metal;
-  cost_enough[1] = party_wood >= costs.cost_wood;
-  cost_enough[2] = party_coal >= costs.cost_coal;
-  cost_enough[3] = party_money >= costs.cost_money;
-  return cost_enough[0] && cost_enough[1] && cost_enough[2] && cost_enough[3];
+  enough_of_each(costs, cost_enough);
+  return all_enough(cost_enough);
 }
 
 int pay_house_cost(int kind, int level) {
   ItemData costs{};
-  if (!read_kind_record(kind, level, costs) || !check_build_cost(costs)) return 0;
+  if (!read_kind_record(kind, level, costs) || !affordable(costs)) return 0;
   party_metal -= costs.cost_metal;
   party_wood -= costs.cost_wood;
   party_coal -= costs.cost_coal;
@@ -55,7 +69,7 @@ int pay_house_cost(int kind, int level) {
 int check_house_limit(int kind, int show) {
   const int count = count_houses_of_kind(kind);
   ItemData costs{};
-  if (!read_kind_record(kind, 1, costs) || !check_build_cost(costs)) {
+  if (!read_kind_record(kind, 1, costs) || !affordable(costs)) {
     if (show) show_message("\xAB\xD8\xB3\x79\xBB\xDD\xA8\x44\xB8\xEA\xB7\xBD\xA4\xA3\xA8\xAC%Q", 225);  // 建造需求資源不足
     return 0;
   }

@@ -82,7 +82,7 @@ void store_goal(AtkRun& run) {
     s.distance[0] = s.distance[1] = run.cur.s16();
   } else {
     const float dx = run.cur.s16(), dy = run.cur.s16(), dz = run.cur.s16();
-    fight_cam_follow_unit = run.slot->actor;
+    fight_cam_follow_unit = atk_actor(run);
     fight_cam_follow_offset = {dx, dy, dz, 0};
     if (FightMan* a = fight_cam_follow_unit) s.point[0] = a->pos.x + dx, s.point[1] = a->pos.y + dy, s.point[2] = a->pos.z + dz;
   }

@@ -4,12 +4,12 @@
 
 #include <cstdio>
 
+#include "battle/fight_message.h"
 #include "core/flags.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "data/role_data.h"
 #include "sound/sfx_bank.h"
-#include "ui/talk_msg.h"
 
 namespace {
 enum BonusEntry { bonus_hp, bonus_mp, bonus_sp, bonus_attack, bonus_defence, bonus_speed, bonus_magic_attack,
@@ -59,8 +59,7 @@ void show_sp_gain(const RoleData& r, int p) {
   std::snprintf(text, sizeof text,
                 "%%C5%s%%C0\xAA\xBA\xC5\xE9\xA4O\xBC""W\xA5[\xA4""F%%C9%d%%C0\xC2I%%Q", r.name, p);
   play_sfx(23, 1);
-  del_all_talkmsg();
-  add_time_msg(320, 40, 0, 150, text, 2);
+  fight_message(text, 150);
 }
 
 // Hands the pending bonus of one record to its wearer: what the settlement adds to the wearer.

@@ -326,7 +326,8 @@ void open_double_arts_list() {
 
 int double_cost(FightMan* a) {
   const int level = a->TreasureLevel(cmd_double);
-  return 100 / (level < 1 ? 1 : level);  // no fame record leaves level 0: never divide by it
+  // Treasure levels are kept in 1-10 (the unit's own starts at 1); 0 must still not divide.
+  return 100 / (level < 1 ? 1 : level);
 }
 
 void fight_target_confirm() {

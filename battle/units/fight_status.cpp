@@ -1,6 +1,7 @@
 // Battle units: statuses, moods, stat changes and yin/yang stances and marks.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "battle/fight_globals.h"
 #include "battle/fight_message.h"
@@ -315,7 +316,8 @@ int remove_key(FightMan& u, std::uint32_t key) {
 }  // namespace
 
 // The yin or yang entry of an action (side 0 yin, 1 yang); 0 goes on, other values end the call.
-static int apply_yin_yang(FightMan& u, const ItemData* a, int yang, bool resisted, int* result) {
+// A resisted entry is held back.
+static int apply_yin_yang(FightMan& u, const ItemData* a, int yang, bool resisted, int* result, bool* held_back) {
   const std::int16_t v = yang ? item_yang(*a) : item_yin(*a);
   if (!v) return 0;
   StatusEntry e;
@@ -338,7 +340,8 @@ static int apply_yin_yang(FightMan& u, const ItemData* a, int yang, bool resiste
   e.yy.stance_turns = a->turns;
   e.turns = e.turns_left = a->turns;
   copy_name(e.name, a->NAME);
-  if (!resisted) u.ApplyStatChange(e);
+  if (resisted) *held_back = true;
+  else u.ApplyStatChange(e);
   return 0;
 }
 
@@ -353,7 +356,8 @@ int FightMan::ApplyBuffs(const ItemData* a) {
     if (item_buff_chance(*a) != 100) resisted = int(rand_below(100)) > buff_accept;
   }
   int result = 0, delay = 0;
-  bool resisted_lowering = false;
+  // A change the roll resisted is neither applied nor shown, raise or lowering alike.
+  bool held_back = false;
   for (int i = 0; i < entry_stat_count; ++i) {
     const StatRow& row = stat_rows[i];
     const int v = std::int16_t(a->*row.field);
@@ -385,16 +389,16 @@ int FightMan::ApplyBuffs(const ItemData* a) {
       AddStatIcon(stat_icon_act, e.icon.qq, std::int16_t(delay));
       delay += 20;
     }
-    if (v < 0 && stat_resisted) resisted_lowering = true;
+    if (stat_resisted) held_back = true;
     else ApplyStatChange(e);
   }
   for (int yang = 0; yang < 2; ++yang) {
-    const int r = apply_yin_yang(*this, a, yang, resisted, &result);
+    const int r = apply_yin_yang(*this, a, yang, resisted, &result, &held_back);
     if (r == -100) return 0;
     if (r) return r;
   }
   if (result == 0) return 0;
-  return resisted_lowering ? -2 : result;
+  return held_back ? -2 : result;
 }
 
 int FightMan::GetStance(YinYangRecord* out) const {
@@ -438,8 +442,7 @@ void FightMan::TickStatuses() {
   struct Ended {
     std::uint32_t key, low, high;
   };
-  Ended ended[64];
-  int n = 0;
+  std::vector<Ended> ended;
   for (StatusEntry& e : statuses) {
     const int tick = e.tick + step;
     e.tick = std::uint16_t(tick);
@@ -447,14 +450,14 @@ void FightMan::TickStatuses() {
     e.tick = 0;
     if (e.turns_left > 0) --e.turns_left;
     if (e.status_low == status_poison) status_damage = MaxHp() * 5 / 100;
-    if (e.turns_left == 0 && n < 64) ended[n++] = {e.key, e.status_low, e.status_high};
+    if (e.turns_left == 0) ended.push_back({e.key, e.status_low, e.status_high});
   }
-  for (int i = 0; i < n; ++i) {
-    if (ended[i].key) {
-      if (ended[i].key & key_yin_yang) pulse_level = pulse_phase = 0;
-      RemoveStatus(0, ended[i].key);
+  for (const Ended& e : ended) {
+    if (e.key) {
+      if (e.key & key_yin_yang) pulse_level = pulse_phase = 0;
+      RemoveStatus(0, e.key);
     } else {
-      RemoveStatus(ended[i].low ? ended[i].low : ended[i].high, 0);
+      RemoveStatus(e.low ? e.low : e.high, 0);
     }
   }
 }

@@ -512,6 +512,26 @@ TEST_F(BaseCamp, ThePanelsArrivingOnTheHousesCommandsPointAtTheFirstCommand) {
   grp_input.set_mouse_pos(0, 0);
 }
 
+// The panels settle on the frame their place, read as the tween gives it (truncated toward
+// zero), is their rest: 23 frames after they start to slide, one frame before the tweens
+// themselves snap onto their targets.
+TEST_F(BaseCamp, ThePanelsSettleOnceTheirPlaceReadsAsTheRest) {
+  base_sub_mode = base_overview;
+  slide_panels_in();
+  int frames = 0;
+  for (; frames < 1000 && !panels_settled; ++frames) {
+    for (const BasePanel& p : base_panels) {
+      int x = 0, y = 0;
+      p.tween.get_pos(&x, &y);
+      EXPECT_FALSE(float(x) == p.target_x && float(y) == p.target_y) << "rest read before the frame " << frames;
+    }
+    move_base_panels();
+  }
+  EXPECT_EQ(frames, 23);
+  for (const BasePanel& p : base_panels) EXPECT_FALSE(p.tween.is_done()) << "the tween has not arrived itself";
+  panels_settled = 1;
+}
+
 // The leave page asks (or leaves) only once the panels have settled.
 TEST_F(BaseCamp, TheLeavePageWaitsForThePanels) {
   GameMode = mode_base_camp;

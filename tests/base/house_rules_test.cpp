@@ -2,6 +2,7 @@
 // and the checks that saved houses pass before they join the settlement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/rules/house_costs.h"
@@ -117,16 +118,27 @@ TEST_F(HouseRules, RemovalRefundsHalfOfWhatWasPaid) {
   EXPECT_EQ(remove_inactive_house(), 0);
 }
 
+// A payment is all or nothing, and neither it nor the limit check marks what is short: only the
+// cost check sets the marks that the cost figures are drawn by.
 TEST_F(HouseRules, PaymentIsAllOrNothing) {
   party_metal = house_metal, party_wood = house_wood, party_coal = house_coal, party_money = house_money - 1;
+  const int marks[4] = {1, 0, 1, 0};
+  std::copy(std::begin(marks), std::end(marks), cost_enough);
   EXPECT_EQ(pay_house_cost(house_weapons_1, 1), 0);
+  EXPECT_EQ(check_house_limit(house_weapons_1, 0), 0);
   EXPECT_EQ(party_metal, house_metal);
   EXPECT_EQ(party_money, house_money - 1);
-  EXPECT_EQ(cost_enough[3], 0);
+  EXPECT_TRUE(std::equal(std::begin(marks), std::end(marks), cost_enough)) << "the marks stay as they were";
+  ItemData costs{};
+  ASSERT_EQ(read_Item(house_level_object(house_weapons_1, 1), &costs), 1);
+  EXPECT_EQ(check_build_cost(costs), 0);
   EXPECT_EQ(cost_enough[0], 1);
+  EXPECT_EQ(cost_enough[3], 0);
   party_money = house_money;
   EXPECT_EQ(pay_house_cost(house_weapons_1, 1), 1);
   EXPECT_EQ(party_metal + party_wood + party_coal + party_money, 0);
+  EXPECT_EQ(cost_enough[3], 0) << "paid: the marks are still the check's";
+  std::fill(std::begin(cost_enough), std::end(cost_enough), 0);
 }
 
 TEST_F(HouseRules, AKindOverItsLimitAndShortOfResourcesShowsTheResourceMessage) {

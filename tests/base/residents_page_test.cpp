@@ -331,4 +331,78 @@ TEST_F(ResidentsPage, TheScrollBarsArrowsAnswerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// Back from the list goes to the overview: the list's top back to 0, the panels sliding out and
+// the view the page was entered from. The build and houses lists' shared row and the bar's text
+// are not this page's: they stay.
+TEST_F(ResidentsPage, BackLeavesTheOtherListsRowAndTheBarsText) {
+  base_sub_mode = base_top_menu, top_menu_page = top_menu_cursor = page_residents;
+  residents_state = residents_list, residents_top = 2;
+  list_row = 3;
+  show_bar_message("bar");
+  const BaseView entry = page_entry_view;
+  page_entry_view = BaseView{1, 2, 3, 4, 5, 6, 7, 8};
+  press_into(input_residents_screen, key_escape);
+  EXPECT_EQ(base_sub_mode, base_overview);
+  EXPECT_EQ(top_menu_page, page_none);
+  EXPECT_EQ(top_menu_cursor, 0);
+  EXPECT_EQ(residents_top, 0);
+  EXPECT_EQ(panels_settled, 0) << "the panels slide out";
+  EXPECT_EQ(base_view.x, 1);
+  EXPECT_EQ(base_view.distance, 8);
+  EXPECT_EQ(list_row, 3);
+  EXPECT_STREQ(base_tooltip, "bar");
+  page_entry_view = entry;
+  base_tooltip[0] = 0;
+  panels_settled = 1;
+}
+
+// Page Up and Page Down keep the hover away until the mouse moves also when they only scroll the
+// list, as every key of this page does: the command box opened next by Enter keeps its first
+// command under a pointer that rests on the second.
+TEST_F(ResidentsPage, PageKeysKeepTheHoverAwayAlsoWhenTheyOnlyScroll) {
+  for (int i = 0; i < 10; ++i) add_exile(fox);
+  ASSERT_EQ(count_resident_rows(), 15);
+  const struct {
+    KeyCode key;
+    int top_before, top_after;
+  } cases[] = {{key_page_down, 0, 2}, {key_page_up, 2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.key));
+    residents_state = residents_list, residents_row = 1, residents_top = c.top_before;
+    mouse_x = drag_anchor[0] = 340, mouse_y = drag_anchor[1] = 265;  // beside the list, on command 2's box
+    mouse_keyboard_lock = 0;
+    press_into(input_residents_screen, c.key);
+    EXPECT_EQ(residents_top, c.top_after);
+    press_into(input_residents_screen, key_enter);
+    ASSERT_EQ(residents_state, residents_commands);
+    input_residents_screen();  // the pointer rests
+    EXPECT_EQ(residents_command, 1);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The scroll bar's arrows sound as the Up and Down keys; a page on the track is silent.
+TEST_F(ResidentsPage, TheBarsArrowsSoundAndItsTrackIsSilent) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  for (int i = 0; i < 10; ++i) add_exile(fox);
+  ASSERT_EQ(count_resident_rows(), 15);
+  const struct {
+    const char* where;
+    int y, top, row, played;
+  } cases[] = {{"track below the thumb", 360, 2, 1, 0}, {"down arrow", 390, 0, 2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    residents_state = residents_list, residents_row = 1, residents_top = 0;
+    mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    sounds.reset();
+    press_into(input_residents_screen, key_mouse1);
+    EXPECT_EQ(residents_top, c.top);
+    EXPECT_EQ(residents_row, c.row);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.played);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

@@ -495,6 +495,7 @@ TEST_F(Atk, ACommandWithoutItsUnitIsReportedOnceAndPassed) {
       {"emitter_at_actor 1 0 0; group; end", true, 8 + 8},
       {"emitter_slot 1 2 0 0; group; end", true, 8 + 10 + 2},
       {"camera_follow_target 1 2 3; group; end", true, 8 + 8 + 2},
+      {"camera_follow_actor 1 2 3; group; end", true, 8},  // a camera wait: it stays for its goal
       {"model_point 3; group; end", true, 8 + 4},
       {"jump_if_guest @x; group; end; x: group; group; end", true, 8 + 6},
       {"jump_home; end", false, 8},
@@ -836,6 +837,23 @@ TEST_F(Atk, TheFrameWaitPassesOnTheFrameItNames) {
   a.body.frame = 5;
   fight_atk_run();
   EXPECT_EQ(slot().pc, 4u + 4);
+}
+
+// A body without an animation never finishes one: the waits on the actor's animation pass on
+// their first step instead of holding the script, and its turn, for good.
+TEST_F(Atk, TheAnimationWaitsPassAtOnceForABodyWithoutAnimation) {
+  const struct {
+    const char* source;
+    std::size_t at;
+  } cases[] = {{"wait_anim; group; end", 4 + 2}, {"wait_frame 5; group; end", 4 + 4}, {"wait_frame 0; group; end", 4 + 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    free_fight_atk_slots();
+    gmFightMan[6].body = ActInstance{};
+    load(c.source);
+    start();
+    EXPECT_EQ(slot().pc, c.at);
+  }
 }
 
 TEST_F(Atk, TheSpeedUpEndsATimedWait) {

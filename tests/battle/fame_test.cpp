@@ -2,6 +2,7 @@
 // and fame.dat written and read.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -10,9 +11,13 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/log.h"
+#include "core/mem_mgr.h"
 #include "core/paths.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "g3d/lzo_block.h"
+#include "sound/sfx_bank.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/fixtures/fame_kit.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/save_image_writer.h"
@@ -295,8 +300,13 @@ TEST_F(FameRecords, SettlementsRaiseTheirStatAndSomeCapThere) {
   }
 }
 
+// An SP gain is announced with sound 23 in a timed box at (320, 40) for 1.5 seconds, naming the
+// wearer and the gain; a capped gain raises nothing and says nothing.
 TEST_F(FameRecords, TheSpGainIsAnnouncedAndACappedOneIsNot) {
+  battle_test::open_tone_bank(dir, {23});
+  ASSERT_TRUE(sfx_bank.is_open());
   RoleData& r = wearer(0, treasure_of(57));
+  std::strcpy(r.name, "hero");
   r.max_sp = 100;
   FameNode& node = treasure_at(treasure_of(57), 2);
   node.bonus[2] = 998;
@@ -304,11 +314,22 @@ TEST_F(FameRecords, TheSpGainIsAnnouncedAndACappedOneIsNot) {
   treasure_apply();
   EXPECT_EQ(r.max_sp, 100);
   EXPECT_EQ(talkmsg_count(), 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 0);
   node.bonus[2] = 0;
   fame_add(treasure_of(57), 0, 1800, fame_type_treasure);
   treasure_apply();
   EXPECT_EQ(r.max_sp, 104);
-  EXPECT_EQ(talkmsg_count(), 1);
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg& box = *talkmsg_head();
+  // "%C5hero%C0的體力增加了%C94%C0點%Q"
+  EXPECT_STREQ(box.text, "%C5hero%C0\xAA\xBA\xC5\xE9\xA4O\xBC""W\xA5[\xA4""F%C94%C0\xC2I%Q");
+  EXPECT_EQ(box.target_x + box.width / 2, 320) << "centred on (320, 40)";
+  EXPECT_EQ(box.target_y + box.height / 2, 40);
+  EXPECT_EQ(box.duration, 1500u);
+  EXPECT_EQ(box.user_value, 2u);
+  EXPECT_EQ(sfx_bank.playing_count(), 1);
+  r.name[0] = 0;
+  close_audio();
 }
 
 TEST_F(FameRecords, TheDumpListsEveryRecordNewestFirst) {
@@ -356,10 +377,22 @@ TEST_F(FameRecords, ADamagedFileGivesAnEmptyListAndKeepsTheBlock) {
   };
   std::vector<std::uint8_t> bad_lzo = good;
   for (std::size_t i = 8; i < bad_lzo.size() - fame_block_size; ++i) bad_lzo[i] = 0xFF;
+  // Well packed, but a list of 2048 bytes: no fame.dat the game writes.
+  std::vector<std::uint8_t> short_list;
+  {
+    std::uint8_t list[2048] = {1, 0, std::uint8_t(monster), 0, 0, 0};
+    std::uint32_t size = 0;
+    std::uint8_t* block = pack_lzo_block(list, sizeof list, &size);
+    ASSERT_NE(block, nullptr);
+    short_list.assign(block, block + size);
+    MemMgr_Free(block);
+    short_list.resize(short_list.size() + fame_block_size);
+  }
   const struct { const char* what; std::vector<std::uint8_t> file; } cases[] = {
       {"empty", {}},
       {"packed size past the file", with32(4, std::uint32_t(good.size()))},
       {"unpacked size not 4096", with32(0, 2048)},
+      {"a well packed list of 2048 bytes", short_list},
       {"count over 1023", kit::fame_dat({{monster, 0}}, 1, 1024)},
       {"bad packed data", bad_lzo},
       {"no whole block after the data", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},

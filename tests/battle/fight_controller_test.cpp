@@ -2,6 +2,7 @@
 // back to the field, an allowed defeat, and the party magic lent for one battle.
 #include "battle/atk/atk_script.h"
 #include "battle/fight.h"
+#include "battle/fight_action.h"
 #include "battle/menu/fight_menu.h"
 #include "battle/results/fight_result.h"
 #include "battle/results/fight_result_screen.h"
@@ -21,6 +22,7 @@
 #include "data/maps_db.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
+#include "g3d/effects/scripted_effects.h"
 #include "g3d/effects/trail_manager.h"
 #include "data/party.h"
 #include "g3d/view_zoom.h"
@@ -1160,6 +1162,38 @@ TEST_F(Controller, TheNextBattleLeavesTheAlliesNoEffectOfTheClearedManagers) {
   EXPECT_EQ(ground->position.z, at.z);
   fight_end();
   set_effect_path("");
+}
+
+// A battle that ends while a script holds its shake and has set an offset leaves neither to the
+// next battle: that battle's camera stands still, and its first effect stands where its own script
+// puts it.
+TEST_F(Controller, AScriptCutShortByTheEndLeavesNothingToTheNextBattle) {
+  install_atk_data(atk_gll_image({{1, assemble_atk("hit; end")},
+                                  {2, assemble_atk("shake 1; shake_hold; offset 0L 0L 500L; wait_time 1000; end")},
+                                  {3, assemble_atk("effect_at_actor 5 0; end")}}));
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  fight_atk_start_cam(2);
+  for (int f = 0; f < 3; ++f) fight_atk_run();
+  ASSERT_EQ(fight_shake.on, 1) << "the script stands in its wait";
+  fight_end();
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  clear_special_effect_list(1);
+  FightMan* actor = &gmFightMan[0];
+  fight_action.actor = actor;
+  fight_action.targets[0] = &gmFightMan[6];
+  fight_action.target_count = 1;
+  fight_atk_start(3, actor, fight_action.targets, 1);
+  ASSERT_EQ(special_effect_count(), 1);
+  EXPECT_EQ(special_effect_at(0)->target.z, actor->pos.z);
+  clear_special_effect_list(1);
+  fight_action = FightAction{};
+  for (int f = 0; f < 3; ++f) {
+    fight_update();
+    float y = 0;
+    fight_camera.get_point(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(y, fight_cam_setup.point[1]) << "frame " << f;
+  }
 }
 
 }  // namespace

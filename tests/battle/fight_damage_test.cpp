@@ -539,6 +539,31 @@ TEST_F(Damage, AStatusOnlyArtMissesWhenResistedAndIsHandledWhenItLands) {
   }
 }
 
+// An enemy's art on itself rolls against its own acceptance. Resisted, the raise is not applied,
+// shows no icon and the art misses; landing, the stat rises under its icon.
+TEST_F(Damage, AnEnemysResistedSelfRaiseMissesAndChangesNothing) {
+  struct Case {
+    unsigned draw;
+    int result, attack;
+    std::size_t icons;
+  } cases[] = {{50, 0, 100, 0}, {40, 1, 120, 1}};
+  for (const Case& c : cases) {
+    t.RemoveStatus(0, 0);
+    t.hit_numbers.clear();
+    t.SetStatWord(8, 100);
+    t.buff_accept = 40;
+    t.state = 2;
+    t.action = ItemData{};
+    t.action.kind = 300;
+    t.action.target_side = 1;
+    t.action.attack = 20;
+    next_draw(100, c.draw);
+    EXPECT_EQ(calc(t, t), c.result) << c.draw;
+    EXPECT_EQ(t.StatWord(8), c.attack) << c.draw;
+    EXPECT_EQ(t.hit_numbers.size(), c.icons) << c.draw;
+  }
+}
+
 TEST_F(Damage, APhysicalHitDelaysItsTargetWhateverTheActorsStateAndTheDelaySaturates) {
   struct Case {
     std::uint16_t state;

@@ -6,6 +6,10 @@
 
 #include "battle/hud/fight_hud.h"
 #include "battle/hud/monster_panel.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/effect_dat.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/battle/battle_test.h"
 
 namespace fight_hud_test {
@@ -113,6 +117,34 @@ TEST_F(Hud, ClearingEmptiesTheWholeGauge) {
   EXPECT_EQ(talisman_gauge.side, 0);
   EXPECT_EQ(talisman_gauge.animating, 0);
   EXPECT_EQ(talisman_gauge.spill_count, 0);
+}
+
+// The talisman bursts (effect 1100) where its flight lands; a decided battle bursts its gauge at
+// the first slot, and an empty gauge does not burst.
+TEST_F(Hud, ATalismanBurstsWhereItLandsAndADecidedGaugeAtItsFirstSlot) {
+  fixtures::TempFolder dir;
+  const auto bytes = kit::effect_dat_file({{1100, kit::smoke_def(0)}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  fight_unit_effects.clear();
+  talisman_gain(1, 1, 2, 300, 200);
+  for (int f = 0; f < 500 && talisman_gauge.animating; ++f) draw_talisman_gauge();
+  ASSERT_EQ(fight_unit_effects.size(), 1);
+  const ParticleEmitter* landed = fight_unit_effects.get(0);
+  ASSERT_NE(landed, nullptr);
+  EXPECT_EQ(landed->position.x, 0.0f);
+  EXPECT_EQ(landed->position.y, 4.0f + 4 * 1) << "where the flight ends: the top slot's rest";
+  talisman_gauge.slots[0].x = 20;  // the first slot moved, so that its place shows
+  talisman_clear();
+  ASSERT_EQ(fight_unit_effects.size(), 2);
+  const ParticleEmitter* decided = fight_unit_effects.get(1);
+  ASSERT_NE(decided, nullptr);
+  EXPECT_EQ(decided->position.x, 20.0f);
+  EXPECT_EQ(decided->position.y, 4.0f);
+  talisman_clear();
+  EXPECT_EQ(fight_unit_effects.size(), 2) << "nothing bursts from an empty gauge";
+  fight_unit_effects.clear();
+  set_effect_path("");
 }
 
 TEST_F(Hud, PartyBarsFillByTheirShareAndAreEmptyWithoutAMaximum) {

@@ -10,10 +10,12 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "base/rules/escort.h"
 #include "base/rules/resources.h"
 #include "battle/fight.h"
+#include "battle/fight_action.h"
 #include "battle/debug/fight_debug.h"
 #include "battle/fight_globals.h"
 #include "battle/talk/fight_talk.h"
@@ -159,6 +161,47 @@ TEST_F(BattleScreens, TheHudDuringATurn) {
   EXPECT_NE(at(265 + beyond_both, bar_row), at(100 + beyond_both, bar_row));
 }
 
+// While a unit acts, the active-time strip lights the marker of each unit its command aims at;
+// while nobody acts, none is lit.
+TEST_F(BattleScreens, TheStripLightsTheMarkersOfTheCommandsTargets) {
+  const auto strip = [] {
+    clear_screen();
+    fight_hud_draw(100, 374);
+    const test_support::Frame565 f = back_frame();
+    std::vector<std::uint16_t> out;  // the strip's column, left of the panels
+    for (int y = 250; y < 480; ++y)
+      for (int x = 0; x < 100; ++x) out.push_back(f.pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return out;
+  };
+  ActMan = 0;
+  fight_action.target_count = 0;
+  const auto plain = strip();
+  fight_action.targets[0] = &gmFightMan[0];  // the acting member aims at itself
+  fight_action.target_count = 1;
+  EXPECT_NE(strip(), plain) << "the aimed-at member's marker is lit";
+  ActMan = -1;
+  EXPECT_EQ(strip(), plain) << "nobody acts: nothing is lit";
+  fight_action = FightAction{};
+}
+
+// A settled gauge shows its owner's mark (frame side - 1) 30 pixels below its top talisman.
+TEST_F(BattleScreens, TheGaugeShowsItsOwnersMarkBelowTheTopTalisman) {
+  for (const int side : {1, 2}) {
+    SCOPED_TRACE(side);
+    fight_hud_reset();
+    talisman_gain(std::uint16_t(side), 2, 2, 320, 240);
+    talisman_land();
+    clear_screen();
+    draw_talisman_gauge();
+    const test_support::Frame565 shown = back_frame();
+    clear_screen();
+    for (int i = 0; i < 2; ++i) draw_act(9144, 2, 0, 4 + 4 * i, 0);
+    draw_act(9145, std::uint16_t(side - 1), 0, 4 + 4 * 1 + 30, 0);
+    EXPECT_EQ(shown.pixels, back_frame().pixels);
+  }
+  fight_hud_reset();
+}
+
 // The auto-battle mark and the list tabs tell the player what they mean: a word on each face,
 // not a blank plate.
 TEST_F(BattleScreens, TheAutoBattleMarkAndTheListTabsCarryWords) {
@@ -235,6 +278,45 @@ TEST_F(BattleScreens, TheSecondWheelDimsSealedAndEmptySlots) {
   sealed.status_low = 0x20;
   gmFightMan[0].statuses.push_back(sealed);
   EXPECT_EQ(slot_pixel(0), empty) << "a sealed art's slot is dimmed like an empty one";
+  gmFightMan[0].statuses.clear();
+}
+
+// On the second wheel weakness (status 0x8) dims 絕技 and the seal (0x20) does not; a dimmed
+// slot keeps its name, where an empty slot, dimmed too, shows none.
+TEST_F(BattleScreens, WeaknessDimsTheSpecialSlotWhichKeepsItsName) {
+  fight_open_menu(0);
+  fight_cmd_left();
+  fight_cmd_confirm();  // the left second wheel: 武術, 絕技 and two empty slots
+  ASSERT_EQ(fight_menu_state, menu_subwheel);
+  ASSERT_EQ(subwheel_cmds[1], cmd_special);
+  const auto drawn = [] {
+    for (int f = 0; f < 40; ++f) {
+      clear_screen();
+      fight_cmd_draw(180, 150);
+    }
+    return back_frame();
+  };
+  const auto at = [](const test_support::Frame565& f, int slot, int dx, int dy) {
+    return f.pixels[std::size_t(wheel_slot_y[slot] + dy) * 640 + std::size_t(wheel_slot_x[slot] + dx)];
+  };
+  const struct {
+    std::uint32_t status;
+    bool dimmed;
+  } cases[] = {{0x8, true}, {0x20, false}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    gmFightMan[0].statuses.clear();
+    StatusEntry e{};
+    e.status_low = c.status;
+    if (c.status) gmFightMan[0].statuses.push_back(e);
+    const test_support::Frame565 f = drawn();
+    EXPECT_EQ(at(f, 1, 10, 10) == at(f, 2, 10, 10), c.dimmed) << "絕技's slot against the empty one";
+    // The name's place beside the slot: ink where the empty slot beside has none.
+    int name_ink = 0;
+    for (int dy = -5; dy < 20; ++dy)
+      for (int dx = 40; dx < 84; ++dx) name_ink += at(f, 1, dx, dy) != at(f, 2, dx, dy);
+    EXPECT_GT(name_ink, 20) << "絕技 keeps its name";
+  }
   gmFightMan[0].statuses.clear();
 }
 

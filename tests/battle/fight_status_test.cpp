@@ -8,6 +8,11 @@
 #include "data/maps_db.h"
 #include "data/party.h"
 #include "tests/battle/battle_test.h"
+#include "sound/sfx_bank.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/battle/battle_sound.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/effect_dat.h"
 #include "ui/talk_msg.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
@@ -146,6 +151,24 @@ TEST_F(Status, ARaiseOfNoTurnsEndsAtTheFirstStatusTurn) {
   EXPECT_EQ(u.StatWord(9), 139);
   u.TickStatuses();
   EXPECT_EQ(u.StatWord(9), 109);
+}
+
+// However many entries run out at one status turn, every one of them ends there and gives its
+// change back.
+TEST_F(Status, EveryEntryWhoseTurnsRunOutEndsAtThatTurn) {
+  constexpr int entries = 70;
+  for (int i = 0; i < entries; ++i) {
+    StatusEntry e;
+    e.key = 0x100u * std::uint32_t(i + 1);
+    e.yy.amounts[0] = 1;
+    e.turns = e.turns_left = 1;
+    u.ApplyStatChange(e);
+  }
+  ASSERT_EQ(u.StatWord(8), 108 + entries);
+  u.speed = 1000;
+  u.TickStatuses();
+  EXPECT_EQ(u.StatWord(8), 108);
+  EXPECT_TRUE(u.statuses.empty());
 }
 
 TEST_F(Status, TwoIconsOfOneActionComeTwentyFramesApart) {
@@ -291,6 +314,55 @@ TEST_F(Status, AStanceIsTheFirstYinYangEntry) {
   mark.target_side = 0;
   mark.action_flags = 0x80;
   EXPECT_EQ(u.ApplyBuffs(&mark), 5);
+}
+
+// A dodge armed by an action (low status 0x40): the unit's second body picture goes, it will dodge
+// the next hit, and effect 1005 starts 50 above and 80 before it with sound 207. A charged unit
+// takes none of it. A lowering that meets the armed dodge changes nothing and answers 2 at once.
+TEST_F(Status, ADodgeArmsTheUnitWithItsEffectAndSound) {
+  fixtures::TempFolder dir{true};
+  const std::string was = game_dir;
+  game_dir = dir.str();
+  const auto effects = kit::effect_dat_file({{1005, kit::smoke_def(0)}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(effects.data()), effects.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  open_tone_bank(dir, {207});
+  ASSERT_TRUE(sfx_bank.is_open());
+  fight_unit_effects.clear();
+  u.pos = G3dVector{100, 10, -300, 0};
+  const ItemData dodge = status(status_dodge);
+  const struct {
+    std::uint32_t cond;
+    bool armed;
+  } cases[] = {{0, true}, {cond_charged, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cond);
+    fight_unit_effects.clear();
+    stop_all_sfx();
+    u.cond = c.cond;
+    u.ghost.act = 77;
+    EXPECT_EQ(u.ApplyStatus(&dodge), 2);
+    EXPECT_EQ((u.cond & cond_dodge) != 0, c.armed);
+    EXPECT_EQ(u.ghost.act == 0, c.armed);
+    EXPECT_EQ(sfx_bank.playing_count(), c.armed ? 1 : 0);
+    ASSERT_EQ(fight_unit_effects.size(), c.armed ? 1 : 0);
+    if (!c.armed) continue;
+    const ParticleEmitter* e = fight_unit_effects.get(u.fx_last);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->position.x, 100.0f);
+    EXPECT_EQ(e->position.y, 60.0f);
+    EXPECT_EQ(e->position.z, -220.0f);
+  }
+  u.cond = cond_dodge;
+  const ItemData down = change(&ItemData::attack, -20);
+  EXPECT_EQ(u.ApplyBuffs(&down), 2);
+  EXPECT_EQ(u.StatWord(8), 108);
+  EXPECT_TRUE(u.hit_numbers.empty()) << "no icon";
+  u.cond = 0;
+  fight_unit_effects.clear();
+  close_audio();
+  set_effect_path("");
+  game_dir = was;
 }
 
 // Sadness: while an ally lies fallen the acting member's count grows each turn and a sure row
@@ -493,6 +565,13 @@ TEST_F(Status, StatsStayInsideTheirWordsAndGiveBackWhatWasMade) {
     u.RemoveStatus(0, 0);
     EXPECT_EQ(u.StatWord(8), c.stat) << "given back exactly";
   }
+  // The gauge speed stops at 0 too: no gauge runs backward.
+  u.speed = 20;
+  const ItemData slower = change(&ItemData::speed, -40);
+  u.ApplyBuffs(&slower);
+  EXPECT_EQ(u.speed, 0);
+  u.RemoveStatus(0, 0);
+  EXPECT_EQ(u.speed, 20) << "given back exactly";
 }
 
 TEST_F(Status, APercentageCutTakesItsShareOfTheStat) {

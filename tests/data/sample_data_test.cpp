@@ -195,11 +195,11 @@ TEST_F(SampleData, EveryBattleActionHasAnAtkScript) {
   }
 }
 
-// The battle's art lists have one cost column: the SP cost when the art has one, else the MP
-// cost. An art shown there that also took the other would cost more than the list says, so every
-// art of the sample that a battle may cast spends only one of the two.
+// The battle's art and mechanism lists have one cost column: the SP cost when the entry has one,
+// else the MP cost. An entry shown there that also took the other would cost more than the list
+// says, so every art and mechanism of the sample that a battle may use spends only one of the two.
 TEST_F(SampleData, EveryArtTheBattleListsShowSpendsWhatItsCostColumnSays) {
-  constexpr int first_art_kind = 300, last_costed_art_kind = 303, user_field = 1;
+  constexpr int first_art_kind = 300, last_costed_art_kind = 304, user_field = 1;
   int arts = 0;
   for (int n = 1; n <= gmItemCount; ++n) {
     ItemData item;
