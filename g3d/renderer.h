@@ -42,7 +42,7 @@ struct G3dRect {
 
 class g3d_renderer {
  public:
-  // 1 on success; 0, with a report, when the staging vertices cannot be had.
+  // 1. A staging buffer that cannot be had is reported, and the set-up goes on without it.
   int init(GRP3Ddraw* device);
   // Frees the renderer's buffers and textures; safe when init never ran.
   void release();
