@@ -102,7 +102,8 @@ void g3d_renderer::draw_triangle(G3dVector p0, G3dVector p1, G3dVector p2, std::
 
 void g3d_renderer::draw_triangles(const G3dMatrix* m, const G3dVertex* v, int count, const void* picture,
                                   std::uint32_t key, std::uint32_t flags) {
-  if (!v || count < 3) return;
+  // Fewer than three vertices draw nothing but still take their texture, as any call does.
+  if (!v || count < 0) return;
   // The staging buffer grows for a larger batch instead of being overrun.
   if (std::size_t(count) > scr_vertex_.size()) scr_vertex_.resize(std::size_t(count));
   G3dMatrix pv, c;
