@@ -125,10 +125,11 @@ void g3d_renderer::box_corners(const G3dMatrix* m, const G3dBox* b, std::uint32_
   G3dMatrix pv, c;
   g3d_view_get_projection_view(&pv);
   g3d_mat_multiply(&pv, m, &c);
+  G3dVertex corners[8];
+  g3d_box_corners(b, corners);
   for (int k = 0; k < 8; ++k) {
-    const G3dVector p = g3d_box_corner(b, k);
     out[k] = plain(colour);
-    to_screen(&c, p.x, p.y, p.z, &out[k]);
+    to_screen(&c, corners[k].x, corners[k].y, corners[k].z, &out[k]);
   }
 }
 
