@@ -7,6 +7,7 @@
 #include "battle/atk/atk_script.h"
 #include "battle/fight_action.h"
 #include "battle/fight_choice.h"
+#include "battle/fight_effect_hooks.h"
 #include "battle/fight_globals.h"
 #include "battle/hud/fight_hud.h"
 #include "battle/units/fight_man.h"
@@ -37,6 +38,7 @@
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/scripted_effects.h"
 #include "g3d/effects/trail_manager.h"
+#include "g3d/grp3d_device.h"
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
 #include "g3d/screen_tile_fade.h"
@@ -265,6 +267,7 @@ int SFLB_Call_Fight(std::uint16_t n) {
   play_sfx(start_sound, 1);
   if (!test_flag(flag_speed_up)) set_frame_rate(battle_frame_rate);
   set_flag(flag_battle);
+  install_fight_effect_hooks();
   cursor_hidden_at_start = test_flag(flag_cursor_hidden);
   clear_flag(flag_cursor_hidden);
   GameMode = mode_battle;
@@ -379,6 +382,7 @@ void fight_end() {
   map_record.tint = ambient_at_start;
   start_fade(255, 0, 0, 0, 0, 10);
   release_battlefield();
+  remove_fight_effect_hooks();
   afterimage_list.clear();
   talisman_trail.clear();
   set_chart_map(nullptr);
@@ -638,4 +642,5 @@ void fight_draw() {
   run_console_frame();
   draw_screen_tile_fade();
   renderer.present();
+  g3d_faces_drawn = 0;
 }

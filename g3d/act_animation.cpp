@@ -185,7 +185,7 @@ bool set_picture(ActTick& t) {
 bool set_attachments(ActTick& t) {
   ActInstance* a = t.a;
   std::uint16_t n = t.r.u16();
-  a->attach_count = n < act_attach_slots ? n : act_attach_slots;
+  a->attach_count = n;
   for (std::uint16_t k = 0; k < n; ++k) {
     std::uint16_t index = t.r.u16(), type = t.r.u16(), stop = t.r.u16();
     if (index >= act_attach_slots) continue;

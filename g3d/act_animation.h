@@ -71,7 +71,7 @@ struct ActInstance {
   std::uint16_t sheet[6]{};  // x0, y0, x1, y1, cell width, cell height (SI)
   std::uint16_t sound{};     // SfxId cue of the frame, cleared by whoever plays it
   std::uint16_t state{};
-  std::uint16_t attach_count{};  // at most act_attach_slots
+  std::uint16_t attach_count{};  // the list's length; only indices below act_attach_slots are kept
   std::uint16_t attach_type[act_attach_slots]{};
   std::uint16_t attach_stop[act_attach_slots]{};
   std::uint16_t pc{};

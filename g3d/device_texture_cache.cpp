@@ -79,7 +79,7 @@ G3dTexture* g3d_renderer::find_or_make_texture(std::uint32_t key, const void* pi
     rle = file.type == 2;
   }
   PictureHeader h;
-  if (!read_picture_header(data, size, rle, h) || h.bits != 16) return nullptr;
+  if (!read_picture_header(data, size, rle, h)) return nullptr;
   const std::uint32_t bytes = texture_size(h);
   if (picture) {
     // A picture in memory makes room once, even if that is not enough.
@@ -88,8 +88,9 @@ G3dTexture* g3d_renderer::find_or_make_texture(std::uint32_t key, const void* pi
     while (std::uint64_t(texture_bytes_) + bytes > texture_budget_ && !textures_.empty()) evict_oldest();
   }
 
+  // Only 16-bit surfaces can be made: a picture of another depth gets the device's report.
   auto* t = new G3dTexture{};
-  if (!device_->create_texture_buffer(t, h.width, h.height, 16, h.key, h.keyed ? 1 : 0)) {
+  if (!device_->create_texture_buffer(t, h.width, h.height, h.bits, h.key, h.keyed ? 1 : 0)) {
     delete t;
     return nullptr;
   }

@@ -102,7 +102,8 @@ void g3d_renderer::draw_triangle(G3dVector p0, G3dVector p1, G3dVector p2, std::
 
 void g3d_renderer::draw_triangles(const G3dMatrix* m, const G3dVertex* v, int count, const void* picture,
                                   std::uint32_t key, std::uint32_t flags) {
-  if (!v || count < 3) return;
+  // Fewer than three vertices draw nothing but still take their texture, as any call does.
+  if (!v || count < 0) return;
   // The staging buffer grows for a larger batch instead of being overrun.
   if (std::size_t(count) > scr_vertex_.size()) scr_vertex_.resize(std::size_t(count));
   G3dMatrix pv, c;
@@ -124,10 +125,11 @@ void g3d_renderer::box_corners(const G3dMatrix* m, const G3dBox* b, std::uint32_
   G3dMatrix pv, c;
   g3d_view_get_projection_view(&pv);
   g3d_mat_multiply(&pv, m, &c);
+  G3dVertex corners[8];
+  g3d_box_corners(b, corners);
   for (int k = 0; k < 8; ++k) {
-    const G3dVector p = g3d_box_corner(b, k);
     out[k] = plain(colour);
-    to_screen(&c, p.x, p.y, p.z, &out[k]);
+    to_screen(&c, corners[k].x, corners[k].y, corners[k].z, &out[k]);
   }
 }
 

@@ -29,9 +29,9 @@ int g3d_renderer::init(GRP3Ddraw* device) {
   try {
     scr_vertex_.assign(staging_vertices, G3dScreenVertex{});
   } catch (const std::bad_alloc&) {
-    // "無法配制 lpScrVertex 記憶體"
+    // "無法配制 lpScrVertex 記憶體". The set-up goes on: every drawer grows the staging
+    // vertices to what it needs.
     show_error_box("\xb5\x4c\xaa\x6b\xb0\x74\xa8\xee lpScrVertex \xb0\x4f\xbe\xd0\xc5\xe9");
-    return 0;
   }
   texture_file_cache_init();
   render_mode_ = 0;

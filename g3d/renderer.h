@@ -42,7 +42,7 @@ struct G3dRect {
 
 class g3d_renderer {
  public:
-  // 1 on success; 0, with a report, when the staging vertices cannot be had.
+  // 1. A staging buffer that cannot be had is reported, and the set-up goes on without it.
   int init(GRP3Ddraw* device);
   // Frees the renderer's buffers and textures; safe when init never ran.
   void release();
@@ -172,8 +172,11 @@ class g3d_renderer {
                     std::uint32_t colour, bool vertex_colour, std::uint32_t alpha = 0xFFFFFFFFu);
   void object_transform(const G3dMatrix* m, const G3dMatrix& c, const G3dWldObj& o, unsigned frame, bool facing,
                         G3dMatrix* t) const;
+  // How an object's draw is bracketed: inside the caller's scene, or in a scene of its own opened
+  // before its texture is bound (the grid path) or after (the wireframe path).
+  enum class ObjectScene { shared, before_texture, after_texture };
   void submit_object(const G3dWldObj& o, const std::uint16_t* indices, std::size_t count, std::uint32_t blend,
-                     bool own_scene);
+                     ObjectScene scene);
   const std::vector<std::uint16_t>& grid_objects(G3dWld* world);
   std::uint32_t visible_bins() const;
   bool is_occluder(const G3dMatrix* m, const G3dWldObj& o) const;

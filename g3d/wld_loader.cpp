@@ -201,14 +201,19 @@ Parse parse_file(const std::uint8_t* file, std::size_t size, G3dWld& w) {
   std::uint32_t unpacked = ByteReader(file, size).u32_at(148);
   std::uint32_t packed = ByteReader(file, size).u32_at(152);
   if (sections > wld_max_sections) return Parse::Damaged;
-  if (unpacked == 0) return parse_image(file, size, sections, file, w) ? Parse::Ok : Parse::Damaged;
+  if (unpacked == 0) {
+    loading_bar(3);
+    return parse_image(file, size, sections, file, w) ? Parse::Ok : Parse::Damaged;
+  }
   if (unpacked > ply_max_unpacked_bytes || packed > size - wld_header_size || !lzo_sizes_plausible(unpacked, packed))
     return Parse::Damaged;
   auto* image = static_cast<std::uint8_t*>(mem_calloc(unpacked));
   if (!image) return Parse::NoMemory;
   std::uint32_t out_size = unpacked;
-  bool ok = g3d_decompress_lzo(file + wld_header_size, packed, image, &out_size) == 0 && out_size == unpacked &&
-            parse_image(image, unpacked, sections, file, w);
+  const bool unpacked_whole =
+      g3d_decompress_lzo(file + wld_header_size, packed, image, &out_size) == 0 && out_size == unpacked;
+  loading_bar(3);  // the unpacked image is the world's image from here on
+  bool ok = unpacked_whole && parse_image(image, unpacked, sections, file, w);
   MemMgr_Free(image);
   return ok ? Parse::Ok : Parse::Damaged;
 }
@@ -238,7 +243,6 @@ bool g3d_wld_fix_object(const std::uint8_t* block, std::size_t size, G3dWldObj* 
 }
 
 int g3d_wld_load_bytes(G3dWld* world, const std::uint8_t* file, std::size_t size, const char* name) {
-  loading_bar(3);
   G3dWld w;
   Parse result = parse_file(file, size, w);
   if (result == Parse::NoMemory) {
@@ -262,16 +266,18 @@ int g3d_wld_load_bytes(G3dWld* world, const std::uint8_t* file, std::size_t size
 
 int g3d_wld_load(G3dWld* world, const char* path) {
   loading_bar(0);
-  std::vector<std::uint8_t> file;
-  if (!path || !platform::file_exists(path) || !platform::read_whole_file(path, file, ply_max_unpacked_bytes)) {
-    if (!path || !platform::file_exists(path))
-      // "g3d_wld_load(..)錯誤  找不到檔案"
-      show_error("g3d_wld_load(..)\xbf\xf9\xbb\x7e  \xa7\xe4\xa4\xa3\xa8\xec\xc0\xc9\xae\xd7");
-    else if (reported_damage().insert(path).second)
-      report_error("g3d_wld_load(%s)\xbf\xf9\xbb\x7e  \xa5\x40\xac\xc9\xc0\xc9\xae\xd7\xb7\x6c\xc3\x61", path);
+  if (!path || !platform::file_exists(path)) {
+    // "g3d_wld_load(..)錯誤  找不到檔案"
+    show_error("g3d_wld_load(..)\xbf\xf9\xbb\x7e  \xa7\xe4\xa4\xa3\xa8\xec\xc0\xc9\xae\xd7");
     return 0;
   }
   loading_bar(1);
+  std::vector<std::uint8_t> file;
+  if (!platform::read_whole_file(path, file, ply_max_unpacked_bytes)) {
+    if (reported_damage().insert(path).second)
+      report_error("g3d_wld_load(%s)\xbf\xf9\xbb\x7e  \xa5\x40\xac\xc9\xc0\xc9\xae\xd7\xb7\x6c\xc3\x61", path);
+    return 0;
+  }
   loading_bar(2);
   return g3d_wld_load_bytes(world, file.data(), file.size(), path);
 }

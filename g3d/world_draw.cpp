@@ -73,14 +73,15 @@ void g3d_renderer::stage_object(const G3dMatrix& t, const G3dWldObj&, const G3dV
 }
 
 void g3d_renderer::submit_object(const G3dWldObj& o, const std::uint16_t* indices, std::size_t count,
-                                 std::uint32_t blend, bool own_scene) {
+                                 std::uint32_t blend, ObjectScene scene) {
   set_blend_mode(blend);
   if (!device_) return;
-  if (own_scene) device_->begin_scene();
+  if (scene == ObjectScene::before_texture) device_->begin_scene();
   device_->set_texture(get_texture(o.tex_no, nullptr), 0);
+  if (scene == ObjectScene::after_texture) device_->begin_scene();
   device_->draw_indexed_primitive(Primitive::TriangleList, g3d_vertex_format, scr_vertex_.data(),
                                   int(o.vertices.size()), indices, int(count), kDrawFlags);
-  if (own_scene) device_->end_scene();
+  if (scene != ObjectScene::shared) device_->end_scene();
 }
 
 void g3d_renderer::draw_world_plain(G3dMatrix* m, unsigned frame, G3dWld* world, std::uint32_t flags) {
@@ -95,7 +96,7 @@ void g3d_renderer::draw_world_plain(G3dMatrix* m, unsigned frame, G3dWld* world,
     object_transform(m, c, o, frame, true, &t);
     // A camera-facing object turns all its vertices, however many it has.
     stage_object(t, o, o.frame_vertices(frame), o.vertices.size(), 0, true);
-    submit_object(o, o.indices.data(), o.indices.size(), flags | o.flags, false);
+    submit_object(o, o.indices.data(), o.indices.size(), flags | o.flags, ObjectScene::shared);
   }
   if (device_) device_->end_scene();
 }
@@ -111,7 +112,7 @@ void g3d_renderer::draw_world_colored(G3dMatrix* m, unsigned frame, G3dWld* worl
     if (box_culled(m, &o.box) || sphere_culled(*m, &o.sphere)) continue;
     object_transform(m, c, o, frame, false, &t);
     stage_object(t, o, o.frame_vertices(frame), o.vertices.size(), colour, false);
-    submit_object(o, o.indices.data(), o.indices.size(), flags | o.flags, false);
+    submit_object(o, o.indices.data(), o.indices.size(), flags | o.flags, ObjectScene::shared);
   }
   if (device_) device_->end_scene();
 }
@@ -126,7 +127,7 @@ void g3d_renderer::draw_world_wire(G3dMatrix* m, unsigned frame, G3dWld* world, 
     if (box_culled(m, &o.box) || sphere_culled(*m, &o.sphere)) continue;
     object_transform(m, c, o, frame, false, &t);
     stage_object(t, o, o.frame_vertices(frame), o.vertices.size(), 0, true);
-    submit_object(o, o.indices.data(), o.indices.size(), flags | o.flags, true);
+    submit_object(o, o.indices.data(), o.indices.size(), flags | o.flags, ObjectScene::after_texture);
   }
   if (device_) device_->set_render_state(RS_FILLMODE, 3);
 }
@@ -202,7 +203,7 @@ void g3d_renderer::draw_grid_object(const G3dMatrix* m, const G3dMatrix& c, cons
   }
   if (count == 0) return;
   const std::uint32_t blend = flags | o.flags | (alpha != kNoColour ? 2u : 0u);
-  submit_object(o, indices, count, blend, true);
+  submit_object(o, indices, count, blend, ObjectScene::before_texture);
 }
 
 void g3d_renderer::draw_world_grid(G3dMatrix* m, unsigned frame, G3dWld* world, std::uint32_t flags) {

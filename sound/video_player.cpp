@@ -19,6 +19,8 @@ namespace {
 constexpr std::uint32_t max_wait_ms = 100;  // the frame tick still looks at its keys this often
 
 constexpr int screen_width = 640, screen_height = 480;
+constexpr std::uint32_t black = 0xFF000000;
+constexpr std::uint32_t clear_flags = 0x4000000;  // no drawing flag of the renderer's: a plain opaque fill
 
 std::unique_ptr<platform::Video> video;
 
@@ -43,15 +45,9 @@ LockedScreen lock_screen() {
   return screen;
 }
 
-// Black on the whole back buffer, presented, before the first frame.
+// The screen cleared to black and shown before the first frame.
 void show_black() {
-  LockedScreen screen = lock_screen();
-  if (screen.pixels) {
-    auto* row = reinterpret_cast<std::uint8_t*>(screen.pixels);
-    for (int y = 0; y < screen.height; ++y, row += screen.pitch)
-      std::fill_n(reinterpret_cast<std::uint16_t*>(row), screen.width, std::uint16_t(0));
-    renderer.unlock_back_buffer(screen.pixels);
-  }
+  renderer.draw_rect(0, 0, screen_width, screen_height, black, clear_flags);
   renderer.present();
 }
 

@@ -9,15 +9,15 @@ namespace {
 constexpr std::uint32_t additive = 1;
 }
 
-void RibbonTrail::add_segment(std::uint16_t k, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t l,
-                              std::uint8_t f) {
+void RibbonTrail::add_segment(std::uint16_t k, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int16_t l,
+                              std::uint16_t f) {
   TrailSegment& s = segments_.emplace_front();
   s.key = k;
   s.life = l;
-  s.start_life = l;
+  s.start_life = std::uint16_t(l);
   s.fade = f;
   key = k;
-  life = l;
+  life = std::uint16_t(l);
   red = r;
   green = g;
   blue = b;

@@ -20,8 +20,8 @@ constexpr int trail_taper = 1;  // draw mode: the ribbon narrows to nothing at i
 
 class RibbonTrail {
  public:
-  void add_segment(std::uint16_t key, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t life,
-                   std::uint8_t fade);
+  void add_segment(std::uint16_t key, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int16_t life,
+                   std::uint16_t fade);
   // The newest segment's edge points; called right after add_segment.
   void set_points(G3dVector a, G3dVector b);
   // Draws the quads between consecutive segments and ages every segment; 1.

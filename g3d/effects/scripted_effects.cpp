@@ -58,7 +58,7 @@ G3dVector path_point(const SpecialEffect& e) {
   return out;
 }
 
-void hit(const SpecialEffect& e, std::uint32_t events) {
+void hit(SpecialEffect& e, std::uint32_t events) {
   if (e.actor && hit_handler) hit_handler(e.actor, e.targets, e.target_count, events);
 }
 

@@ -45,8 +45,9 @@ struct SpecialEffect {
 };
 
 // What the battle does with a hit: the actor's action on its targets, with the event word.
-// Without a registered handler effects deliver no hits.
-using SpecialEffectHitHandler = void (*)(FightMan* actor, FightMan* const* targets, int target_count,
+// The battle registers its handler and its camera while it runs (this folder cannot call the
+// battle); without a handler effects deliver no hits.
+using SpecialEffectHitHandler = void (*)(FightMan* actor, FightMan** targets, int target_count,
                                          std::uint32_t events);
 void set_special_effect_hit_handler(SpecialEffectHitHandler handler);
 // The camera whose heading turns standing quads; null: heading 0.

@@ -3,6 +3,7 @@
 
 #include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
+#include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/rle_writer.h"
 #include "tests/g3d/renderer_fixture.h"
 
@@ -72,6 +73,38 @@ TEST_F(RendererTest, OnlySixteenBitRunLengthPicturesAreDrawn) {
   renderer.draw_image(&m, 4, raw.data(), nullptr, 0xFFFFFFFF, 0);
   EXPECT_EQ(at(3, 3), 0x1234);
   EXPECT_EQ(renderer.get_texture_count(), 0);
+}
+
+// A list too short for a triangle draws nothing, but its picture is made a texture as for any
+// list; no list, or a count below 0, is no call at all.
+TEST_F(RendererTest, TrianglesOfTooFewVerticesTakeTheirTextureAndDrawNothing) {
+  const auto pic = gradient_picture(8, 8);
+  const G3dVertex v[2] = {kit::make_vertex(0, 0, 0), kit::make_vertex(100, 0, 0)};
+  G3dMatrix m = identity();
+  renderer.draw_triangles(&m, nullptr, 3, pic.data(), 6, 0);
+  renderer.draw_triangles(&m, v, -1, pic.data(), 6, 0);
+  EXPECT_EQ(renderer.get_texture_count(), 0);
+  renderer.draw_triangles(&m, v, 2, pic.data(), 6, 0);
+  EXPECT_EQ(renderer.get_texture_count(), 1);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234);
+}
+
+// A picture of no width or height has no texture coordinates for a source rectangle: flat or
+// standing, it draws nothing.
+TEST_F(RendererTest, PicturesOfNoSizeDrawNothing) {
+  renderer.look_at(0, 0, -200, 0, 0, 0, 0, 1);
+  const std::uint8_t no_width[14] = {0xFF, 0xFF, 0, 0, 8, 0, 16, 0};
+  const std::uint8_t no_height[14] = {0xFF, 0xFF, 8, 0, 0, 0, 16, 0};
+  const G3dRect source{0, 0, 8, 8};
+  G3dMatrix flat = identity(), standing = identity();
+  g3d_mat_set_translation(0, 0, 200, &standing);
+  for (const std::uint8_t* pic : {no_width, no_height}) {
+    renderer.draw_image(&flat, 7, pic, &source, 0xFFFFFFFF, 0);
+    renderer.draw_image(&standing, 7, pic, &source, 0xFFFFFFFF, G3D_IMAGE_IN_SCENE);
+  }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234) << x << "," << y;
 }
 
 TEST_F(RendererTest, BillboardBehindTheCameraIsNotDrawn) {

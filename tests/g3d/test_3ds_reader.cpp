@@ -257,6 +257,23 @@ TEST_F(G3dsReader, KeyCountsBeyondTheBufferAreCutAndReadsPastItGiveZeros) {
   ASSERT_EQ(g3ds.first_object.lpVertexList.size(), 2u);
   EXPECT_EQ(g3ds.first_object.lpVertexList[1].x, 4.0f);
   EXPECT_EQ(g3ds.first_object.lpVertexList[1].y, 0.0f);
+  w.u16(500);  // five hundred faces announced, three corners of one given
+  for (std::uint16_t corner : {1, 2, 3}) w.u16(corner);
+  run(0x4120, w);
+  ASSERT_EQ(g3ds.first_object.lpFaceList.size(), 1u);
+  EXPECT_EQ(g3ds.first_object.lpFaceList[0].a, 3u);
+  EXPECT_EQ(g3ds.first_object.lpFaceList[0].flags, 0u);
+  w.u16(0);
+  w.u32(0);
+  w.u32(0);
+  w.u32(1);
+  w.u16(4);
+  w.u32(0xFFFFFFFF);  // thirty-two floats to skip, three given
+  for (float f : {1.f, 2.f, 3.f}) w.f32(f);
+  run(0xB020, w);
+  ASSERT_EQ(g3ds.first_object.lpPosFrameTab.size(), 1u);
+  EXPECT_EQ(g3ds.cursor, g3ds.size) << "the skip stops at the end";
+  EXPECT_EQ(g3ds.first_object.lpPosFrameTab[0].x, 0.0f);
 }
 
 TEST_F(G3dsReader, LongStringsAreCutAt79CharactersAndTheCursorPassesTheirEnd) {

@@ -165,6 +165,19 @@ TEST(ActPlayer, AttachmentIndicesOutsideTheTenSlotsAreIgnored) {
   EXPECT_EQ(std::memcmp(a.attach_type + 1, fresh.attach_type + 1, 8 * 2), 0);
 }
 
+// The count is the list's own, also past the ten slots (a stored instance keeps it so).
+TEST(ActPlayer, TheAttachmentCountIsTheListsLength) {
+  ActFolder folder;
+  std::string list = "RE 12";
+  for (int i = 0; i < 12; ++i) list += " " + std::to_string(i) + " " + std::to_string(100 + i) + " 1";
+  ASSERT_TRUE(folder.open_script(1, list + "; PA 0; ED; O2"));
+  ActInstance a;
+  a.act = 1;
+  ASSERT_EQ(Take_3dActData(&a), 1);
+  EXPECT_EQ(a.attach_count, 12);
+  EXPECT_EQ(a.attach_type[9], 109);
+}
+
 TEST(ActPlayer, ChangingQqRestartsWithEverythingButActQqAndControlZeroed) {
   ActFolder folder;
   ASSERT_TRUE(folder.open({{1, kit::act_block({kit::act_script("TA 9; SD 2; RF 7; PA 3; ED; O2"),

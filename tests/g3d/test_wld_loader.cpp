@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/byte_reader.h"
+#include "core/mem_mgr.h"
 #include "g3d/wld_grid.h"
 #include "g3d/wld_loader.h"
 #include "tests/fixtures/byte_writer.h"
@@ -244,6 +245,38 @@ TEST(WldLoader, MissingFileIsShownAndDamagedFileReportedOnce) {
   EXPECT_EQ(test_support::count_of(folder.debug_log(), kWorldDamaged), 1);
   EXPECT_EQ(test_support::box_texts(),
             std::vector<std::string>(2, "g3d_wld_load(..)\xbf\xf9\xbb\x7e  \xa7\xe4\xa4\xa3\xa8\xec\xc0\xc9\xae\xd7"));
+}
+
+// The bar's steps fall between the stages of a load: step 1 before the file is read (a file
+// changed at step 1 is read as changed), step 3 once the packed world is unpacked (its image is
+// held by then).
+TEST(WldLoader, TheLoadingBarStepsFallBetweenTheStagesOfALoad) {
+  ModelFolder folder;
+  const kit::WldSpec first = kit::sample_world(1, 2, 3);
+  kit::WldSpec second = first;
+  second.objects.pop_back();
+  static Bytes replacement;
+  replacement = kit::wld_file(second, kit::WldStorage::PackedLibrary);
+  static const ModelFolder* in = &folder;
+  folder.write("w.wld", kit::wld_file(first, kit::WldStorage::PackedLibrary));
+  static std::vector<int> steps;
+  static long long held_at_2, held_at_3;
+  steps.clear();
+  wld_loading_bar = [](int step) {
+    steps.push_back(step);
+    if (step == 1) in->write("w.wld", replacement);
+    if (step == 2) held_at_2 = mem_mgr.bytes_in_use();
+    if (step == 3) held_at_3 = mem_mgr.bytes_in_use();
+  };
+  G3dWld w;
+  const int loaded = g3d_wld_load(&w, (folder.dir().str() + "/w.wld").c_str());
+  wld_loading_bar = nullptr;
+  ASSERT_EQ(loaded, 1);
+  EXPECT_EQ(w.object_count(), second.objects.size()) << "read after step 1";
+  ASSERT_GE(steps.size(), 4u);
+  EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
+  const std::uint32_t unpacked = ByteReader(replacement.data(), replacement.size()).u32_at(148);
+  EXPECT_GE(held_at_3 - held_at_2, static_cast<long long>(unpacked)) << "step 3 after the unpack";
 }
 
 TEST(WldLoader, IndexEntriesUseTheirFileNumbers) {

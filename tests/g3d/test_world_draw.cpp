@@ -201,29 +201,38 @@ TEST_F(DrawTest, InGridModeAnOpaqueObjectBeforeTheFocusIsDrawnLastAndSeeThrough)
   }
 }
 
+// The wall is object 1 of the world that has it; a query of the floor's world alone never
+// held index 1, so a list taken over from it would leave the wall out.
 TEST_F(DrawTest, TheGridQueryIsNotTakenForAnotherWorldAtTheSameEye) {
   G3dMatrix id = at(0, 0, 0);
-  kit::WldSpec a = floor_and_wall(), b = floor_and_wall();
-  a.objects.resize(1);  // a: the floor alone
-  b.objects.erase(b.objects.begin());  // b: the wall alone
+  kit::WldSpec floor = floor_and_wall();
+  const kit::WldSpec both = floor_and_wall();
+  floor.objects.resize(1);
   G3dWld wa, wb;
-  world(a, &wa);
-  world(b, &wb);
+  world(floor, &wa);
+  world(both, &wb);
   g3d_wld_build_grid(&wa, 2500);
   g3d_wld_build_grid(&wb, 2500);
   field_view(kPivot, kAhead, 2000);
   renderer.set_grid_mode(1);
   clear_frame();
   renderer.draw_world(&id, 0, &wa, 0xFFFFFFFF, 0);
+  EXPECT_EQ(blue_of(pixel(320, 240)), 0u) << "world a has no wall";
   renderer.draw_world(&id, 0, &wb, 0xFFFFFFFF, 0);
   EXPECT_GT(blue_of(pixel(320, 240)), 20u) << "world b's own objects";
   // A world loaded again into the same record at the same eye is queried again too.
-  world(a, &wb);
-  g3d_wld_build_grid(&wb, 2500);
-  clear_frame();
-  renderer.draw_world(&id, 0, &wb, 0xFFFFFFFF, 0);
-  EXPECT_EQ(blue_of(pixel(320, 240)), 0u);
-  EXPECT_GT(red_of(pixel(320, 400)), 0u);
+  for (const kit::WldSpec* spec : {static_cast<const kit::WldSpec*>(&floor), &both}) {
+    world(*spec, &wb);
+    g3d_wld_build_grid(&wb, 2500);
+    clear_frame();
+    renderer.draw_world(&id, 0, &wb, 0xFFFFFFFF, 0);
+    EXPECT_GT(red_of(pixel(320, 400)), 0u) << "the floor";
+    if (spec == &floor) {
+      EXPECT_EQ(blue_of(pixel(320, 240)), 0u);
+    } else {
+      EXPECT_GT(blue_of(pixel(320, 240)), 20u) << "the wall of the world loaded last";
+    }
+  }
 }
 
 TEST_F(DrawTest, InGridModeAWorldWithoutGridIsDrawnWhole) {
@@ -329,6 +338,43 @@ TEST_F(DrawTest, ObjectsFlaggedForFaceBinsInAWorldWithoutThemDrawTheirWholeLists
   renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0);
   EXPECT_GT(blue_of(pixel(320, 240)), 20u);
   EXPECT_GT(red_of(pixel(320, 470)), 0u);
+}
+
+// A camera-facing object of two quads (eight corners) in a plane the eye sees edge-on: the plain
+// path and the grid path (an object drawn without face bins) turn every corner toward the camera,
+// so the second quad, from the fifth corner, shows as well as the first.
+TEST_F(DrawTest, CameraFacingObjectsTurnAllTheirVerticesHoweverMany) {
+  std::vector<G3dVertex> corners;
+  std::vector<std::uint16_t> indices;
+  for (float x0 : {-150.f, 50.f}) {
+    const std::uint16_t first = std::uint16_t(corners.size());
+    for (auto [x, y] : {std::pair{x0, -50.f}, {x0, 50.f}, {x0 + 100, 50.f}, {x0 + 100, -50.f}})
+      corners.push_back(kit::make_vertex(x, y, 0, 0, 0, 0xFF00FF00));
+    for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(std::uint16_t(first + k));
+  }
+  kit::WldSpec s;
+  s.box = {{-2000, -2000, -2000, 0}, {2000, 2000, 2000, 0}};
+  s.objects.push_back(kit::mesh_object(corners, indices, 7, wld_obj_faces_camera));
+  s.has_coll_tris = s.has_grid = s.has_wall_boxes = false;
+  G3dWld w;
+  world(s, &w);
+  G3dMatrix id = at(0, 0, 0);
+  for (bool grid : {false, true}) {
+    SCOPED_TRACE(grid ? "grid path" : "plain path");
+    renderer.look_at(1000, 0, 0, 0, 0, 0, 0, 0);
+    renderer.set_no_cull(1);
+    if (grid) {
+      g3d_wld_build_grid(&w, 2500);
+      g3d_wld_free_face_bins(&w);
+      const G3dVector focus{0, 0, 0, 0};
+      renderer.set_focus_point(&focus);
+    }
+    renderer.set_grid_mode(grid ? 1 : 0);
+    clear_frame();
+    renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0);
+    EXPECT_GT(green_of(pixel(200, 240)), 0u) << "the first quad faces the camera";
+    EXPECT_GT(green_of(pixel(440, 240)), 0u) << "and so does the second, from the fifth corner";
+  }
 }
 
 }  // namespace

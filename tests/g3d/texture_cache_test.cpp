@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "g3d/texture_source.h"
+#include "platform/message_box.h"
 #include "gfx2d/sprite_blitter.h"
 #include "tests/g3d/renderer_fixture.h"
 
@@ -163,6 +164,23 @@ TEST_F(RendererTest, MalformedPicturesGiveNoTextureAndLeakNothing) {
     EXPECT_EQ(renderer.get_texture_count(), 0) << c.name;
     EXPECT_EQ(renderer.get_texture_bytes(), 0u) << c.name;
   }
+}
+
+// A picture of another depth than 16 makes room as any picture does, then the device cannot make
+// its surface and says so; no texture is made.
+TEST_F(RendererTest, APictureOfAnotherDepthMakesRoomThenGetsTheDevicesReport) {
+  const auto small = solid(16, 16);
+  renderer.set_texture_budget(2 * 512);
+  for (std::uint32_t k = 1; k <= 2; ++k) renderer.get_texture(k, small.data());
+  auto deep = solid(8, 8);
+  deep[6] = 24;  // the depth word: 24 bits, keyed
+  platform::clear_recorded_boxes();
+  EXPECT_EQ(renderer.get_texture(3, deep.data(), deep.size()), nullptr);
+  EXPECT_EQ(keys(), (std::vector<std::uint32_t>{2})) << "the oldest made room";
+  const auto& boxes = platform::recorded_boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "GRP3dput::create_mipmap_buffer(..) \xab\xd8\xa5\xdf mipmap \xa5\xa2\xb1\xd1");
+  EXPECT_EQ(boxes[1].text, "DDERR_INVALIDPIXELFORMAT");
 }
 
 TEST_F(RendererTest, TableGrowsPastFourThousandEntries) {

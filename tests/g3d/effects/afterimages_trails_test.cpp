@@ -107,6 +107,19 @@ TEST(RibbonTrail, ASegmentFadesThroughFourQuadsAndIsGoneAfterTheFifthPass) {
   EXPECT_EQ(t.draw(1), 1) << "nothing to draw";
 }
 
+// A life and a fade step are words: a segment of life 300 fading by 100 lives three passes.
+TEST(RibbonTrail, ASegmentsLifeAndFadeStepAreWords) {
+  RibbonTrail t;
+  t.add_segment(1, 10, 20, 30, 300, 100);
+  t.set_points({0, 0, 0, 0}, {0, 100, 0, 0});
+  std::vector<int> lives;
+  while (!t.is_empty() && lives.size() < 10) {
+    lives.push_back(t.segments().back().life);
+    t.draw(0);
+  }
+  EXPECT_EQ(lives, (std::vector<int>{300, 200, 100}));
+}
+
 TEST(RibbonTrail, SetPointsSeedsThePreviousEdgeFromTheOlderSegment) {
   RibbonTrail t;
   t.add_segment(1, 0, 0, 0, 255, 1);

@@ -30,7 +30,7 @@ struct Hit {
 };
 std::vector<Hit> hits;
 
-void record_hit(FightMan* actor, FightMan* const*, int count, std::uint32_t events) {
+void record_hit(FightMan* actor, FightMan**, int count, std::uint32_t events) {
   hits.push_back({actor, count, events});
 }
 
@@ -49,6 +49,7 @@ class SpecialEffects : public ::testing::Test {
   void TearDown() override {
     clear_special_effect_list(1);
     fight_unit_effects.clear();
+    set_special_effect_hit_handler(nullptr);
   }
 
   SpecialEffect effect(std::uint16_t act, int layer = 0) {
