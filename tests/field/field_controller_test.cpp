@@ -449,6 +449,8 @@ TEST_F(FieldController, SpaceFarFromEveryRoleOpensNothingAndEnterOpensTheMenu) {
   frame({key_enter});
   EXPECT_EQ(GameMode, mode_menu);
   now_ += 200;
+  // The menu's first frame: Enter, still held, is no longer a press there.
+  grp_input.update_key(now_, key_enter, 1);
   grp_input.update_key(now_, key_escape, 1);
   input_menu_system();
   grp_input.update_key(now_ + 100, key_escape, 0);
