@@ -102,6 +102,18 @@ TEST_F(RendererTest, TheKeyAloneIdentifiesATexture) {
   EXPECT_EQ(renderer.get_texture_bytes(), 0u);
 }
 
+// An archive holds more than 256 pictures: picture 256 of one archive and picture 0 of the next
+// are different sprites, and each is drawn with its own texture.
+TEST_F(RendererTest, SpritePicturesPast255KeepTexturesOfTheirOwn) {
+  const auto red = solid(4, 4, 0xF800), blue = solid(4, 4, 0x001F);
+  G3dTexture* a = renderer.get_texture(g3d_sprite_texture_key(7, 256), red.data());
+  G3dTexture* b = renderer.get_texture(g3d_sprite_texture_key(8, 0), blue.data());
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(a->surface[0], 0xF800);
+  EXPECT_EQ(b->surface[0], 0x001F);
+}
+
 TEST_F(RendererTest, PicturesOfAnySizeDecodeAtTheTexturePitch) {
   for (int w : {1, 3, 600}) {
     const auto p = rle_picture(w, 3, [](int x, int y) { return (x + y) % 5 == 0 ? -1 : 0x0100 + x + y; });

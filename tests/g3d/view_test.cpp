@@ -39,8 +39,10 @@ TEST_F(ViewTest, VerticalViewKeepsAUsableBasis) {
     EXPECT_NEAR(std::sqrt(view_.up.x * view_.up.x + view_.up.y * view_.up.y + view_.up.z * view_.up.z), 1.0f,
                 1e-6f);
   }
-  g3d_view_look_at(5, 5, 5, 1, 5, 5, 5, 1);  // eye on the target
+  g3d_view_look_at(5, 5, 5, 1, 5, 5, 5, 1);  // eye on the target: it looks along +z
   for (float e : view_.view.m) EXPECT_TRUE(std::isfinite(e));
+  EXPECT_EQ(view_.direction.z, 1.0f);
+  EXPECT_EQ(view_.up.y, 1.0f);
 }
 
 TEST_F(ViewTest, ProjectionNumbers) {
