@@ -131,7 +131,6 @@ class GRP3Ddraw {
   std::uint32_t texture_mask(int channel) const { return texture_masks_[channel]; }
 
  private:
-  void apply_state(G3dRenderState state, std::uint32_t value);
   void apply_texture_binding();
   template <class Draw>
   int submit(Draw draw);
