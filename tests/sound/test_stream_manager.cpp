@@ -90,6 +90,14 @@ TEST_F(StreamTest, TwoStreamsAtMostAndOneOfEachId) {
   EXPECT_EQ(stream_manager.Play(music("three.wav").c_str(), 3, 80, 1), 3);
 }
 
+// Opening the manager a second time keeps its two nodes: no third stream may play.
+TEST_F(StreamTest, OpeningAgainStillAllowsTwoStreamsOnly) {
+  ASSERT_TRUE(stream_manager.OpenStream(sfx_bank.GetDriver()));
+  EXPECT_EQ(stream_manager.Play(music("one.wav").c_str(), 1, 80, 1), 1);
+  EXPECT_EQ(stream_manager.Play(music("two.wav").c_str(), 2, 80, 1), 2);
+  EXPECT_EQ(stream_manager.Play(music("three.wav").c_str(), 3, 80, 1), 0);
+}
+
 TEST_F(StreamTest, VolumesAreClampedAndReported) {
   stream_manager.Play(music("one.wav").c_str(), 4, 500, 1);
   EXPECT_EQ(stream_manager.volume16(4), 127 * 16);
