@@ -432,8 +432,8 @@ TEST_F(Shop, TheHelpKeyTogglesThePanelAndEquipNowOpensTheEquipmentPage) {
   clear_flag(flag_member_0);
 }
 
-// Keys as the frame tick feeds them, one update every frame of 29 ms: a one-frame press of Right
-// adds one piece, a held Right repeats fast; a cancel key pressed again within 90 ms of its
+// Keys as the frame tick feeds them, one update every frame of 29 ms: a press of Right adds one
+// piece, a held Right repeats from its 15th frame on; a cancel key pressed again within 90 ms of its
 // release is a quick re-press, which the single-press checks of the steps do not take.
 TEST_F(Shop, KeysFollowTheFramesRepeatAndQuickRePressRules) {
   call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion, sword}.data(), 3);
@@ -456,8 +456,10 @@ TEST_F(Shop, KeysFollowTheFramesRepeatAndQuickRePressRules) {
   EXPECT_EQ(shop.quantity[0], 1) << "one frame, one piece";
   frames(key_right, 1, 10);
   EXPECT_EQ(shop.quantity[0], 2) << "a quick re-press still repeats";
-  frames(key_right, 10, 10);
-  EXPECT_EQ(shop.quantity[0], 5) << "held 10 frames: frames 1, 6 and 9";
+  frames(key_right, 6, 10);
+  EXPECT_EQ(shop.quantity[0], 3) << "a press of 6 frames (0.17 s): one piece";
+  frames(key_right, 16, 10);
+  EXPECT_EQ(shop.quantity[0], 5) << "held 16 frames: frames 1 and 15";
   frames(key_escape, 1, 3);
   EXPECT_EQ(shop.step, shop_step_tab);
   frames(key_escape, 1, 10);
