@@ -310,6 +310,7 @@ TEST_F(Controller, AnArrowKeyHeldFromTheFieldIsNoCommandUntilPressedAgain) {
   keys.frame({}, battle_frame);
   keys.frame({key_right}, battle_frame);
   EXPECT_EQ(fight_menu_state, menu_subwheel) << "and the same key again opens it";
+  keys.release();
 }
 
 TEST_F(Controller, AutoBattleFightsWithoutTheMenuUntilTheBattleIsDecided) {
