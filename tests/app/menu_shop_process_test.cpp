@@ -54,14 +54,14 @@ TEST(MenuShopProcess, TheMenuTourLowersTheMusicVolumeByTenInUserCfg) {
   EXPECT_EQ(music_volume_of(dir.read("User.cfg")), 64 - 10);
   // The status card of the leader, the new items' tab with the herbs chosen, the arts page with
   // the leader's header row and the fireball, the options with the music volume taken down.
-  expect_frame(dir, 1299, "menu_status_cards");
-  expect_frame(dir, 1339, "menu_items_page");
-  expect_frame(dir, 1419, "menu_items_herb_used");  // the leader whole again
-  expect_frame(dir, 1579, "menu_arts_page");
-  expect_frame(dir, 1799, "menu_options_music");
+  expect_frame(dir, 1399, "menu_status_cards");
+  expect_frame(dir, 1439, "menu_items_page");
+  expect_frame(dir, 1519, "menu_items_herb_used");  // the leader whole again
+  expect_frame(dir, 1679, "menu_arts_page");
+  expect_frame(dir, 1899, "menu_options_music");
 }
 
-// The merchant's visit of the shop scene, played on the path: two herbs and a sword bought, the
+// The merchant's visit of the shop scene, played on the path: his word with his gift, two herbs and a sword bought, the
 // sword to be worn at once (the equipment page opens), a herb sold; then saved.
 TEST(MenuShopProcess, TheShopVisitLeavesTheBagAndMoneyAsBoughtAndSold) {
   fixtures::TempFolder dir;
@@ -76,9 +76,9 @@ TEST(MenuShopProcess, TheShopVisitLeavesTheBagAndMoneyAsBoughtAndSold) {
   // at the confirm button; the sell list with a herb to sell. The list's column titles sit on its
   // light band, each row's price clear of its minus and plus signs, the buy or sell plate of the
   // open list on the left.
-  expect_frame(dir, 1099, "shop_merchant_question");
-  expect_frame(dir, 1210, "shop_buy_confirm");
-  expect_frame(dir, 1345, "shop_sell_list");
+  expect_frame(dir, 1199, "shop_merchant_question");
+  expect_frame(dir, 1310, "shop_buy_confirm");
+  expect_frame(dir, 1445, "shop_sell_list");
 }
 
 // The summoner unlocks the wolf and gives three eggs; the summon is asked for, but no dwelling

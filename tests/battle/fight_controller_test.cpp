@@ -288,6 +288,33 @@ TEST_F(Controller, AStolenItemIsAmongTheSpoilsAndInTheBagAfterTheBattle) {
   EXPECT_EQ(get_item_num(&party_bag, herb), 1);
 }
 
+// A battle met while walking: the arrow key still held from the field is no command on the first
+// wheel; released and pressed again, it highlights its slot, and pressed once more opens it.
+TEST_F(Controller, AnArrowKeyHeldFromTheFieldIsNoCommandUntilPressedAgain) {
+  join(0, 400);
+  KeyDriver keys;
+  for (int f = 0; f < 30; ++f) keys.frame({key_right}, [] {});  // walking right on the field
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  auto battle_frame = [] {
+    fight_cmd_input();
+    fight_update();
+  };
+  int frames = 0;
+  for (; frames < 2000 && fight_menu_open != 1; ++frames) keys.frame({key_right}, battle_frame);
+  ASSERT_EQ(fight_menu_open, 1) << "the wheel opens";
+  for (int f = 0; f < 40; ++f) keys.frame({key_right}, battle_frame);
+  EXPECT_EQ(fight_menu_state, menu_wheel) << "the held key opened no second wheel";
+  EXPECT_EQ(wheel_slot, 0) << "nor moved the highlight";
+  keys.frame({}, battle_frame);
+  keys.frame({key_right}, battle_frame);
+  EXPECT_EQ(wheel_slot, 3) << "a new press highlights the right slot";
+  EXPECT_EQ(fight_menu_state, menu_wheel);
+  keys.frame({}, battle_frame);
+  keys.frame({key_right}, battle_frame);
+  EXPECT_EQ(fight_menu_state, menu_subwheel) << "and the same key again opens it";
+  keys.release();
+}
+
 TEST_F(Controller, AutoBattleFightsWithoutTheMenuUntilTheBattleIsDecided) {
   join(0, 400);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);

@@ -3,6 +3,8 @@
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "data/party.h"
 #include "script/msg_settings.h"
@@ -103,6 +105,43 @@ TEST_F(TalkBoxes, ChoiceWaitsThenJumpsByTheHighlightedButton) {
   EXPECT_FALSE(test_flag(600) || test_flag(602));
   EXPECT_EQ(tbutton_count, 0) << "no text button remains";
   EXPECT_EQ(tbutton_confirmed, 0);
+}
+
+// A save screen's question allows the cancel keys and leaves them allowed; a talk's question
+// asked later takes Escape, Ctrl or the right button as nothing: it stays open until an answer
+// is chosen.
+TEST_F(TalkBoxes, TheCancelKeysLeaveATalksQuestionOpen) {
+  add_role(0xFF01);
+  set_tbutton_cancel(1);
+  MapRole& ev = run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb.\"; choice [@a @b]; "
+                         "a: set_flag 600; end; b: set_flag 601; end");
+  run_talk(&ev);  // the choice waits
+  for (int i = 0; i < 2; ++i) {
+    TextButton b;  // as the box's drawing registers its answers
+    add_tbutton(&b);
+  }
+  std::uint32_t now = 1000;
+  auto press = [&now](KeyCode k) {
+    for (int i = 0; i < 2; ++i) grp_input.update_key(now += 200, k, 0);  // up long enough: a new press
+    grp_input.update_key(now += 200, k, 1);
+    input_tbutton();
+    grp_input.update_key(now += 200, k, 0);
+  };
+  for (KeyCode k : {key_escape, key_lctrl, key_mouse2}) {
+    key_nav_mode = 0;  // the right button cancels only while the mouse leads
+    press(k);
+    run_talk(&ev);
+    run_talk(&ev);
+  }
+  EXPECT_FALSE(test_flag(600) || test_flag(601)) << "no answer was taken";
+  EXPECT_EQ(tbutton_count, 2) << "the question is still open";
+  press(key_down);
+  press(key_enter);
+  run_talk(&ev);
+  run_talk(&ev);
+  EXPECT_TRUE(test_flag(601));
+  EXPECT_FALSE(test_flag(600));
+  set_tbutton_cancel(0);
 }
 
 // A talk queued while another asks a question closes every box, the question's too: the question

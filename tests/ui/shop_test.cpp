@@ -158,19 +158,27 @@ TEST_F(Shop, MoneyShortOfOneMorePieceIsRefusedWithItsMessage) {
   EXPECT_EQ(shop_change_quantity(shop, 0, +1), ShopChange::no_money);
 }
 
-TEST_F(Shop, APurchaseOfEquipmentAsksToEquipAndOneOfKind201DoesNot) {
-  party_money = 1000;
+// A purchase of equipment asks to equip it at once only when a member present can wear a piece
+// bought (the sword is the leader's alone; nobody wears the cloth or the jade); one of kind 201
+// never asks. Either way the pieces are paid and in the bag.
+TEST_F(Shop, APurchaseAsksToEquipOnlyWhatAMemberPresentCanWear) {
   struct Case {
     std::uint16_t object;
     int tab;
+    int member;  // the one member present
     ShopDeal deal;
     int step;
-  } cases[] = {{herb, 0, ShopDeal::bought, shop_step_confirm},
-               {sword, 1, ShopDeal::bought_ask_equip, shop_step_equip_now},
-               {cloth, 2, ShopDeal::bought_ask_equip, shop_step_equip_now},
-               {jade, 3, ShopDeal::bought_ask_equip, shop_step_equip_now}};
+  } cases[] = {{herb, 0, 0, ShopDeal::bought, shop_step_confirm},
+               {sword, 1, 0, ShopDeal::bought_ask_equip, shop_step_equip_now},
+               {sword, 1, 1, ShopDeal::bought, shop_step_confirm},
+               {cloth, 2, 0, ShopDeal::bought, shop_step_confirm},
+               {jade, 3, 0, ShopDeal::bought, shop_step_confirm}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.object);
+    SCOPED_TRACE(std::to_string(c.object) + " with member " + std::to_string(c.member));
+    for (int m = 0; m < party_member_count; ++m)
+      m == c.member ? set_flag(party_member_flags[m]) : clear_flag(party_member_flags[m]);
+    free_item_list(&party_bag);
+    party_money = 1000;
     open({herb, sword, cloth, jade}, false, c.tab);
     shop.equip_now = 0;
     shop.step = shop_step_confirm;
@@ -184,6 +192,41 @@ TEST_F(Shop, APurchaseOfEquipmentAsksToEquipAndOneOfKind201DoesNot) {
     EXPECT_EQ(shop.total, 0);
     EXPECT_EQ(shop.quantity[0], 0) << "quantities are cleared after every confirm";
   }
+  for (int flag : party_member_flags) clear_flag(flag);
+}
+
+// Bought by keys with only the leader present: the jade, which he cannot wear, is paid and
+// bagged without the equip-now question; the sword, his, asks it.
+TEST_F(Shop, AVisitBuysAPieceNobodyPresentWearsWithoutAskingToEquipIt) {
+  set_flag(flag_member_0);
+  party_money = 500;
+  call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, sword, jade}.data(), 3);
+  tbutton_choice = 0;
+  tbutton_confirmed = 1;
+  input_shop_system();
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_left);  // the trinkets, the last tab
+  press(key_enter);
+  press(key_right);
+  press(key_enter);
+  press(key_enter);
+  EXPECT_EQ(get_item_num(&party_bag, jade), 1);
+  EXPECT_EQ(party_money, 200);
+  EXPECT_NE(shop.step, shop_step_equip_now);
+  EXPECT_EQ(box_text(), "") << "no question";
+  press(key_escape);
+  press(key_escape);
+  press(key_left);  // the armour, then the weapons
+  press(key_left);
+  press(key_enter);
+  press(key_right);
+  press(key_enter);
+  press(key_enter);
+  EXPECT_EQ(shop.step, shop_step_equip_now);
+  EXPECT_EQ(box_text(), "\xADn\xB0\xA8\xA4W\xB8\xCB\xB3\xC6\xB6\xDC? %B\xBDT\xA9w./%B\xA8\xFA\xAE\xF8.%Q");  // 要馬上裝備嗎?
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  clear_flag(flag_member_0);
 }
 
 TEST_F(Shop, AConfirmWithNothingChosenIsRefusedBuyingAndSilentSelling) {
@@ -460,8 +503,8 @@ TEST_F(Shop, TheHelpKeyTogglesThePanelAndEquipNowOpensTheEquipmentPage) {
   clear_flag(flag_member_0);
 }
 
-// Keys as the frame tick feeds them, one update every frame of 29 ms: a one-frame press of Right
-// adds one piece, a held Right repeats fast; a cancel key pressed again within 90 ms of its
+// Keys as the frame tick feeds them, one update every frame of 29 ms: a press of Right adds one
+// piece, a held Right repeats from its 15th frame on; a cancel key pressed again within 90 ms of its
 // release is a quick re-press, which the single-press checks of the steps do not take.
 TEST_F(Shop, KeysFollowTheFramesRepeatAndQuickRePressRules) {
   call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion, sword}.data(), 3);
@@ -484,8 +527,10 @@ TEST_F(Shop, KeysFollowTheFramesRepeatAndQuickRePressRules) {
   EXPECT_EQ(shop.quantity[0], 1) << "one frame, one piece";
   frames(key_right, 1, 10);
   EXPECT_EQ(shop.quantity[0], 2) << "a quick re-press still repeats";
-  frames(key_right, 10, 10);
-  EXPECT_EQ(shop.quantity[0], 5) << "held 10 frames: frames 1, 6 and 9";
+  frames(key_right, 6, 10);
+  EXPECT_EQ(shop.quantity[0], 3) << "a press of 6 frames (0.17 s): one piece";
+  frames(key_right, 16, 10);
+  EXPECT_EQ(shop.quantity[0], 5) << "held 16 frames: frames 1 and 15";
   frames(key_escape, 1, 3);
   EXPECT_EQ(shop.step, shop_step_tab);
   frames(key_escape, 1, 10);

@@ -69,13 +69,13 @@ TEST(UiScenes, TheJoySceneShowsTheButtons) {
   expect_frame(dir, 4, "joy_scene");
 }
 
-// The merchant's visit: two herbs and a sword bought, "equip now" answered yes (the menu opens
+// The merchant's visit: his word with his gift, two herbs and a sword bought, "equip now" answered yes (the menu opens
 // and is left), a herb sold. The scene writes the party's money and bag into debug.txt when the
 // program ends.
 TEST(UiScenes, TheShopSceneBuysAndSellsAndLeavesTheBagAndMoneyAsDealt) {
   fixtures::TempFolder dir;
   ASSERT_TRUE(fixtures::write_sample_game(dir.path()));
-  ASSERT_EQ(run_scene(dir, "shop", "shop.txt", 380), 0) << dir.read("qorv.out");
+  ASSERT_EQ(run_scene(dir, "shop", "shop.txt", 460), 0) << dir.read("qorv.out");
   const std::string debug = dir.read("debug.txt");
   // 100 of the new game and 200 of the merchant, less two herbs of 20 and a sword of 120, and
   // half a herb's price back.
@@ -93,10 +93,12 @@ TEST(UiScenes, TheShopSceneBuysAndSellsAndLeavesTheBagAndMoneyAsDealt) {
                                line("shop scene: member 0 wears " + sword + " " +
                                     std::to_string(fixtures::sample_cloth) + " 0");
   EXPECT_NE(debug.find(expected), std::string::npos) << debug;
+  // Before the shop, the merchant's word with his gift: 初次見面,這二百兩送你買東西吧。
+  expect_frame(dir, 79, "shop_merchant_gift");
   // The weapons' tab with a sword chosen: its description, the total and the balance.
-  expect_frame(dir, 145, "shop_buy_sword");
+  expect_frame(dir, 225, "shop_buy_sword");
   // The sell list with a herb chosen at half its price, the confirm button taken.
-  expect_frame(dir, 300, "shop_sell_herb");
+  expect_frame(dir, 380, "shop_sell_herb");
 }
 
 // The summoning list's question answered yes while no dwelling has room: the refusal takes
