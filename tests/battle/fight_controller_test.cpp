@@ -463,6 +463,18 @@ TEST_F(Controller, ALostGameForgetsTheFieldsMusic) {
   EXPECT_EQ(music_director.requested_mode(), 4) << "silence";
 }
 
+// A battle left without its results screen (here a defeat that may be lost) still gives the
+// characters' combat stats back as the battle found them: the saved record keeps no change.
+TEST_F(Controller, ABattleLeftWithoutItsResultsGivesItsStatChangesBack) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(gmFightMan[0].GetRole(), &gmRoleData[0]);
+  gmRoleData[0].stats[stat_attack] = 60;
+  fight_flags |= fight_defeat | fight_decided | fight_may_lose;
+  fight_end();
+  EXPECT_EQ(gmRoleData[0].stats[stat_attack], 10);
+}
+
 // The battle's end leaves the wheel on its first slot and the results' wait and fade as a new
 // battle finds them.
 TEST_F(Controller, TheEndPutsTheWheelAndTheResultsWaitBack) {

@@ -82,6 +82,17 @@ TEST_F(UnitMotion, AWalkStepsTowardItsTargetAndStopsAHundredShortOfIt) {
   EXPECT_EQ(u.body.qq, 28);
 }
 
+// A hurt unit whose pose has no animation data stands again at once: nothing else would end the
+// reaction, and the battle would wait on it.
+TEST_F(UnitMotion, AHurtWithoutAnimationDataEndsAtOnce) {
+  FightMan& u = enemy(0, 5);
+  u.act = u.body.act = 0;
+  u.state = 55;
+  u.prev_state = 0;
+  u.AnimHurt();
+  EXPECT_EQ(u.state, 0);
+}
+
 TEST_F(UnitMotion, AJumpArcsOverTheGroundAndLandsOnItsTarget) {
   ASSERT_TRUE(acts.open(poses()));
   FightMan& u = walker();

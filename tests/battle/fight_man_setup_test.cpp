@@ -265,6 +265,22 @@ TEST_F(FightManSetup, ToughMonstersHaveFiveTimesTheDerivedHpAndPointsStayInTheir
   }
 }
 
+// A monster whose idle pose has no animation data still joins whole: only its idle ticks stop,
+// and it takes its combat values and its idle wait.
+TEST_F(FightManSetup, AMonsterWithoutItsIdlePoseStillTakesItsCombatValues) {
+  using namespace fixtures;
+  install_item_data(objdata_gll({ObjectRecord().name("boar").kind(110).level(5)}));
+  FightMan& m = enemy(0, 1);
+  next_draw(30, 10);  // ten idle ticks, the first of which finds no data
+  m.SetupMonster(1);
+  EXPECT_EQ(m.monster.level, 5);
+  EXPECT_GT(m.monster.max_hp, 0);
+  EXPECT_EQ(m.monster.hp, m.monster.max_hp);
+  EXPECT_GE(m.idle_wait, 1);
+  EXPECT_EQ(m.hp_bar_max, 84);
+  install_item_data({});
+}
+
 TEST_F(FightManSetup, MonstersAndCalledUnitsTakeTheirPartTexturesFromTheMapDatabase) {
   fixtures::TempFolder dir(true);
   game_dir = dir.str();

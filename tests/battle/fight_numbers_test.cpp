@@ -168,6 +168,16 @@ TEST_F(Numbers, AFreedIconLowersTheCountLikeAnyNode) {
   EXPECT_EQ(u.HitNumberCount(), 0);
 }
 
+// A stat icon starts opaque and outlives its first frame: it fades as a number does.
+TEST_F(Numbers, AStatIconStartsOpaqueAndOutlivesItsFirstFrame) {
+  FightMan& u = member(0, 1);
+  u.AddStatIcon(9142, 3, 0);
+  u.UpdateHitNumbers();
+  ASSERT_EQ(u.hit_numbers.size(), 1u);
+  EXPECT_EQ(u.hit_numbers.front().colour >> 24, 255u) << "drawn opaque on its first frame";
+  u.FreeHitNumbers();
+}
+
 // A stat icon rests 25 pixels right of where the unit's middle projects.
 TEST_F(Numbers, AStatIconRestsRightOfTheUnitsMiddle) {
   G3dView view{};

@@ -180,6 +180,17 @@ TEST_F(Results, MoneyIsCountedInQuartersEitherWayAndNeverBelowZero) {
   EXPECT_EQ(party_money, 0);
 }
 
+// Counting never wraps the party's amounts: money and materials stop at what their counts hold.
+TEST_F(Results, CountingStopsAtWhatTheCountsHold) {
+  party_money = INT32_MAX - 10, battle_money = 100;
+  party_metal = INT32_MAX - 1, battle_metal = 5;
+  while (result_count_money()) {
+  }
+  EXPECT_EQ(party_money, INT32_MAX);
+  EXPECT_EQ(party_metal, INT32_MAX);
+  party_money = party_metal = 0;
+}
+
 TEST_F(Results, SpoilsMergeByObjectAndTheBagGetsWhatTheListCannotHold) {
   add_spoil(first_item, 2);
   add_spoil(first_item, 3);

@@ -93,6 +93,22 @@ TEST_F(Turns, ADelayHoldsTheGaugeWhileItDrainsThenTheGaugeMovesAgain) {
   EXPECT_EQ(u.atb_delay, 0);
 }
 
+// An enemy whose AI chooses no action ends its turn at once, so that the gauges fill again and
+// the battle goes on.
+TEST_F(Turns, AnEnemyWhoseAiChoosesNothingEndsItsTurn) {
+  FightMan& e = enemy(0, 1);
+  e.Reset();
+  e.SetSide(side_enemy);
+  e.atb = 1000;
+  fight_enemy_count = 1;
+  fight_no_flee = 1;  // no flight: the AI is asked
+  fight_enemy_turns();
+  fight_no_flee = 0;
+  EXPECT_EQ(turn_unit, 6);
+  EXPECT_EQ(e.GetState(), 0);
+  EXPECT_EQ(e.IsTurnDone(), 1);
+}
+
 TEST_F(Turns, AlliesGoBeforeEnemiesAndOneTurnStartsAFrame) {
   for (int k : {0, 1}) {
     member(k, 1).Reset();
@@ -158,6 +174,8 @@ TEST_F(Turns, ACommandTakesItsStateAndItsScript) {
     FightMan& u = member(0, 1);
     u.Reset();
     u.monster = ItemData{};  // a reset keeps the record of the unit's last battle; this one has none
+
+    u.monster = ItemData{};  // the reset keeps the record: an earlier test's monster must not act
     u.state = 0;
     u.pose = 30;
     u.action.atk_script = 77;
