@@ -174,8 +174,6 @@ TEST_F(Turns, ACommandTakesItsStateAndItsScript) {
     FightMan& u = member(0, 1);
     u.Reset();
     u.monster = ItemData{};  // a reset keeps the record of the unit's last battle; this one has none
-
-    u.monster = ItemData{};  // the reset keeps the record: an earlier test's monster must not act
     u.state = 0;
     u.pose = 30;
     u.action.atk_script = 77;
