@@ -37,7 +37,7 @@ void clear_speaker_marks(std::uint16_t speaker) {
 }
 
 // What a queued talk takes from the field: the player, the walls' and roles' collisions, the
-// keys. A talk its script's fault ends (or that has no script) gives them back as its end would,
+// keys, the cursor. A talk its script's fault ends (or that has no script) gives them back as its end would,
 // or the field would stand still for good; but while another talk is queued they are that
 // talk's too, and stay until it ends.
 void give_back_field() {
@@ -45,6 +45,7 @@ void give_back_field() {
   if (MapRole* p = controlled_map_role()) p->STATE &= ~(state_held | state_bit_5 | state_rising);
   clear_flag(flag_wall_test_off);
   clear_flag(flag_input_captured);
+  clear_flag(flag_cursor_hidden);
   end_input_wait();
 }
 

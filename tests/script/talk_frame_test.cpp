@@ -249,11 +249,13 @@ TEST_F(TalkFrame, ATalkEndedByItsScriptsFaultGivesBackWhatItHeld) {
     SCOPED_TRACE(fault.name);
     load_talks({{5, fault.script}});
     gmMapRole[player_role_index].STATE |= state_held;  // as Space holds him when it starts a talk
+    set_flag(flag_cursor_hidden);                      // as a new game's opening talk starts
     MapRole& ev = queue(fault.talk, 1001);
     run_talk(&ev);
     EXPECT_EQ(find_talks_proc(1001), 0) << "dropped";
     EXPECT_EQ(gmMapRole[speaker].STATE, state_turns_back);
     EXPECT_EQ(gmMapRole[player_role_index].STATE & state_held, 0u);
+    EXPECT_FALSE(test_flag(flag_cursor_hidden)) << "the cursor and the menu icon come back";
     EXPECT_FALSE(test_flag(flag_wall_test_off));
     EXPECT_FALSE(test_flag(flag_input_captured));
     EXPECT_EQ(tick_input_wait(), 1) << "no input wait left";
