@@ -279,6 +279,18 @@ TEST_F(FieldAi, ABadJumpParksTheScriptWithOneReport) {
   EXPECT_EQ(role().ai_start, role().ai_offset);
 }
 
+// A script that loops without ever ending its slice would hold the frame for good: it is parked
+// at the cap, reported once, and the next frames run nothing of it.
+TEST_F(FieldAi, AnEndlessLoopIsParkedAtTheCapWithOneReport) {
+  load_ai({{1, assemble_ai("top: set_flag 600; jump @top")}});
+  role().AI = 1;
+  for (int i = 0; i < 3; ++i) run_role_ai(&role());
+  EXPECT_TRUE(test_flag(600));
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_NE(messages()[0].find("10000"), std::string::npos);
+  EXPECT_EQ(role().ai_start, role().ai_offset);
+}
+
 // The one rule the field's role update asks before it runs a role's script.
 TEST_F(FieldAi, OnlyEligibleRolesRunAi) {
   MapRole r;

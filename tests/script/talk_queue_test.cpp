@@ -3,7 +3,10 @@
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/mem_mgr.h"
+#include "data/data_file.h"
 #include "field/role_path.h"
+#include "script/talk_files.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_ops.h"
 #include "script/talk_queue.h"
@@ -231,6 +234,21 @@ TEST_F(TalkQueue, TalkNumbersPickTheirFileAndEntry) {
   EXPECT_EQ(talk_script_start(8000), 4u * 8000);
   EXPECT_EQ(talk_script_start(498), 0u) << "no entry";
   EXPECT_EQ(talk_script_start(8001), 0u);
+}
+
+// A file loaded over its slot takes the old body's memory back; an entry whose start lies past
+// the body starts no talk.
+TEST_F(TalkQueue, ALoadOverASlotFreesTheOldBodyAndAStartPastTheBodyIsRefused) {
+  load_talk(5, "end");
+  const int blocks = mem_mgr.blocks_in_use();
+  for (int i = 0; i < 3; ++i) load_talk(5, "end");
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
+
+  fixtures::Bytes image = fixtures::talk_file_image(0, {{5, fixtures::assemble_talk("end")}});
+  const std::size_t entry = data_file_header_length + 4 * (5 - 1);
+  for (std::size_t i = 0; i < 4; ++i) image[entry + i] = std::uint8_t(0x7FFFFFF0u >> (8 * i));
+  ASSERT_TRUE(install_talk_file(0, image));
+  EXPECT_EQ(talk_script_start(5), 0u);
 }
 
 TEST_F(TalkQueue, ReloadingTheFilesRestartsTheQueuedTalks) {
