@@ -157,6 +157,7 @@ TEST_F(Turns, ACommandTakesItsStateAndItsScript) {
   for (const Case& c : cases) {
     FightMan& u = member(0, 1);
     u.Reset();
+    u.monster = ItemData{};  // the reset left no side: the plain attack takes the monster's script
     u.state = 0;
     u.pose = 30;
     u.action.atk_script = 77;
