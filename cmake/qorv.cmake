@@ -13,14 +13,15 @@ function(qorv_library name)
 endfunction()
 
 # qorv_test(NAME [NO_FIXTURES] [SHARDS n] SOURCES... LINK libs...)
-# One GoogleTest program. ctest runs each test in its own process, or, with
-# QORV_WHOLE_TEST_PROGRAMS (scripts/test), the whole program in QORV_TEST_SHARDS processes whose
-# tests run in a new random order each time: that also proves each test's set-up resets what an
-# earlier test left, and spares a process start and a test listing per test. NO_FIXTURES leaves the data kit (and with it the game logic) out, for tests of the layers below
-# it that a reduced build (the thread sanitizer's) makes alone. SHARDS 1 keeps a program whose
-# tests share one costly set-up (a whole play of the sample game) in one process; more shards split
-# a long program of independent tests. A program labelled `process` has the time limit
-# QORV_PROCESS_TEST_TIMEOUT instead of the run's.
+# One GoogleTest program. ctest runs each test in a process of its own, which proves that it
+# passes alone (the sanitizer build), or, with QORV_WHOLE_TEST_PROGRAMS (the release build), the
+# whole program in QORV_TEST_SHARDS processes whose tests run shuffled by the seed QORV_TEST_SEED,
+# which proves that each test's set-up resets what an earlier test left and spares a process start
+# per test. NO_FIXTURES leaves the data kit (and with it the game logic) out, for tests of the
+# layers below it that a reduced build (the thread sanitizer's) makes alone. The programs labelled
+# `process` run whole in either mode, with the time limit QORV_PROCESS_TEST_TIMEOUT instead of the
+# run's: SHARDS 1 keeps a program whose tests share one costly set-up (a whole play of the sample
+# game) in one process; more shards split a long program of independent plays.
 function(qorv_test name)
   cmake_parse_arguments(Q "NO_FIXTURES" "SHARDS" "SOURCES;LINK" ${ARGN})
   # Run by hand outside ctest, a test program still picks the headless backend and its own folder;
@@ -42,21 +43,23 @@ function(qorv_test name)
   # Definitions the folder adds after this call decide which precompiled header fits, so the
   # choice waits for the end of the folder.
   cmake_language(EVAL CODE "cmake_language(DEFER CALL qorv_test_precompile [[${name}]])")
-  if(QORV_WHOLE_TEST_PROGRAMS)
+  # The programs that start the game and play the sample game through input scripts carry the
+  # label `process` (scripts/test leaves them out of the sanitizer run).
+  set(labels "")
+  if(name MATCHES "_process_tests$" OR name STREQUAL "frame_tests")
+    set(labels process)
+    # The sanitizer build does not make them by default, since its run leaves them out:
+    # `cmake --build build/asan --target NAME` makes one to run under the sanitizers.
+    if(QORV_SANITIZE)
+      set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
+  endif()
+  # A process program runs whole in either mode: each of its tests already plays the game in a
+  # process of its own, and some share one costly play among their checks.
+  if(QORV_WHOLE_TEST_PROGRAMS OR labels)
     set(shards ${QORV_TEST_SHARDS})
     if(Q_SHARDS)
       set(shards ${Q_SHARDS})
-    endif()
-    # The programs that start the game and play the sample game through input scripts carry the
-    # label `process` (scripts/test leaves them out of the sanitizer run).
-    set(labels "")
-    if(name MATCHES "_process_tests$" OR name STREQUAL "frame_tests")
-      set(labels process)
-      # The sanitizer build does not make them by default, since its run leaves them out:
-      # `cmake --build build/asan --target NAME` makes one to run under the sanitizers.
-      if(QORV_SANITIZE)
-        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
-      endif()
     endif()
     math(EXPR last "${shards} - 1")
     foreach(shard RANGE ${last})
@@ -69,9 +72,10 @@ function(qorv_test name)
       endif()
     endforeach()
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "QORV_BACKEND=headless")
+    # One ctest test per test, each in a process of its own, listed when ctest starts (a program
+    # built again is listed again).
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES NO_PRETTY_TYPES
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
 endfunction()
 

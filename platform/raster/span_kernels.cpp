@@ -78,11 +78,9 @@ inline void four_pixels(const PipelineState& p, std::uint16_t* dst, float* zb, i
   constexpr bool linear = T == TexMode::Linear || T == TexMode::LinearKey;
   constexpr bool key = T == TexMode::NearestKey || T == TexMode::LinearKey;
   // Depth is stepped one pixel after the other, as the one-pixel loop adds it.
-  F4 z;
-  for (int j = 0; j < 4; ++j) {
-    z[j] = s.z;
-    s.z += s.dz;
-  }
+  const float z0 = s.z, z1 = z0 + s.dz, z2 = z1 + s.dz, z3 = z2 + s.dz;
+  const F4 z = {z0, z1, z2, z3};
+  s.z = z3 + s.dz;
   F4 depth;
   __builtin_memcpy(&depth, zb + x, sizeof depth);
   I4 pass = I4(z <= depth);

@@ -33,7 +33,7 @@ int run_input(const fixtures::TempFolder& dir, const std::string& input, const c
 }
 
 int run_script(const fixtures::TempFolder& dir, const char* script, const char* shots) {
-  return run_input(dir, std::string(QORV_INPUT_DIR) + "/" + script, shots);
+  return run_input(dir, std::string(QORV_INPUT_DIR "/").append(script), shots);
 }
 
 std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }

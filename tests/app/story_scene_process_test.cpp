@@ -28,7 +28,7 @@ test_support::Frame565 shot(const std::filesystem::path& file) {
 // environment settings `env` added; the program's exit code.
 int play_story(const fixtures::TempFolder& dir, const std::string& env = "", const char* script = "story_scene.txt") {
   if (!fixtures::write_sample_game(dir.path())) return -1;
-  const std::string input = std::string(QORV_SOURCE_DIR) + "/tests/app/input/" + script;
+  const std::string input = std::string(QORV_SOURCE_DIR "/tests/app/input/").append(script);
   const std::string command = "cd '" + dir.str() + "' && " + env + " QORV_BACKEND=headless QORV_SEED=1 QORV_INPUT='" + input +
                               "' QORV_SHOTS=shots '" QORV_EXE "' >qorv.out 2>&1";
   return std::system(command.c_str());

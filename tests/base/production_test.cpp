@@ -462,8 +462,9 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
     press_together(input_production_screen, {key_mouse1});
     EXPECT_EQ(s.state, c.state);
     EXPECT_EQ(s.quantity, c.quantity);
-    if (c.state == production_done)
+    if (c.state == production_done) {
       EXPECT_EQ(boxes(), std::vector<std::string>{"\xA7\xB9\xA6\xA8 %C9sword%C0 X 1%Q"});  // 完成
+    }
     if (s.state == production_order) cancel_production_order(s);
     s.state = production_list;
   }

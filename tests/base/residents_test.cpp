@@ -279,8 +279,8 @@ TEST_F(Residents, ReservesLendAQuarterOfTheirStrengthToTheEscort) {
     }
     ItemData g{};
     read_monster(c.members[0], &g);
-    if (c.max_hp >= 0) EXPECT_EQ(escort_data[0].max_hp, c.max_hp);
-    if (c.attack >= 0) EXPECT_EQ(escort_data[0].stats[combat_attack], c.attack);
+    if (c.max_hp >= 0) { EXPECT_EQ(escort_data[0].max_hp, c.max_hp); }
+    if (c.attack >= 0) { EXPECT_EQ(escort_data[0].stats[combat_attack], c.attack); }
     EXPECT_EQ(escort_data[0].stats[combat_ave], g.stats[combat_speed]);
     EXPECT_EQ(escort_data[0].hp, g.hp) << "the current values stay the guard's";
     EXPECT_EQ(escort_scratch[0].house_id, f->id);

@@ -87,8 +87,9 @@ TEST_F(SampleBaseTexts, EachHouseDescribesItselfAndADwellingItsRoom) {
     // Big5 is read in pairs: a numeral counts only where a character starts.
     for (std::size_t i = 0; i + 1 < help.size(); i += std::uint8_t(help[i]) >= 0x81 ? 2 : 1)
       for (const auto& numeral : numerals)
-        if (help.compare(i, 2, numeral.big5) == 0)
+        if (help.compare(i, 2, numeral.big5) == 0) {
           EXPECT_EQ(numeral.n, house_kind_row(k).capacity) << "kind " << k << " says it houses " << numeral.n;
+        }
   }
 }
 

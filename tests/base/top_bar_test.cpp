@@ -259,7 +259,7 @@ TEST_F(TopBar, EachPagesTutorialStartsOnceThePanelsHaveSettled) {
         press_together(input_base_camp, {});
       }
       EXPECT_EQ(talk_queue_used, settled);
-      if (settled) EXPECT_EQ(TalkEventQueue[0].TALK, c.flag);
+      if (settled) { EXPECT_EQ(TalkEventQueue[0].TALK, c.flag); }
       EXPECT_EQ(test_flag(c.flag) != 0, !settled);
       EXPECT_EQ(cursor_act.qq, settled ? base_cursor_busy : 0);
       EXPECT_EQ(sounds.played(sfx_base_switch), settled);

@@ -56,8 +56,8 @@ TEST_F(Disc, MarkerFileWantsTheMarkerAsItsFirstWord) {
       {"!#$%&*+?x", 0},
       {"!#$%&*+", 0},
       {"", 0},
-      {"!#$%&*+?" + std::string(1000, '?'), 0},  // an overlong word is cut, not overrun
-      {std::string(5000, ' ') + "!#$%&*+?", 1},
+      {std::string("!#$%&*+?").append(1000, '?'), 0},  // an overlong word is cut, not overrun
+      {std::string(5000, ' ').append("!#$%&*+?"), 1},
   };
   for (const Case& c : cases) {
     dir.write("wth", c.text);

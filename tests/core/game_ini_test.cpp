@@ -163,7 +163,7 @@ TEST(GameIniReport, BrokenLinesUnknownNamesAndNonsenseValuesAreNamedInTheLog) {
     const std::string log = dir.read("debug.txt");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), std::ptrdiff_t(c.lines.size())) << log;
     for (const std::string& line : c.lines) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-    if (std::string(c.name) == "sound") EXPECT_TRUE(test_flag(flag_ask_window) && test_flag(flag_wav_off));
+    if (std::string(c.name) == "sound") { EXPECT_TRUE(test_flag(flag_ask_window) && test_flag(flag_wav_off)); }
     debug_keys_enabled = music_off_enabled = wav_off_enabled = 0;
   }
   std::memset(flag_bytes, 0, sizeof flag_bytes);

@@ -252,7 +252,7 @@ TEST_F(ObjectDb, TextsAreCutToTheirFieldOnACharacterBoundaryAndConsumedWhole) {
       {"name of 16 characters", 9906, wide, wide.substr(0, 30)},
       {"help of 300 letters", 9910, std::string(300, 'h'), std::string(255, 'h')},
       {"info of 100 letters", 9911, std::string(100, 'i'), std::string(63, 'i')},
-      {"info with a character across 63", 9911, std::string(62, 'i') + "\xA4\x40", std::string(62, 'i')},
+      {"info with a character across 63", 9911, std::string(62, 'i').append("\xA4\x40"), std::string(62, 'i')},
   };
   std::vector<ObjectRecord> records;
   for (const TextCase& c : cases) records.push_back(ObjectRecord().text(c.tag, c.text).level(77));

@@ -311,6 +311,8 @@ TEST_F(MapChange, TheEncounterStepsStartAgainOnlyWithoutEncountersOnEitherSide) 
 }
 
 TEST_F(MapChange, TheLeadersMarkerTakesItsHeadingBeforeTheChange) {
+  // The marker is placed before the change sets the scale: it takes the 1/30 of the map left.
+  enter(fixtures::sample_village);
   leader().DIR = 450;  // the direction it had on the map left, once round and then 90
   enter(fixtures::sample_village, 3000, 1200, 200);
   const MinimapMarker* m = minimap.FindMarker(1);

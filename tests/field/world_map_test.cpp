@@ -84,7 +84,7 @@ class WorldMap : public SampleMapTest {
 
 TEST_F(WorldMap, TheTableBuildsABackwardListWithPictureSizesAndCutNames) {
   // A name of 23 bytes, then a two-byte character that would end at byte 25: cut before it.
-  const std::string long_name = std::string(22, 'a') + "\xB2M" + "bbb";
+  const std::string long_name = std::string(22, 'a').append("\xB2M").append("bbb");
   ASSERT_EQ(read_game_map(place_table({{10, 20, 30, "one"}, {40, 50, 31, long_name}})), 1);
   const GameMapPlace* p = game_map_places();
   ASSERT_NE(p, nullptr);
@@ -210,7 +210,7 @@ TEST_F(WorldMap, TheSpecialMarkerBobsAPixelEveryFifthFrame) {
   for (int frame = 1; frame <= 45; ++frame) {
     update_game_map();
     if (frame % 5 == 0) bobs.push_back(game_map.bob);
-    if (frame == 4) EXPECT_EQ(game_map.bob, 0) << "four frames: still at rest";
+    if (frame == 4) { EXPECT_EQ(game_map.bob, 0) << "four frames: still at rest"; }
   }
   EXPECT_EQ(bobs, (std::vector<int>{1, 2, 3, 4, 3, 2, 1, 0, 1}));
   clear_flag(flag_special_place);

@@ -285,11 +285,11 @@ TEST_F(Log, AClickOnAKindButtonOpensThatKindsChart) {
     key_nav_mode = 0;
     mouse_x = c.x, mouse_y = c.y;
     frames.run([] { input_log_page(); });
-    if (c.kind >= 0) EXPECT_EQ(menu_hint_key, c.kind) << "the button's hint";
+    if (c.kind >= 0) { EXPECT_EQ(menu_hint_key, c.kind) << "the button's hint"; }
     frames.press([] { input_log_page(); }, key_mouse1);  // the button up again after it
     const int focus = c.kind < 0 ? log_focus_tabs : c.tab == log_tab_monsters ? log_focus_monsters : log_focus_items;
     EXPECT_EQ(log_focus, focus);
-    if (c.kind >= 0) EXPECT_EQ(c.tab == log_tab_monsters ? log_monster_kind : log_item_kind, c.kind);
+    if (c.kind >= 0) { EXPECT_EQ(c.tab == log_tab_monsters ? log_monster_kind : log_item_kind, c.kind); }
     leave_log_page();
   }
 }
@@ -311,7 +311,7 @@ TEST_F(Log, AClickOnAMissionListButtonShowsThatList) {
     frames.run([] { input_log_page(); });
     frames.press([] { input_log_page(); }, key_mouse1);
     EXPECT_EQ(log_focus, c.list < 0 ? log_focus_tabs : log_focus_missions);
-    if (c.list >= 0) EXPECT_EQ(log_sub_tab, c.list);
+    if (c.list >= 0) { EXPECT_EQ(log_sub_tab, c.list); }
     leave_log_page();
   }
 }

@@ -787,7 +787,7 @@ TEST(SaveSlots, NamesHaveTwoDigitsAtLeast) {
 
 TEST(SaveSummaries, TheMapNameIsCutOnACharacterBoundary) {
   kit::SaveKit save;
-  save.map_name = std::string(31, 'a') + "\xA7\xF8";  // the Big5 character straddles byte 32
+  save.map_name = std::string(31, 'a').append("\xA7\xF8");  // the Big5 character straddles byte 32
   save.version = 0xFF05;
   const std::vector<std::uint8_t> image = kit::save_image(save);
   SaveSummary summary;

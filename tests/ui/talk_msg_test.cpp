@@ -207,7 +207,7 @@ TEST_F(TalkBoxes, ATextCutShortEndsAtItsCutNotAtAnEarlierTextsByte) {
   add_txt_msg(100, 100, 300, 100, 0, 0, std::string(511, 'a').c_str(), 0);
   del_all_talkmsg();
   // 512 bytes whose last character straddles bytes 510 and 511: the cut keeps 510.
-  const std::string text = std::string(510, 'b') + "\xa4W";
+  const std::string text = std::string(510, 'b').append("\xa4W");
   add_txt_msg(100, 100, 300, 100, 0, 0, text.c_str(), 0);
   ASSERT_EQ(talkmsg_count(), 1);
   const char* kept = talkmsg_head()->text;
