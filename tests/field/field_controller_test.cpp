@@ -309,6 +309,19 @@ TEST_F(FieldController, AfterAThousandStandingFramesTheLeaderPlaysAnIdleAnimatio
   EXPECT_EQ(seen, std::set<std::uint16_t>(std::begin(idle), std::end(idle)));
 }
 
+// The count waits while the idle animation plays: the leader goes on playing it the frames after
+// it began, not back to standing the next frame.
+TEST_F(FieldController, AnIdleAnimationPlaysOnPastTheFrameItBegan) {
+  frame({key_up});
+  for (int i = 0; i < 1000; ++i) frame();
+  const std::uint16_t idle = p().anim.qq;
+  ASSERT_NE(idle, 0) << "the idle animation began";
+  for (int i = 0; i < 3; ++i) {
+    frame();
+    EXPECT_EQ(p().anim.qq, idle) << "frame " << i + 1 << " after it began";
+  }
+}
+
 TEST_F(FieldController, OnAMapOfFlag0x100TheFixedEyeRisesWithTheWalker) {
   map_record.map_flags = map_eye_follows_height;
   map_record.fixed_eye = {1, 2, 3, 0};
