@@ -367,6 +367,7 @@ int end_game() {
   d3d_device.release();
   display_device.release();
   platform::show_cursor(true);
+  user_cfg_loaded = 0;
   int marker = check_marker_file("wth");
   if (marker == 1) marker_hook();
   return marker;
