@@ -212,6 +212,21 @@ TEST_F(SampleData, EveryArtTheBattleListsShowSpendsWhatItsCostColumnSays) {
   EXPECT_GT(arts, 0);
 }
 
+// The battle's arts lists draw the highlighted art's INFO text in the help bar under the list:
+// every art of the sample that a battle may list has one, so the bar is never an empty strip.
+TEST_F(SampleData, EveryArtTheBattleListsShowHasATextForItsHelpBar) {
+  constexpr int first_art_kind = 300, last_costed_art_kind = 303, user_field = 1;
+  int arts = 0;
+  for (int n = 1; n <= gmItemCount; ++n) {
+    ItemData item;
+    if (read_Item(std::uint16_t(n), &item) != 1) continue;
+    if (item.kind < first_art_kind || item.kind > last_costed_art_kind || item.user_class == user_field) continue;
+    ++arts;
+    EXPECT_NE(item.INFO[0], 0) << "object " << n;
+  }
+  EXPECT_GT(arts, 0);
+}
+
 // The mechanisms page writes its text (Name.gll entry 46 for the kite) in the info panel at
 // (105, 350) as a paragraph 440 wide: a line breaks at "%N" or once its bytes x 10 pass the
 // width, and each byte takes 11 pixels. Each line of the sample's text fits the 440 pixels, and
