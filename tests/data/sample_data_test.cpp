@@ -26,8 +26,10 @@
 #include "g3d/act_archive.h"
 #include "tests/fixtures/sample_battle.h"
 #include "tests/fixtures/sample_effects.h"
+#include "tests/fixtures/sample_fight_talk.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/sample_models.h"
+#include "tests/fixtures/sample_scripts.h"
 #include "tests/data/data_test.h"
 
 namespace {
@@ -225,6 +227,21 @@ TEST_F(SampleData, EveryArtTheBattleListsShowHasATextForItsHelpBar) {
     EXPECT_NE(item.INFO[0], 0) << "object " << n;
   }
   EXPECT_GT(arts, 0);
+}
+
+// The screen draws Big5 text through GB2312, which keeps a few traditional characters under
+// codes of their own (後, 著): beside the simplified rest they read mixed (後山小径, 住著 and 这里).
+// The sample's texts use characters that draw simplified instead (后, 了, 印).
+TEST_F(SampleData, TheTextsHoldNoCharacterTheScreenLeavesTraditional) {
+  const std::string kept_traditional[] = {"\xAB\xE1", "\xB5\xDB"};  // 後, 著
+  std::vector<std::pair<std::string, Bytes>> files = sample_data_files();
+  for (auto& file : sample_script_files()) files.push_back(file);
+  for (auto& file : kit::sample_map_files()) files.push_back(file);
+  files.push_back({"FigTalk.GLL", kit::sample_fight_talk_gll()});
+  for (const auto& [name, bytes] : files) {
+    const std::string text(bytes.begin(), bytes.end());
+    for (const std::string& c : kept_traditional) EXPECT_EQ(text.find(c), std::string::npos) << name;
+  }
 }
 
 // The mechanisms page writes its text (Name.gll entry 46 for the kite) in the info panel at
