@@ -272,6 +272,8 @@ void release_caches() {
 }  // namespace
 
 int init_game(platform::Window* window, platform::Instance* instance) {
+  // The host's boxes show the game's text as its screens draw it, the window question first.
+  platform::set_box_text_form(big5_as_drawn_utf8);
   SFINIT0_open_item_data();
   reset_debug_log(window);
   AppWindow.main_window = window;
