@@ -272,6 +272,8 @@ void release_caches() {
 }  // namespace
 
 int init_game(platform::Window* window, platform::Instance* instance) {
+  // The host's boxes show the game's text as its screens draw it, the window question first.
+  platform::set_box_text_form(big5_as_drawn_utf8);
   SFINIT0_open_item_data();
   reset_debug_log(window);
   AppWindow.main_window = window;
@@ -367,6 +369,7 @@ int end_game() {
   d3d_device.release();
   display_device.release();
   platform::show_cursor(true);
+  user_cfg_loaded = 0;
   int marker = check_marker_file("wth");
   if (marker == 1) marker_hook();
   return marker;

@@ -13,6 +13,7 @@
 #include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/text_input_field.h"
+#include "core/user_cfg.h"
 #include "devtools/dev_console.h"
 #include "platform/window.h"
 #include "ui/dialog_runner.h"
@@ -90,7 +91,10 @@ int run_message_loop(platform::Window* window, platform::Instance* instance) {
 
 std::intptr_t wnd_default_zero(platform::Window*, std::uintptr_t, std::intptr_t) { return 0; }
 
+// The window's close (its button, Alt + F4, a termination signal) keeps the player's settings
+// as the game's own quit does: what was changed on a page still open is not lost.
 std::intptr_t on_close(platform::Window*, std::uintptr_t wparam, std::intptr_t lparam) {
+  if (user_cfg_loaded) save_user_cfg();
   platform::post_message(AppWindow.main_window, MessageId::Destroy, wparam, lparam);
   return 0;
 }

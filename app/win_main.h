@@ -14,7 +14,8 @@ struct Instance;
 int WinMain(platform::Instance* instance, platform::Instance* previous, const char* command_line,
             int show_command);
 
-// The class procedure: Create, Command and LButtonDown do nothing, Close posts Destroy, Destroy
+// The class procedure: Create, Command and LButtonDown do nothing, Close writes User.cfg (once
+// start-up has read it) and posts Destroy, Destroy
 // runs the shut-down order and ends the message loop; the rest gets the default handling.
 std::intptr_t main_wnd_proc(platform::Window* window, platform::MessageId message,
                             std::uintptr_t wparam, std::intptr_t lparam);

@@ -93,7 +93,10 @@ std::array<std::uint8_t, user_cfg_size> user_cfg_image() {
   return out;
 }
 
+int user_cfg_loaded = 0;
+
 void load_user_cfg() {
+  user_cfg_loaded = 1;
   bool ok = false;
   const std::string path = user_cfg_path(ok);
   platform::File file;

@@ -34,8 +34,11 @@ struct UserCfgField {
 };
 std::span<const UserCfgField> user_cfg_layout();
 
-// A missing or unreadable file leaves the current values.
+// A missing or unreadable file leaves the current values. Sets user_cfg_loaded.
 void load_user_cfg();
+// 1 once load_user_cfg has run, until the shut-down: the settings held are the player's, so
+// writing them cannot put defaults over a file that was never read.
+extern int user_cfg_loaded;
 // On failure the old file stays whole and the failure is reported; only a complete write
 // marks the options as saved (option_saved_mark).
 void save_user_cfg();

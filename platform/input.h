@@ -42,7 +42,8 @@ struct MouseState {
   std::int32_t dx = 0, dy = 0;   // motion since the last read
   std::int32_t dz = 0;           // wheel motion, 120 a notch, positive away from the user
   std::uint8_t buttons[4] = {};  // left, right, middle, fourth; bit 7 while down
-  // Scripted input only: the pointer was placed at (x, y) on the screen since the last read.
+  // The pointer was placed at (x, y) on the screen since the last read: by scripted input, or
+  // on the SDL backend the system pointer's place, which the game's cursor follows.
   bool placed = false;
   std::int32_t x = 0, y = 0;
 };

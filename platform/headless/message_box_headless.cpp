@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/automation.h"
+#include "platform/message_box.h"
 #include "platform/termination.h"
 
 namespace platform {
@@ -37,7 +38,8 @@ namespace headless {
 
 BoxAnswer message_box(Window*, const std::string& text_big5, const std::string& caption_big5,
                       BoxButtons buttons, BoxIcon icon) {
-  script().shown.push_back(RecordedBox{text_big5, caption_big5, buttons, icon});
+  script().shown.push_back(
+      RecordedBox{text_big5, caption_big5, buttons, icon, box_text_shown(text_big5), box_text_shown(caption_big5)});
   // QORV_BOX_WAIT keeps the box open a while, as a user who has not answered yet; Ctrl+C or a
   // termination signal closes it at once with the Escape answer.
   const BoxAnswer escape = buttons == BoxButtons::YesNo ? BoxAnswer::No : BoxAnswer::Ok;

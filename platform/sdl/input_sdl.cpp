@@ -19,18 +19,12 @@ struct SdlInput {
   bool joystick_acquired = false;
   bool joystick_subsystem = false;  // we started SDL's joystick subsystem
   std::uint8_t keys[256] = {};      // follows the keyboard whether acquired or not
-  MouseState mouse;                 // motion since the last read, buttons
+  // The wheel and the buttons, and the system pointer's latest place on the game's 640 x 480
+  // screen (placed) since the last read: the game's cursor goes where the pointer is, whatever
+  // moves it (a mouse, a touchpad, a tablet, a remote desktop, a virtual machine's pointer).
+  MouseState mouse;
   // Buttons pressed since the last read: a tap released before the read still reads down once.
   std::uint8_t pressed_since_read[4] = {};
-  // The system pointer's place: an absolute pointer (a tablet, a remote desktop) moves it without
-  // relative motion, which is all that relative mouse mode delivers. Once relative motion has
-  // come, a mouse is there and its motion alone counts (the place, read at another moment than
-  // the events, would count some of it twice).
-  struct {
-    bool reported = false, known = false, relative_seen = false;
-    int x = 0, y = 0;           // the latest place reported
-    int read_x = 0, read_y = 0;  // the place at the last read
-  } pointer;
   SDL_Joystick* joystick = nullptr;
   int axis_min = -1000, axis_max = 1000, dead_zone = 0;
 };
@@ -202,12 +196,7 @@ void release_all() {
   std::memset(in.mouse.buttons, 0, sizeof in.mouse.buttons);
   std::memset(in.pressed_since_read, 0, sizeof in.pressed_since_read);
   in.mouse.dx = in.mouse.dy = in.mouse.dz = 0;
-  in.pointer.known = false;  // the pointer jumps while another window has it
-}
-
-void set_relative_mouse(bool on) {
-  // The game draws its own cursor from raw motion, as a shared mouse device gives it.
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  in.mouse.placed = false;
 }
 
 int scale_axis(Sint16 raw) {
@@ -237,28 +226,7 @@ void close_joystick() {
   in.joystick_acquired = false;
 }
 
-// The motion of an absolute pointer since the last read: the change of the system pointer's
-// place, counted only while no relative motion has come (a mouse moves the place too).
-void add_pointer_motion(MouseState& state) {
-  auto& p = input().pointer;
-  if (!p.reported) return;
-  if (p.known && !p.relative_seen) {
-    state.dx += p.x - p.read_x;
-    state.dy += p.y - p.read_y;
-  }
-  p.read_x = p.x;
-  p.read_y = p.y;
-  p.known = true;
-}
-
 }  // namespace
-
-void sdl_input_pointer_at(int x, int y) {
-  auto& p = input().pointer;
-  p.reported = true;
-  p.x = x;
-  p.y = y;
-}
 
 void sdl_input_event(const SDL_Event& e) {
   SdlInput& in = input();
@@ -269,10 +237,12 @@ void sdl_input_event(const SDL_Event& e) {
         in.keys[scan] = e.type == SDL_KEYDOWN ? 0x80 : 0;
       break;
     case SDL_MOUSEMOTION:
+      // The renderer's logical size puts the place on the game's screen (beyond its edges over
+      // the bars of a wider window; the game clamps it).
       if (in.mouse_acquired) {
-        in.mouse.dx += e.motion.xrel;
-        in.mouse.dy += e.motion.yrel;
-        if (e.motion.xrel || e.motion.yrel) in.pointer.relative_seen = true;
+        in.mouse.placed = true;
+        in.mouse.x = e.motion.x;
+        in.mouse.y = e.motion.y;
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -290,7 +260,6 @@ void sdl_input_event(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) release_all();
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) in.pointer.known = false;
       break;
     default:
       break;
@@ -317,7 +286,6 @@ void input_close() {
   std::memset(in.keys, 0, sizeof in.keys);
   in.mouse = MouseState{};
   std::memset(in.pressed_since_read, 0, sizeof in.pressed_since_read);
-  in.pointer = {};
 }
 
 bool open_device(InputDevice d) {
@@ -368,11 +336,10 @@ bool acquire_device(InputDevice d) {
       if (!in.mouse_open) return false;
       if (!in.mouse_acquired) {
         in.mouse.dx = in.mouse.dy = in.mouse.dz = 0;
+        in.mouse.placed = false;
         std::memset(in.pressed_since_read, 0, sizeof in.pressed_since_read);
-        in.pointer.known = false;
       }
       in.mouse_acquired = true;
-      set_relative_mouse(true);
       return true;
     case InputDevice::Joystick:
       if (!in.joystick) return false;
@@ -393,7 +360,6 @@ void unacquire_device(InputDevice d) {
       in.keyboard_acquired = false;
       break;
     case InputDevice::Mouse:
-      if (in.mouse_acquired) set_relative_mouse(false);
       in.mouse_acquired = false;
       break;
     case InputDevice::Joystick:
@@ -412,16 +378,11 @@ bool read_keyboard(std::uint8_t state[256]) {
 bool read_mouse(MouseState& state) {
   SdlInput& in = input();
   if (!in.mouse_acquired) return false;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) {
-    int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    sdl_input_pointer_at(x, y);
-  }
   state = in.mouse;
-  add_pointer_motion(state);
   for (int b = 0; b < 4; ++b) state.buttons[b] |= in.pressed_since_read[b];
   std::memset(in.pressed_since_read, 0, sizeof in.pressed_since_read);
   in.mouse.dx = in.mouse.dy = in.mouse.dz = 0;
+  in.mouse.placed = false;
   return true;
 }
 

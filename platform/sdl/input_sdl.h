@@ -7,10 +7,9 @@
 
 namespace platform {
 
-// Called by the event pump for each SDL event (keys, mouse, focus, joystick).
+// Called by the event pump for each SDL event (keys, mouse, focus, joystick). Mouse motion is
+// read as the pointer's place (the events' x and y, on the game's screen), not as raw motion.
 void sdl_input_event(const SDL_Event& event);
-// The system pointer's place on the desktop; the mouse reads it itself while the video is up.
-void sdl_input_pointer_at(int x, int y);
 
 }  // namespace platform
 

@@ -18,6 +18,8 @@
 #include "data/map_role.h"
 #include "data/object_db.h"
 #include "data/party.h"
+
+#include "core/user_cfg.h"
 #include "field/field_controller.h"
 #include "field/field_draw.h"
 #include "field/field_camera_state.h"
@@ -161,20 +163,38 @@ TEST_F(FrameTick, QuitIsNotActedOnInAnEventScene) {
   EXPECT_FALSE(platform::window_destroyed(game.window()));
 }
 
-TEST_F(FrameTick, WindowCloseShutsDownWithoutWritingUserCfg) {
+// The window's close keeps the settings start-up read, as the game's own quit does: a speed set
+// on an options page still open is in the file.
+TEST_F(FrameTick, WindowCloseShutsDownWritingTheSettingsStartUpRead) {
   global_effect = create_effect(3, 0, 0, 0);
+  load_user_cfg();
+  user_options[option_message_speed] = 50;
+  platform::post_message(game.window(), platform::MessageId::SysCommand,
+                         static_cast<std::uintptr_t>(platform::SysCommand::Close));
+  EXPECT_TRUE(game.pump());
+  const std::string cfg = game.dir().read("User.cfg");
+  ASSERT_EQ(cfg.size(), user_cfg_size);
+  EXPECT_EQ(std::uint8_t(cfg[user_cfg_block_size + 4 * option_message_speed]), 50);
+  EXPECT_EQ(global_effect, nullptr) << "the shut-down ran";
+  user_options[option_message_speed] = 0;
+}
+
+// Before start-up has read the settings a close writes nothing: defaults must not replace the
+// player's file.
+TEST_F(FrameTick, AWindowClosedBeforeTheSettingsWereReadWritesNone) {
+  user_cfg_loaded = 0;  // as before start-up
   platform::post_message(game.window(), platform::MessageId::SysCommand,
                          static_cast<std::uintptr_t>(platform::SysCommand::Close));
   EXPECT_TRUE(game.pump());
   EXPECT_FALSE(game.has_file("User.cfg"));
-  EXPECT_EQ(global_effect, nullptr) << "the shut-down ran";
 }
 
-TEST_F(FrameTick, AltF4ShutsDownWithoutWritingUserCfg) {
+TEST_F(FrameTick, AltF4ShutsDownWritingTheSettings) {
+  load_user_cfg();
   std::vector<InputEvent> events = {fixtures::key_down(0, 132), fixtures::key_down(0, 141)};
   platform::set_input_events(events);
   EXPECT_TRUE(game.pump());
-  EXPECT_FALSE(game.has_file("User.cfg"));
+  EXPECT_EQ(game.dir().read("User.cfg").size(), user_cfg_size);
 }
 
 struct PauseCase {

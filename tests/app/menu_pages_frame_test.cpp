@@ -99,6 +99,45 @@ TEST(MenuPagesFrame, TheEquipmentPreviewShowsTheChangedValues) {
   end_game();
 }
 
+// Pixels of the rectangle x0..x1, y0..y1 (inclusive) in the colour of the page's background: a
+// text there stands on no panel. The background shows at the screen's right edge, under the
+// slot panel and right of the info panel.
+int page_pixels(const test_support::Frame565& shot, int x0, int y0, int x1, int y1) {
+  const std::uint16_t page = shot.pixels[400 * 640 + 636];
+  int n = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) n += shot.pixels[std::size_t(y) * 640 + std::size_t(x)] == page;
+  return n;
+}
+
+// The equipment page's texts stand on the sample's panels: a treasure's level and experience
+// under the member's figures, the preview's changed values right of them and the help label
+// "F1詳細說明" in the info panel's corner (each was drawn on the bare page).
+TEST(MenuPagesFrame, TheEquipmentPagesTextsStandOnItsPanels) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  open_menu_with_hero();
+  gmRoleData[0].equip[4] = fixtures::sample_treasure;
+  enter_equip_page();
+  equip_page.slot = 4;  // the treasure's slot: its growth shows
+  draw_settled_frame();
+  test_support::Frame565 shot = back_buffer();
+  EXPECT_EQ(page_pixels(shot, 120, 282, 250, 318), 0) << "the treasure's level and experience";
+  EXPECT_EQ(page_pixels(shot, 542, 421, 606, 431), 0) << "the help label";
+  equip_page.slot = 1;  // armour: the cloth is a candidate, its values previewed
+  return_candidates(&party_bag, &equip_candidates);
+  const int count = take_candidates(&party_bag, &equip_candidates, equip_slot_types[1], member_class_bits[0]);
+  ASSERT_EQ(count, 1);
+  equip_page.state = equip_choosing_piece;
+  equip_page.row_count = count + 1;
+  draw_settled_frame();
+  shot = back_buffer();
+  EXPECT_EQ(equip_page.shown_object, fixtures::sample_cloth);
+  EXPECT_EQ(page_pixels(shot, 318, 58, 356, 156), 0) << "the preview's column";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  end_game();
+}
+
 TEST(MenuPagesFrame, TheMissionListShowsTheAcceptedMissions) {
   GameHarness game;
   ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/user_cfg.h"
 #include "tests/fixtures/game_ini_writer.h"
 #include "tests/fixtures/sample_game.h"
 #include "tests/fixtures/temp_folder.h"
@@ -62,7 +63,8 @@ TEST(Process, RunsFortyHeadlessFramesInTheSampleGameAndExitsCleanly) {
   ProcessRun run = run_qorv(dir, "QORV_BACKEND=headless QORV_FRAMES=40");
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_EQ(dir.read("debug.txt"), expected_trace(dir.str()));
-  EXPECT_EQ(dir.read("User.cfg"), "") << "closing the window does not write User.cfg";
+  EXPECT_EQ(dir.read("User.cfg").size(), user_cfg_size)
+      << "closing the window writes User.cfg as the quit does";
 }
 
 TEST(Process, ReplayedInputCanCloseTheWindow) {

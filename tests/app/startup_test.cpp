@@ -182,6 +182,9 @@ TEST_P(InitGameWindowQuestion, IsAskedOnlyWhenGameIniOffersIt) {
         "\xa8\xcf\xa5\xce\xb5\xf8\xb5\xa1\xbc\xd2\xa6\xa1\xb6\xdc?(y/n),");  // "使用視窗模式嗎?(y/n),"
     EXPECT_EQ(platform::recorded_boxes()[0].caption, "\xb4\xa3\xa5\xdc");  // "提示"
     EXPECT_EQ(platform::recorded_boxes()[0].buttons, platform::BoxButtons::YesNo);
+    // The host shows it as the game's screens draw their text, simplified (not 使用視窗模式嗎).
+    EXPECT_EQ(platform::recorded_boxes()[0].shown_text, "使用视窗模式吗?(y/n),");
+    EXPECT_EQ(platform::recorded_boxes()[0].shown_caption, "提示");
   }
   EXPECT_EQ(display_device.is_exclusive(), c.exclusive);
   EXPECT_EQ(platform::window_fullscreen(game.window()), c.exclusive == 1);

@@ -3,6 +3,8 @@
 // icon over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "battle/fight.h"
 #include "battle/fight_globals.h"
 #include "battle/units/fight_man.h"
@@ -107,6 +109,34 @@ TEST_F(BattleUnits, ATargetsScreenPointIsItsModelsHeightAboveItsFeetUnscaled) {
   boar.GetScreenPos(&sx, &sy);
   EXPECT_EQ(sx, x);
   EXPECT_EQ(sy, y) << "a body drawn twice as large keeps its label point";
+}
+
+}  // namespace
+
+namespace {
+
+// A defence is chosen on the command wheel, under its close view of the hero; the battle's view
+// comes back as the wheel closes, and the defence's figure rises over the hero in that view, not
+// where the close view had him (it once floated in mid-air beside the closed wheel).
+TEST_F(BattleUnits, TheDefencesFigureRisesOverTheHeroInTheBattlesView) {
+  FightMan& hero = gmFightMan[0];
+  fight_open_menu(0);
+  fight_draw();  // the close view of the acting hero is applied
+  menu_command = cmd_defend;
+  fight_cmd_confirm();
+  for (int f = 0; f < 20 && hero.hit_numbers.empty(); ++f) {
+    fight_update();
+    fight_draw();
+  }
+  ASSERT_FALSE(hero.hit_numbers.empty()) << "the defence shows its figure";
+  fight_draw();
+  const G3dVector over{hero.pos.x, hero.pos.y + 80, hero.pos.z, 1};
+  G3dVector want{};
+  g3d_project_point(&over, &want);
+  const HitNumber& figure = hero.hit_numbers.back();  // the first made: the HP figure, shown at once
+  ASSERT_EQ(figure.delay, 0);
+  EXPECT_NEAR(figure.motion.rest.x, std::clamp(want.x, 40.0f, 600.0f), 1.0f);
+  EXPECT_NEAR(figure.motion.rest.y, want.y, 1.0f);
 }
 
 }  // namespace

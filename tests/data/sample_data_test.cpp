@@ -1,5 +1,6 @@
 // The sample game's tables load completely and agree with one another.
 #include <algorithm>
+#include <cstring>
 
 #include "tests/fixtures/sample_base.h"
 #include "tests/fixtures/sample_data.h"
@@ -26,8 +27,10 @@
 #include "g3d/act_archive.h"
 #include "tests/fixtures/sample_battle.h"
 #include "tests/fixtures/sample_effects.h"
+#include "tests/fixtures/sample_fight_talk.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/sample_models.h"
+#include "tests/fixtures/sample_scripts.h"
 #include "tests/data/data_test.h"
 
 namespace {
@@ -210,6 +213,62 @@ TEST_F(SampleData, EveryArtTheBattleListsShowSpendsWhatItsCostColumnSays) {
         << "object " << n << ": " << item.mp_cost << " MP and " << item.sp_cost << " SP";
   }
   EXPECT_GT(arts, 0);
+}
+
+// The battle's arts lists draw the highlighted art's INFO text in the help bar under the list:
+// every art of the sample that a battle may list has one, so the bar is never an empty strip.
+TEST_F(SampleData, EveryArtTheBattleListsShowHasATextForItsHelpBar) {
+  constexpr int first_art_kind = 300, last_costed_art_kind = 303, user_field = 1;
+  int arts = 0;
+  for (int n = 1; n <= gmItemCount; ++n) {
+    ItemData item;
+    if (read_Item(std::uint16_t(n), &item) != 1) continue;
+    if (item.kind < first_art_kind || item.kind > last_costed_art_kind || item.user_class == user_field) continue;
+    ++arts;
+    EXPECT_NE(item.INFO[0], 0) << "object " << n;
+  }
+  EXPECT_GT(arts, 0);
+}
+
+// The screen draws Big5 text through GB2312, which keeps a few traditional characters under
+// codes of their own (後, 著): beside the simplified rest they read mixed (後山小径, 住著 and 这里).
+// The sample's texts use characters that draw simplified instead (后, 了, 印): the objects' names
+// and texts, the numbered texts, the missions, the maps' names and the talks' boxes.
+TEST_F(SampleData, TheTextsHoldNoCharacterTheScreenLeavesTraditional) {
+  const std::string kept_traditional[] = {"\xAB\xE1", "\xB5\xDB"};  // 後, 著
+  std::vector<std::pair<std::string, std::string>> texts;  // where, the Big5 text
+  const auto text_of = [](const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); };
+  for (int n = 1; n <= gmItemCount; ++n) {
+    ItemData item;
+    if (read_Item(std::uint16_t(n), &item) != 1) continue;
+    for (const std::string& field : {text_of(item.NAME, sizeof item.NAME), text_of(item.INFO, sizeof item.INFO),
+                                     text_of(item.HELP, sizeof item.HELP)})
+      texts.push_back({"object " + std::to_string(n), field});
+  }
+  for (int n = 0; n < 0x10000; ++n) {
+    const PoolText name = get_Name(std::uint16_t(n)), mission = get_mission(std::uint16_t(n));
+    texts.push_back({"name " + std::to_string(n), std::string(name.begin(), name.end())});
+    texts.push_back({"mission " + std::to_string(n), std::string(mission.begin(), mission.end())});
+  }
+  for (std::uint16_t map : {sample_village, sample_path}) {
+    char name[64] = {};
+    ASSERT_TRUE(read_maps_name(map, name, sizeof name));
+    texts.push_back({"map " + std::to_string(map), name});
+  }
+  // Character by character, so that a trail byte and the next lead byte are never read as one.
+  const auto holds = [](const std::string& text, const std::string& c) {
+    for (std::size_t i = 0; i + 1 < text.size(); i += static_cast<unsigned char>(text[i]) >= 0x81 ? 2 : 1)
+      if (text.compare(i, 2, c) == 0) return true;
+    return false;
+  };
+  for (const auto& [where, text] : texts)
+    for (const std::string& c : kept_traditional) EXPECT_FALSE(holds(text, c)) << where;
+  // The talks' bytes whole: their words are small numbers, no pair of them a Big5 character.
+  std::vector<std::pair<std::string, Bytes>> talks = sample_script_files();
+  talks.push_back({"FigTalk.GLL", kit::sample_fight_talk_gll()});
+  for (const auto& [name, bytes] : talks)
+    for (const std::string& c : kept_traditional)
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find(c), std::string::npos) << name;
 }
 
 // The mechanisms page writes its text (Name.gll entry 46 for the kite) in the info panel at

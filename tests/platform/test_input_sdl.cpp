@@ -28,10 +28,13 @@ class SdlInput : public ::testing::Test {
     e.key.keysym.scancode = sc;
     platform::sdl_input_event(e);
   }
-  static void motion(int dx, int dy) {
+  // The system pointer moved to (x, y) of the game's screen, by (dx, dy).
+  static void motion(int x, int y, int dx = 0, int dy = 0) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
     e.motion.xrel = dx;
     e.motion.yrel = dy;
     platform::sdl_input_event(e);
@@ -122,9 +125,9 @@ TEST_F(SdlInput, FocusLossReleasesEveryKeyAndButton) {
   EXPECT_EQ(m.buttons[0], 0);
 }
 
-TEST_F(SdlInput, MouseMotionAddsUpBetweenReads) {
-  motion(3, -4);
-  motion(10, 1);
+TEST_F(SdlInput, TheWheelAddsUpAndThePointerTakesItsLatestPlaceBetweenReads) {
+  motion(103, 96, 3, -4);
+  motion(113, 97, 10, 1);
   wheel(1);
   wheel(2);
   wheel(1, true);
@@ -134,15 +137,17 @@ TEST_F(SdlInput, MouseMotionAddsUpBetweenReads) {
   button(SDL_BUTTON_RIGHT, false);
   platform::MouseState m;
   ASSERT_TRUE(platform::sdl::read_mouse(m));
-  EXPECT_EQ(m.dx, 13);
-  EXPECT_EQ(m.dy, -3);
+  EXPECT_TRUE(m.placed);
+  EXPECT_EQ(m.x, 113);
+  EXPECT_EQ(m.y, 97);
+  EXPECT_EQ(m.dx, 0) << "the place is all: the motion would count twice";
+  EXPECT_EQ(m.dy, 0);
   EXPECT_EQ(m.dz, 240);  // three notches away, one flipped back
   EXPECT_EQ(m.buttons[0], 0x80);
   EXPECT_EQ(m.buttons[1], 0x80) << "pressed and released since the last read: one read down";
   EXPECT_EQ(m.buttons[2], 0x80);
   ASSERT_TRUE(platform::sdl::read_mouse(m));
-  EXPECT_EQ(m.dx, 0);
-  EXPECT_EQ(m.dy, 0);
+  EXPECT_FALSE(m.placed) << "the pointer has not moved since";
   EXPECT_EQ(m.dz, 0);
   EXPECT_EQ(m.buttons[0], 0x80);  // buttons stay as they are
   EXPECT_EQ(m.buttons[1], 0);
@@ -173,34 +178,27 @@ TEST_F(SdlInput, AClickWithinOneFrameIsReadDownOnceThenUp) {
   EXPECT_EQ(m.buttons[0], 0) << "a focus loss forgets the tap";
 }
 
-// An absolute pointer (a tablet, a remote desktop) moves the system pointer without relative
-// motion; its moves count as the mouse's motion. A focus change does not count the jump of the
-// pointer. Once relative motion has come, a mouse is there and only its motion counts.
+// The game's cursor follows the system pointer's place, whatever moves it: an absolute pointer
+// (a tablet, a remote desktop, a virtual machine, xdotool's mousemove) as well as a mouse, also
+// after a mouse's relative motion (once, that motion alone counted and the pointer's moves were
+// lost). A focus loss forgets a place not yet read.
 TEST_F(SdlInput, AnAbsolutePointerMovesTheMouseByThePointersPlace) {
   platform::MouseState m;
-  platform::sdl_input_pointer_at(100, 100);
+  motion(100, 100);
   ASSERT_TRUE(platform::sdl::read_mouse(m));
-  EXPECT_EQ(m.dx, 0) << "the first place is only remembered";
-  platform::sdl_input_pointer_at(130, 90);
+  EXPECT_TRUE(m.placed);
+  EXPECT_EQ(m.x, 100);
+  EXPECT_EQ(m.y, 100);
+  motion(105, 105, 5, 5);  // a mouse's motion
+  motion(400, 300);        // the pointer put elsewhere without relative motion
   ASSERT_TRUE(platform::sdl::read_mouse(m));
-  EXPECT_EQ(m.dx, 30);
-  EXPECT_EQ(m.dy, -10);
+  EXPECT_TRUE(m.placed);
+  EXPECT_EQ(m.x, 400);
+  EXPECT_EQ(m.y, 300);
+  motion(20, 30);
   focus_lost();
-  platform::sdl_input_pointer_at(900, 700);
   ASSERT_TRUE(platform::sdl::read_mouse(m));
-  EXPECT_EQ(m.dx, 0);
-  EXPECT_EQ(m.dy, 0);
-  platform::sdl_input_pointer_at(910, 700);
-  ASSERT_TRUE(platform::sdl::read_mouse(m));
-  EXPECT_EQ(m.dx, 10);
-  motion(5, 5);
-  platform::sdl_input_pointer_at(935, 725);
-  ASSERT_TRUE(platform::sdl::read_mouse(m));
-  EXPECT_EQ(m.dx, 5) << "relative motion came: the place is not added";
-  EXPECT_EQ(m.dy, 5);
-  platform::sdl_input_pointer_at(980, 725);
-  ASSERT_TRUE(platform::sdl::read_mouse(m));
-  EXPECT_EQ(m.dx, 0) << "nor later";
+  EXPECT_FALSE(m.placed);
 }
 
 TEST_F(SdlInput, DevicesNotAcquiredDoNotDeliver) {
@@ -210,12 +208,13 @@ TEST_F(SdlInput, DevicesNotAcquiredDoNotDeliver) {
   platform::MouseState m;
   EXPECT_FALSE(platform::sdl::read_keyboard(state));
   EXPECT_FALSE(platform::sdl::read_mouse(m));
-  motion(50, 50);             // made while not acquired: lost
+  motion(50, 50, 5, 5);       // made while not acquired: lost
   key(SDL_SCANCODE_A, true);  // the keyboard's state is followed all the same
   ASSERT_TRUE(platform::sdl::acquire_device(InputDevice::Keyboard));
   ASSERT_TRUE(platform::sdl::acquire_device(InputDevice::Mouse));
   ASSERT_TRUE(platform::sdl::read_mouse(m));
   EXPECT_EQ(m.dx, 0);
+  EXPECT_FALSE(m.placed);
   std::uint8_t scan = 0;
   EXPECT_EQ(down_scan_codes(&scan), 1);
   EXPECT_EQ(scan, 0x1E);

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include <SDL.h>
+
+#include "platform/input.h"
+#include "platform/sdl/window_sdl.h"
 #include "platform/window.h"
 
 namespace {
@@ -27,6 +31,42 @@ TEST(SdlWindow, StandsAtTheGameScreensOriginWhereverTheDesktopPutsIt) {
       EXPECT_EQ(r.right, 640);
       EXPECT_EQ(r.bottom, 480);
     }
+    platform::free_window(window);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_RENDER_DRIVER");
+  setenv("QORV_BACKEND", saved_backend.c_str(), 1);
+  if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
+}
+
+// The system pointer put at a place of the window with no relative motion (as a tablet, a remote
+// desktop, a virtual machine or xdotool's mousemove puts it) places the game's mouse there: the
+// event pump hands the motion to the mouse, which reads it as the place on the game's screen.
+TEST(SdlWindow, ThePointerPutOnTheWindowPlacesTheGamesMouseThere) {
+  const char* backend = std::getenv("QORV_BACKEND");
+  const std::string saved_backend = backend ? backend : "";
+  setenv("QORV_BACKEND", "sdl", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  platform::Window* window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
+  if (window) {
+    platform::show_window(window, platform::ShowCommand::Show);
+    ASSERT_TRUE(platform::input_open());
+    ASSERT_TRUE(platform::open_mouse());
+    ASSERT_TRUE(platform::acquire_device(platform::InputDevice::Mouse));
+    const struct {
+      int x, y;
+    } places[] = {{300, 200}, {20, 460}, {639, 0}};
+    for (const auto& p : places) {
+      SDL_WarpMouseInWindow(platform::sdl_window(window), p.x, p.y);
+      platform::peek_message();  // the event pump
+      platform::MouseState m;
+      ASSERT_TRUE(platform::read_mouse(m));
+      EXPECT_TRUE(m.placed) << p.x << "," << p.y;
+      EXPECT_EQ(m.x, p.x);
+      EXPECT_EQ(m.y, p.y);
+    }
+    platform::input_close();
     platform::free_window(window);
   }
   unsetenv("SDL_VIDEODRIVER");

@@ -314,6 +314,24 @@ TEST_F(Arts, AnAllPartyArtIsRefusedOnlyWhenNobodyChanges) {
   EXPECT_EQ(gmRoleData[0].mp, 16);
 }
 
+// A cast that finds nobody hurt says so long enough to read: the refusal's whole line shows some
+// two seconds (it once closed within a second, half of it typing), then closes by itself.
+TEST_F(Arts, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
+  enter_arts_page();
+  for (std::uint16_t a : {heal, heal_all}) {
+    SCOPED_TRACE(a);
+    for (RoleData& r : gmRoleData) r.hp = r.max_hp;
+    point_at(row_of(a));
+    arts_state = arts_choosing_member;
+    menu_party_target = 1;
+    confirm_arts_target();
+    ASSERT_EQ(talkmsg_count(), 1);
+    const menu_driver::ShownText shown = menu_driver::time_text_shown();
+    EXPECT_GE(shown.whole_ms, 2000u);
+    EXPECT_TRUE(shown.closed);
+  }
+}
+
 TEST_F(Arts, SlotRestrictionsRefuseWithoutPaying) {
   enter_arts_page();
   const SlotCase cases[] = {{slot2_art, 0, false}, {slot2_art, 1, false}, {slot2_art, 2, true},

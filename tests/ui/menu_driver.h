@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_timer.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "sound/sfx_bank.h"
@@ -102,6 +103,29 @@ inline std::string box_text() {
   const TalkMsg* last = nullptr;
   for (const TalkMsg* b = talkmsg_head(); b; b = b->next) last = b;
   return last && last->text ? last->text : "";
+}
+
+// How long the newest box shows its whole text, in ms of frames of 28 ms (the boxes' input and
+// drawing each frame as the frame tick and a screen run them, no key pressed), and whether it
+// closed by itself within a minute.
+struct ShownText {
+  std::uint32_t whole_ms = 0;
+  bool closed = false;
+};
+inline ShownText time_text_shown() {
+  ShownText shown;
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 35 * 60 && talkmsg_count() > 0; ++frame) {
+    game_clock += 28;
+    input_talkmsg();
+    show_talkmsg();
+    const TalkMsg* last = nullptr;
+    for (const TalkMsg* b = talkmsg_head(); b; b = b->next) last = b;
+    if (last && (last->flags & talk_text_ended)) shown.whole_ms += 28;
+  }
+  shown.closed = talkmsg_count() == 0;
+  game_clock = clock;
+  return shown;
 }
 
 }  // namespace menu_driver

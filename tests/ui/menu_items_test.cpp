@@ -399,6 +399,32 @@ TEST_F(ItemsPage, AnAllPartyItemIsRefusedOnlyWhenNobodyChanges) {
   }
 }
 
+// A heal that finds nobody hurt says so long enough to read: the refusal's whole line shows some
+// two seconds (it once closed within a second, half of it typing), then closes by itself.
+TEST_F(ItemsPage, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
+  // "此角色並不需要恢復!!%Q"
+  const std::string member_fine_text = "\xa6\xb9\xa8\xa4\xa6\xe2\xa8\xc3\xa4\xa3\xbb\xdd\xadn\xab\xec\xb4_!!%Q";
+  const struct {
+    std::uint16_t item;
+    const std::string& refusal;
+  } cases[] = {{herb, member_fine_text}, {tonic, nobody_needs_text}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, c.item, 1, 2);
+    for (RoleData& r : gmRoleData) r.hp = r.max_hp;
+    open_tab(1);
+    choose_use();
+    press(key_enter);
+    ASSERT_EQ(box_text(), c.refusal);
+    const menu_driver::ShownText shown = menu_driver::time_text_shown();
+    EXPECT_GE(shown.whole_ms, 2000u);
+    EXPECT_TRUE(shown.closed);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
 TEST_F(ItemsPage, TidyingSortsAndMergesByKeyAndAtOnceByAClickOnItsTab) {
   struct Case {
     const char* name;

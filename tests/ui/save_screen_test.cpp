@@ -1,7 +1,7 @@
 // The save and load screens as state machines driven by keys: neither opens over the other, the
-// list starts on the newest save when opened from the title, an empty slot is saved with its message, a used one after the question and 30 frames, a failed
-// save keeps the save item and the screen, the menu's snapshot is kept, a slot that does not
-// load is tried once.
+// list starts on the newest save when opened from the title, a slot is saved with its message (a
+// used one after the question), a failed save keeps the save item and the screen, the menu's
+// snapshot is kept, a slot that does not load is tried once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,9 +255,10 @@ TEST_F(SlotScreens, TheHighlightedRowClearsAndTheOthersDarkenTenAFrame) {
   EXPECT_EQ(slot_list_state.row_dim[2], 150);
 }
 
-// Overwriting asks first; the first answer saves and leaves 30 frames later without a message,
-// the second keeps the old file and the screen.
-TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndLeftThirtyFramesLater) {
+// Overwriting asks first; the second answer keeps the old file and the screen, the first saves
+// and says so as a save into an empty slot does (the player saw no word of it when the screen
+// only left 30 frames later), and the screen leaves when that box closes.
+TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndSaysItWasSaved) {
   ASSERT_TRUE(save_game("00.sav"));
   const std::string old = dir.read("Save/00.sav");
   party_money = 777;
@@ -271,13 +272,15 @@ TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndLeftThirtyFramesLat
     tbutton_confirmed = 1;
     input_save_system();
     EXPECT_EQ(save_screen.prompt_open, 0);
-    EXPECT_EQ(talkmsg_count(), 0);
   }
   EXPECT_NE(dir.read("Save/00.sav"), old);
-  for (int frame = 2; frame < save_leave_frames; ++frame) {
+  EXPECT_EQ(message_text(), saved_message);
+  EXPECT_EQ(talkmsg_count(), 1);
+  for (int frame = 0; frame < 60; ++frame) {
     input_save_system();
-    ASSERT_EQ(GameMode, mode_save) << frame;
+    ASSERT_EQ(GameMode, mode_save) << "the box is still open, frame " << frame;
   }
+  del_all_talkmsg();
   input_save_system();
   EXPECT_EQ(GameMode, mode_field);
 }
@@ -325,7 +328,7 @@ TEST_F(SlotScreens, WithTheQuestionOpenTheScreenLeavesEscapeToTheButtons) {
   EXPECT_EQ(talkmsg_count(), 0);
   EXPECT_EQ(tbutton_count, 0);
   EXPECT_EQ(GameMode, mode_save);
-  EXPECT_EQ(save_screen.leave_countdown, 0) << "a cancel does not save";
+  EXPECT_EQ(save_screen.saved_open, 0) << "a cancel does not save";
   EXPECT_EQ(dir.read("Save/00.sav"), old);
 }
 
@@ -482,6 +485,21 @@ TEST_F(SlotScreens, ASlotThatDoesNotLoadIsTriedOnce) {
   EXPECT_EQ(load_screen.load_request, 0);
   const std::string lines = dir.read("debug.txt").substr(before.size());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+}
+
+// The refusal of a damaged slot stays long enough to read: its whole line shows some two seconds
+// (at first it closed within a second and a half of typing and showing), then it closes by itself.
+TEST_F(SlotScreens, TheDamagedSlotsRefusalStaysLongEnoughToRead) {
+  dir.write("Save/00.sav", std::string(300, '\x7F'));
+  call_load_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 0;
+  load_screen.load_request = 1;
+  std::strcpy(load_screen.slot_name, "00.sav");
+  update_load_system();
+  ASSERT_EQ(message_text(), damaged_message);
+  const menu_driver::ShownText shown = menu_driver::time_text_shown();
+  EXPECT_GE(shown.whole_ms, 2000u);
+  EXPECT_TRUE(shown.closed);
 }
 
 // A slot file that is there but does not read is marked damaged, not shown as an empty slot,

@@ -21,6 +21,7 @@
 #include "tests/data/data_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
 
@@ -179,6 +180,19 @@ TEST_F(Summon, ASummonTakesTheCostAndLocksItsEntry) {
   ASSERT_TRUE(summon_entry(0, &e));
   EXPECT_EQ(e.flag, summon_locked) << "drawn as ?????? from now on";
   EXPECT_EQ(summon_check(0), SummonAsk::locked);
+}
+
+// The summon's notice stays long enough to read: its whole line shows some two seconds (at
+// first it closed after one second, half of it spent typing), then it closes by itself.
+TEST_F(Summon, TheSummonsNoticeStaysLongEnoughToRead) {
+  eggs(5);
+  open_summon();
+  press(key_enter);
+  answer(0);
+  ASSERT_EQ(is_resident(wolf), 1);
+  const menu_driver::ShownText shown = menu_driver::time_text_shown();
+  EXPECT_GE(shown.whole_ms, 2000u);
+  EXPECT_TRUE(shown.closed);
 }
 
 TEST_F(Summon, DecliningOrCancellingTheQuestionTakesNothing) {

@@ -13,7 +13,6 @@ namespace {
 constexpr const char damaged_message[] =
     "\xA6\x73\xC0\xC9\xB7\x6C\xB7\xB4\xA1\x41\xB5\x4C\xAA\x6B\xC5\xAA\xA8\xFA!!%Q";
 constexpr int message_x = 320, message_top = 135;  // below the row's label
-constexpr std::uint32_t message_duration = 200;  // units of 10 ms
 
 // A damaged slot says so over its row, and so does one whose heading read but whose rest did not
 // load; an empty one (or a refused older version) only sounds the refusal.
@@ -22,7 +21,7 @@ void refuse_load() {
   const SaveSummary& row = save_summaries[save_slot_list.cursor_row];
   if (!row.damaged && !row.valid) return;
   del_all_talkmsg();
-  add_time_msg(message_x, save_slot_list.cursor_row * save_row_pitch + message_top, 0, message_duration,
+  add_time_msg(message_x, save_slot_list.cursor_row * save_row_pitch + message_top, 0, notice_duration,
                damaged_message, 0);
 }
 
