@@ -26,9 +26,11 @@
 #include "field/talk_view.h"
 #include "g3d/effects/weather_emitters.h"
 #include "g3d/view_zoom.h"
+#include "script/talk_files.h"
 #include "script/talk_queue.h"
 #include "tests/field/field_controller_fixture.h"
 #include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/script_assembler.h"
 #include "ui/cursor.h"
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
@@ -536,6 +538,37 @@ TEST_F(FieldController, AJumpThatLandsClearsItsMotion) {
   step_role_jump(leader, &p());
   EXPECT_FALSE(p().STATE & state_jumping);
   EXPECT_EQ(p().jump.started, 0);
+}
+
+// A talk's jump with the camera following: the camera's point rises and falls with the jumper,
+// 100 above it, until it lands.
+TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
+  constexpr std::uint16_t jump_talk = 60;
+  const int slot = talk_slot(jump_talk);
+  ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, {{jump_talk, fixtures::assemble_talk(
+                                                                            "jump_role 1 250 0 500 20 1\nend\n")}})));
+  gmTmpTalk = MapRole{};
+  gmTmpTalk.RoleID = p().RoleID;  // the leader's own talk
+  gmTmpTalk.TALK = jump_talk;
+  ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+  float highest = 0;
+  int frames = 0;
+  // The game's frame updates the roles and runs the talks after the controller's input.
+  update_field_roles();
+  ASSERT_TRUE(p().STATE & state_jumping) << "the talk started the jump";
+  for (; frames < 200; ++frames) {
+    update_field_roles();
+    if (!(p().STATE & state_jumping)) break;
+    float y = 0;
+    field_camera.get_point(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(y, p().Y + 100.0f) << "frame " << frames;
+    highest = std::max(highest, y);
+  }
+  EXPECT_GT(frames, 2);
+  EXPECT_LT(frames, 200) << "landed";
+  EXPECT_GT(highest, 200.0f) << "the view rose with the jump";
+  EXPECT_NEAR(p().X, 250.0f, 5.0f) << "where it was aimed";
+  close_talk_data();
 }
 
 TEST_F(FieldController, TheMKeyCyclesTheMinimapDisplay) {
