@@ -25,6 +25,7 @@
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/platform/raster/reference_image.h"
 #include "ui/cursor.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
@@ -488,6 +489,21 @@ TEST_F(WorldMapScreen, TheCloudsShowOverTheMapAndDriftUpAndLeft) {
     EXPECT_LT(covered.y, left.y);
     leave_game_map();
   }
+}
+
+// The whole frame as the player sees it: the map's picture, both places with their name plates
+// (the village's highlighted), the party's marker on the village, the special marker and the
+// clouds of a seeded sky.
+TEST_F(WorldMapScreen, TheFrameShowsThePlacesTheirPlatesTheMarkersAndTheClouds) {
+  ASSERT_TRUE(screen_.ok());
+  set_flag(flag_special_place);
+  init_random(7);
+  enter(kit::sample_village_place);
+  for (int frame = 0; frame < 30; ++frame) update_game_map();
+  draw();
+  test_support::Frame565 shot{640, 480, test_support::ScreenDevice::frame()};
+  EXPECT_EQ(test_support::compare_with_reference("field_world_map", shot), "");
+  clear_flag(flag_special_place);
 }
 
 // Talk opcode 143 on the world map: the shade darkens the frame step by step and the talk waits
