@@ -418,6 +418,24 @@ TEST_F(FieldController, WalkingIntoATouchRoleQueuesItsTalk) {
   clear_talks_proc();
 }
 
+// The first role of the map's list is met like any other: walking into it queues its talk.
+TEST_F(FieldController, WalkingIntoATouchRoleFirstInTheListQueuesItsTalk) {
+  const int v = add_role(200, 100, 0, 500, state_touch_talk);
+  std::swap(role(v), role(leader));
+  leader = v, player_role_index = v;
+  MapRole& toucher = role(0);
+  toucher.TALK = 33;
+  p().X = 100, p().Z = 500;
+  frame();
+  const float heading = field_camera.heading_to(p().X, p().Y, p().Z);
+  toucher.X = 100 + 18 * std::sin(std::fmod(heading + 180, 360) * 0.01745f);
+  toucher.Z = 500 - 18 * std::cos(std::fmod(heading + 180, 360) * 0.01745f);
+  frame({key_up});
+  EXPECT_EQ(find_talks_proc(200), 33);
+  EXPECT_FLOAT_EQ(p().X, 100);
+  clear_talks_proc();
+}
+
 TEST_F(FieldController, SpaceStartsATalkThatIsQueuedWhenTheRoleHasTurned) {
   const int v = add_role(200, 150, 0, 500);
   role(v).TALK = 33;
