@@ -17,6 +17,7 @@
 #include "field/texture_scroll.h"
 #include "g3d/effects/weather_emitters.h"
 #include "g3d/ply_model.h"
+#include "g3d/view_zoom.h"
 #include "g3d/wld_grid.h"
 #include "g3d/wld_world.h"
 #include "gfx2d/memoryer.h"
@@ -192,6 +193,20 @@ TEST_F(FieldDraw, TheMinimapPictureOffsetMovesThePicture) {
     }
   EXPECT_GT(same, compared * 95 / 100);
   EXPECT_NE(moved, plain);
+}
+
+// A talk's zoom runs on in a scene the act camera shows without a map: the view reaches the
+// zoom's scale over its frames.
+TEST_F(FieldDraw, AZoomRunsOnInAnActCameraSceneWithoutAMap) {
+  const float scale = view_scale;
+  set_flag(flag_act_camera);
+  set_view_zoom(zoom_over_frames, 4, scale + 8.0f);
+  for (int frame = 0; frame < 4; ++frame) draw_field();
+  EXPECT_FLOAT_EQ(view_scale, scale + 8.0f);
+  EXPECT_EQ(view_zoom.mode, zoom_none) << "the zoom ended";
+  clear_flag(flag_act_camera);
+  view_zoom = ViewZoomRequest{};
+  view_scale = scale;
 }
 
 // Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.
