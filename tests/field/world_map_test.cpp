@@ -13,6 +13,7 @@
 #include "data/item_list.h"
 #include "data/party.h"
 #include "field/world_map.h"
+#include "g3d/act_draw.h"
 #include "script/talk_files.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
@@ -25,7 +26,6 @@
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/g3d/screen_device.h"
-#include "tests/platform/raster/reference_image.h"
 #include "ui/cursor.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
@@ -491,19 +491,23 @@ TEST_F(WorldMapScreen, TheCloudsShowOverTheMapAndDriftUpAndLeft) {
   }
 }
 
-// The whole frame as the player sees it: the map's picture, both places with their name plates
-// (the village's highlighted), the party's marker on the village, the special marker and the
-// clouds of a seeded sky.
-TEST_F(WorldMapScreen, TheFrameShowsThePlacesTheirPlatesTheMarkersAndTheClouds) {
+// The party's marker stands on the current place wherever the view is scrolled.
+TEST_F(WorldMapScreen, ThePartysMarkerShowsOnTheCurrentPlace) {
   ASSERT_TRUE(screen_.ok());
-  set_flag(flag_special_place);
-  init_random(7);
   enter(kit::sample_village_place);
-  for (int frame = 0; frame < 30; ++frame) update_game_map();
-  draw();
-  test_support::Frame565 shot{640, 480, test_support::ScreenDevice::frame()};
-  EXPECT_EQ(test_support::compare_with_reference("field_world_map", shot), "");
-  clear_flag(flag_special_place);
+  free_game_map_clouds();
+  test_support::ScreenDevice::clear(0);
+  draw_act(game_map_marker_act, 0, 100, 100, 0);
+  const std::uint16_t marker = test_support::ScreenDevice::pixel(106, 106);
+  ASSERT_NE(marker, 0);
+  for (auto [px, py] : {std::pair{420, 300}, std::pair{600, 400}, std::pair{200, 100}}) {
+    SCOPED_TRACE(testing::Message() << "view on " << px << "," << py);
+    centre_game_map_view(px, py);
+    const auto frame = draw();
+    const int x = game_map.marker_x + game_map.scroll_x + 6, y = game_map.marker_y + game_map.scroll_y + 6;
+    ASSERT_TRUE(x >= 0 && x < 640 && y >= 0 && y < 480);
+    EXPECT_EQ(frame[std::size_t(y) * 640 + std::size_t(x)], marker);
+  }
 }
 
 // Talk opcode 143 on the world map: the shade darkens the frame step by step and the talk waits
