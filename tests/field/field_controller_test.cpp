@@ -12,10 +12,12 @@
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
 #include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/random_r250.h"
 #include "data/encounters.h"
 #include "data/maps_db.h"
 #include "field/field_camera_state.h"
+#include "field/edit_mode.h"
 #include "field/field_input_rules.h"
 #include "field/map_change.h"
 #include "field/map_effects.h"
@@ -587,6 +589,41 @@ TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
   EXPECT_GT(highest, 200.0f) << "the view rose with the jump";
   EXPECT_NEAR(p().X, 250.0f, 5.0f) << "where it was aimed";
   close_talk_data();
+}
+
+// The developer's edit mode: Caps Lock takes the next role and the view's point goes to it; a drag
+// with the left button turns the view half a degree a pixel, right for yaw and up for pitch.
+TEST_F(FieldController, InEditModeCapsLockTakesTheNextRoleAndALeftDragTurnsTheView) {
+  const int v = add_role(200, 400, 30, 700);
+  reset_edit_mode();
+  set_flag(flag_edit_mode);
+  auto caps_lock = [&] {
+    now_ += 200;
+    grp_input.update_key(now_, key_caps_lock, 0);  // seen up first, so that it counts as pressed
+    grp_input.update_key(now_ + 50, key_caps_lock, 1);
+    run_field();
+    grp_input.update_key(now_ + 100, key_caps_lock, 0);
+  };
+  caps_lock();
+  const float* point = field_camera_state.target_point;
+  EXPECT_EQ(point[0], role(v).X);
+  EXPECT_EQ(point[1], role(v).Y);
+  EXPECT_EQ(point[2], role(v).Z);
+
+  field_camera_state.target_angles[0] = 30, field_camera_state.target_angles[1] = 100;
+  const int pointer[2] = {mouse_x, mouse_y};
+  mouse_x = 300, mouse_y = 200;
+  frame({key_mouse1});
+  mouse_x = 340, mouse_y = 180;
+  frame({key_mouse1});
+  mouse_x = pointer[0], mouse_y = pointer[1];
+  float pitch = 0, yaw = 0;
+  field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(yaw, 120);
+  EXPECT_FLOAT_EQ(pitch, 40);
+  frame();
+  clear_flag(flag_edit_mode);
+  reset_edit_mode();
 }
 
 TEST_F(FieldController, TheMKeyCyclesTheMinimapDisplay) {
