@@ -6,6 +6,8 @@
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/grp_input.h"
+#include "core/user_cfg.h"
 #include "field/field_controller.h"
 #include "field/map_file.h"
 #include "field/role_talk_start.h"
@@ -131,6 +133,30 @@ TEST_F(CameraKeys, ATurningFrameNeitherTalksNorOpensTheMenu) {
   frame();
   frame({key_space});
   EXPECT_EQ(talk_partner_index, v) << "the same Space without the turn talks";
+}
+
+// With the edge-turn camera option the pointer within ten pixels of the left or right side turns
+// the camera a step each frame; anywhere else, and on a map whose camera never turns, it stays.
+TEST_F(CameraKeys, WithTheEdgeTurnOptionThePointerAtASideTurnsTheCamera) {
+  const int option = user_options[option_camera_rotation];
+  user_options[option_camera_rotation] = 1;
+  struct Case {
+    int x;
+    std::uint16_t map_flags;
+    float yaw;
+  } cases[] = {{5, 0, 102}, {9, 0, 102}, {10, 0, start_yaw}, {320, 0, start_yaw}, {630, 0, start_yaw},
+               {631, 0, 98},  {639, 0, 98}, {5, map_camera_fixed, start_yaw}, {635, map_camera_fixed, start_yaw}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " map flags " << c.map_flags);
+    map_record.map_flags = c.map_flags;
+    set_yaw(start_yaw);
+    grp_input.set_mouse_pos(c.x, 240);
+    frame();
+    EXPECT_FLOAT_EQ(yaw(), c.yaw);
+    frame();
+    EXPECT_FLOAT_EQ(yaw(), c.yaw == start_yaw ? start_yaw : 2 * c.yaw - start_yaw) << "every frame";
+  }
+  user_options[option_camera_rotation] = option;
 }
 
 }  // namespace

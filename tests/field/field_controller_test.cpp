@@ -12,10 +12,12 @@
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
 #include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/random_r250.h"
 #include "data/encounters.h"
 #include "data/maps_db.h"
 #include "field/field_camera_state.h"
+#include "field/edit_mode.h"
 #include "field/field_input_rules.h"
 #include "field/map_change.h"
 #include "field/map_effects.h"
@@ -26,9 +28,11 @@
 #include "field/talk_view.h"
 #include "g3d/effects/weather_emitters.h"
 #include "g3d/view_zoom.h"
+#include "script/talk_files.h"
 #include "script/talk_queue.h"
 #include "tests/field/field_controller_fixture.h"
 #include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/script_assembler.h"
 #include "ui/cursor.h"
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
@@ -429,6 +433,24 @@ TEST_F(FieldController, WalkingIntoATouchRoleQueuesItsTalk) {
   clear_talks_proc();
 }
 
+// The first role of the map's list is met like any other: walking into it queues its talk.
+TEST_F(FieldController, WalkingIntoATouchRoleFirstInTheListQueuesItsTalk) {
+  const int v = add_role(200, 100, 0, 500, state_touch_talk);
+  std::swap(role(v), role(leader));
+  leader = v, player_role_index = v;
+  MapRole& toucher = role(0);
+  toucher.TALK = 33;
+  p().X = 100, p().Z = 500;
+  frame();
+  const float heading = field_camera.heading_to(p().X, p().Y, p().Z);
+  toucher.X = 100 + 18 * std::sin(std::fmod(heading + 180, 360) * 0.01745f);
+  toucher.Z = 500 - 18 * std::cos(std::fmod(heading + 180, 360) * 0.01745f);
+  frame({key_up});
+  EXPECT_EQ(find_talks_proc(200), 33);
+  EXPECT_FLOAT_EQ(p().X, 100);
+  clear_talks_proc();
+}
+
 TEST_F(FieldController, SpaceStartsATalkThatIsQueuedWhenTheRoleHasTurned) {
   const int v = add_role(200, 150, 0, 500);
   role(v).TALK = 33;
@@ -549,6 +571,72 @@ TEST_F(FieldController, AJumpThatLandsClearsItsMotion) {
   step_role_jump(leader, &p());
   EXPECT_FALSE(p().STATE & state_jumping);
   EXPECT_EQ(p().jump.started, 0);
+}
+
+// A talk's jump with the camera following: the camera's point rises and falls with the jumper,
+// 100 above it, until it lands.
+TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
+  constexpr std::uint16_t jump_talk = 60;
+  const int slot = talk_slot(jump_talk);
+  ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, {{jump_talk, fixtures::assemble_talk(
+                                                                            "jump_role 1 250 0 500 20 1\nend\n")}})));
+  gmTmpTalk = MapRole{};
+  gmTmpTalk.RoleID = p().RoleID;  // the leader's own talk
+  gmTmpTalk.TALK = jump_talk;
+  ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+  float highest = 0;
+  int frames = 0;
+  // The game's frame updates the roles and runs the talks after the controller's input.
+  update_field_roles();
+  ASSERT_TRUE(p().STATE & state_jumping) << "the talk started the jump";
+  for (; frames < 200; ++frames) {
+    update_field_roles();
+    if (!(p().STATE & state_jumping)) break;
+    float y = 0;
+    field_camera.get_point(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(y, p().Y + 100.0f) << "frame " << frames;
+    highest = std::max(highest, y);
+  }
+  EXPECT_GT(frames, 2);
+  EXPECT_LT(frames, 200) << "landed";
+  EXPECT_GT(highest, 200.0f) << "the view rose with the jump";
+  EXPECT_NEAR(p().X, 250.0f, 5.0f) << "where it was aimed";
+  close_talk_data();
+}
+
+// The developer's edit mode: Caps Lock takes the next role and the view's point goes to it; a drag
+// with the left button turns the view half a degree a pixel, right for yaw and up for pitch.
+TEST_F(FieldController, InEditModeCapsLockTakesTheNextRoleAndALeftDragTurnsTheView) {
+  const int v = add_role(200, 400, 30, 700);
+  reset_edit_mode();
+  set_flag(flag_edit_mode);
+  auto caps_lock = [&] {
+    now_ += 200;
+    grp_input.update_key(now_, key_caps_lock, 0);  // seen up first, so that it counts as pressed
+    grp_input.update_key(now_ + 50, key_caps_lock, 1);
+    run_field();
+    grp_input.update_key(now_ + 100, key_caps_lock, 0);
+  };
+  caps_lock();
+  const float* point = field_camera_state.target_point;
+  EXPECT_EQ(point[0], role(v).X);
+  EXPECT_EQ(point[1], role(v).Y);
+  EXPECT_EQ(point[2], role(v).Z);
+
+  field_camera_state.target_angles[0] = 30, field_camera_state.target_angles[1] = 100;
+  const int pointer[2] = {mouse_x, mouse_y};
+  mouse_x = 300, mouse_y = 200;
+  frame({key_mouse1});
+  mouse_x = 340, mouse_y = 180;
+  frame({key_mouse1});
+  mouse_x = pointer[0], mouse_y = pointer[1];
+  float pitch = 0, yaw = 0;
+  field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(yaw, 120);
+  EXPECT_FLOAT_EQ(pitch, 40);
+  frame();
+  clear_flag(flag_edit_mode);
+  reset_edit_mode();
 }
 
 TEST_F(FieldController, TheMKeyCyclesTheMinimapDisplay) {

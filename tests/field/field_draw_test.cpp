@@ -17,6 +17,7 @@
 #include "field/texture_scroll.h"
 #include "g3d/effects/weather_emitters.h"
 #include "g3d/ply_model.h"
+#include "g3d/view_zoom.h"
 #include "g3d/wld_grid.h"
 #include "g3d/wld_world.h"
 #include "gfx2d/memoryer.h"
@@ -155,6 +156,57 @@ TEST_F(FieldDraw, VillageFrameWithMinimap) {
   EXPECT_EQ(green_of(grass) >> 1, 170u >> 3);
   EXPECT_EQ(blue_of(grass), 90u >> 3);
   expect_reference("field_village_frame");
+}
+
+// A map whose minimap picture is laid off its world's corner (the picture offset a map change
+// sets) shows the picture moved by that offset under the same arrow.
+TEST_F(FieldDraw, TheMinimapPictureOffsetMovesThePicture) {
+  use_test_textures();
+  ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open(kit::sample_map_act_blocks()));
+  minimap.SetPicture(kit::sample_village_act, 1);
+  map_record.map_flags = map_has_minimap;
+  place_leader(3000, 2400, 180);
+  constexpr int side = 150;  // the box (10, 10)-(160, 160)
+  auto minimap_box = [&] {
+    draw_field();
+    std::vector<std::uint16_t> box;
+    for (int y = 10; y < 10 + side; ++y)
+      for (int x = 10; x < 10 + side; ++x) box.push_back(pixel(x, y));
+    return box;
+  };
+  const std::vector<std::uint16_t> plain = minimap_box();
+  constexpr int dx = 12, dy = 8;
+  minimap.SetPictureOffset(dx, dy);
+  const std::vector<std::uint16_t> moved = minimap_box();
+  // Away from the arrow in the middle, the picture's pixels show dx right and dy down.
+  int same = 0, compared = 0;
+  for (int y = 0; y + dy < side; ++y)
+    for (int x = 0; x + dx < side; ++x) {
+      if (std::abs(x - 75) < 15 && std::abs(y - 75) < 15) continue;
+      if (std::abs(x + dx - 75) < 15 && std::abs(y + dy - 75) < 15) continue;
+      ++compared;
+      same += moved[std::size_t(y + dy) * side + std::size_t(x + dx)] == plain[std::size_t(y) * side + std::size_t(x)];
+    }
+  EXPECT_GT(same, compared * 95 / 100);
+  EXPECT_NE(moved, plain);
+}
+
+// A talk's zoom runs on in a scene the act camera shows without a map: the view reaches the
+// zoom's scale over its frames.
+TEST_F(FieldDraw, AZoomRunsOnInAnActCameraSceneWithoutAMap) {
+  const float scale = view_scale;
+  set_flag(flag_act_camera);
+  set_view_zoom(zoom_over_frames, 4, scale + 8.0f);
+  for (int frame = 0; frame < 4; ++frame) draw_field();
+  EXPECT_FLOAT_EQ(view_scale, scale + 8.0f);
+  EXPECT_EQ(view_zoom.mode, zoom_none) << "the zoom ended";
+  clear_flag(flag_act_camera);
+  view_zoom = ViewZoomRequest{};
+  view_scale = scale;
 }
 
 // Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.

@@ -82,6 +82,18 @@ TEST_F(MapChange, TheStepsRunInOrderAndTheLeaderStandsWhereItWasSent) {
   EXPECT_NE(find_role(1001), 0xFFFF);
 }
 
+// Whatever the leader was doing when it left, it arrives standing in its first pose, and the
+// camera looks at it from the first frame.
+TEST_F(MapChange, TheLeaderArrivesStandingInItsFirstPoseWithTheCameraOnIt) {
+  leader().anim.qq = 2;
+  field_camera_state.target_point[0] = field_camera_state.target_point[2] = -1.0f;
+  enter(fixtures::sample_village, 3000, 1200, 90);
+  EXPECT_EQ(leader().anim.qq, 0);
+  EXPECT_EQ(field_camera_state.target_point[0], leader().X);
+  EXPECT_EQ(field_camera_state.target_point[1], leader().Y + 100.0f);
+  EXPECT_EQ(field_camera_state.target_point[2], leader().Z);
+}
+
 TEST_F(MapChange, TheReleaseLeavesNoWorldGridOrBounds) {
   enter(fixtures::sample_village);
   role_bounds.on = 1;

@@ -69,6 +69,18 @@ TEST_F(RoleWalk, TheFirstContactArmsThePushTheNextPushes) {
   EXPECT_FLOAT_EQ(p().X, 110);
 }
 
+// A push the crate gives way to carries the player on behind it, still walking; the walk ends only
+// when the player's own step is refused.
+TEST_F(RoleWalk, APlayerWhoPushesACrateWalksOnBehindIt) {
+  const int crate = add_role(100, 125, 0, 100, state_pushable | state_push_armed);
+  p().DIR = 90;
+  p().STATE |= state_walking;
+  EXPECT_EQ(walk_role(&p(), 10, 0, 0), crate);
+  EXPECT_FLOAT_EQ(role(crate).X, 135);
+  EXPECT_FLOAT_EQ(p().X, 110);
+  EXPECT_TRUE(p().STATE & state_walking);
+}
+
 TEST_F(RoleWalk, APushedCrateClimbsOntoALowCrate) {
   const int crate = add_role(100, 135, 0, 100, state_pushable | state_push_armed);
   const int low = add_role(101, 150, 0, 100, state_stand_on);

@@ -2,15 +2,19 @@
 // the marker's truncated steps, the fade and the place's talk), the item mode and the clouds.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "core/random_r250.h"
 #include "data/item_list.h"
 #include "data/party.h"
 #include "field/world_map.h"
+#include "g3d/act_draw.h"
+#include "script/talk_files.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/field/sample_map_test.h"
@@ -20,6 +24,8 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_maps.h"
+#include "tests/fixtures/script_assembler.h"
+#include "tests/g3d/screen_device.h"
 #include "ui/cursor.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
@@ -277,6 +283,40 @@ TEST_F(WorldMap, TheArrowKeysStepRightWithRightOrUpAndLeftWithLeftOrDown) {
   }
 }
 
+// An arrow key that chooses a place the screen's side cuts off brings the view round to show it
+// whole; a place already whole on the screen leaves the view where it is.
+TEST_F(WorldMap, AnArrowKeyOntoAPlaceCutOffByASideBringsItIntoView) {
+  const int pointer[2] = {mouse_x, mouse_y};
+  mouse_x = 320, mouse_y = 240;  // away from the edges that scroll the view
+  const struct {
+    const char* what;
+    int scroll_x;
+    KeyCode key;
+    std::uint16_t from, to;
+    bool moves;
+  } cases[] = {{"cut off on the right", 624 - 860, key_right, kit::sample_village_place, kit::sample_path_place, true},
+               {"a pixel past the right", 609 - 860, key_right, kit::sample_village_place, kit::sample_path_place, true},
+               {"whole at the right", 608 - 860, key_right, kit::sample_village_place, kit::sample_path_place, false},
+               {"cut off on the left", -10 - 420, key_left, kit::sample_path_place, kit::sample_village_place, true},
+               {"whole at the left", 0 - 420, key_left, kit::sample_path_place, kit::sample_village_place, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    enter_game_map(c.from);
+    game_map.scroll_x = c.scroll_x;
+    press(c.key);
+    ASSERT_EQ(game_map.highlighted, c.to);
+    const GameMapPlace* p = game_map_places();
+    while (p && p->flag != c.to) p = p->next;
+    ASSERT_NE(p, nullptr);
+    const int left = p->x + game_map.scroll_x;
+    EXPECT_GE(left, 0);
+    EXPECT_LE(left + p->width, 640);
+    EXPECT_EQ(game_map.scroll_x != c.scroll_x, c.moves);
+    leave_game_map();
+  }
+  mouse_x = pointer[0], mouse_y = pointer[1];
+}
+
 // The question stands in the narrator's 280 x 90 box at (180, 150), names the place, lets a
 // cancel key answer it, and puts the pointer at (364, 210), by the answers.
 TEST_F(WorldMap, TheQuestionBoxNamesThePlaceAndTakesThePointer) {
@@ -374,6 +414,129 @@ TEST_F(WorldMap, CloudsThatDriftAwayAreReplacedOneForOne) {
   }
   leave_game_map();
   EXPECT_EQ(game_map_cloud_count(), 0);
+}
+
+// What the world map shows: its frame drawn on the screen device, the clouds over the picture and
+// the black shade a talk raises; the pointer rests in the far corner, where the cursor shows nothing.
+class WorldMapScreen : public WorldMap {
+ protected:
+  WorldMapScreen() {
+    pointer_[0] = mouse_x, pointer_[1] = mouse_y;
+    mouse_x = 639, mouse_y = 479;
+  }
+  ~WorldMapScreen() override {
+    mouse_x = pointer_[0], mouse_y = pointer_[1];
+    clear_flag(after_shade_flag);
+  }
+  std::vector<std::uint16_t> draw() {
+    draw_game_map();
+    return test_support::ScreenDevice::frame();
+  }
+  // Enters the map and lets its fade from black run out.
+  void enter(std::uint16_t place) {
+    enter_game_map(place);
+    for (int frame = 0; frame < 100 && !is_fade_done(); ++frame) draw_game_map();
+    ASSERT_TRUE(is_fade_done());
+  }
+  // Queues a talk of the narrator, as a place or a trigger queues one.
+  void queue_talk(const std::string& source) {
+    const int slot = talk_slot(shade_talk);
+    ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, {{shade_talk, fixtures::assemble_talk(source)}})));
+    gmTmpTalk = MapRole{};
+    gmTmpTalk.RoleID = narrator_role;
+    gmTmpTalk.TALK = shade_talk;
+    ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+  }
+  static constexpr std::uint16_t shade_talk = 60;
+  static constexpr int after_shade_flag = 1500;
+  test_support::ScreenDevice screen_;
+  int pointer_[2] = {};
+};
+
+// The mean position of the pixels where frame `a` differs from `b` and `c` does not.
+struct Centre {
+  double x = 0, y = 0;
+  int count = 0;
+};
+Centre centre_of_change(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b,
+                        const std::vector<std::uint16_t>& c) {
+  Centre m;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && c[i] == b[i]) {
+      m.x += double(i % 640), m.y += double(i / 640), ++m.count;
+    }
+  if (m.count) m.x /= m.count, m.y /= m.count;
+  return m;
+}
+
+// The clouds show over the map and drift up and to the left: the sky they newly cover lies above
+// and left of the sky they leave.
+TEST_F(WorldMapScreen, TheCloudsShowOverTheMapAndDriftUpAndLeft) {
+  ASSERT_TRUE(screen_.ok());
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    init_random(seed);
+    enter(kit::sample_path_place);
+    const auto before = draw();
+    for (int frame = 0; frame < 20; ++frame) update_game_map();
+    const auto after = draw();
+    free_game_map_clouds();
+    const auto plain = draw();
+    const Centre covered = centre_of_change(after, plain, before), left = centre_of_change(before, plain, after);
+    ASSERT_GT(covered.count, 0) << "clouds are drawn over the map";
+    ASSERT_GT(left.count, 0);
+    EXPECT_LT(covered.x, left.x);
+    EXPECT_LT(covered.y, left.y);
+    leave_game_map();
+  }
+}
+
+// The party's marker stands on the current place wherever the view is scrolled.
+TEST_F(WorldMapScreen, ThePartysMarkerShowsOnTheCurrentPlace) {
+  ASSERT_TRUE(screen_.ok());
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  test_support::ScreenDevice::clear(0);
+  draw_act(game_map_marker_act, 0, 100, 100, 0);
+  const std::uint16_t marker = test_support::ScreenDevice::pixel(106, 106);
+  ASSERT_NE(marker, 0);
+  for (auto [px, py] : {std::pair{420, 300}, std::pair{600, 400}, std::pair{200, 100}}) {
+    SCOPED_TRACE(testing::Message() << "view on " << px << "," << py);
+    centre_game_map_view(px, py);
+    const auto frame = draw();
+    const int x = game_map.marker_x + game_map.scroll_x + 6, y = game_map.marker_y + game_map.scroll_y + 6;
+    ASSERT_TRUE(x >= 0 && x < 640 && y >= 0 && y < 480);
+    EXPECT_EQ(frame[std::size_t(y) * 640 + std::size_t(x)], marker);
+  }
+}
+
+// Talk opcode 143 on the world map: the shade darkens the frame step by step and the talk waits
+// until it is black.
+TEST_F(WorldMapScreen, ATalksShadeDarkensTheMapAndTheTalkGoesOnOnceItIsBlack) {
+  ASSERT_TRUE(screen_.ok());
+  enter(kit::sample_village_place);
+  // The summed brightness of the frame's pixels.
+  auto lit = [](const std::vector<std::uint16_t>& f) {
+    long sum = 0;
+    for (std::uint16_t p : f) sum += (p >> 11) + ((p >> 5) & 63) / 2 + (p & 31);
+    return sum;
+  };
+  const long shown = lit(draw());
+  ASSERT_GT(shown, 640 * 480);
+  queue_talk("screen_shade 0 255 20\nset_flag 1500\nend\n");
+  int frames = 0;
+  long previous = shown;
+  for (; frames < 30 && !test_flag(after_shade_flag); ++frames) {
+    update_game_map();
+    const long now = lit(draw());
+    if (previous > 0) {
+      EXPECT_LT(now, previous) << "frame " << frames;
+    }
+    previous = now;
+  }
+  EXPECT_TRUE(test_flag(after_shade_flag)) << "the talk went on";
+  EXPECT_GE(frames, 10) << "255 at 20 a frame takes thirteen frames";
+  EXPECT_EQ(lit(draw()), 0) << "black";
 }
 
 }  // namespace

@@ -293,6 +293,59 @@ TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackgr
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// The page bar shows a status card for each member present, in party order: the cards slide in to
+// rest at (90, 35), (355, 35) and (90, 175), each with its own member's portrait 55 right of and
+// 130 below its corner. Here member 1 is away: the second card is member 2's, and no third shows.
+TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int cards_tsw = 9212;
+  kit::TswPicture pictures;
+  pictures.frames.push_back(kit::solid_picture(100, 100, 40, 40, 200));
+  std::vector<std::vector<std::uint8_t>> portraits;
+  for (int slot = 0; slot < 3; ++slot) {
+    portraits.push_back(kit::picture_act(cards_tsw, slot + 1, 20, 20));
+    pictures.frames.push_back(kit::solid_picture(20, 20, 250, 100 * slot, 0));
+  }
+  const test_support::OpenArchives archives(
+      folder_.path(),
+      {{status_card_act, kit::act_block({kit::picture_act(cards_tsw, 0, 100, 100)})}, {portrait_act, kit::act_block(portraits)}},
+      {{cards_tsw, pictures}});
+  ASSERT_TRUE(archives.ok());
+  auto colour_of = [&](std::uint16_t act, std::uint16_t frame) {
+    screen.clear(0);
+    draw_act(act, frame, 0, 0, 0);
+    return screen.pixel(5, 5);
+  };
+  const std::uint16_t card = colour_of(status_card_act, 0), portrait[3] = {colour_of(portrait_act, 0), colour_of(portrait_act, 1),
+                                                                          colour_of(portrait_act, 2)};
+  ASSERT_NE(card, 0);
+  ASSERT_NE(portrait[0], portrait[2]);
+
+  bool present[3];
+  for (int slot = 0; slot < 3; ++slot) present[slot] = test_flag(party_member_flags[slot]) != 0;
+  set_flag(party_member_flags[0]);
+  clear_flag(party_member_flags[1]);
+  set_flag(party_member_flags[2]);
+  enter();
+  for (int frame = 0; frame < 60; ++frame) {
+    screen.clear(0);
+    draw_menu_system();
+  }
+  const struct {
+    int x, y;
+    int member;  // -1: no card
+  } cards[] = {{90, 35, 0}, {355, 35, 2}, {90, 175, -1}};
+  for (const auto& c : cards) {
+    SCOPED_TRACE(testing::Message() << "card at " << c.x << "," << c.y);
+    EXPECT_EQ(screen.pixel(c.x + 5, c.y + 5) == card, c.member >= 0);
+    if (c.member >= 0) EXPECT_EQ(screen.pixel(c.x + 60, c.y + 135), portrait[c.member]);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int slot = 0; slot < 3; ++slot)
+    if (present[slot]) set_flag(party_member_flags[slot]); else clear_flag(party_member_flags[slot]);
+}
+
 // The developer keys raise party members 0, 1 and 2 by a level each, also past the level-up item's
 // cap, without reviving; the level's art joins the member's arts. Without their flag they do nothing.
 TEST_F(MenuFrame, TheDeveloperKeysRaiseALevelPastTheItemsCapWithoutReviving) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -15,9 +16,15 @@
 #include "field/map_file.h"
 #include "field/role_draw.h"
 #include "platform/input.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/g3d/screen_device.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/open_archives.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/menu_system_page.h"
@@ -195,6 +202,36 @@ TEST_F(OptionsPage, LeavingThePageSetsTheHintAndShadowFlagsAndTheShadowFrame) {
 // The Enter that opened the system page from the menu bar, held on, runs none of its commands:
 // it once opened the save screen a moment after the page when a load was meant. A fresh press
 // does.
+// The options panel shows on the options tab alone: its sliders' bars stand at (230, 80 + 60 i)
+// there, and on the save, load and quit tabs nothing of them is drawn.
+TEST_F(OptionsPage, TheOptionsPanelShowsOnTheOptionsTabAlone) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int sliders_tsw = 9213;
+  kit::TswPicture pictures;
+  std::vector<std::vector<std::uint8_t>> frames;
+  for (int f = 0; f < 5; ++f) {
+    frames.push_back(kit::picture_act(sliders_tsw, f, 40, 10));
+    pictures.frames.push_back(kit::solid_picture(40, 10, 60 * f, 250, 40));
+  }
+  const test_support::OpenArchives archives(folder_.path(), {{slider_picture_act, kit::act_block(frames)}},
+                                            {{sliders_tsw, pictures}});
+  ASSERT_TRUE(archives.ok());
+  for (int tab = 0; tab < system_tab_count; ++tab) {
+    SCOPED_TRACE(tab);
+    open_tab(tab);
+    screen.clear(0);
+    draw_menu_system();
+    int bar_pixels = 0;
+    for (int i = 0; i < 3; ++i) bar_pixels += screen.count_other_than(0, 230, 80 + 60 * i, 270, 90 + 60 * i);
+    if (tab == system_tab_options)
+      EXPECT_GT(bar_pixels, 0);
+    else
+      EXPECT_EQ(bar_pixels, 0);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
 TEST_F(OptionsPage, TheEnterHeldFromTheMenuBarRunsNoCommandAFreshPressDoes) {
   ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
   step();
