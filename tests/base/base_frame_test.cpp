@@ -122,6 +122,7 @@ class BaseFrames : public BaseTest {
     worker_slot = 1;
     reset_idle_list();
     selected_house_id = picked_house_id = 0;
+    base_sub_mode = 0;  // a production page left open would hold the next test's base camp
     free_magic_study();
     current_study = MagicStudy{};
     for (ItemNode& n : party_magic) n = ItemNode{};

@@ -199,6 +199,22 @@ TEST_F(Formation, ARowThatNamesNoCandidateChangesNothing) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(home_->residents[i].link, 0);
 }
 
+// A stale row on a member's position is refused with sound 39 before the member is let go: the
+// guard stays on the ground and at work.
+TEST_F(Formation, AStaleRowOnAMembersPositionIsRefusedAndTheMemberStays) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_refused, sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  place(1, 1);  // the wolf guards
+  sounds.reset();
+  place(7, 1);
+  EXPECT_EQ(sounds.played(sfx_base_refused), 1);
+  EXPECT_EQ(sounds.played(sfx_base_open), 0);
+  EXPECT_EQ(formation_state, formation_choose);
+  EXPECT_EQ(ground_->resident_count, 1);
+  EXPECT_EQ(ground_->residents[0].monster, wolf);
+  EXPECT_EQ(home_->residents[0].link, ground_->id) << "the wolf still stands guard";
+}
+
 TEST_F(Formation, OnlyTheFirstTwoGroundsInListOrderHaveEscortRecords) {
   HouseRecord* second = built_house(house_formation, 9, 4);
   HouseRecord* third = built_house(house_formation, 5, 8);  // more than the limits allow, from a save

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/frame_timer.h"
 #include "data/map_role.h"
 #include "field/map_file.h"
@@ -39,6 +41,8 @@ TEST_F(SceneAnims, NodesArriveAndRetireByTheirFlags) {
       {"at its target without either: stays", ani_moved_only, 0, 5, 3, 1},
       {"12 away at speed 5: arrives in the third frame", ani_moved_only | ani_remove_arrived, 12, 5, 2, 1},
       {"12 away at speed 5, three frames", ani_moved_only | ani_remove_arrived, 12, 5, 3, 0},
+      {"at its target with a negative speed: arrives", ani_moved_only | ani_remove_arrived, 0, -5, 1, 0},
+      {"a target that is no number: arrives", ani_moved_only | ani_remove_arrived, std::nanf(""), 5, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -18,6 +18,10 @@
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/field/sample_map_test.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/ui/open_archives.h"
 #include "data/map_role.h"
 #include "data/object_db.h"
 #include "tests/fixtures/byte_writer.h"
@@ -37,12 +41,13 @@ using field_test::SampleMapTest;
 struct PlaceRow {
   std::uint16_t x, y, flag;
   std::string name;
+  std::uint16_t act = kit::sample_village_place_act;
 };
 
 std::vector<std::uint8_t> place_table(const std::vector<PlaceRow>& rows, bool end_mark = true) {
   kit::ByteWriter w;
   for (const PlaceRow& r : rows) {
-    for (std::uint32_t v : {std::uint32_t(kit::sample_village_place_act), 0u, std::uint32_t(r.x), std::uint32_t(r.y),
+    for (std::uint32_t v : {std::uint32_t(r.act), 0u, std::uint32_t(r.x), std::uint32_t(r.y),
                             std::uint32_t(r.flag), std::uint32_t(r.flag) + 100})
       w.u16(v);
     for (char c : r.name) w.u8(std::uint8_t(c));
@@ -103,6 +108,30 @@ TEST_F(WorldMap, TheTableBuildsABackwardListWithPictureSizesAndCutNames) {
   ASSERT_NE(p->next, nullptr);
   EXPECT_STREQ(p->next->name, "one");
   EXPECT_EQ(p->next->next, nullptr);
+}
+
+// A place whose picture is a cell of a sheet is as large as that cell, not as the whole sheet:
+// the pointer past the cell points at no place.
+TEST_F(WorldMap, APlaceDrawnFromASheetIsTheSizeOfOneCell) {
+  constexpr int sheet_act = 9500, sheet_tsw = 9501;
+  kit::TswPicture sheet;
+  sheet.frames = {kit::solid_picture(32, 16, 40, 250, 40)};  // two cells of 16 x 16
+  const test_support::OpenArchives archives(
+      dir.path() / "sheet",
+      {{sheet_act, kit::act_block({kit::act_script("RF " + std::to_string(sheet_tsw) +
+                                                   "; TP 2; FX 0; SI 0 0 32 16 16 16; CP 0 0 0; PA 0; ED; OV")})}},
+      {{sheet_tsw, sheet}});
+  ASSERT_TRUE(archives.ok());
+  ASSERT_EQ(read_game_map(place_table({{100, 100, 50, "A", sheet_act}})), 1);
+  EXPECT_EQ(game_map_places()->width, 16);
+  EXPECT_EQ(game_map_places()->height, 16);
+  set_flag(50);
+  game_map.scroll_x = game_map.scroll_y = 0;
+  pick_game_map_place(124, 108);
+  EXPECT_EQ(game_map.highlighted, 0) << "past the first cell";
+  pick_game_map_place(108, 108);
+  EXPECT_EQ(game_map.highlighted, 50);
+  clear_flag(50);
 }
 
 TEST_F(WorldMap, ATableThatEndsInsideARecordFails) {

@@ -291,6 +291,17 @@ TEST_F(BattleAi, AreaActionsListTheRangeAndFadeInCalledMonsters) {
   install_item_data({});
 }
 
+// Past a table of one entry lies the first word of script 1, 14: were it taken as an entry, the
+// script would start at offset 14, on its set_flag 601.
+TEST_F(BattleAi, ANumberPastTheTableRunsNothingWhateverTheWordPastItHolds) {
+  load_ai({{1, assemble_ai("clear_flag 0; nothing; nothing; nothing; set_flag 601; end")}});
+  actor().ai_number = 2;
+  run_fight_ai(&actor());
+  EXPECT_FALSE(test_flag(601));
+  EXPECT_EQ(actor().ai_start, 0u);
+  EXPECT_EQ(messages().size(), 1u) << "reported";
+}
+
 TEST_F(BattleAi, UnknownOpcodesResetTheScriptWithThePreviousOpcode) {
   load_ai({{1, assemble_ai("side 1; 411; end")}});
   actor().ai_number = 1;

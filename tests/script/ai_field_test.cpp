@@ -262,6 +262,19 @@ TEST_F(FieldAi, ScriptsThatCannotStartRunNothing) {
   EXPECT_FALSE(test_flag(600));
 }
 
+// Past a table of one entry lies the first word of script 1, 14: were it taken as an entry, the
+// script would start at offset 14, on its set_flag 601.
+TEST_F(FieldAi, ANumberPastTheTableRunsNothingWhateverTheWordPastItHolds) {
+  load_ai({{1, assemble_ai("clear_flag 0; nothing; nothing; nothing; set_flag 601; end")}});
+  role().AI = 2;
+  role().ai_start = role().ai_offset = 0;
+  run_role_ai(&role());
+  run_role_ai(&role());
+  EXPECT_FALSE(test_flag(601));
+  EXPECT_EQ(role().ai_start, 0u);
+  EXPECT_EQ(messages().size(), 1u) << "reported once";
+}
+
 TEST_F(FieldAi, RandomJumpWithAnEmptyTableIsReportedAndPassed) {
   load_ai({{1, assemble_ai("random_jump []; set_flag 600; end")}});
   role().AI = 1;

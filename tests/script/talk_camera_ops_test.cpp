@@ -173,6 +173,21 @@ TEST_F(TalkCamera, TheEyeGoesAboveTheLeaderOnAMapWhoseEyeFollowsItsHeight) {
   EXPECT_EQ(map_record.fixed_eye.y, 2.0f) << "the map's eye is left alone";
 }
 
+// Without a controlled role there is no height to keep the eye above: the eye stays where it was,
+// and the script goes on.
+TEST_F(TalkCamera, WithoutALeaderTheEyeOfAMapThatFollowsItsHeightStays) {
+  map_record.map_flags = map_eye_follows_height;
+  map_record.fixed_eye = {1, 2, 3, 7};
+  player_role_index = -1;
+  start("camera_eye 10 999 20; set_flag 600; end");
+  EXPECT_TRUE(test_flag(done_flag));
+  EXPECT_EQ(map_record.fixed_eye.x, 1.0f);
+  EXPECT_EQ(map_record.fixed_eye.y, 2.0f);
+  EXPECT_EQ(map_record.fixed_eye.z, 3.0f);
+  player_role_index = villager_index;
+  map_record.map_flags = 0;
+}
+
 TEST_F(TalkCamera, TheViewZoomEndsTheSliceEvenAtOnce) {
   MapRole& ev = start("view_zoom 1 0 20; set_flag 600; end");
   EXPECT_FALSE(test_flag(done_flag));

@@ -2,6 +2,7 @@
 // the end opcode, the base-building path and the errors that drop an event.
 #include "script/talk_interpreter.h"
 
+#include "base/base_talk.h"
 #include "base/rules/houses.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -367,6 +368,25 @@ TEST_F(TalkFrame, BaseBuildingOpcodesAdvanceByTheirAnswer) {
   queue(5);
   run_talk_queue();
   EXPECT_TRUE(test_flag(600));
+}
+
+// The pointer's glide answers 0 while it moves: the slice ends there, so the player sees the
+// pointer travel one step a frame, and the script goes on once it has arrived.
+TEST_F(TalkFrame, ABaseGlideTakesOneStepAFrame) {
+  add_role(0xFF01);
+  load_talk(5, "351 109 104; set_flag 600; end");
+  mouse_x = mouse_y = 100;
+  MapRole& ev = queue(5);
+  run_talk(&ev);
+  EXPECT_EQ(mouse_x, 103);
+  EXPECT_EQ(mouse_y, 102);
+  EXPECT_FALSE(test_flag(600)) << "the slice ends while the pointer glides";
+  for (int frame = 0; frame < 3 && !test_flag(600); ++frame) run_talk(&ev);
+  EXPECT_TRUE(test_flag(600));
+  EXPECT_EQ(mouse_x, 109);
+  EXPECT_EQ(mouse_y, 104);
+  guide_gliding = 0;
+  mouse_x = mouse_y = 0;
 }
 
 }  // namespace

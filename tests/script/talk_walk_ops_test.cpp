@@ -161,6 +161,19 @@ TEST_F(TalkWalks, ThePlayerWithinTheDistanceJumpsAndGoesOnInclusive) {
   EXPECT_EQ(branch_result("near_jump 1001 65535"), 4) << "no leader: no distance";
 }
 
+// Far from the origin, one unit beyond the distance is still beyond it: 4097 and 1 away is
+// farther than 4097, though the squares differ in their last unit only.
+TEST_F(TalkWalks, OneUnitBeyondALongDistanceIsNotNear) {
+  player_role_index = other_index;
+  villager_role().X = 0;
+  villager_role().Z = 0;
+  other_role().X = 4097;
+  other_role().Z = 1;
+  EXPECT_EQ(branch_result("near_jump 1001 4097"), 4);
+  EXPECT_EQ(branch_result("near_jump 1001 4098"), 1);
+  player_role_index = 0;
+}
+
 TEST_F(TalkWalks, AJumpStartsFromTheRoleAndTheCameraFollowsWhenAsked) {
   MapRole& r = villager_role();
   r.X = 10, r.Y = 20, r.Z = 30;
@@ -238,6 +251,13 @@ TEST_F(TalkWalks, LandedAndTouchingTestsOnJumps) {
   EXPECT_EQ(branch_result("overlap_jump 3003 1001"), 4);
   EXPECT_EQ(messages(), (std::vector<std::string>{not_found(112, nowhere), not_found(113, nowhere),
                                                   not_found(113, nowhere)}));
+}
+
+TEST_F(TalkWalks, WaitingOnTheJumpOfARoleNotHereIsReportedAndPassed) {
+  MapRole& ev = start("wait_jump 3003; set_flag 602; end");
+  run_talk(&ev);
+  EXPECT_TRUE(test_flag(602));
+  EXPECT_EQ(messages(), std::vector<std::string>{not_found(111, nowhere)});
 }
 
 TEST_F(TalkWalks, WaitsOnTurnsAndAnimationsPassAMissingRoleOrReportItOnce) {

@@ -12,6 +12,8 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "core/log.h"
+#include "core/mem_mgr.h"
+#include "data/item_list.h"
 #include "core/paths.h"
 #include "data/level_tables.h"
 #include "data/map_role.h"
@@ -150,6 +152,19 @@ TEST_F(NewGame, ResetTwiceClearsTheStateAndTakesMapsDatBack) {
     EXPECT_EQ(read_music_id(1), 1);
     EXPECT_EQ(music_ids[0], 2) << "the music row is the file's again";
   }
+}
+
+// The old game's lists go back to the memory manager: after a new game it holds no block more
+// than after the last one.
+TEST_F(NewGame, ResetGivesBackTheOldGamesLists) {
+  reset_game();
+  const int blocks = mem_mgr.blocks_in_use();
+  setup_party();
+  add_item(&party_bag, 1, 3, 1);
+  add_item(&gmRoleData[0].second_list, 2, 1, 1);
+  ASSERT_GT(mem_mgr.blocks_in_use(), blocks);
+  reset_game();
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
 }
 
 // What the field and the effects keep from frame to frame starts again with a new game as after

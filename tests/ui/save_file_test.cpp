@@ -511,6 +511,23 @@ TEST_F(SaveFiles, ADamagedSlotChangesNothing) {
   }
 }
 
+// A resident whose job names a house the save does not hold comes back idle: it is not lost to
+// a job that no longer exists.
+TEST_F(SaveFiles, AResidentWorkingInAHouseTheSaveLacksComesBackIdle) {
+  HouseRecord* house = add_default_house(9901, 5700, 200, 5700, 0);
+  house->residents[0].monster = 134;
+  house->residents[0].link = 9;  // no house 9
+  house->resident_count = 1;
+  map_record.map_number = village;
+  ASSERT_TRUE(save_game("00.sav"));
+  free_all_houses();
+  ASSERT_EQ(load_game("00.sav"), 1);
+  const HouseRecord* loaded = get_house_at(1);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->residents[0].monster, 134);
+  EXPECT_EQ(loaded->residents[0].link, 0);
+}
+
 TEST_F(SaveFiles, ASlotWhoseMapIsMissingIsRefusedBeforeAnythingIsReset) {
   map_record.map_number = village;
   party_money = 77;

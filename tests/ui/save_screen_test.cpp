@@ -30,6 +30,11 @@
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/open_archives.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/fixtures/act_kit.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
 #include "ui/saves/save_file.h"
@@ -168,6 +173,23 @@ TEST_F(SlotScreens, TheSaveScreenFromTheFieldOpensAtTheTop) {
   EXPECT_EQ(save_slot_list.cursor_row, 0);
 }
 
+// A list left far down the developers' 500 slots comes back on the last rows of the 99 once
+// the developer keys are off: the rows shown are slots that exist.
+TEST_F(SlotScreens, AListLeftFarDownTheDevelopersSlotsComesBackWithinTheNinetyNine) {
+  set_flag(flag_developer_keys);
+  call_save_system(MODE_ENTER, 0, 0);
+  ASSERT_EQ(save_slot_list.item_count, save_slots_developer);
+  save_slot_list.top_item = 450;
+  save_slot_list.cursor_row = 2;
+  press(key_escape);
+  ASSERT_EQ(GameMode, mode_field);
+  clear_flag(flag_developer_keys);
+  call_save_system(MODE_ENTER, 0, 0);
+  EXPECT_EQ(save_slot_list.item_count, save_slots);
+  EXPECT_EQ(save_slot_list.top_item, save_slots - save_rows);
+  EXPECT_EQ(save_slot_list.cursor_row, 2);
+}
+
 // The save item is used up by a written save; the screen leaves when the message box closes.
 TEST_F(SlotScreens, AnEmptySlotIsSavedWithItsMessageAndLeftWhenTheBoxCloses) {
   add_item(&party_bag, object_save_item, 2, 2);
@@ -185,6 +207,46 @@ TEST_F(SlotScreens, AnEmptySlotIsSavedWithItsMessageAndLeftWhenTheBoxCloses) {
   del_all_talkmsg();
   input_save_system();
   EXPECT_EQ(GameMode, mode_field);
+}
+
+// A box another speaker left open (a talk's, when a talk opened the screen) keeps the screen
+// after the narrator's saved message has closed: it leaves once no box is open.
+TEST_F(SlotScreens, TheSavedScreenLeavesOnlyWhenNoBoxIsOpen) {
+  gmMapRole[1] = MapRole{};
+  gmMapRole[1].RoleID = 1001;
+  gmMapRoleCount = 2;
+  TalkMsg other;
+  other.speaker = 1;
+  other.cur_w = 200;
+  other.cur_h = 80;
+  char text[] = "AB%Q";
+  other.text = text;
+  other.text_length = 4;
+  add_talkmsg(&other);
+  call_save_system(MODE_ENTER, 0, 0);
+  press(key_enter);
+  ASSERT_EQ(talkmsg_count(), 2);
+  del_talkmsg(narrator_speaker);  // the saved message closes
+  for (int frame = 0; frame < 3; ++frame) input_save_system();
+  EXPECT_EQ(GameMode, mode_save) << "the other box is still open";
+  del_all_talkmsg();
+  input_save_system();
+  EXPECT_EQ(GameMode, mode_field);
+  gmMapRole[1] = MapRole{};
+}
+
+// The keys put the pointer on the cursor's row: that is no move of the player's mouse, so the
+// mouse's buttons on the rows wait until the mouse itself moves.
+TEST_F(SlotScreens, APointerTheKeysMovedLeavesTheRowsToTheKeysUntilTheMouseMoves) {
+  call_save_system(MODE_ENTER, 0, 0);
+  press(key_down);
+  ASSERT_EQ(save_slot_list.cursor_row, 1);
+  mouse_x = grp_input.mouse_x(), mouse_y = grp_input.mouse_y();  // as the frame takes the pointer
+  press(key_mouse2);
+  EXPECT_EQ(GameMode, mode_save) << "the right button waits for the mouse";
+  mouse_x += 1;
+  press(key_mouse2);
+  EXPECT_EQ(GameMode, mode_field) << "moved: the right button leaves";
 }
 
 // The messages stand by the slot they are about: 130 pixels a row down from y 70.
@@ -237,6 +299,40 @@ TEST_F(SlotScreens, ThePointerPicksASlotRowAndTheCloseBoxLeaves) {
   mouse_x = 610, mouse_y = 29;
   press(key_mouse1);
   EXPECT_EQ(GameMode, mode_field) << "the close box's click leaves the screen";
+}
+
+// A stored member number whose portrait would lie past the pictures' numbers (above 0xFFFD) has
+// no portrait: its row shows what a row without that member shows.
+TEST_F(SlotScreens, AMemberNumberPastThePortraitsShowsNoPortrait) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int portrait_tsw = 9300;
+  std::vector<std::vector<std::uint8_t>> scripts(5);
+  for (auto& script : scripts)
+    script = kit::act_script("RF " + std::to_string(portrait_tsw) + "; TP 2; FX 0; SI 0 0 16 16 16 16; CP 0 0 0; PA 0; ED; OV");
+  kit::TswPicture portrait;
+  portrait.frames = {kit::solid_picture(16, 16, 40, 250, 40)};
+  const test_support::OpenArchives archives(dir.path(), {{save_portrait_act, kit::act_block(scripts)}},
+                                            {{portrait_tsw, portrait}});
+  ASSERT_TRUE(archives.ok());
+  kit::SaveKit plain;
+  plain.time = {2001, 5, 4, 10, 12, 30, 0, 0};
+  plain.members = {1, 0, 0};
+  kit::SaveKit odd = plain;
+  odd.members = {1, 0xFFFE, 0xFFFF};
+  dir.write("Save/00.sav", as_string(kit::save_slot_file(kit::save_image(plain))));
+  dir.write("Save/01.sav", as_string(kit::save_slot_file(kit::save_image(odd))));
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 2;  // rows 0 and 1 dimmed alike
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  screen.clear(0);
+  draw_save_system();
+  const std::vector<std::uint16_t> f = screen.frame();
+  int differing = 0;
+  for (int y = 40; y < 40 + save_row_pitch; ++y)
+    for (int x = 320; x < 460; ++x)
+      differing += f[std::size_t(y) * 640 + std::size_t(x)] != f[std::size_t(y + save_row_pitch) * 640 + std::size_t(x)];
+  EXPECT_EQ(differing, 0);
 }
 
 // The highlighted row clears by 10 a frame down to 0 while the others darken by 10 up to 150.

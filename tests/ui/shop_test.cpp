@@ -286,6 +286,17 @@ TEST_F(Shop, ASaleTakesThePiecesPaysAndCountsTheRowsAgain) {
   EXPECT_EQ(shop.list.cursor_row, 0);
 }
 
+// A sale to a purse near the top of its range fills it to the top: it does not wrap to a debt.
+TEST_F(Shop, ASaleToAnAlmostFullPurseFillsItToTheTop) {
+  add_item(&party_bag, herb, 1, 2);
+  party_money = INT32_MAX - 5;
+  open({}, true);
+  plus(0, 1);
+  EXPECT_EQ(shop_confirm(shop), ShopDeal::sold);
+  EXPECT_EQ(party_money, INT32_MAX);
+  EXPECT_EQ(get_item_num(&party_bag, herb), 0);
+}
+
 TEST_F(Shop, TheTreasuresGrowByTheLow16BitsOfTheMoneySpent) {
   EXPECT_EQ(shop_treasure_amount(300), 300);
   EXPECT_EQ(shop_treasure_amount(80000), 80000 - 65536);
@@ -415,6 +426,27 @@ TEST_F(Shop, AClickBetweenTwoRowsChoosesNeither) {
     press(key_mouse1);
     EXPECT_EQ(shop.step, c.row < 0 ? shop_step_tab : shop_step_quantity);
     EXPECT_EQ(shop.list.cursor_row, c.row < 0 ? 2 : c.row);
+  }
+}
+
+// While the shop's question box is open it covers the list: a click on a tab or on the confirm
+// button changes nothing behind it.
+TEST_F(Shop, WhileTheQuestionIsOpenTabAndConfirmClicksDoNothing) {
+  const struct {
+    int x, y;
+  } clicks[] = {{185, 10}, {580, 360}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.x);
+    call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, sword}.data(), 2);
+    ASSERT_EQ(GameMode, mode_shop_talk);
+    const int step = shop.step;
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    EXPECT_EQ(GameMode, mode_shop_talk);
+    EXPECT_EQ(shop.step, step);
+    EXPECT_EQ(shop.tab, 0);
+    EXPECT_EQ(party_money, 100);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
   }
 }
 

@@ -215,6 +215,64 @@ TEST_F(TalkBoxes, ATextCutShortEndsAtItsCutNotAtAnEarlierTextsByte) {
   EXPECT_EQ(kept[509], 'b');
 }
 
+// A label whose speaker is past the roles of the map (a record an earlier map left behind) keeps
+// the place and size it was given, and that record is not marked as speaking.
+TEST_F(TalkBoxes, ALabelWhoseSpeakerIsPastTheMapsRolesKeepsItsPlace) {
+  gmMapRole[1] = MapRole{};
+  gmMapRole[1].RoleID = 1001;
+  TalkMsg t;
+  t.speaker = 1;
+  t.flags = talk_label;
+  t.cur_x = t.target_x = 50;
+  t.cur_y = t.target_y = 60;
+  t.cur_w = 100;
+  t.cur_h = 30;
+  char text[] = "AB%Q";
+  t.text = text;
+  t.text_length = 4;
+  add_talkmsg(&t);
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg* b = talkmsg_head();
+  EXPECT_EQ(b->cur_x, 50);
+  EXPECT_EQ(b->cur_y, 60);
+  EXPECT_EQ(b->width, 100);
+  EXPECT_EQ(b->height, 30);
+  EXPECT_EQ(gmMapRole[1].STATE & role_box_open, 0u);
+  del_all_talkmsg();
+  gmMapRole[1] = MapRole{};
+}
+
+// A box given no size is measured from its text and shown at that size at once when it has no
+// open animation; an auto-size box is measured once (its size in columns and lines is not
+// taken for pixels a second time).
+TEST_F(TalkBoxes, ABoxWithoutASizeIsShownAtItsMeasuredSize) {
+  struct Case {
+    std::uint32_t flags;
+    int width, height;
+  } cases[] = {
+      {0, 2 * 10 + 20 + 10, 2 * 10 + 20},           // measured: one line
+      {talk_auto_size, 2 * 10 + 20 + 10, 2 * 10},  // no lines asked: the margins' height
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    TalkMsg t;
+    t.flags = c.flags;
+    t.margin_x = t.margin_y = 10;
+    t.line_spacing = 4;
+    char text[] = "ABC%Q";
+    t.text = text;
+    t.text_length = 5;
+    add_talkmsg(&t);
+    ASSERT_EQ(talkmsg_count(), 1);
+    const TalkMsg* b = talkmsg_head();
+    EXPECT_EQ(b->width, c.width);
+    EXPECT_EQ(b->height, c.height);
+    EXPECT_EQ(b->cur_w, c.width);
+    EXPECT_EQ(b->cur_h, c.height);
+    del_all_talkmsg();
+  }
+}
+
 TEST_F(TalkBoxes, TheTextSpeedLowersTheOpenSpeedButASpeedOf0ShowsTheBoxAtOnce) {
   struct Case {
     int message_speed;
