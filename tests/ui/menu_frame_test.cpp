@@ -339,7 +339,9 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   for (const auto& c : cards) {
     SCOPED_TRACE(testing::Message() << "card at " << c.x << "," << c.y);
     EXPECT_EQ(screen.pixel(c.x + 5, c.y + 5) == card, c.member >= 0);
-    if (c.member >= 0) EXPECT_EQ(screen.pixel(c.x + 60, c.y + 135), portrait[c.member]);
+    if (c.member >= 0) {
+      EXPECT_EQ(screen.pixel(c.x + 60, c.y + 135), portrait[c.member]);
+    }
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   for (int slot = 0; slot < 3; ++slot)
