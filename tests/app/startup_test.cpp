@@ -220,6 +220,18 @@ TEST(InitGame, SeedsTheRandomNumbersFromTheAutomationSeed) {
   EXPECT_EQ(draws[1], expected);
 }
 
+// QORV_SCENE ends start-up in its demo scene instead of the title.
+TEST(InitGame, TheAutomationSceneTakesThePlaceOfTheTitle) {
+  GameHarness game;
+  platform::set_scene_name("ui");
+  const int started = init_game(game.window(), platform::program_instance());
+  const int mode = GameMode;
+  end_game();
+  platform::set_scene_name("");
+  ASSERT_EQ(started, 1);
+  EXPECT_EQ(mode, mode_demo_scene);
+}
+
 // Several releases run twice within one shut-down, and shut-down itself can run twice (a second
 // Destroy); every owned object is deleted once and forgotten.
 TEST(EndGame, RunsTwiceAfterAFullStartWithoutHarm) {
