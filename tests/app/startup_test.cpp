@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "app/demo_scene.h"
 #include "core/flags.h"
 #include "core/game_mode.h"
 #include "core/paths.h"
@@ -228,6 +229,7 @@ TEST(InitGame, TheAutomationSceneTakesThePlaceOfTheTitle) {
   const int mode = GameMode;
   end_game();
   platform::set_scene_name("");
+  demo_scene_handlers = {};  // the scene's handlers go with it
   ASSERT_EQ(started, 1);
   EXPECT_EQ(mode, mode_demo_scene);
 }
