@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "app/demo_scene.h"
 #include "core/flags.h"
 #include "core/game_mode.h"
 #include "core/paths.h"
@@ -218,6 +219,19 @@ TEST(InitGame, SeedsTheRandomNumbersFromTheAutomationSeed) {
   for (int i = 0; i < 8; ++i) expected.push_back(rand_below(60000));
   EXPECT_EQ(draws[0], expected);
   EXPECT_EQ(draws[1], expected);
+}
+
+// QORV_SCENE ends start-up in its demo scene instead of the title.
+TEST(InitGame, TheAutomationSceneTakesThePlaceOfTheTitle) {
+  GameHarness game;
+  platform::set_scene_name("ui");
+  const int started = init_game(game.window(), platform::program_instance());
+  const int mode = GameMode;
+  end_game();
+  platform::set_scene_name("");
+  demo_scene_handlers = {};  // the scene's handlers go with it
+  ASSERT_EQ(started, 1);
+  EXPECT_EQ(mode, mode_demo_scene);
 }
 
 // Several releases run twice within one shut-down, and shut-down itself can run twice (a second

@@ -86,6 +86,15 @@ TEST_F(FrameTimer, FrameRateCountsDueFramesOnly) {
   EXPECT_EQ(current_fps, before);
 }
 
+// The rate is figured from whole milliseconds: after a thousand hours of play it is as exact as
+// at the start (seconds kept in a float would by then be a quarter of a second apart).
+TEST_F(FrameTimer, FrameRateStaysExactAfterAThousandHours) {
+  run(36000, 100000);
+  current_fps = 0;
+  run(3000);
+  EXPECT_NEAR(current_fps, 1000.0 / 29.0, 0.5);
+}
+
 // The message loop sleeps ms_until_frame_due() between frames: sleeping exactly that long must
 // land on the tick that makes the frame due, never one tick early or late, at any point of the
 // period, across the clock's wrap and at other frame rates.

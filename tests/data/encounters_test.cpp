@@ -163,6 +163,13 @@ TEST_F(Encounters, RageStrikeChancesAreRaisedAndCappedAtNine) {
   EXPECT_EQ(roll_rage_strike(0, 60, 0, 0, 0), 0);  // past every weight
   EXPECT_EQ(roll_rage_strike(0, 60, 0, 0, 1), 1);  // forced
   EXPECT_EQ(roll_rage_strike(9, 0, 0, 0, 1), 0);   // no such row
+  // A forced strike still draws its chance: the random sequence moves on as for any roll.
+  init_random(7);
+  rand_below(10);
+  const auto after_one_draw = rand_below(1000);
+  init_random(7);
+  EXPECT_EQ(roll_rage_strike(0, 60, 0, 0, 1), 1);
+  EXPECT_EQ(rand_below(1000), after_one_draw);
 }
 
 TEST_F(Encounters, WeightsAddUpInEightBits) {

@@ -244,6 +244,22 @@ TEST_F(DeveloperKeys, F5RestoresTheMarkedFlagsRolesAndTalksAfterATalk) {
   EXPECT_NE(gmMapRole[player_role_index].STATE & state_held, 0u);
 }
 
+// F5 puts a marked talk back at the place in its script it had when F4 marked it.
+TEST_F(DeveloperKeys, F5PutsTheMarkedTalksBackWhereTheyWere) {
+  MapRole talk;
+  talk.RoleID = 1004;
+  talk.TALK = 9;
+  ASSERT_EQ(add_talks_proc(&talk), 1);
+  TalkEventQueue[0].talk_start = 40;
+  TalkEventQueue[0].talk_offset = 52;
+  tap({key_f4});
+  TalkEventQueue[0].talk_offset = 80;
+  tap({key_f5});
+  EXPECT_EQ(find_talks_proc(1004), 9);
+  EXPECT_EQ(TalkEventQueue[0].talk_start, 40u);
+  EXPECT_EQ(TalkEventQueue[0].talk_offset, 52u);
+}
+
 // The talk files reloaded after F4: the marked talk's offset into the old file means nothing, so
 // the restored talk starts again from its beginning.
 TEST_F(DeveloperKeys, AReloadAfterTheMarkRestartsTheMarkedTalks) {

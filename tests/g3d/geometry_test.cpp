@@ -159,6 +159,12 @@ TEST_F(ProjectionTest, ProjectPoint) {
   G3dVector far{0, 0, 20000, 1};
   g3d_project_point(&far, &out);
   EXPECT_EQ(out.x, 700.0f);
+  // Without a view the point lies off the screen.
+  G3dView* view = g3d_view_get_current();
+  g3d_view_set_current(nullptr);
+  g3d_project_point(&p, &out);
+  g3d_view_set_current(view);
+  EXPECT_EQ(out.x, 700.0f);
 }
 
 TEST_F(ProjectionTest, PickBox) {

@@ -33,6 +33,12 @@ TEST_F(ModelCacheTest, EntryZeroAndGroupsPastTheSixthNameNoModel) {
     EXPECT_EQ(GetPoly(id), nullptr);
   }
   EXPECT_TRUE(platform::recorded_boxes().empty()) << "no file was looked for";
+  // Nor is a model put out for them, even when every miss must make room.
+  folder.write_model(1, model_of(1));
+  SetPolyMemorySize(10);
+  ASSERT_NE(GetPoly(1), nullptr);
+  for (ModelId id : {3000, 18001}) EXPECT_EQ(GetPoly(id), nullptr) << id;
+  EXPECT_TRUE(poly_is_cached(1));
 }
 
 TEST_F(ModelCacheTest, IdsLoadThroughTheirGroupsPrefixAndEntry) {

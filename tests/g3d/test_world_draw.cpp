@@ -130,6 +130,22 @@ TEST_F(DrawTest, AWorldWhoseFirstObjectHasNoFramesDrawsNothing) {
   EXPECT_EQ(renderer.get_model_count(), 0);
 }
 
+// The world's frames are its first object's: at a frame the wall does not have, only the floor is
+// drawn.
+TEST_F(DrawTest, AnObjectWithFewerFramesThanTheWorldIsLeftOutOfThoseFrames) {
+  kit::WldSpec s = floor_and_wall();
+  s.objects[0].frames.push_back(s.objects[0].frames[0]);
+  G3dWld w;
+  world(s, &w);
+  field_view(kPivot, kAhead, 2000);
+  G3dMatrix id = at(0, 0, 0);
+  renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0);
+  EXPECT_EQ(renderer.get_model_count(), 2);
+  renderer.present();  // the count starts again
+  renderer.draw_world(&id, 1, &w, 0xFFFFFFFF, 0);
+  EXPECT_EQ(renderer.get_model_count(), 1);
+}
+
 TEST_F(DrawTest, ThePlainPathCountsObjectsAndTheColourPathPaintsThem) {
   G3dWld w;
   world(floor_and_wall(), &w);

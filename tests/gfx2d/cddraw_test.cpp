@@ -134,6 +134,7 @@ TEST_F(DisplayDeviceTest, WindowedInitWithoutABackSurfaceFails) {
   EXPECT_EQ(platform::recorded_boxes()[0].text,
             "cDDRAW::Init(...) create_main_draw_surface(..).. \xa5\xa2\xb1\xd1");
   EXPECT_EQ(dd.present(), 0);
+  EXPECT_EQ(dd.fill_rect(0, 0, 8, 8, 0), platform::DisplayResult::Failed);
 }
 
 TEST_F(DisplayDeviceTest, UnlistedModeFailsBeforeAnyCooperativeLevel) {

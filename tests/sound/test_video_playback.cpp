@@ -62,6 +62,8 @@ TEST_F(VideoPlaybackTest, AMissingFileLeavesTheFlagClearAndShowsNothing) {
   EXPECT_EQ(test_flag(flag_video), 0);
   EXPECT_EQ(check_video_frame(0), 0);
   update_video();  // called by mistake: nothing happens
+  play_video(nullptr);  // no name, no video
+  EXPECT_EQ(test_flag(flag_video), 0);
   EXPECT_EQ(shown(), before);
   EXPECT_EQ(centre(), 0xFFFF);
 }

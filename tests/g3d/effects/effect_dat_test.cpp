@@ -145,13 +145,18 @@ TEST(EffectDat, TypesOutsideTheTableShortFilesAndEmptyDefinitionsGiveNone) {
   for (int type : {0, -1, 5001, 65536, 2, 3, 4}) EXPECT_EQ(create_effect(type, 0, 0, 0), nullptr) << type;
   std::unique_ptr<EffectDatEmitter> whole(create_effect(1, 0, 0, 0));
   EXPECT_NE(whole, nullptr);
+  EXPECT_EQ(create_effect(2, 0, 0, 0), nullptr) << "nothing of the definition read before is taken";
   EXPECT_TRUE(platform::recorded_boxes().empty());
 }
 
 TEST(EffectDat, AMissingFileGivesNoneAndIsNotMade) {
-  EffectFolder folder;
-  EXPECT_EQ(create_effect(1, 0, 0, 0), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(folder.dir().path() / "ACT" / "Effect.dat"));
+  for (bool act_folder : {false, true}) {
+    EffectFolder folder;
+    if (act_folder) std::filesystem::create_directories(folder.dir().path() / "ACT");
+    EXPECT_EQ(create_effect(1, 0, 0, 0), nullptr) << act_folder;
+    EXPECT_FALSE(std::filesystem::exists(folder.dir().path() / "ACT" / "Effect.dat")) << act_folder;
+    EXPECT_TRUE(platform::recorded_boxes().empty()) << act_folder;
+  }
 }
 
 TEST(EffectDatEmitter, ABurstSpawnsAllAtStartAndFinishesWhenTheyAreGone) {
