@@ -142,6 +142,9 @@ void GrpInput::set_mouse_pos(int x, int y) {
   mouse_y_ = y;
   if (y >= max_y_) mouse_y_ = max_y_ - 1;
   if (y <= min_y_) mouse_y_ = min_y_ + 1;
+  // Where the cursor follows the system pointer, the pointer goes along, or its next motion
+  // would undo the placing (a camera drag that puts the cursor back would turn on and on).
+  platform::place_pointer(mouse_x_, mouse_y_);
 }
 
 void GrpInput::set_devices(int mouse, int keyboard, int joystick) {

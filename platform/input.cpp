@@ -44,6 +44,9 @@ bool read_keyboard(std::uint8_t state[256]) {
 bool read_mouse(MouseState& state) {
   return use_headless() ? headless::read_mouse(state) : sdl::read_mouse(state);
 }
+void place_pointer(int x, int y) {
+  if (!use_headless()) sdl::place_pointer(x, y);
+}
 bool read_joystick(JoystickState& state) {
   return use_headless() ? headless::read_joystick(state) : sdl::read_joystick(state);
 }

@@ -72,6 +72,10 @@ void unacquire_device(InputDevice device);
 
 bool read_keyboard(std::uint8_t state[256]);
 bool read_mouse(MouseState& state);  // takes the motion gathered since the last read
+// The game put its cursor at (x, y) of its screen: on SDL, where the game's cursor follows the
+// system pointer, the pointer goes there too (when it is over the window), so that the next
+// motion counts from the cursor's new place; headless, nothing.
+void place_pointer(int x, int y);
 bool read_joystick(JoystickState& state);
 
 // Headless backend: tests say what the devices deliver, and the scripted input of the running

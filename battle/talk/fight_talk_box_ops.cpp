@@ -107,7 +107,12 @@ SliceResult fight_talk_typing_speed(FightTalkRun& run) { return set_word(run, fi
 // mark. A table that ends (-1) at or before that entry is reported and the script goes on after
 // its end mark.
 SliceResult fight_talk_choice(FightTalkRun& run) {
-  if (tbutton_confirmed != 1) return SliceResult::Wait;
+  if (tbutton_confirmed != 1) {
+    // A question has no way back: the cancel keys leave it open, whatever the screen that asked
+    // last allowed.
+    set_tbutton_cancel(0);
+    return SliceResult::Wait;
+  }
   const int k = tbutton_choice;
   del_all_tbutton();
   tbutton_confirmed = 0;

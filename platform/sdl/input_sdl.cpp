@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -25,6 +26,11 @@ struct SdlInput {
   MouseState mouse;
   // Buttons pressed since the last read: a tap released before the read still reads down once.
   std::uint8_t pressed_since_read[4] = {};
+  // Where the game last put the pointer: the motion event the move sends back may come a pixel
+  // off after the window's scaling, and is read as that place exactly.
+  bool placing = false;
+  int placed_x = 0, placed_y = 0;
+  std::uint32_t pointer_window = 0;  // SDL's id of the window the pointer last moved over
   SDL_Joystick* joystick = nullptr;
   int axis_min = -1000, axis_max = 1000, dead_zone = 0;
 };
@@ -240,9 +246,13 @@ void sdl_input_event(const SDL_Event& e) {
       // The renderer's logical size puts the place on the game's screen (beyond its edges over
       // the bars of a wider window; the game clamps it).
       if (in.mouse_acquired) {
+        const bool echo = in.placing && std::abs(e.motion.x - in.placed_x) <= 1 &&
+                          std::abs(e.motion.y - in.placed_y) <= 1;
+        in.placing = false;
+        in.pointer_window = e.motion.windowID;
         in.mouse.placed = true;
-        in.mouse.x = e.motion.x;
-        in.mouse.y = e.motion.y;
+        in.mouse.x = echo ? in.placed_x : e.motion.x;
+        in.mouse.y = echo ? in.placed_y : e.motion.y;
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -384,6 +394,21 @@ bool read_mouse(MouseState& state) {
   in.mouse.dx = in.mouse.dy = in.mouse.dz = 0;
   in.mouse.placed = false;
   return true;
+}
+
+void place_pointer(int x, int y) {
+  SdlInput& in = input();
+  SDL_Window* window = SDL_GetMouseFocus();
+  // The window the pointer last moved over, where a driver keeps no mouse focus.
+  if (!window) window = SDL_GetWindowFromID(in.pointer_window);
+  if (!in.mouse_acquired || !window) return;
+  int wx = x, wy = y;
+  if (SDL_Renderer* renderer = SDL_GetRenderer(window))
+    SDL_RenderLogicalToWindow(renderer, static_cast<float>(x), static_cast<float>(y), &wx, &wy);
+  in.placing = true;
+  in.placed_x = x;
+  in.placed_y = y;
+  SDL_WarpMouseInWindow(window, wx, wy);
 }
 
 bool read_joystick(JoystickState& state) {

@@ -24,6 +24,7 @@ bool acquire_device(InputDevice device);
 void unacquire_device(InputDevice device);
 bool read_keyboard(std::uint8_t state[256]);
 bool read_mouse(MouseState& state);
+void place_pointer(int x, int y);
 bool read_joystick(JoystickState& state);
 
 }  // namespace platform::sdl

@@ -16,6 +16,7 @@
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
+#include "core/grp_input.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
@@ -310,6 +311,28 @@ TEST_F(FightTalk, AChoiceJumpsByTheConfirmedButtonAndAShortTableGoesOnAfterIt) {
   fight_talk_step();
   EXPECT_TRUE(marked(marker_2)) << "the script goes on after the table";
   EXPECT_EQ(reports("17: "), 1);
+}
+
+// A battle talk's question, met after a screen that lets the cancel keys answer (the world
+// map's does), is not answered by Escape: only a confirmed answer goes on.
+TEST_F(FightTalk, TheCancelKeysLeaveABattleTalksQuestionOpen) {
+  start("choice [@a @b]; allow_victory; a: set_flag 901; allow_victory; b: set_flag 900; allow_victory");
+  set_tbutton_cancel(1);
+  fight_talk_step();  // the choice waits
+  TextButton answers[2];  // as the box's drawing registers its answers
+  for (TextButton& b : answers) add_tbutton(&b);
+  std::uint32_t now = 1000;
+  for (int i = 0; i < 2; ++i) grp_input.update_key(now += 200, key_escape, 0);
+  grp_input.update_key(now += 200, key_escape, 1);
+  input_tbutton();
+  grp_input.update_key(now += 200, key_escape, 0);
+  fight_talk_step();
+  fight_talk_step();
+  EXPECT_FALSE(marked() || marked(marker_2)) << "Escape answered the question";
+  EXPECT_EQ(tbutton_count, 2) << "the question is still open";
+  del_all_tbutton();
+  tbutton_confirmed = 0;
+  set_tbutton_cancel(0);
 }
 
 TEST_F(FightTalk, ADialogueBoxOpensOverItsSpeaker) {

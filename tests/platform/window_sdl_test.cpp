@@ -75,4 +75,47 @@ TEST(SdlWindow, ThePointerPutOnTheWindowPlacesTheGamesMouseThere) {
   if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
 }
 
+// The game puts its cursor somewhere (a camera drag puts it back where the drag began, the shop
+// jumps it to its button): the system pointer goes there too, so the next motion of the pointer
+// moves the cursor on from its new place and not from where the pointer had been.
+TEST(SdlWindow, APlaceTheGameGivesItsCursorIsWhereThePointersNextMotionCountsFrom) {
+  const char* backend = std::getenv("QORV_BACKEND");
+  const std::string saved_backend = backend ? backend : "";
+  setenv("QORV_BACKEND", "sdl", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  platform::Window* window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
+  if (window) {
+    platform::show_window(window, platform::ShowCommand::Show);
+    ASSERT_TRUE(platform::input_open());
+    ASSERT_TRUE(platform::open_mouse());
+    ASSERT_TRUE(platform::acquire_device(platform::InputDevice::Mouse));
+    platform::MouseState m;
+    SDL_Event motion{};  // the player's pointer over the window, as a desktop's driver reports it
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(platform::sdl_window(window));
+    motion.motion.x = 300;
+    motion.motion.y = 200;
+    SDL_PushEvent(&motion);
+    platform::peek_message();
+    ASSERT_TRUE(platform::read_mouse(m));
+    ASSERT_EQ(m.x, 300);
+    platform::place_pointer(100, 120);  // the game puts its cursor back
+    platform::peek_message();
+    ASSERT_TRUE(platform::read_mouse(m));
+    EXPECT_EQ(m.x, 100);
+    EXPECT_EQ(m.y, 120);
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    EXPECT_EQ(x, 100) << "the system pointer went with the cursor: its next motion counts from there";
+    EXPECT_EQ(y, 120);
+    platform::input_close();
+    platform::free_window(window);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_RENDER_DRIVER");
+  setenv("QORV_BACKEND", saved_backend.c_str(), 1);
+  if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
+}
+
 }  // namespace
