@@ -205,6 +205,27 @@ TEST(RleConvert, StopsAtTheHeaderForOtherPictures) {
   EXPECT_EQ(w, 77);
 }
 
+// A picture inside a loaded archive may start at an odd address; a literal run of several
+// hundred pixels there is converted whole, each pixel once.
+TEST(RleConvert, LongRunsAtAnOddAddressAreConvertedWhole) {
+  apply_pixel_masks(0xF800, 0x07E0, 0x001F);
+  std::vector<std::uint16_t> run(600);
+  for (std::size_t i = 0; i < run.size(); ++i) run[i] = std::uint16_t(i * 37 & 0x7FFF);
+  run[599] = 0x7FFF;
+  const Bytes source = fixtures::RleWriter(600, 1).literal(run).end_row().finish();
+  HeapPicture aligned(source);
+  ASSERT_EQ(convert_rle_image(aligned.image(), aligned.size, nullptr, nullptr, nullptr), 1);
+  Bytes shifted(source.size() + 1);
+  std::memcpy(shifted.data() + 1, source.data(), source.size());
+  HeapPicture block(shifted);
+  auto* odd = reinterpret_cast<RleImage*>(block.data + 1);
+  ASSERT_EQ(convert_rle_image(odd, source.size(), nullptr, nullptr, nullptr), 1);
+  auto expected = rle_reference::decode(aligned.data);
+  auto got = rle_reference::decode(block.data + 1);
+  EXPECT_EQ(got.at(599, 0).value, 0xFFDF);
+  for (int x = 0; x < 600; ++x) ASSERT_EQ(got.at(x, 0).value, expected.at(x, 0).value) << x;
+}
+
 TEST(RleConvert, NullOutputsStillConvert) {
   apply_pixel_masks(0xF800, 0x07E0, 0x001F);
   HeapPicture pic(fixtures::RleWriter(1, 1).literal({0x7FFF}).end_row().finish());
@@ -284,12 +305,36 @@ TEST(TswPictureConvert, ConvertsOnce) {
   EXPECT_EQ(rle_reference::decode(owned.bytes()).at(0, 0).value, 0xFFDF);
 }
 
-TEST(TswPictureConvert, PalettedPictureWithoutPaletteIsLeftAlone) {
-  Bytes eight = fixtures::RleWriter(1, 1, 8).literal8({3}).end_row().finish();
-  OwnedPicture owned(eight);
-  convert_tsw_picture(&owned.pic);
-  EXPECT_FALSE(owned.pic.converted);
-  EXPECT_EQ(Bytes(owned.bytes(), owned.bytes() + eight.size()), eight);
+// A paletted picture that cannot be expanded stays as it was: without a palette, or with a row
+// whose 16-bit expansion (two bytes a pixel) would pass the 15-bit row length.
+TEST(TswPictureConvert, PalettedPictureThatCannotExpandIsLeftAlone) {
+  std::vector<std::uint16_t> palette(256, 0x1234);
+  const struct {
+    const char* what;
+    Bytes eight;
+    std::uint16_t* palette;
+  } cases[] = {
+      {"no palette", fixtures::RleWriter(1, 1, 8).literal8({3}).end_row().finish(), nullptr},
+      // 16,380 pixels and two codes: 16,389 bytes here, 32,768 expanded.
+      {"row too long expanded",
+       fixtures::RleWriter(16380, 1, 8)
+           .literal8(std::vector<std::uint8_t>(8189, 3))
+           .transparent(1)
+           .literal8(std::vector<std::uint8_t>(8190, 4))
+           .end_row()
+           .finish(),
+       palette.data()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(validate_rle_image(c.eight.data(), c.eight.size()), RleCheck::Ok);
+    OwnedPicture owned(c.eight);
+    owned.pic.palette = c.palette;
+    convert_tsw_picture(&owned.pic);
+    EXPECT_FALSE(owned.pic.converted);
+    EXPECT_EQ(owned.pic.size, c.eight.size());
+    EXPECT_EQ(Bytes(owned.bytes(), owned.bytes() + c.eight.size()), c.eight);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gfx2d/cddraw.h"
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"
+#include "platform/font.h"
 #include "tests/gfx2d/fake_font.h"
 
 namespace {
@@ -354,6 +356,32 @@ TEST_F(GlyphFontTest, ColourRampStepsPerRowAndRestartsPerGlyph) {
       EXPECT_EQ(canvas.at(17, y), std::uint16_t(kInk + c.step * y)) << c.flags << " row " << y;
     }
   }
+}
+
+// A rasteriser whose every character fills its whole cell.
+class SolidFont final : public platform::Font {
+ public:
+  void draw(const char*, std::uint8_t* pixels, int width, int height, int pitch) override {
+    for (int y = 0; y < height; ++y) std::fill_n(pixels + std::size_t(y) * pitch, width, 0xFF);
+  }
+};
+
+// Each character draws its own cell's rows and none below, whatever the glyphs cached beside it
+// hold: glyphs inked to their cell's edges leave the row under the text as it was.
+TEST_F(GlyphFontTest, TextDrawsNoRowBelowItsCell) {
+  platform::set_font_opener([](const char*, int) -> std::unique_ptr<platform::Font> {
+    return std::make_unique<SolidFont>();
+  });
+  Canvas canvas(60, 20);
+  GlyphFont font;
+  bind(font, canvas, 12, 14);
+  // Text is drawn again every frame; the second time every glyph comes from the cache.
+  for (int frame = 0; frame < 2; ++frame)
+    font.draw_text(canvas.pixels(), 0, 0, (std::string("ABC") + kOne).c_str(), kInk, GLYPH_PLAIN);
+  EXPECT_EQ(canvas.at(0, 0), kInk);
+  EXPECT_EQ(canvas.at(32, 11), kInk);
+  for (int y = 12; y < 20; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(canvas.at(x, y), kPaper) << x << "," << y;
 }
 
 TEST_F(GlyphFontTest, ColourRampWrapsAround) {
