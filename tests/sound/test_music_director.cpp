@@ -115,6 +115,20 @@ TEST_F(MusicTest, TwoCountedEntriesPlayBothAndThenStop) {
   EXPECT_TRUE(music_director.current().name.empty());
 }
 
+// A count below zero never runs out: the two entries take turns for ever.
+TEST_F(MusicTest, EntriesWithANegativeCountTakeTurnsForEver) {
+  play_music("intro.wav", 1, 0, -1, 3);
+  play_music("loop.wav", 2, 1, -1, 3);
+  switch_music(3, 0, 0);
+  update_audio();
+  for (const char* file : {"intro.wav", "loop.wav", "intro.wav", "loop.wav", "intro.wav"}) {
+    EXPECT_EQ(playing(), file);
+    EXPECT_EQ(music_director.IsStopped(), 0);
+    let_it_end();
+    update_audio();
+  }
+}
+
 TEST_F(MusicTest, SetEntryRefusesBadIdsSlotsAndModes) {
   music_director.SetEntry("x.wav", 5, 0, 2, 1, 0);
   for (auto [id, slot, mode] :
