@@ -194,6 +194,15 @@ TEST_F(SfxBankTest, CallerDataPlaysWithoutBeingTakenOver) {
   EXPECT_EQ(sfx_bank.entry(2)->refs, 0);
 }
 
+// The bank asks the output for its first choice, 44.1 kHz at 16 bits, and the driver takes it.
+TEST_F(SfxBankTest, TheOutputRunsAt44100HzAndSixteenBits) {
+  int rate = 0, bits = 0;
+  char name[64];
+  platform::AIL_digital_configuration(sfx_bank.GetDriver(), &rate, &bits, name, sizeof name);
+  EXPECT_EQ(rate, 44100);
+  EXPECT_EQ(bits, 16);
+}
+
 TEST_F(SfxBankTest, CloseReleasesEverythingAndLaterCallsDoNothing) {
   sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
   EXPECT_TRUE(sfx_bank.CloseSfx());
