@@ -284,6 +284,16 @@ TEST_F(SoundTest, AnEntryAtTheEndOfTheBankPlaysNothingUnreported) {
   EXPECT_EQ(read("debug.txt").find("SfxBank::Play"), std::string::npos);
 }
 
+// The smallest stored entry, the format block, "data" and a length of 0, is a sound without
+// samples, not a damaged entry: it plays silence and nothing is reported.
+TEST_F(SoundTest, AnEntryWithoutSamplesIsNoDamage) {
+  write("ACT/all.snd", kit::make_all_snd({{1, 0, kit::type0_bytes(kit::make_wav({}, 2, 44100))}}));
+  ASSERT_TRUE(sfx_bank.OpenSfx(act_folder()));
+  sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+  EXPECT_EQ(pull(100), std::vector<std::int16_t>(200, 0));
+  EXPECT_EQ(read("debug.txt").find("SfxBank::Play"), std::string::npos);
+}
+
 TEST_F(SoundTest, NoFolderNoBank) {
   EXPECT_FALSE(sfx_bank.OpenSfx(game_dir + "\\NOPE\\"));
   EXPECT_EQ(sfx_bank.error_text(), "SFX file connot open.");
