@@ -108,6 +108,7 @@ TEST(RleEncode, RefusesSizesTheFormatCannotHold) {
   EXPECT_EQ(encode_rle_image(row.data(), &size, 16381, 1, 16), nullptr);
   EXPECT_EQ(size, 0);
   EXPECT_EQ(encode_rle_image(row.data(), &size, 1, 0x10000, 16), nullptr);
+  EXPECT_FALSE(encode(std::vector<std::uint16_t>(0xFFFF, 0x1111), 1, 0xFFFF).empty());  // the tallest
   EXPECT_EQ(encode_rle_image(row.data(), &size, 4, 1, 8), nullptr);
   // The widest row of literals fits; alternating runs at that width pass the 15-bit row length.
   EXPECT_FALSE(encode(std::vector<std::uint16_t>(16380, 0x1111), 16380, 1).empty());
@@ -160,6 +161,8 @@ TEST(RleValidator, RefusesEachKindOfDamage) {
 TEST(RleValidator, AcceptsFewerRowsThanTheHeightAndEightBitPictures) {
   Bytes short_picture = fixtures::RleWriter(2, 9).literal({5, 6}).end_row().finish();
   EXPECT_EQ(validate_rle_image(short_picture.data(), short_picture.size()), RleCheck::Ok);
+  Bytes no_rows = words({0xFFFF, 2, 9, 16, 0});  // the header and the final mark: 10 bytes
+  EXPECT_EQ(validate_rle_image(no_rows.data(), no_rows.size()), RleCheck::Ok);
   Bytes eight = fixtures::RleWriter(3, 1, 8).literal8({1, 2}).transparent(1).end_row().finish();
   RleInfo info;
   EXPECT_EQ(validate_rle_image(eight.data(), eight.size(), &info), RleCheck::Ok);

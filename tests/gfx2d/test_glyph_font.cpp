@@ -327,6 +327,29 @@ TEST_F(GlyphFontTest, ClipLargerThanTheTargetIsCutToIt) {
     EXPECT_NE(canvas.at(i % canvas.width, i / canvas.width), kBack);
 }
 
+// Text across the clip's top-left corner: whatever the style, neither the colour nor the shadow
+// reaches a pixel outside the clip, and the glyphs still show inside it.
+TEST_F(GlyphFontTest, NoStyleDrawsOutsideTheClip) {
+  constexpr std::uint16_t kShadow = 0x0BAD;
+  for (std::uint16_t style :
+       {GLYPH_PLAIN, GLYPH_SHADOW, GLYPH_BOLD_SHADOW, GLYPH_OUTLINE, GLYPH_BOLD_OUTLINE}) {
+    SCOPED_TRACE(style);
+    Canvas canvas(50, 30);
+    GlyphFont font;
+    bind(font, canvas, 16, 18);
+    font.set_shadow_color(kShadow);
+    font.set_clip(5, 5, 30, 15);  // columns 5 to 34, rows 5 to 19
+    // The stems lie on the clip's first column and the arms on its first row.
+    font.draw_text(canvas.pixels(), 4, 4, (std::string(kOne) + "A").c_str(), kInk, style);
+    EXPECT_GT(canvas.count(kInk), 0);
+    for (int y = 0; y < canvas.rows; ++y)
+      for (int x = 0; x < canvas.width; ++x)
+        if (x < 5 || x >= 35 || y < 5 || y >= 20) {
+          ASSERT_EQ(canvas.at(x, y), kPaper) << x << "," << y;
+        }
+  }
+}
+
 TEST_F(GlyphFontTest, GlyphsWhollyOutsideTheClipAreSkippedButStillAdvance) {
   Canvas canvas(60, 20);
   GlyphFont font;
