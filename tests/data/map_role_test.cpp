@@ -104,6 +104,8 @@ TEST_F(MapRoles, RoleVariablesAreAddressedByNumber) {
   EXPECT_EQ(*role_var(role, 9), 6);
   *role_var(role, 11) = 1;
   EXPECT_EQ(role.var_high[1], 1);
+  *role_var(role, 16) = 16;  // the last one
+  EXPECT_EQ(role.var_high[6], 16);
   EXPECT_EQ(role_var(role, 0), nullptr);
   EXPECT_EQ(role_var(role, 17), nullptr);
 }
