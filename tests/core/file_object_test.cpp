@@ -28,9 +28,13 @@ TEST(FileObject, ReadersOpenExistingFilesOnlyAndChangeNoAttributes) {
   EXPECT_EQ(len, 4);
   EXPECT_EQ(std::string(buf, 4), "0123");
   EXPECT_EQ(f.seek(FILE_CURRENT, -2), 2u);  // backwards
+  len = 1;
+  EXPECT_EQ(f.read(buf, &len), 1);  // a single byte
+  EXPECT_EQ(len, 1);
+  EXPECT_EQ(buf[0], '2');
   len = 16;
   EXPECT_EQ(f.read(buf, &len), 1);
-  EXPECT_EQ(len, 8);
+  EXPECT_EQ(len, 7);
   len = 16;
   EXPECT_EQ(f.read(buf, &len), 1);  // at the end
   EXPECT_EQ(len, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_state_words.h"
 #include "platform/clock.h"
 
 namespace {
@@ -9,7 +10,10 @@ namespace {
 class FrameTimer : public ::testing::Test {
  protected:
   void SetUp() override { start(1000); }
-  void TearDown() override { platform::use_real_clock(); }
+  void TearDown() override {
+    platform::use_real_clock();
+    treasure_seconds = 0;
+  }
   void start(std::uint32_t ms) {
     platform::use_fake_clock(ms);
     set_frame_rate(35);
@@ -56,7 +60,9 @@ TEST_F(FrameTimer, AStallGivesOneDueFrameAndWholeSecondsOfPlayTime) {
   EXPECT_EQ(run(1, 5000), 1);
   EXPECT_EQ(frame_elapsed_ms, 5000u);
   EXPECT_EQ(play_time, 5u);
-  EXPECT_EQ(treasure_seconds, 5u);
+  // The seconds of play are the game state word that the field's timed treasure event reads
+  // and a save keeps.
+  EXPECT_EQ(game_state_words[state_word_play_seconds], 5u);
   EXPECT_EQ(run(1), 0);  // the next tick is a normal one
   // The part second carries over: 1.5 s then 0.5 s make two seconds.
   EXPECT_EQ(run(1, 1499), 1);

@@ -69,11 +69,17 @@ TEST_F(GameIni, HotKeyValuesReadAsANumber) {
   const Case cases[] = {{"1", true},   {"01", true},          {"1x", true},   {" 1", true},
                         {"+1", true},  {"2", false},          {"yes", false}, {"", false},
                         {"-1", false}, {"4294967297", false}, {"11", false}};
-  for (const Case& c : cases) {
-    SetUp();
-    Outcome got = read(fixtures::game_ini_text({{"debug", {{"hot_key", c.value}}}}));
-    EXPECT_EQ(got, (Outcome{1, 0, 0, 0, c.on, c.on ? 0 : 1})) << "hot_key=" << c.value;
-    EXPECT_EQ(debug_keys_enabled, c.on ? 1 : 0) << "hot_key=" << c.value;
+  // Whatever the log switch was before (a reread after the developer keys turned it off), the
+  // value decides it: boxes with the keys on, the log file without.
+  for (int switch_before : {1, 0}) {
+    for (const Case& c : cases) {
+      SetUp();
+      set_error_log_switch(switch_before);
+      Outcome got = read(fixtures::game_ini_text({{"debug", {{"hot_key", c.value}}}}));
+      EXPECT_EQ(got, (Outcome{1, 0, 0, 0, c.on, c.on ? 0 : 1}))
+          << "hot_key=" << c.value << " switch before " << switch_before;
+      EXPECT_EQ(debug_keys_enabled, c.on ? 1 : 0) << "hot_key=" << c.value;
+    }
   }
 }
 

@@ -75,6 +75,18 @@ TEST(Random, EachTrialTakesTwoSteps) {
   EXPECT_GE(steps, 2);
 }
 
+// Words at or above the largest multiple of n below 65536 are drawn again, so that every result
+// is equally likely: a word equal to that multiple gives no 0.
+TEST(Random, AWordAtTheLimitIsDrawnAgain) {
+  init_random(3);
+  r250_index = 0;
+  // The first trial's second word is word 1 ^ word 104; the retry's is word 3 ^ word 106.
+  r250_words[1] = 0xFFFF, r250_words[104] = 0;
+  r250_words[3] = 1234, r250_words[106] = 0;
+  EXPECT_EQ(rand_below(65535), 1234u);
+  EXPECT_EQ(r250_index, 4);
+}
+
 TEST(Random, ZeroAndTooLargeNNeverHang) {
   init_random(11);
   std::uint32_t before[250];

@@ -217,14 +217,29 @@ TEST_F(InputMapping, JoystickButtonsDoNotDriveLogicalKeys) {
   EXPECT_EQ(grp_input.raw_state(key_joy_button1), 3);
 }
 
-TEST_F(InputMapping, AKeyHeldWhenTheKeyboardIsLostIsReleased) {
-  platform::headless_set_key(platform::DIK_UP, true);
-  frame();
-  ASSERT_TRUE(grp_input.key_down(key_up));
-  platform::headless_fail_reads(InputDevice::Keyboard, 1000);
-  platform::headless_refuse_acquire(InputDevice::Keyboard, 1000);
-  for (int i = 0; i < 3; ++i) frame();
-  EXPECT_FALSE(grp_input.key_down(key_up));  // the party does not walk on by itself
+// A key or button held when its device is lost is released: the party does not walk on by
+// itself, and a held mouse button does not go on pressing.
+TEST_F(InputMapping, AKeyHeldWhenItsDeviceIsLostIsReleased) {
+  const struct {
+    const char* what;
+    InputDevice device;
+    void (*hold)();
+    KeyCode logical;
+  } cases[] = {
+      {"keyboard", InputDevice::Keyboard, [] { platform::headless_set_key(platform::DIK_UP, true); }, key_up},
+      {"mouse", InputDevice::Mouse, [] { platform::headless_set_mouse_button(0, true); }, key_mouse1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.hold();
+    frame();
+    ASSERT_TRUE(grp_input.key_down(c.logical));
+    platform::headless_fail_reads(c.device, 1000);
+    platform::headless_refuse_acquire(c.device, 1000);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(grp_input.key_down(c.logical));
+  }
 }
 
 }  // namespace

@@ -11,7 +11,18 @@
 namespace {
 using namespace fixtures;
 
-enum : std::uint16_t { herb = 1, sword = 2, classed = 3, armour = 4, signed_flags = 5, collectable = 3001 };
+enum : std::uint16_t {
+  herb = 1,
+  sword = 2,
+  classed = 3,
+  armour = 4,
+  signed_flags = 5,
+  // The collection holds objects 3001 to 4999.
+  before_collection = 3000,
+  collectable = 3001,
+  last_collectable = 4999,
+  after_collection = 5000
+};
 
 class ItemLists : public data_test::DataTest {
  protected:
@@ -22,8 +33,9 @@ class ItemLists : public data_test::DataTest {
     objects[classed - 1].kind(201).user_class(3);
     objects[armour - 1].kind(203).list_flags(0x08);
     objects[signed_flags - 1].kind(201).list_flags(0x80);
-    while (objects.size() < collectable - 1) objects.push_back(ObjectRecord::empty_record());
-    objects.push_back(ObjectRecord().kind(204));
+    while (objects.size() < after_collection) objects.push_back(ObjectRecord::empty_record());
+    for (std::uint16_t n : {before_collection, collectable, last_collectable, after_collection})
+      objects[n - 1u] = ObjectRecord().kind(204);
     write("ObjData.GLL", objdata_gll(objects));
     SFINIT0_open_item_data();
     open_item_data();
@@ -70,12 +82,14 @@ TEST_F(ItemLists, CountsAreCappedAtNinetyNine) {
 }
 
 TEST_F(ItemLists, CollectablesAreEnteredInTheCollection) {
-  EXPECT_EQ(fame_find(collectable, 2), nullptr);
-  add_item(&owner, collectable, 1, 1);
-  EXPECT_NE(fame_find(collectable, 2), nullptr);
-  EXPECT_EQ(fame_find(herb, 2), nullptr);
-  add_item(&owner, herb, 1, 1);
-  EXPECT_EQ(fame_find(herb, 2), nullptr);
+  const std::pair<std::uint16_t, bool> cases[] = {{collectable, true},       {last_collectable, true},
+                                                  {before_collection, false}, {after_collection, false},
+                                                  {herb, false}};
+  for (const auto& [object, collected] : cases) {
+    EXPECT_EQ(fame_find(object, 2), nullptr) << object;
+    ASSERT_NE(add_item(&owner, object, 1, 1), nullptr) << object;
+    EXPECT_EQ(fame_find(object, 2) != nullptr, collected) << object;
+  }
 }
 
 TEST_F(ItemLists, TakingPiecesUsesTheCountFirstUnlessAskedOtherwise) {

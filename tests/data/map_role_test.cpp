@@ -104,6 +104,8 @@ TEST_F(MapRoles, RoleVariablesAreAddressedByNumber) {
   EXPECT_EQ(*role_var(role, 9), 6);
   *role_var(role, 11) = 1;
   EXPECT_EQ(role.var_high[1], 1);
+  *role_var(role, 16) = 16;  // the last one
+  EXPECT_EQ(role.var_high[6], 16);
   EXPECT_EQ(role_var(role, 0), nullptr);
   EXPECT_EQ(role_var(role, 17), nullptr);
 }
@@ -164,16 +166,42 @@ TEST_F(MapRoles, AddingARoleMovesItsRowAndAppendsIt) {
   EXPECT_EQ(player_role_index, 5);
 }
 
+// A role a script adds to the map takes its row's fields and nothing the map load adds: no ACT
+// rows, no scale or opacity, no role variables and no minimap marker.
+TEST_F(MapRoles, AnAddedRoleTakesOnlyItsRowsFields) {
+  db.roles = {row(2, 1135)};
+  db.act_rows = {{3001, {1, 2, 3, 4, 5, 6, 7, 8, 9}}};
+  db.scales = {{1135, 200, 90}};
+  load();
+  read_maps_role(1);
+  set_role_var_row(1135, 0, 41);
+  minimap.Clear();
+  ASSERT_EQ(add_maps_role(1, 1135), 1);
+  ASSERT_EQ(gmMapRoleCount, 5);
+  const MapRole& added = gmMapRole[4];
+  EXPECT_EQ(added.RoleID, 1135);
+  EXPECT_EQ(added.anim.act, 3001);
+  EXPECT_FLOAT_EQ(added.X, 100.0f);
+  EXPECT_EQ(added.act_rows[0], 0);
+  EXPECT_FLOAT_EQ(added.scale, 0.0f);
+  EXPECT_EQ(added.opacity, 0);
+  EXPECT_EQ(added.var[0], 0);
+  EXPECT_EQ(minimap.FindMarker(1135), nullptr);
+}
+
 TEST_F(MapRoles, GetMapsRoleAnswersTheLiveStateBeforeTheStoredRow) {
   db.roles = {row(1, 1001), row(2, 2001)};
   load();
   read_maps_role(1);
   gmMapRole[4].X = 777.0f;
+  gmMapRole[0].X = 55.0f;
   MapRole out;
   std::uint16_t map = 99;
   EXPECT_EQ(get_maps_role(1001, &out, &map), 1);
   EXPECT_FLOAT_EQ(out.X, 777.0f);
   EXPECT_EQ(map, 99);
+  EXPECT_EQ(get_maps_role(0xFF01, &out, &map), 1);  // the leader, first in the table
+  EXPECT_FLOAT_EQ(out.X, 55.0f);
   EXPECT_EQ(get_maps_role(2001, &out, &map), 1);
   EXPECT_EQ(map, 2);
   EXPECT_FLOAT_EQ(out.X, 100.0f);
@@ -336,9 +364,12 @@ TEST_F(RoleVars, AFullBlockIsReportedAndTheValueDropped) {
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(set_role_var_row(9000, 0, 1), 0);
   EXPECT_EQ(add_role_var_row(9000, 0, 1), 0);
+  const std::uint16_t saved[4] = {9000, 1, 2, 3};  // a loaded save's row
+  EXPECT_EQ(put_role_var(saved), 0);
   EXPECT_EQ(set_role_var_row(7281, 0, 2), 1);  // existing rows still change
   EXPECT_EQ(messages(), (std::vector<std::string>{"set_role_var_row(...) \xBF\xF9\xBB~  gmRoleVar \xA4w\xBA\xA1",
-                                                  "add_role_var_row(...) \xBF\xF9\xBB~  gmRoleVar \xA4w\xBA\xA1"}));
+                                                  "add_role_var_row(...) \xBF\xF9\xBB~  gmRoleVar \xA4w\xBA\xA1",
+                                                  "put_role_var(...) \xBF\xF9\xBB~  gmRoleVar \xA4w\xBA\xA1"}));
 }
 
 TEST_F(MapRoles, TheDumpWritesOneLinePerRow) {
@@ -364,9 +395,14 @@ TEST_F(MapRoles, TheDumpShowsTheCurrentMapsRolesWhereTheyStand) {
   const int live = find_role(1001);
   ASSERT_NE(live, 0xFFFF);
   gmMapRole[live].X = 2345.7f, gmMapRole[live].Z = 678.2f, gmMapRole[live].DIR = 181.0f;
+  // Caught turning toward the leader: the dump shows the passing heading and pose, not the
+  // heading (270) and pose (0) a save would store.
+  gmMapRole[live].STATE |= 0x40000 | 0x80000;
+  gmMapRole[live].kept_dir = 270.0f;
+  gmMapRole[live].anim.qq = 9;
   write_maprole_txt();
   const std::string dump = dir.read("maprole.txt");
-  EXPECT_NE(dump.find("\t             1,   1001,      2,   3001,    4,  181,\t  2345,     -10,     678,"), std::string::npos)
+  EXPECT_NE(dump.find("\t             1,   1001,      2,   3001,    9,  181,\t  2345,     -10,     678,"), std::string::npos)
       << dump;
   EXPECT_NE(dump.find("\t            12,   1002,      2,   3001,    4,   90,\t   100,     -10,     300,"), std::string::npos)
       << dump;

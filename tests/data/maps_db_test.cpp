@@ -149,7 +149,7 @@ class MapIndex : public MapsDb {
  protected:
   MapIndex() {
     map_record = MapRecord{};
-    db.index = {{1, 3, 0x40, 1, 2}, {2, 0, 0, 0, 1}, {3, 0, 0, 1, 0}, {4, 0, 0, 1, 3}};
+    db.index = {{1, 3, 0x40, 1, 2}, {2, 0, 0, 0, 1}, {3, 0, 0, 1, 0}, {4, 0, 0, 1, 3}, {5, 0, 0, 3, 1}};
     db.sky_rows = {{20001, 5, -5}, {20002, 100, 200}, {0, 0, 0}};
     for (int i = 0; i < 33; ++i) db.uv_rows.push_back({1, std::uint16_t(10001 + i), std::int16_t(i), std::int16_t(-i)});
     db.uv_rows.push_back({3, 10500, 10000, 0});
@@ -173,6 +173,13 @@ TEST_F(MapIndex, TheMapsRowFillsTheCurrentMapRecord) {
   EXPECT_FLOAT_EQ(map_record.sky_rate_v, 0.02f);
   EXPECT_EQ(messages(), (std::vector<std::string>{"UV\xA6U\xBC\xC6\xB6W\xB9L5\xAD\xD3!!"}));
   EXPECT_EQ(read_MapIndex(9), 0);
+}
+
+TEST_F(MapIndex, SkySetOneIsTheFirstSkyRow) {
+  EXPECT_EQ(read_MapIndex(5), 1);
+  EXPECT_EQ(map_record.sky_tex, 20001);
+  EXPECT_FLOAT_EQ(map_record.sky_rate_u, 0.0005f);
+  EXPECT_FLOAT_EQ(map_record.sky_rate_v, -0.0005f);
 }
 
 TEST_F(MapIndex, WithoutScrollSetNothingIsReadAndSkySetZeroMeansNoSky) {

@@ -326,4 +326,44 @@ TEST_F(Monster, CombatValuesFollowFromGrowthAndLevel) {
   EXPECT_EQ(m.stats[combat_value_15], 50 + 88);
 }
 
+// Each value comes from its own base values: with every base value different, a value that read
+// the wrong one would come out different.
+TEST_F(Monster, EachCombatValueReadsItsOwnBaseValues) {
+  // Growth 0, 2, 4 ... 40 at level 5: (15 g + 75) / 10 = 7.5, 10.5 ..., each rounded up.
+  const std::array<std::uint16_t, 8> growth = {0, 20, 40, 60, 80, 100, 200, 400};
+  load({ObjectRecord().kind(110).level(5).growth(growth)});
+  ItemData m;
+  read_monster(1, &m);
+  const std::uint16_t base[8] = {8, 11, 14, 17, 20, 23, 38, 68};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(m.stats[i], base[i]) << i;
+  EXPECT_EQ(m.max_hp, 75);                          // (40 + 8 + 19) * 1.02^6
+  EXPECT_EQ(m.max_sp, 126);                         // ((55 + 10 + 19) / 4) * 6
+  EXPECT_EQ(m.max_mp, 552);                         // ((340 + 37 / 4 + 19) / 4) * 6
+  EXPECT_EQ(m.stats[combat_attack], 33);            // 84 / 2.5
+  EXPECT_EQ(m.stats[combat_defence], 6);            // 67 / 10
+  EXPECT_EQ(m.stats[combat_ave], 23);               // (34 + 20 + 38) / 4
+  EXPECT_EQ(m.stats[combat_magic_attack], 31);      // (42 + 34 + 19) / 3
+  EXPECT_EQ(m.stats[combat_magic_defence], 12);     // (69 + 34 + 19) / 10
+  EXPECT_EQ(m.stats[combat_value_14], 22);          // (14 + 17 + 20 + 38) / 4
+  EXPECT_EQ(m.atb_delay, 27);                       // (11 + 14 + 20 + 68) - (8 + 17 + 23 + 38)
+  EXPECT_EQ(m.stats[combat_value_15], 50 + 320 + 199);
+}
+
+// Kinds 110 to 118 each add their own factor to value 15 and word 176; other kinds add none.
+TEST_F(Monster, EachMonsterKindAddsItsFactor) {
+  const std::array<std::uint16_t, 8> growth = {20, 20, 20, 20, 20, 20, 20, 20};
+  const std::pair<std::uint16_t, int> kinds[] = {{109, 0},  {110, 32}, {111, 33}, {112, 58}, {113, 48}, {114, 39},
+                                                 {115, 56}, {116, 57}, {117, 64}, {118, 48}, {119, 0}};
+  std::vector<ObjectRecord> records;
+  for (const auto& [kind, factor] : kinds) records.push_back(ObjectRecord().kind(kind).level(5).growth(growth));
+  load(records);
+  for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    const auto& [kind, factor] = kinds[i];
+    ItemData m;
+    read_monster(static_cast<std::uint16_t>(i + 1), &m);
+    EXPECT_EQ(m.stats[combat_value_15], 50 + 10 * factor + 88) << kind;  // 10 L + 10 f + the base values
+    EXPECT_EQ(m.word_176, 5 * factor / 3) << kind;
+  }
+}
+
 }  // namespace

@@ -82,6 +82,28 @@ TEST_F(PartyStats, ALevelUpRecomputesEverythingFromGrowthAndLevel) {
   EXPECT_EQ(role->next_exp, 500);
 }
 
+// Each value comes from its own base values: with every base value different, a value that read
+// the wrong one would come out different.
+TEST_F(PartyStats, EachValueReadsItsOwnBaseValues) {
+  const float growth[8] = {0, 2, 4, 6, 8, 10, 20, 40};
+  std::copy(std::begin(growth), std::end(growth), role->growth);
+  std::uint16_t art = 0;
+  apply_level_up(0, 5, role, &art);
+  const std::uint16_t base[8] = {8, 12, 16, 20, 24, 28, 44, 75};  // (15 g + 75) / 10, cut, + the row's
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(role->stats[i], base[i]) << i;
+  EXPECT_EQ(role->max_hp, 161);  // (40 + 10 + 22) * 1.02^6 + 80
+  EXPECT_EQ(role->max_sp, 138);  // ((60 + 12 + 22) / 4) * 6
+  EXPECT_EQ(role->max_mp, 612);  // ((375 + 44 / 4 + 22) / 4) * 6
+  EXPECT_EQ(role->stats[stat_attack], 37);          // 94 / 2.5
+  EXPECT_EQ(role->stats[stat_defence], 18);         // 72 / 4
+  EXPECT_EQ(role->stats[stat_hit], 27);             // (40 + 24 + 44) / 4
+  EXPECT_EQ(role->stats[stat_magic_attack], 35);    // (48 + 37 + 22) / 3
+  EXPECT_EQ(role->stats[stat_magic_defence], 35);   // (84 + 37 + 22) / 4
+  EXPECT_EQ(role->stats[stat_magic_hit], 26);       // (16 + 20 + 24 + 44) / 4
+  EXPECT_EQ(role->stats[stat_total], 50 + 900 + 227);
+  EXPECT_EQ(role->stats[stat_speed], 16);  // 95 / 7 + 44 / 15
+}
+
 TEST_F(PartyStats, PermanentBonusesAreAddedIn) {
   role->hp_bonus = 20, role->mp_bonus = 3, role->sp_bonus = 4;
   role->attack_bonus = 5, role->defence_bonus = 6, role->magic_attack_bonus = 7, role->magic_defence_bonus = 8;

@@ -31,6 +31,7 @@ TEST(ReadItemStr, CopiesToTheMarkCutsOnCharactersAndStopsAtEndMarks) {
       {"no mark before the end of the bytes", "abc", 16, 0, "abc"},
       {"cut to the buffer", "abcdef%Q", 4, 8, "abc"},
       {"a character across the cut", "a\xA4\x40\xA4\x40%Q", 5, 7, "a\xA4\x40"},
+      {"0xFF leads no character: it fits alone before the cut", "ab\xFF" "cd%Q", 4, 7, "ab\xFF"},
       {"a trail byte that looks like a percent sign is not one", "\xA4%Q", 16, 3, "\xA4"},
       {"empty text", "%Q", 16, 2, ""},
   };

@@ -385,6 +385,37 @@ TEST_F(BlitFrameTest, ScreenTargetComesBackWithANullTable) {
   EXPECT_EQ(sprite_blitter.blit_dest, texture.origin());
 }
 
+// Drawn on the screen itself (the target the frame's 2D pass locks), pictures across the top
+// and the bottom edge fill the screen's first and last rows and nothing past them; a screen
+// taller than the blitter's 2048-row table is drawn on its first 2048 rows only.
+TEST_F(BlitFrameTest, TheScreenIsDrawnToItsEdgesAndNoFurther) {
+  const struct {
+    int width, height, drawn_height;
+  } screens[] = {{48, 40, 40}, {16, 2100, 2048}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.height);
+    auto screen = device_->create_offscreen(s.width, s.height, platform::SurfaceMemory::System);
+    ASSERT_EQ(init_blitter(screen.get()), 1);
+    std::uint16_t* pixels = lock_surface(screen.get());
+    ASSERT_NE(pixels, nullptr);
+    const int pitch = screen->pitch() / 2;
+    std::fill(pixels, pixels + std::size_t(pitch) * s.height, 0);
+    sprite_blitter.blit_dest = pixels;
+    set_blit_target(nullptr, 0, 0, 0);
+    std::vector<std::uint16_t> px(4 * 6, 0x1111);
+    for (int y : {-3, s.drawn_height - 3}) {
+      set_blit_source(px.data(), PicKind::Raw, px.size() * 2);
+      put_pic(5, y, 4, 6, 0, 0);
+    }
+    for (int y = 0; y < s.height; ++y) {
+      const bool drawn_row = y < 3 || (y >= s.drawn_height - 3 && y < s.drawn_height);
+      for (int x = 0; x < s.width; ++x)
+        ASSERT_EQ(pixels[std::size_t(y) * pitch + x], drawn_row && x >= 5 && x < 9 ? 0x1111 : 0) << x << "," << y;
+    }
+    unlock_surface(screen.get(), pixels);
+  }
+}
+
 // The clip is kept inside the current target, not the surface examined last.
 TEST_F(BlitFrameTest, ClipIsBoundedByTheCurrentTarget) {
   GuardedTarget texture(16, 8);
@@ -431,6 +462,13 @@ TEST_F(BlitFrameTest, OneShotSettingsAreClearedByEveryDrawButTheScaledOne) {
   put_pic(0, 0, 2, 2, 0x80, 0);  // the scaled path
   EXPECT_EQ(sprite_blitter.blit_level, 4);
   EXPECT_EQ(sprite_blitter.blit_add_g, -3);
+  arm();
+  sprite_blitter.blit_level = 0;
+  sprite_blitter.blit_source = pic_.data();
+  put_pic(0, 0, 2, 2, blit_mode(5), 0);  // refused for want of a level
+  EXPECT_EQ(sprite_blitter.blit_add_r, 0);
+  EXPECT_EQ(sprite_blitter.blit_add_g, 0);
+  EXPECT_EQ(sprite_blitter.blit_add_b, 0);
   arm();
   sprite_blitter.blit_source = pic_.data();
   put_pic(0, 0, 2, 2, 0x3FFFFFFC, 0);  // an index far past the table

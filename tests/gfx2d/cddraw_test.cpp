@@ -149,11 +149,23 @@ TEST_F(DisplayDeviceTest, UnlistedModeFailsBeforeAnyCooperativeLevel) {
   EXPECT_EQ(platform::recorded_boxes()[0].icon, platform::BoxIcon::None);
 }
 
+// A refused cooperative level fails the start in either mode, with the box that names it.
 TEST_F(DisplayDeviceTest, CooperativeLevelIsRecordedEvenWhenRefused) {
-  platform::display_config().fail_cooperative_level = true;
-  EXPECT_EQ(init(DDRAW_FULL_SCREEN), 0);
-  EXPECT_EQ(dd.is_exclusive(), 1);
-  EXPECT_EQ(dd.get_ddraw(), nullptr);
+  const struct {
+    int mode, exclusive;
+  } cases[] = {{DDRAW_FULL_SCREEN, 1}, {DDRAW_WINDOWED, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    platform::clear_recorded_boxes();
+    dd.release();
+    platform::display_config().fail_cooperative_level = true;
+    EXPECT_EQ(init(c.mode), 0);
+    EXPECT_EQ(dd.is_exclusive(), c.exclusive);
+    EXPECT_EQ(dd.get_ddraw(), nullptr);
+    ASSERT_EQ(platform::recorded_boxes().size(), 1u);
+    // "cDDRAW::Init(...) DDSetCooper(..).. 失敗"
+    EXPECT_EQ(platform::recorded_boxes()[0].text, "cDDRAW::Init(...) DDSetCooper(..).. \xa5\xa2\xb1\xd1");
+  }
 }
 
 TEST_F(DisplayDeviceTest, TableKeepsTheFirstFourDrivers) {
@@ -302,6 +314,7 @@ TEST_F(DisplayDeviceTest, MatchColourOnALostSurfaceIsMinusOne) {
   platform::inject_surface_loss();
   EXPECT_EQ(dd.match_colour(dd.get_surface(DDRAW_BACK_SURFACE), 0x00FFFFFF), 0xFFFFFFFFu);
   EXPECT_EQ(dd.match_colour(dd.get_surface(DDRAW_BACK_SURFACE), 0xFFFFFFFF), 0xFFFFFFFFu);
+  EXPECT_EQ(dd.match_colour(nullptr, 0x00FFFFFF), 0xFFFFFFFFu);  // no surface at all: the same answer
 }
 
 TEST_F(DisplayDeviceTest, ReleaseForgetsEverything) {

@@ -108,6 +108,7 @@ TEST(RleEncode, RefusesSizesTheFormatCannotHold) {
   EXPECT_EQ(encode_rle_image(row.data(), &size, 16381, 1, 16), nullptr);
   EXPECT_EQ(size, 0);
   EXPECT_EQ(encode_rle_image(row.data(), &size, 1, 0x10000, 16), nullptr);
+  EXPECT_FALSE(encode(std::vector<std::uint16_t>(0xFFFF, 0x1111), 1, 0xFFFF).empty());  // the tallest
   EXPECT_EQ(encode_rle_image(row.data(), &size, 4, 1, 8), nullptr);
   // The widest row of literals fits; alternating runs at that width pass the 15-bit row length.
   EXPECT_FALSE(encode(std::vector<std::uint16_t>(16380, 0x1111), 16380, 1).empty());
@@ -160,6 +161,8 @@ TEST(RleValidator, RefusesEachKindOfDamage) {
 TEST(RleValidator, AcceptsFewerRowsThanTheHeightAndEightBitPictures) {
   Bytes short_picture = fixtures::RleWriter(2, 9).literal({5, 6}).end_row().finish();
   EXPECT_EQ(validate_rle_image(short_picture.data(), short_picture.size()), RleCheck::Ok);
+  Bytes no_rows = words({0xFFFF, 2, 9, 16, 0});  // the header and the final mark: 10 bytes
+  EXPECT_EQ(validate_rle_image(no_rows.data(), no_rows.size()), RleCheck::Ok);
   Bytes eight = fixtures::RleWriter(3, 1, 8).literal8({1, 2}).transparent(1).end_row().finish();
   RleInfo info;
   EXPECT_EQ(validate_rle_image(eight.data(), eight.size(), &info), RleCheck::Ok);
@@ -203,6 +206,27 @@ TEST(RleConvert, StopsAtTheHeaderForOtherPictures) {
   w = 77;
   EXPECT_EQ(convert_rle_image(not_rle.image(), not_rle.size, &w, nullptr, nullptr), 0);
   EXPECT_EQ(w, 77);
+}
+
+// A picture inside a loaded archive may start at an odd address; a literal run of several
+// hundred pixels there is converted whole, each pixel once.
+TEST(RleConvert, LongRunsAtAnOddAddressAreConvertedWhole) {
+  apply_pixel_masks(0xF800, 0x07E0, 0x001F);
+  std::vector<std::uint16_t> run(600);
+  for (std::size_t i = 0; i < run.size(); ++i) run[i] = std::uint16_t(i * 37 & 0x7FFF);
+  run[599] = 0x7FFF;
+  const Bytes source = fixtures::RleWriter(600, 1).literal(run).end_row().finish();
+  HeapPicture aligned(source);
+  ASSERT_EQ(convert_rle_image(aligned.image(), aligned.size, nullptr, nullptr, nullptr), 1);
+  Bytes shifted(source.size() + 1);
+  std::memcpy(shifted.data() + 1, source.data(), source.size());
+  HeapPicture block(shifted);
+  auto* odd = reinterpret_cast<RleImage*>(block.data + 1);
+  ASSERT_EQ(convert_rle_image(odd, source.size(), nullptr, nullptr, nullptr), 1);
+  auto expected = rle_reference::decode(aligned.data);
+  auto got = rle_reference::decode(block.data + 1);
+  EXPECT_EQ(got.at(599, 0).value, 0xFFDF);
+  for (int x = 0; x < 600; ++x) ASSERT_EQ(got.at(x, 0).value, expected.at(x, 0).value) << x;
 }
 
 TEST(RleConvert, NullOutputsStillConvert) {
@@ -284,12 +308,36 @@ TEST(TswPictureConvert, ConvertsOnce) {
   EXPECT_EQ(rle_reference::decode(owned.bytes()).at(0, 0).value, 0xFFDF);
 }
 
-TEST(TswPictureConvert, PalettedPictureWithoutPaletteIsLeftAlone) {
-  Bytes eight = fixtures::RleWriter(1, 1, 8).literal8({3}).end_row().finish();
-  OwnedPicture owned(eight);
-  convert_tsw_picture(&owned.pic);
-  EXPECT_FALSE(owned.pic.converted);
-  EXPECT_EQ(Bytes(owned.bytes(), owned.bytes() + eight.size()), eight);
+// A paletted picture that cannot be expanded stays as it was: without a palette, or with a row
+// whose 16-bit expansion (two bytes a pixel) would pass the 15-bit row length.
+TEST(TswPictureConvert, PalettedPictureThatCannotExpandIsLeftAlone) {
+  std::vector<std::uint16_t> palette(256, 0x1234);
+  const struct {
+    const char* what;
+    Bytes eight;
+    std::uint16_t* palette;
+  } cases[] = {
+      {"no palette", fixtures::RleWriter(1, 1, 8).literal8({3}).end_row().finish(), nullptr},
+      // 16,380 pixels and two codes: 16,389 bytes here, 32,768 expanded.
+      {"row too long expanded",
+       fixtures::RleWriter(16380, 1, 8)
+           .literal8(std::vector<std::uint8_t>(8189, 3))
+           .transparent(1)
+           .literal8(std::vector<std::uint8_t>(8190, 4))
+           .end_row()
+           .finish(),
+       palette.data()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(validate_rle_image(c.eight.data(), c.eight.size()), RleCheck::Ok);
+    OwnedPicture owned(c.eight);
+    owned.pic.palette = c.palette;
+    convert_tsw_picture(&owned.pic);
+    EXPECT_FALSE(owned.pic.converted);
+    EXPECT_EQ(owned.pic.size, c.eight.size());
+    EXPECT_EQ(Bytes(owned.bytes(), owned.bytes() + c.eight.size()), c.eight);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gfx2d/cddraw.h"
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"
+#include "platform/font.h"
 #include "tests/gfx2d/fake_font.h"
 
 namespace {
@@ -325,6 +327,29 @@ TEST_F(GlyphFontTest, ClipLargerThanTheTargetIsCutToIt) {
     EXPECT_NE(canvas.at(i % canvas.width, i / canvas.width), kBack);
 }
 
+// Text across the clip's top-left corner: whatever the style, neither the colour nor the shadow
+// reaches a pixel outside the clip, and the glyphs still show inside it.
+TEST_F(GlyphFontTest, NoStyleDrawsOutsideTheClip) {
+  constexpr std::uint16_t kShadow = 0x0BAD;
+  for (std::uint16_t style :
+       {GLYPH_PLAIN, GLYPH_SHADOW, GLYPH_BOLD_SHADOW, GLYPH_OUTLINE, GLYPH_BOLD_OUTLINE}) {
+    SCOPED_TRACE(style);
+    Canvas canvas(50, 30);
+    GlyphFont font;
+    bind(font, canvas, 16, 18);
+    font.set_shadow_color(kShadow);
+    font.set_clip(5, 5, 30, 15);  // columns 5 to 34, rows 5 to 19
+    // The stems lie on the clip's first column and the arms on its first row.
+    font.draw_text(canvas.pixels(), 4, 4, (std::string(kOne) + "A").c_str(), kInk, style);
+    EXPECT_GT(canvas.count(kInk), 0);
+    for (int y = 0; y < canvas.rows; ++y)
+      for (int x = 0; x < canvas.width; ++x)
+        if (x < 5 || x >= 35 || y < 5 || y >= 20) {
+          ASSERT_EQ(canvas.at(x, y), kPaper) << x << "," << y;
+        }
+  }
+}
+
 TEST_F(GlyphFontTest, GlyphsWhollyOutsideTheClipAreSkippedButStillAdvance) {
   Canvas canvas(60, 20);
   GlyphFont font;
@@ -354,6 +379,32 @@ TEST_F(GlyphFontTest, ColourRampStepsPerRowAndRestartsPerGlyph) {
       EXPECT_EQ(canvas.at(17, y), std::uint16_t(kInk + c.step * y)) << c.flags << " row " << y;
     }
   }
+}
+
+// A rasteriser whose every character fills its whole cell.
+class SolidFont final : public platform::Font {
+ public:
+  void draw(const char*, std::uint8_t* pixels, int width, int height, int pitch) override {
+    for (int y = 0; y < height; ++y) std::fill_n(pixels + std::size_t(y) * pitch, width, 0xFF);
+  }
+};
+
+// Each character draws its own cell's rows and none below, whatever the glyphs cached beside it
+// hold: glyphs inked to their cell's edges leave the row under the text as it was.
+TEST_F(GlyphFontTest, TextDrawsNoRowBelowItsCell) {
+  platform::set_font_opener([](const char*, int) -> std::unique_ptr<platform::Font> {
+    return std::make_unique<SolidFont>();
+  });
+  Canvas canvas(60, 20);
+  GlyphFont font;
+  bind(font, canvas, 12, 14);
+  // Text is drawn again every frame; the second time every glyph comes from the cache.
+  for (int frame = 0; frame < 2; ++frame)
+    font.draw_text(canvas.pixels(), 0, 0, (std::string("ABC") + kOne).c_str(), kInk, GLYPH_PLAIN);
+  EXPECT_EQ(canvas.at(0, 0), kInk);
+  EXPECT_EQ(canvas.at(32, 11), kInk);
+  for (int y = 12; y < 20; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(canvas.at(x, y), kPaper) << x << "," << y;
 }
 
 TEST_F(GlyphFontTest, ColourRampWrapsAround) {

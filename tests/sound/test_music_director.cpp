@@ -99,6 +99,27 @@ TEST_F(MusicTest, AnIntroPlaysItsCountThenTheLoopForEver) {
   }
 }
 
+// A request for a mode that does not exist leaves the current mode on, but every playlist starts
+// again from its first entry: the intro is heard again after the old stream ends.
+TEST_F(MusicTest, AnUnknownModeRestartsTheCurrentPlaylist) {
+  for (int mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    play_music("intro.wav", 1, 0, 1, mode);
+    play_music("loop.wav", 2, 1, 0, mode);
+    switch_music(mode, 0, 0);
+    update_audio();
+    ASSERT_EQ(playing(), "intro.wav");
+    let_it_end();
+    update_audio();
+    ASSERT_EQ(playing(), "loop.wav");
+    play_music("intro.wav", 1, 0, 1, mode);  // its count back, as a script would give it
+    switch_music(7, 0, 0);
+    update_audio();
+    EXPECT_EQ(music_director.current_mode(), mode);
+    EXPECT_EQ(playing(), "intro.wav");
+  }
+}
+
 TEST_F(MusicTest, TwoCountedEntriesPlayBothAndThenStop) {
   play_music("intro.wav", 1, 0, 1, 3);
   play_music("loop.wav", 2, 1, 1, 3);
@@ -113,6 +134,20 @@ TEST_F(MusicTest, TwoCountedEntriesPlayBothAndThenStop) {
   for (int i = 0; i < 3; ++i) update_audio();
   EXPECT_EQ(stream_manager.CurrentId(), 0);
   EXPECT_TRUE(music_director.current().name.empty());
+}
+
+// A count below zero never runs out: the two entries take turns for ever.
+TEST_F(MusicTest, EntriesWithANegativeCountTakeTurnsForEver) {
+  play_music("intro.wav", 1, 0, -1, 3);
+  play_music("loop.wav", 2, 1, -1, 3);
+  switch_music(3, 0, 0);
+  update_audio();
+  for (const char* file : {"intro.wav", "loop.wav", "intro.wav", "loop.wav", "intro.wav"}) {
+    EXPECT_EQ(playing(), file);
+    EXPECT_EQ(music_director.IsStopped(), 0);
+    let_it_end();
+    update_audio();
+  }
 }
 
 TEST_F(MusicTest, SetEntryRefusesBadIdsSlotsAndModes) {
@@ -137,6 +172,9 @@ TEST_F(MusicTest, TheTypeComesFromTheNameAsWritten) {
     EXPECT_EQ(music_director.entry(1, 1).type, c.type) << c.path;
     EXPECT_EQ(!music_director.entry(1, 1).name.empty(), c.named) << c.path;
   }
+  music_director.SetEntry(nullptr, 3, 1, 1, 1, 0);  // no path: no type and no name
+  EXPECT_EQ(music_director.entry(1, 1).type, 0);
+  EXPECT_TRUE(music_director.entry(1, 1).name.empty());
   EXPECT_NE(read("debug.txt").find("A.WAV"), std::string::npos);  // a name passed over is logged
 }
 

@@ -1,9 +1,11 @@
 // The effect bank over an all.snd from the data kit: both storage types heard exactly, entries
 // that cannot play, the wav_off flag, shared loads and their release, the handle pool.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/log.h"
+#include "core/user_cfg.h"
 #include "platform/message_box.h"
 
 #include "tests/sound/sound_test.h"
@@ -100,6 +102,24 @@ TEST_F(SfxBankTest, PlaySfxUsesTheSoundVolumeAndObeysWavOff) {
   EXPECT_EQ(sfx_bank.playing_count(), 1);
 }
 
+// play_sfx plays the effect once, at the sound volume of the options: at full volume the tone
+// exactly and then silence; at volume 0 nothing.
+TEST_F(SfxBankTest, PlaySfxPlaysTheEffectOnceAtTheSoundVolume) {
+  const int saved = sfx_volume;
+  for (int volume : {127, 0}) {
+    SCOPED_TRACE(volume);
+    sfx_volume = volume;
+    play_sfx(1, 1);
+    auto heard = pull(2 * 4410);
+    auto once = volume ? tone(440) : std::vector<std::int16_t>(2 * 4410, 0);
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), heard.begin()));
+    EXPECT_TRUE(std::all_of(heard.begin() + std::ptrdiff_t(once.size()), heard.end(), [](std::int16_t v) { return v == 0; }));
+    platform::advance_fake_clock(300);
+    sfx_bank.Update();
+  }
+  sfx_volume = saved;
+}
+
 TEST_F(SfxBankTest, OneLoadIsSharedAndFreedWithItsLastSample) {
   sfx_bank.Play(nullptr, 2, 127, 0, 1, 0);
   const std::uint8_t* first = sfx_bank.entry(2)->data.data();
@@ -130,6 +150,14 @@ TEST_F(SfxBankTest, StopEndsTheSampleStartedLast) {
   auto heard = pull(100);
   auto t = tone(440);
   EXPECT_TRUE(std::equal(heard.begin(), heard.end(), t.begin() + 2 * 2646));
+}
+
+// A sound the library refuses gives its voice back: however often it is asked for, the
+// sixteen voices stay free for the effects that can play.
+TEST_F(SfxBankTest, RefusedSoundsKeepNoVoice) {
+  for (int i = 0; i < 40; ++i) sfx_bank.Play(nullptr, 7, 127, 0, 1, 0);
+  for (int i = 0; i < 16; ++i) sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 16);
 }
 
 TEST_F(SfxBankTest, PanFollowsTheLibrarysScale) {
@@ -166,6 +194,15 @@ TEST_F(SfxBankTest, CallerDataPlaysWithoutBeingTakenOver) {
   EXPECT_EQ(sfx_bank.entry(2)->refs, 0);
 }
 
+// The bank asks the output for its first choice, 44.1 kHz at 16 bits, and the driver takes it.
+TEST_F(SfxBankTest, TheOutputRunsAt44100HzAndSixteenBits) {
+  int rate = 0, bits = 0;
+  char name[64];
+  platform::AIL_digital_configuration(sfx_bank.GetDriver(), &rate, &bits, name, sizeof name);
+  EXPECT_EQ(rate, 44100);
+  EXPECT_EQ(bits, 16);
+}
+
 TEST_F(SfxBankTest, CloseReleasesEverythingAndLaterCallsDoNothing) {
   sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
   EXPECT_TRUE(sfx_bank.CloseSfx());
@@ -199,6 +236,62 @@ TEST_F(SoundTest, ACutIndexKeepsTheRecordsItHolds) {
   EXPECT_EQ(sfx_bank.entry(2000)->offset, 0u);
   sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);  // its data lies beyond the cut: nothing plays
   EXPECT_EQ(sfx_bank.playing_count(), 0);
+}
+
+// A stored entry is read as the WAVE had it while its "data" length fits the bytes it holds;
+// a length past them marks the older layout, whose samples run from byte 20 to four bytes
+// before the end.
+TEST_F(SoundTest, TheDataLengthDecidesHowAStoredEntryIsRead) {
+  const auto samples = kit::tone_samples(440, 100, 44100, 2, 9000);  // 4410 frames, 17,640 bytes
+  const kit::Bytes stored = kit::type0_bytes(kit::make_wav(samples, 2, 44100));
+  auto with_length = [&](std::uint32_t length) {
+    kit::Bytes b = stored;
+    for (int i = 0; i < 4; ++i) b[std::size_t(20 + i)] = std::uint8_t(length >> (8 * i));
+    return b;
+  };
+  std::vector<std::int16_t> older = {std::int16_t(17644 & 0xFFFF), std::int16_t(17644 >> 16)};
+  older.insert(older.end(), samples.begin(), samples.end() - 2);
+  std::vector<std::int16_t> shorter(samples.begin(), samples.end() - 2);
+  shorter.insert(shorter.end(), {0, 0});
+  const struct {
+    int n;
+    std::uint32_t length;
+    std::vector<std::int16_t> heard;
+  } cases[] = {{1, 17640, samples}, {2, 17636, shorter}, {3, 17644, older}};
+  std::vector<kit::SndEntry> entries;
+  for (const auto& c : cases) entries.push_back({c.n, 0, with_length(c.length)});
+  write("ACT/all.snd", kit::make_all_snd(entries));
+  ASSERT_TRUE(sfx_bank.OpenSfx(act_folder()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    sfx_bank.Play(nullptr, c.n, 127, 0, 1, 0);
+    EXPECT_EQ(pull(4410), c.heard);
+    platform::advance_fake_clock(300);
+    sfx_bank.Update();
+  }
+}
+
+// An index record whose offset is the end of the bank holds no bytes: it plays nothing and,
+// unlike an entry whose bytes are damaged, is not reported.
+TEST_F(SoundTest, AnEntryAtTheEndOfTheBankPlaysNothingUnreported) {
+  kit::Bytes bank = kit::make_all_snd({{1, 0, kit::Bytes(10, 0)}});
+  bank.resize(bank.size() - 10);  // record 1 now points at the end of the file
+  write("ACT/all.snd", bank);
+  ASSERT_TRUE(sfx_bank.OpenSfx(act_folder()));
+  ASSERT_NE(sfx_bank.entry(1)->offset, 0u);
+  sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 0);
+  EXPECT_EQ(read("debug.txt").find("SfxBank::Play"), std::string::npos);
+}
+
+// The smallest stored entry, the format block, "data" and a length of 0, is a sound without
+// samples, not a damaged entry: it plays silence and nothing is reported.
+TEST_F(SoundTest, AnEntryWithoutSamplesIsNoDamage) {
+  write("ACT/all.snd", kit::make_all_snd({{1, 0, kit::type0_bytes(kit::make_wav({}, 2, 44100))}}));
+  ASSERT_TRUE(sfx_bank.OpenSfx(act_folder()));
+  sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+  EXPECT_EQ(pull(100), std::vector<std::int16_t>(200, 0));
+  EXPECT_EQ(read("debug.txt").find("SfxBank::Play"), std::string::npos);
 }
 
 TEST_F(SoundTest, NoFolderNoBank) {

@@ -161,4 +161,25 @@ TEST_F(VideoPlaybackTest, TheDiscIsTheFallback) {
   platform::clear_drive_mappings();
 }
 
+// With the disc in the drive, a video the game folder holds is still played from the game folder.
+TEST_F(VideoPlaybackTest, TheGameFoldersCopyComesBeforeTheDiscs) {
+  fixtures::TempFolder disc;
+  std::filesystem::create_directories(disc.path() / "VIDEO");
+  std::string error;
+  ASSERT_TRUE(test_clip::write_clip((disc.path() / "VIDEO" / "op.avi").string(), 64, 48, 3, 10, true, error))
+      << error;
+  platform::map_drive('F', disc.str());
+  cd_drive_letter = 'F';
+  play_video("op.avi");
+  int frames = 0;
+  for (int pass = 0; pass < 100 && test_flag(flag_video); ++pass) {
+    int before = shown();
+    update_video();
+    frames += shown() != before;
+  }
+  EXPECT_EQ(frames, 6);  // the game folder's clip; the disc's has 3
+  cd_drive_letter = 0;
+  platform::clear_drive_mappings();
+}
+
 }  // namespace
