@@ -122,16 +122,17 @@ TEST_F(WorldMap, APlaceDrawnFromASheetIsTheSizeOfOneCell) {
                                                    "; TP 2; FX 0; SI 0 0 32 16 16 16; CP 0 0 0; PA 0; ED; OV")})}},
       {{sheet_tsw, sheet}});
   ASSERT_TRUE(archives.ok());
-  ASSERT_EQ(read_game_map(place_table({{100, 100, 50, "A", sheet_act}})), 1);
+  constexpr int place_flag = 50;  // the place shows while this flag is set
+  ASSERT_EQ(read_game_map(place_table({{100, 100, place_flag, "A", sheet_act}})), 1);
   EXPECT_EQ(game_map_places()->width, 16);
   EXPECT_EQ(game_map_places()->height, 16);
-  set_flag(50);
+  set_flag(place_flag);
   game_map.scroll_x = game_map.scroll_y = 0;
   pick_game_map_place(124, 108);
   EXPECT_EQ(game_map.highlighted, 0) << "past the first cell";
   pick_game_map_place(108, 108);
-  EXPECT_EQ(game_map.highlighted, 50);
-  clear_flag(50);
+  EXPECT_EQ(game_map.highlighted, place_flag);
+  clear_flag(place_flag);
 }
 
 TEST_F(WorldMap, ATableThatEndsInsideARecordFails) {
