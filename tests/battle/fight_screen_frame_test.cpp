@@ -642,6 +642,19 @@ TEST_F(BattleScreens, TheMonsterPanelShownAndHidden) {
   EXPECT_NE(back_frame().pixels, shown.pixels) << "the values give way to question marks";
 }
 
+// The panel's text is drawn without a background whatever colour another screen left on the
+// shared font.
+TEST_F(BattleScreens, TheMonsterPanelsTextHasNoBackgroundWhateverTheFontWasLeftWith) {
+  ItemData rec{};
+  gmFightMan[7].GetMonsterRecord(&rec);
+  see_through_result = 1;
+  font_20.set_back_color(0x001F);
+  clear_screen();
+  draw_monster_panel(&rec);
+  font_20.set_back_color(GlyphFont::kNoBackground);
+  expect_reference("battle_monster_panel");
+}
+
 TEST_F(BattleScreens, TheItemListChoosesItsHighlightedEntryAndARowWithoutOneChoosesNoItem) {
   add_item(&party_bag, 2, 3, 2);
   fight_open_menu(0);
@@ -764,6 +777,33 @@ TEST_F(BattleScreens, TheGuardianPanelShowsTheHighlightedGuardian) {
     fight_cmd_draw(180, 150);
     expect_reference(reference);
   }
+  for (ItemData& e : escort_data) e = ItemData{};
+  guardian_cursor = 0;
+}
+
+// Each guardian slot's icon sits in its own slot: a guardian in the second slot changes the same
+// pixels, forty rows lower, as the same guardian in the first slot (neither highlighted). The
+// sample's pictures leave the kind badges empty, so what changes is the empty slot's mark.
+TEST_F(BattleScreens, AGuardianInTheSecondSlotChangesTheFirstSlotsPixelsFortyRowsLower) {
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  guardian_cursor = -1;
+  const auto panel = [](int slot) {
+    for (ItemData& e : escort_data) e = ItemData{};
+    if (slot >= 0) escort_data[slot].kind = 110;
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    return back_frame();
+  };
+  const test_support::Frame565 empty = panel(-1);
+  std::vector<std::pair<int, std::uint16_t>> changed[2];  // (position, pixel) against the empty panel
+  for (int slot = 0; slot < 2; ++slot) {
+    const test_support::Frame565 f = panel(slot);
+    for (std::size_t i = 0; i < f.pixels.size(); ++i)
+      if (f.pixels[i] != empty.pixels[i]) changed[slot].push_back({int(i) - slot * 40 * 640, f.pixels[i]});
+  }
+  EXPECT_GT(changed[0].size(), 20u) << "the first slot's mark gives way";
+  EXPECT_EQ(changed[1], changed[0]);
   for (ItemData& e : escort_data) e = ItemData{};
   guardian_cursor = 0;
 }

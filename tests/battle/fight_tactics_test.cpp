@@ -122,6 +122,16 @@ TEST_F(Special, FlightByLevels) {
   }
 }
 
+// A monster far above its capturer is never taken while it still has a third of its HP or
+// more: not even the luckiest draw (0) takes it.
+TEST_F(Special, AMonsterFarAboveItsCapturerWithAThirdOfItsHpIsNeverTaken) {
+  for (int above : {15, 25, 35})
+    for (int hp : {33, 50, 100}) {
+      if (above == 15 && hp == 33) continue;  // that bracket still has its chance of 5
+      EXPECT_EQ(capture_rule(20, 20 + above, hp, 100, 0), 0) << above << " above, hp " << hp;
+    }
+}
+
 TEST_F(Special, TheMoneyShieldPaysForTheHitOrEmptiesThePurse) {
   FightMan& u = member(0, 5);
   u.cond = cond_money_shield;
@@ -138,6 +148,18 @@ TEST_F(Special, TheMoneyShieldPaysForTheHitOrEmptiesThePurse) {
   party_money = 10;
   hit = 3;
   EXPECT_EQ(u.TryMoneyShield(&hit), 1) << "a level of 0 divides as 1";
+}
+
+// A hit that costs exactly the whole purse is not paid: the purse empties and the hit lands.
+TEST_F(Special, TheMoneyShieldFailsWhenTheHitCostsTheWholePurse) {
+  FightMan& u = member(0, 5);
+  u.cond = cond_money_shield;
+  u.treasure_level = 2;
+  party_money = 300;
+  std::int32_t hit = 300;
+  EXPECT_EQ(u.TryMoneyShield(&hit), 0);
+  EXPECT_EQ(party_money, 0);
+  party_money = 0;
 }
 
 TEST_F(Special, StealingAndDispellingByLevel) {

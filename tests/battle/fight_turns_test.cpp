@@ -608,5 +608,21 @@ TEST_F(PoseCues, AnAttackACastAndAnActionDealTheirBlowOnTheirPosesCue) {
   }
 }
 
+// A guardian's call passes its pose's cue on to the action script waiting for it.
+TEST_F(PoseCues, AGuardiansCallPassesItsPosesCueOn) {
+  ASSERT_TRUE(open_poses());
+  FightMan& a = member(0, 5);
+  a.act = a.body.act = body_act;
+  a.state = 8;
+  fight_command_outcome = 0;
+  std::uint32_t seen = 0;
+  for (int f = 0; f < 12; ++f) {
+    fight_man_state(0);
+    seen |= std::uint32_t(fight_command_outcome);
+  }
+  EXPECT_EQ(seen & 0xC0000000u, 0xC0000000u);
+  fight_command_outcome = 0;
+}
+
 }  // namespace
 }  // namespace fight_turns_test
