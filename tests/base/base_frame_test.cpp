@@ -889,6 +889,42 @@ TEST_F(BaseFrames, TheBasesFrameDrawsTheResidentsPage) {
   EXPECT_EQ(residents_total, 2) << "the page counted its rows";
 }
 
+// The houses page shows the house list, and its workers screen once a workshop's workers are
+// chosen: where the two panels drawn alone differ, the base's frame shows the panel of its state.
+TEST_F(BaseFrames, TheBasesFrameDrawsTheHousesPagesListOrItsWorkersScreen) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  assign_worker(shop, home, 0);
+  selected_house_id = shop->id;
+  test_support::Frame565 alone[2];
+  for (int state : {houses_list, houses_workers}) {
+    renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0);
+    if (state == houses_workers) draw_workers_screen();
+    else draw_houses_panel();
+    alone[state == houses_workers] = test_support::back_frame();
+  }
+  for (int state : {houses_list, houses_workers}) {
+    SCOPED_TRACE(state);
+    GameMode = mode_base_camp;
+    base_sub_mode = base_top_menu, top_menu_page = page_houses, panels_settled = 1, sub_screen_delay = 0;
+    houses_state = state;
+    draw_base_camp();
+    GameMode = mode_field;
+    const test_support::Frame565 camp = test_support::back_frame();
+    const test_support::Frame565& own = alone[state == houses_workers];
+    int differing = 0, own_shown = 0;
+    for (std::size_t i = 0; i < own.pixels.size(); ++i)
+      if (alone[0].pixels[i] != alone[1].pixels[i] && own.pixels[i] != 0)
+        ++differing, own_shown += camp.pixels[i] == own.pixels[i];
+    ASSERT_GT(differing, 1000);
+    EXPECT_GT(own_shown, differing * 9 / 10);
+  }
+  base_sub_mode = top_menu_page = houses_state = 0;
+  selected_house_id = 0;
+}
+
 // An effect object whose picture is an image quad is drawn as one (two faces) each frame until
 // its animation ends.
 TEST_F(BaseFrames, AnImageQuadEffectIsDrawnUntilItsAnimationEnds) {
