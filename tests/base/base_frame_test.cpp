@@ -278,6 +278,19 @@ TEST_F(BaseFrames, TheRowsBelowTheOrderedPieceStandOverThePanelsDim) {
   base_sub_mode = 0;
 }
 
+// The order panel's dim covers the whole screen, its top row too.
+TEST_F(BaseFrames, TheOrderPanelsDimCoversTheWholeScreen) {
+  weapons_order({sword});
+  renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
+  draw_production_screen();
+  const test_support::Frame565 f = test_support::back_frame();
+  for (int x : {0, 320, 639}) {
+    EXPECT_NE(f.pixels[std::size_t(x)], 0xFFFF) << x << ": the top row is dimmed";
+    EXPECT_EQ(f.pixels[std::size_t(x)], f.pixels[std::size_t(640 * 479 + x)]) << x << ": as the bottom row";
+  }
+  base_sub_mode = 0;
+}
+
 // Each family's frame lists its own recipe category: 1 weapons, 2 armour, 0 items, 3 treasures.
 TEST_F(BaseFrames, EachFamilysFrameListsItsOwnRecipes) {
   fixtures::MapsDat db;
@@ -739,6 +752,29 @@ TEST_F(BaseFrames, TheDetailsPageNamesTheSpellItTeachesAndItsCosts) {
   residents_state = residents_list;
 }
 
+// The details page's three headings "招 式", "靈 力" and "體 力" stand at x 60, 180 and 270 of the
+// second panel, 20 down, in the 16-pixel font (each the same text drawn alone there).
+TEST_F(BaseFrames, TheDetailsPagesHeadingsStandAtTheirColumns) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  residents_row = 1, residents_top = 0;
+  residents_state = residents_details;
+  const struct { int x; const char* text; } headings[] = {
+      {60, "\xA9\xDB\x20\xA6\xA1"}, {180, "\xC6\x46\x20\xA4\x4F"}, {270, "\xC5\xE9\x20\xA4\x4F"}};
+  const auto place = [](int x) { return region(270 + x - 3, 42 + 20 - 2, 270 + x + 50, 42 + 20 + 18); };
+  clear_screen();
+  draw_residents_screen();
+  std::vector<std::vector<std::uint16_t>> drawn;
+  for (const auto& h : headings) drawn.push_back(place(h.x));
+  for (std::size_t i = 0; i < std::size(headings); ++i) {
+    clear_screen();
+    draw_base_sprite(base_panel_act, 18, 270, 42);  // the second panel under the heading
+    draw_text_at(base_font_16, 270 + headings[i].x, 42 + 20, headings[i].text, text_colours[20], GLYPH_BOLD_OUTLINE);
+    EXPECT_TRUE(drawn[i] == place(headings[i].x)) << headings[i].x;
+  }
+  residents_state = residents_list;
+}
+
 // The details page shows each action beside the icon of the arts tab that lists it.
 TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
   enum : std::uint16_t { strike = 160, mend };
@@ -826,10 +862,8 @@ TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
     EXPECT_EQ(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
 }
 
-TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
-  // The halves (ACT 9925 QQ 3 at the left edge, QQ 4 at x 326) stood in for by a 330 x 400
-  // panel picture; the residents page leaves the left edge and the gap between its panels bare.
-  ASSERT_TRUE(ok_);
+// The pages' backdrop halves (ACT 9925 QQ 3 and 4) stood in for by a 330 x 400 panel picture.
+void stand_in_backdrop_halves(const fixtures::TempFolder& dir) {
   Close_3dAct();
   auto scripts = fixtures::base_page_scripts();
   scripts[base_panel_act][3] = scripts[base_panel_act][4] =
@@ -840,11 +874,32 @@ TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
   blocks[base_panel_act] = kit::act_block(panel);
   kit::write_act_archives((dir.path() / "ACT").string(), blocks);
   ASSERT_EQ(Init_3dAct(), 1);
+}
+
+TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
+  // The halves (ACT 9925 QQ 3 at the left edge, QQ 4 at x 326) stood in for by a 330 x 400
+  // panel picture; the residents page leaves the left edge and the gap between its panels bare.
+  ASSERT_TRUE(ok_);
+  stand_in_backdrop_halves(dir);
   GameMode = mode_base_camp;
   base_sub_mode = base_top_menu, top_menu_page = page_residents, panels_settled = 1;
   draw_base_camp();
   GameMode = mode_field;
   base_sub_mode = top_menu_page = 0;
+  const test_support::Frame565 frame = test_support::back_frame();
+  for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
+    EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+// Both backdrop halves slide in and rest at their places (the halves stood in for as above).
+TEST_F(BaseFrames, BothBackdropHalvesSlideInAndRest) {
+  ASSERT_TRUE(ok_);
+  stand_in_backdrop_halves(dir);
+  slide_panels_in();
+  for (int frame = 0; frame < 1000 && !panels_settled; ++frame) clear_screen(), move_base_panels();
+  ASSERT_EQ(panels_settled, 1);
+  clear_screen();
+  move_base_panels();
   const test_support::Frame565 frame = test_support::back_frame();
   for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
     EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;

@@ -328,6 +328,21 @@ TEST_F(HouseRules, ASavedFootprintIsCheckedRowByRowAtTheGridsCorner) {
   EXPECT_EQ(add_saved_house(kit_image(shop)), 0);
 }
 
+// A saved house whose footprint's first column lies left of the grid is damaged: dropped and
+// reported.
+TEST_F(HouseRules, ASavedHouseOffTheGridsLeftEdgeIsDropped) {
+  fixtures::HouseImageSpec house;
+  house.id = 3;
+  house.grid_row = 4, house.grid_col = -1;
+  clear_messages();
+  EXPECT_EQ(add_saved_house(kit_image(house)), 0);
+  EXPECT_TRUE(house_list.empty());
+  ASSERT_FALSE(messages().empty());
+  EXPECT_NE(messages().back().find("footprint"), std::string::npos) << messages().back();
+  house.grid_col = 0;
+  EXPECT_EQ(add_saved_house(kit_image(house)), 1) << "one column right it loads";
+}
+
 TEST_F(HouseRules, LinksToNoHouseOrNoPartnerAreClearedAfterLoading) {
   fixtures::HouseImageSpec dwelling;
   dwelling.id = 1;

@@ -295,6 +295,20 @@ TEST_F(ResidentsPage, TheCommandAndExpelBoxesAnswerTheirButtonsEdgesExcluded) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The band under the three entries, where a fourth would stand, is no entry: the pointer there
+// lights none and a click asks nothing.
+TEST_F(ResidentsPage, TheBandUnderTheThreeCommandsIsNoCommand) {
+  count_resident_rows();
+  residents_state = residents_commands, residents_command = 1, residents_row = 1;
+  mouse_x = drag_anchor[0] = 300, mouse_y = drag_anchor[1] = 200 + 15 + 35 * 3 + 15;
+  mouse_keyboard_lock = 0;
+  press_into(input_residents_screen, key_mouse1);
+  EXPECT_EQ(residents_command, 1);
+  EXPECT_EQ(residents_state, residents_commands);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  residents_state = residents_list;
+}
+
 // A click on a row opens the command box within the row's edges: list (15-275, 47 + 25j to
 // 72 + 25j), bounds exclusive, the list at (25, 42).
 TEST_F(ResidentsPage, ARowAnswersAClickWithinItsEdges) {
