@@ -672,6 +672,33 @@ TEST_F(BattleScreens, TheItemListChoosesItsHighlightedEntryAndARowWithoutOneChoo
   EXPECT_STREQ(chosen_action.NAME, "herb") << "the last highlighted entry stays chosen";
 }
 
+// The item list shows each entry's count beside its name; the magic list each art's MP or SP
+// cost beside its cost icon.
+TEST_F(BattleScreens, TheItemAndMagicListsShowCountsAndCosts) {
+  add_item(&party_bag, 2, 3, 2);  // herb x3
+  fight_open_menu(0);
+  fight_cmd_right();
+  fight_cmd_confirm();
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, menu_items);
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  expect_reference("battle_item_list");
+  fight_menu_reset();
+  fight_party_slot[0] = 1;  // the second character's wheel: 奇術 lists the arts
+  add_item(&roles_[0].arts, 4, 1, 2);  // bolt, MP 5
+  add_item(&roles_[0].arts, 5, 1, 2);  // gust, SP 7
+  fight_open_menu(0);
+  fight_cmd_left();
+  fight_cmd_confirm();
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, menu_magic);
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  expect_reference("battle_magic_list");
+  free_item_list(&roles_[0].arts);
+}
+
 TEST_F(BattleScreens, ARowTheListCountsButDoesNotShowTakesNoAction) {
   add_item(&party_bag, 3, 1, 2);  // the scroll: counted, not shown
   add_item(&party_bag, 2, 3, 2);
@@ -706,6 +733,18 @@ TEST_F(BattleScreens, TheHerosLearnedSpellGetsItsBanner) {
   };
   const auto without = banner_pixel(result_levelups);
   EXPECT_NE(banner_pixel(result_learned_banner), without);
+  fight_menu_state = 0;
+  result_levelup_slot = -1;
+}
+
+// The banner of a learned spell stands in the screen's middle, its line inside its frame.
+TEST_F(BattleScreens, TheLearnedSpellsBannerStandsInTheMiddle) {
+  std::strcpy(result_learned_name, "\xA4\xF5");
+  result_levelup_slot = 0;
+  fight_menu_state = result_learned_banner;
+  clear_screen();
+  fight_result_update();
+  expect_reference("battle_learned_banner");
   fight_menu_state = 0;
   result_levelup_slot = -1;
 }
@@ -779,6 +818,19 @@ TEST_F(BattleScreens, TheGuardianPanelShowsTheHighlightedGuardian) {
   }
   for (ItemData& e : escort_data) e = ItemData{};
   guardian_cursor = 0;
+}
+
+// A slot whose guardian is on its way says it is being called.
+TEST_F(BattleScreens, TheGuardianPanelSaysAGuardianIsBeingCalled) {
+  for (ItemData& e : escort_data) e = ItemData{};
+  guardians_called[0] = 1;
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  guardian_cursor = 0;
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  expect_reference("battle_guardian_panel_called");
+  guardians_called[0] = 0;
 }
 
 // Each guardian slot's icon sits in its own slot: a guardian in the second slot changes the same
