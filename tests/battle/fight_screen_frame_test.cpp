@@ -741,12 +741,21 @@ TEST_F(BattleScreens, TheHerosLearnedSpellGetsItsBanner) {
 TEST_F(BattleScreens, TheLearnedSpellsBannerStandsInTheMiddle) {
   std::strcpy(result_learned_name, "\xA4\xF5");
   result_levelup_slot = 0;
+  // The level-up panels at rest behind it, as the level-up screen leaves them.
+  const int rest[2][2] = {{100, 50}, {105, 55}};
+  for (int i = 0; i < 2; ++i) {
+    result_levelup_tweens[i] = Tween{};
+    result_levelup_tweens[i].set_mode(1);
+    result_levelup_tweens[i].set_move(rest[i][0], rest[i][1], rest[i][0], rest[i][1]);
+    result_levelup_tweens[i].update();
+  }
   fight_menu_state = result_learned_banner;
   clear_screen();
   fight_result_update();
   expect_reference("battle_learned_banner");
   fight_menu_state = 0;
   result_levelup_slot = -1;
+  for (Tween& t : result_levelup_tweens) t = Tween{};
 }
 
 TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {
