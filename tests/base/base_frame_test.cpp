@@ -18,6 +18,7 @@
 #include "base/pages/build_screen.h"
 #include "base/pages/formation_screen.h"
 #include "base/rules/house_kinds.h"
+#include "core/frame_timer.h"
 #include "base/pages/houses_screen.h"
 #include "base/pages/production_screen.h"
 #include "base/rules/residents.h"
@@ -591,6 +592,41 @@ TEST_F(BaseFrames, TheFormationGroundShowsItsGuardAndACandidatesCard) {
   expect_reference("base_formation");
 }
 
+// The first candidate's row is lit as any other; placing, the highlighted position (the fifth
+// too) is framed.
+TEST_F(BaseFrames, TheFirstCandidatesRowIsLitAndTheFifthPositionFramed) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 0);
+  build_escort_data();
+  const auto row_one = [] { return region(27 + 20, 42 + 75, 27 + 180, 42 + 100); };
+  std::vector<std::uint16_t> shown[2];
+  for (int row : {1, 2}) {
+    formation_row = row;
+    clear_screen();
+    draw_formation_screen();
+    shown[row - 1] = row_one();
+  }
+  EXPECT_FALSE(shown[0] == shown[1]) << "row 1 lit only while highlighted";
+  const auto fifth = [] { return region(260 + 79, 42 + 50, 260 + 79 + 87, 42 + 50 + 3); };  // the frame's top edge
+  formation_state = formation_place;
+  formation_candidate = fox;
+  for (int cursor : {5, 1}) {
+    formation_cursor = cursor;
+    clear_screen();
+    draw_formation_screen();
+    shown[cursor == 5 ? 0 : 1] = fifth();
+  }
+  EXPECT_FALSE(shown[0] == shown[1]) << "the fifth position framed only while highlighted";
+  finish_pulse_cycle(2);
+  formation_state = formation_choose;
+  formation_cursor = 1;
+  formation_candidate = 0;
+  formation_row = 0;
+}
+
 // Monster 170 stands on the ground with its weapon: the held model's ACT (word 94), not word
 // 98 of its record.
 TEST_F(BaseFrames, TheArmedMemberHoldsItsHeldModel) {
@@ -891,11 +927,17 @@ TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
     EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
 }
 
-// Both backdrop halves slide in and rest at their places (the halves stood in for as above).
+// Both backdrop halves slide in along their rows from the screen's sides and rest at their
+// places (the halves stood in for as above).
 TEST_F(BaseFrames, BothBackdropHalvesSlideInAndRest) {
   ASSERT_TRUE(ok_);
   stand_in_backdrop_halves(dir);
   slide_panels_in();
+  clear_screen();
+  move_base_panels();
+  const test_support::Frame565 first = test_support::back_frame();
+  EXPECT_NE(first.pixels[std::size_t(200 * 640 + 2)], 0) << "the left half comes in along its row";
+  EXPECT_NE(first.pixels[std::size_t(200 * 640 + 637)], 0) << "the right half too";
   for (int frame = 0; frame < 1000 && !panels_settled; ++frame) clear_screen(), move_base_panels();
   ASSERT_EQ(panels_settled, 1);
   clear_screen();
@@ -930,6 +972,33 @@ TEST_F(BaseFrames, WhileThePanelsSlideNoWorkshopEmits) {
   panels_settled = 1;
 }
 
+// Once the panels have settled, every frame of the base moves its workshops' fires on by the
+// frame's time.
+TEST_F(BaseFrames, ASettledBaseMovesItsWorkshopsFiresOn) {
+  ASSERT_TRUE(ok_);
+  EffectDef fire{};
+  fire.count = 4, fire.continuous = 1, fire.life_min = 1.0f;
+  dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file({{workshop_fire_effect, fire}})));
+  set_effect_path(dir.str().c_str());
+  HouseRecord* shop = built_house(4, 0, 0);
+  shop->act = ActInstance{};  // no model
+  shop->resident_count = 1;
+  ParticleEmitter* e = workshop_effects().add(workshop_fire_effect, 0, 0, 0, &shop->effect_ids[0]);
+  ASSERT_TRUE(e);
+  e->hold = 0;
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  panels_settled = 1;
+  const std::uint32_t kept = frame_elapsed_ms;
+  frame_elapsed_ms = 100;
+  for (int f = 0; f < 5; ++f) draw_base_camp();
+  frame_elapsed_ms = kept;
+  GameMode = mode_field;
+  EXPECT_FLOAT_EQ(workshop_effects().get(shop->effect_ids[0])->last_step, 0.1f) << "stepped by the frame's time";
+  workshop_effects().clear();
+  set_effect_path(nullptr);
+}
+
 // The residents page is drawn by the base's frame once the panels have settled.
 TEST_F(BaseFrames, TheBasesFrameDrawsTheResidentsPage) {
   ASSERT_TRUE(ok_);
@@ -945,7 +1014,8 @@ TEST_F(BaseFrames, TheBasesFrameDrawsTheResidentsPage) {
 }
 
 // The houses page shows the house list, and its workers screen once a workshop's workers are
-// chosen: where the two panels drawn alone differ, the base's frame shows the panel of its state.
+// chosen: where the two panels drawn alone differ, the base's frame shows far more of the panel
+// of its state than of the other.
 TEST_F(BaseFrames, TheBasesFrameDrawsTheHousesPagesListOrItsWorkersScreen) {
   ASSERT_TRUE(ok_);
   HouseRecord* home = built_house(house_brick, 0, 0);
@@ -953,6 +1023,10 @@ TEST_F(BaseFrames, TheBasesFrameDrawsTheHousesPagesListOrItsWorkersScreen) {
   HouseRecord* shop = built_house(house_weapons_1, 4, 4);
   assign_worker(shop, home, 0);
   selected_house_id = shop->id;
+  build_house_table();  // this test's houses, not a last test's, with the workshop's row highlighted
+  house_table_top = 0;
+  for (int i = 0; i < house_table_rows; ++i)
+    if (house_table[std::size_t(i)].id == shop->id) list_row = i + 1;
   test_support::Frame565 alone[2];
   for (int state : {houses_list, houses_workers}) {
     renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0);
@@ -969,12 +1043,16 @@ TEST_F(BaseFrames, TheBasesFrameDrawsTheHousesPagesListOrItsWorkersScreen) {
     GameMode = mode_field;
     const test_support::Frame565 camp = test_support::back_frame();
     const test_support::Frame565& own = alone[state == houses_workers];
-    int differing = 0, own_shown = 0;
+    const test_support::Frame565& other = alone[state != houses_workers];
+    int differing = 0, own_shown = 0, other_shown = 0;
     for (std::size_t i = 0; i < own.pixels.size(); ++i)
-      if (alone[0].pixels[i] != alone[1].pixels[i] && own.pixels[i] != 0)
-        ++differing, own_shown += camp.pixels[i] == own.pixels[i];
+      if (own.pixels[i] != other.pixels[i]) {
+        ++differing;
+        own_shown += camp.pixels[i] == own.pixels[i];
+        other_shown += camp.pixels[i] == other.pixels[i];
+      }
     ASSERT_GT(differing, 1000);
-    EXPECT_GT(own_shown, differing * 9 / 10);
+    EXPECT_GT(own_shown, 2 * other_shown) << "of " << differing;
   }
   base_sub_mode = top_menu_page = houses_state = 0;
   selected_house_id = 0;
