@@ -317,6 +317,25 @@ TEST_F(BaseCamp, TheLeaveQuestionLightsTheLeaveButtonAndEnterOpensTheMenuWithIts
   leave_base_camp();
 }
 
+// In the camp the camera glides toward a new distance, a part of the way each frame: it neither
+// jumps there nor stays.
+TEST_F(BaseCamp, TheCampsCameraGlidesTowardANewDistance) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  BaseView v = base_view;
+  const float from = v.distance;
+  for (int i = 0; i < 300; ++i) base_camera.update();  // settled where it starts
+  v.distance = v.look_distance = from / 2;
+  set_base_camera(v);
+  base_camera.update();
+  float now = 0;
+  base_camera.get_distance(nullptr, &now);
+  EXPECT_LT(now, from);
+  EXPECT_GT(now, from / 2);
+  leave_base_camp();
+}
+
 // Q and either Ctrl leave as Escape does.
 TEST_F(BaseCamp, QAndEitherCtrlLeaveTheBase) {
   for (KeyCode key : {KeyCode(key_q), key_lctrl, key_rctrl}) {

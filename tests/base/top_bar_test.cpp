@@ -206,6 +206,16 @@ TEST_F(TopBar, EachPageResetsItsOwnStateWhenAButtonOpensAnotherPage) {
 
 // The residents page answers its own button as well: the page opens afresh, on its first row,
 // with the switch sound (the other pages let their own button pass).
+// With no page open, Enter opens the page of the top bar's lit button.
+TEST_F(TopBar, EnterOpensThePageOfTheLitButton) {
+  for (int page : {page_build, page_residents, page_houses}) {
+    SCOPED_TRACE(page);
+    base_sub_mode = base_top_menu, top_menu_page = page_none, top_menu_cursor = page;
+    press_together(input_top_menu, {key_enter});
+    EXPECT_EQ(top_menu_page, page);
+  }
+}
+
 TEST_F(TopBar, TheResidentsPagesOwnButtonOpensItAfresh) {
   menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch});
   ASSERT_TRUE(sounds.open());
