@@ -429,6 +429,50 @@ TEST_F(BaseFrames, TheQuestionBoxesAndTheHousesDetail) {
   list_row = 1;
 }
 
+// More of the pages against their reference frames: a workshop's detail with its workers'
+// skills, a level-one formation ground's detail (no level mark), the residents' command box with
+// its second command lit, and the top bar with the resources and the population.
+TEST_F(BaseFrames, AWorkshopsAndAGroundsDetailTheCommandBoxAndTheTopBar) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  assign_worker(shop, home, 0);
+  assign_worker(shop, home, 1);
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  const auto houses_on = [](const HouseRecord* h) {
+    build_house_table();
+    house_table_top = 0;
+    for (int i = 0; i < house_table_rows; ++i)
+      if (house_table[std::size_t(i)].id == h->id) list_row = i + 1;
+    houses_state = houses_commands;
+  };
+  party_money = 1234, party_metal = 56, party_wood = 78, party_coal = 9;
+  const struct {
+    const char* reference;
+    std::function<void()> draw;
+  } cases[] = {
+      {"base_houses_workshop_detail", [&] { houses_on(shop), draw_houses_panel(); }},
+      {"base_houses_ground_detail", [&] { houses_on(ground), draw_houses_panel(); }},
+      {"base_residents_commands", [] {
+         count_resident_rows();
+         residents_row = 1, residents_top = 0, residents_state = residents_commands, residents_command = 2;
+         draw_residents_screen();
+       }},
+      {"base_top_bar", [] { top_menu_cursor = page_houses, draw_base_hud(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    clear_screen();
+    c.draw();
+    expect_reference(c.reference);
+  }
+  houses_state = 0, list_row = 1;
+  residents_state = residents_list, residents_command = 1, residents_row = 0;
+  top_menu_cursor = 0;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
 // The overview's pick takes the record whose box the pointer meets nearest, whatever its place
 // in the lists; a landmark takes it from a house only when strictly nearer. The bar then names a
 // dwelling with its label and room, a workshop with its room, a landmark by its name.
