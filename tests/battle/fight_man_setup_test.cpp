@@ -205,6 +205,18 @@ TEST_F(FightManSetup, AUnitBuiltFromARecordShowsItsKindsPortrait) {
   }
 }
 
+// A monster shows its kind's portrait: the kind's number past 110, the tough kind its own.
+TEST_F(FightManSetup, AMonsterShowsItsKindsPortrait) {
+  using namespace fixtures;
+  install_item_data(objdata_gll({ObjectRecord().name("imp").kind(113).level(2), ObjectRecord().name("rock").kind(130).level(2)}));
+  FightMan& m = enemy(0, 1);
+  m.SetupMonster(1);
+  EXPECT_EQ(m.portrait, 3);
+  m.SetupMonster(2);
+  EXPECT_EQ(m.portrait, 9);
+  install_item_data({});
+}
+
 TEST_F(FightManSetup, EffectSlotsRunFromZeroToFourteen) {
   FightMan& u = gmFightMan[0];
   EXPECT_EQ(u.SetEffectSlot(-1, 15), 0);

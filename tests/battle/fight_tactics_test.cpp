@@ -132,6 +132,26 @@ TEST_F(Special, AMonsterFarAboveItsCapturerWithAThirdOfItsHpIsNeverTaken) {
     }
 }
 
+// The capture brackets at their edges: five levels above is still the first (30 at full HP), six
+// the second (15).
+TEST_F(Special, TheCaptureBracketsChangeBetweenFiveAndSixLevelsAbove) {
+  EXPECT_EQ(capture_rule(20, 25, 100, 100, 30), 1);
+  EXPECT_EQ(capture_rule(20, 26, 100, 100, 16), 0);
+  EXPECT_EQ(capture_rule(20, 26, 100, 100, 15), 1);
+}
+
+// A party member five levels above flees at the odds of the near bracket (one in two), six above
+// at those of the next (four in five).
+TEST_F(Special, AMembersFlightOddsChangeBetweenFiveAndSixLevelsAbove) {
+  const struct { int own; unsigned draw; int fled; } cases[] = {{15, 49, 1}, {15, 50, 0}, {16, 79, 1}, {16, 80, 0}};
+  for (const auto& c : cases) {
+    reset();
+    FightMan& u = member(0, c.own);
+    next_draw(100, c.draw);
+    EXPECT_EQ(u.FleeChance(10), c.fled) << c.own << " " << c.draw;
+  }
+}
+
 TEST_F(Special, TheMoneyShieldPaysForTheHitOrEmptiesThePurse) {
   FightMan& u = member(0, 5);
   u.cond = cond_money_shield;
