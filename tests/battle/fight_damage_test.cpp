@@ -111,6 +111,20 @@ TEST_F(Damage, AtFullRageAGainChangesNothing) {
   EXPECT_EQ(role_rage_bonus(*a.role), 2);
 }
 
+// A drain of HP heals its caster by what it takes and costs the caster no MP of its own.
+TEST_F(Damage, ADrainHealsItsCasterAndLeavesItsMp) {
+  FightMan& a = member(0, 10, 50, 100);
+  a.role->mp = 20, a.role->max_mp = 40;
+  FightMan& t = enemy(0, 1, 500, 500);
+  a.state = 2;
+  a.action.action_flags = 8;  // drain
+  a.action.hp_amount = 30;
+  FightMan* targets[] = {&t};
+  fight_apply_action(&a, targets, 1, apply_damage_rule);
+  EXPECT_EQ(a.role->hp, 80);
+  EXPECT_EQ(a.role->mp, 20);
+}
+
 TEST_F(Damage, AnUntargetableUnitTakesNothing) {
   t.SetScriptFlags(script_untargetable);
   a.state = 1;
