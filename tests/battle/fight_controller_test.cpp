@@ -1200,6 +1200,18 @@ TEST_F(Controller, TheNextBattleReplacesTheEnemiesAndKeepsTheAllies) {
   EXPECT_EQ(gmFightMan[8].pos.x, 100.0f);
 }
 
+// The first record of the battlefields is a next battle like any other: from battle 2, battle 1
+// follows with its one slime.
+TEST_F(Controller, TheFirstBattlefieldRecordCanFollowAsTheNextBattle) {
+  write_one_then_three_slimes();
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(2), 1);
+  ASSERT_EQ(fight_enemy_count, 3);
+  ASSERT_EQ(fight_next_battle(1), 1);
+  EXPECT_EQ(fight_enemy_count, 1);
+  EXPECT_EQ(fight_field_index, 0);
+}
+
 // The next battle clears the effect managers and their ids start again from 0: an ally that
 // kept its old ids would steer the new enemies' effects, its ground effect first.
 TEST_F(Controller, TheNextBattleLeavesTheAlliesNoEffectOfTheClearedManagers) {

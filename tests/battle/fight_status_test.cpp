@@ -210,6 +210,18 @@ TEST_F(Status, TheToughKindTakesNoStatusFromElementsTwoAndThree) {
   }
 }
 
+// Fury speeds its unit up to 160 % and gives the speed back when it ends; madness doubles it.
+TEST_F(Status, FuryAndMadnessQuickenTheUnitWhileTheyLast) {
+  for (const auto& [mood, speed] : {std::pair{status_fury, 177}, std::pair{status_madness, 222}}) {
+    const ItemData a = status(0, std::uint8_t(mood >> 16));
+    ASSERT_EQ(u.StatWord(11), 111);
+    u.ApplyStatus(&a);
+    EXPECT_EQ(u.StatWord(11), speed) << mood;
+    u.RemoveStatus(mood, 0);
+    EXPECT_EQ(u.StatWord(11), 111) << mood;
+  }
+}
+
 TEST_F(Status, PoisonSetsAPendingDamageEachStatusTurn) {
   const ItemData poison = status(status_poison, 0, 2);
   u.ApplyStatus(&poison);
