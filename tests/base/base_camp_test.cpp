@@ -296,6 +296,46 @@ TEST_F(BaseCamp, EscapeLeavesAtOnceOrAsksWhileExilesWait) {
   }
 }
 
+// Escape with exiles waiting lights the top bar's leave button under the question, and Enter on
+// the overview opens the top menu with the opening sound.
+TEST_F(BaseCamp, TheLeaveQuestionLightsTheLeaveButtonAndEnterOpensTheMenuWithItsSound) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open});
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  sounds.reset();
+  press(key_enter);
+  EXPECT_EQ(base_sub_mode, base_top_menu);
+  EXPECT_EQ(sounds.played(sfx_base_open), 1);
+  leave_base_camp();
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  add_exile(wolf);
+  press(key_escape);
+  ASSERT_EQ(base_sub_mode, base_leave_confirm);
+  EXPECT_EQ(top_menu_cursor, page_leave);
+  leave_base_camp();
+}
+
+// In the camp the camera glides toward a new distance, a part of the way each frame: it neither
+// jumps there nor stays.
+TEST_F(BaseCamp, TheCampsCameraGlidesTowardANewDistance) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  BaseView v = base_view;
+  const float from = v.distance;
+  for (int i = 0; i < 300; ++i) base_camera.update();  // settled where it starts
+  v.distance = v.look_distance = from / 2;
+  set_base_camera(v);
+  base_camera.update();
+  float now = 0;
+  base_camera.get_distance(nullptr, &now);
+  EXPECT_LT(now, from);
+  EXPECT_GT(now, from / 2);
+  leave_base_camp();
+}
+
 // Q and either Ctrl leave as Escape does.
 TEST_F(BaseCamp, QAndEitherCtrlLeaveTheBase) {
   for (KeyCode key : {KeyCode(key_q), key_lctrl, key_rctrl}) {

@@ -18,6 +18,7 @@
 #include "base/pages/build_screen.h"
 #include "base/pages/formation_screen.h"
 #include "base/rules/house_kinds.h"
+#include "core/frame_timer.h"
 #include "base/pages/houses_screen.h"
 #include "base/pages/production_screen.h"
 #include "base/rules/residents.h"
@@ -279,6 +280,19 @@ TEST_F(BaseFrames, TheRowsBelowTheOrderedPieceStandOverThePanelsDim) {
   base_sub_mode = 0;
 }
 
+// The order panel's dim covers the whole screen, its top row too.
+TEST_F(BaseFrames, TheOrderPanelsDimCoversTheWholeScreen) {
+  weapons_order({sword});
+  renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
+  draw_production_screen();
+  const test_support::Frame565 f = test_support::back_frame();
+  for (int x : {0, 320, 639}) {
+    EXPECT_NE(f.pixels[std::size_t(x)], 0xFFFF) << x << ": the top row is dimmed";
+    EXPECT_EQ(f.pixels[std::size_t(x)], f.pixels[std::size_t(640 * 479 + x)]) << x << ": as the bottom row";
+  }
+  base_sub_mode = 0;
+}
+
 // Each family's frame lists its own recipe category: 1 weapons, 2 armour, 0 items, 3 treasures.
 TEST_F(BaseFrames, EachFamilysFrameListsItsOwnRecipes) {
   fixtures::MapsDat db;
@@ -414,6 +428,50 @@ TEST_F(BaseFrames, TheQuestionBoxesAndTheHousesDetail) {
   }
   houses_state = confirm_choice = leave_choice = 0;
   list_row = 1;
+}
+
+// More of the pages against their reference frames: a workshop's detail with its workers'
+// skills, a level-one formation ground's detail (no level mark), the residents' command box with
+// its second command lit, and the top bar with the resources and the population.
+TEST_F(BaseFrames, AWorkshopsAndAGroundsDetailTheCommandBoxAndTheTopBar) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  assign_worker(shop, home, 0);
+  assign_worker(shop, home, 1);
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  const auto houses_on = [](const HouseRecord* h) {
+    build_house_table();
+    house_table_top = 0;
+    for (int i = 0; i < house_table_rows; ++i)
+      if (house_table[std::size_t(i)].id == h->id) list_row = i + 1;
+    houses_state = houses_commands;
+  };
+  party_money = 1234, party_metal = 56, party_wood = 78, party_coal = 9;
+  const struct {
+    const char* reference;
+    std::function<void()> draw;
+  } cases[] = {
+      {"base_houses_workshop_detail", [&] { houses_on(shop), draw_houses_panel(); }},
+      {"base_houses_ground_detail", [&] { houses_on(ground), draw_houses_panel(); }},
+      {"base_residents_commands", [] {
+         count_resident_rows();
+         residents_row = 1, residents_top = 0, residents_state = residents_commands, residents_command = 2;
+         draw_residents_screen();
+       }},
+      {"base_top_bar", [] { top_menu_cursor = page_houses, draw_base_hud(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    clear_screen();
+    c.draw();
+    expect_reference(c.reference);
+  }
+  houses_state = 0, list_row = 1;
+  residents_state = residents_list, residents_command = 1, residents_row = 0;
+  top_menu_cursor = 0;
+  party_money = party_metal = party_wood = party_coal = 0;
 }
 
 // The overview's pick takes the record whose box the pointer meets nearest, whatever its place
@@ -579,6 +637,41 @@ TEST_F(BaseFrames, TheFormationGroundShowsItsGuardAndACandidatesCard) {
   expect_reference("base_formation");
 }
 
+// The first candidate's row is lit as any other; placing, the highlighted position (the fifth
+// too) is framed.
+TEST_F(BaseFrames, TheFirstCandidatesRowIsLitAndTheFifthPositionFramed) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 0);
+  build_escort_data();
+  const auto row_one = [] { return region(27 + 20, 42 + 75, 27 + 180, 42 + 100); };
+  std::vector<std::uint16_t> shown[2];
+  for (int row : {1, 2}) {
+    formation_row = row;
+    clear_screen();
+    draw_formation_screen();
+    shown[row - 1] = row_one();
+  }
+  EXPECT_FALSE(shown[0] == shown[1]) << "row 1 lit only while highlighted";
+  const auto fifth = [] { return region(260 + 79, 42 + 50, 260 + 79 + 87, 42 + 50 + 3); };  // the frame's top edge
+  formation_state = formation_place;
+  formation_candidate = fox;
+  for (int cursor : {5, 1}) {
+    formation_cursor = cursor;
+    clear_screen();
+    draw_formation_screen();
+    shown[cursor == 5 ? 0 : 1] = fifth();
+  }
+  EXPECT_FALSE(shown[0] == shown[1]) << "the fifth position framed only while highlighted";
+  finish_pulse_cycle(2);
+  formation_state = formation_choose;
+  formation_cursor = 1;
+  formation_candidate = 0;
+  formation_row = 0;
+}
+
 // Monster 170 stands on the ground with its weapon: the held model's ACT (word 94), not word
 // 98 of its record.
 TEST_F(BaseFrames, TheArmedMemberHoldsItsHeldModel) {
@@ -740,6 +833,29 @@ TEST_F(BaseFrames, TheDetailsPageNamesTheSpellItTeachesAndItsCosts) {
   residents_state = residents_list;
 }
 
+// The details page's three headings "招 式", "靈 力" and "體 力" stand at x 60, 180 and 270 of the
+// second panel, 20 down, in the 16-pixel font (each the same text drawn alone there).
+TEST_F(BaseFrames, TheDetailsPagesHeadingsStandAtTheirColumns) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  residents_row = 1, residents_top = 0;
+  residents_state = residents_details;
+  const struct { int x; const char* text; } headings[] = {
+      {60, "\xA9\xDB\x20\xA6\xA1"}, {180, "\xC6\x46\x20\xA4\x4F"}, {270, "\xC5\xE9\x20\xA4\x4F"}};
+  const auto place = [](int x) { return region(270 + x - 3, 42 + 20 - 2, 270 + x + 50, 42 + 20 + 18); };
+  clear_screen();
+  draw_residents_screen();
+  std::vector<std::vector<std::uint16_t>> drawn;
+  for (const auto& h : headings) drawn.push_back(place(h.x));
+  for (std::size_t i = 0; i < std::size(headings); ++i) {
+    clear_screen();
+    draw_base_sprite(base_panel_act, 18, 270, 42);  // the second panel under the heading
+    draw_text_at(base_font_16, 270 + headings[i].x, 42 + 20, headings[i].text, text_colours[20], GLYPH_BOLD_OUTLINE);
+    EXPECT_TRUE(drawn[i] == place(headings[i].x)) << headings[i].x;
+  }
+  residents_state = residents_list;
+}
+
 // The details page shows each action beside the icon of the arts tab that lists it.
 TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
   enum : std::uint16_t { strike = 160, mend };
@@ -827,10 +943,8 @@ TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
     EXPECT_EQ(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
 }
 
-TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
-  // The halves (ACT 9925 QQ 3 at the left edge, QQ 4 at x 326) stood in for by a 330 x 400
-  // panel picture; the residents page leaves the left edge and the gap between its panels bare.
-  ASSERT_TRUE(ok_);
+// The pages' backdrop halves (ACT 9925 QQ 3 and 4) stood in for by a 330 x 400 panel picture.
+void stand_in_backdrop_halves(const fixtures::TempFolder& dir) {
   Close_3dAct();
   auto scripts = fixtures::base_page_scripts();
   scripts[base_panel_act][3] = scripts[base_panel_act][4] =
@@ -841,11 +955,38 @@ TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
   blocks[base_panel_act] = kit::act_block(panel);
   kit::write_act_archives((dir.path() / "ACT").string(), blocks);
   ASSERT_EQ(Init_3dAct(), 1);
+}
+
+TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
+  // The halves (ACT 9925 QQ 3 at the left edge, QQ 4 at x 326) stood in for by a 330 x 400
+  // panel picture; the residents page leaves the left edge and the gap between its panels bare.
+  ASSERT_TRUE(ok_);
+  stand_in_backdrop_halves(dir);
   GameMode = mode_base_camp;
   base_sub_mode = base_top_menu, top_menu_page = page_residents, panels_settled = 1;
   draw_base_camp();
   GameMode = mode_field;
   base_sub_mode = top_menu_page = 0;
+  const test_support::Frame565 frame = test_support::back_frame();
+  for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
+    EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+// Both backdrop halves slide in along their rows from the screen's sides and rest at their
+// places (the halves stood in for as above).
+TEST_F(BaseFrames, BothBackdropHalvesSlideInAndRest) {
+  ASSERT_TRUE(ok_);
+  stand_in_backdrop_halves(dir);
+  slide_panels_in();
+  clear_screen();
+  move_base_panels();
+  const test_support::Frame565 first = test_support::back_frame();
+  EXPECT_NE(first.pixels[std::size_t(200 * 640 + 2)], 0) << "the left half comes in along its row";
+  EXPECT_NE(first.pixels[std::size_t(200 * 640 + 637)], 0) << "the right half too";
+  for (int frame = 0; frame < 1000 && !panels_settled; ++frame) clear_screen(), move_base_panels();
+  ASSERT_EQ(panels_settled, 1);
+  clear_screen();
+  move_base_panels();
   const test_support::Frame565 frame = test_support::back_frame();
   for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
     EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
@@ -876,6 +1017,33 @@ TEST_F(BaseFrames, WhileThePanelsSlideNoWorkshopEmits) {
   panels_settled = 1;
 }
 
+// Once the panels have settled, every frame of the base moves its workshops' fires on by the
+// frame's time.
+TEST_F(BaseFrames, ASettledBaseMovesItsWorkshopsFiresOn) {
+  ASSERT_TRUE(ok_);
+  EffectDef fire{};
+  fire.count = 4, fire.continuous = 1, fire.life_min = 1.0f;
+  dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file({{workshop_fire_effect, fire}})));
+  set_effect_path(dir.str().c_str());
+  HouseRecord* shop = built_house(4, 0, 0);
+  shop->act = ActInstance{};  // no model
+  shop->resident_count = 1;
+  ParticleEmitter* e = workshop_effects().add(workshop_fire_effect, 0, 0, 0, &shop->effect_ids[0]);
+  ASSERT_TRUE(e);
+  e->hold = 0;
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  panels_settled = 1;
+  const std::uint32_t kept = frame_elapsed_ms;
+  frame_elapsed_ms = 100;
+  for (int f = 0; f < 5; ++f) draw_base_camp();
+  frame_elapsed_ms = kept;
+  GameMode = mode_field;
+  EXPECT_FLOAT_EQ(workshop_effects().get(shop->effect_ids[0])->last_step, 0.1f) << "stepped by the frame's time";
+  workshop_effects().clear();
+  set_effect_path(nullptr);
+}
+
 // The residents page is drawn by the base's frame once the panels have settled.
 TEST_F(BaseFrames, TheBasesFrameDrawsTheResidentsPage) {
   ASSERT_TRUE(ok_);
@@ -888,6 +1056,51 @@ TEST_F(BaseFrames, TheBasesFrameDrawsTheResidentsPage) {
   GameMode = mode_field;
   base_sub_mode = top_menu_page = 0;
   EXPECT_EQ(residents_total, 2) << "the page counted its rows";
+}
+
+// The houses page shows the house list, and its workers screen once a workshop's workers are
+// chosen: where the two panels drawn alone differ, the base's frame shows far more of the panel
+// of its state than of the other.
+TEST_F(BaseFrames, TheBasesFrameDrawsTheHousesPagesListOrItsWorkersScreen) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  assign_worker(shop, home, 0);
+  selected_house_id = shop->id;
+  build_house_table();  // this test's houses, not a last test's, with the workshop's row highlighted
+  house_table_top = 0;
+  for (int i = 0; i < house_table_rows; ++i)
+    if (house_table[std::size_t(i)].id == shop->id) list_row = i + 1;
+  test_support::Frame565 alone[2];
+  for (int state : {houses_list, houses_workers}) {
+    renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0);
+    if (state == houses_workers) draw_workers_screen();
+    else draw_houses_panel();
+    alone[state == houses_workers] = test_support::back_frame();
+  }
+  for (int state : {houses_list, houses_workers}) {
+    SCOPED_TRACE(state);
+    GameMode = mode_base_camp;
+    base_sub_mode = base_top_menu, top_menu_page = page_houses, panels_settled = 1, sub_screen_delay = 0;
+    houses_state = state;
+    draw_base_camp();
+    GameMode = mode_field;
+    const test_support::Frame565 camp = test_support::back_frame();
+    const test_support::Frame565& own = alone[state == houses_workers];
+    const test_support::Frame565& other = alone[state != houses_workers];
+    int differing = 0, own_shown = 0, other_shown = 0;
+    for (std::size_t i = 0; i < own.pixels.size(); ++i)
+      if (own.pixels[i] != other.pixels[i]) {
+        ++differing;
+        own_shown += camp.pixels[i] == own.pixels[i];
+        other_shown += camp.pixels[i] == other.pixels[i];
+      }
+    ASSERT_GT(differing, 1000);
+    EXPECT_GT(own_shown, 2 * other_shown) << "of " << differing;
+  }
+  base_sub_mode = top_menu_page = houses_state = 0;
+  selected_house_id = 0;
 }
 
 // An effect object whose picture is an image quad is drawn as one (two faces) each frame until

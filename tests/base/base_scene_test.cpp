@@ -175,6 +175,16 @@ TEST_F(BaseScene, AWorkshopEmitsOnlyOnceThePanelsHaveSettled) {
   clear_flag(flag_switch_9);
 }
 
+// A demolished house leaves the settlement with the scene's next draw.
+TEST_F(BaseScene, ADemolishedHouseLeavesWithTheNextDraw) {
+  HouseRecord* kept = built_house(house_brick, 0, 0);
+  HouseRecord* gone = built_house(4, 4, 4);
+  gone->active = 0;
+  draw_houses();
+  ASSERT_EQ(house_list.size(), 1u);
+  EXPECT_EQ(house_list[0].get(), kept);
+}
+
 TEST_F(BaseScene, AFormationGroundsWalkStopsAtTheFirstEmitterThatIsGone) {
   write_effects();
   HouseRecord* h = built_house(house_formation, 0, 0);

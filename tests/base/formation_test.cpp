@@ -133,6 +133,24 @@ TEST_F(Formation, WithdrawingTheMainGuardOfThreeMovesTheLastReserveUp) {
 
 // A member whose home does not know it cannot leave: neither a replacement nor a withdrawal
 // moves anyone, whether it is the main guard or a reserve.
+// Withdrawing a reserve of three leaves the main guard where it stands and the cursor where it
+// was: only the withdrawn one goes.
+TEST_F(Formation, WithdrawingAReserveOfThreeKeepsTheMainGuard) {
+  ground_->level = 3, ground_->capacity = 3;
+  place(1, 1), place(1, 2), place(1, 3);  // wolf; reserves bear and fox
+  formation_state = formation_withdraw;
+  formation_cursor = 2;
+  withdraw_formation_member(ground_);
+  EXPECT_EQ(ground_->resident_count, 2);
+  EXPECT_EQ(ground_->residents[0].monster, wolf);
+  EXPECT_EQ(formation_position(ground_, 0), 1);
+  std::uint16_t third = 0;  // the member at position 3
+  for (int i = 0; i < ground_->resident_count; ++i)
+    if (formation_position(ground_, i) == 3) third = ground_->residents[i].monster;
+  EXPECT_EQ(third, fox);
+  EXPECT_EQ(formation_cursor, 2);
+}
+
 TEST_F(Formation, AMemberWhoseHomeIsLostStaysWhereItIs) {
   ground_->level = 2, ground_->capacity = 2;
   place(1, 1), place(1, 2);  // the wolf guards, the bear is the reserve at position 2

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/rules/house_costs.h"
@@ -326,6 +327,36 @@ TEST_F(HouseRules, ASavedFootprintIsCheckedRowByRowAtTheGridsCorner) {
   free_all_houses();
   shop.grid_col = 12;
   EXPECT_EQ(add_saved_house(kit_image(shop)), 0);
+}
+
+// A saved house whose footprint's first column lies left of the grid is damaged: dropped and
+// reported.
+TEST_F(HouseRules, ASavedHouseOffTheGridsLeftEdgeIsDropped) {
+  fixtures::HouseImageSpec house;
+  house.id = 3;
+  house.grid_row = 4, house.grid_col = -1;
+  clear_messages();
+  EXPECT_EQ(add_saved_house(kit_image(house)), 0);
+  EXPECT_TRUE(house_list.empty());
+  ASSERT_FALSE(messages().empty());
+  EXPECT_NE(messages().back().find("footprint"), std::string::npos) << messages().back();
+  house.grid_col = 0;
+  EXPECT_EQ(add_saved_house(kit_image(house)), 1) << "one column right it loads";
+}
+
+// A saved build grid comes back cell for cell, its first cell too; its taken cells come back free,
+// for the saved houses to mark again.
+TEST_F(HouseRules, ASavedGridComesBackWholeWithItsTakenCellsFree) {
+  std::array<std::int32_t, build_grid_cells> cells{};
+  cells.fill(cell_free);
+  cells[0] = cell_blocked;
+  cells[build_grid_cells - 1] = cell_blocked;
+  cells[5] = cell_taken;
+  load_saved_grid(cells);
+  EXPECT_EQ(BuildGrid[0], cell_blocked);
+  EXPECT_EQ(BuildGrid[build_grid_cells - 1], cell_blocked);
+  EXPECT_EQ(BuildGrid[5], cell_free);
+  EXPECT_EQ(BuildGrid[6], cell_free);
 }
 
 TEST_F(HouseRules, LinksToNoHouseOrNoPartnerAreClearedAfterLoading) {

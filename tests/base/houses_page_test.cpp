@@ -277,6 +277,31 @@ TEST_F(HousesPage, TheDemolishBoxsButtonsAnswerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The pointer resting on a row of the house list lights it; a row below the list's last house
+// (one a longer list held before) names no house.
+TEST_F(HousesPage, ThePointerLightsAListRowAndARowPastTheListNamesNoHouse) {
+  built_house(house_thatch, 0, 0);
+  built_house(house_timber, 4, 4);
+  HouseRecord* third = built_house(house_weapons_1, 9, 0);
+  build_house_table();
+  house_table_top = 0;
+  houses_state = houses_list;
+  mouse_keyboard_lock = 0;
+  for (int row : {2, 1, 3}) {
+    list_row = row == 1 ? 2 : 1;
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 75 + 35 * (row - 1);
+    press_together(input_houses_screen, {});
+    EXPECT_EQ(list_row, row);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  third->active = 0;  // demolished
+  ASSERT_EQ(remove_inactive_house(), 1);
+  build_house_table();
+  ASSERT_EQ(house_table_rows, 2);
+  list_row = 3;
+  EXPECT_EQ(house_of_selected_row(), nullptr);
+}
+
 // A click in the demolish box's button row that answers no button leaves the frame's keys to be
 // read; a click on OK while Cancel is highlighted ends the frame.
 TEST_F(HousesPage, AClickThatAnswersNoDemolishButtonLeavesTheFramesKeys) {

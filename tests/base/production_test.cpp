@@ -199,6 +199,18 @@ TEST_F(Production, NinetyEightHeldAllowsAnOrderOfOne) {
   EXPECT_EQ(boxes(), std::vector<std::string>{held_cap_text});
 }
 
+// The notice of a full stock is a box sized to its text: five pixels a byte and 150 more.
+TEST_F(Production, TheFullStockNoticeIsSizedToItsText) {
+  party_money = 200;
+  give(herb, 5);
+  give(sword, 99);
+  ProductionScreen& s = weapons_on(1);
+  open_production_order(s, production_family(base_weapons));
+  ASSERT_EQ(boxes(), std::vector<std::string>{held_cap_text});
+  ASSERT_NE(talkmsg_head(), nullptr);
+  EXPECT_EQ(talkmsg_head()->width, 5 * held_cap_text.size() + 150);
+}
+
 TEST_F(Production, ATreasureWornByAPartyMemberIsHeld) {
   party_money = 100;
   gmRoleData[2].equip[5] = treasure;
@@ -478,6 +490,26 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
   for (const auto& step : steps) {
     press_together(input_production_screen, {step.key});
     EXPECT_EQ(s.panel_button, step.button);
+  }
+  cancel_production_order(s);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The pointer resting on the order panel's confirm or cancel button lights it; right of cancel,
+// where a third button would be, lights neither and keeps the lit one.
+TEST_F(Production, ThePointerLightsTheOrderPanelsButtonItRestsOn) {
+  base_sub_mode = base_weapons;
+  party_money = 100;
+  give(herb, 3);
+  ProductionScreen& s = weapons_on(1);
+  open_production_order(s, production_family(base_weapons));
+  ASSERT_EQ(s.state, production_order);
+  mouse_keyboard_lock = 0;
+  const struct { int x, button; } cases[] = {{215 + 170, 1}, {215 + 80, 0}, {215 + 260, 0}};
+  for (const auto& c : cases) {
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = 160 + 190;
+    press_together(input_production_screen, {});
+    EXPECT_EQ(s.panel_button, c.button) << c.x;
   }
   cancel_production_order(s);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;

@@ -295,6 +295,34 @@ TEST_F(ResidentsPage, TheCommandAndExpelBoxesAnswerTheirButtonsEdgesExcluded) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The band under the three entries, where a fourth would stand, is no entry: the pointer there
+// lights none and a click asks nothing.
+TEST_F(ResidentsPage, TheBandUnderTheThreeCommandsIsNoCommand) {
+  count_resident_rows();
+  residents_state = residents_commands, residents_command = 1, residents_row = 1;
+  mouse_x = drag_anchor[0] = 300, mouse_y = drag_anchor[1] = 200 + 15 + 35 * 3 + 15;
+  mouse_keyboard_lock = 0;
+  press_into(input_residents_screen, key_mouse1);
+  EXPECT_EQ(residents_command, 1);
+  EXPECT_EQ(residents_state, residents_commands);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  residents_state = residents_list;
+}
+
+// The expel box's buttons end one row above y 95 of the box: a click on that row answers none.
+TEST_F(ResidentsPage, TheExpelBoxsButtonsEndAboveTheirLowerEdge) {
+  count_resident_rows();
+  for (const auto& [y, after] : {std::pair{250 + 94, int(residents_list)}, std::pair{250 + 95, int(residents_expel)}}) {
+    residents_state = residents_expel, expel_choice = 1, residents_row = 1;
+    mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = y;
+    mouse_keyboard_lock = 0;
+    press_into(input_residents_screen, key_mouse1);
+    EXPECT_EQ(residents_state, after) << y;
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  residents_state = residents_list;
+}
+
 // A click on a row opens the command box within the row's edges: list (15-275, 47 + 25j to
 // 72 + 25j), bounds exclusive, the list at (25, 42).
 TEST_F(ResidentsPage, ARowAnswersAClickWithinItsEdges) {

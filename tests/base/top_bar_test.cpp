@@ -206,6 +206,32 @@ TEST_F(TopBar, EachPageResetsItsOwnStateWhenAButtonOpensAnotherPage) {
 
 // The residents page answers its own button as well: the page opens afresh, on its first row,
 // with the switch sound (the other pages let their own button pass).
+// The panels slide only where the view changes: from the bare top bar a page's button slides
+// them in and the leave button does not; from an open page another page's button switches in
+// place and the leave button slides them out.
+TEST_F(TopBar, ThePanelsSlideOnlyWhereTheViewChanges) {
+  const struct { int from, page, settled; } cases[] = {
+      {page_none, page_houses, 0}, {page_none, page_leave, 1}, {page_residents, page_houses, 1}, {page_residents, page_leave, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.page);
+    base_sub_mode = base_top_menu, top_menu_page = c.from, top_menu_cursor = c.from;
+    panels_settled = 1;
+    click_button(c.page);
+    EXPECT_EQ(top_menu_page, c.page);
+    EXPECT_EQ(panels_settled, c.settled);
+  }
+}
+
+// With no page open, Enter opens the page of the top bar's lit button.
+TEST_F(TopBar, EnterOpensThePageOfTheLitButton) {
+  for (int page : {page_build, page_residents, page_houses}) {
+    SCOPED_TRACE(page);
+    base_sub_mode = base_top_menu, top_menu_page = page_none, top_menu_cursor = page;
+    press_together(input_top_menu, {key_enter});
+    EXPECT_EQ(top_menu_page, page);
+  }
+}
+
 TEST_F(TopBar, TheResidentsPagesOwnButtonOpensItAfresh) {
   menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch});
   ASSERT_TRUE(sounds.open());

@@ -399,6 +399,19 @@ TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
   EXPECT_EQ(magic_focus, magic_learned);
 }
 
+// The spell in the first slot is equipped already too: choosing it again is refused with the
+// narrator's word and the slots stay.
+TEST_F(TrainingScreen, TheFirstSlotsSpellCannotBeEquippedTwice) {
+  learned({fire});
+  training_page = training_magic;
+  frame(key_enter);
+  ASSERT_EQ(slots()[0], fire);
+  frame(key_enter);
+  EXPECT_EQ(boxes(), std::vector<std::string>{"\xA4w\xB8\xCB\xB0t\xA6\xB9\xAAk\xB3N!!%Q"});  // 已裝配此法術!!%Q
+  EXPECT_EQ(slots()[0], fire);
+  EXPECT_EQ(slots()[1], 0) << "not a second time";
+}
+
 // The page's slot and the battle's arts meet: a spell equipped here is lent to the second
 // character's arts for the next battle, and taken back at its end.
 TEST_F(TrainingScreen, ASpellEquippedOnTheMagicPageIsAmongTheArtsInTheNextBattle) {

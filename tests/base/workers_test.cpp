@@ -241,6 +241,20 @@ TEST_F(Workers, AClickOnAnIdleRowTakesTheResidentAtTheTopPlusTheRow) {
   mouse_keyboard_lock = 0;
 }
 
+// The pointer resting on a row of the idle list lights it, the exit row above them too.
+TEST_F(Workers, ThePointerOnAnIdleRowLightsIt) {
+  count_idle_residents();
+  residents_top = 0;
+  mouse_keyboard_lock = 0;
+  for (int row : {2, 0, 3, 1}) {
+    residents_row = row == 1 ? 2 : 1;
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 85 + 25 * (row - 1);
+    press_together(input_workers_screen, {});
+    EXPECT_EQ(residents_row, row);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // Choosing: a click on the exit row (with the exit row highlighted) or on the worker panel, or
 // Enter on the exit row, starts removing (sound 30) when the workshop has workers, and does
 // nothing without. Removing: Right and Left step the highlighted card within the workers, Enter

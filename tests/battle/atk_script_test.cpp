@@ -345,6 +345,22 @@ TEST_F(Atk, SixteenBusySlotsStepAndSaveButReportNothing) {
   EXPECT_EQ(fight_cam_setup.point[0], 77) << "the camera was saved";
 }
 
+// A script's distance speed sets how far a gliding camera moves toward its distance a frame.
+TEST_F(Atk, TheDistanceSpeedCommandSetsTheCamerasStepTowardItsDistance) {
+  load("camera_dist_speed 7; end");
+  start();
+  Camera& c = fight_camera;
+  c.set_dist_interp(camera_constant_speed);
+  c.set_look_distance(1100);
+  c.update();
+  float look = 0;
+  c.get_look_distance(nullptr, &look);
+  const float before = look;
+  c.update();
+  c.get_look_distance(nullptr, &look);
+  EXPECT_FLOAT_EQ(look - before, 7.0f);
+}
+
 TEST_F(Atk, AnActionStartsFromASavedCameraThatTheOverviewRestores) {
   struct Goal {
     float point[3], angles[3], distance[2];

@@ -137,6 +137,16 @@ TEST_F(FameRecords, ExperienceRaisesLevelsOnlyFromTheNextCall) {
   EXPECT_EQ(node.pending, 20) << "and still converts growth points (2 x level 10)";
 }
 
+// Experience of exactly one level's worth is a level.
+TEST_F(FameRecords, ExactlyOneLevelsExperienceIsALevel) {
+  fame_add(treasure_of(55), 100, 0, fame_type_treasure);
+  fame_add(treasure_of(55), 0, 0, fame_type_treasure);
+  const FameNode& node = *fame_find(treasure_of(55), fame_type_treasure);
+  EXPECT_EQ(node.level, 2);
+  EXPECT_EQ(node.exp, 0);
+  EXPECT_EQ(node.level_rose, 1);
+}
+
 TEST_F(FameRecords, ASpeedTreasureConvertsEveryHundredDividedByItsLevel) {
   const int per[] = {100, 50, 33, 25, 20, 16, 14, 12, 11, 10};
   for (std::uint16_t level = 1; level <= 10; ++level) {
@@ -413,6 +423,20 @@ TEST_F(FameRecords, ADamagedFileGivesAnEmptyListAndKeepsTheBlock) {
   EXPECT_EQ(load_fame(), 1);
   EXPECT_NE(fame_find(monster, fame_type_monster), nullptr);
   EXPECT_EQ(fame_block.cleared, 1);
+}
+
+// fame.dat of a game finished once unlocks the cleared game's extras; one of a game never
+// finished leaves them locked.
+TEST_F(FameRecords, OnlyAFinishedGamesFileUnlocksTheClearedGamesExtras) {
+  for (std::uint16_t cleared : {0, 1}) {
+    clear_flag(flag_game_cleared);
+    const std::vector<std::uint8_t> file = kit::fame_dat({{monster, 0}}, cleared);
+    dir.write("fame.dat", std::string(file.begin(), file.end()));
+    EXPECT_EQ(load_fame(), 1) << cleared;
+    EXPECT_EQ(test_flag(flag_game_cleared) != 0, cleared == 1) << cleared;
+    free_fame();
+  }
+  clear_flag(flag_game_cleared);
 }
 
 TEST_F(FameRecords, ASavedImageIsReadAtItsOffsets) {

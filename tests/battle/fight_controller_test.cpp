@@ -207,6 +207,18 @@ TEST_F(Controller, ThePartyStandsBySize) {
   }
 }
 
+// The pet joins the party's side, behind the members: an ally like them, never an enemy.
+TEST_F(Controller, ThePetFightsOnThePartysSide) {
+  join(0, 10);
+  set_flag(flag_pet);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_EQ(fight_pet_unit, 1);
+  EXPECT_EQ(gmFightMan[1].IsAlly(), 1);
+  EXPECT_EQ(gmFightMan[1].IsEnemy(), 0);
+  fight_end();
+  for (int flag : {flag_member_0, flag_pet}) clear_flag(flag);
+}
+
 TEST_F(Controller, AnAttackFromTheMenuWinsAndTheBattleReturnsToTheField) {
   join(0, 400);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
@@ -1149,6 +1161,24 @@ TEST_F(Controller, TheEndCameraWrapsItsYawAndTheDefeatViewBacksAway) {
   EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], 710.0f) << "the held camera stays";
 }
 
+// The defeat's camera is on the fallen unit at once, not gliding toward it.
+TEST_F(Controller, TheDefeatCameraSnapsOntoTheFallenUnit) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  gmFightMan[0].pos = G3dVector{120, 80, -380, 0};
+  fight_snap_defeat_camera(0);
+  float px, py, pz, pitch, yaw, dist;
+  fight_camera.get_point(nullptr, nullptr, nullptr, &px, &py, &pz);
+  fight_camera.get_angles(nullptr, nullptr, nullptr, &pitch, &yaw, nullptr);
+  fight_camera.get_distance(nullptr, &dist);
+  EXPECT_FLOAT_EQ(px, 120.0f);
+  EXPECT_FLOAT_EQ(py, 80.0f);
+  EXPECT_FLOAT_EQ(pz, -380.0f);
+  EXPECT_FLOAT_EQ(pitch, 76.0f);
+  EXPECT_FLOAT_EQ(yaw, 0.0f);
+  EXPECT_FLOAT_EQ(dist, 700.0f) << "snapped, not glided";
+}
+
 TEST_F(Controller, TheNextBattleReplacesTheEnemiesAndKeepsTheAllies) {
   write_one_then_three_slimes();
   EXPECT_EQ(fight_next_battle(2), 0) << "no battle runs";
@@ -1168,6 +1198,18 @@ TEST_F(Controller, TheNextBattleReplacesTheEnemiesAndKeepsTheAllies) {
   EXPECT_EQ(gmRoleData[0].hp, 40);
   for (int k = 6; k < 9; ++k) EXPECT_EQ(gmFightMan[k].IsEnemy(), 1) << k;
   EXPECT_EQ(gmFightMan[8].pos.x, 100.0f);
+}
+
+// The first record of the battlefields is a next battle like any other: from battle 2, battle 1
+// follows with its one slime.
+TEST_F(Controller, TheFirstBattlefieldRecordCanFollowAsTheNextBattle) {
+  write_one_then_three_slimes();
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(2), 1);
+  ASSERT_EQ(fight_enemy_count, 3);
+  ASSERT_EQ(fight_next_battle(1), 1);
+  EXPECT_EQ(fight_enemy_count, 1);
+  EXPECT_EQ(fight_field_index, 0);
 }
 
 // The next battle clears the effect managers and their ids start again from 0: an ally that

@@ -2,6 +2,7 @@
 // HP change and rage. Units of level 1 make every rand(level) draw 0.
 #include "battle/hud/fight_hud.h"
 #include "battle/units/fight_rules.h"
+#include "data/battle_fields.h"
 #include "g3d/geometry.h"
 #include "g3d/g3d_view.h"
 #include "tests/battle/battle_test.h"
@@ -81,6 +82,47 @@ TEST_F(Damage, ElementsTheTargetIsImmuneToGiveFive) {
     if (c.result == 5) EXPECT_EQ(r, 5) << c.kind << " " << int(c.element);
     else EXPECT_NE(r, 5) << c.kind << " " << int(c.element);
   }
+}
+
+// A party member's blow that lands carries its action's status onto the enemy.
+TEST_F(Damage, AMembersLandedBlowCarriesItsStatus) {
+  FightMan& a = member(0, 10);
+  FightMan& t = enemy(0, 1, 500, 500);
+  a.state = 1;
+  a.SetStatWord(10, 100);
+  t.SetStatWord(10, 1);
+  t.status_accept = 100;
+  a.action.status_low = status_poison;
+  a.action.turns = 3;
+  FightMan* targets[] = {&t};
+  fight_apply_action(&a, targets, 1, apply_damage_rule);
+  ASSERT_FALSE(t.hit_numbers.empty());
+  ASSERT_NE(t.hit_numbers.front().digit_act, number_miss) << "the blow landed";
+  EXPECT_EQ(t.HasStatus(status_poison), 1);
+}
+
+// At full rage a member's rage stays full and its excitement count stands.
+TEST_F(Damage, AtFullRageAGainChangesNothing) {
+  FightMan& a = member(0, 10);
+  a.role->rage = 100;
+  role_rage_bonus(*a.role) = 2;
+  a.GainRage(1, 10, 50);
+  EXPECT_EQ(a.role->rage, 100);
+  EXPECT_EQ(role_rage_bonus(*a.role), 2);
+}
+
+// A drain of HP heals its caster by what it takes and costs the caster no MP of its own.
+TEST_F(Damage, ADrainHealsItsCasterAndLeavesItsMp) {
+  FightMan& a = member(0, 10, 50, 100);
+  a.role->mp = 20, a.role->max_mp = 40;
+  FightMan& t = enemy(0, 1, 500, 500);
+  a.state = 2;
+  a.action.action_flags = 8;  // drain
+  a.action.hp_amount = 30;
+  FightMan* targets[] = {&t};
+  fight_apply_action(&a, targets, 1, apply_damage_rule);
+  EXPECT_EQ(a.role->hp, 80);
+  EXPECT_EQ(a.role->mp, 20);
 }
 
 TEST_F(Damage, AnUntargetableUnitTakesNothing) {

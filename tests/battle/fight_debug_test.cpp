@@ -307,6 +307,23 @@ TEST_F(DevTools, TheCtrlKeysAndTheFunctionKeysDoWhatTheyName) {
   }
 }
 
+// The developer's defeat key fells the battle's enemies only: a unit standing in the slot after
+// them (a former battle's third enemy) is left as it is.
+TEST_F(DevTools, TheDefeatKeyFellsOnlyTheBattlesEnemies) {
+  party(1, 2);
+  FightMan& beyond = enemy(2, 2);
+  const std::int32_t hp = beyond.CurrentHp();
+  ASSERT_GT(hp, 0);
+  set_flag(flag_developer_keys);
+  gmFightMan[0].role->object_id = 1;
+  frame({key_lctrl, 'w'});
+  EXPECT_EQ(gmFightMan[fight_first_enemy + 1].CurrentHp(), 0);
+  EXPECT_EQ(beyond.CurrentHp(), hp);
+  EXPECT_EQ(beyond.IsDead(), 0);
+  battle_over = 0;
+  keys.release();
+}
+
 TEST_F(DevTools, TheFieldRecordStepsStopAtBothEnds) {
   party(1, 1);
   set_flag(flag_developer_keys);

@@ -108,6 +108,19 @@ TEST_F(Hud, OneMoreForTheOwnerFliesOnlyItsOwnSlotOneStepBelowIt) {
   EXPECT_EQ(talisman_element, 1);
 }
 
+// A gain of the held element by the holding side spills nothing, whatever an earlier gain left
+// to spill: after it lands the gauge holds one more of its element and nothing more happens.
+TEST_F(Hud, APlainGainSpillsNothing) {
+  hold(1, 1, 1);
+  talisman_gauge.spill_count = 2, talisman_gauge.spill_element = 3;  // an earlier gain's
+  talisman_gain(1, 1, 1, 300, 200);
+  EXPECT_EQ(talisman_gauge.spill_count, 0);
+  for (int f = 0; f < 500 && talisman_gauge.animating; ++f) draw_talisman_gauge();
+  EXPECT_EQ(talisman_count, 2);
+  EXPECT_EQ(talisman_element, 1);
+  EXPECT_EQ(talisman_gauge.spill_count, 0);
+}
+
 TEST_F(Hud, ClearingEmptiesTheWholeGauge) {
   hold(2, 3, 2);
   talisman_gain(1, 1, 1);

@@ -282,6 +282,29 @@ TEST_F(UnitMotion, TheWalkBackEndsEvenWhenItsStepIsLongerThanTheMargin) {
   }
 }
 
+// The walk home plays the walking pose (28) on the way, picture after picture; a member who falls
+// lies down and its record says it is down.
+TEST_F(UnitMotion, TheWalkHomePlaysTheWalkPoseAndAFallMarksTheRecord) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.pos = {0, 0, -400, 1};
+  u.SetTurnDone(0);
+  u.state = 58;
+  u.SetMoveTarget(0, 0, 0, 0, 20);
+  std::vector<std::uint16_t> pictures;
+  for (int f = 0; f < 6 && u.state == 58; ++f) {
+    u.WalkBack();
+    if (pictures.empty() || pictures.back() != u.body.picture) pictures.push_back(u.body.picture);
+  }
+  EXPECT_EQ(u.body.qq, 28);
+  EXPECT_GE(pictures.size(), 3u) << "the pose moves on";
+  FightMan& down = walker(1);
+  down.role->flags = 0;
+  down.RunDeath();
+  EXPECT_EQ(down.IsDead(), 1);
+  EXPECT_EQ(down.role->flags & 1, 1) << "the record says the member is down";
+}
+
 TEST_F(UnitMotion, TheGroundEffectStandsWhileItsUnitStandsAndFollowsItsWalk) {
   ASSERT_TRUE(acts.open(poses()));
   FightMan& u = grounded_walker();

@@ -191,6 +191,32 @@ TEST_F(FightManSetup, AUnitBuiltFromARecordKeepsItsName) {
   u.Reset();
 }
 
+// A unit called from a record shows its kind's portrait: the kind's number past 110, the tough
+// kind its own.
+TEST_F(FightManSetup, AUnitBuiltFromARecordShowsItsKindsPortrait) {
+  for (const auto& [kind, portrait] : {std::pair{112, 2}, std::pair{115, 5}, std::pair{130, 9}}) {
+    ItemData rec{};
+    rec.object_id = 44;
+    rec.kind = std::uint16_t(kind);
+    FightMan& u = gmFightMan[0];
+    u.SetupFromRecord(rec);
+    EXPECT_EQ(u.portrait, portrait) << kind;
+    u.Reset();
+  }
+}
+
+// A monster shows its kind's portrait: the kind's number past 110, the tough kind its own.
+TEST_F(FightManSetup, AMonsterShowsItsKindsPortrait) {
+  using namespace fixtures;
+  install_item_data(objdata_gll({ObjectRecord().name("imp").kind(113).level(2), ObjectRecord().name("rock").kind(130).level(2)}));
+  FightMan& m = enemy(0, 1);
+  m.SetupMonster(1);
+  EXPECT_EQ(m.portrait, 3);
+  m.SetupMonster(2);
+  EXPECT_EQ(m.portrait, 9);
+  install_item_data({});
+}
+
 TEST_F(FightManSetup, EffectSlotsRunFromZeroToFourteen) {
   FightMan& u = gmFightMan[0];
   EXPECT_EQ(u.SetEffectSlot(-1, 15), 0);

@@ -181,6 +181,20 @@ TEST_F(Menu, EachCharactersSecondWheelOpensItsOwnLists) {
   }
 }
 
+// With the hero away, the party's first fighter is another character: its wheel is that
+// character's own, not the hero's.
+TEST_F(Menu, AFirstFighterWhoIsNotTheHeroGetsItsOwnCharactersWheel) {
+  const struct { int character; int state; } cases[] = {{1, menu_magic}, {2, menu_mechanisms}};
+  for (const auto& c : cases) {
+    clean();
+    fight_party_slot[0] = c.character;
+    fight_party_slot[1] = 3 - c.character;
+    battle(2, 1);
+    run("lcc");
+    EXPECT_EQ(fight_menu_state, c.state) << c.character;
+  }
+}
+
 TEST_F(Menu, AnEmptyListAndAnEmptySlotTakeNoConfirm) {
   battle(1, 1);
   run("lcc");  // 武術 with no arts

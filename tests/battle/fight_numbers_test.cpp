@@ -178,6 +178,28 @@ TEST_F(Numbers, AStatIconStartsOpaqueAndOutlivesItsFirstFrame) {
   u.FreeHitNumbers();
 }
 
+// A stat icon (poison, sleep...) rises over its unit a pixel a frame, opaque for thirty frames,
+// then fades while it goes on rising; the fade ends it.
+TEST_F(Numbers, AStatIconRisesAPixelAFrameForThirtyFramesThenFades) {
+  FightMan& u = member(0, 1);
+  u.AddStatIcon(9142, 3, 0);
+  const float rest = u.hit_numbers.front().motion.rest.y;
+  std::vector<float> heights;
+  std::vector<int> alphas;
+  while (!u.hit_numbers.empty() && heights.size() < 200) {
+    u.UpdateHitNumbers();
+    if (u.hit_numbers.empty()) break;
+    const HitNumber& n = u.hit_numbers.front();
+    heights.push_back(rest - n.point[1]);  // where it is drawn, above its rest line
+    alphas.push_back(n.alpha);
+  }
+  EXPECT_TRUE(u.hit_numbers.empty()) << "the fade ends it";
+  ASSERT_EQ(heights.size(), 41u) << "29 opaque frames, then 12 fading";
+  for (std::size_t f = 0; f < heights.size(); ++f) EXPECT_EQ(heights[f], float(f)) << "frame " << f;
+  EXPECT_EQ(std::count(alphas.begin(), alphas.end(), 255), 29);
+  EXPECT_EQ(alphas.back(), 15);
+}
+
 // A stat icon rests 25 pixels right of where the unit's middle projects.
 TEST_F(Numbers, AStatIconRestsRightOfTheUnitsMiddle) {
   G3dView view{};

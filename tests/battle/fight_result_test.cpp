@@ -15,6 +15,7 @@
 #include "data/item_list.h"
 #include "data/party.h"
 #include "tests/battle/battle_test.h"
+#include "ui/screen_fade.h"
 #include "tests/fixtures/fame_kit.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
@@ -338,6 +339,20 @@ TEST_F(Results, TheSpoilsCountTheMoneyAfterTheFirstConfirmAndThenFadeOut) {
   fight_cmd_confirm();
   EXPECT_EQ(fight_menu_state, result_leaving);
   EXPECT_EQ(result_counting, 0);
+}
+
+// Leaving the results, the battle ends once the screen has faded out, not before.
+TEST_F(Results, LeavingEndsTheBattleOnceTheFadeIsDone) {
+  battle_money = 0;
+  fight_menu_state = result_spoils;
+  set_flag(flag_battle);
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, result_leaving);
+  int frames = 0;
+  for (; frames < 100 && test_flag(flag_battle); ++frames) fight_result_update(), draw_fade();
+  EXPECT_FALSE(test_flag(flag_battle));
+  EXPECT_GT(frames, 5) << "the fade took its frames first";
+  screen_fade = ScreenFade{};
 }
 
 TEST_F(Results, TheMaterialsArePaidWhenTheBattleWonNoMoney) {

@@ -642,6 +642,19 @@ TEST_F(BattleScreens, TheMonsterPanelShownAndHidden) {
   EXPECT_NE(back_frame().pixels, shown.pixels) << "the values give way to question marks";
 }
 
+// The panel's text is drawn without a background whatever colour another screen left on the
+// shared font.
+TEST_F(BattleScreens, TheMonsterPanelsTextHasNoBackgroundWhateverTheFontWasLeftWith) {
+  ItemData rec{};
+  gmFightMan[7].GetMonsterRecord(&rec);
+  see_through_result = 1;
+  font_20.set_back_color(0x001F);
+  clear_screen();
+  draw_monster_panel(&rec);
+  font_20.set_back_color(GlyphFont::kNoBackground);
+  expect_reference("battle_monster_panel");
+}
+
 TEST_F(BattleScreens, TheItemListChoosesItsHighlightedEntryAndARowWithoutOneChoosesNoItem) {
   add_item(&party_bag, 2, 3, 2);
   fight_open_menu(0);
@@ -657,6 +670,33 @@ TEST_F(BattleScreens, TheItemListChoosesItsHighlightedEntryAndARowWithoutOneChoo
   fight_cmd_draw(180, 150);
   EXPECT_EQ(chosen_item, 0);
   EXPECT_STREQ(chosen_action.NAME, "herb") << "the last highlighted entry stays chosen";
+}
+
+// The item list shows each entry's count beside its name; the magic list each art's MP or SP
+// cost beside its cost icon.
+TEST_F(BattleScreens, TheItemAndMagicListsShowCountsAndCosts) {
+  add_item(&party_bag, 2, 3, 2);  // herb x3
+  fight_open_menu(0);
+  fight_cmd_right();
+  fight_cmd_confirm();
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, menu_items);
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  expect_reference("battle_item_list");
+  fight_menu_reset();
+  fight_party_slot[0] = 1;  // the second character's wheel: 奇術 lists the arts
+  add_item(&roles_[0].arts, 4, 1, 2);  // bolt, MP 5
+  add_item(&roles_[0].arts, 5, 1, 2);  // gust, SP 7
+  fight_open_menu(0);
+  fight_cmd_left();
+  fight_cmd_confirm();
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, menu_magic);
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  expect_reference("battle_magic_list");
+  free_item_list(&roles_[0].arts);
 }
 
 TEST_F(BattleScreens, ARowTheListCountsButDoesNotShowTakesNoAction) {
@@ -695,6 +735,27 @@ TEST_F(BattleScreens, TheHerosLearnedSpellGetsItsBanner) {
   EXPECT_NE(banner_pixel(result_learned_banner), without);
   fight_menu_state = 0;
   result_levelup_slot = -1;
+}
+
+// The banner of a learned spell stands in the screen's middle, its line inside its frame.
+TEST_F(BattleScreens, TheLearnedSpellsBannerStandsInTheMiddle) {
+  std::strcpy(result_learned_name, "\xA4\xF5");
+  result_levelup_slot = 0;
+  // The level-up panels at rest behind it, as the level-up screen leaves them.
+  const int rest[2][2] = {{100, 50}, {105, 55}};
+  for (int i = 0; i < 2; ++i) {
+    result_levelup_tweens[i] = Tween{};
+    result_levelup_tweens[i].set_mode(1);
+    result_levelup_tweens[i].set_move(rest[i][0], rest[i][1], rest[i][0], rest[i][1]);
+    result_levelup_tweens[i].update();
+  }
+  fight_menu_state = result_learned_banner;
+  clear_screen();
+  fight_result_update();
+  expect_reference("battle_learned_banner");
+  fight_menu_state = 0;
+  result_levelup_slot = -1;
+  for (Tween& t : result_levelup_tweens) t = Tween{};
 }
 
 TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {
@@ -764,6 +825,46 @@ TEST_F(BattleScreens, TheGuardianPanelShowsTheHighlightedGuardian) {
     fight_cmd_draw(180, 150);
     expect_reference(reference);
   }
+  for (ItemData& e : escort_data) e = ItemData{};
+  guardian_cursor = 0;
+}
+
+// A slot whose guardian is on its way says it is being called.
+TEST_F(BattleScreens, TheGuardianPanelSaysAGuardianIsBeingCalled) {
+  for (ItemData& e : escort_data) e = ItemData{};
+  guardians_called[0] = 1;
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  guardian_cursor = 0;
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  expect_reference("battle_guardian_panel_called");
+  guardians_called[0] = 0;
+}
+
+// Each guardian slot's icon sits in its own slot: a guardian in the second slot changes the same
+// pixels, forty rows lower, as the same guardian in the first slot (neither highlighted). The
+// sample's pictures leave the kind badges empty, so what changes is the empty slot's mark.
+TEST_F(BattleScreens, AGuardianInTheSecondSlotChangesTheFirstSlotsPixelsFortyRowsLower) {
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  guardian_cursor = -1;
+  const auto panel = [](int slot) {
+    for (ItemData& e : escort_data) e = ItemData{};
+    if (slot >= 0) escort_data[slot].kind = 110;
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    return back_frame();
+  };
+  const test_support::Frame565 empty = panel(-1);
+  std::vector<std::pair<int, std::uint16_t>> changed[2];  // (position, pixel) against the empty panel
+  for (int slot = 0; slot < 2; ++slot) {
+    const test_support::Frame565 f = panel(slot);
+    for (std::size_t i = 0; i < f.pixels.size(); ++i)
+      if (f.pixels[i] != empty.pixels[i]) changed[slot].push_back({int(i) - slot * 40 * 640, f.pixels[i]});
+  }
+  EXPECT_GT(changed[0].size(), 20u) << "the first slot's mark gives way";
+  EXPECT_EQ(changed[1], changed[0]);
   for (ItemData& e : escort_data) e = ItemData{};
   guardian_cursor = 0;
 }

@@ -30,6 +30,7 @@ class Status : public BattleTest {
     u.speed = 40;
     for (int w : {8, 9, 10, 11, 12, 13, 14}) u.SetStatWord(w, std::uint16_t(100 + w));
   }
+  ~Status() override { del_all_talkmsg(); }  // the messages of sadness and the like
   static ItemData status(std::uint8_t low, std::uint8_t high = 0, std::uint8_t turns = 3) {
     ItemData a{};
     a.status_low = low;
@@ -196,6 +197,29 @@ TEST_F(Status, AnImmuneOrResistingUnitKeepsItsStats) {
   u.monster.kind = 130;
   EXPECT_EQ(u.ApplyBuffs(&tough_hit), -1);
   EXPECT_EQ(u.ApplyStatus(&tough_hit), 0) << "no status bits";
+}
+
+// The tough kind takes no status from an action of element 2 or 3; other elements reach it.
+TEST_F(Status, TheToughKindTakesNoStatusFromElementsTwoAndThree) {
+  u.monster.kind = 130;
+  for (const auto& [element, result] : {std::pair{2, -1}, std::pair{3, -1}, std::pair{1, 1}, std::pair{4, 1}}) {
+    ItemData poison = status(status_poison);
+    poison.element = std::uint8_t(element);
+    next_draw(100, 0);
+    EXPECT_EQ(u.ApplyStatus(&poison), result) << element;
+  }
+}
+
+// Fury speeds its unit up to 160 % and gives the speed back when it ends; madness doubles it.
+TEST_F(Status, FuryAndMadnessQuickenTheUnitWhileTheyLast) {
+  for (const auto& [mood, speed] : {std::pair{status_fury, 177}, std::pair{status_madness, 222}}) {
+    const ItemData a = status(0, std::uint8_t(mood >> 16));
+    ASSERT_EQ(u.StatWord(11), 111);
+    u.ApplyStatus(&a);
+    EXPECT_EQ(u.StatWord(11), speed) << mood;
+    u.RemoveStatus(mood, 0);
+    EXPECT_EQ(u.StatWord(11), 111) << mood;
+  }
 }
 
 TEST_F(Status, PoisonSetsAPendingDamageEachStatusTurn) {

@@ -122,6 +122,36 @@ TEST_F(Special, FlightByLevels) {
   }
 }
 
+// A monster far above its capturer is never taken while it still has a third of its HP or
+// more: not even the luckiest draw (0) takes it.
+TEST_F(Special, AMonsterFarAboveItsCapturerWithAThirdOfItsHpIsNeverTaken) {
+  for (int above : {15, 25, 35})
+    for (int hp : {33, 50, 100}) {
+      if (above == 15 && hp == 33) continue;  // that bracket still has its chance of 5
+      EXPECT_EQ(capture_rule(20, 20 + above, hp, 100, 0), 0) << above << " above, hp " << hp;
+    }
+}
+
+// The capture brackets at their edges: five levels above is still the first (30 at full HP), six
+// the second (15).
+TEST_F(Special, TheCaptureBracketsChangeBetweenFiveAndSixLevelsAbove) {
+  EXPECT_EQ(capture_rule(20, 25, 100, 100, 30), 1);
+  EXPECT_EQ(capture_rule(20, 26, 100, 100, 16), 0);
+  EXPECT_EQ(capture_rule(20, 26, 100, 100, 15), 1);
+}
+
+// A party member five levels above flees at the odds of the near bracket (one in two), six above
+// at those of the next (four in five).
+TEST_F(Special, AMembersFlightOddsChangeBetweenFiveAndSixLevelsAbove) {
+  const struct { int own; unsigned draw; int fled; } cases[] = {{15, 49, 1}, {15, 50, 0}, {16, 79, 1}, {16, 80, 0}};
+  for (const auto& c : cases) {
+    reset();
+    FightMan& u = member(0, c.own);
+    next_draw(100, c.draw);
+    EXPECT_EQ(u.FleeChance(10), c.fled) << c.own << " " << c.draw;
+  }
+}
+
 TEST_F(Special, TheMoneyShieldPaysForTheHitOrEmptiesThePurse) {
   FightMan& u = member(0, 5);
   u.cond = cond_money_shield;
@@ -138,6 +168,18 @@ TEST_F(Special, TheMoneyShieldPaysForTheHitOrEmptiesThePurse) {
   party_money = 10;
   hit = 3;
   EXPECT_EQ(u.TryMoneyShield(&hit), 1) << "a level of 0 divides as 1";
+}
+
+// A hit that costs exactly the whole purse is not paid: the purse empties and the hit lands.
+TEST_F(Special, TheMoneyShieldFailsWhenTheHitCostsTheWholePurse) {
+  FightMan& u = member(0, 5);
+  u.cond = cond_money_shield;
+  u.treasure_level = 2;
+  party_money = 300;
+  std::int32_t hit = 300;
+  EXPECT_EQ(u.TryMoneyShield(&hit), 0);
+  EXPECT_EQ(party_money, 0);
+  party_money = 0;
 }
 
 TEST_F(Special, StealingAndDispellingByLevel) {

@@ -708,6 +708,22 @@ TEST_F(FightTalk, ScriptsThatCannotRunLetTheBattleBeWon) {
   EXPECT_TRUE(fight_flags & fight_victory_allowed) << "no FigTalk.GLL";
 }
 
+// A jump back into FigTalk.GLL's table is refused, reported once, and stops the script: the
+// offsets would run as commands. Here script 2 begins at 150, so the table's second word reads
+// as the victory command: run, it would win the battle at once.
+TEST_F(FightTalk, AJumpIntoTheTableIsRefusedAndTheTablesWordsNeverRun) {
+  std::string padded = "goto -6L";  // from its operand (10) back to the table's second entry (4)
+  for (int i = 0; i < 68; ++i) padded += "; raw 0";
+  load({{1, assemble_fight_talk(padded)}, {2, assemble_fight_talk("allow_victory")}});
+  ASSERT_EQ(fight_talk_script_count(), 2);
+  fight_enemies_out = 0;
+  fight_talk_start(1);
+  for (int i = 0; i < 3; ++i) fight_talk_step();
+  EXPECT_EQ(fight_talk_running, 0);
+  EXPECT_EQ(fight_enemies_out, 0) << "the battle is not won by the table's bytes";
+  EXPECT_EQ(reports("FightTalk"), 1) << dir.read("debug.txt");
+}
+
 TEST_F(FightTalk, OperandsNamingNoUnitOrRecordPassWithAReport) {
   for (const char* command : {"pose 16 3", "facing 99 0 0", "act 16 2", "battlefield 1000"}) {
     SCOPED_TRACE(command);

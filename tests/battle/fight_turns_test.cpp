@@ -14,6 +14,7 @@
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
 
 namespace fight_turns_test {
@@ -550,6 +551,77 @@ TEST_F(Turns, AnEscapedEnemyCountsAsOut) {
     del_all_talkmsg();  // its escape message
   }
   battle_over = 0;
+}
+
+// A blow lands when its pose says so: the attack's, the cast's and the action's poses carry the
+// damage cue and the hurt cue on their second picture, and the unit's state handler deals the
+// damage and makes the target flinch on that frame, once.
+class PoseCues : public BattleTest {
+ protected:
+  static constexpr std::uint16_t body_act = 500;
+  PoseCues() { fight_action = FightAction{}; }
+  ~PoseCues() override {
+    fight_action = FightAction{};
+    fight_menu_state = 0;
+  }
+  // Every pose plays three pictures once; the second raises the damage and the hurt cues.
+  bool open_poses() {
+    std::vector<std::vector<std::uint8_t>> scripts(50);
+    for (int qq = 20; qq < 50; ++qq)
+      scripts[std::size_t(qq)] = kit::act_script("TA 3; PA " + std::to_string(qq) + "; ED; PA 2; 100; 101; ED; PA 3; ED; O2");
+    return acts.open({{body_act, kit::act_block(scripts)}});
+  }
+  test_support::ActFolder acts;
+};
+
+TEST_F(PoseCues, AnAttackACastAndAnActionDealTheirBlowOnTheirPosesCue) {
+  ASSERT_TRUE(open_poses());
+  struct Case {
+    std::uint16_t state, pose;
+  } cases[] = {{1, 0}, {2, 0}, {6, 40}};
+  for (const Case& c : cases) {
+    reset();
+    fight_menu_state = 0;
+    FightMan& a = member(0, 5);
+    a.act = a.body.act = body_act;
+    a.state = c.state;
+    a.pose = c.pose;
+    a.action.hp_amount = 40;  // the cast's and the action's amount; the attack's comes from the stats
+    a.SetStatWord(10, 100);
+    FightMan& t = enemy(0, 1, 500, 500);
+    t.SetStatWord(10, 1);
+    fight_action.targets[0] = &t;
+    fight_action.target_count = 1;
+    std::vector<int> numbers, flinches;
+    for (int f = 0; f < 12; ++f) {
+      fight_man_state(0);
+      numbers.push_back(int(t.hit_numbers.size()));
+      flinches.push_back(t.GetState() == 55);
+    }
+    const auto first = std::find(numbers.begin(), numbers.end(), 1);
+    ASSERT_NE(first, numbers.end()) << "state " << c.state << ": the blow shows no number";
+    EXPECT_NE(first, numbers.begin()) << "state " << c.state << ": not before the cue's picture";
+    EXPECT_EQ(numbers.back(), 1) << "state " << c.state << ": one blow for one cue";
+    EXPECT_EQ(flinches[std::size_t(first - numbers.begin())], 1) << "state " << c.state << ": the target flinches with it";
+    if (c.state != 1) EXPECT_EQ(t.hp_pending, 40) << "state " << c.state;
+    else EXPECT_GT(t.hp_pending, 0);
+  }
+}
+
+// A guardian's call passes its pose's cue on to the action script waiting for it.
+TEST_F(PoseCues, AGuardiansCallPassesItsPosesCueOn) {
+  ASSERT_TRUE(open_poses());
+  FightMan& a = member(0, 5);
+  a.act = a.body.act = body_act;
+  a.state = 8;
+  fight_command_outcome = 0;
+  std::uint32_t seen = 0;
+  for (int f = 0; f < 12; ++f) {
+    fight_man_state(0);
+    seen |= std::uint32_t(fight_command_outcome);
+  }
+  EXPECT_EQ(seen & 0xC0000000u, 0xC0000000u);
+  fight_command_outcome = 0;
 }
 
 }  // namespace
