@@ -37,6 +37,12 @@ GameHarness::GameHarness(bool ask_window) : dir_(true) {
   // Keys an earlier test left down would make this test's first press no press.
   platform::headless_input_reset();
   grp_input.clear_keys();
+  // Messages an earlier test's window left waiting (its close, its destroy, the quit its
+  // shut-down posts) are not this window's: they go unread, as a fresh process has none.
+  while (platform::peek_message()) {
+    platform::Message msg;
+    platform::get_message(msg);
+  }
   window_ = platform::create_window({"QORV", main_wnd_proc}, "QORV", 640, 480);
   AppWindow.main_window = window_;
 }
