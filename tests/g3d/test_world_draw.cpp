@@ -237,13 +237,13 @@ TEST_F(DrawTest, TheGridQueryIsNotTakenForAnotherWorldAtTheSameEye) {
   renderer.draw_world(&id, 0, &wb, 0xFFFFFFFF, 0);
   EXPECT_GT(blue_of(pixel(320, 240)), 20u) << "world b's own objects";
   // A world loaded again into the same record at the same eye is queried again too.
-  for (const kit::WldSpec* spec : {static_cast<const kit::WldSpec*>(&floor), &both}) {
-    world(*spec, &wb);
+  for (const kit::WldSpec* layout : {static_cast<const kit::WldSpec*>(&floor), &both}) {
+    world(*layout, &wb);
     g3d_wld_build_grid(&wb, 2500);
     clear_frame();
     renderer.draw_world(&id, 0, &wb, 0xFFFFFFFF, 0);
     EXPECT_GT(red_of(pixel(320, 400)), 0u) << "the floor";
-    if (spec == &floor) {
+    if (layout == &floor) {
       EXPECT_EQ(blue_of(pixel(320, 240)), 0u);
     } else {
       EXPECT_GT(blue_of(pixel(320, 240)), 20u) << "the wall of the world loaded last";

@@ -14,14 +14,32 @@
 
 namespace {
 
+// A window of the SDL backend on SDL's dummy video driver, and the backend and drivers put back
+// as they were once the test is done.
+struct DummySdlWindow {
+  DummySdlWindow() {
+    const char* backend = std::getenv("QORV_BACKEND");
+    saved_backend = backend ? backend : "";
+    setenv("QORV_BACKEND", "sdl", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
+  }
+  ~DummySdlWindow() {
+    if (window) platform::free_window(window);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+    setenv("QORV_BACKEND", saved_backend.c_str(), 1);
+  }
+  std::string saved_backend;
+  platform::Window* window = nullptr;
+};
+
 TEST(SdlWindow, StandsAtTheGameScreensOriginWhereverTheDesktopPutsIt) {
-  const char* backend = std::getenv("QORV_BACKEND");
-  const std::string saved_backend = backend ? backend : "";
-  setenv("QORV_BACKEND", "sdl", 1);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  platform::Window* window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
-  if (window) {
+  DummySdlWindow dummy;
+  platform::Window* window = dummy.window;
+  if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
+  {
     for (bool shown : {false, true}) {
       SCOPED_TRACE(shown ? "shown" : "hidden");
       if (shown) platform::show_window(window, platform::ShowCommand::Show);
@@ -31,25 +49,17 @@ TEST(SdlWindow, StandsAtTheGameScreensOriginWhereverTheDesktopPutsIt) {
       EXPECT_EQ(r.right, 640);
       EXPECT_EQ(r.bottom, 480);
     }
-    platform::free_window(window);
   }
-  unsetenv("SDL_VIDEODRIVER");
-  unsetenv("SDL_RENDER_DRIVER");
-  setenv("QORV_BACKEND", saved_backend.c_str(), 1);
-  if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
 }
 
 // The system pointer put at a place of the window with no relative motion (as a tablet, a remote
 // desktop, a virtual machine or xdotool's mousemove puts it) places the game's mouse there: the
 // event pump hands the motion to the mouse, which reads it as the place on the game's screen.
 TEST(SdlWindow, ThePointerPutOnTheWindowPlacesTheGamesMouseThere) {
-  const char* backend = std::getenv("QORV_BACKEND");
-  const std::string saved_backend = backend ? backend : "";
-  setenv("QORV_BACKEND", "sdl", 1);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  platform::Window* window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
-  if (window) {
+  DummySdlWindow dummy;
+  platform::Window* window = dummy.window;
+  if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
+  {
     platform::show_window(window, platform::ShowCommand::Show);
     ASSERT_TRUE(platform::input_open());
     ASSERT_TRUE(platform::open_mouse());
@@ -67,25 +77,17 @@ TEST(SdlWindow, ThePointerPutOnTheWindowPlacesTheGamesMouseThere) {
       EXPECT_EQ(m.y, p.y);
     }
     platform::input_close();
-    platform::free_window(window);
   }
-  unsetenv("SDL_VIDEODRIVER");
-  unsetenv("SDL_RENDER_DRIVER");
-  setenv("QORV_BACKEND", saved_backend.c_str(), 1);
-  if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
 }
 
 // The game puts its cursor somewhere (a camera drag puts it back where the drag began, the shop
 // jumps it to its button): the system pointer goes there too, so the next motion of the pointer
 // moves the cursor on from its new place and not from where the pointer had been.
 TEST(SdlWindow, APlaceTheGameGivesItsCursorIsWhereThePointersNextMotionCountsFrom) {
-  const char* backend = std::getenv("QORV_BACKEND");
-  const std::string saved_backend = backend ? backend : "";
-  setenv("QORV_BACKEND", "sdl", 1);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_RENDER_DRIVER", "software", 1);
-  platform::Window* window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
-  if (window) {
+  DummySdlWindow dummy;
+  platform::Window* window = dummy.window;
+  if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
+  {
     platform::show_window(window, platform::ShowCommand::Show);
     ASSERT_TRUE(platform::input_open());
     ASSERT_TRUE(platform::open_mouse());
@@ -110,12 +112,7 @@ TEST(SdlWindow, APlaceTheGameGivesItsCursorIsWhereThePointersNextMotionCountsFro
     EXPECT_EQ(x, 100) << "the system pointer went with the cursor: its next motion counts from there";
     EXPECT_EQ(y, 120);
     platform::input_close();
-    platform::free_window(window);
   }
-  unsetenv("SDL_VIDEODRIVER");
-  unsetenv("SDL_RENDER_DRIVER");
-  setenv("QORV_BACKEND", saved_backend.c_str(), 1);
-  if (!window) GTEST_SKIP() << "no offscreen SDL video: " << platform::window_error();
 }
 
 }  // namespace
