@@ -7,6 +7,7 @@
 #include "core/flags.h"
 #include "field/map_file.h"
 #include "g3d/view_zoom.h"
+#include "script/talk_queue.h"
 
 EditModeBackup edit_mode_backup;
 MarkPoint mark_point;
@@ -36,6 +37,9 @@ bool restore_scene(const SceneSnapshot& s) {
 
 void take_mark_point() {
   take_scene(mark_point.scene);
+  // The restart (F1) after a mark puts back the marked scene; the mark keeps a copy of its own
+  // too, since the next talk refills the restart's scene.
+  save_talk_start_scene(true);
   std::copy(TalkEventQueue, TalkEventQueue + talk_queue_capacity, mark_point.talks.begin());
   std::memcpy(mark_point.global_flags.data(), global_flags, mark_point.global_flags.size());
   std::memcpy(mark_point.map_flags.data(), map_flags, mark_point.map_flags.size());

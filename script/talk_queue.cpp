@@ -66,6 +66,17 @@ int talk_queue_slot(const MapRole* ev) {
   return static_cast<int>(ev - TalkEventQueue);
 }
 
+void save_talk_start_scene(bool with_view) {
+  if (with_view) {
+    field_camera_saved = field_camera;
+    field_view_saved = field_camera_state;
+    saved_view_pair[0] = view_scale;
+    saved_view_pair[1] = view_far;
+  }
+  gmMapRoleBakCount = gmMapRoleCount;
+  std::copy(gmMapRole, gmMapRole + gmMapRoleCount, gmMapRoleBak);
+}
+
 int add_talks_proc(const MapRole* ev) {
   if (ev->TALK == 0) return 0;
   int same = -1, free = -1;
@@ -78,14 +89,7 @@ int add_talks_proc(const MapRole* ev) {
     return 0;
   }
   const MapRole copy = *ev;  // ev may be a queue slot or a map role that the backup overwrites
-  if (!talk_skip_save) {
-    field_camera_saved = field_camera;
-    field_view_saved = field_camera_state;
-    saved_view_pair[0] = view_scale;
-    saved_view_pair[1] = view_far;
-  }
-  gmMapRoleBakCount = gmMapRoleCount;
-  std::copy(gmMapRole, gmMapRole + gmMapRoleCount, gmMapRoleBak);
+  save_talk_start_scene(!talk_skip_save);
   // A talk handed over starts without what the last one carried: its view return, its text
   // slots and its next walk's view height.
   talk_skip_save = 0;

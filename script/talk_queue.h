@@ -31,6 +31,10 @@ extern int talk_skip_save;        // the next queued talk keeps the saved scene
 extern std::uint16_t reload_talk_number;  // the TALK of the last queued event
 extern int reload_keep_paths;             // 1: the developer's restart keeps the role paths
 
+// Fills the scene the developer's restart puts back: every map role and, with the view, the
+// field camera, the view record and the view's scale and far plane. Every queued talk and the
+// developer's mark fill it.
+void save_talk_start_scene(bool with_view);
 // Queues an event (a copy): 1 stored, 0 refused (TALK 0, or a full queue without a slot of
 // the same speaker). An event of a speaker that already has one replaces it.
 int add_talks_proc(const MapRole* ev);

@@ -443,6 +443,48 @@ TEST_F(DeveloperKeys, F1RunsTheReloadDialogAndOkRestartsTheTalk) {
   EXPECT_FALSE(test_flag(flag_cursor_hidden));
 }
 
+// The mark also becomes the scene the restart puts back: F1's restart after F4 returns the roles,
+// the camera and the view to where F4 marked them, not to the last talk's start.
+TEST_F(DeveloperKeys, F1AfterTheMarkRestartsTheTalkInTheMarkedScene) {
+  MapRole talk;
+  talk.RoleID = 1004;
+  talk.TALK = 9;
+  ASSERT_EQ(add_talks_proc(&talk), 1);  // the talk's start: role 4 at x 40, scale 10
+  gmMapRole[4].X = 50.0f;
+  view_scale = 12.0f;
+  field_camera_state.target_point[0] = 7.0f;
+  tap({key_f4});
+  gmMapRole[4].X = 900.0f;
+  view_scale = 20.0f;
+  field_camera_state.target_point[0] = 300.0f;
+  tap({key_f1});
+  queue_dialog_answer({{{reload_edit_talk, "9"}}, {}, dialog_ok});
+  dialog_frame();
+  EXPECT_EQ(find_talks_proc(1004), 9);
+  EXPECT_FLOAT_EQ(gmMapRole[4].X, 50.0f);
+  EXPECT_FLOAT_EQ(view_scale, 12.0f);
+  EXPECT_FLOAT_EQ(field_camera_state.target_point[0], 7.0f);
+}
+
+// Leaving the edit mode puts back the view's scale and far plane it found, also when a talk was
+// queued meanwhile (a talk's start saves the view of its own moment for the restart).
+TEST_F(DeveloperKeys, LeavingTheEditModeKeepsItsViewWhateverTalkStartedMeanwhile) {
+  view_scale = 12.0f;
+  view_far = 8000.0f;
+  tap({key_f2});
+  ASSERT_TRUE(test_flag(flag_edit_mode));
+  view_scale = 20.0f;
+  view_far = 3000.0f;
+  MapRole talk;
+  talk.RoleID = 1004;
+  talk.TALK = 9;
+  ASSERT_EQ(add_talks_proc(&talk), 1);
+  tap({key_f2});
+  ASSERT_FALSE(test_flag(flag_edit_mode));
+  EXPECT_FLOAT_EQ(view_scale, 12.0f);
+  EXPECT_FLOAT_EQ(view_far, 8000.0f);
+}
+
 TEST_F(DeveloperKeys, F1CancelRestartsNothing) {
   queue_dialog_answer({{}, {}, dialog_cancel});
   EXPECT_EQ(tap({key_f1}), 0);  // answered at once: the pass goes on
