@@ -6,6 +6,7 @@
 
 #include "g3d/g3ds_reader.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   g3ds_free();

@@ -26,6 +26,7 @@
 #include "field/world_map.h"
 #include "g3d/effects/effect_dat.h"
 #include "platform/automation.h"
+#include "platform/automation_seams.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "script/talk_files.h"

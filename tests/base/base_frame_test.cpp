@@ -47,6 +47,7 @@
 #include "platform/window.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
+#include "platform/display_seams.h"
 #include "tests/base/base_test.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"

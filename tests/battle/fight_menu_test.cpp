@@ -20,6 +20,7 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "platform/input.h"
+#include "platform/input_seams.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/key_driver.h"
 #include "tests/fixtures/objdata_writer.h"

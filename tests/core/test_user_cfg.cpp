@@ -15,6 +15,7 @@
 #include "core/paths.h"
 #include "core/user_cfg.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/user_cfg_writer.h"
 

@@ -14,6 +14,7 @@
 #include "field/minimap.h"
 #include "field/role_move.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/maps_writer.h"
 

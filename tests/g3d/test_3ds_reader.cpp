@@ -6,6 +6,7 @@
 
 #include "g3d/g3ds_reader.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/byte_writer.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "g3d/model_cache.h"
 #include "g3d/wld_loader.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/lzo_block_kit.h"
 #include "tests/fixtures/ply_model_kit.h"
 #include "tests/fixtures/wld_kit.h"

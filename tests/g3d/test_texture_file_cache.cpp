@@ -12,6 +12,7 @@
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/sample_archives.h"
 #include "tests/fixtures/temp_folder.h"

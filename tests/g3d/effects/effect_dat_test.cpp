@@ -14,6 +14,7 @@
 #include "g3d/effects/effect_random.h"
 #include "g3d/effects/particle_math.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/g3d/effects/effect_folder.h"
 
 namespace {
