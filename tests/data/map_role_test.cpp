@@ -8,6 +8,7 @@
 #include "data/maprole_txt.h"
 #include "data/maps_db.h"
 #include "data/role_rows.h"
+#include "data/role_rows_seams.h"
 #include "data/role_vars.h"
 #include "field/map_change.h"
 #include "field/map_file.h"
