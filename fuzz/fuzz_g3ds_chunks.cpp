@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "g3d/g3ds_reader.h"
+#include "g3d/g3ds_reader_seams.h"
 #include "platform/message_box.h"
 #include "platform/message_box_seams.h"
 

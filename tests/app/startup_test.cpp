@@ -16,6 +16,7 @@
 #include "g3d/grp3d_device.h"
 #include "g3d/renderer.h"
 #include "g3d/texture_file_cache.h"
+#include "g3d/texture_file_cache_seams.h"
 #include "platform/automation.h"
 #include "platform/automation_seams.h"
 #include "platform/display.h"

@@ -35,6 +35,7 @@
 #include "data/magic_study.h"
 #include "data/maps_db.h"
 #include "g3d/act_archive.h"
+#include "g3d/act_archive_seams.h"
 #include "g3d/geometry.h"
 #include "g3d/grp3d_device.h"
 #include "g3d/model_cache.h"

@@ -19,6 +19,8 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/scripted_effects_seams.h"
+#include "g3d/screen_tile_fade_seams.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battle_ground_kit.h"

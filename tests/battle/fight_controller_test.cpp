@@ -34,6 +34,7 @@
 #include "ui/title/title_screen.h"
 #include "ui/talk_msg.h"
 #include "data/music_state.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "platform/clock_seams.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"

@@ -12,6 +12,7 @@
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/particle_emitter.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"

@@ -7,6 +7,7 @@
 #include "battle/units/fight_treasure_states.h"
 #include "battle/hud/monster_panel.h"
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "script/fight_ai.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/script_assembler.h"

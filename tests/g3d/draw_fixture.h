@@ -15,6 +15,7 @@
 #include "g3d/renderer.h"
 #include "g3d/texture_file_cache.h"
 #include "g3d/texture_source.h"
+#include "g3d/texture_source_seams.h"
 #include "g3d/wld_loader.h"
 #include "gfx2d/cddraw.h"
 #include "platform/display.h"

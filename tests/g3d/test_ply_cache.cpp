@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "g3d/model_cache.h"
+#include "g3d/model_cache_seams.h"
 #include "g3d/wld_loader.h"
 #include "platform/message_box_seams.h"
 #include "tests/fixtures/lzo_block_kit.h"

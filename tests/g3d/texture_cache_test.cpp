@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "g3d/texture_source.h"
+#include "g3d/texture_source_seams.h"
 #include "platform/message_box.h"
 #include "gfx2d/sprite_blitter.h"
 #include "platform/message_box_seams.h"
