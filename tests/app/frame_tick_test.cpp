@@ -30,6 +30,7 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "script/talk_files.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_queue.h"
 #include "sound/music_director.h"
 #include "tests/fixtures/script_assembler.h"

@@ -29,6 +29,7 @@
 #include "g3d/effects/weather_emitters.h"
 #include "g3d/view_zoom.h"
 #include "script/talk_files.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_queue.h"
 #include "tests/field/field_controller_fixture.h"
 #include "tests/fixtures/maps_writer.h"

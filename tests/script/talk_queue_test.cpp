@@ -7,6 +7,7 @@
 #include "data/data_file.h"
 #include "field/role_path.h"
 #include "script/talk_files.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_ops.h"
 #include "script/talk_queue.h"
