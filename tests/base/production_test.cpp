@@ -25,6 +25,7 @@
 #include "tests/base/base_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace {
 using namespace base_test;

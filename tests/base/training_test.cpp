@@ -24,6 +24,7 @@
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/dialog_runner.h"
+#include "ui/dialog_runner_seams.h"
 
 namespace {
 using namespace base_test;

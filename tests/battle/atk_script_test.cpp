@@ -27,6 +27,7 @@
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/sound/sound_test.h"
+#include "ui/talk_msg_seams.h"
 
 namespace atk_script_test {
 namespace {

@@ -49,6 +49,7 @@
 #include "tests/fixtures/sound_kit.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/sound/sound_test.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_controller_test {
 namespace {

@@ -25,6 +25,7 @@
 #include "tests/battle/key_driver.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_menu_test {
 namespace {

@@ -17,6 +17,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_tactics_test {
 namespace {

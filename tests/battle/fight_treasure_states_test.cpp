@@ -13,6 +13,7 @@
 #include "tests/fixtures/script_assembler.h"
 #include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_treasure_states_test {
 namespace {

@@ -21,6 +21,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/g3d/screen_device.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace {
 using namespace fixtures;

@@ -29,8 +29,10 @@
 #include "tests/data/data_test.h"
 #include "tests/devtools/key_driver.h"
 #include "ui/dialog_runner.h"
+#include "ui/dialog_runner_seams.h"
 #include "ui/summon/summon.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "tests/data/data_test.h"
 #include "tests/devtools/key_driver.h"
 #include "ui/dialog_runner.h"
+#include "ui/dialog_runner_seams.h"
 #include "ui/talk_msg.h"
 
 namespace {

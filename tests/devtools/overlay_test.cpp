@@ -32,6 +32,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "ui/dialog_runner.h"
 #include "tests/platform/raster/reference_image.h"
+#include "ui/dialog_runner_seams.h"
 
 namespace {
 

@@ -35,6 +35,7 @@
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "ui/cursor.h"
+#include "ui/cursor_seams.h"
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 

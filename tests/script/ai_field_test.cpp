@@ -8,6 +8,7 @@
 #include "ui/talk_layout.h"
 #include "ui/talk_msg.h"
 #include "tests/script/script_test.h"
+#include "ui/talk_msg_seams.h"
 
 namespace ai_field_test {
 namespace {
