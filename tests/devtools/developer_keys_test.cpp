@@ -17,6 +17,7 @@
 #include "devtools/scene_snapshot.h"
 #include "field/debug_overlay.h"
 #include "field/edit_mode.h"
+#include "field/edit_mode_seams.h"
 #include "field/field_camera_state.h"
 #include "field/map_file.h"
 #include "field/minimap.h"

@@ -9,6 +9,7 @@
 #include "core/key_mapping.h"
 #include "data/map_role.h"
 #include "field/edit_mode.h"
+#include "field/edit_mode_seams.h"
 #include "field/field_camera_state.h"
 #include "g3d/view_zoom.h"
 #include "tests/data/data_test.h"

@@ -26,6 +26,7 @@
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"
 #include "core/frame_timer.h"
+#include "field/edit_mode_seams.h"
 #include "script/talk_queue.h"
 #include "tests/devtools/key_driver.h"
 #include "tests/field/village_scene.h"

@@ -18,6 +18,7 @@
 #include "data/maps_db.h"
 #include "field/field_camera_state.h"
 #include "field/edit_mode.h"
+#include "field/edit_mode_seams.h"
 #include "field/field_input_rules.h"
 #include "field/map_change.h"
 #include "field/map_effects.h"

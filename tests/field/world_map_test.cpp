@@ -24,6 +24,7 @@
 #include "tests/ui/open_archives.h"
 #include "data/map_role.h"
 #include "data/object_db.h"
+#include "field/world_map_seams.h"
 #include "script/talk_files_seams.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/objdata_writer.h"

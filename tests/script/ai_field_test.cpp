@@ -2,6 +2,7 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "field/role_path.h"
+#include "field/role_path_seams.h"
 #include "g3d/act_animation.h"
 #include "script/msg_settings.h"
 #include "script/role_ai.h"

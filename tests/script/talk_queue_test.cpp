@@ -6,6 +6,7 @@
 #include "core/mem_mgr.h"
 #include "data/data_file.h"
 #include "field/role_path.h"
+#include "field/role_path_seams.h"
 #include "script/talk_files.h"
 #include "script/talk_files_seams.h"
 #include "script/talk_interpreter.h"
