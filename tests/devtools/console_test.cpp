@@ -16,6 +16,7 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "devtools/dev_console.h"
+#include "devtools/dev_console_seams.h"
 #include "tests/devtools/key_driver.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/objdata_writer.h"
