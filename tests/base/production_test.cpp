@@ -9,6 +9,7 @@
 #include "base/pages/residents_screen.h"
 #include "base/pages/workers_screen.h"
 #include "base/pages/formation_screen.h"
+#include "base/pages/production_screen_seams.h"
 #include "base/pages/training_screen.h"
 #include "base/rules/house_kinds.h"
 #include "base/rules/recipe.h"
