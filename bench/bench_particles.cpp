@@ -16,6 +16,7 @@
 #include "gfx2d/cddraw.h"
 #include "gfx2d/memoryer.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/window.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/effect_dat_writer.h"

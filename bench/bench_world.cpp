@@ -16,6 +16,7 @@
 #include "g3d/wld_loader.h"
 #include "gfx2d/cddraw.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/window.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/sample_models.h"

@@ -10,6 +10,7 @@
 #include "core/key_mapping.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/user_cfg_seams.h"
 #include "platform/files.h"
 
 int music_volume = 80;

@@ -32,7 +32,6 @@ struct UserCfgField {
   int* values;
   std::size_t count;
 };
-std::span<const UserCfgField> user_cfg_layout();
 
 // A missing or unreadable file leaves the current values. Sets user_cfg_loaded.
 void load_user_cfg();

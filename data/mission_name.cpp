@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "data/mission_name_seams.h"
 #include "data/offset_table.h"
 
 DataPool gmMission;

@@ -19,7 +19,3 @@ void close_Name_data();
 // The text of number n; empty when n has no text (offset 0), is not in the table, or the file
 // is not loaded.
 PoolText get_Name(std::uint16_t n);
-
-// Loading from a file image already in memory (the openers and the fuzz targets use these).
-bool install_mission_data(std::span<const std::uint8_t> file);
-bool install_Name_data(std::span<const std::uint8_t> file);

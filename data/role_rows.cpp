@@ -1,6 +1,7 @@
 #include "data/role_rows.h"
 
 #include "data/map_role.h"
+#include "data/role_rows_seams.h"
 #include "data/saturate.h"
 #include "field/map_file.h"
 

@@ -51,8 +51,6 @@ struct record_image::Layout<MapsRoleRow> {
 MapsRoleRow read_maps_role_row(std::size_t pool_pos);
 void write_maps_role_row(std::size_t pool_pos, const MapsRoleRow& row);
 long find_maps_role_row(std::uint16_t RoleID);
-// The rows before the end mark (what a save stores and restores).
-std::span<std::uint8_t> maps_role_row_block();
 
 // Calls f(pool_pos, row) for each row in table order until f returns false.
 template <class F>

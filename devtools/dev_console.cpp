@@ -18,6 +18,7 @@
 #include "core/text_input_field.h"
 #include "data/item_list.h"
 #include "data/party.h"
+#include "devtools/dev_console_seams.h"
 #include "g3d/renderer.h"
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"

@@ -29,7 +29,6 @@ void run_console_line(const char* line);
 // The battle or ATK command of the last line, run by the frame tick after the frame's draw;
 // nothing when none waits.
 void run_queued_console_command();
-bool console_command_queued();
 
 // The caret's blink: state 0 hidden, 1 shown, and its frame counter.
 struct ConsoleCaret {
@@ -37,5 +36,3 @@ struct ConsoleCaret {
   int frames = 0;
 };
 extern ConsoleCaret console_caret;
-// Forgets the last line, the caret and any queued command, and closes the console.
-void reset_console();

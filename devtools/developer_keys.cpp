@@ -12,6 +12,7 @@
 #include "core/grp_input.h"
 #include "data/maprole_txt.h"
 #include "devtools/dev_console.h"
+#include "devtools/developer_keys_seams.h"
 #include "devtools/flag_editor.h"
 #include "devtools/reload_dialog.h"
 #include "devtools/role_edit_dialog.h"

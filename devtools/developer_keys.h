@@ -11,5 +11,3 @@ extern int minimap_zoom;
 // Runs the keys; 1 when the frame's pass ended here (the flag editor ran, or a dialog opened),
 // after the frame timer was ticked.
 int developer_keys_step();
-// Start-up values of the keys' state (the zoom, the flag editor's cursor).
-void reset_developer_keys();

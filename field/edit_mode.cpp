@@ -11,6 +11,7 @@
 #include "core/key_mapping.h"
 #include "core/log.h"
 #include "data/map_role.h"
+#include "field/edit_mode_seams.h"
 #include "field/field_camera_state.h"
 #include "field/field_controller.h"
 #include "field/role_move.h"

@@ -15,9 +15,6 @@ extern int edit_anim_playing;
 
 // One frame of the mode.
 void field_edit_mode();
-// Forgets the mode's own state (the values above, the drags): a test starts from the start-up
-// values. No step of the game calls it: a new game keeps the edit values.
-void reset_edit_mode();
 
 // IDD_SET_ACT, "設定編輯人物動作": the edited role's animation.
 constexpr int set_act_edit_act = 1000;

@@ -11,6 +11,7 @@
 #include "data/map_role.h"
 #include "field/field_camera_state.h"
 #include "field/role_move.h"
+#include "field/role_path_seams.h"
 #include "field/role_walk.h"
 
 RolePath* lpTmpPath = nullptr;

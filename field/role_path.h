@@ -47,7 +47,5 @@ void del_role_path_at(int n);
 void del_all_role_path();
 // Clears bits in the flags of the role's first path.
 void clear_role_path_flags(std::uint16_t RoleID, std::uint32_t bits);
-// The first path of that role, or null.
-const RolePath* find_role_path(std::uint16_t RoleID);
 // Ends the paths finished last frame, then walks every path one frame.
 void run_role_paths();

@@ -99,7 +99,6 @@ void add_game_map_cloud(std::uint16_t act, std::uint16_t qq);
 void draw_game_map_clouds(int scroll_x, int scroll_y);
 // One frame of drift: a cloud past -20 in x or y is replaced by a new one at the far corner.
 void move_game_map_clouds();
-int game_map_cloud_count();
 void free_game_map_clouds();
 
 void free_mark();

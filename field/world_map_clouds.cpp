@@ -3,6 +3,7 @@
 
 #include "core/random_r250.h"
 #include "field/world_map.h"
+#include "field/world_map_seams.h"
 #include "g3d/act_draw.h"
 #include "gfx2d/sprite_blitter.h"
 

@@ -10,6 +10,7 @@
 #include "data/item_list.h"
 #include "data/party.h"
 #include "devtools/dev_console.h"
+#include "devtools/dev_console_seams.h"
 #include "ui/talk_msg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

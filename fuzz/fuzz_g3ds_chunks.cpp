@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "g3d/g3ds_reader.h"
+#include "g3d/g3ds_reader_seams.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   g3ds_free();

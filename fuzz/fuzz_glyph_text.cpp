@@ -12,6 +12,7 @@
 #include "gfx2d/big5_gb_table.h"
 #include "gfx2d/glyph_font.h"
 #include "platform/font.h"
+#include "platform/font_seams.h"
 
 namespace {
 

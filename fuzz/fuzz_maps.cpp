@@ -17,6 +17,7 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "data/role_rows.h"
+#include "data/role_rows_seams.h"
 #include "data/role_vars.h"
 #include "field/map_change.h"
 #include "field/map_file.h"

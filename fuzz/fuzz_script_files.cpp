@@ -4,7 +4,9 @@
 #include <span>
 
 #include "fuzz/script_fuzz.h"
+#include "script/ai_file_seams.h"
 #include "script/role_ai.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_interpreter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

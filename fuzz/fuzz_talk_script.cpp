@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fuzz/script_fuzz.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_interpreter.h"
 #include "tests/fixtures/script_assembler.h"
 

@@ -15,6 +15,7 @@
 #include "script/text_slots.h"
 #include "ui/paragraph.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
 

@@ -5,6 +5,7 @@
 
 #include "data/data_file.h"
 #include "data/mission_name.h"
+#include "data/mission_name_seams.h"
 #include "fuzz/data_fuzz.h"
 
 namespace {

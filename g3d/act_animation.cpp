@@ -5,6 +5,7 @@
 
 #include "core/byte_reader.h"
 #include "core/code_table.h"
+#include "g3d/act_animation_seams.h"
 #include "g3d/g3d_read.h"
 #include "g3d/renderer.h"
 

@@ -105,6 +105,3 @@ struct ActOpcode {
   bool flow;
   bool (*run)(ActTick&);  // true when the tick goes on with the next opcode
 };
-// The rows in ascending code order. An opcode without a row is a bare opcode: no operands, no
-// action.
-std::span<const ActOpcode> act_opcodes();

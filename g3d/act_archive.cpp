@@ -13,6 +13,7 @@
 #include "core/file_object.h"
 #include "core/log.h"
 #include "core/mem_mgr.h"
+#include "g3d/act_archive_seams.h"
 #include "g3d/lzo_block.h"
 #include "g3d/model_cache.h"
 

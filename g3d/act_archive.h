@@ -49,8 +49,3 @@ std::uint8_t* Read3dAct(int archive, int entry, std::uint16_t qq, std::uint16_t*
 
 // The script of a QQ inside an animation block (bounds-checked); empty when there is none.
 ActScript act_block_script(const std::uint8_t* block, std::size_t size, std::uint16_t qq);
-
-// Queries for tests.
-std::uint32_t act_memory_used();
-bool act_is_cached(ActId id);
-int act_chain_length(int chain);

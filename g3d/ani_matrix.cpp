@@ -1,5 +1,6 @@
 // The matrix of an animation instance and the rectangle of its sheet cell.
 #include "g3d/ani_matrix.h"
+#include "g3d/ani_matrix_seams.h"
 
 #include <cmath>
 

@@ -9,6 +9,3 @@
 void set_ani_matrix(G3dMatrix* out, const ActInstance* a, float x, float y, float z, float extra_yaw);
 // The same steps applied to m as it stands, without the flat rule.
 void mul_ani_matrix(G3dMatrix* m, const ActInstance* a, float x, float y, float z, float extra_yaw);
-// The sheet cell's rectangle, right and bottom exclusive, left and right exchanged when the
-// instance is mirrored; an all-zero rectangle when the sheet has no whole cell in a row.
-void get_cell_rect(const ActInstance* a, G3dRect* out);

@@ -314,16 +314,6 @@ G3dVector* Camera::apply_goal_view(G3dVector* out) {
   return out;
 }
 
-void Camera::copy_point(G3dVector* goal, G3dVector* current) const {
-  if (goal) *goal = point_goal_;
-  if (current) *current = point_;
-}
-
-void Camera::copy_angles(G3dVector* goal, G3dVector* current) const {
-  if (goal) *goal = angle_goal_;
-  if (current) *current = angles_;
-}
-
 namespace {
 void put3(const G3dVector& v, float* x, float* y, float* z) {
   if (x) *x = v.x;

@@ -57,8 +57,6 @@ class Camera {
   int get_point_interp() const { return point_interp_; }
   int get_angle_interp() const { return angle_interp_; }
   int get_dist_interp() const { return dist_interp_; }
-  void copy_point(G3dVector* goal, G3dVector* current) const;
-  void copy_angles(G3dVector* goal, G3dVector* current) const;
   // Goal then current values; each pointer may be null.
   void get_point(float* gx, float* gy, float* gz, float* cx, float* cy, float* cz) const;
   void get_angles(float* gx, float* gy, float* gz, float* cx, float* cy, float* cz) const;

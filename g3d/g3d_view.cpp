@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "g3d/g3d_view_seams.h"
 #include "g3d/geometry.h"
 
 namespace {

@@ -53,7 +53,6 @@ int g3d_view_set_projection(int x, int y, int width, int height, float scale, fl
                             float far_dist);
 void g3d_view_set_ortho(float left, float right, float top, float bottom, float near_dist, float far_dist);
 void g3d_view_set_projection_mode(int mode);
-int g3d_view_get_projection_mode();
 void g3d_view_get_view_matrix(G3dMatrix* out);
 void g3d_view_get_perspective(G3dMatrix* out);
 // Orthographic mode: the orthographic matrix; otherwise perspective * view.

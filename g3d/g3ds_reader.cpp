@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/log.h"
+#include "g3d/g3ds_reader_seams.h"
 
 G3dsState g3ds;
 

@@ -80,14 +80,6 @@ struct G3dsChunk {
 constexpr int g3ds_chunk_count = 43;
 extern const G3dsChunk g3ds_chunk_table[g3ds_chunk_count];
 
-// The table entry of an identifier, null when the table does not list it.
-const G3dsChunk* g3ds_find_chunk(std::uint16_t id);
-
-// Points the cursor at a buffer and the current object and material at the list heads.
-void g3ds_begin(const std::uint8_t* data, std::size_t size);
-// Frees both lists and zeroes the counts.
-void g3ds_free();
-
 // Material lookups by exact name: the position of the first material of that name (0 when
 // none), and its position among the textured materials (-1 when it is not textured or absent).
 int g3ds_material_index(const char* name);

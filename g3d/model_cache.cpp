@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/paths.h"
+#include "g3d/model_cache_seams.h"
 #include "g3d/ply_file.h"
 #include "g3d/wld_loader.h"
 

@@ -34,7 +34,3 @@ int LoadWldMemory(G3dWld* world, ModelId id);
 
 // Pack storage: models and worlds come from the six pack files. The game never sets it.
 void SetPolyPackMode(int on);
-
-// Queries for tests.
-int poly_chain_length(int chain);
-bool poly_is_cached(ModelId id);

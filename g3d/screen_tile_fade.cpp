@@ -1,5 +1,6 @@
 // The screen tile fade.
 #include "g3d/screen_tile_fade.h"
+#include "g3d/screen_tile_fade_seams.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,4 +8,3 @@ void set_screen_tile_fade_step(short step);
 void start_screen_tile_fade();  // returns at once: no fade starts
 int draw_screen_tile_fade();    // draws nothing; 0
 int is_screen_tile_fade_done();  // 1: no tile fade runs
-short screen_tile_fade_step();

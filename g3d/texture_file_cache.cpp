@@ -9,6 +9,7 @@
 #include "core/mem_mgr.h"
 #include "core/paths.h"
 #include "g3d/texture_file.h"
+#include "g3d/texture_file_cache_seams.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
 

@@ -36,18 +36,10 @@ void g3d_set_texture_cache_size(std::uint32_t bytes);
 void g3d_set_model_path(const char* path);
 void g3d_set_texture_path(const char* path);
 const std::string& g3d_model_path();
-const std::string& g3d_texture_path();
 // With 1, builds the six category folders and reads their "ALL_TEX.IDX".
 void g3d_load_category_idx_tex(int on);
 
 // The cached picture of a texture number, loading it on a miss; null when it cannot be had.
 TexCacheEntry* g3d_FileCache_Get(std::uint32_t key);
-void g3d_FileCache_Remove(std::uint32_t key);
 // Frees every entry and forgets the extra index files, which are read again on next use.
 int g3d_FileCache_Clear();
-
-// Queries for tests.
-std::uint32_t g3d_FileCache_bytes_held();
-std::uint32_t g3d_FileCache_count();
-std::uint32_t g3d_FileCache_state();
-std::uint32_t g3d_texture_cache_size();  // the budget

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "g3d/texture_file_cache.h"
+#include "g3d/texture_source_seams.h"
 
 namespace {
 std::map<std::uint32_t, TexturePicture>& test_pictures() {

@@ -15,5 +15,3 @@ bool texture_file_picture(std::uint32_t tex_no, TexturePicture& out);
 void texture_file_cache_init();
 void texture_file_cache_clear();
 void texture_file_cache_close();
-// Tests put pictures in place of texture files (null data removes the number).
-void texture_file_set_test_picture(std::uint32_t tex_no, const TexturePicture* picture);

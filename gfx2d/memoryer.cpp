@@ -8,6 +8,7 @@
 #include "core/frame_timer.h"
 #include "core/log.h"
 #include "core/mem_mgr.h"
+#include "gfx2d/memoryer_seams.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
 #include "gfx2d/tsw_archive.h"

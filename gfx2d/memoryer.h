@@ -25,7 +25,3 @@ TswPic* Memoryer_GetPic(TswId id, int frame);
 void Memoryer_Free(int tag);
 // Closes the archives and frees everything.
 void Close_Memoryer();
-
-// Queries for tests and benchmarks.
-std::uint32_t memoryer_used_bytes();
-bool memoryer_is_cached(TswId id, int frame);

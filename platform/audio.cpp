@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/audio_device.h"
+#include "platform/audio_seams.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 

@@ -85,8 +85,4 @@ void AIL_release_3D_sample_handle(Audio3DSample* sample);
 void AIL_close_3D_listener(Audio3DListener* listener);
 void AIL_close_3D_provider(Audio3DProvider* provider);
 
-// Tests (headless driver): mixes the next frames into out as the device would, moving every
-// voice on; false when no headless driver is open.
-bool headless_audio_pull(std::int16_t* out, int frames);
-
 }  // namespace platform

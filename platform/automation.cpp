@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/automation_seams.h"
 #include "platform/clock.h"
 #include "platform/window_backend.h"
 

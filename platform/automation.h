@@ -56,8 +56,6 @@ bool parse_input_script(std::string_view text, std::vector<InputEvent>& events, 
 // or the input file cannot be read or parsed.
 bool init_automation(std::string& error);
 
-// Replaces the replayed input (tests; init_automation fills it from QORV_INPUT).
-void set_input_events(std::vector<InputEvent> events);
 // The events of one frame, in file order.
 std::vector<InputEvent> headless_input_events(int frame);
 
@@ -70,13 +68,10 @@ int current_frame();
 int frames_counted();
 
 int frame_limit();                 // QORV_FRAMES, 0 when unset
-void set_frame_limit(int frames);  // tests; init_automation reads QORV_FRAMES
 const std::string& shots_dir();    // QORV_SHOTS, "" when unset
 
 std::optional<std::uint32_t> random_seed();              // QORV_SEED, none when unset
-void set_random_seed(std::optional<std::uint32_t> seed);  // tests
 const std::string& scene_name();                         // QORV_SCENE, "" when unset
-void set_scene_name(std::string name);                   // tests
 int box_wait_seconds();                                  // QORV_BOX_WAIT, 0 when unset
 bool heap_stats();                                       // QORV_HEAP_STATS=1
 int watchdog_seconds();                                  // QORV_WATCHDOG, 0 when unset

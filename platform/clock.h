@@ -21,7 +21,5 @@ void sleep_ms(std::uint32_t ms);
 // Fake clock for tests: while installed, time_ms() returns the fake value.
 void use_fake_clock(std::uint32_t start_ms);
 void advance_fake_clock(std::uint32_t ms);
-void set_fake_clock(std::uint32_t ms);
-void use_real_clock();
 
 }  // namespace platform

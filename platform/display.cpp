@@ -4,6 +4,7 @@
 #include "platform/aligned_storage.h"
 #include "platform/backend.h"
 #include "platform/display_output.h"
+#include "platform/display_seams.h"
 #include "platform/raster/raster.h"
 #include "platform/window.h"
 
@@ -307,7 +308,6 @@ int Surface::width() const { return data_->width; }
 int Surface::height() const { return data_->height; }
 int Surface::pitch() const { return data_->pitch; }
 PixelMasks Surface::pixel_masks() const { return data_->masks; }
-bool Surface::is_primary() const { return data_->primary; }
 SurfaceMemory Surface::memory() const { return data_->memory; }
 bool Surface::is_lost() const { return data_->lost; }
 void Surface::set_colour_key(std::uint16_t key) { data_->colour_key = key; }

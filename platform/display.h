@@ -80,7 +80,6 @@ class Surface {
   int height() const;
   int pitch() const;  // bytes from one row to the next
   PixelMasks pixel_masks() const;
-  bool is_primary() const;
   SurfaceMemory memory() const;
 
   // Whole-surface lock; fails with SurfaceLost on a lost surface. Every access to a surface's
@@ -201,15 +200,5 @@ struct DisplayConfig {
   bool fail_offscreen = false;              // off-screen surfaces cannot be made
   int fail_blits = 0;                       // the next n blits fail with Failed
 };
-DisplayConfig& display_config();
-void reset_display_config();
-// Marks every existing surface lost, as a switch away from an exclusive display does.
-void inject_surface_loss();
-
-// Headless: the frames shown so far, and the last one (RGB565, top row first).
-int presented_frame_count();
-std::optional<WindowSnapshot> last_presented_frame();
-// Headless: the cursor confinement last set (null when free).
-std::optional<Rect> cursor_confinement();
 
 }  // namespace platform

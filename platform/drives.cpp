@@ -1,4 +1,5 @@
 #include "platform/drives.h"
+#include "platform/drives_seams.h"
 
 #include <dirent.h>
 #include <limits.h>

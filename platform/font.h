@@ -28,9 +28,4 @@ class Font {
 // of pixel_size pixels. Null when no font file can be opened.
 std::unique_ptr<Font> open_font(const char* face, int pixel_size);
 
-// Replaces how fonts are opened, for tests that draw with a fake rasteriser; null restores the
-// real one. Returns the opener that was in place (null for the real one).
-using FontOpener = std::unique_ptr<Font> (*)(const char* face, int pixel_size);
-FontOpener set_font_opener(FontOpener opener);
-
 }  // namespace platform

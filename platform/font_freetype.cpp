@@ -17,6 +17,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include "platform/font.h"
+#include "platform/font_seams.h"
 #include "platform/gb2312_codec.h"
 #include "platform/text_codec.h"
 

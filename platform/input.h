@@ -78,21 +78,12 @@ bool read_mouse(MouseState& state);  // takes the motion gathered since the last
 void place_pointer(int x, int y);
 bool read_joystick(JoystickState& state);
 
-// Headless backend: tests say what the devices deliver, and the scripted input of the running
-// frame (QORV_INPUT, platform/automation.h) is applied at its first read. Keys and buttons stay
-// as set; motion adds up until the next mouse read; a click is down for one mouse read and up
-// afterwards; a scripted "mouse X Y" places the pointer.
-void headless_input_reset();  // devices present: keyboard and mouse; everything up
-void headless_set_device_present(InputDevice device, bool present);
-void headless_set_key(std::uint8_t scan_code, bool down);
+// Headless backend: the scripted input of the running frame (QORV_INPUT, platform/automation.h)
+// is applied at its first read. Motion adds up until the next mouse read; a click is down for
+// one mouse read and up afterwards; a scripted "mouse X Y" places the pointer.
 void headless_move_mouse(int dx, int dy, int dz = 0);
 void headless_place_mouse(int x, int y);
 void headless_set_mouse_button(int button, bool down);  // 0 left, 1 right, 2 middle
 void headless_click_mouse_button(int button);
-void headless_set_joystick_axes(int x, int y);             // in the range given at open
-void headless_set_joystick_button(int button, bool down);  // 0 to 31
-// The next count reads (or acquisitions) of the device fail.
-void headless_fail_reads(InputDevice device, int count);
-void headless_refuse_acquire(InputDevice device, int count);
 
 }  // namespace platform

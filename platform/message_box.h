@@ -29,8 +29,5 @@ struct RecordedBox {
   BoxIcon icon = BoxIcon::None;
   std::string shown_text, shown_caption;  // UTF-8, as the SDL backend would show them
 };
-const std::vector<RecordedBox>& recorded_boxes();
-void clear_recorded_boxes();  // and the answers not given yet
-void queue_box_answer(BoxAnswer answer);
 
 }  // namespace platform

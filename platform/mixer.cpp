@@ -144,11 +144,6 @@ VoiceStatus Mixer::sample_status(int voice) const {
   return samples_[voice].status;
 }
 
-int Mixer::sample_volume(int voice) const {
-  if (voice < 0 || voice >= sample_voice_count) return 0;
-  return samples_[voice].volume;
-}
-
 void Mixer::set_stream(int voice, std::shared_ptr<StreamSource> source) {
   if (voice < 0 || voice >= stream_voice_count) return;
   auto& v = streams_[voice];
@@ -159,11 +154,6 @@ void Mixer::set_stream(int voice, std::shared_ptr<StreamSource> source) {
 void Mixer::start_stream(int voice) {
   if (voice < 0 || voice >= stream_voice_count || !streams_[voice].source) return;
   streams_[voice].status = VoiceStatus::Playing;
-}
-
-void Mixer::stop_stream(int voice) {
-  if (voice < 0 || voice >= stream_voice_count) return;
-  streams_[voice].status = VoiceStatus::Stopped;
 }
 
 void Mixer::release_stream(int voice) {

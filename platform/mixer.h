@@ -55,12 +55,10 @@ class Mixer {
   void set_sample_pan(int voice, int pan);
   void set_sample_loop_count(int voice, int count);
   VoiceStatus sample_status(int voice) const;
-  int sample_volume(int voice) const;
 
   // Stream voices 0..stream_voice_count-1: the same for a source pulled while mixing.
   void set_stream(int voice, std::shared_ptr<StreamSource> source);
   void start_stream(int voice);
-  void stop_stream(int voice);
   void release_stream(int voice);
   void set_stream_volume(int voice, int volume);
   void set_stream_loop_count(int voice, int count);

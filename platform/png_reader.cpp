@@ -1,4 +1,5 @@
 #include "platform/png_reader.h"
+#include "platform/png_reader_seams.h"
 
 #include <png.h>
 

@@ -16,8 +16,5 @@ constexpr int kPngMaxSide = 4096;
 // or is larger than kPngMaxSide on a side.
 bool decode_png_rgb565(const std::uint8_t* data, std::size_t size,
                        std::vector<std::uint16_t>& pixels, int& width, int& height);
-// The same for a file at a host path.
-bool read_png_rgb565(const std::string& host_path, std::vector<std::uint16_t>& pixels, int& width,
-                     int& height);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Termination signals: a flag the message loop reads, and a watcher that ends a message box's
 // helper process, because the box blocks the loop until its helper exits.
 #include "platform/termination.h"
+#include "platform/termination_seams.h"
 
 #include <dirent.h>
 #include <signal.h>

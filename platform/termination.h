@@ -11,8 +11,6 @@ namespace platform {
 void install_termination_handlers();
 // The signal that asked the program to end; 0 while none did.
 int termination_signal();
-// Tests: forgets a request, as if no signal had come.
-void clear_termination_request();
 
 // Runs wait (a blocking message box) while a watcher ends the box's helper processes when a
 // termination signal comes: processes that are children of this one and were not there

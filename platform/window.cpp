@@ -10,6 +10,7 @@
 #include "platform/termination.h"
 #include "platform/text_codec.h"
 #include "platform/window_backend.h"
+#include "platform/window_seams.h"
 
 namespace platform {
 

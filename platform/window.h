@@ -63,12 +63,10 @@ std::intptr_t dispatch_message(const Message& msg);
 
 enum class ShowCommand { Show, Minimize, Restore };
 void show_window(Window* window, ShowCommand command);
-bool window_minimized(const Window* window);
 // Places the window and sizes its client area; in full screen only the size is remembered.
 void set_window_pos(Window* window, int x, int y, int width, int height);
 // Desktop full screen (no display mode change); the 640 x 480 picture keeps its 4:3 shape.
 void set_fullscreen(Window* window, bool on);
-bool window_fullscreen(const Window* window);
 
 struct WindowRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -83,6 +81,5 @@ WindowMetrics get_window_metrics(const Window* window);
 
 // Shows or hides the mouse cursor over the window.
 void show_cursor(bool show);
-bool cursor_shown();
 
 }  // namespace platform

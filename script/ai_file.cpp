@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "script/ai_file_seams.h"
 
 DataPool gmAIPool;
 

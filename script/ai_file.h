@@ -17,8 +17,6 @@ void open_AI_data();
 void close_AI_data();
 // open_AI_data on a file image already read (tests and fuzzing); false when nothing loaded.
 bool install_AI_data(std::span<const std::uint8_t> file);
-// Entries of the offset table: the smallest non-zero offset / 4, bounded by the pool.
-std::size_t ai_table_length();
 // The start offset of AI script n; 0 (no script) for 0, a number past the table, an empty pool,
 // or an offset where no opcode can start.
 std::uint32_t ai_script_start(std::uint16_t n);

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/random_r250.h"
 #include "script/ai_file.h"
+#include "script/fight_ai_seams.h"
 #include "script/script_messages.h"
 
 std::uint16_t ai_side = 0;

@@ -30,5 +30,3 @@ int select_ai_target(FightMan* unit);
 int do_ai_action(FightMan* unit);
 // Clears the decision words and the companion (not the range nor the repetition guard).
 void reset_fight_ai();
-// The battle AI's opcode table, sorted by number.
-std::span<const AiOpRow> fight_ai_opcodes();

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "data/map_role.h"
 #include "script/ai_file.h"
+#include "script/role_ai_seams.h"
 #include "script/script_messages.h"
 
 namespace {

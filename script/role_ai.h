@@ -8,8 +8,6 @@ struct MapRole;
 
 // Runs one frame's slice of the role's AI script.
 void run_role_ai(MapRole* role);
-// The field AI's opcode table, sorted by number.
-std::span<const AiOpRow> role_ai_opcodes();
 // True when the role takes part in the field's per-frame AI run.
 bool role_runs_ai(const MapRole& role);
 

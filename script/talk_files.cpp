@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "data/maps_db.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_queue.h"
 
 TalksSlot TalksCache[talk_file_count];
@@ -82,8 +83,6 @@ int talk_slot(std::uint16_t n) {
   if (n <= 2000) return n / 500;
   return n <= 5000 ? 4 : 5;
 }
-
-std::uint16_t talk_slot_last(int slot) { return slot_last[slot]; }
 
 std::size_t talk_table_end(int slot) { return 4 * std::size_t(slot_last[slot]); }
 

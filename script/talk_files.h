@@ -24,13 +24,9 @@ void open_talk3_data();  // Talks3.gll, slot 5
 void close_talk_data();
 // close_talk_data, open_talk_data, then the map database again; the queued talks restart.
 void reload_story_data();
-// Loads a file image already read into a slot (tests and fuzzing); false when nothing loaded.
-bool install_talk_file(int slot, std::span<const std::uint8_t> file);
 
 // The slot of a talk number; -1 for 0 and numbers above 8000.
 int talk_slot(std::uint16_t n);
-// The highest talk number of a slot.
-std::uint16_t talk_slot_last(int slot);
 // The end of a slot's offset table: 4 x the slot's last number.
 std::size_t talk_table_end(int slot);
 // The start offset of talk n; 0 when it cannot start (no file, no entry, an offset where no

@@ -5,6 +5,7 @@
 #include "core/game_flags.h"
 #include "core/key_mapping.h"
 #include "g3d/act_draw.h"
+#include "ui/cursor_seams.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
 

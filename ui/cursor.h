@@ -16,4 +16,3 @@ void draw_mouse_cursor();
 void draw_menu_icon();
 // The icon's animation starts again at its next advance (the field does this every walking frame).
 void restart_menu_icon();
-ActInstance& menu_icon_instance();

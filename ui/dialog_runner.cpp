@@ -15,6 +15,7 @@
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"
 #include "ui/cursor.h"
+#include "ui/dialog_runner_seams.h"
 #include "ui/text_draw.h"
 #include "ui/ui_numbers.h"
 #include "ui/window_frame.h"

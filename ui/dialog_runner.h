@@ -52,15 +52,12 @@ using DialogDone = void (*)(int code);
 // scripted answers are taken at once. 1 when it opened.
 int run_dialog(const DialogTable& table, DialogProc proc, DialogDone done);
 bool dialog_running();
-const DialogTable* running_dialog();
 // One due frame of the open dialog: the answers queued since it opened, its keys and clicks
 // (from the logical keys of this frame), then its drawing and present.
 void dialog_frame();
 // Offers a window message to the focused edit: 1 when the dialog took it.
 int dialog_takes_message(platform::Window* window, platform::MessageId message, std::uintptr_t wparam,
                          std::intptr_t lparam);
-// Drops an open dialog without calling its procedure or its end (tests).
-void abandon_dialog();
 
 // The controls of the open dialog, by id, for its procedure (no dialog or no such control: 0,
 // nothing done).
@@ -75,19 +72,7 @@ void check_dlg_button(int id, int checked);
 // Selects the edit's whole text: the next typed character replaces it.
 void select_dlg_text(int id);
 void set_dlg_focus(int id);
-int dlg_focus_id();
 void end_dialog(int code);
-
-// A scripted answer: texts typed into edits, check boxes set, then the button pressed. The
-// dialog that opens next takes the queued answers at once, an open one at its next frame; a
-// button that leaves the dialog open passes on to the next answer.
-struct DialogAnswer {
-  std::vector<std::pair<int, std::string>> texts;
-  std::vector<std::pair<int, int>> checks;
-  int button = dialog_ok;
-};
-void queue_dialog_answer(DialogAnswer answer);
-void clear_dialog_answers();
 
 // Where a control lies on the screen while its dialog is open (pixels).
 struct DialogRect {

@@ -1,13 +1,10 @@
-// The loading screen, the hint line and the text-entry field.
+// The loading screen and the hint line.
 #include "ui/screen_extras.h"
-
-#include <cstring>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/text_colours.h"
-#include "core/text_input_field.h"
 #include "data/maps_lookups.h"
 #include "g3d/act_draw.h"
 #include "g3d/renderer.h"
@@ -22,7 +19,6 @@ namespace {
 
 constexpr int hint_colour = 26;
 ActInstance loading_instance;
-int caret_counter = 0;
 
 }  // namespace
 
@@ -45,36 +41,4 @@ void draw_hint_line(std::uint16_t key, int x, int y) {
   char text[256];
   if (!read_maps_hint(key, text, sizeof text)) return;
   draw_text_at(font_20, x, y, text, text_colours[hint_colour], GLYPH_BOLD_OUTLINE);
-}
-
-void text_field_shown(const char* text, char out[65]) {
-  std::size_t n = 0;
-  while (n < 64 && text[n]) {
-    if (static_cast<unsigned char>(text[n]) >= 0x80) {
-      if (n + 1 >= 64 || !text[n + 1]) {
-        out[n++] = '@';
-        break;
-      }
-      out[n] = text[n];
-      out[n + 1] = text[n + 1];
-      n += 2;
-    } else {
-      out[n] = text[n];
-      ++n;
-    }
-  }
-  out[n] = 0;
-}
-
-void draw_text_field(TextInputField* field, int caret, int) {
-  char raw[65] = {};
-  field->get_text(raw, sizeof raw);
-  char shown[65];
-  text_field_shown(raw, shown);
-  draw_text_at(font_16, field->get_x(), field->get_y(), shown, text_colours[hint_colour], GLYPH_BOLD_OUTLINE);
-  if (++caret_counter > 14) {
-    caret_counter = 0;
-    caret = !caret;
-  }
-  if (caret == 1) renderer.draw_rect(field->get_x() + 9 * field->get_cursor(), field->get_y() - 2, 2, 20, 0xFFFFFFFF, 0);
 }

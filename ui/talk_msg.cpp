@@ -20,6 +20,7 @@
 #include "g3d/renderer.h"
 #include "gfx2d/game_fonts.h"
 #include "ui/talk_layout.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
 #include "ui/text_draw.h"

@@ -97,6 +97,4 @@ void del_all_talkmsg();
 int check_talkmsg_end(std::uint16_t speaker);
 int check_txt_msg_end();
 
-// The list, for the screens and tests that look at it.
-TalkMsg* talkmsg_head();
 int talkmsg_count();

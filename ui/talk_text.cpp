@@ -59,12 +59,6 @@ std::size_t item_code_length(const char* text, const char* p, int* number) {
 
 }  // namespace
 
-std::size_t talk_text_length(const char* text, std::size_t limit) {
-  std::size_t n = 0;
-  while (n < limit && text[n] && !(n + 1 < limit && at_end_code(text + n))) ++n;
-  return n;
-}
-
 int replace_str(char* at, const char* pattern, const char* replacement, int room) {
   const std::size_t plen = std::strlen(pattern);
   if (plen == 0 || std::strncmp(at, pattern, plen) != 0) return 0;

@@ -17,5 +17,3 @@ void put_item_names(char* text);
 void put_party_names(char* text);
 // The names a new game gives members 0 and 1.
 extern char party_default_names[2][16];
-// The length of a text up to its "%Q" or its zero byte, at most limit.
-std::size_t talk_text_length(const char* text, std::size_t limit);

@@ -14,6 +14,7 @@
 #include "base/rules/recipe.h"
 #include "base/kit/yes_no_box.h"
 #include "base/camp_pages.h"
+#include "base/pages/production_screen_seams.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"

@@ -56,7 +56,6 @@ const ProductionFamily& production_family(int sub_mode);
 ProductionScreen& production_screen(int sub_mode);
 // Opens the workshop's screen (its sub-mode); its first list pass keeps the kept top row inside the list.
 void open_production_screen(int sub_mode);
-void reset_production_screens();
 
 // The list pass: rebuilds the rows and the piece record, keeps the ordered piece under the
 // cursor, and delivers a finished order.

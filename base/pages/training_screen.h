@@ -17,9 +17,6 @@ extern int magic_focus;
 extern int magic_cursor[2], magic_top[2], magic_count[2];
 extern std::uint16_t magic_selected_spell;  // the learned spell under the cursor, kept while replacing
 
-// Back to the master list at the first row, the magic page's lists at their first rows.
-void reset_training_screen();
-
 // Pages 0-2.
 void input_training_hall();
 void draw_training_hall();

@@ -112,12 +112,6 @@ void fight_talk_start(std::uint16_t n) {
   fight_talk_running = 1;
 }
 
-void fight_talk_jump(int delta) {
-  ScriptCursor cur = cursor_at(fight_talk_pc);
-  if (cur.jump(fight_talk_pc, delta)) fight_talk_pc = cur.pos();
-  else fight_talk_halt(0);
-}
-
 void fight_talk_step() {
   const std::span<const FightTalkOpRow> table = fight_talk_opcodes();
   for (int n = 0; fight_talk_running; ++n) {

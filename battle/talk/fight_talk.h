@@ -39,8 +39,6 @@ std::uint16_t fight_talk_script_count();
 void fight_talk_start(std::uint16_t n);
 // Runs commands until one ends the step.
 void fight_talk_step();
-// Moves the script by delta bytes (reported and stopped when it leaves the scripts).
-void fight_talk_jump(int delta);
 // Clears the interpreter's per-battle state (battle set-up and tests).
 void fight_talk_reset();
 

@@ -2,6 +2,7 @@
 #include "g3d/effects/effect_list.h"
 
 #include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_list_seams.h"
 
 namespace {
 std::list<EffectListNode> nodes;

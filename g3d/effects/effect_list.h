@@ -21,5 +21,3 @@ EffectDatEmitter* add_effect_list(const EffectListNode* source);
 void play_effect_list(unsigned elapsed_ms);
 // Deletes every placement and its emitter.
 void del_all_effect_list();
-// The placements, for the map code and tests.
-const std::list<EffectListNode>& effect_list();

@@ -12,6 +12,7 @@
 #include "g3d/camera.h"
 #include "g3d/effects/act_quad_draw.h"
 #include "g3d/effects/particle_math.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
 #include "sound/sfx_bank.h"

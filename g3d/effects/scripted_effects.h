@@ -65,6 +65,3 @@ int is_special_effect_list_empty();
 int is_special_effect_done(std::uint16_t act, std::uint16_t qq);
 int get_special_effect_pos(std::uint16_t act, std::uint16_t qq, G3dVector* out);
 int check_special_effect_event(std::uint16_t act, std::uint16_t qq, int picture);
-int special_effect_count();
-// The effect at place i of the list from its front; null past its end.
-const SpecialEffect* special_effect_at(int i);

@@ -2,6 +2,7 @@
 // frame that differs from the one before as DIR/NNNNNN.png, NNNNNN the number of the frame.
 #include "platform/automation.h"
 #include "platform/display_output.h"
+#include "platform/display_seams.h"
 #include "platform/png_writer.h"
 
 #include <cstdio>

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/automation.h"
+#include "platform/input_seams.h"
 
 namespace platform::headless {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/automation.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "platform/termination.h"
 
 namespace platform {

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "core/game_mode.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/window.h"
 #include "tests/app/game_harness.h"
 #include "ui/title/config_screens.h"

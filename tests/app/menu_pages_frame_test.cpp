@@ -33,6 +33,7 @@
 #include "ui/menu/menu_items_parts.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_mechanisms.h"
+#include "ui/menu/menu_mechanisms_seams.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"

@@ -9,6 +9,7 @@
 #include "gfx2d/cddraw.h"
 #include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/window.h"
 #include "tests/app/game_harness.h"
 #include "tests/fixtures/rle_writer.h"

@@ -10,6 +10,7 @@
 
 #include "core/paths.h"
 #include "platform/png_reader.h"
+#include "platform/png_reader_seams.h"
 #include "tests/fixtures/sample_game.h"
 #include "tests/fixtures/save_image_writer.h"
 #include "tests/fixtures/temp_folder.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/png_reader.h"
+#include "platform/png_reader_seams.h"
 #include "tests/fixtures/sample_game.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/platform/raster/reference_image.h"

@@ -16,6 +16,7 @@
 #include "tests/app/game_harness.h"
 #include "tests/platform/raster/reference_image.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
 #include "ui/ui_numbers.h"
 

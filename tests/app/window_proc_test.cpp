@@ -11,6 +11,7 @@
 #include "core/text_input_field.h"
 #include "gfx2d/cddraw.h"
 #include "platform/window.h"
+#include "platform/window_seams.h"
 #include "tests/app/game_harness.h"
 #include "ui/title/title_screen.h"
 

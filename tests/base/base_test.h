@@ -27,6 +27,7 @@
 #include "tests/fixtures/base_kit.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace base_test {
 

@@ -20,6 +20,7 @@
 #include "base/pages/build_screen.h"
 #include "base/rules/house_kinds.h"
 #include "base/pages/production_screen.h"
+#include "base/pages/production_screen_seams.h"
 #include "base/rules/residents.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"

@@ -9,6 +9,7 @@
 #include "base/pages/residents_screen.h"
 #include "base/pages/workers_screen.h"
 #include "base/pages/formation_screen.h"
+#include "base/pages/production_screen_seams.h"
 #include "base/pages/training_screen.h"
 #include "base/rules/house_kinds.h"
 #include "base/rules/recipe.h"
@@ -25,6 +26,7 @@
 #include "tests/base/base_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace {
 using namespace base_test;

@@ -23,6 +23,7 @@
 #include "tests/base/base_test.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/dialog_runner.h"
+#include "ui/dialog_runner_seams.h"
 
 namespace {
 using namespace base_test;

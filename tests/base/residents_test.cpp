@@ -12,6 +12,7 @@
 #include "base/rules/house_costs.h"
 #include "base/rules/house_kinds.h"
 #include "tests/base/base_test.h"
+#include "ui/talk_msg_seams.h"
 
 namespace {
 using namespace base_test;

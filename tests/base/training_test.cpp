@@ -12,6 +12,7 @@
 #include "base/rules/house_kinds.h"
 #include "base/rules/residents.h"
 #include "base/pages/training_screen.h"
+#include "base/pages/training_screen_seams.h"
 #include "battle/fight.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -24,6 +25,7 @@
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/dialog_runner.h"
+#include "ui/dialog_runner_seams.h"
 
 namespace {
 using namespace base_test;

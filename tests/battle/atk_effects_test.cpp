@@ -10,6 +10,7 @@
 #include "field/role_move.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"

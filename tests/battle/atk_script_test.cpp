@@ -19,12 +19,15 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/scripted_effects_seams.h"
+#include "g3d/screen_tile_fade_seams.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/sound/sound_test.h"
+#include "ui/talk_msg_seams.h"
 
 namespace atk_script_test {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "g3d/wld_world.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/temp_folder.h"

@@ -24,6 +24,7 @@
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fame_test {
 namespace {

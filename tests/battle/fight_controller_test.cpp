@@ -34,6 +34,8 @@
 #include "ui/title/title_screen.h"
 #include "ui/talk_msg.h"
 #include "data/music_state.h"
+#include "g3d/effects/scripted_effects_seams.h"
+#include "platform/clock_seams.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/camera_probe.h"
@@ -47,6 +49,7 @@
 #include "tests/fixtures/sound_kit.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/sound/sound_test.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_controller_test {
 namespace {

@@ -21,6 +21,7 @@
 #include "tests/fixtures/script_assembler.h"
 #include "ui/talk_msg.h"
 #include "data/map_role.h"
+#include "field/edit_mode_seams.h"
 
 namespace fight_debug_test {
 namespace {

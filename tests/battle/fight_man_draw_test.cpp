@@ -2,6 +2,7 @@
 // knockback's decay, the enemy HP bar's steps, the face's pose, and the falls: bursting
 // monsters flash once and fade additively, plain ones leave a puff.
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "tests/battle/battle_test.h"
 #include "tests/g3d/model_folder.h"
 

@@ -20,10 +20,12 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "platform/input.h"
+#include "platform/input_seams.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/key_driver.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_menu_test {
 namespace {

@@ -22,6 +22,7 @@
 #include "ui/talk_msg.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_result_test {
 namespace {

@@ -9,6 +9,7 @@
 #include "battle/fight_globals.h"
 #include "battle/units/fight_man.h"
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "g3d/geometry.h"
 #include "g3d/ground_math.h"
 #include "g3d/grp3d_device.h"

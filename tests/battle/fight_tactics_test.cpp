@@ -12,10 +12,12 @@
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/particle_emitter.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_tactics_test {
 namespace {

@@ -30,6 +30,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "ui/talk_layout.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
 
 namespace fight_talk_test {

@@ -7,11 +7,13 @@
 #include "battle/units/fight_treasure_states.h"
 #include "battle/hud/monster_panel.h"
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "script/fight_ai.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_treasure_states_test {
 namespace {

@@ -4,8 +4,10 @@
 
 #include "core/paths.h"
 #include "platform/drives.h"
+#include "platform/drives_seams.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {

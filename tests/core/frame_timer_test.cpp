@@ -4,6 +4,7 @@
 
 #include "core/game_state_words.h"
 #include "platform/clock.h"
+#include "platform/clock_seams.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "core/game_ini.h"
 #include "core/paths.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/game_ini_writer.h"
 #include "tests/fixtures/temp_folder.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/grp_input.h"
 #include "platform/input.h"
+#include "platform/input_seams.h"
 
 using platform::InputDevice;
 

@@ -8,6 +8,7 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "platform/input.h"
+#include "platform/input_seams.h"
 
 using platform::InputDevice;
 

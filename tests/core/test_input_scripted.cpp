@@ -9,7 +9,9 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "platform/automation.h"
+#include "platform/automation_seams.h"
 #include "platform/input.h"
+#include "platform/input_seams.h"
 
 namespace {
 

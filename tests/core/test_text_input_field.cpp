@@ -8,6 +8,7 @@
 
 #include "core/text_input_field.h"
 #include "platform/automation.h"
+#include "platform/automation_seams.h"
 #include "platform/window.h"
 
 namespace {

@@ -14,7 +14,9 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/user_cfg.h"
+#include "core/user_cfg_seams.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/user_cfg_writer.h"
 

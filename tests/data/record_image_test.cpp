@@ -11,6 +11,7 @@
 
 #include "data/item_data.h"
 #include "data/item_node.h"
+#include "data/item_node_seams.h"
 #include "data/magic_study.h"
 #include "data/music_state.h"
 #include "data/party.h"

@@ -16,11 +16,13 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "devtools/dev_console.h"
+#include "devtools/dev_console_seams.h"
 #include "tests/devtools/key_driver.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/g3d/screen_device.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace {
 using namespace fixtures;

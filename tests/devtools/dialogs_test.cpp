@@ -16,6 +16,7 @@
 #include "tests/devtools/key_driver.h"
 #include "tests/fixtures/maps_writer.h"
 #include "ui/dialog_runner.h"
+#include "ui/dialog_runner_seams.h"
 
 namespace {
 using namespace fixtures;

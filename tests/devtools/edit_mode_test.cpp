@@ -9,11 +9,13 @@
 #include "core/key_mapping.h"
 #include "data/map_role.h"
 #include "field/edit_mode.h"
+#include "field/edit_mode_seams.h"
 #include "field/field_camera_state.h"
 #include "g3d/view_zoom.h"
 #include "tests/data/data_test.h"
 #include "tests/devtools/key_driver.h"
 #include "ui/dialog_runner.h"
+#include "ui/dialog_runner_seams.h"
 #include "ui/talk_msg.h"
 
 namespace {

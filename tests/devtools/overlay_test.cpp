@@ -26,12 +26,14 @@
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"
 #include "core/frame_timer.h"
+#include "field/edit_mode_seams.h"
 #include "script/talk_queue.h"
 #include "tests/devtools/key_driver.h"
 #include "tests/field/village_scene.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/dialog_runner.h"
 #include "tests/platform/raster/reference_image.h"
+#include "ui/dialog_runner_seams.h"
 
 namespace {
 

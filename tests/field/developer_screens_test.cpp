@@ -25,6 +25,7 @@
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/window.h"
 #include "script/talk_ops.h"
 #include "script/talk_queue.h"

@@ -32,6 +32,7 @@
 #include "ui/talk_msg.h"
 #include "ui/text_draw.h"
 #include "gfx2d/game_fonts.h"
+#include "platform/display_seams.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "field/role_walk.h"
 #include "g3d/act_animation.h"
 #include "field/role_move.h"
+#include "g3d/effects/effect_list_seams.h"
 #include "g3d/renderer.h"
 #include "sound/music_director.h"
 #include "tests/field/sample_map_test.h"

@@ -4,6 +4,7 @@
 
 #include "core/flags.h"
 #include "field/map_file_image.h"
+#include "g3d/effects/effect_list_seams.h"
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_effects.h"

@@ -5,6 +5,7 @@
 #include "core/game_flags.h"
 #include "field/field_camera_state.h"
 #include "field/role_move.h"
+#include "field/role_path_seams.h"
 #include "tests/field/walk_world.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "data/map_role.h"
 #include "g3d/view_zoom.h"
 #include "script/talk_files.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/field/sample_map_test.h"

@@ -24,6 +24,7 @@
 #include "gfx2d/cddraw.h"
 #include "gfx2d/memoryer.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/window.h"
 #include "tests/fixtures/sample_game.h"
 #include "tests/fixtures/sample_models.h"

@@ -24,6 +24,8 @@
 #include "tests/ui/open_archives.h"
 #include "data/map_role.h"
 #include "data/object_db.h"
+#include "field/world_map_seams.h"
+#include "script/talk_files_seams.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/sample_data.h"
@@ -33,6 +35,7 @@
 #include "ui/cursor.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "g3d/act_animation.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/temp_folder.h"
 

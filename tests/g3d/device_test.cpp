@@ -6,7 +6,9 @@
 
 #include "g3d/dderr_names.h"
 #include "g3d/grp3d_device.h"
+#include "platform/display_seams.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/g3d/renderer_fixture.h"
 
 namespace {

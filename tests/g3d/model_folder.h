@@ -9,6 +9,7 @@
 #include "g3d/model_cache.h"
 #include "g3d/texture_file_cache.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/ply_model_kit.h"
 #include "tests/fixtures/temp_folder.h"
 

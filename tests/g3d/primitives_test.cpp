@@ -3,6 +3,7 @@
 
 #include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/rle_writer.h"
 #include "tests/g3d/renderer_fixture.h"

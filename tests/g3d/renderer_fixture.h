@@ -13,6 +13,7 @@
 #include "g3d/grp3d_device.h"
 #include "g3d/renderer.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/window.h"
 #include "tests/fixtures/texture_picture_kit.h"
 #include "tests/platform/raster/reference_image.h"

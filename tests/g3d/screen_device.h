@@ -8,6 +8,7 @@
 #include "g3d/renderer.h"
 #include "gfx2d/cddraw.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/window.h"
 
 namespace test_support {

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "g3d/g3ds_reader.h"
+#include "g3d/g3ds_reader_seams.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/byte_writer.h"
 
 namespace {

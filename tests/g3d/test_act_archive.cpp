@@ -6,6 +6,7 @@
 #include "core/byte_reader.h"
 #include "core/mem_mgr.h"
 #include "g3d/act_archive.h"
+#include "g3d/act_archive_seams.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/model_folder.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "g3d/act_animation.h"
+#include "g3d/g3d_view_seams.h"
 #include "g3d/geometry.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/byte_writer.h"

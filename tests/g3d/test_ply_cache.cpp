@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "g3d/model_cache.h"
+#include "g3d/model_cache_seams.h"
 #include "g3d/wld_loader.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/lzo_block_kit.h"
 #include "tests/fixtures/ply_model_kit.h"
 #include "tests/fixtures/wld_kit.h"

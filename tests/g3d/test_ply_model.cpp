@@ -6,6 +6,7 @@
 #include "core/byte_reader.h"
 #include "g3d/ply_file.h"
 #include "g3d/ply_model.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/g3d/model_folder.h"
 

@@ -8,6 +8,7 @@
 #include "core/mem_mgr.h"
 #include "g3d/wld_grid.h"
 #include "g3d/wld_loader.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/wld_kit.h"
 #include "tests/g3d/model_folder.h"

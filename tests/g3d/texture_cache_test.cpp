@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "g3d/texture_source.h"
+#include "g3d/texture_source_seams.h"
 #include "platform/message_box.h"
 #include "gfx2d/sprite_blitter.h"
+#include "platform/message_box_seams.h"
 #include "tests/g3d/renderer_fixture.h"
 
 namespace {

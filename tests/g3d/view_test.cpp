@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "g3d/g3d_view.h"
+#include "g3d/g3d_view_seams.h"
 
 namespace {
 

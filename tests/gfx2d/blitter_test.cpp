@@ -5,6 +5,7 @@
 #include "gfx2d/rle_image.h"
 #include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "tests/fixtures/rle_writer.h"
 #include "tests/gfx2d/blit_target.h"
 #include "tests/gfx2d/rle_reference.h"

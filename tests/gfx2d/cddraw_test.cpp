@@ -2,7 +2,9 @@
 #include "gfx2d/cddraw.h"
 #include "platform/display.h"
 #include "platform/automation.h"
+#include "platform/display_seams.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "gfx2d/cddraw.h"
 #include "gfx2d/game_fonts.h"
 #include "platform/font.h"
+#include "platform/font_seams.h"
 
 namespace fake_font {
 namespace {

@@ -2,6 +2,7 @@
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 
 #include <gtest/gtest.h>
 

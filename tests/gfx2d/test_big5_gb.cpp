@@ -7,6 +7,7 @@
 #include "gfx2d/big5_gb_pairs.h"
 #include "gfx2d/big5_gb_table.h"
 #include "platform/gb2312_codec.h"
+#include "platform/gb2312_codec_seams.h"
 #include "platform/text_codec.h"
 
 namespace {

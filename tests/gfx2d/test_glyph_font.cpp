@@ -14,6 +14,7 @@
 #include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"
 #include "platform/font.h"
+#include "platform/font_seams.h"
 #include "tests/gfx2d/fake_font.h"
 
 namespace {

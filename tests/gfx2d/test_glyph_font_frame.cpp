@@ -14,6 +14,7 @@
 #include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
 #include "platform/png_reader.h"
+#include "platform/png_reader_seams.h"
 #include "platform/png_writer.h"
 #include "tests/gfx2d/fake_font.h"
 #include "qorv_source_dir.h"

@@ -8,6 +8,7 @@
 
 #include "core/byte_reader.h"
 #include "core/frame_timer.h"
+#include "gfx2d/memoryer_seams.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
 #include "tests/fixtures/rle_writer.h"

@@ -2,6 +2,7 @@
 #include "gfx2d/cddraw.h"
 #include "gfx2d/window_presenter.h"
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>

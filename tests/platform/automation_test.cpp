@@ -1,9 +1,11 @@
 // The automation variables' input scripts and frame count.
 #include "platform/automation.h"
+#include "platform/automation_seams.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
+#include "platform/clock_seams.h"
 #include "tests/fixtures/input_script_writer.h"
 
 namespace {

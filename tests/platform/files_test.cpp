@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/drives.h"
+#include "platform/drives_seams.h"
 #include "tests/fixtures/temp_folder.h"
 
 namespace {

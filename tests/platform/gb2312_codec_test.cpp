@@ -1,4 +1,5 @@
 #include "platform/gb2312_codec.h"
+#include "platform/gb2312_codec_seams.h"
 
 #include <gtest/gtest.h>
 

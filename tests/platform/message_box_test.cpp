@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
+#include "platform/message_box_seams.h"
 
 namespace {
 using platform::BoxAnswer;

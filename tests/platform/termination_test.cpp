@@ -1,5 +1,6 @@
 // Termination signals: the request flag, and the watcher that ends a blocking box's helper.
 #include "platform/termination.h"
+#include "platform/termination_seams.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

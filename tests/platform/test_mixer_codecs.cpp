@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/audio_seams.h"
 #include "platform/clock.h"
+#include "platform/clock_seams.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/platform/audio_clip.h"
 

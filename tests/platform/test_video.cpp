@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/audio_seams.h"
 #include "platform/clock.h"
+#include "platform/clock_seams.h"
 #include "platform/video.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/platform/video_clip.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/automation.h"
+#include "platform/automation_seams.h"
 
 namespace {
 

@@ -2,12 +2,14 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "field/role_path.h"
+#include "field/role_path_seams.h"
 #include "g3d/act_animation.h"
 #include "script/msg_settings.h"
 #include "script/role_ai.h"
 #include "ui/talk_layout.h"
 #include "ui/talk_msg.h"
 #include "tests/script/script_test.h"
+#include "ui/talk_msg_seams.h"
 
 namespace ai_field_test {
 namespace {

@@ -8,6 +8,7 @@
 #include "data/item_list.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_interpreter.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_scripts.h"

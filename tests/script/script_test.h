@@ -15,6 +15,7 @@
 #include "data/map_role.h"
 #include "script/ai_file.h"
 #include "script/talk_files.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_queue.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/script_state.h"

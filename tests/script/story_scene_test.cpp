@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/png_reader.h"
+#include "platform/png_reader_seams.h"
 #include "tests/fixtures/sample_game.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/platform/raster/reference_image.h"

@@ -13,6 +13,7 @@
 #include "tests/script/script_test.h"
 #include "ui/talk_layout.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
 

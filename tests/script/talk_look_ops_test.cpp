@@ -3,6 +3,7 @@
 #include "data/role_rows.h"
 #include "field/role_draw.h"
 #include "field/role_path.h"
+#include "field/role_path_seams.h"
 #include "g3d/act_archive.h"
 #include "g3d/model_cache.h"
 #include "script/talk_ops.h"

@@ -25,6 +25,7 @@
 #include "ui/summon/summon.h"
 #include "ui/talk_layout.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace talk_party_test {
 namespace {

@@ -5,6 +5,7 @@
 #include "field/minimap.h"
 #include "field/role_move.h"
 #include "field/role_path.h"
+#include "field/role_path_seams.h"
 #include "script/talk_ops.h"
 #include "tests/script/talk_group_test.h"
 

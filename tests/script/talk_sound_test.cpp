@@ -1,6 +1,7 @@
 // Talk opcodes of sound effects and music, heard through the music director on the fake clock.
 #include "data/maps_music.h"
 #include "data/music_state.h"
+#include "platform/clock_seams.h"
 #include "script/talk_ops.h"
 #include "sound/music_director.h"
 #include "tests/script/talk_group_test.h"

@@ -15,6 +15,7 @@
 #include "g3d/effects/effect_manager.h"
 #include "g3d/g3d_view.h"
 #include "g3d/view_zoom.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_ops.h"
 #include "script/talk_state_words.h"
 #include "tests/field/sample_map_test.h"

@@ -1,5 +1,6 @@
 // Start-up and shut-down of the audio objects with their trace lines, the frame service, and
 // effects and music mixed together into the reference.
+#include "platform/audio_seams.h"
 #include "sound/music_director.h"
 #include "tests/sound/sound_test.h"
 

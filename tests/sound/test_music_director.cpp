@@ -2,6 +2,7 @@
 // and fades frame by frame, playlists of counted and looping entries, the file look-up.
 #include "core/disc.h"
 #include "platform/drives.h"
+#include "platform/drives_seams.h"
 #include "sound/music_director.h"
 #include "tests/sound/sound_test.h"
 

@@ -7,6 +7,7 @@
 #include "core/log.h"
 #include "core/user_cfg.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 
 #include "tests/sound/sound_test.h"
 

@@ -18,6 +18,7 @@
 #include "field/map_file.h"
 #include "field/world_map.h"
 #include "script/talk_files.h"
+#include "script/talk_files_seams.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/fixtures/objdata_writer.h"

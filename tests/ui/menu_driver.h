@@ -15,6 +15,7 @@
 #include "sound/sfx_bank.h"
 #include "tests/fixtures/sound_kit.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace menu_driver {
 

@@ -18,6 +18,7 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "platform/input.h"
+#include "platform/input_seams.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"

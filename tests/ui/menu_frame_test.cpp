@@ -41,6 +41,7 @@
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_frame.h"
+#include "ui/menu/menu_mechanisms_seams.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/menu_system_page.h"
 #include "ui/saves/save_load.h"

@@ -16,6 +16,7 @@
 #include "field/map_file.h"
 #include "field/role_draw.h"
 #include "platform/input.h"
+#include "platform/input_seams.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"

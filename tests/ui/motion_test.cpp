@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "g3d/ani_matrix.h"
+#include "g3d/ani_matrix_seams.h"
 #include "g3d/ground_math.h"
 #include "g3d/motion.h"
 #include "ui/number_draw.h"

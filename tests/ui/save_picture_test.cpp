@@ -15,6 +15,7 @@
 #include "ui/saves/save_thumbnail.h"
 #include "ui/screenshot.h"
 #include "ui/saves/snapshot.h"
+#include "ui/saves/snapshot_seams.h"
 
 namespace {
 

@@ -42,7 +42,9 @@
 #include "ui/saves/save_image.h"
 #include "ui/saves/save_load.h"
 #include "ui/saves/snapshot.h"
+#include "ui/saves/snapshot_seams.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
 #include "ui/ui_numbers.h"
 

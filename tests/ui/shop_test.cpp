@@ -25,9 +25,11 @@
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
 #include "ui/menu/menu_system.h"
+#include "ui/menu/menu_system_seams.h"
 #include "ui/shop/shop_compare.h"
 #include "ui/shop/shop_rules.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
 
 namespace {

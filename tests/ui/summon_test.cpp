@@ -23,6 +23,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
 
 namespace {

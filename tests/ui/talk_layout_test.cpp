@@ -15,6 +15,7 @@
 #include "script/text_slots.h"
 #include "ui/talk_msg.h"
 #include "tests/fixtures/sample_story.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
 
 namespace {

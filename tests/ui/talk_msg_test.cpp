@@ -19,6 +19,7 @@
 #include "core/log.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "ui/talk_msg_seams.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
 

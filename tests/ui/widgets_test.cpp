@@ -240,17 +240,6 @@ TEST(WindowFrame, AMarkOrBarOfAPictureOnePixelWideOrHighDrawsNothing) {
   }
 }
 
-TEST(TextField, ABrokenLastCharacterShowsAsAnAt) {
-  struct Case {
-    std::string text, shown;
-  } cases[] = {{"ab\xa4W", "ab\xa4W"}, {"ab\xa4", "ab@"}, {std::string(63, 'x').append("\xa4W"), std::string(63, 'x').append("@")}};
-  for (const Case& c : cases) {
-    char out[65];
-    text_field_shown(c.text.c_str(), out);
-    EXPECT_EQ(std::string(out), c.shown);
-  }
-}
-
 TEST(Paragraph, LinesBreakAtCodesAndWidth) {
   struct Case {
     const char* text;

@@ -9,6 +9,7 @@
 #include "ui/menu/menu_input.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/menu_numbers.h"
+#include "ui/menu/menu_system_seams.h"
 #include "ui/paragraph.h"
 #include "ui/text_draw.h"
 

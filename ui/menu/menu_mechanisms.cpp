@@ -14,6 +14,7 @@
 #include "gfx2d/game_fonts.h"
 #include "sound/sfx_bank.h"
 #include "ui/menu/menu_input.h"
+#include "ui/menu/menu_mechanisms_seams.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_system.h"
 #include "ui/paragraph.h"

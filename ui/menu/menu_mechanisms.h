@@ -4,8 +4,5 @@
 
 // Rebuilds the list from the listing flags (the menu's entry does it).
 void rebuild_mechanism_list();
-int mechanism_count();
-int mechanism_at(int index);  // mechanism number 0-2 of list entry index, -1 outside the list
-int mechanism_selection();
 void input_mechanism_page();
 void draw_mechanism_page();

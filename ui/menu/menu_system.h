@@ -73,8 +73,6 @@ void set_menu_camera(float px, float py, float pz, float ax, float ay, float az,
 // Sets menu_model to the act (frame 0), advances it once and draws it by its kind (a sprite at
 // (x, y), a model at the origin).
 void show_menu_model(std::uint16_t act, int x, int y);
-// 1 while the help panel is open, for tests.
-int help_panel_open();
 
 class GlyphFont;
 // Text formatted as printf does (95 bytes at the most) at (x, y), plain, in the colour of

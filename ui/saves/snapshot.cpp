@@ -10,6 +10,7 @@
 #include "gfx2d/cddraw.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
+#include "ui/saves/snapshot_seams.h"
 
 ScreenSnapshot screen_snapshot;
 

@@ -22,8 +22,5 @@ extern ScreenSnapshot screen_snapshot;
 void take_snapshot();
 // Frees the picture, when there is one, and zeroes the record.
 void free_snapshot();
-// Replaces the snapshot with one of the given screen pixels (pitch in pixels); the screen is cut
-// to 640 x 480. The pixels are in the screen's format.
-void snapshot_from_pixels(const std::uint16_t* pixels, int pitch, int width, int height);
 // The sampling alone: work (256 x 256) = the screen reduced by 4, 0 elsewhere.
 void sample_snapshot(const std::uint16_t* pixels, int pitch, int width, int height, std::uint16_t* work);

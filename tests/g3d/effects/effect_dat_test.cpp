@@ -11,9 +11,11 @@
 #include "core/random_r250.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_list.h"
+#include "g3d/effects/effect_list_seams.h"
 #include "g3d/effects/effect_random.h"
 #include "g3d/effects/particle_math.h"
 #include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/g3d/effects/effect_folder.h"
 
 namespace {

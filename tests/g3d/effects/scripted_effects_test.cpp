@@ -10,6 +10,7 @@
 #include "core/game_flags.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "g3d/effects/spawn_effect.h"
 #include "g3d/ground_math.h"
 #include "platform/message_box.h"

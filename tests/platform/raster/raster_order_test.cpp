@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/display_seams.h"
 #include "platform/raster/raster.h"
 #include "tests/platform/raster/raster_fixture.h"
 

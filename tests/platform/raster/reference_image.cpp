@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/png_reader.h"
+#include "platform/png_reader_seams.h"
 #include "platform/png_writer.h"
 #include "qorv_source_dir.h"
 

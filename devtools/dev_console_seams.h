@@ -1,0 +1,7 @@
+#pragma once
+// Entry points for tests and fuzz targets, which the game does not call.
+#include "devtools/dev_console.h"
+
+bool console_command_queued();
+// Forgets the last line, the caret and any queued command, and closes the console.
+void reset_console();
