@@ -1126,6 +1126,64 @@ TEST_F(BaseFrames, AnImageQuadEffectIsDrawnUntilItsAnimationEnds) {
   base_effect_list.clear();
 }
 
+// The overview's frame shows the settlement: a house and a landmark each stand as their model,
+// here a red block and a blue one, where the frame of the empty settlement is black.
+TEST_F(BaseFrames, TheOverviewShowsTheHousesAndTheLandmarksModels) {
+  ASSERT_TRUE(ok_);
+  constexpr std::uint16_t house_model = 3110, landmark_model = 3111, house_act = 7300, landmark_act = 7301;
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(house_model, kit::ply_file(kit::box_model(600, 400, 600, 10001, 1, 0xFFFF2020)));
+  models.write_model(landmark_model, kit::ply_file(kit::box_model(600, 400, 600, 10001, 1, 0xFF2020FF)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[house_act] = kit::act_block({kit::act_script("RF " + std::to_string(house_model) + "; TP 0; PA 0; ED; OV")});
+  blocks[landmark_act] =
+      kit::act_block({kit::act_script("RF " + std::to_string(landmark_model) + "; TP 0; PA 0; ED; OV")});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  renderer.set_no_cull(1);  // as the camp draws
+  landmark_list.clear();
+  // The pixels whose red (or blue) part stands well above both others.
+  auto tinted = [](const test_support::Frame565& f, bool red) {
+    int n = 0;
+    for (std::uint16_t p : f.pixels) {
+      const int r = (p >> 11) << 1, g = (p >> 5) & 63, b = (p & 31) << 1;
+      n += (red ? r : b) > std::max(g, red ? b : r) + 16;
+    }
+    return n;
+  };
+  auto camp_frame = [] {
+    GameMode = mode_base_camp;
+    base_sub_mode = base_overview;
+    panels_settled = 1;
+    draw_base_camp();
+    GameMode = mode_field;
+    return test_support::back_frame();
+  };
+  const test_support::Frame565 empty = camp_frame();
+  HouseRecord* house = built_house(house_thatch, 0, 0);
+  house->act = ActInstance{};
+  house->act.act = house_act;
+  house->pos = {base_origin_x - 300, 0, base_origin_z + 300, 0};
+  house->rotation = 0;
+  HouseRecord* kite = add_landmark(2, base_origin_x + 900, 0, base_origin_z - 300, 0);
+  ASSERT_NE(kite, nullptr);
+  kite->act = ActInstance{};
+  kite->act.act = landmark_act;
+  kite->rotation = 0;
+  const test_support::Frame565 settled = camp_frame();
+  EXPECT_GT(tinted(settled, true), tinted(empty, true) + 500) << "the house's red block";
+  EXPECT_GT(tinted(settled, false), tinted(empty, false) + 500) << "the landmark's blue block";
+  landmark_list.clear();
+  base_camera = camera;
+  renderer.set_no_cull(0);
+  FreePolyMemory(255);
+}
+
 TEST_F(BaseFrames, AnExilesPlaceShowsOnItsCardOnlyWhileTheListHasTheFocus) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf});
