@@ -935,12 +935,19 @@ TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
   renderer.present();  // the last frame stays in the back buffer; its depths are cleared
   GameMode = mode_base_camp;
   base_sub_mode = base_overview;
+  mouse_x = 400, mouse_y = 300;  // the cursor away from the points below
   draw_base_camp();
   GameMode = mode_field;
+  mouse_x = mouse_y = 0;
   const test_support::Frame565 frame = test_support::back_frame();
   ASSERT_EQ(frame.width, 640);
   for (const auto& [x, y] : {std::pair{320, 240}, std::pair{5, 200}, std::pair{600, 400}})
     EXPECT_EQ(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+  // The screen's edges too, to its first and last rows and columns.
+  int lit = 0;
+  for (int x = 0; x < 640; ++x) lit += (frame.pixels[std::size_t(x)] != 0) + (frame.pixels[std::size_t(479 * 640 + x)] != 0);
+  for (int y = 0; y < 480; ++y) lit += (frame.pixels[std::size_t(y * 640)] != 0) + (frame.pixels[std::size_t(y * 640 + 639)] != 0);
+  EXPECT_EQ(lit, 0);
 }
 
 // The pages' backdrop halves (ACT 9925 QQ 3 and 4) stood in for by a 330 x 400 panel picture.

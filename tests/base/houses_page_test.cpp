@@ -594,4 +594,27 @@ TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
   }
 }
 
+// A training hall's first command (修練) opens its master list from the first row, its third
+// (法術) the magic page with the row kept; both for that hall.
+TEST_F(HousesPage, TheTrainingHallsTrainAndMagicCommandsOpenTheirPages) {
+  const struct { int command, page, row; } cases[] = {{1, training_masters, 1}, {3, training_magic, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    reset_settlement();
+    base_sub_mode = 0, training_page = training_ask_replace;
+    HouseRecord* hall = built_house(house_training, 0, 0);
+    select(hall);
+    houses_state = houses_commands;
+    draw_houses_panel();
+    house_command = c.command;
+    list_row = 4;
+    press(key_enter);
+    EXPECT_EQ(base_sub_mode, base_training_screen);
+    EXPECT_EQ(training_page, c.page);
+    EXPECT_EQ(list_row, c.row);
+    EXPECT_EQ(picked_house_id, hall->id);
+  }
+  training_page = training_masters;
+}
+
 }  // namespace
