@@ -229,6 +229,36 @@ TEST_F(BaseFrames, TheExitRowOfAScrolledIdleListShowsTheCardAboveTheRows) {
   residents_top = 0;
 }
 
+// While a worker is chosen from an idle row, the card shows the skills the workshop would have
+// (the row under its totals) only while the workshop has room: with four workers of five it
+// differs from the exit row's card, with five it is the exit row's.
+TEST_F(BaseFrames, WhileChoosingTheSkillPreviewShowsOnlyWhileTheWorkshopHasRoom) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox, wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  ASSERT_EQ(shop->capacity, 5);
+  selected_house_id = shop->id;
+  worker_substate = workers_choose;
+  residents_top = 0;
+  auto preview_row = [](int row) {
+    residents_row = row;
+    draw_workers_screen();  // the idle count the preview reads is the frame's before
+    clear_screen();
+    draw_workers_screen();
+    return region(260 + 30, 42 + 36, 260 + 340, 42 + 54);
+  };
+  for (int slot = 0; slot < 5; ++slot) {
+    assign_worker(shop, home, slot);
+    if (slot < 3) continue;
+    SCOPED_TRACE(testing::Message() << slot + 1 << " workers");
+    const bool room = slot + 1 < shop->capacity;
+    EXPECT_EQ(preview_row(1) != preview_row(0), room);
+  }
+  residents_row = 0;
+  selected_house_id = 0;
+}
+
 // A worker's data card names its kind from maps.dat at Q + (150, 298), right of the kind's
 // picture, as the same text drawn there alone; without a name there nothing is drawn there.
 TEST_F(BaseFrames, TheWorkersCardNamesItsKind) {
@@ -472,6 +502,111 @@ TEST_F(BaseFrames, AWorkshopsAndAGroundsDetailTheCommandBoxAndTheTopBar) {
   residents_state = residents_list, residents_command = 1, residents_row = 0;
   top_menu_cursor = 0;
   party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The details of a training hall with its master (the spell he teaches and the study's
+// progress) and of a third-level formation ground with its guard and two reserves, against
+// their reference frames.
+TEST_F(BaseFrames, AHallsAndAMannedGroundsDetail) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* hall = built_house(house_training, 4, 4);
+  picked_house_id = hall->id;
+  list_masters();
+  ASSERT_EQ(choose_master(1), 1);
+  ASSERT_EQ(hall->residents[0].monster, wolf);
+  current_study.progress = 40;
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  upgrade_house_level(ground);
+  upgrade_house_level(ground);
+  ASSERT_EQ(ground->capacity, 3);
+  for (int position : {1, 2, 3}) add_formation_member(ground, position, home, position - 1);
+  ASSERT_EQ(ground->resident_count, 3);
+  picked_house_id = 0;
+  const struct { const char* reference; const HouseRecord* house; } cases[] = {
+      {"base_houses_hall_detail", hall}, {"base_houses_manned_ground_detail", ground}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    build_house_table();
+    house_table_top = 0;
+    for (int i = 0; i < house_table_rows; ++i)
+      if (house_table[std::size_t(i)].id == c.house->id) list_row = i + 1;
+    houses_state = houses_commands;
+    clear_screen();
+    draw_houses_panel();
+    expect_reference(c.reference);
+  }
+  houses_state = 0, list_row = 1;
+}
+
+// The pages draw their help and their rows with shadows of their own colours; each gives the
+// shared fonts back with the black shadow, so that the bar's outlined text and the boxes' drawn
+// after a page look as they do after no page.
+TEST_F(BaseFrames, EachPageGivesTheFontsBackWithTheBlackShadow) {
+  ASSERT_TRUE(ok_);
+  auto outlined = [] {
+    clear_screen();
+    draw_text_at(base_font_16, 100, 100, "bar", text_colours[14], GLYPH_BOLD_OUTLINE);
+    draw_text_at(base_font_12, 100, 200, "box", text_colours[14], GLYPH_OUTLINE);
+    return test_support::back_frame().pixels;
+  };
+  const std::vector<std::uint16_t> fresh = outlined();
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  MagicStudy learned{};
+  learned.spell_id = fire, learned.goal = learned.progress = 100, learned.learned = 1;
+  add_magic_study(&learned);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  const struct { const char* page; std::function<void()> draw; } cases[] = {
+      {"build list", [] {
+         kind_unlocked[house_thatch - 1] = 1, build_list_top = 0, list_row = 1;
+         draw_build_list_panel();
+       }},
+      {"residents' details", [] {
+         count_resident_rows();
+         residents_row = 1, residents_top = 0, residents_state = residents_details;
+         draw_residents_screen();
+       }},
+      {"residents' commands", [] {
+         residents_state = residents_commands, residents_command = 2;
+         draw_residents_screen();
+       }},
+      {"houses' detail", [home] {
+         build_house_table();
+         house_table_top = 0;
+         for (int i = 0; i < house_table_rows; ++i)
+           if (house_table[std::size_t(i)].id == home->id) list_row = i + 1;
+         houses_state = houses_commands;
+         draw_houses_panel();
+       }},
+      {"training hall", [hall] {
+         picked_house_id = hall->id;
+         list_masters();
+         training_cursor = 1;
+         draw_training_hall();
+       }},
+      {"magic page", [] { training_page = training_magic, draw_magic_page(); }},
+      {"weapons page", [this] {
+         ProductionScreen& s = weapons_order({sword});
+         cancel_production_order(s);
+         draw_production_screen();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    clear_screen();
+    c.draw();
+    EXPECT_TRUE(outlined() == fresh);
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  training_page = training_masters;
+  residents_state = residents_list, residents_command = 1, residents_row = 0;
+  houses_state = 0;
+  picked_house_id = 0;
+  list_row = 1;
 }
 
 // The overview's pick takes the record whose box the pointer meets nearest, whatever its place

@@ -464,6 +464,13 @@ TEST_F(HousesPage, TheRowsAndTheCommandIconsAnswerAClickWithinTheirEdges) {
       {"row 1, far corner", houses_list, 27 + 182, 42 + 89, houses_commands},
       {"row 1, left edge", houses_list, 27 + 33, 42 + 70, houses_list},
       {"row 1, top edge", houses_list, 27 + 100, 42 + 60, houses_list},
+      // A row clicked while the commands are open goes back to the list.
+      {"row 1 from the commands, first corner", houses_commands, 27 + 34, 42 + 61, houses_list},
+      {"row 1 from the commands, far corner", houses_commands, 27 + 182, 42 + 89, houses_list},
+      {"row 1 from the commands, top edge", houses_commands, 27 + 100, 42 + 60, houses_commands},
+      {"row 1 from the commands, bottom edge", houses_commands, 27 + 100, 42 + 90, houses_commands},
+      {"row 1 from the commands, left edge", houses_commands, 27 + 33, 42 + 70, houses_commands},
+      {"row 1 from the commands, right edge", houses_commands, 27 + 183, 42 + 70, houses_commands},
       {"icon 1, first corner", houses_commands, 260 + 31, 42 + 6, houses_demolish},
       {"icon 1, far corner", houses_commands, 260 + 54, 42 + 39, houses_demolish},
       {"icon 3, far corner", houses_commands, 260 + 114, 42 + 39, houses_demolish},
