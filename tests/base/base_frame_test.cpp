@@ -504,11 +504,43 @@ TEST_F(BaseFrames, AWorkshopsAndAGroundsDetailTheCommandBoxAndTheTopBar) {
   party_money = party_metal = party_wood = party_coal = 0;
 }
 
+// A picture of the base kit (its TswId's frame and size) standing in for one the kit lacks.
+struct StandIn {
+  int act, qq, tsw, frame, w, h;
+};
+void stand_in_pictures(const fixtures::TempFolder& dir, const std::vector<StandIn>& stand_ins) {
+  Close_3dAct();
+  auto scripts = fixtures::base_page_scripts();
+  for (const StandIn& s : stand_ins) scripts[s.act][s.qq] = kit::picture_act(s.tsw, s.frame, s.w, s.h);
+  auto blocks = fixtures::base_page_act_blocks();
+  for (const auto& [act, by_qq] : scripts) {
+    std::vector<std::vector<std::uint8_t>> block(std::size_t(by_qq.rbegin()->first) + 1);
+    for (const auto& [qq, script] : by_qq) block[std::size_t(qq)] = script;
+    blocks[act] = kit::act_block(block);
+  }
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+}
+
+// The pages' backdrop halves (ACT 9925 QQ 3 and 4) stood in for by a 330 x 400 panel picture.
+void stand_in_backdrop_halves(const fixtures::TempFolder& dir) {
+  stand_in_pictures(dir, {{base_panel_act, 3, fixtures::base_page_first_tsw, 7, 330, 400},
+                          {base_panel_act, 4, fixtures::base_page_first_tsw, 7, 330, 400}});
+}
+
 // The details of a training hall with its master (the spell he teaches and the study's
-// progress) and of a third-level formation ground with its guard and two reserves, against
-// their reference frames.
+// progress) and of a third-level formation ground with its guard and two reserves, each on its
+// panel with its commands and the ground's level badge, against their reference frames.
 TEST_F(BaseFrames, AHallsAndAMannedGroundsDetail) {
   ASSERT_TRUE(ok_);
+  // The two panels, the commands' icons (each lit one unlike its unlit one) and the level badge
+  // stood in for by pictures of the kit's that differ from each other.
+  const int panels = fixtures::base_page_first_tsw, icons = panels + 1;
+  std::vector<StandIn> stand_ins = {{base_panel_act, 14, panels, 7, 330, 400},
+                                    {base_panel_act, 15, panels, 9, 330, 400},
+                                    {base_icon_act, 44, icons, 6, 24, 24}};
+  for (int icon = 11; icon <= 27; ++icon) stand_ins.push_back({base_icon_act, icon, icons, icon % 4, 16, 16});
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, stand_ins));
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf, bear, fox});
   HouseRecord* hall = built_house(house_training, 4, 4);
@@ -1083,20 +1115,6 @@ TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
   for (int x = 0; x < 640; ++x) lit += (frame.pixels[std::size_t(x)] != 0) + (frame.pixels[std::size_t(479 * 640 + x)] != 0);
   for (int y = 0; y < 480; ++y) lit += (frame.pixels[std::size_t(y * 640)] != 0) + (frame.pixels[std::size_t(y * 640 + 639)] != 0);
   EXPECT_EQ(lit, 0);
-}
-
-// The pages' backdrop halves (ACT 9925 QQ 3 and 4) stood in for by a 330 x 400 panel picture.
-void stand_in_backdrop_halves(const fixtures::TempFolder& dir) {
-  Close_3dAct();
-  auto scripts = fixtures::base_page_scripts();
-  scripts[base_panel_act][3] = scripts[base_panel_act][4] =
-      kit::picture_act(fixtures::base_page_first_tsw, 7, 330, 400);
-  std::vector<std::vector<std::uint8_t>> panel(std::size_t(scripts[base_panel_act].rbegin()->first) + 1);
-  for (const auto& [qq, script] : scripts[base_panel_act]) panel[std::size_t(qq)] = script;
-  auto blocks = fixtures::base_page_act_blocks();
-  blocks[base_panel_act] = kit::act_block(panel);
-  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
-  ASSERT_EQ(Init_3dAct(), 1);
 }
 
 TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
