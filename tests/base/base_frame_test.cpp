@@ -565,6 +565,7 @@ TEST_F(BaseFrames, AHallsAndAMannedGroundsDetail) {
     for (int i = 0; i < house_table_rows; ++i)
       if (house_table[std::size_t(i)].id == c.house->id) list_row = i + 1;
     houses_state = houses_commands;
+    house_command = 0;  // no icon lit: a lit one hops with the bounce the last page left
     clear_screen();
     draw_houses_panel();
     expect_reference(c.reference);
