@@ -539,7 +539,7 @@ TEST_F(BaseFrames, AHallsAndAMannedGroundsDetail) {
   std::vector<StandIn> stand_ins = {{base_panel_act, 14, panels, 7, 330, 400},
                                     {base_panel_act, 15, panels, 9, 330, 400},
                                     {base_icon_act, 44, icons, 6, 24, 24}};
-  for (int icon = 11; icon <= 27; ++icon) stand_ins.push_back({base_icon_act, icon, icons, icon % 4, 16, 16});
+  for (int icon = 11; icon <= 27; ++icon) stand_ins.push_back({base_icon_act, icon, icons, 6 + icon % 5, 24, 24});
   ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, stand_ins));
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf, bear, fox});
