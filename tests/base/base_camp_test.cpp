@@ -229,19 +229,20 @@ TEST_F(BaseCamp, TheGroundProbeKeepsTheHighestHit) {
 
 // The probe tests the triangles of the collision cell under the point, cell (row, column) at
 // row x columns + column: on a grid of three columns and two rows whose every cell lists one
-// floor of its own height, each cell's middle finds its own floor.
+// floor of its own height, each cell's middle finds its own floor. A point a row or a column
+// past the grid finds none, though the cell list here runs a row further with floors of its own.
 TEST_F(BaseCamp, TheGroundProbeTestsTheCellUnderThePoint) {
   g3d_wld_free(&base_world);
   auto grid = std::make_unique<CollArray>();
   grid->nx = 3, grid->nz = 2;
   grid->cell[0] = grid->cell[2] = 1000;
-  for (std::uint32_t i = 0; i < 6; ++i) {
+  for (std::uint32_t i = 0; i < 9; ++i) {
     grid->lpColl.push_back({1, 0, i});
     grid->lpTotFaceList.push_back(i);
     const float y = 10.0f * float(i + 1);
     base_world.Mask.lpCollTri.push_back({{0, y, 0}, {0, y, 4000}, {6000, y, 0}, {0, 1, 0}, y});
   }
-  grid->face_total = 6;
+  grid->face_total = 9;
   base_world.lpCollArray = std::move(grid);
   for (int row = 0; row < 2; ++row)
     for (int col = 0; col < 3; ++col) {
@@ -249,6 +250,12 @@ TEST_F(BaseCamp, TheGroundProbeTestsTheCellUnderThePoint) {
       ASSERT_EQ(probe_base_ground(&p, 0, 350, 0), 1) << row << "," << col;
       EXPECT_EQ(p.y, 10.0f * float(row * 3 + col + 1)) << row << "," << col;
     }
+  const struct { const char* where; float x, z; } past[] = {{"a row past", 500, 2000}, {"a column past", 3000, 500}};
+  for (const auto& c : past) {
+    G3dVector p{c.x, 350, c.z, 0};
+    EXPECT_EQ(probe_base_ground(&p, 0, 350, 0), 0) << c.where;
+    EXPECT_EQ(p.y, 350.0f) << c.where;
+  }
   g3d_wld_free(&base_world);
 }
 

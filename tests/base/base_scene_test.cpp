@@ -201,16 +201,17 @@ TEST_F(BaseScene, AFormationGroundsWalkStopsAtTheFirstEmitterThatIsGone) {
 
 // A formation ground's emitters start at its model's part points from 0 on, 0 the guard's (g)
 // and 1-4 the reserves' (r), up to the first point the model lacks: without point 0 none start,
-// since the walk over them would stop at once.
+// since the walk over them would stop at once; a sixth point starts nothing.
 TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing) {
   write_effects();
   test_support::ModelFolder models;
   models.write_indexes();
   test_support::ActFolder acts;
   const struct { std::vector<int> tags; const char* started; } cases[] = {
-      {{0, 1, 2, 3, 4}, "grrrr"}, {{0, 1, 2}, "grr00"}, {{1, 2, 3, 4}, "00000"}, {{0, 2, 3}, "g0000"}};
+      {{0, 1, 2, 3, 4}, "grrrr"}, {{0, 1, 2}, "grr00"}, {{1, 2, 3, 4}, "00000"}, {{0, 2, 3}, "g0000"},
+      {{0, 1, 2, 3, 4, 5}, "grrrr"}};
   std::map<int, std::vector<std::uint8_t>> blocks;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < int(std::size(cases)); ++i) {
     kit::PlyModelSpec m = kit::box_model(500, 400, 500, 10001);
     for (int tag : cases[i].tags) {
       const std::uint32_t first = std::uint32_t(m.vertices.size());
@@ -223,7 +224,7 @@ TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing
   }
   ASSERT_EQ(SFLB_InitPolyMemory(), 1);
   ASSERT_TRUE(acts.open(blocks));
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < int(std::size(cases)); ++i) {
     SCOPED_TRACE(i);
     reset_settlement();
     workshop_effects().clear();
@@ -237,6 +238,8 @@ TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing
       started += !e ? '0' : e->life_min == 2.0f ? 'g' : e->life_min == 3.0f ? 'r' : '?';
     }
     EXPECT_EQ(started, cases[i].started);
+    EXPECT_EQ(workshop_effects().size(), 5 - int(std::count(started.begin(), started.end(), '0')))
+        << "an emitter for each started point, none past the five";
   }
 }
 
