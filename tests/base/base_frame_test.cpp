@@ -1457,6 +1457,36 @@ TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
 }
 
 // The upgrade preview's level badge is picture level + 42 of the icons: 46 for a level-4 ground.
+// The upgrade preview writes each cost the party lacks in colour 25, the others in 16: with
+// every resource but metal at hand, the metal cost (at D + (282, 54)) is the marked one.
+TEST_F(BaseFrames, TheUpgradePreviewMarksTheCostThePartyLacks) {
+  ASSERT_TRUE(ok_);
+  rich();
+  party_metal = house_metal - 1;
+  built_house(house_formation, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_upgrade;
+  confirm_choice = 0;
+  clear_screen();
+  draw_houses_panel();
+  const auto colours_at = [](int x, int y) {
+    const std::vector<std::uint16_t> r = region(260 + x, 42 + y, 260 + x + 24, 42 + y + 14);
+    return std::set<std::uint16_t>(r.begin(), r.end());
+  };
+  const std::uint16_t marked = text_colours[25], plain = text_colours[16];
+  const struct { const char* cost; int x, y; bool short_of; } cases[] = {
+      {"money", 218, 54, false}, {"metal", 282, 54, true}, {"wood", 218, 74, false}, {"coal", 282, 74, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cost);
+    const std::set<std::uint16_t> drawn = colours_at(c.x, c.y);
+    EXPECT_EQ(drawn.count(marked), c.short_of ? 1u : 0u);
+    EXPECT_EQ(drawn.count(plain), c.short_of ? 0u : 1u);
+  }
+  houses_state = houses_list;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
 TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {
   // Badges 43-46 borrow the pictures of icons 38-41.
   auto blocks = fixtures::base_page_act_blocks();

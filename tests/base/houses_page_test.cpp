@@ -122,8 +122,9 @@ TEST_F(HousesPage, ADwellingIsRefusedForTheFirstOfItsThreeReasons) {
   const std::string last = "\xBD\xD0\xAF\x64\xA4\x40\xB4\xC9\xA9\x7E\xA6\xED\xAB\xCE\xA7\x61~~%Q";  // 請留一棟居住屋吧~~%Q
   const std::string assigned = "\xBD\xD0\xA5\xFD\xB8\xD1\xB0\xA3\xAB\xCE\xA4\xBA\xA9\xC7\xAA\xAB\xAB\xFC\xAC\xA3!%Q";  // 請先解除屋內怪物指派!%Q
   const std::string story = "\xBC\x40\xB1\xA1\xA8\xA4\xA6\xE2\xA6\x73\xA6\x62\xB5\x4C\xAA\x6B\xA7\x52\xB0\xA3!%Q";  // 劇情角色存在無法刪除!%Q
-  const struct { bool spare, working, hero; const std::string* message; } cases[] = {
-      {false, true, true, &last}, {true, true, true, &assigned}, {true, false, true, &story}};
+  // Each in a narrator box at (224, 176), 64 high, of its own width.
+  const struct { bool spare, working, hero; const std::string* message; int width; } cases[] = {
+      {false, true, true, &last, 264}, {true, true, true, &assigned, 270}, {true, false, true, &story, 270}};
   for (const auto& c : cases) {
     reset_settlement();
     del_all_talkmsg();
@@ -136,6 +137,10 @@ TEST_F(HousesPage, ADwellingIsRefusedForTheFirstOfItsThreeReasons) {
     houses_state = houses_demolish;
     demolish_selected_house();
     EXPECT_EQ(boxes(), std::vector<std::string>{*c.message});
+    if (const TalkMsg* box = talkmsg_head()) {
+      EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_w), int(box->cur_h)}),
+                (std::vector<int>{224, 176, c.width, 64}));
+    }
     EXPECT_EQ(home->active, 1);
     EXPECT_EQ(houses_state, houses_demolish) << "the box stays open";
   }
@@ -473,6 +478,7 @@ TEST_F(HousesPage, TheRowsAndTheCommandIconsAnswerAClickWithinTheirEdges) {
       {"row 1 from the commands, right edge", houses_commands, 27 + 183, 42 + 70, houses_commands},
       {"icon 1, first corner", houses_commands, 260 + 31, 42 + 6, houses_demolish},
       {"icon 1, far corner", houses_commands, 260 + 54, 42 + 39, houses_demolish},
+      {"icon 3, first corner", houses_commands, 260 + 91, 42 + 6, houses_demolish},
       {"icon 3, far corner", houses_commands, 260 + 114, 42 + 39, houses_demolish},
       {"icon 1, left edge", houses_commands, 260 + 30, 42 + 20, houses_commands},
       {"between icons 1 and 2", houses_commands, 260 + 57, 42 + 20, houses_commands},
