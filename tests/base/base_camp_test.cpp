@@ -647,6 +647,29 @@ TEST_F(BaseCamp, TheLeaveBoxsArrowsWrapAndKeepTheMouseFromChoosingUntilItMoves) 
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The resting pointer lights the leave box's yes (0) or no (1) button it stands on, each
+// within its edges: x (264, 301) and (354, 391), y (290, 325).
+TEST_F(BaseCamp, TheLeaveBoxsButtonsLightUnderThePointerWithinTheirEdges) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_leave_confirm;
+  const struct { const char* where; int x, y, before, after; } cases[] = {
+      {"yes, first corner", 265, 291, 1, 0}, {"yes, far corner", 300, 324, 1, 0},
+      {"yes, left edge", 264, 300, 1, 1},    {"no, first corner", 355, 291, 0, 1},
+      {"no, far corner", 390, 324, 0, 1},    {"no, right edge", 391, 300, 0, 0},
+      {"no, top edge", 370, 290, 0, 0},      {"no, bottom edge", 370, 325, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    leave_choice = c.before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    input_base_camp();
+    EXPECT_EQ(leave_choice, c.after);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  leave_choice = 0;
+}
+
 TEST_F(BaseCamp, TheBarShowsTheResidentsOverTheCapacityEachInThreePlaces) {
   init_base_map();
   char text[16] = {};

@@ -296,6 +296,17 @@ TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
   expect_reference("base_order_panel");
 }
 
+// Without an order the weapons page's detail shows the highlighted piece's costs, skills and
+// materials, each material's name and count in a row of its own.
+TEST_F(BaseFrames, TheWeaponsPagesDetailShowsThePiecesCostsSkillsAndMaterials) {
+  ProductionScreen& s = weapons_order({sword});
+  cancel_production_order(s);
+  ASSERT_EQ(s.state, production_list);
+  clear_screen();
+  draw_production_screen();
+  expect_reference("base_weapons_detail");
+}
+
 // With an order open, the rows below the ordered piece are drawn after the panel and its dim:
 // the second row's name stands at full brightness, as drawing it once more in its colour shows.
 TEST_F(BaseFrames, TheRowsBelowTheOrderedPieceStandOverThePanelsDim) {
