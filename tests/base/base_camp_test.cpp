@@ -324,6 +324,23 @@ TEST_F(BaseCamp, TheLeaveQuestionLightsTheLeaveButtonAndEnterOpensTheMenuWithIts
   leave_base_camp();
 }
 
+// Entering the camp makes the whole screen its 3D view, at scale 10 from 200 to 50000 units,
+// whatever view the field left.
+TEST_F(BaseCamp, EnteringTheCampMakesTheWholeScreenItsView) {
+  G3dView* const kept = g3d_view_get_current();
+  G3dView field{};
+  g3d_view_set_current(&field);
+  ASSERT_EQ(g3d_view_set_projection(10, 20, 300, 200, 4.0f, 50.0f, 9000.0f), 1);
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  const G3dView& v = field;
+  EXPECT_EQ((std::vector<float>{float(v.left), float(v.top), v.width, v.height}), (std::vector<float>{0, 0, 640, 480}));
+  EXPECT_EQ((std::vector<float>{v.scale, v.centre.near_dist, v.centre.far_dist}), (std::vector<float>{10, 200, 50000}));
+  leave_base_camp();
+  g3d_view_set_current(kept);
+}
+
 // In the camp the camera glides toward a new distance, a part of the way each frame: it neither
 // jumps there nor stays.
 TEST_F(BaseCamp, TheCampsCameraGlidesTowardANewDistance) {
