@@ -1298,6 +1298,31 @@ TEST_F(BaseFrames, AnImageQuadEffectIsDrawnUntilItsAnimationEnds) {
   base_effect_list.clear();
 }
 
+// Each camp frame steps the base map's animation, whose picture the world is drawn with.
+TEST_F(BaseFrames, EachCampFrameStepsTheBaseMapsAnimation) {
+  ASSERT_TRUE(ok_);
+  constexpr std::uint16_t map_act = 7310;
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[map_act] = kit::act_block({kit::act_script("TP 0; PA 2; ED; PA 3; ED; O2")});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  const ActInstance kept = base_map.map_anim;
+  base_map.map_anim = ActInstance{};
+  base_map.map_anim.act = map_act;
+  std::vector<int> pictures;
+  for (int frame = 0; frame < 2; ++frame) {
+    GameMode = mode_base_camp;
+    base_sub_mode = base_overview;
+    panels_settled = 1;
+    draw_base_camp();
+    GameMode = mode_field;
+    pictures.push_back(int(base_map.map_anim.picture));
+  }
+  EXPECT_EQ(pictures, (std::vector<int>{2, 3}));
+  base_map.map_anim = kept;
+}
+
 // The overview's frame shows the settlement: a house and a landmark each stand as their model,
 // here a red block and a blue one, where the frame of the empty settlement is black.
 TEST_F(BaseFrames, TheOverviewShowsTheHousesAndTheLandmarksModels) {
