@@ -259,6 +259,49 @@ TEST_F(BaseFrames, WhileChoosingTheSkillPreviewShowsOnlyWhileTheWorkshopHasRoom)
   selected_house_id = 0;
 }
 
+// A worker stands in the scene behind its card: on the sample's page camera the first worker's
+// model fills part of its card's figure box (x 285-345, y 100-235), which is bare without it.
+TEST_F(BaseFrames, TheFirstWorkerStandsInItsCardsFigureBox) {
+  ASSERT_TRUE(ok_);
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
+  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
+  blocks[wolf] = kit::act_block(pose);
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  selected_house_id = shop->id;
+  worker_substate = workers_choose, residents_row = 0;
+  const auto camera = base_camera;
+  set_base_camera({fixtures::sample_base_box_max_x, 100, fixtures::sample_base_box_max_z, 16, 0, 0, 8000, 8000});
+  for (int i = 0; i < 200; ++i) base_camera.update();
+  base_camera.apply_view();
+  renderer.set_no_cull(1);  // as the camp draws, and as far
+  renderer.set_viewport(0, 0, 640, 480, 10.0f, 200.0f, 50000.0f);
+  auto lit_in_box = [] {
+    renderer.draw_rect(0, 0, 640, 480, 0xFF000000, G3D_FAR_DEPTH);  // as the camp clears
+    draw_workers_screen();
+    renderer.present();  // the frame's 3D drawing reaches the screen
+    const std::vector<std::uint16_t> box = region(285, 100, 345, 235);
+    return std::count_if(box.begin(), box.end(), [](std::uint16_t p) { return p != 0; });
+  };
+  EXPECT_EQ(lit_in_box(), 0) << "no worker yet";
+  assign_worker(shop, home, 0);
+  EXPECT_GT(lit_in_box(), 200);
+  renderer.set_viewport(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
+  renderer.set_no_cull(0);
+  base_camera = camera;
+  selected_house_id = 0;
+  FreePolyMemory(255);
+}
+
 // A worker's data card names its kind from maps.dat at Q + (150, 298), right of the kind's
 // picture, as the same text drawn there alone; without a name there nothing is drawn there.
 TEST_F(BaseFrames, TheWorkersCardNamesItsKind) {
