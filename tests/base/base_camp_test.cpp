@@ -229,19 +229,20 @@ TEST_F(BaseCamp, TheGroundProbeKeepsTheHighestHit) {
 
 // The probe tests the triangles of the collision cell under the point, cell (row, column) at
 // row x columns + column: on a grid of three columns and two rows whose every cell lists one
-// floor of its own height, each cell's middle finds its own floor.
+// floor of its own height, each cell's middle finds its own floor. A point a row or a column
+// past the grid finds none, though the cell list here runs a row further with floors of its own.
 TEST_F(BaseCamp, TheGroundProbeTestsTheCellUnderThePoint) {
   g3d_wld_free(&base_world);
   auto grid = std::make_unique<CollArray>();
   grid->nx = 3, grid->nz = 2;
   grid->cell[0] = grid->cell[2] = 1000;
-  for (std::uint32_t i = 0; i < 6; ++i) {
+  for (std::uint32_t i = 0; i < 9; ++i) {
     grid->lpColl.push_back({1, 0, i});
     grid->lpTotFaceList.push_back(i);
     const float y = 10.0f * float(i + 1);
     base_world.Mask.lpCollTri.push_back({{0, y, 0}, {0, y, 4000}, {6000, y, 0}, {0, 1, 0}, y});
   }
-  grid->face_total = 6;
+  grid->face_total = 9;
   base_world.lpCollArray = std::move(grid);
   for (int row = 0; row < 2; ++row)
     for (int col = 0; col < 3; ++col) {
@@ -249,6 +250,12 @@ TEST_F(BaseCamp, TheGroundProbeTestsTheCellUnderThePoint) {
       ASSERT_EQ(probe_base_ground(&p, 0, 350, 0), 1) << row << "," << col;
       EXPECT_EQ(p.y, 10.0f * float(row * 3 + col + 1)) << row << "," << col;
     }
+  const struct { const char* where; float x, z; } past[] = {{"a row past", 500, 2000}, {"a column past", 3000, 500}};
+  for (const auto& c : past) {
+    G3dVector p{c.x, 350, c.z, 0};
+    EXPECT_EQ(probe_base_ground(&p, 0, 350, 0), 0) << c.where;
+    EXPECT_EQ(p.y, 350.0f) << c.where;
+  }
   g3d_wld_free(&base_world);
 }
 
@@ -315,6 +322,23 @@ TEST_F(BaseCamp, TheLeaveQuestionLightsTheLeaveButtonAndEnterOpensTheMenuWithIts
   ASSERT_EQ(base_sub_mode, base_leave_confirm);
   EXPECT_EQ(top_menu_cursor, page_leave);
   leave_base_camp();
+}
+
+// Entering the camp makes the whole screen its 3D view, at scale 10 from 200 to 50000 units,
+// whatever view the field left.
+TEST_F(BaseCamp, EnteringTheCampMakesTheWholeScreenItsView) {
+  G3dView* const kept = g3d_view_get_current();
+  G3dView field{};
+  g3d_view_set_current(&field);
+  ASSERT_EQ(g3d_view_set_projection(10, 20, 300, 200, 4.0f, 50.0f, 9000.0f), 1);
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  const G3dView& v = field;
+  EXPECT_EQ((std::vector<float>{float(v.left), float(v.top), v.width, v.height}), (std::vector<float>{0, 0, 640, 480}));
+  EXPECT_EQ((std::vector<float>{v.scale, v.centre.near_dist, v.centre.far_dist}), (std::vector<float>{10, 200, 50000}));
+  leave_base_camp();
+  g3d_view_set_current(kept);
 }
 
 // In the camp the camera glides toward a new distance, a part of the way each frame: it neither
@@ -638,6 +662,29 @@ TEST_F(BaseCamp, TheLeaveBoxsArrowsWrapAndKeepTheMouseFromChoosingUntilItMoves) 
   EXPECT_EQ(GameMode, mode_base_camp);
   mouse_keyboard_lock = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The resting pointer lights the leave box's yes (0) or no (1) button it stands on, each
+// within its edges: x (264, 301) and (354, 391), y (290, 325).
+TEST_F(BaseCamp, TheLeaveBoxsButtonsLightUnderThePointerWithinTheirEdges) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_leave_confirm;
+  const struct { const char* where; int x, y, before, after; } cases[] = {
+      {"yes, first corner", 265, 291, 1, 0}, {"yes, far corner", 300, 324, 1, 0},
+      {"yes, left edge", 264, 300, 1, 1},    {"no, first corner", 355, 291, 0, 1},
+      {"no, far corner", 390, 324, 0, 1},    {"no, right edge", 391, 300, 0, 0},
+      {"no, top edge", 370, 290, 0, 0},      {"no, bottom edge", 370, 325, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    leave_choice = c.before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    input_base_camp();
+    EXPECT_EQ(leave_choice, c.after);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  leave_choice = 0;
 }
 
 TEST_F(BaseCamp, TheBarShowsTheResidentsOverTheCapacityEachInThreePlaces) {

@@ -233,6 +233,79 @@ TEST_F(BaseFrames, TheExitRowOfAScrolledIdleListShowsTheCardAboveTheRows) {
   residents_top = 0;
 }
 
+// While a worker is chosen from an idle row, the card shows the skills the workshop would have
+// (the row under its totals) only while the workshop has room: with four workers of five it
+// differs from the exit row's card, with five it is the exit row's.
+TEST_F(BaseFrames, WhileChoosingTheSkillPreviewShowsOnlyWhileTheWorkshopHasRoom) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox, wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  ASSERT_EQ(shop->capacity, 5);
+  selected_house_id = shop->id;
+  worker_substate = workers_choose;
+  residents_top = 0;
+  auto preview_row = [](int row) {
+    residents_row = row;
+    draw_workers_screen();  // the idle count the preview reads is the frame's before
+    clear_screen();
+    draw_workers_screen();
+    return region(260 + 30, 42 + 36, 260 + 340, 42 + 54);
+  };
+  for (int slot = 0; slot < 5; ++slot) {
+    assign_worker(shop, home, slot);
+    if (slot < 3) continue;
+    SCOPED_TRACE(testing::Message() << slot + 1 << " workers");
+    const bool room = slot + 1 < shop->capacity;
+    EXPECT_EQ(preview_row(1) != preview_row(0), room);
+  }
+  residents_row = 0;
+  selected_house_id = 0;
+}
+
+// A worker stands in the scene behind its card: on the sample's page camera the first worker's
+// model fills part of its card's figure box (x 285-345, y 100-235), which is bare without it.
+TEST_F(BaseFrames, TheFirstWorkerStandsInItsCardsFigureBox) {
+  ASSERT_TRUE(ok_);
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
+  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
+  blocks[wolf] = kit::act_block(pose);
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  selected_house_id = shop->id;
+  worker_substate = workers_choose, residents_row = 0;
+  const auto camera = base_camera;
+  set_base_camera({fixtures::sample_base_box_max_x, 100, fixtures::sample_base_box_max_z, 16, 0, 0, 8000, 8000});
+  for (int i = 0; i < 200; ++i) base_camera.update();
+  base_camera.apply_view();
+  renderer.set_no_cull(1);  // as the camp draws, and as far
+  renderer.set_viewport(0, 0, 640, 480, 10.0f, 200.0f, 50000.0f);
+  auto lit_in_box = [] {
+    renderer.draw_rect(0, 0, 640, 480, 0xFF000000, G3D_FAR_DEPTH);  // as the camp clears
+    draw_workers_screen();
+    renderer.present();  // the frame's 3D drawing reaches the screen
+    const std::vector<std::uint16_t> box = region(285, 100, 345, 235);
+    return std::count_if(box.begin(), box.end(), [](std::uint16_t p) { return p != 0; });
+  };
+  EXPECT_EQ(lit_in_box(), 0) << "no worker yet";
+  assign_worker(shop, home, 0);
+  EXPECT_GT(lit_in_box(), 200);
+  renderer.set_viewport(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
+  renderer.set_no_cull(0);
+  base_camera = camera;
+  selected_house_id = 0;
+  FreePolyMemory(255);
+}
+
 // A worker's data card names its kind from maps.dat at Q + (150, 298), right of the kind's
 // picture, as the same text drawn there alone; without a name there nothing is drawn there.
 TEST_F(BaseFrames, TheWorkersCardNamesItsKind) {
@@ -268,6 +341,17 @@ TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
   ASSERT_EQ(s.quantity, 2);
   draw_production_screen();
   expect_reference("base_order_panel");
+}
+
+// Without an order the weapons page's detail shows the highlighted piece's costs, skills and
+// materials, each material's name and count in a row of its own.
+TEST_F(BaseFrames, TheWeaponsPagesDetailShowsThePiecesCostsSkillsAndMaterials) {
+  ProductionScreen& s = weapons_order({sword});
+  cancel_production_order(s);
+  ASSERT_EQ(s.state, production_list);
+  clear_screen();
+  draw_production_screen();
+  expect_reference("base_weapons_detail");
 }
 
 // With an order open, the rows below the ordered piece are drawn after the panel and its dim:
@@ -476,6 +560,144 @@ TEST_F(BaseFrames, AWorkshopsAndAGroundsDetailTheCommandBoxAndTheTopBar) {
   residents_state = residents_list, residents_command = 1, residents_row = 0;
   top_menu_cursor = 0;
   party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// A picture of the base kit (its TswId's frame and size) standing in for one the kit lacks.
+struct StandIn {
+  int act, qq, tsw, frame, w, h;
+};
+void stand_in_pictures(const fixtures::TempFolder& dir, const std::vector<StandIn>& stand_ins) {
+  Close_3dAct();
+  auto scripts = fixtures::base_page_scripts();
+  for (const StandIn& s : stand_ins) scripts[s.act][s.qq] = kit::picture_act(s.tsw, s.frame, s.w, s.h);
+  auto blocks = fixtures::base_page_act_blocks();
+  for (const auto& [act, by_qq] : scripts) {
+    std::vector<std::vector<std::uint8_t>> block(std::size_t(by_qq.rbegin()->first) + 1);
+    for (const auto& [qq, script] : by_qq) block[std::size_t(qq)] = script;
+    blocks[act] = kit::act_block(block);
+  }
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+}
+
+// The pages' backdrop halves (ACT 9925 QQ 3 and 4) stood in for by a 330 x 400 panel picture.
+void stand_in_backdrop_halves(const fixtures::TempFolder& dir) {
+  stand_in_pictures(dir, {{base_panel_act, 3, fixtures::base_page_first_tsw, 7, 330, 400},
+                          {base_panel_act, 4, fixtures::base_page_first_tsw, 7, 330, 400}});
+}
+
+// The details of a training hall with its master (the spell he teaches and the study's
+// progress) and of a third-level formation ground with its guard and two reserves, each on its
+// panel with its commands and the ground's level badge, against their reference frames.
+TEST_F(BaseFrames, AHallsAndAMannedGroundsDetail) {
+  ASSERT_TRUE(ok_);
+  // The two panels, the commands' icons (each lit one unlike its unlit one) and the level badge
+  // stood in for by pictures of the kit's that differ from each other.
+  const int panels = fixtures::base_page_first_tsw, icons = panels + 1;
+  std::vector<StandIn> stand_ins = {{base_panel_act, 14, panels, 7, 330, 400},
+                                    {base_panel_act, 15, panels, 9, 330, 400},
+                                    {base_icon_act, 44, icons, 6, 24, 24}};
+  for (int icon = 11; icon <= 27; ++icon) stand_ins.push_back({base_icon_act, icon, icons, 6 + icon % 5, 24, 24});
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, stand_ins));
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* hall = built_house(house_training, 4, 4);
+  picked_house_id = hall->id;
+  list_masters();
+  ASSERT_EQ(choose_master(1), 1);
+  ASSERT_EQ(hall->residents[0].monster, wolf);
+  current_study.progress = 40;
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  upgrade_house_level(ground);
+  upgrade_house_level(ground);
+  ASSERT_EQ(ground->capacity, 3);
+  for (int position : {1, 2, 3}) add_formation_member(ground, position, home, position - 1);
+  ASSERT_EQ(ground->resident_count, 3);
+  picked_house_id = 0;
+  const struct { const char* reference; const HouseRecord* house; } cases[] = {
+      {"base_houses_hall_detail", hall}, {"base_houses_manned_ground_detail", ground}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    build_house_table();
+    house_table_top = 0;
+    for (int i = 0; i < house_table_rows; ++i)
+      if (house_table[std::size_t(i)].id == c.house->id) list_row = i + 1;
+    houses_state = houses_commands;
+    house_command = 0;  // no icon lit: a lit one hops with the bounce the last page left
+    clear_screen();
+    draw_houses_panel();
+    expect_reference(c.reference);
+  }
+  houses_state = 0, list_row = 1;
+}
+
+// The pages draw their help and their rows with shadows of their own colours; each gives the
+// shared fonts back with the black shadow, so that the bar's outlined text and the boxes' drawn
+// after a page look as they do after no page.
+TEST_F(BaseFrames, EachPageGivesTheFontsBackWithTheBlackShadow) {
+  ASSERT_TRUE(ok_);
+  auto outlined = [] {
+    clear_screen();
+    draw_text_at(base_font_16, 100, 100, "bar", text_colours[14], GLYPH_BOLD_OUTLINE);
+    draw_text_at(base_font_12, 100, 200, "box", text_colours[14], GLYPH_OUTLINE);
+    return test_support::back_frame().pixels;
+  };
+  const std::vector<std::uint16_t> fresh = outlined();
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  MagicStudy learned{};
+  learned.spell_id = fire, learned.goal = learned.progress = 100, learned.learned = 1;
+  add_magic_study(&learned);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  const struct { const char* page; std::function<void()> draw; } cases[] = {
+      {"build list", [] {
+         kind_unlocked[house_thatch - 1] = 1, build_list_top = 0, list_row = 1;
+         draw_build_list_panel();
+       }},
+      {"residents' details", [] {
+         count_resident_rows();
+         residents_row = 1, residents_top = 0, residents_state = residents_details;
+         draw_residents_screen();
+       }},
+      {"residents' commands", [] {
+         residents_state = residents_commands, residents_command = 2;
+         draw_residents_screen();
+       }},
+      {"houses' detail", [home] {
+         build_house_table();
+         house_table_top = 0;
+         for (int i = 0; i < house_table_rows; ++i)
+           if (house_table[std::size_t(i)].id == home->id) list_row = i + 1;
+         houses_state = houses_commands;
+         draw_houses_panel();
+       }},
+      {"training hall", [hall] {
+         picked_house_id = hall->id;
+         list_masters();
+         training_cursor = 1;
+         draw_training_hall();
+       }},
+      {"magic page", [] { training_page = training_magic, draw_magic_page(); }},
+      {"weapons page", [this] {
+         ProductionScreen& s = weapons_order({sword});
+         cancel_production_order(s);
+         draw_production_screen();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    clear_screen();
+    c.draw();
+    EXPECT_TRUE(outlined() == fresh);
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  training_page = training_masters;
+  residents_state = residents_list, residents_command = 1, residents_row = 0;
+  houses_state = 0;
+  picked_house_id = 0;
+  list_row = 1;
 }
 
 // The overview's pick takes the record whose box the pointer meets nearest, whatever its place
@@ -939,26 +1161,19 @@ TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
   renderer.present();  // the last frame stays in the back buffer; its depths are cleared
   GameMode = mode_base_camp;
   base_sub_mode = base_overview;
+  mouse_x = 400, mouse_y = 300;  // the cursor away from the points below
   draw_base_camp();
   GameMode = mode_field;
+  mouse_x = mouse_y = 0;
   const test_support::Frame565 frame = test_support::back_frame();
   ASSERT_EQ(frame.width, 640);
   for (const auto& [x, y] : {std::pair{320, 240}, std::pair{5, 200}, std::pair{600, 400}})
     EXPECT_EQ(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
-}
-
-// The pages' backdrop halves (ACT 9925 QQ 3 and 4) stood in for by a 330 x 400 panel picture.
-void stand_in_backdrop_halves(const fixtures::TempFolder& dir) {
-  Close_3dAct();
-  auto scripts = fixtures::base_page_scripts();
-  scripts[base_panel_act][3] = scripts[base_panel_act][4] =
-      kit::picture_act(fixtures::base_page_first_tsw, 7, 330, 400);
-  std::vector<std::vector<std::uint8_t>> panel(std::size_t(scripts[base_panel_act].rbegin()->first) + 1);
-  for (const auto& [qq, script] : scripts[base_panel_act]) panel[std::size_t(qq)] = script;
-  auto blocks = fixtures::base_page_act_blocks();
-  blocks[base_panel_act] = kit::act_block(panel);
-  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
-  ASSERT_EQ(Init_3dAct(), 1);
+  // The screen's edges too, to its first and last rows and columns.
+  int lit = 0;
+  for (int x = 0; x < 640; ++x) lit += (frame.pixels[std::size_t(x)] != 0) + (frame.pixels[std::size_t(479 * 640 + x)] != 0);
+  for (int y = 0; y < 480; ++y) lit += (frame.pixels[std::size_t(y * 640)] != 0) + (frame.pixels[std::size_t(y * 640 + 639)] != 0);
+  EXPECT_EQ(lit, 0);
 }
 
 TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
@@ -1130,6 +1345,89 @@ TEST_F(BaseFrames, AnImageQuadEffectIsDrawnUntilItsAnimationEnds) {
   base_effect_list.clear();
 }
 
+// Each camp frame steps the base map's animation, whose picture the world is drawn with.
+TEST_F(BaseFrames, EachCampFrameStepsTheBaseMapsAnimation) {
+  ASSERT_TRUE(ok_);
+  constexpr std::uint16_t map_act = 7310;
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[map_act] = kit::act_block({kit::act_script("TP 0; PA 2; ED; PA 3; ED; O2")});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  const ActInstance kept = base_map.map_anim;
+  base_map.map_anim = ActInstance{};
+  base_map.map_anim.act = map_act;
+  std::vector<int> pictures;
+  for (int frame = 0; frame < 2; ++frame) {
+    GameMode = mode_base_camp;
+    base_sub_mode = base_overview;
+    panels_settled = 1;
+    draw_base_camp();
+    GameMode = mode_field;
+    pictures.push_back(int(base_map.map_anim.picture));
+  }
+  EXPECT_EQ(pictures, (std::vector<int>{2, 3}));
+  base_map.map_anim = kept;
+}
+
+// The overview's frame shows the settlement: a house and a landmark each stand as their model,
+// here a red block and a blue one, where the frame of the empty settlement is black.
+TEST_F(BaseFrames, TheOverviewShowsTheHousesAndTheLandmarksModels) {
+  ASSERT_TRUE(ok_);
+  constexpr std::uint16_t house_model = 3110, landmark_model = 3111, house_act = 7300, landmark_act = 7301;
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(house_model, kit::ply_file(kit::box_model(600, 400, 600, 10001, 1, 0xFFFF2020)));
+  models.write_model(landmark_model, kit::ply_file(kit::box_model(600, 400, 600, 10001, 1, 0xFF2020FF)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[house_act] = kit::act_block({kit::act_script("RF " + std::to_string(house_model) + "; TP 0; PA 0; ED; OV")});
+  blocks[landmark_act] =
+      kit::act_block({kit::act_script("RF " + std::to_string(landmark_model) + "; TP 0; PA 0; ED; OV")});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  renderer.set_no_cull(1);  // as the camp draws
+  landmark_list.clear();
+  // The pixels whose red (or blue) part stands well above both others.
+  auto tinted = [](const test_support::Frame565& f, bool red) {
+    int n = 0;
+    for (std::uint16_t p : f.pixels) {
+      const int r = (p >> 11) << 1, g = (p >> 5) & 63, b = (p & 31) << 1;
+      n += (red ? r : b) > std::max(g, red ? b : r) + 16;
+    }
+    return n;
+  };
+  auto camp_frame = [] {
+    GameMode = mode_base_camp;
+    base_sub_mode = base_overview;
+    panels_settled = 1;
+    draw_base_camp();
+    GameMode = mode_field;
+    return test_support::back_frame();
+  };
+  const test_support::Frame565 empty = camp_frame();
+  HouseRecord* house = built_house(house_thatch, 0, 0);
+  house->act = ActInstance{};
+  house->act.act = house_act;
+  house->pos = {base_origin_x - 300, 0, base_origin_z + 300, 0};
+  house->rotation = 0;
+  HouseRecord* kite = add_landmark(2, base_origin_x + 900, 0, base_origin_z - 300, 0);
+  ASSERT_NE(kite, nullptr);
+  kite->act = ActInstance{};
+  kite->act.act = landmark_act;
+  kite->rotation = 0;
+  const test_support::Frame565 settled = camp_frame();
+  EXPECT_GT(tinted(settled, true), tinted(empty, true) + 500) << "the house's red block";
+  EXPECT_GT(tinted(settled, false), tinted(empty, false) + 500) << "the landmark's blue block";
+  landmark_list.clear();
+  base_camera = camera;
+  renderer.set_no_cull(0);
+  FreePolyMemory(255);
+}
+
 TEST_F(BaseFrames, AnExilesPlaceShowsOnItsCardOnlyWhileTheListHasTheFocus) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf});
@@ -1242,6 +1540,36 @@ TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
 }
 
 // The upgrade preview's level badge is picture level + 42 of the icons: 46 for a level-4 ground.
+// The upgrade preview writes each cost the party lacks in colour 25, the others in 16: with
+// every resource but metal at hand, the metal cost (at D + (282, 54)) is the marked one.
+TEST_F(BaseFrames, TheUpgradePreviewMarksTheCostThePartyLacks) {
+  ASSERT_TRUE(ok_);
+  rich();
+  party_metal = house_metal - 1;
+  built_house(house_formation, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_upgrade;
+  confirm_choice = 0;
+  clear_screen();
+  draw_houses_panel();
+  const auto colours_at = [](int x, int y) {
+    const std::vector<std::uint16_t> r = region(260 + x, 42 + y, 260 + x + 24, 42 + y + 14);
+    return std::set<std::uint16_t>(r.begin(), r.end());
+  };
+  const std::uint16_t marked = text_colours[25], plain = text_colours[16];
+  const struct { const char* cost; int x, y; bool short_of; } cases[] = {
+      {"money", 218, 54, false}, {"metal", 282, 54, true}, {"wood", 218, 74, false}, {"coal", 282, 74, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cost);
+    const std::set<std::uint16_t> drawn = colours_at(c.x, c.y);
+    EXPECT_EQ(drawn.count(marked), c.short_of ? 1u : 0u);
+    EXPECT_EQ(drawn.count(plain), c.short_of ? 0u : 1u);
+  }
+  houses_state = houses_list;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
 TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {
   // Badges 43-46 borrow the pictures of icons 38-41.
   auto blocks = fixtures::base_page_act_blocks();

@@ -37,12 +37,15 @@ class BaseScene : public BaseTest {
     workshop_effects().clear();
     set_effect_path(nullptr);
   }
-  // An Effect.dat with the workshops' three effects, each a plain continuous emitter.
+  // An Effect.dat with the workshops' three effects, each a plain continuous emitter, told
+  // apart by their particles' lives: the fire's 1 s, the guard's 2 s, the reserves' 3 s.
   void write_effects() {
     EffectDef fire{};
     fire.count = 4, fire.continuous = 1, fire.life_min = 1.0f;
+    EffectDef guard = fire, reserve = fire;
+    guard.life_min = 2.0f, reserve.life_min = 3.0f;
     dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file(
-                                {{workshop_fire_effect, fire}, {formation_guard_effect, fire}, {formation_reserve_effect, fire}})));
+                                {{workshop_fire_effect, fire}, {formation_guard_effect, guard}, {formation_reserve_effect, reserve}})));
     set_effect_path(dir.str().c_str());
   }
   // Five suppressed emitters in the house's effect ids, as its start leaves them.
@@ -196,18 +199,19 @@ TEST_F(BaseScene, AFormationGroundsWalkStopsAtTheFirstEmitterThatIsGone) {
   EXPECT_EQ(workshop_effects().get(h->effect_ids[3])->hold, 1) << "past the missing one nothing changes";
 }
 
-// A formation ground's emitters start at its model's part points from 0 on, 0 the guard's and
-// 1-4 the reserves', up to the first point the model lacks: without point 0 none start, since
-// the walk over them would stop at once.
+// A formation ground's emitters start at its model's part points from 0 on, 0 the guard's (g)
+// and 1-4 the reserves' (r), up to the first point the model lacks: without point 0 none start,
+// since the walk over them would stop at once; a sixth point starts nothing.
 TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing) {
   write_effects();
   test_support::ModelFolder models;
   models.write_indexes();
   test_support::ActFolder acts;
   const struct { std::vector<int> tags; const char* started; } cases[] = {
-      {{0, 1, 2, 3, 4}, "11111"}, {{0, 1, 2}, "11100"}, {{1, 2, 3, 4}, "00000"}, {{0, 2, 3}, "10000"}};
+      {{0, 1, 2, 3, 4}, "grrrr"}, {{0, 1, 2}, "grr00"}, {{1, 2, 3, 4}, "00000"}, {{0, 2, 3}, "g0000"},
+      {{0, 1, 2, 3, 4, 5}, "grrrr"}};
   std::map<int, std::vector<std::uint8_t>> blocks;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < int(std::size(cases)); ++i) {
     kit::PlyModelSpec m = kit::box_model(500, 400, 500, 10001);
     for (int tag : cases[i].tags) {
       const std::uint32_t first = std::uint32_t(m.vertices.size());
@@ -220,7 +224,7 @@ TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing
   }
   ASSERT_EQ(SFLB_InitPolyMemory(), 1);
   ASSERT_TRUE(acts.open(blocks));
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < int(std::size(cases)); ++i) {
     SCOPED_TRACE(i);
     reset_settlement();
     workshop_effects().clear();
@@ -229,8 +233,13 @@ TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing
     ground->act.act = std::uint16_t(7100 + i);
     start_workshop_effects(ground);
     std::string started;
-    for (int id : ground->effect_ids) started += id >= 0 && workshop_effects().get(id) ? '1' : '0';
+    for (int id : ground->effect_ids) {
+      const ParticleEmitter* e = id >= 0 ? workshop_effects().get(id) : nullptr;
+      started += !e ? '0' : e->life_min == 2.0f ? 'g' : e->life_min == 3.0f ? 'r' : '?';
+    }
     EXPECT_EQ(started, cases[i].started);
+    EXPECT_EQ(workshop_effects().size(), 5 - int(std::count(started.begin(), started.end(), '0')))
+        << "an emitter for each started point, none past the five";
   }
 }
 

@@ -50,12 +50,14 @@ inline std::vector<ArrowPoint> arrow_points(int bar_x, int up_y, int down_y) {
 }
 
 // The nine-row list of the build and houses pages with twelve rows: its scroll bar (column
-// L + [188, 208)) and the Page keys, each from a top row and a highlighted row to others.
+// L + [188, 208)) and the Page keys, each from a top row and a highlighted row to others (a
+// click on the thumb itself to none).
 struct NineRowScroll {
   const char* name;
   KeyCode key;
   int y;  // the click's y on the bar (the mouse button's cases)
   int top, row, to_top, to_row;
+  int sounds = 1;  // cursor sounds the key plays
 };
 inline std::vector<NineRowScroll> nine_row_scrolls() {
   return {
@@ -65,6 +67,7 @@ inline std::vector<NineRowScroll> nine_row_scrolls() {
       {"up arrow within the page", key_mouse1, 42 + 60, 0, 5, 0, 4},
       {"track below the thumb", key_mouse1, 42 + 320, 0, 2, 3, 2},
       {"track above the thumb", key_mouse1, 42 + 100, 3, 2, 0, 2},
+      {"on the thumb below the top", key_mouse1, 42 + 250, 3, 2, 3, 2, 0},
       {"Page Down with more than a page below", key_page_down, 0, 0, 2, 3, 2},
       {"Page Down on the last page", key_page_down, 0, 3, 2, 3, 9},
       {"Page Up below the top", key_page_up, 0, 3, 5, 0, 5},
@@ -195,7 +198,7 @@ class BaseTest : public data_test::DataTest {
       EXPECT_EQ(*top, c.to_top);
       EXPECT_EQ(list_row, c.to_row);
       EXPECT_TRUE(stays_listing());
-      EXPECT_EQ(sounds.played(sfx_base_cursor), 1);
+      EXPECT_EQ(sounds.played(sfx_base_cursor), c.sounds);
     }
     mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   }

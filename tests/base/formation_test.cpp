@@ -95,6 +95,11 @@ TEST_F(Formation, AFullLevelOneGroundRefusesAFreePositionButPositionOneReplacesT
   ASSERT_EQ(ground_->residents[0].monster, wolf);
   place(1, 2);  // the bear, to a free position
   EXPECT_EQ(boxes(), std::vector<std::string>{"\xB6\x57\xB9\x4C\xA5\xD8\xAB\x65\xAE\x65\xAF\xC7\xAD\xC8!!%Q"});
+  const TalkMsg* box = talkmsg_head();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_w), int(box->cur_h)}),
+            (std::vector<int>{224, 176, 264, 64}))
+      << "the refusal's box: x, y, width, height";
   EXPECT_EQ(ground_->resident_count, 1);
   EXPECT_EQ(formation_state, formation_choose);
   del_all_talkmsg();

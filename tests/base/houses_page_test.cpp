@@ -123,8 +123,9 @@ TEST_F(HousesPage, ADwellingIsRefusedForTheFirstOfItsThreeReasons) {
   const std::string last = "\xBD\xD0\xAF\x64\xA4\x40\xB4\xC9\xA9\x7E\xA6\xED\xAB\xCE\xA7\x61~~%Q";  // 請留一棟居住屋吧~~%Q
   const std::string assigned = "\xBD\xD0\xA5\xFD\xB8\xD1\xB0\xA3\xAB\xCE\xA4\xBA\xA9\xC7\xAA\xAB\xAB\xFC\xAC\xA3!%Q";  // 請先解除屋內怪物指派!%Q
   const std::string story = "\xBC\x40\xB1\xA1\xA8\xA4\xA6\xE2\xA6\x73\xA6\x62\xB5\x4C\xAA\x6B\xA7\x52\xB0\xA3!%Q";  // 劇情角色存在無法刪除!%Q
-  const struct { bool spare, working, hero; const std::string* message; } cases[] = {
-      {false, true, true, &last}, {true, true, true, &assigned}, {true, false, true, &story}};
+  // Each in a narrator box at (224, 176), 64 high, of its own width.
+  const struct { bool spare, working, hero; const std::string* message; int width; } cases[] = {
+      {false, true, true, &last, 264}, {true, true, true, &assigned, 270}, {true, false, true, &story, 270}};
   for (const auto& c : cases) {
     reset_settlement();
     del_all_talkmsg();
@@ -137,6 +138,10 @@ TEST_F(HousesPage, ADwellingIsRefusedForTheFirstOfItsThreeReasons) {
     houses_state = houses_demolish;
     demolish_selected_house();
     EXPECT_EQ(boxes(), std::vector<std::string>{*c.message});
+    if (const TalkMsg* box = talkmsg_head()) {
+      EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_w), int(box->cur_h)}),
+                (std::vector<int>{224, 176, c.width, 64}));
+    }
     EXPECT_EQ(home->active, 1);
     EXPECT_EQ(houses_state, houses_demolish) << "the box stays open";
   }
@@ -465,8 +470,16 @@ TEST_F(HousesPage, TheRowsAndTheCommandIconsAnswerAClickWithinTheirEdges) {
       {"row 1, far corner", houses_list, 27 + 182, 42 + 89, houses_commands},
       {"row 1, left edge", houses_list, 27 + 33, 42 + 70, houses_list},
       {"row 1, top edge", houses_list, 27 + 100, 42 + 60, houses_list},
+      // A row clicked while the commands are open goes back to the list.
+      {"row 1 from the commands, first corner", houses_commands, 27 + 34, 42 + 61, houses_list},
+      {"row 1 from the commands, far corner", houses_commands, 27 + 182, 42 + 89, houses_list},
+      {"row 1 from the commands, top edge", houses_commands, 27 + 100, 42 + 60, houses_commands},
+      {"row 1 from the commands, bottom edge", houses_commands, 27 + 100, 42 + 90, houses_commands},
+      {"row 1 from the commands, left edge", houses_commands, 27 + 33, 42 + 70, houses_commands},
+      {"row 1 from the commands, right edge", houses_commands, 27 + 183, 42 + 70, houses_commands},
       {"icon 1, first corner", houses_commands, 260 + 31, 42 + 6, houses_demolish},
       {"icon 1, far corner", houses_commands, 260 + 54, 42 + 39, houses_demolish},
+      {"icon 3, first corner", houses_commands, 260 + 91, 42 + 6, houses_demolish},
       {"icon 3, far corner", houses_commands, 260 + 114, 42 + 39, houses_demolish},
       {"icon 1, left edge", houses_commands, 260 + 30, 42 + 20, houses_commands},
       {"between icons 1 and 2", houses_commands, 260 + 57, 42 + 20, houses_commands},
@@ -593,6 +606,29 @@ TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
     EXPECT_EQ(production_recipe_key, c.recipe_key);
     EXPECT_EQ(picked_house_id, shop->id);
   }
+}
+
+// A training hall's first command (修練) opens its master list from the first row, its third
+// (法術) the magic page with the row kept; both for that hall.
+TEST_F(HousesPage, TheTrainingHallsTrainAndMagicCommandsOpenTheirPages) {
+  const struct { int command, page, row; } cases[] = {{1, training_masters, 1}, {3, training_magic, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    reset_settlement();
+    base_sub_mode = 0, training_page = training_ask_replace;
+    HouseRecord* hall = built_house(house_training, 0, 0);
+    select(hall);
+    houses_state = houses_commands;
+    draw_houses_panel();
+    house_command = c.command;
+    list_row = 4;
+    press(key_enter);
+    EXPECT_EQ(base_sub_mode, base_training_screen);
+    EXPECT_EQ(training_page, c.page);
+    EXPECT_EQ(list_row, c.row);
+    EXPECT_EQ(picked_house_id, hall->id);
+  }
+  training_page = training_masters;
 }
 
 }  // namespace

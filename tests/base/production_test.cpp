@@ -173,6 +173,10 @@ TEST_F(Production, CancellingAnOrderOfFiveRefundsFiveOfEveryCostAndMaterial) {
   production_minus(s);
   EXPECT_EQ(s.quantity, 4);
   EXPECT_EQ(party_money, 120);
+  for (int i = 0; i < 4; ++i) production_minus(s);
+  EXPECT_EQ(s.quantity, 1) << "an order keeps one piece";
+  EXPECT_EQ(party_money, 180);
+  EXPECT_EQ(bag(herb), 6);
   cancel_production_order(s);
   EXPECT_EQ(s.state, production_list);
   EXPECT_EQ(s.quantity, 0);

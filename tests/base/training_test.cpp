@@ -563,6 +563,28 @@ TEST_F(TrainingScreen, TheMasterRowsAnswerAClickWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The resting pointer lights the master row it stands on, within the row's edges
+// (x (L + 20, L + 180), y (T + 75 + 25 r, T + 100 + 25 r)), with no button pressed.
+TEST_F(TrainingScreen, ThePointerLightsAMasterRowWithinItsEdges) {
+  const struct { const char* where; int x, y, cursor; } cases[] = {
+      {"row 2, first corner", 27 + 21, 42 + 101, 2}, {"row 2, far corner", 27 + 179, 42 + 124, 2},
+      {"row 2, left edge", 27 + 20, 42 + 110, 1},    {"row 2, right edge", 27 + 180, 42 + 110, 1},
+      {"row 2, top edge", 27 + 100, 42 + 100, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    training_page = training_masters, training_top = 0, training_cursor = 1;
+    draw();
+    ASSERT_EQ(master_count, 2) << "the wolf and the bear";
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    input_training_hall();
+    EXPECT_EQ(training_cursor, c.cursor);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 1;
+}
+
 // Choosing a row (a click on it, or Enter) ends the frame's input: an arrow key of the same
 // frame does not move the cursor off the chosen row, so the replacement question that follows
 // places the monster that was chosen.
