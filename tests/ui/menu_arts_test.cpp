@@ -314,6 +314,25 @@ TEST_F(Arts, AnAllPartyArtIsRefusedOnlyWhenNobodyChanges) {
   EXPECT_EQ(gmRoleData[0].mp, 16);
 }
 
+// With two members present the third party slot is left over from an earlier party: an
+// all-party heal passes it by, and finding nobody of the two hurt it is refused unpaid.
+TEST_F(Arts, AnAllPartyArtHealsOnlyTheMembersPresent) {
+  menu_party_count = 2;
+  enter_arts_page();
+  point_at(row_of(heal_all));
+  arts_state = arts_choosing_member;
+  for (RoleData& r : gmRoleData) r.hp = r.max_hp;
+  gmRoleData[2].hp = 50;
+  confirm_arts_target();
+  EXPECT_EQ(gmRoleData[2].hp, 50) << "not in the party";
+  EXPECT_EQ(gmRoleData[0].mp, 20) << "nobody present changed";
+  gmRoleData[1].hp = 50;
+  confirm_arts_target();
+  EXPECT_EQ(gmRoleData[1].hp, 70);
+  EXPECT_EQ(gmRoleData[2].hp, 50);
+  EXPECT_EQ(gmRoleData[0].mp, 16);
+}
+
 // A cast that finds nobody hurt says so long enough to read: the refusal's whole line shows some
 // two seconds (it once closed within a second, half of it typing), then closes by itself.
 TEST_F(Arts, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {

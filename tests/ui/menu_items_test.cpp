@@ -25,6 +25,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
@@ -33,6 +34,7 @@
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -266,17 +268,50 @@ TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
   }
   press(key_enter);
   ASSERT_EQ(item_page_state, item_state_box);
+  ASSERT_EQ(item_box_choice, 0);
+  sounds_.reset();
+  // The cursor sound comes once, as the pointer moves onto the other choice.
   const struct {
-    int x, y, choice;
-  } box[] = {{360, 150, 0}, {423, 176, 1}, {380, 175, 0}, {380, 149, 0}, {425, 180, 0}};
+    int x, y, choice, cursor_sounds;
+  } box[] = {{360, 150, 0, 0}, {380, 160, 0, 0}, {423, 176, 1, 1}, {400, 190, 1, 0},
+             {380, 175, 0, 1}, {380, 149, 0, 0}, {425, 180, 0, 0}};
   for (const auto& c : box) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;
     mouse_x = c.x, mouse_y = c.y;
     step();
     EXPECT_EQ(item_box_choice, c.choice) << "off the box the choice stays";
+    EXPECT_EQ(sounds_.played(sfx_cursor), c.cursor_sounds);
+    sounds_.reset();
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The list shows eight rows; a ninth brings the scroll bar beside them, its white thumb at the
+// top of the track while the list shows its first rows.
+TEST_F(ItemsPage, TheScrollBarShowsWhenTheTabHoldsMoreThanEightItems) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234, white = 0xFFFF;
+  std::vector<ObjectRecord> potions(9, healing(10).name("potion"));
+  dir_.write("ObjData.GLL", as_string(objdata_gll(potions)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (const int count : {8, 9}) {
+    SCOPED_TRACE(count);
+    free_item_list(&party_bag);
+    for (int o = 1; o <= count; ++o) add_item(&party_bag, std::uint16_t(o), 1, 2);
+    open_tab(1);
+    ASSERT_EQ(item_list.item_count, count);
+    for (int frame = 0; frame < 30; ++frame) {
+      step();
+      draw_menu_system();  // the panels slide into place
+    }
+    screen.clear(backdrop);
+    draw_menu_system();
+    EXPECT_EQ(screen.pixel(item_list.x + 5 + 6, item_list.y + 35 + 10) == white, count > 8) << "the thumb";
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
 }
 
 // The names' colours: what the page can use, what it cannot, and the story items.

@@ -79,7 +79,7 @@ TEST_F(Log, AcceptedAndFinishedFlagsSortTheMissionsIntoTheirLists) {
   const struct {
     int mission;
     bool accepted, finished;
-  } flags[] = {{0, true, false}, {1, true, true}, {2, false, true}, {3, false, false}};
+  } flags[] = {{0, true, false}, {1, true, true}, {2, false, true}, {3, false, false}, {5, true, false}};
   for (const auto& f : flags) {
     if (f.accepted) set_flag(flag_mission_accepted_first + f.mission);
     if (f.finished) set_flag(flag_mission_finished_first + f.mission);
@@ -88,7 +88,7 @@ TEST_F(Log, AcceptedAndFinishedFlagsSortTheMissionsIntoTheirLists) {
   set_flag(flag_history_first + 5);
   build_mission_lists();
   using List = std::vector<std::uint16_t>;
-  EXPECT_EQ(log_missions[missions_unfinished], List({7001}));
+  EXPECT_EQ(log_missions[missions_unfinished], List({7001, 7006})) << "every accepted mission not finished";
   EXPECT_EQ(log_missions[missions_finished], List({7002, 7003})) << "listed by the accepted flag's text";
   EXPECT_EQ(log_missions[missions_history], List({7513, 7518}));
   EXPECT_EQ(count_mission_lines(7518), 2);
@@ -96,7 +96,7 @@ TEST_F(Log, AcceptedAndFinishedFlagsSortTheMissionsIntoTheirLists) {
   EXPECT_EQ(log_history_lines, 3);
   // The history scrolls by its entries, which its top row counts.
   EXPECT_EQ(log_mission_lists[missions_history].item_count, 2);
-  EXPECT_EQ(log_mission_lists[missions_unfinished].visible_rows, 1);
+  EXPECT_EQ(log_mission_lists[missions_unfinished].visible_rows, 2) << "one row per mission, up to twelve";
   choose_mission_list(missions_finished);
   EXPECT_EQ(log_current_missions.item_count, 2);
 }
