@@ -3,7 +3,9 @@
 // system page's save refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/open_archives.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_arts.h"
@@ -298,7 +301,8 @@ TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackgr
 
 // The page bar shows a status card for each member present, in party order: the cards slide in to
 // rest at (90, 35), (355, 35) and (90, 175), each with its own member's portrait 55 right of and
-// 130 below its corner. Here member 1 is away: the second card is member 2's, and no third shows.
+// 130 below its corner, and the member's name from 120 right of and 10 below it. Here member 1 is
+// away: the second card is member 2's, and no third shows.
 TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -330,6 +334,9 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   set_flag(party_member_flags[0]);
   clear_flag(party_member_flags[1]);
   set_flag(party_member_flags[2]);
+  const RoleData kept[3] = {gmRoleData[0], gmRoleData[1], gmRoleData[2]};
+  for (RoleData& r : gmRoleData) std::snprintf(r.name, sizeof r.name, "Ann");
+  fake_font::install_game_fonts();
   enter();
   for (int frame = 0; frame < 60; ++frame) {
     screen.clear(0);
@@ -346,7 +353,27 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
       EXPECT_EQ(screen.pixel(c.x + 60, c.y + 135), portrait[c.member]);
     }
   }
+  // The name's first glyph: its stroke starts a pixel in from the text's corner.
+  constexpr std::uint16_t backdrop = 0x1234;
+  screen.clear(backdrop);
+  draw_menu_system();
+  for (const auto& c : cards) {
+    SCOPED_TRACE(testing::Message() << "name on the card at " << c.x << "," << c.y);
+    const int x0 = c.x + 100, y0 = c.y, x1 = c.x + 140, y1 = c.y + 30;
+    int left = x1, top = y1;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (screen.pixel(x, y) != backdrop) left = std::min(left, x), top = std::min(top, y);
+    if (c.member >= 0) {
+      EXPECT_EQ(left, c.x + 121);
+      EXPECT_EQ(top, c.y + 11);
+    } else {
+      EXPECT_EQ(left, x1) << "no name";
+    }
+  }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+  for (int slot = 0; slot < 3; ++slot) gmRoleData[slot] = kept[slot];
   for (int slot = 0; slot < 3; ++slot)
     if (present[slot]) set_flag(party_member_flags[slot]); else clear_flag(party_member_flags[slot]);
 }

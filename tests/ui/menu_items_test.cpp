@@ -380,6 +380,34 @@ TEST_F(ItemsPage, ADiscardAnswerGivenWhileTheKeysLeadIsActedOnAtOnce) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// The key that answers the discard question (the buttons read it in the same frame) is spent on
+// the answer: the list under it takes no Enter; while the question waits, Escape takes it back.
+TEST_F(ItemsPage, TheKeyThatAnswersTheDiscardQuestionIsSpentOnIt) {
+  const struct {
+    const char* what;
+    KeyCode key;
+    bool answered;
+    int herbs_left;
+  } cases[] = {{"Enter answers yes", key_enter, true, 1}, {"Escape takes the question back", key_escape, false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    free_item_list(&party_bag);
+    add_item(&party_bag, herb, 2, 2);
+    open_tab(1);
+    press(key_enter);
+    press(key_down);
+    press(key_enter);
+    ASSERT_EQ(item_page_state, item_state_discard);
+    if (c.answered) tbutton_choice = 1, tbutton_confirmed = 1;
+    press(c.key);
+    EXPECT_EQ(item_page_state, item_state_list);
+    EXPECT_EQ(tbutton_count, 0);
+    EXPECT_EQ(get_item_num(&party_bag, herb), c.herbs_left);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    del_all_tbutton();
+  }
+}
+
 TEST_F(ItemsPage, ADiscardedNodeKeepsItsPlaceAndTheCursorStaysInTheList) {
   add_item(&party_bag, cloth, 1, 2);
   add_item(&party_bag, tonic, 2, 2);
