@@ -14,8 +14,10 @@ namespace test_support {
 
 class ScreenDevice {
  public:
-  ScreenDevice() {
+  // The display's surfaces in the pixel layout given.
+  explicit ScreenDevice(platform::PixelMasks masks = platform::masks_rgb565) {
     platform::reset_display_config();
+    platform::display_config().masks = masks;
     window_ = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
     ok_ = d3d_device.init(window_, &display_device, 0, DDRAW_WINDOWED, 2, 640, 480, 16) == 1 &&
           renderer.init(&d3d_device) == 1;

@@ -295,7 +295,7 @@ TEST_F(EquipPageInput, AClickOnAnotherRowEquipsThePieceThatRowShows) {
 }
 
 // Under the pointer: a click on a member's tab (x 125 up to 225 + 100i, y 10 up to 40) chooses
-// the member; in the piece choice the rows run from y 90 up to 130 + 30i (x 380 up to 580, the
+// the member; the slot rows follow it; in the piece choice the rows run from y 90 up to 130 + 30i (x 380 up to 580, the
 // first row 40 pixels high).
 TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
   add_item(&party_bag, dagger, 1, 2);
@@ -314,6 +314,20 @@ TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
     press(key_mouse1);
     EXPECT_EQ(equip_page.member, c.member) << "a click off the tabs chooses nobody";
   }
+  // The six slot rows, 40 pixels apart from y 90 (x 380 up to 580), follow the pointer.
+  const struct {
+    int x, y, slot;
+  } slots[] = {{380, 90, 0}, {579, 129, 0}, {400, 130, 1}, {400, 289, 4}, {400, 290, 5}, {379, 100, 5}, {581, 100, 5}};
+  for (const auto& c : slots) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    EXPECT_EQ(equip_page.slot, c.slot) << "off the rows the slot stays";
+  }
+  mouse_x = 380, mouse_y = 90;
+  step();
+  ASSERT_EQ(equip_page.slot, 0);
   mouse_x = 600, mouse_y = 460;
   step();
   press(key_enter);  // the weapon slot of member 0: the dagger, the sword and "none"

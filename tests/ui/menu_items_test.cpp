@@ -456,6 +456,7 @@ TEST_F(ItemsPage, AnAllPartyItemIsRefusedOnlyWhenNobodyChanges) {
     EXPECT_EQ(box_text(), c.used ? "" : nobody_needs_text);
     EXPECT_EQ(sounds_.played(309), c.used ? 0 : 1);
     EXPECT_EQ(sounds_.played(306), c.used ? 1 : 0);
+    EXPECT_EQ(sounds_.played(714), c.used ? 3 : 0) << "the piece taken, then the use effect over each member's card";
     EXPECT_EQ(item_page_state, item_state_member) << "a refusal keeps member choice";
     del_all_talkmsg();
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);

@@ -294,6 +294,35 @@ TEST_F(Log, AClickOnAKindButtonOpensThatKindsChart) {
   }
 }
 
+// With a chart open, Left and Right step its kind round the strip of kind buttons: the monsters'
+// ten kinds, the items' six.
+TEST_F(Log, TheArrowKeysStepTheChartsKindRoundTheStrip) {
+  const struct {
+    int tab, focus, last;
+    const int* kind;
+  } cases[] = {{log_tab_monsters, log_focus_monsters, 9, &log_monster_kind}, {log_tab_items, log_focus_items, 5, &log_item_kind}};
+  menu_driver::Frames frames;
+  auto step = [] { input_log_page(); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = c.tab;
+    frames.press(step, key_enter);
+    ASSERT_EQ(log_focus, c.focus);
+    ASSERT_EQ(*c.kind, 0);
+    const struct {
+      KeyCode key;
+      int kind;
+    } moves[] = {{key_left, c.last}, {key_left, c.last - 1}, {key_right, c.last}, {key_right, 0}, {key_right, 1}};
+    for (const auto& m : moves) {
+      frames.press(step, m.key);
+      EXPECT_EQ(*c.kind, m.kind);
+    }
+    leave_log_page();
+  }
+}
+
 // On the missions tab the three list buttons (x 110 up to 240 + 130k, y 44 up to 68) answer a
 // click: the list k takes the focus. Below the buttons a click chooses nothing.
 TEST_F(Log, AClickOnAMissionListButtonShowsThatList) {
