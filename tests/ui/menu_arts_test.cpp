@@ -24,7 +24,10 @@
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/placed_pictures.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -163,6 +166,34 @@ TEST_F(Arts, LeavingTheMenuFromThePageTakesTheMagicOutToo) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   EXPECT_EQ(list_of(1), before);
   EXPECT_EQ(arts_state, arts_closed);
+}
+
+// Once the page has slid in: the list's panel at (105, 38), the costs' at (425, 48) with the HP,
+// MP and SP labels 30 right of it from 20 below, 30 apart, the information panel at (90, 345),
+// and the chosen tab's icon over its place on the strip, 26 pixels a tab from x 120.
+TEST_F(Arts, ThePanelsSlideIntoPlaceAndTheChosenTabStandsOverItsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int arts_panel_act = 9025, arts_tab_selected_act = 9063;
+  const test_support::PlacedPictures pictures(
+      dir.path(), {{arts_panel_act, 2}, {info_panel_act, 1}, {gauge_label_act, 4}, {arts_tab_selected_act, 4}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  for (int tab : {2, 3}) {
+    SCOPED_TRACE(tab);
+    arts_tab = tab;
+    for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+    screen.clear(0);
+    draw_arts_page(0, 0);
+    EXPECT_EQ(pictures.find(arts_panel_act, 0), test_support::drawn_at(105, 38));
+    EXPECT_EQ(pictures.find(arts_panel_act, 1), test_support::drawn_at(425, 48));
+    EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(90, 345));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(pictures.find(gauge_label_act, k + 1), test_support::drawn_at(455, 68 + 30 * k)) << k;
+    const test_support::PicturePlace icon = pictures.find(arts_tab_selected_act, tab);
+    ASSERT_TRUE(icon.found);
+    EXPECT_EQ(icon.x, 120 + 26 * tab) << "its height hops";
+  }
 }
 
 TEST_F(Arts, RowsRunAcrossTheMembersSectionsEachStartingWithItsHeader) {

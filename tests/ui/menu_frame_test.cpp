@@ -34,6 +34,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/placed_pictures.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/item_recovery.h"
@@ -301,8 +302,8 @@ TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackgr
 
 // The page bar shows a status card for each member present, in party order: the cards slide in to
 // rest at (90, 35), (355, 35) and (90, 175), each with its own member's portrait 55 right of and
-// 130 below its corner, and the member's name from 120 right of and 10 below it. Here member 1 is
-// away: the second card is member 2's, and no third shows.
+// 130 below its corner, the member's name from 120 right of and 10 below it, and the gauges'
+// labels. Here member 1 is away: the second card is member 2's, and no third shows.
 TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -314,9 +315,15 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     portraits.push_back(kit::picture_act(cards_tsw, slot + 1, 20, 20));
     pictures.frames.push_back(kit::solid_picture(20, 20, 250, 100 * slot, 0));
   }
+  std::vector<std::vector<std::uint8_t>> gauge_labels;
+  for (int k = 0; k < 3; ++k) {
+    gauge_labels.push_back(kit::picture_act(cards_tsw, 4 + k, 10, 10));
+    pictures.frames.push_back(kit::solid_picture(10, 10, 30, 80 * k, 250));
+  }
   const test_support::OpenArchives archives(
       folder_.path(),
-      {{status_card_act, kit::act_block({kit::picture_act(cards_tsw, 0, 100, 100)})}, {portrait_act, kit::act_block(portraits)}},
+      {{status_card_act, kit::act_block({kit::picture_act(cards_tsw, 0, 100, 100)})}, {portrait_act, kit::act_block(portraits)},
+       {gauge_label_act, kit::act_block(gauge_labels)}},
       {{cards_tsw, pictures}});
   ASSERT_TRUE(archives.ok());
   auto colour_of = [&](std::uint16_t act, std::uint16_t frame) {
@@ -326,6 +333,8 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   };
   const std::uint16_t card = colour_of(status_card_act, 0), portrait[3] = {colour_of(portrait_act, 0), colour_of(portrait_act, 1),
                                                                           colour_of(portrait_act, 2)};
+  const std::uint16_t gauge_label[3] = {colour_of(gauge_label_act, 0), colour_of(gauge_label_act, 1),
+                                        colour_of(gauge_label_act, 2)};
   ASSERT_NE(card, 0);
   ASSERT_NE(portrait[0], portrait[2]);
 
@@ -351,6 +360,8 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     EXPECT_EQ(screen.pixel(c.x + 5, c.y + 5) == card, c.member >= 0);
     if (c.member >= 0) {
       EXPECT_EQ(screen.pixel(c.x + 60, c.y + 135), portrait[c.member]);
+      // The HP, MP and SP labels stand 22 pixels apart from 135 right of and 46 below the corner.
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(screen.pixel(c.x + 135 + 2, c.y + 46 + 22 * k + 2), gauge_label[k]) << k;
     }
   }
   // The name's first glyph: its stroke starts a pixel in from the text's corner.
@@ -450,6 +461,26 @@ TEST_F(MenuFrame, TheMechanismChosenStaysOverALeaveAndTheListFollowsTheFlags) {
   EXPECT_EQ(mechanism_selection(), 0) << "the list grew shorter than the choice";
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   clear_flag(flag_mechanism_listed_2);
+}
+
+// A mechanism on the list shows its text on the information panel, whose first picture stands at
+// (90, 345) under the model.
+TEST_F(MenuFrame, AListedMechanismShowsTheInformationPanelUnderItsModel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path(), {{info_panel_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  set_flag(flag_mechanism_listed_0);
+  enter();
+  for (int i = 0; i < 4; ++i) press(key_down);
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_mechanisms);
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(90, 345));
+  EXPECT_FALSE(pictures.find(info_panel_act, 1).found);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  clear_flag(flag_mechanism_listed_0);
 }
 
 // The close button answers in its corner, x 610-639 and y 0-29: the pointer there shows its

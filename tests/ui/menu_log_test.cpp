@@ -25,6 +25,8 @@
 #include "tests/fixtures/text_table_writer.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/placed_pictures.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -163,6 +165,32 @@ TEST_F(Log, TheChartsCursorRowShowsWhileTheTabStripHasTheFocus) {
     }
   }
   fake_font::release_game_fonts();
+}
+
+// The charts' panels: the monsters' at (96, 70) with its values panel at (395, 215), the items'
+// at (100, 70); under either the information panel at (94, 345). None is mirrored.
+TEST_F(Log, TheChartsPanelsStandInPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int chart_panel_act = 9045;  // 0 the panel, 2 the values
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{chart_panel_act, 3}, {info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int tab;
+    test_support::PicturePlace chart, values;
+  } cases[] = {{log_tab_monsters, test_support::drawn_at(96, 70), test_support::drawn_at(395, 215)},
+               {log_tab_items, test_support::drawn_at(100, 70), {}}};
+  menu_page = menu_page_log;
+  enter_log_page();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    log_tab = c.tab;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(chart_panel_act, 0), c.chart);
+    EXPECT_EQ(pictures.find(chart_panel_act, 2), c.values);
+    EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(94, 345));
+  }
 }
 
 TEST_F(Log, EveryPlaceOfTheMapDatabaseIsKept) {

@@ -24,6 +24,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -230,6 +231,26 @@ TEST_F(OptionsPage, TheOptionsPanelShowsOnTheOptionsTabAlone) {
       EXPECT_EQ(bar_pixels, 0);
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
+}
+
+// The two on/off rows (map effects at y 260, mission hints at 300) show their "on" and "off"
+// pictures at x 225 and 255 and, over the one chosen, its lit picture.
+TEST_F(OptionsPage, AnOnOffRowLightsThePictureOfItsValue) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path(), {{panel_pictures_act, 11}});
+  ASSERT_TRUE(pictures.ok());
+  const int kept[2] = {user_options[option_map_effects], user_options[option_mission_hints]};
+  user_options[option_map_effects] = 1;
+  user_options[option_mission_hints] = 0;
+  open_tab(system_tab_options);
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(panel_pictures_act, 10), test_support::drawn_at(255, 255)) << "map effects on";
+  EXPECT_EQ(pictures.find(panel_pictures_act, 9), test_support::drawn_at(225, 295)) << "mission hints off";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  user_options[option_map_effects] = kept[0];
+  user_options[option_mission_hints] = kept[1];
 }
 
 TEST_F(OptionsPage, TheEnterHeldFromTheMenuBarRunsNoCommandAFreshPressDoes) {
