@@ -264,13 +264,15 @@ TEST_F(Arts, ThePointerPicksARowThirtyPixelsApartAndATabOnTheStrip) {
     frames.run([] { input_arts_page(); });
     EXPECT_EQ(arts_cursor_row, c.row) << "a pointer off the rows leaves the cursor";
   }
+  // Every tab's box runs from y 4 up to 36; below the strip the hint stays.
   const struct {
-    int x, tab;
-  } tabs[] = {{120, 0}, {145, 0}, {146, 1}, {120 + 26 * 3 + 25, 3}};
+    int x, y, tab;
+  } tabs[] = {{120, 20, 0}, {145, 20, 0}, {146, 20, 1}, {120 + 26 * 3 + 1, 4, 3}, {120 + 26 * 2 + 1, 35, 2},
+              {120 + 26 * 3 + 1, 36, 2}, {120 + 26 * 3 + 25, 20, 3}};
   for (const auto& c : tabs) {
-    SCOPED_TRACE(c.x);
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = 20;
+    mouse_x = c.x, mouse_y = c.y;
     frames.run([] { input_arts_page(); });
     EXPECT_EQ(menu_hint_key, c.tab);
   }
