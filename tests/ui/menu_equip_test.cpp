@@ -21,6 +21,8 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_pages.h"
@@ -367,6 +369,24 @@ TEST_F(EquipPageInput, TheWheelStepsTheSlotAndPutsThePointerOnItsRow) {
     grp_input.poll();  // the wheel at rest again
     step();
   }
+}
+
+// The member's panel slides in to (96, 38); its five values' labels (attack, defence, speed,
+// magic attack, magic defence) stand 140 right of it, one every 20 pixels from 20 below its top.
+TEST_F(EquipPageInput, TheValuesLabelsStandOneUnderAnother) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  open_page();
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  constexpr int x = 96 + 140, y = 38 + 20;
+  auto line_drawn = [&](int top) { return screen.count_other_than(backdrop, x, top, x + 40, top + 14) > 0; };
+  EXPECT_FALSE(line_drawn(y - 20)) << "nothing above the first label";
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(line_drawn(y + 20 * i)) << i;
+  fake_font::release_game_fonts();
 }
 
 // Random keys and clicks on the page: the bag, the candidates and the worn pieces hold the same

@@ -3,6 +3,7 @@
 // refusal, tidying, and the placement list's answers and minimap labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
@@ -312,6 +314,40 @@ TEST_F(ItemsPage, TheScrollBarShowsWhenTheTabHoldsMoreThanEightItems) {
     EXPECT_EQ(screen.pixel(item_list.x + 5 + 6, item_list.y + 35 + 10) == white, count > 8) << "the thumb";
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
+}
+
+// A click on the help label (or F1) slides the help panel up to (90, 345) with the chosen item's
+// HELP text, which starts 15 right of and 5 below the panel's corner (its first stroke a pixel
+// further in).
+TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  std::vector<ObjectRecord> objects{healing(10).name("herb").help("AB")};
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  fake_font::install_game_fonts();
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  open_tab(1);
+  mouse_x = 550, mouse_y = 425;
+  press(key_mouse1);
+  mouse_x = 600, mouse_y = 460;
+  for (int frame = 0; frame < 60; ++frame) {
+    step();
+    draw_menu_system();
+  }
+  screen.clear(backdrop);
+  draw_menu_system();
+  int left = 640, top = 480;
+  for (int y = 300; y < 480; ++y)
+    for (int x = 60; x < 530; ++x)
+      if (screen.pixel(x, y) != backdrop) left = std::min(left, x), top = std::min(top, y);
+  EXPECT_EQ(left, 90 + 15 + 1);
+  EXPECT_EQ(top, 345 + 5 + 1);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
 }
 
 // The names' colours: what the page can use, what it cannot, and the story items.
