@@ -1,0 +1,53 @@
+// The dialog runner's drawing: a selected edit text shows its highlight.
+#include "ui/dialog_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/display.h"
+#include "tests/g3d/screen_device.h"
+
+namespace {
+
+constexpr int edit_id = 100;
+const DialogControl edit_controls[] = {
+    {edit_id, DialogControlKind::edit, nullptr, 10, 10, 40, 12},
+    {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 10, 50, 30, 14},
+};
+const DialogTable edit_table{"EDIT", "edit", 100, 70, edit_controls};
+int edit_proc(DialogMessage, int) { return 0; }
+
+// The frame the dialog presents with the edit's text, selected whole or not.
+std::vector<std::uint16_t> shown_with(const char* text, bool selected) {
+  abandon_dialog();
+  if (run_dialog(edit_table, edit_proc, nullptr) != 1) return {};
+  set_dlg_item_text(edit_id, text);
+  if (selected) select_dlg_text(edit_id);
+  test_support::ScreenDevice::clear(0);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  return shown ? shown->pixels : std::vector<std::uint16_t>{};
+}
+
+// A selected text, one character or more, lies on the selection's colour: the pixels of its first
+// character differ from those of the same text unselected.
+TEST(DialogRunner, ASelectedTextOfAnyLengthIsHighlighted) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogRect r = dialog_control_rect(edit_table, edit_controls[0]);
+  for (const char* text : {"7", "75"}) {
+    SCOPED_TRACE(text);
+    const std::vector<std::uint16_t> plain = shown_with(text, false), selected = shown_with(text, true);
+    ASSERT_EQ(plain.size(), 640u * 480u);
+    ASSERT_EQ(selected.size(), plain.size());
+    int changed = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x + 4; x < r.x + 4 + 9; ++x) changed += plain[std::size_t(y) * 640 + std::size_t(x)] != selected[std::size_t(y) * 640 + std::size_t(x)];
+    EXPECT_GT(changed, 0);
+  }
+}
+
+}  // namespace
