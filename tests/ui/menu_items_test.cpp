@@ -233,6 +233,31 @@ TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// In the member choice a card answers the pointer over its 265 x 148 pixels from its corner.
+TEST_F(ItemsPage, AMembersCardAnswersThePointerOverItsWholeFace) {
+  GameMode = mode_field;
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  open_tab(1);
+  choose_use();
+  ASSERT_GE(menu_party_count, 2);
+  for (int frame = 0; frame < 30; ++frame) step();  // the cards slide in
+  const int x0 = menu_card_tweens[0].get_x(), y0 = menu_card_tweens[0].get_y();
+  const int x1 = menu_card_tweens[1].get_x(), y1 = menu_card_tweens[1].get_y();
+  const struct {
+    int x, y, target;
+  } cases[] = {{x1, y1, 1},           {x0, y0, 0},           {x1 + 264, y1 + 147, 1},
+               {x0 + 100, y0 + 148, 1}, {x0 + 264, y0 + 147, 0}, {x1 + 100, y1 + 148, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    EXPECT_EQ(menu_party_target, c.target) << "off the cards the target stays";
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // A key that moves the cursor row puts the pointer on the new row: rows stand 30 apart.
 TEST_F(ItemsPage, TheKeysPutThePointerOnTheCursorRowThirtyPixelsARow) {
   free_item_list(&party_bag);
@@ -650,6 +675,33 @@ TEST_F(ItemsPage, TheTravelItemOpensTheWorldMapAtTheTownsPlace) {
     clear_flag(start_place);
   }
   clear_flag(flag_travel_item_off);
+}
+
+// Each of the seven towns opens the world map at its own place.
+TEST_F(ItemsPage, EveryTownOpensTheWorldMapAtItsOwnPlace) {
+  constexpr int story_tab = 6;
+  constexpr std::uint16_t start_place = 3000;  // the world map's place flag before the use
+  const struct {
+    std::uint16_t map, place;
+  } towns[] = {{12001, 3818}, {12002, 3819}, {12003, 3820}, {12005, 3821}, {12006, 3822}, {12007, 3823}, {12004, 3824}};
+  map_record.map_flags = map_outdoor;
+  clear_flag(flag_travel_item_off);
+  for (const auto& t : towns) {
+    SCOPED_TRACE(t.map);
+    GameMode = mode_field;
+    map_record.map_number = t.map;
+    game_map_place = start_place;
+    set_flag(start_place);
+    free_item_list(&party_bag);
+    add_item(&party_bag, object_travel_item, 1, 2);
+    open_tab(story_tab);
+    choose_use_now();
+    ASSERT_EQ(GameMode, mode_world_map);
+    EXPECT_EQ(game_map_place, t.place);
+    leave_game_map();
+    del_all_talkmsg();
+    clear_flag(start_place);
+  }
 }
 
 // The story item queues the talk of the map's group for the leader and is taken; a map in no group,
