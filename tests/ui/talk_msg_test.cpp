@@ -213,6 +213,13 @@ TEST_F(TalkBoxes, ATextCutShortEndsAtItsCutNotAtAnEarlierTextsByte) {
   const char* kept = talkmsg_head()->text;
   EXPECT_EQ(std::strlen(kept), 510u);
   EXPECT_EQ(kept[509], 'b');
+  del_all_talkmsg();
+  // 256 characters "中" (both bytes high): counted from the first byte, the cut keeps 255 whole.
+  std::string chinese;
+  for (int i = 0; i < 256; ++i) chinese += "\xa4\xa4";
+  add_txt_msg(100, 100, 300, 100, 0, 0, chinese.c_str(), 0);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::string(talkmsg_head()->text), chinese.substr(0, 510));
 }
 
 // A label whose speaker is past the roles of the map (a record an earlier map left behind) keeps
