@@ -193,6 +193,42 @@ TEST_F(Log, TheChartsPanelsStandInPlace) {
   }
 }
 
+// A kind chosen in a chart that has more than eight rows shows the chart's scroll bar beside
+// them: 265 right of the chart's corner.
+TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int chart_panel_act = 9045;  // 1 the scroll bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{chart_panel_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  // Nine items of the second item kind and nine monsters of the second monster kind.
+  std::vector<ObjectRecord> objects;
+  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("piece").kind(log_item_kinds[1]));
+  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= 9; ++id) fame_add(id, 1, 0, fame_type_object);
+  for (std::uint16_t id = 10; id <= 18; ++id) fame_add(id, 0, 0, fame_type_monster);
+  menu_page = menu_page_log;
+  enter_log_page();
+  const struct {
+    int tab;
+    void (*choose)(int);
+    test_support::PicturePlace bar;
+  } cases[] = {{log_tab_items, choose_item_kind, test_support::drawn_at(100 + 265, 70)},
+               {log_tab_monsters, choose_monster_kind, test_support::drawn_at(96 + 265, 70)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    log_tab = c.tab;
+    c.choose(1);
+    ASSERT_EQ(log_chart_list.item_count, 9);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(chart_panel_act, 1), c.bar);
+  }
+}
+
 TEST_F(Log, EveryPlaceOfTheMapDatabaseIsKept) {
   enter_log_page();
   ASSERT_EQ(log_places.size(), std::size_t(place_count));

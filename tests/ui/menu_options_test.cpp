@@ -16,6 +16,7 @@
 #include "field/map_file.h"
 #include "field/role_draw.h"
 #include "platform/input.h"
+#include "sound/music_director.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
@@ -99,15 +100,18 @@ TEST_F(OptionsPage, HoldingLeftLowersAVolumeTwoAFrameToZeroAndTheSoundVolumePlay
     int* value;
     int sounds_per_change;
   } cases[] = {{"music", 1, &music_volume, 0}, {"sound", 2, &sfx_volume, 1}};
+  const int music_heard = music_director.volume();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     music_volume = sfx_volume = 6;
+    music_director.SetVolume(6);
     GameMode = mode_field;
     edit_options(c.slider);
     for (int expected : {4, 2, 0}) {
       step({key_left});
       EXPECT_EQ(*c.value, expected);
       EXPECT_EQ(sounds_.played(32), c.sounds_per_change);
+      EXPECT_EQ(music_director.volume(), c.slider == 1 ? expected : 6) << "the music playing follows its slider";
       sounds_.reset();
     }
     for (int i = 0; i < 3; ++i) step({key_left});
@@ -117,6 +121,7 @@ TEST_F(OptionsPage, HoldingLeftLowersAVolumeTwoAFrameToZeroAndTheSoundVolumePlay
     EXPECT_EQ(system_state, system_state_commands);
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
+  music_director.SetVolume(music_heard);
 }
 
 // A click on a choice of rows 3-6 focuses the row and sets the option: two icons 30 apart for map
