@@ -50,4 +50,22 @@ TEST(DialogRunner, ASelectedTextOfAnyLengthIsHighlighted) {
   }
 }
 
+// An edit reads as a whole signed int, blanks around it allowed; anything else reads 0.
+TEST(DialogRunner, AnEditReadsAsAWholeSignedInt) {
+  abandon_dialog();
+  clear_dialog_answers();
+  ASSERT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1);
+  const struct {
+    const char* text;
+    int value;
+  } cases[] = {{"123", 123}, {" -45 ", -45}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+               {"2147483648", 0}, {"12x", 0}, {"", 0}, {"-", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    set_dlg_item_text(edit_id, c.text);
+    EXPECT_EQ(get_dlg_item_int(edit_id), c.value);
+  }
+  abandon_dialog();
+}
+
 }  // namespace

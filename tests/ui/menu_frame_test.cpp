@@ -483,6 +483,20 @@ TEST_F(MenuFrame, AListedMechanismShowsTheInformationPanelUnderItsModel) {
   clear_flag(flag_mechanism_listed_0);
 }
 
+// A caller that resumes the open menu finds it on its bar with no entry highlighted.
+TEST_F(MenuFrame, ResumingTheMenuShowsItsBarWithNothingHighlighted) {
+  enter();
+  press(key_down);
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_items);
+  ASSERT_EQ(menu_bar_sel, 1);
+  EXPECT_EQ(SFLB_call_menu_system(MODE_RESUME, 0, 0), 1);
+  EXPECT_EQ(menu_page, menu_page_bar);
+  EXPECT_EQ(menu_bar_sel, 0);
+  EXPECT_EQ(GameMode, mode_menu);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // The close button answers in its corner, x 610-639 and y 0-29: the pointer there shows its
 // second picture and a click leaves the menu; a pixel outside, neither.
 TEST_F(MenuFrame, TheCloseButtonAnswersOnlyInsideItsCorner) {

@@ -360,6 +360,23 @@ TEST(TalkText, ReplaceStrRefusesWhatWouldNotFit) {
   EXPECT_EQ(replace_str(text, "Shield", "X", 16), 0);
 }
 
+// A pattern of any length is replaced where the text starts with it; an empty one never is.
+TEST(TalkText, ReplaceStrReplacesAPatternOfAnyLengthButNone) {
+  const struct {
+    const char* text;
+    const char* pattern;
+    int replaced;
+    const char* after;
+  } cases[] = {{"-b", "-", 1, "+b"}, {"ab", "ab", 1, "+"}, {"ab", "", 0, "ab"}, {"ab", "b", 0, "ab"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
+    char text[16] = {};
+    std::strcpy(text, c.text);
+    EXPECT_EQ(replace_str(text, c.pattern, "+", 16), c.replaced);
+    EXPECT_STREQ(text, c.after);
+  }
+}
+
 TEST(TalkText, ReadScriptStrIsBounded) {
   struct Case {
     std::string src;
