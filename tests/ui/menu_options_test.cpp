@@ -138,6 +138,8 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
       {330, 350, 5, option_camera_rotation, 1}, {250, 350, 5, option_camera_rotation, 0},
       {400, 390, 6, option_shadows, 2},         {330, 390, 6, option_shadows, 1},
       {250, 390, 6, option_shadows, 0},
+      // Row 4's choices end above y 320: a click there leaves the hints off.
+      {270, 320, 4, option_mission_hints, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
