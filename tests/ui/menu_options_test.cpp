@@ -240,6 +240,31 @@ TEST_F(OptionsPage, TheOptionsPanelShowsOnTheOptionsTabAlone) {
   }
 }
 
+// From the options tab's commands a click on an option row (x 140 up to 540, 40 pixels a row from
+// y 260) edits that row; a click beside the rows does nothing.
+TEST_F(OptionsPage, AClickOnAnOptionRowFromTheCommandsEditsThatRow) {
+  open_tab(system_tab_options);
+  ASSERT_EQ(system_state, system_state_commands);
+  const struct {
+    int x, y;
+    bool edits;
+    int focus;
+  } cases[] = {{539, 265, true, 3}, {540, 265, false, 0}, {140, 385, true, 6}, {139, 385, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    step();
+    EXPECT_EQ(system_state, c.edits ? system_state_options : system_state_commands);
+    if (c.edits) {
+      EXPECT_EQ(options_focus, c.focus);
+      press(key_escape);
+      ASSERT_EQ(system_state, system_state_commands);
+    }
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // The two on/off rows (map effects at y 260, mission hints at 300) show their "on" and "off"
 // pictures at x 225 and 255 and, over the one chosen, its lit picture.
 TEST_F(OptionsPage, AnOnOffRowLightsThePictureOfItsValue) {
