@@ -2,6 +2,7 @@
 // and recovery rules and the refusals of member choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
 #include "ui/menu/menu_numbers.h"
@@ -194,6 +196,34 @@ TEST_F(Arts, ThePanelsSlideIntoPlaceAndTheChosenTabStandsOverItsPlace) {
     ASSERT_TRUE(icon.found);
     EXPECT_EQ(icon.x, 120 + 26 * tab) << "its height hops";
   }
+}
+
+// The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38); the
+// cursor row's MP, SP and rage costs stand in one column beside the costs' panel (425, 48).
+TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  enter_arts_page();
+  point_at(row_of(heal));  // 5 MP, 2 SP, no rage: one digit each
+  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+  screen.clear(backdrop);
+  draw_arts_page(0, 0);
+  auto first_ink = [&](int x0, int y0, int x1, int y1) {
+    int left = x1, top = y1;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (screen.pixel(x, y) != backdrop) left = std::min(left, x), top = std::min(top, y);
+    return std::pair{left, top};
+  };
+  EXPECT_EQ(first_ink(105, 0, 400, 480).second, 38 + 9 + 1) << "the cursor row's text, a pixel above the first row's";
+  const int mp = first_ink(455, 58, 600, 58 + 16).first, sp = first_ink(455, 88, 600, 88 + 16).first,
+            rage = first_ink(455, 118, 600, 118 + 16).first;
+  EXPECT_LT(mp, 600);
+  EXPECT_EQ(sp, mp);
+  EXPECT_EQ(rage, mp);
+  fake_font::release_game_fonts();
 }
 
 TEST_F(Arts, RowsRunAcrossTheMembersSectionsEachStartingWithItsHeader) {

@@ -389,6 +389,28 @@ TEST_F(EquipPageInput, TheValuesLabelsStandOneUnderAnother) {
   fake_font::release_game_fonts();
 }
 
+// In the piece choice each row shows the piece's name from 15 and how many the party holds at
+// 170 right of the list's panel (380, 38), the first row 60 below its top.
+TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  add_item(&party_bag, dagger, 2, 2);
+  fake_font::install_game_fonts();
+  open_page();
+  step();
+  press(key_enter);  // the weapon slot of member 0: the dagger and "none"
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  constexpr int x = 380, y = 38 + 60;
+  EXPECT_GT(screen.count_other_than(backdrop, x + 15, y, x + 60, y + 20), 0) << "the name";
+  EXPECT_GT(screen.count_other_than(backdrop, x + 170, y, x + 200, y + 20), 0) << "the count";
+  EXPECT_EQ(screen.count_other_than(backdrop, x + 170, y + 30, x + 200, y + 50), 0) << "none has no count";
+  fake_font::release_game_fonts();
+}
+
 // Random keys and clicks on the page: the bag, the candidates and the worn pieces hold the same
 // pieces after every frame; whenever the page is closed the candidates are back in the bag and
 // the bag is sorted; a member who wore a weapon still wears one.
