@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/display.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 
 namespace {
 
@@ -48,6 +51,26 @@ TEST(DialogRunner, ASelectedTextOfAnyLengthIsHighlighted) {
       for (int x = r.x + 4; x < r.x + 4 + 9; ++x) changed += plain[std::size_t(y) * 640 + std::size_t(x)] != selected[std::size_t(y) * 640 + std::size_t(x)];
     EXPECT_GT(changed, 0);
   }
+}
+
+// A button's caption stands centred in it: as much room left of it as right, counting 9 pixels a
+// byte ("確定" takes 36 of the OK button's 60).
+TEST(DialogRunner, AButtonsCaptionStandsCentredInIt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const std::vector<std::uint16_t> bare = shown_with("", false);
+  fake_font::install_game_fonts();
+  const std::vector<std::uint16_t> written = shown_with("", false);
+  fake_font::release_game_fonts();
+  ASSERT_EQ(bare.size(), 640u * 480u);
+  ASSERT_EQ(written.size(), bare.size());
+  const DialogRect r = dialog_control_rect(edit_table, edit_controls[1]);
+  int left = 640;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (bare[std::size_t(y) * 640 + std::size_t(x)] != written[std::size_t(y) * 640 + std::size_t(x)]) left = std::min(left, x);
+  EXPECT_EQ(left, r.x + (60 - 36) / 2 + 1) << "the first stroke is a pixel into the text";
 }
 
 // An edit reads as a whole signed int, blanks around it allowed; anything else reads 0.
