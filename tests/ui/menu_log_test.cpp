@@ -229,6 +229,32 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
   }
 }
 
+// The items chart shows the cursor row's item as its model, whatever the model's number: here
+// the first, model 1.
+TEST_F(Log, TheItemsChartShowsTheCursorRowsModel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  folder.write_indexes();
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  folder.write_model(1, kit::ply_file(kit::box_model(200, 200, 200, 3, 1)));
+  const test_support::OpenArchives archives(
+      folder.dir().path(), {{sword, kit::act_block({kit::act_script("RF 1; TP 0; BX -100 0 -100 0 100 200 100 0; PA 0; ED; OV")})}}, {});
+  ASSERT_TRUE(archives.ok());
+  fame_add(sword, 1, 0, fame_type_object);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_items;
+  auto drawn = [&](int kind) {
+    log_item_kind = kind;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    return screen.count_other_than(0, 400, 60, 640, 340);
+  };
+  EXPECT_EQ(drawn(0), 0) << "a kind without records shows no model";
+  EXPECT_GT(drawn(1), 0) << "the sword's model";
+  menu_model = ActInstance{};  // its animation goes with the archives
+}
+
 TEST_F(Log, EveryPlaceOfTheMapDatabaseIsKept) {
   enter_log_page();
   ASSERT_EQ(log_places.size(), std::size_t(place_count));
