@@ -1,6 +1,7 @@
 #pragma once
 // The 3D device and the renderer on a 640 x 480 headless display while the object lives: for
 // tests that look at what a screen draws into the back buffer.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,21 @@ class ScreenDevice {
       for (int x = x0; x < x1; ++x) n += locked.pixels[y * (locked.pitch / 2) + x] != colour;
     back()->unlock();
     return n;
+  }
+  // The leftmost column and the topmost row of the pixels in [x0, x1) x [y0, y1) other than the
+  // colour; (x1, y1) when there are none.
+  struct Corner {
+    int left, top;
+  };
+  static Corner ink_corner(std::uint16_t colour, int x0, int y0, int x1, int y1) {
+    Corner c{x1, y1};
+    platform::LockedPixels locked;
+    if (back()->lock(locked) != platform::DisplayResult::Ok) return c;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (locked.pixels[y * (locked.pitch / 2) + x] != colour) c.left = std::min(c.left, x), c.top = std::min(c.top, y);
+    back()->unlock();
+    return c;
   }
 
  private:

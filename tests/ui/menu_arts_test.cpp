@@ -210,16 +210,11 @@ TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
   for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
   screen.clear(backdrop);
   draw_arts_page(0, 0);
-  auto first_ink = [&](int x0, int y0, int x1, int y1) {
-    int left = x1, top = y1;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (screen.pixel(x, y) != backdrop) left = std::min(left, x), top = std::min(top, y);
-    return std::pair{left, top};
-  };
-  EXPECT_EQ(first_ink(105, 0, 400, 480).second, 38 + 9 + 1) << "the cursor row's text, a pixel above the first row's";
-  const int mp = first_ink(455, 58, 600, 58 + 16).first, sp = first_ink(455, 88, 600, 88 + 16).first,
-            rage = first_ink(455, 118, 600, 118 + 16).first;
+  EXPECT_EQ(screen.ink_corner(backdrop, 105, 0, 400, 480).top, 38 + 9 + 1)
+      << "the cursor row's text, a pixel above the first row's";
+  const int mp = screen.ink_corner(backdrop, 455, 58, 600, 58 + 16).left,
+            sp = screen.ink_corner(backdrop, 455, 88, 600, 88 + 16).left,
+            rage = screen.ink_corner(backdrop, 455, 118, 600, 118 + 16).left;
   EXPECT_LT(mp, 600);
   EXPECT_EQ(sp, mp);
   EXPECT_EQ(rage, mp);

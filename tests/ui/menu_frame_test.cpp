@@ -370,16 +370,12 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   draw_menu_system();
   for (const auto& c : cards) {
     SCOPED_TRACE(testing::Message() << "name on the card at " << c.x << "," << c.y);
-    const int x0 = c.x + 100, y0 = c.y, x1 = c.x + 140, y1 = c.y + 30;
-    int left = x1, top = y1;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (screen.pixel(x, y) != backdrop) left = std::min(left, x), top = std::min(top, y);
+    const auto name = screen.ink_corner(backdrop, c.x + 100, c.y, c.x + 140, c.y + 30);
     if (c.member >= 0) {
-      EXPECT_EQ(left, c.x + 121);
-      EXPECT_EQ(top, c.y + 11);
+      EXPECT_EQ(name.left, c.x + 121);
+      EXPECT_EQ(name.top, c.y + 11);
     } else {
-      EXPECT_EQ(left, x1) << "no name";
+      EXPECT_EQ(name.left, c.x + 140) << "no name";
     }
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);

@@ -365,12 +365,9 @@ TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
   }
   screen.clear(backdrop);
   draw_menu_system();
-  int left = 640, top = 480;
-  for (int y = 300; y < 480; ++y)
-    for (int x = 60; x < 530; ++x)
-      if (screen.pixel(x, y) != backdrop) left = std::min(left, x), top = std::min(top, y);
-  EXPECT_EQ(left, 90 + 15 + 1);
-  EXPECT_EQ(top, 345 + 5 + 1);
+  const auto text = screen.ink_corner(backdrop, 60, 300, 530, 480);
+  EXPECT_EQ(text.left, 90 + 15 + 1);
+  EXPECT_EQ(text.top, 345 + 5 + 1);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   fake_font::release_game_fonts();
 }
