@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/demo_scene.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_mode.h"
 #include "core/paths.h"
@@ -27,6 +28,9 @@
 #include "platform/window_seams.h"
 #include "tests/app/game_harness.h"
 #include "tests/fixtures/game_ini_writer.h"
+#include "ui/menu/menu_log.h"
+#include "ui/menu/menu_pages.h"
+#include "ui/menu/menu_system.h"
 #include "ui/title/title_screen.h"
 
 namespace {
@@ -256,6 +260,26 @@ TEST(EndGame, RunsTwiceAfterAFullStartWithoutHarm) {
   EXPECT_FALSE(platform::window_fullscreen(game.window())) << "the desktop is given back";
   end_game();
   EXPECT_TRUE(platform::cursor_shown());
+}
+
+// The window closed while the menu shows its log page: the page's charts of the monsters met and
+// the items obtained, built on entry, go with the rest.
+TEST(EndGame, FreesTheChartsOfALogPageLeftOpen) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  free_fame();  // the fame records outlive a game: the charts start from these alone
+  fame_add(1, 0, 0, fame_type_monster);
+  fame_add(2, 1, 0, fame_type_object);
+  menu_page = menu_page_log;
+  enter_log_page();
+  ASSERT_NE(log_monsters.next, nullptr);
+  ASSERT_NE(log_items.next, nullptr);
+
+  end_game();
+  free_fame();
+  menu_page = menu_page_bar;
+  EXPECT_EQ(log_monsters.next, nullptr);
+  EXPECT_EQ(log_items.next, nullptr);
 }
 
 TEST(EndGame, RunsOnNothingBuilt) {

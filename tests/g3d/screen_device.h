@@ -1,6 +1,7 @@
 #pragma once
 // The 3D device and the renderer on a 640 x 480 headless display while the object lives: for
 // tests that look at what a screen draws into the back buffer.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +16,10 @@ namespace test_support {
 
 class ScreenDevice {
  public:
-  ScreenDevice() {
+  // The display's surfaces in the pixel layout given.
+  explicit ScreenDevice(platform::PixelMasks masks = platform::masks_rgb565) {
     platform::reset_display_config();
+    platform::display_config().masks = masks;
     window_ = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
     ok_ = d3d_device.init(window_, &display_device, 0, DDRAW_WINDOWED, 2, 640, 480, 16) == 1 &&
           renderer.init(&d3d_device) == 1;
@@ -59,6 +62,21 @@ class ScreenDevice {
       for (int x = x0; x < x1; ++x) n += locked.pixels[y * (locked.pitch / 2) + x] != colour;
     back()->unlock();
     return n;
+  }
+  // The leftmost column and the topmost row of the pixels in [x0, x1) x [y0, y1) other than the
+  // colour; (x1, y1) when there are none.
+  struct Corner {
+    int left, top;
+  };
+  static Corner ink_corner(std::uint16_t colour, int x0, int y0, int x1, int y1) {
+    Corner c{x1, y1};
+    platform::LockedPixels locked;
+    if (back()->lock(locked) != platform::DisplayResult::Ok) return c;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (locked.pixels[y * (locked.pitch / 2) + x] != colour) c.left = std::min(c.left, x), c.top = std::min(c.top, y);
+    back()->unlock();
+    return c;
   }
 
  private:

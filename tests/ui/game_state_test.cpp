@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -44,6 +45,12 @@
 #include "tests/fixtures/sample_game.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "ui/ui_numbers.h"
+#include "ui/screen_fade.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/ui/open_archives.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/title/new_game.h"
 #include "ui/saves/save_load.h"
 #include "ui/title/title_screen.h"
@@ -236,6 +243,40 @@ TEST(TitleMenu, EnterDuringTheIntroDoesNothing) {
     grp_input.update_key(t += 100, key_enter, false);
   }
   title_state = title_menu;
+}
+
+// The transition's start sound comes as its picture 20 shows, once, also when that picture is
+// held for several frames; its fade starts once as picture 36 shows.
+TEST(TitleMenu, TheTransitionsSoundAndFadeStartOnceWhileTheirPictureHolds) {
+  fixtures::TempFolder dir(true);
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_title_start});
+  constexpr int pictures_tsw = 9301;
+  std::string script = "RF " + std::to_string(pictures_tsw) + "; TP 0";
+  kit::TswPicture pictures;
+  for (int f = 0; f < 40; ++f) {
+    script += "; PA " + std::to_string(f) + "; ED";
+    if (f == 20 || f == 36) script += "; ED; ED";  // held three frames
+    pictures.frames.push_back(kit::solid_picture(8, 8, 6 * f, 40, 40));
+  }
+  const test_support::OpenArchives archives(
+      dir.path(), {{title_act, kit::act_block({{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, kit::act_script(script + "; O2")})}},
+      {{pictures_tsw, pictures}});
+  ASSERT_TRUE(archives.ok());
+  ASSERT_TRUE(sounds.open());
+  title_instance = ActInstance{};
+  title_state = title_transition;
+  int fades_started = 0;
+  for (int frame = 0; frame < 60 && title_state == title_transition; ++frame) {
+    screen_fade.step = 0;
+    update_game_start();
+    fades_started += screen_fade.step != 0;
+  }
+  EXPECT_EQ(title_state, title_act_on_choice);
+  EXPECT_EQ(sounds.played(sfx_title_start), 1);
+  EXPECT_EQ(fades_started, 1);
+  title_state = title_menu;
+  title_instance = ActInstance{};
+  screen_fade = ScreenFade{};
 }
 
 // A key press on the title's menu, read in one frame of its input.

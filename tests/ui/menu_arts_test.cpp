@@ -2,6 +2,7 @@
 // and recovery rules and the refusals of member choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -25,7 +26,11 @@
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/placed_pictures.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -166,6 +171,57 @@ TEST_F(Arts, LeavingTheMenuFromThePageTakesTheMagicOutToo) {
   EXPECT_EQ(arts_state, arts_closed);
 }
 
+// Once the page has slid in: the list's panel at (105, 38), the costs' at (425, 48) with the HP,
+// MP and SP labels 30 right of it from 20 below, 30 apart, the information panel at (90, 345),
+// and the chosen tab's icon over its place on the strip, 26 pixels a tab from x 120.
+TEST_F(Arts, ThePanelsSlideIntoPlaceAndTheChosenTabStandsOverItsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int arts_panel_act = 9025, arts_tab_selected_act = 9063;
+  const test_support::PlacedPictures pictures(
+      dir.path(), {{arts_panel_act, 2}, {info_panel_act, 1}, {gauge_label_act, 4}, {arts_tab_selected_act, 4}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  for (int tab : {2, 3}) {
+    SCOPED_TRACE(tab);
+    arts_tab = tab;
+    for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+    screen.clear(0);
+    draw_arts_page(0, 0);
+    EXPECT_EQ(pictures.find(arts_panel_act, 0), test_support::drawn_at(105, 38));
+    EXPECT_EQ(pictures.find(arts_panel_act, 1), test_support::drawn_at(425, 48));
+    EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(90, 345));
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(pictures.find(gauge_label_act, k + 1), test_support::drawn_at(455, 68 + 30 * k)) << k;
+    const test_support::PicturePlace icon = pictures.find(arts_tab_selected_act, tab);
+    ASSERT_TRUE(icon.found);
+    EXPECT_EQ(icon.x, 120 + 26 * tab) << "its height hops";
+  }
+}
+
+// The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38); the
+// cursor row's MP, SP and rage costs stand in one column beside the costs' panel (425, 48).
+TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  enter_arts_page();
+  point_at(row_of(heal));  // 5 MP, 2 SP, no rage: one digit each
+  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+  screen.clear(backdrop);
+  draw_arts_page(0, 0);
+  EXPECT_EQ(screen.ink_corner(backdrop, 105, 0, 400, 480).top, 38 + 9 + 1)
+      << "the cursor row's text, a pixel above the first row's";
+  const int mp = screen.ink_corner(backdrop, 455, 58, 600, 58 + 16).left,
+            sp = screen.ink_corner(backdrop, 455, 88, 600, 88 + 16).left,
+            rage = screen.ink_corner(backdrop, 455, 118, 600, 118 + 16).left;
+  EXPECT_LT(mp, 600);
+  EXPECT_EQ(sp, mp);
+  EXPECT_EQ(rage, mp);
+  fake_font::release_game_fonts();
+}
+
 TEST_F(Arts, RowsRunAcrossTheMembersSectionsEachStartingWithItsHeader) {
   enter_arts_page();
   // Member 0: header + 3, member 1: header + 4, member 2: header.
@@ -234,13 +290,15 @@ TEST_F(Arts, ThePointerPicksARowThirtyPixelsApartAndATabOnTheStrip) {
     frames.run([] { input_arts_page(); });
     EXPECT_EQ(arts_cursor_row, c.row) << "a pointer off the rows leaves the cursor";
   }
+  // Every tab's box runs from y 4 up to 36; below the strip the hint stays.
   const struct {
-    int x, tab;
-  } tabs[] = {{120, 0}, {145, 0}, {146, 1}, {120 + 26 * 3 + 25, 3}};
+    int x, y, tab;
+  } tabs[] = {{120, 20, 0}, {145, 20, 0}, {146, 20, 1}, {120 + 26 * 3 + 1, 4, 3}, {120 + 26 * 2 + 1, 35, 2},
+              {120 + 26 * 3 + 1, 36, 2}, {120 + 26 * 3 + 25, 20, 3}};
   for (const auto& c : tabs) {
-    SCOPED_TRACE(c.x);
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = 20;
+    mouse_x = c.x, mouse_y = c.y;
     frames.run([] { input_arts_page(); });
     EXPECT_EQ(menu_hint_key, c.tab);
   }
@@ -312,6 +370,25 @@ TEST_F(Arts, AnAllPartyArtIsRefusedOnlyWhenNobodyChanges) {
   gmRoleData[2].hp = 95;
   confirm_arts_target();
   EXPECT_EQ(gmRoleData[2].hp, 100);
+  EXPECT_EQ(gmRoleData[0].mp, 16);
+}
+
+// With two members present the third party slot is left over from an earlier party: an
+// all-party heal passes it by, and finding nobody of the two hurt it is refused unpaid.
+TEST_F(Arts, AnAllPartyArtHealsOnlyTheMembersPresent) {
+  menu_party_count = 2;
+  enter_arts_page();
+  point_at(row_of(heal_all));
+  arts_state = arts_choosing_member;
+  for (RoleData& r : gmRoleData) r.hp = r.max_hp;
+  gmRoleData[2].hp = 50;
+  confirm_arts_target();
+  EXPECT_EQ(gmRoleData[2].hp, 50) << "not in the party";
+  EXPECT_EQ(gmRoleData[0].mp, 20) << "nobody present changed";
+  gmRoleData[1].hp = 50;
+  confirm_arts_target();
+  EXPECT_EQ(gmRoleData[1].hp, 70);
+  EXPECT_EQ(gmRoleData[2].hp, 50);
   EXPECT_EQ(gmRoleData[0].mp, 16);
 }
 

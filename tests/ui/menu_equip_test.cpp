@@ -22,6 +22,8 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_pages.h"
@@ -296,7 +298,7 @@ TEST_F(EquipPageInput, AClickOnAnotherRowEquipsThePieceThatRowShows) {
 }
 
 // Under the pointer: a click on a member's tab (x 125 up to 225 + 100i, y 10 up to 40) chooses
-// the member; in the piece choice the rows run from y 90 up to 130 + 30i (x 380 up to 580, the
+// the member; the slot rows follow it; in the piece choice the rows run from y 90 up to 130 + 30i (x 380 up to 580, the
 // first row 40 pixels high).
 TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
   add_item(&party_bag, dagger, 1, 2);
@@ -315,6 +317,20 @@ TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
     press(key_mouse1);
     EXPECT_EQ(equip_page.member, c.member) << "a click off the tabs chooses nobody";
   }
+  // The six slot rows, 40 pixels apart from y 90 (x 380 up to 580), follow the pointer.
+  const struct {
+    int x, y, slot;
+  } slots[] = {{380, 90, 0}, {579, 129, 0}, {400, 130, 1}, {400, 289, 4}, {400, 290, 5}, {379, 100, 5}, {581, 100, 5}};
+  for (const auto& c : slots) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    EXPECT_EQ(equip_page.slot, c.slot) << "off the rows the slot stays";
+  }
+  mouse_x = 380, mouse_y = 90;
+  step();
+  ASSERT_EQ(equip_page.slot, 0);
   mouse_x = 600, mouse_y = 460;
   step();
   press(key_enter);  // the weapon slot of member 0: the dagger, the sword and "none"
@@ -354,6 +370,46 @@ TEST_F(EquipPageInput, TheWheelStepsTheSlotAndPutsThePointerOnItsRow) {
     grp_input.poll();  // the wheel at rest again
     step();
   }
+}
+
+// The member's panel slides in to (96, 38); its five values' labels (attack, defence, speed,
+// magic attack, magic defence) stand 140 right of it, one every 20 pixels from 20 below its top.
+TEST_F(EquipPageInput, TheValuesLabelsStandOneUnderAnother) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  open_page();
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  constexpr int x = 96 + 140, y = 38 + 20;
+  auto line_drawn = [&](int top) { return screen.count_other_than(backdrop, x, top, x + 40, top + 14) > 0; };
+  EXPECT_FALSE(line_drawn(y - 20)) << "nothing above the first label";
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(line_drawn(y + 20 * i)) << i;
+  fake_font::release_game_fonts();
+}
+
+// In the piece choice each row shows the piece's name from 15 and how many the party holds at
+// 170 right of the list's panel (380, 38), the first row 60 below its top.
+TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  add_item(&party_bag, dagger, 2, 2);
+  fake_font::install_game_fonts();
+  open_page();
+  step();
+  press(key_enter);  // the weapon slot of member 0: the dagger and "none"
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  constexpr int x = 380, y = 38 + 60;
+  EXPECT_GT(screen.count_other_than(backdrop, x + 15, y, x + 60, y + 20), 0) << "the name";
+  EXPECT_GT(screen.count_other_than(backdrop, x + 170, y, x + 200, y + 20), 0) << "the count";
+  EXPECT_EQ(screen.count_other_than(backdrop, x + 170, y + 30, x + 200, y + 50), 0) << "none has no count";
+  fake_font::release_game_fonts();
 }
 
 // Random keys and clicks on the page: the bag, the candidates and the worn pieces hold the same

@@ -3,7 +3,9 @@
 // system page's save refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,7 +32,9 @@
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/placed_pictures.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/item_recovery.h"
@@ -232,6 +236,9 @@ TEST_F(MenuFrame, TheBaseCampEntryWithItsFlagHandsOverAndComesBackToTheBar) {
   EXPECT_EQ(sounds_.played(41), 1);
   EXPECT_EQ(sounds_.played(309), 0);
   EXPECT_EQ(box_text(), "");
+  // The camp's label, slid out under the pointer, comes back in line with the others.
+  for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+  for (int j = 0; j < 7; ++j) EXPECT_EQ(menu_bar_tweens[j].get_x(), 5) << j;
   clear_flag(flag_base_camp_open);
 }
 
@@ -296,7 +303,8 @@ TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackgr
 
 // The page bar shows a status card for each member present, in party order: the cards slide in to
 // rest at (90, 35), (355, 35) and (90, 175), each with its own member's portrait 55 right of and
-// 130 below its corner. Here member 1 is away: the second card is member 2's, and no third shows.
+// 130 below its corner, the member's name from 120 right of and 10 below it, and the gauges'
+// labels. Here member 1 is away: the second card is member 2's, and no third shows.
 TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -308,9 +316,15 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     portraits.push_back(kit::picture_act(cards_tsw, slot + 1, 20, 20));
     pictures.frames.push_back(kit::solid_picture(20, 20, 250, 100 * slot, 0));
   }
+  std::vector<std::vector<std::uint8_t>> gauge_labels;
+  for (int k = 0; k < 3; ++k) {
+    gauge_labels.push_back(kit::picture_act(cards_tsw, 4 + k, 10, 10));
+    pictures.frames.push_back(kit::solid_picture(10, 10, 30, 80 * k, 250));
+  }
   const test_support::OpenArchives archives(
       folder_.path(),
-      {{status_card_act, kit::act_block({kit::picture_act(cards_tsw, 0, 100, 100)})}, {portrait_act, kit::act_block(portraits)}},
+      {{status_card_act, kit::act_block({kit::picture_act(cards_tsw, 0, 100, 100)})}, {portrait_act, kit::act_block(portraits)},
+       {gauge_label_act, kit::act_block(gauge_labels)}},
       {{cards_tsw, pictures}});
   ASSERT_TRUE(archives.ok());
   auto colour_of = [&](std::uint16_t act, std::uint16_t frame) {
@@ -320,6 +334,8 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   };
   const std::uint16_t card = colour_of(status_card_act, 0), portrait[3] = {colour_of(portrait_act, 0), colour_of(portrait_act, 1),
                                                                           colour_of(portrait_act, 2)};
+  const std::uint16_t gauge_label[3] = {colour_of(gauge_label_act, 0), colour_of(gauge_label_act, 1),
+                                        colour_of(gauge_label_act, 2)};
   ASSERT_NE(card, 0);
   ASSERT_NE(portrait[0], portrait[2]);
 
@@ -328,6 +344,9 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   set_flag(party_member_flags[0]);
   clear_flag(party_member_flags[1]);
   set_flag(party_member_flags[2]);
+  const RoleData kept[3] = {gmRoleData[0], gmRoleData[1], gmRoleData[2]};
+  for (RoleData& r : gmRoleData) std::snprintf(r.name, sizeof r.name, "Ann");
+  fake_font::install_game_fonts();
   enter();
   for (int frame = 0; frame < 60; ++frame) {
     screen.clear(0);
@@ -342,9 +361,27 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     EXPECT_EQ(screen.pixel(c.x + 5, c.y + 5) == card, c.member >= 0);
     if (c.member >= 0) {
       EXPECT_EQ(screen.pixel(c.x + 60, c.y + 135), portrait[c.member]);
+      // The HP, MP and SP labels stand 22 pixels apart from 135 right of and 46 below the corner.
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(screen.pixel(c.x + 135 + 2, c.y + 46 + 22 * k + 2), gauge_label[k]) << k;
+    }
+  }
+  // The name's first glyph: its stroke starts a pixel in from the text's corner.
+  constexpr std::uint16_t backdrop = 0x1234;
+  screen.clear(backdrop);
+  draw_menu_system();
+  for (const auto& c : cards) {
+    SCOPED_TRACE(testing::Message() << "name on the card at " << c.x << "," << c.y);
+    const auto name = screen.ink_corner(backdrop, c.x + 100, c.y, c.x + 140, c.y + 30);
+    if (c.member >= 0) {
+      EXPECT_EQ(name.left, c.x + 121);
+      EXPECT_EQ(name.top, c.y + 11);
+    } else {
+      EXPECT_EQ(name.left, c.x + 140) << "no name";
     }
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+  for (int slot = 0; slot < 3; ++slot) gmRoleData[slot] = kept[slot];
   for (int slot = 0; slot < 3; ++slot)
     if (present[slot]) set_flag(party_member_flags[slot]); else clear_flag(party_member_flags[slot]);
 }
@@ -421,6 +458,40 @@ TEST_F(MenuFrame, TheMechanismChosenStaysOverALeaveAndTheListFollowsTheFlags) {
   EXPECT_EQ(mechanism_selection(), 0) << "the list grew shorter than the choice";
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   clear_flag(flag_mechanism_listed_2);
+}
+
+// A mechanism on the list shows its text on the information panel, whose first picture stands at
+// (90, 345) under the model.
+TEST_F(MenuFrame, AListedMechanismShowsTheInformationPanelUnderItsModel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path(), {{info_panel_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  set_flag(flag_mechanism_listed_0);
+  enter();
+  for (int i = 0; i < 4; ++i) press(key_down);
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_mechanisms);
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(90, 345));
+  EXPECT_FALSE(pictures.find(info_panel_act, 1).found);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  clear_flag(flag_mechanism_listed_0);
+}
+
+// A caller that resumes the open menu finds it on its bar with no entry highlighted.
+TEST_F(MenuFrame, ResumingTheMenuShowsItsBarWithNothingHighlighted) {
+  enter();
+  press(key_down);
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_items);
+  ASSERT_EQ(menu_bar_sel, 1);
+  EXPECT_EQ(SFLB_call_menu_system(MODE_RESUME, 0, 0), 1);
+  EXPECT_EQ(menu_page, menu_page_bar);
+  EXPECT_EQ(menu_bar_sel, 0);
+  EXPECT_EQ(GameMode, mode_menu);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 // The close button answers in its corner, x 610-639 and y 0-29: the pointer there shows its

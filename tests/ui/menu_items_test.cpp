@@ -3,6 +3,7 @@
 // refusal, tidying, and the placement list's answers and minimap labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
@@ -33,6 +36,7 @@
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -229,6 +233,31 @@ TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// In the member choice a card answers the pointer over its 265 x 148 pixels from its corner.
+TEST_F(ItemsPage, AMembersCardAnswersThePointerOverItsWholeFace) {
+  GameMode = mode_field;
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  open_tab(1);
+  choose_use();
+  ASSERT_GE(menu_party_count, 2);
+  for (int frame = 0; frame < 30; ++frame) step();  // the cards slide in
+  const int x0 = menu_card_tweens[0].get_x(), y0 = menu_card_tweens[0].get_y();
+  const int x1 = menu_card_tweens[1].get_x(), y1 = menu_card_tweens[1].get_y();
+  const struct {
+    int x, y, target;
+  } cases[] = {{x1, y1, 1},           {x0, y0, 0},           {x1 + 264, y1 + 147, 1},
+               {x0 + 100, y0 + 148, 1}, {x0 + 264, y0 + 147, 0}, {x1 + 100, y1 + 148, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    EXPECT_EQ(menu_party_target, c.target) << "off the cards the target stays";
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // A key that moves the cursor row puts the pointer on the new row: rows stand 30 apart.
 TEST_F(ItemsPage, TheKeysPutThePointerOnTheCursorRowThirtyPixelsARow) {
   free_item_list(&party_bag);
@@ -266,17 +295,81 @@ TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
   }
   press(key_enter);
   ASSERT_EQ(item_page_state, item_state_box);
+  ASSERT_EQ(item_box_choice, 0);
+  sounds_.reset();
+  // The cursor sound comes once, as the pointer moves onto the other choice.
   const struct {
-    int x, y, choice;
-  } box[] = {{360, 150, 0}, {423, 176, 1}, {380, 175, 0}, {380, 149, 0}, {425, 180, 0}};
+    int x, y, choice, cursor_sounds;
+  } box[] = {{360, 150, 0, 0}, {380, 160, 0, 0}, {423, 176, 1, 1}, {400, 190, 1, 0},
+             {380, 175, 0, 1}, {380, 149, 0, 0}, {425, 180, 0, 0}};
   for (const auto& c : box) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;
     mouse_x = c.x, mouse_y = c.y;
     step();
     EXPECT_EQ(item_box_choice, c.choice) << "off the box the choice stays";
+    EXPECT_EQ(sounds_.played(sfx_cursor), c.cursor_sounds);
+    sounds_.reset();
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The list shows eight rows; a ninth brings the scroll bar beside them, its white thumb at the
+// top of the track while the list shows its first rows.
+TEST_F(ItemsPage, TheScrollBarShowsWhenTheTabHoldsMoreThanEightItems) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234, white = 0xFFFF;
+  std::vector<ObjectRecord> potions(9, healing(10).name("potion"));
+  dir_.write("ObjData.GLL", as_string(objdata_gll(potions)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (const int count : {8, 9}) {
+    SCOPED_TRACE(count);
+    free_item_list(&party_bag);
+    for (int o = 1; o <= count; ++o) add_item(&party_bag, std::uint16_t(o), 1, 2);
+    open_tab(1);
+    ASSERT_EQ(item_list.item_count, count);
+    for (int frame = 0; frame < 30; ++frame) {
+      step();
+      draw_menu_system();  // the panels slide into place
+    }
+    screen.clear(backdrop);
+    draw_menu_system();
+    EXPECT_EQ(screen.pixel(item_list.x + 5 + 6, item_list.y + 35 + 10) == white, count > 8) << "the thumb";
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+// A click on the help label (or F1) slides the help panel up to (90, 345) with the chosen item's
+// HELP text, which starts 15 right of and 5 below the panel's corner (its first stroke a pixel
+// further in).
+TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  std::vector<ObjectRecord> objects{healing(10).name("herb").help("AB")};
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  fake_font::install_game_fonts();
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  open_tab(1);
+  mouse_x = 550, mouse_y = 425;
+  press(key_mouse1);
+  mouse_x = 600, mouse_y = 460;
+  for (int frame = 0; frame < 60; ++frame) {
+    step();
+    draw_menu_system();
+  }
+  screen.clear(backdrop);
+  draw_menu_system();
+  const auto text = screen.ink_corner(backdrop, 60, 300, 530, 480);
+  EXPECT_EQ(text.left, 90 + 15 + 1);
+  EXPECT_EQ(text.top, 345 + 5 + 1);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
 }
 
 // The names' colours: what the page can use, what it cannot, and the story items.
@@ -345,6 +438,34 @@ TEST_F(ItemsPage, ADiscardAnswerGivenWhileTheKeysLeadIsActedOnAtOnce) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// The key that answers the discard question (the buttons read it in the same frame) is spent on
+// the answer: the list under it takes no Enter; while the question waits, Escape takes it back.
+TEST_F(ItemsPage, TheKeyThatAnswersTheDiscardQuestionIsSpentOnIt) {
+  const struct {
+    const char* what;
+    KeyCode key;
+    bool answered;
+    int herbs_left;
+  } cases[] = {{"Enter answers yes", key_enter, true, 1}, {"Escape takes the question back", key_escape, false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    free_item_list(&party_bag);
+    add_item(&party_bag, herb, 2, 2);
+    open_tab(1);
+    press(key_enter);
+    press(key_down);
+    press(key_enter);
+    ASSERT_EQ(item_page_state, item_state_discard);
+    if (c.answered) tbutton_choice = 1, tbutton_confirmed = 1;
+    press(c.key);
+    EXPECT_EQ(item_page_state, item_state_list);
+    EXPECT_EQ(tbutton_count, 0);
+    EXPECT_EQ(get_item_num(&party_bag, herb), c.herbs_left);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    del_all_tbutton();
+  }
+}
+
 TEST_F(ItemsPage, ADiscardedNodeKeepsItsPlaceAndTheCursorStaysInTheList) {
   add_item(&party_bag, cloth, 1, 2);
   add_item(&party_bag, tonic, 2, 2);
@@ -393,6 +514,7 @@ TEST_F(ItemsPage, AnAllPartyItemIsRefusedOnlyWhenNobodyChanges) {
     EXPECT_EQ(box_text(), c.used ? "" : nobody_needs_text);
     EXPECT_EQ(sounds_.played(309), c.used ? 0 : 1);
     EXPECT_EQ(sounds_.played(306), c.used ? 1 : 0);
+    EXPECT_EQ(sounds_.played(714), c.used ? 3 : 0) << "the piece taken, then the use effect over each member's card";
     EXPECT_EQ(item_page_state, item_state_member) << "a refusal keeps member choice";
     del_all_talkmsg();
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
@@ -550,6 +672,33 @@ TEST_F(ItemsPage, TheTravelItemOpensTheWorldMapAtTheTownsPlace) {
     clear_flag(start_place);
   }
   clear_flag(flag_travel_item_off);
+}
+
+// Each of the seven towns opens the world map at its own place.
+TEST_F(ItemsPage, EveryTownOpensTheWorldMapAtItsOwnPlace) {
+  constexpr int story_tab = 6;
+  constexpr std::uint16_t start_place = 3000;  // the world map's place flag before the use
+  const struct {
+    std::uint16_t map, place;
+  } towns[] = {{12001, 3818}, {12002, 3819}, {12003, 3820}, {12005, 3821}, {12006, 3822}, {12007, 3823}, {12004, 3824}};
+  map_record.map_flags = map_outdoor;
+  clear_flag(flag_travel_item_off);
+  for (const auto& t : towns) {
+    SCOPED_TRACE(t.map);
+    GameMode = mode_field;
+    map_record.map_number = t.map;
+    game_map_place = start_place;
+    set_flag(start_place);
+    free_item_list(&party_bag);
+    add_item(&party_bag, object_travel_item, 1, 2);
+    open_tab(story_tab);
+    choose_use_now();
+    ASSERT_EQ(GameMode, mode_world_map);
+    EXPECT_EQ(game_map_place, t.place);
+    leave_game_map();
+    del_all_talkmsg();
+    clear_flag(start_place);
+  }
 }
 
 // The story item queues the talk of the map's group for the leader and is taken; a map in no group,

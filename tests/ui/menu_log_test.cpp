@@ -25,6 +25,8 @@
 #include "tests/fixtures/text_table_writer.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/placed_pictures.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -79,7 +81,7 @@ TEST_F(Log, AcceptedAndFinishedFlagsSortTheMissionsIntoTheirLists) {
   const struct {
     int mission;
     bool accepted, finished;
-  } flags[] = {{0, true, false}, {1, true, true}, {2, false, true}, {3, false, false}};
+  } flags[] = {{0, true, false}, {1, true, true}, {2, false, true}, {3, false, false}, {5, true, false}};
   for (const auto& f : flags) {
     if (f.accepted) set_flag(flag_mission_accepted_first + f.mission);
     if (f.finished) set_flag(flag_mission_finished_first + f.mission);
@@ -88,7 +90,7 @@ TEST_F(Log, AcceptedAndFinishedFlagsSortTheMissionsIntoTheirLists) {
   set_flag(flag_history_first + 5);
   build_mission_lists();
   using List = std::vector<std::uint16_t>;
-  EXPECT_EQ(log_missions[missions_unfinished], List({7001}));
+  EXPECT_EQ(log_missions[missions_unfinished], List({7001, 7006})) << "every accepted mission not finished";
   EXPECT_EQ(log_missions[missions_finished], List({7002, 7003})) << "listed by the accepted flag's text";
   EXPECT_EQ(log_missions[missions_history], List({7513, 7518}));
   EXPECT_EQ(count_mission_lines(7518), 2);
@@ -96,7 +98,7 @@ TEST_F(Log, AcceptedAndFinishedFlagsSortTheMissionsIntoTheirLists) {
   EXPECT_EQ(log_history_lines, 3);
   // The history scrolls by its entries, which its top row counts.
   EXPECT_EQ(log_mission_lists[missions_history].item_count, 2);
-  EXPECT_EQ(log_mission_lists[missions_unfinished].visible_rows, 1);
+  EXPECT_EQ(log_mission_lists[missions_unfinished].visible_rows, 2) << "one row per mission, up to twelve";
   choose_mission_list(missions_finished);
   EXPECT_EQ(log_current_missions.item_count, 2);
 }
@@ -163,6 +165,94 @@ TEST_F(Log, TheChartsCursorRowShowsWhileTheTabStripHasTheFocus) {
     }
   }
   fake_font::release_game_fonts();
+}
+
+// The charts' panels: the monsters' at (96, 70) with its values panel at (395, 215), the items'
+// at (100, 70); under either the information panel at (94, 345). None is mirrored.
+TEST_F(Log, TheChartsPanelsStandInPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int chart_panel_act = 9045;  // 0 the panel, 2 the values
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{chart_panel_act, 3}, {info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int tab;
+    test_support::PicturePlace chart, values;
+  } cases[] = {{log_tab_monsters, test_support::drawn_at(96, 70), test_support::drawn_at(395, 215)},
+               {log_tab_items, test_support::drawn_at(100, 70), {}}};
+  menu_page = menu_page_log;
+  enter_log_page();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    log_tab = c.tab;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(chart_panel_act, 0), c.chart);
+    EXPECT_EQ(pictures.find(chart_panel_act, 2), c.values);
+    EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(94, 345));
+  }
+}
+
+// A kind chosen in a chart that has more than eight rows shows the chart's scroll bar beside
+// them: 265 right of the chart's corner.
+TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int chart_panel_act = 9045;  // 1 the scroll bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{chart_panel_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  // Nine items of the second item kind and nine monsters of the second monster kind.
+  std::vector<ObjectRecord> objects;
+  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("piece").kind(log_item_kinds[1]));
+  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= 9; ++id) fame_add(id, 1, 0, fame_type_object);
+  for (std::uint16_t id = 10; id <= 18; ++id) fame_add(id, 0, 0, fame_type_monster);
+  menu_page = menu_page_log;
+  enter_log_page();
+  const struct {
+    int tab;
+    void (*choose)(int);
+    test_support::PicturePlace bar;
+  } cases[] = {{log_tab_items, choose_item_kind, test_support::drawn_at(100 + 265, 70)},
+               {log_tab_monsters, choose_monster_kind, test_support::drawn_at(96 + 265, 70)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    log_tab = c.tab;
+    c.choose(1);
+    ASSERT_EQ(log_chart_list.item_count, 9);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(chart_panel_act, 1), c.bar);
+  }
+}
+
+// The items chart shows the cursor row's item as its model, whatever the model's number: here
+// the first, model 1.
+TEST_F(Log, TheItemsChartShowsTheCursorRowsModel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  folder.write_indexes();
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  folder.write_model(1, kit::ply_file(kit::box_model(200, 200, 200, 3, 1)));
+  const test_support::OpenArchives archives(
+      folder.dir().path(), {{sword, kit::act_block({kit::act_script("RF 1; TP 0; BX -100 0 -100 0 100 200 100 0; PA 0; ED; OV")})}}, {});
+  ASSERT_TRUE(archives.ok());
+  fame_add(sword, 1, 0, fame_type_object);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_items;
+  auto drawn = [&](int kind) {
+    log_item_kind = kind;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    return screen.count_other_than(0, 400, 60, 640, 340);
+  };
+  EXPECT_EQ(drawn(0), 0) << "a kind without records shows no model";
+  EXPECT_GT(drawn(1), 0) << "the sword's model";
+  menu_model = ActInstance{};  // its animation goes with the archives
 }
 
 TEST_F(Log, EveryPlaceOfTheMapDatabaseIsKept) {
@@ -290,6 +380,35 @@ TEST_F(Log, AClickOnAKindButtonOpensThatKindsChart) {
     const int focus = c.kind < 0 ? log_focus_tabs : c.tab == log_tab_monsters ? log_focus_monsters : log_focus_items;
     EXPECT_EQ(log_focus, focus);
     if (c.kind >= 0) { EXPECT_EQ(c.tab == log_tab_monsters ? log_monster_kind : log_item_kind, c.kind); }
+    leave_log_page();
+  }
+}
+
+// With a chart open, Left and Right step its kind round the strip of kind buttons: the monsters'
+// ten kinds, the items' six.
+TEST_F(Log, TheArrowKeysStepTheChartsKindRoundTheStrip) {
+  const struct {
+    int tab, focus, last;
+    const int* kind;
+  } cases[] = {{log_tab_monsters, log_focus_monsters, 9, &log_monster_kind}, {log_tab_items, log_focus_items, 5, &log_item_kind}};
+  menu_driver::Frames frames;
+  auto step = [] { input_log_page(); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = c.tab;
+    frames.press(step, key_enter);
+    ASSERT_EQ(log_focus, c.focus);
+    ASSERT_EQ(*c.kind, 0);
+    const struct {
+      KeyCode key;
+      int kind;
+    } moves[] = {{key_left, c.last}, {key_left, c.last - 1}, {key_right, c.last}, {key_right, 0}, {key_right, 1}};
+    for (const auto& m : moves) {
+      frames.press(step, m.key);
+      EXPECT_EQ(*c.kind, m.kind);
+    }
     leave_log_page();
   }
 }

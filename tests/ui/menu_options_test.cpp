@@ -17,6 +17,8 @@
 #include "field/role_draw.h"
 #include "platform/input.h"
 #include "platform/input_seams.h"
+
+#include "sound/music_director.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
@@ -25,6 +27,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -99,15 +102,18 @@ TEST_F(OptionsPage, HoldingLeftLowersAVolumeTwoAFrameToZeroAndTheSoundVolumePlay
     int* value;
     int sounds_per_change;
   } cases[] = {{"music", 1, &music_volume, 0}, {"sound", 2, &sfx_volume, 1}};
+  const int music_heard = music_director.volume();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     music_volume = sfx_volume = 6;
+    music_director.SetVolume(6);
     GameMode = mode_field;
     edit_options(c.slider);
     for (int expected : {4, 2, 0}) {
       step({key_left});
       EXPECT_EQ(*c.value, expected);
       EXPECT_EQ(sounds_.played(32), c.sounds_per_change);
+      EXPECT_EQ(music_director.volume(), c.slider == 1 ? expected : 6) << "the music playing follows its slider";
       sounds_.reset();
     }
     for (int i = 0; i < 3; ++i) step({key_left});
@@ -117,6 +123,7 @@ TEST_F(OptionsPage, HoldingLeftLowersAVolumeTwoAFrameToZeroAndTheSoundVolumePlay
     EXPECT_EQ(system_state, system_state_commands);
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
+  music_director.SetVolume(music_heard);
 }
 
 // A click on a choice of rows 3-6 focuses the row and sets the option: two icons 30 apart for map
@@ -133,6 +140,8 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
       {330, 350, 5, option_camera_rotation, 1}, {250, 350, 5, option_camera_rotation, 0},
       {400, 390, 6, option_shadows, 2},         {330, 390, 6, option_shadows, 1},
       {250, 390, 6, option_shadows, 0},
+      // Row 4's choices end above y 320: a click there leaves the hints off.
+      {270, 320, 4, option_mission_hints, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -231,6 +240,51 @@ TEST_F(OptionsPage, TheOptionsPanelShowsOnTheOptionsTabAlone) {
       EXPECT_EQ(bar_pixels, 0);
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
+}
+
+// From the options tab's commands a click on an option row (x 140 up to 540, 40 pixels a row from
+// y 260) edits that row; a click beside the rows does nothing.
+TEST_F(OptionsPage, AClickOnAnOptionRowFromTheCommandsEditsThatRow) {
+  open_tab(system_tab_options);
+  ASSERT_EQ(system_state, system_state_commands);
+  const struct {
+    int x, y;
+    bool edits;
+    int focus;
+  } cases[] = {{539, 265, true, 3}, {540, 265, false, 0}, {140, 385, true, 6}, {139, 385, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    step();
+    EXPECT_EQ(system_state, c.edits ? system_state_options : system_state_commands);
+    if (c.edits) {
+      EXPECT_EQ(options_focus, c.focus);
+      press(key_escape);
+      ASSERT_EQ(system_state, system_state_commands);
+    }
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The two on/off rows (map effects at y 260, mission hints at 300) show their "on" and "off"
+// pictures at x 225 and 255 and, over the one chosen, its lit picture.
+TEST_F(OptionsPage, AnOnOffRowLightsThePictureOfItsValue) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path(), {{panel_pictures_act, 11}});
+  ASSERT_TRUE(pictures.ok());
+  const int kept[2] = {user_options[option_map_effects], user_options[option_mission_hints]};
+  user_options[option_map_effects] = 1;
+  user_options[option_mission_hints] = 0;
+  open_tab(system_tab_options);
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(panel_pictures_act, 10), test_support::drawn_at(255, 255)) << "map effects on";
+  EXPECT_EQ(pictures.find(panel_pictures_act, 9), test_support::drawn_at(225, 295)) << "mission hints off";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  user_options[option_map_effects] = kept[0];
+  user_options[option_mission_hints] = kept[1];
 }
 
 TEST_F(OptionsPage, TheEnterHeldFromTheMenuBarRunsNoCommandAFreshPressDoes) {

@@ -9,8 +9,11 @@
 #include "core/paths.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_validator.h"
+#include "platform/display.h"
+#include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/save_image_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
 #include "ui/saves/save_file.h"
 #include "ui/saves/save_thumbnail.h"
 #include "ui/screenshot.h"
@@ -100,6 +103,33 @@ TEST(Snapshots, ASnapshotIsAThumbnailAndFreeingItEmptiesTheNextSave) {
   const std::vector<std::uint8_t> written = write_save_image(image);
   EXPECT_EQ(ByteReader(written).u32_at(save_header_size), 0u);  // n = 0
   free_snapshot();  // twice is harmless
+}
+
+// The snapshot a save keeps is the screen in RGB555, on a display of either pixel layout: pure
+// green stays pure green.
+TEST(Snapshots, TheSnapshotKeepsTheScreensColoursInEitherPixelLayout) {
+  const struct {
+    const char* layout;
+    platform::PixelMasks masks;
+    std::uint16_t green_on_screen;
+  } cases[] = {{"rgb565", platform::masks_rgb565, 0x07E0}, {"rgb555", platform::masks_rgb555, 0x03E0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    {
+      test_support::ScreenDevice screen(c.masks);
+      ASSERT_TRUE(screen.ok());
+      screen.clear(c.green_on_screen);
+      take_snapshot();
+    }
+    platform::reset_display_config();
+    ASSERT_NE(screen_snapshot.picture, nullptr);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(screen_snapshot.picture);
+    const std::vector<int> pixels = fixtures::decode_rle_picture(bytes, screen_snapshot.size);
+    free_snapshot();
+    ASSERT_EQ(pixels.size(), 256u * 256u);
+    EXPECT_EQ(pixels[0], 0x03E0);
+    EXPECT_EQ(pixels[256 * 119 + 159], 0x03E0) << "the screen's last sample";
+  }
 }
 
 TEST(Thumbnails, OnlyAWholeSixteenBitPictureIsConverted) {

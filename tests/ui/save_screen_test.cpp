@@ -32,6 +32,7 @@
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/fixtures/act_kit.h"
@@ -335,6 +336,38 @@ TEST_F(SlotScreens, AMemberNumberPastThePortraitsShowsNoPortrait) {
     for (int x = 320; x < 460; ++x)
       differing += f[std::size_t(y) * 640 + std::size_t(x)] != f[std::size_t(y + save_row_pitch) * 640 + std::size_t(x)];
   EXPECT_EQ(differing, 0);
+}
+
+// A slot's four amounts stand 20 pixels apart, each band alike for alike amounts; its play time
+// shows whole hours: 3600 and 3659 seconds both read 1:00.
+TEST_F(SlotScreens, ASlotsAmountsStandTwentyApartAndItsPlayTimeCountsWholeHours) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  kit::SaveKit first;
+  first.time = {2001, 5, 4, 10, 12, 30, 0, 0};
+  first.members = {1, 0, 0};
+  first.resources = {7, 7, 7, 7};
+  first.play_time = 3600;
+  kit::SaveKit second = first;
+  second.play_time = 3659;
+  dir.write("Save/00.sav", as_string(kit::save_slot_file(kit::save_image(first))));
+  dir.write("Save/01.sav", as_string(kit::save_slot_file(kit::save_image(second))));
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 2;  // rows 0 and 1 dimmed alike
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  screen.clear(0);
+  draw_save_system();
+  const std::vector<std::uint16_t> f = screen.frame();
+  auto same = [&](int x0, int y0, int x1, int y1, int dy) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (f[std::size_t(y) * 640 + std::size_t(x)] != f[std::size_t(y + dy) * 640 + std::size_t(x)]) return false;
+    return true;
+  };
+  for (int k = 1; k < 4; ++k) EXPECT_TRUE(same(560, 55, 620, 75, 20 * k)) << "amount " << k;
+  EXPECT_TRUE(same(550, 140, 630, 160, save_row_pitch)) << "the play times";
+  fake_font::release_game_fonts();
 }
 
 // The highlighted row clears by 10 a frame down to 0 while the others darken by 10 up to 150.

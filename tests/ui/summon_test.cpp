@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -263,6 +265,20 @@ TEST_F(Summon, TheMouseOverARowMovesTheCursorUnlessKeysLead) {
   summon_list.cursor_row = 2;
   input_summon();
   EXPECT_EQ(summon_list.cursor_row, 2) << "a mouse that stays put leaves the keys' row";
+}
+
+// The keys put the pointer on the cursor row: x 350, from y 150 at the first row, 30 a row, so
+// that the row under it is the cursor row.
+TEST_F(Summon, TheKeysPutThePointerOnTheCursorRow) {
+  open_summon();
+  for (const auto& [key, row] : {std::pair{key_down, 1}, std::pair{key_down, 2}, std::pair{key_up, 1}}) {
+    SCOPED_TRACE(row);
+    press(key);
+    ASSERT_EQ(summon_list.cursor_row, row);
+    EXPECT_EQ(grp_input.mouse_x(), 350);
+    EXPECT_EQ(grp_input.mouse_y(), 150 + 30 * row);
+  }
+  key_nav_mode = 0;
 }
 
 // The list's scroll bar stands at the panel's right edge (x 490 for the panel at 210, 100): a

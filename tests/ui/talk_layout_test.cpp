@@ -184,6 +184,17 @@ TEST_F(TalkLayout, BadDigitsAndUnendedLabelsStayInTheText) {
   EXPECT_TRUE(b->flags & talk_text_ended) << "the zero after the text ends it";
 }
 
+// A code with its digit as the text's last bytes is skipped whole: its digit is no text.
+TEST_F(TalkLayout, ACodeWithItsDigitEndingTheTextDrawsNothingOfIt) {
+  for (const char* text : {"AB%C1", "AB%O1", "AB%D2"}) {
+    SCOPED_TRACE(text);
+    TalkMsg* b = open(text, 0);
+    EXPECT_EQ(frame(b).text(), "AB");
+    EXPECT_TRUE(b->flags & talk_text_ended);
+    del_all_talkmsg();
+  }
+}
+
 TEST_F(TalkLayout, StoredStringsAreInsertedUpToTheirDot) {
   std::strcpy(text_slots[0], "XY.");
   text_slot_count = 1;

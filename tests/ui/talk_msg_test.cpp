@@ -214,6 +214,13 @@ TEST_F(TalkBoxes, ATextCutShortEndsAtItsCutNotAtAnEarlierTextsByte) {
   const char* kept = talkmsg_head()->text;
   EXPECT_EQ(std::strlen(kept), 510u);
   EXPECT_EQ(kept[509], 'b');
+  del_all_talkmsg();
+  // 256 characters "中" (both bytes high): counted from the first byte, the cut keeps 255 whole.
+  std::string chinese;
+  for (int i = 0; i < 256; ++i) chinese += "\xa4\xa4";
+  add_txt_msg(100, 100, 300, 100, 0, 0, chinese.c_str(), 0);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::string(talkmsg_head()->text), chinese.substr(0, 510));
 }
 
 // A label whose speaker is past the roles of the map (a record an earlier map left behind) keeps
@@ -352,6 +359,23 @@ TEST(TalkText, ReplaceStrRefusesWhatWouldNotFit) {
   EXPECT_EQ(replace_str(text, "Sword", "A much longer name", 16), 0);
   EXPECT_STREQ(text, "Swordrest");
   EXPECT_EQ(replace_str(text, "Shield", "X", 16), 0);
+}
+
+// A pattern of any length is replaced where the text starts with it; an empty one never is.
+TEST(TalkText, ReplaceStrReplacesAPatternOfAnyLengthButNone) {
+  const struct {
+    const char* text;
+    const char* pattern;
+    int replaced;
+    const char* after;
+  } cases[] = {{"-b", "-", 1, "+b"}, {"ab", "ab", 1, "+"}, {"ab", "", 0, "ab"}, {"ab", "b", 0, "ab"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
+    char text[16] = {};
+    std::strcpy(text, c.text);
+    EXPECT_EQ(replace_str(text, c.pattern, "+", 16), c.replaced);
+    EXPECT_STREQ(text, c.after);
+  }
 }
 
 TEST(TalkText, ReadScriptStrIsBounded) {

@@ -62,6 +62,29 @@ TEST(Tween, ModesStepAsSpecified) {
   }
 }
 
+// Down the screen the steps are those along it: a constant tween 10 a step, a proportional one a
+// quarter of the way first.
+TEST(Tween, AMoveDownTheScreenStepsAsOneAlongIt) {
+  const struct {
+    int mode, speed, distance;
+    std::vector<int> ys;
+  } cases[] = {{2, 10, 25, {10, 20, 25}}, {3, 4, 100, {25, 43, 57}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Tween t;
+    t.set_mode(c.mode);
+    t.set_speed(c.speed);
+    t.set_move(7, 0, 7, c.distance);
+    std::vector<int> ys;
+    for (std::size_t i = 0; i < c.ys.size(); ++i) {
+      t.update();
+      ys.push_back(t.get_y());
+      EXPECT_EQ(t.get_x(), 7);
+    }
+    EXPECT_EQ(ys, c.ys);
+  }
+}
+
 TEST(Tween, AFinishedProportionalTweenSnapsOnLaterTargets) {
   Tween t;
   t.set_mode(3);

@@ -1,0 +1,94 @@
+// The dialog runner's drawing: a selected edit text shows its highlight.
+#include "ui/dialog_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/display.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
+
+namespace {
+
+constexpr int edit_id = 100;
+const DialogControl edit_controls[] = {
+    {edit_id, DialogControlKind::edit, nullptr, 10, 10, 40, 12},
+    {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 10, 50, 30, 14},
+};
+const DialogTable edit_table{"EDIT", "edit", 100, 70, edit_controls};
+int edit_proc(DialogMessage, int) { return 0; }
+
+// The frame the dialog presents with the edit's text, selected whole or not.
+std::vector<std::uint16_t> shown_with(const char* text, bool selected) {
+  abandon_dialog();
+  if (run_dialog(edit_table, edit_proc, nullptr) != 1) return {};
+  set_dlg_item_text(edit_id, text);
+  if (selected) select_dlg_text(edit_id);
+  test_support::ScreenDevice::clear(0);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  return shown ? shown->pixels : std::vector<std::uint16_t>{};
+}
+
+// A selected text, one character or more, lies on the selection's colour: the pixels of its first
+// character differ from those of the same text unselected.
+TEST(DialogRunner, ASelectedTextOfAnyLengthIsHighlighted) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogRect r = dialog_control_rect(edit_table, edit_controls[0]);
+  for (const char* text : {"7", "75"}) {
+    SCOPED_TRACE(text);
+    const std::vector<std::uint16_t> plain = shown_with(text, false), selected = shown_with(text, true);
+    ASSERT_EQ(plain.size(), 640u * 480u);
+    ASSERT_EQ(selected.size(), plain.size());
+    int changed = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x + 4; x < r.x + 4 + 9; ++x) changed += plain[std::size_t(y) * 640 + std::size_t(x)] != selected[std::size_t(y) * 640 + std::size_t(x)];
+    EXPECT_GT(changed, 0);
+  }
+}
+
+// A button's caption stands centred in it: as much room left of it as right, counting 9 pixels a
+// byte ("確定" takes 36 of the OK button's 60).
+TEST(DialogRunner, AButtonsCaptionStandsCentredInIt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const std::vector<std::uint16_t> bare = shown_with("", false);
+  fake_font::install_game_fonts();
+  const std::vector<std::uint16_t> written = shown_with("", false);
+  fake_font::release_game_fonts();
+  ASSERT_EQ(bare.size(), 640u * 480u);
+  ASSERT_EQ(written.size(), bare.size());
+  const DialogRect r = dialog_control_rect(edit_table, edit_controls[1]);
+  int left = 640;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (bare[std::size_t(y) * 640 + std::size_t(x)] != written[std::size_t(y) * 640 + std::size_t(x)]) left = std::min(left, x);
+  EXPECT_EQ(left, r.x + (60 - 36) / 2 + 1) << "the first stroke is a pixel into the text";
+}
+
+// An edit reads as a whole signed int, blanks around it allowed; anything else reads 0.
+TEST(DialogRunner, AnEditReadsAsAWholeSignedInt) {
+  abandon_dialog();
+  clear_dialog_answers();
+  ASSERT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1);
+  const struct {
+    const char* text;
+    int value;
+  } cases[] = {{"123", 123}, {" -45 ", -45}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+               {"2147483648", 0}, {"12x", 0}, {"", 0}, {"-", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    set_dlg_item_text(edit_id, c.text);
+    EXPECT_EQ(get_dlg_item_int(edit_id), c.value);
+  }
+  abandon_dialog();
+}
+
+}  // namespace
