@@ -91,6 +91,22 @@ TEST(Geometry, SegmentAgainstBox) {
   EXPECT_EQ(g3d_line_hit_box({10, 10, 10, 0}, {10, 10, 10, 0}, base, low, 50, 100, 50), 0);  // no length
 }
 
+// Distances and bounds past the 32-bit range compare as the far values they are: a box
+// three billion units off the segment is missed, a triangle reaching that far still holds a
+// crossing near the origin.
+TEST(Geometry, CoordinatesPastTheIntegerRangeKeepTheirSize) {
+  const G3dVector low{-50, 0, -50, 0};
+  EXPECT_EQ(g3d_line_hit_box({-200, 50, 0, 0}, {200, 50, 0, 0}, {3e9f, 0, 0, 0}, low, 50, 100, 50), 0);
+  EXPECT_EQ(g3d_line_hit_box({-200, 50, 0, 0}, {200, 50, 0, 0}, {-3e9f, 0, 0, 0}, low, 50, 100, 50), 0);
+  CollTri wide = ground(0);
+  wide.k1[0] = 4e9f;
+  wide.k2[2] = 4e9f;
+  const G3dVector p0{30, 100, 30, 0}, p1{30, -100, 30, 0};
+  G3dVector out;
+  EXPECT_EQ(g3d_line_cross_plane(&p0, &p1, &wide, &out), 1);
+  EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &wide, &out), 1);
+}
+
 TEST(Geometry, TransformedBoxes) {
   G3dMatrix m;
   g3d_mat_identity(&m);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "g3d/effects/afterimages.h"
 #include "g3d/effects/effect_dat.h"
@@ -13,6 +14,7 @@
 #include "tests/fixtures/sample_effects.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "tests/g3d/model_folder.h"
 
 namespace {
 
@@ -103,6 +105,42 @@ TEST_F(EffectFrames, ARibbonQuadShinesWithItsOlderSegmentsLifeBeforeTheFade) {
   EXPECT_EQ(green_of(middle), 150u / 4);
   EXPECT_EQ(red_of(oldest), 60u / 8);
   EXPECT_EQ(green_of(oldest), 60u / 4);
+}
+
+// A spinning particle's angle runs down from 0 as it turns: just past 0 it is drawn turned by
+// 359 degrees, as the next turn's last degree, not thrown 16 degrees ahead.
+TEST_F(EffectFrames, ASpinningQuadTurnsOnThroughNoughtWithoutAJump) {
+  EffectDef d = kit::sparkle_burst_def(kit::sample_sparkle_act);
+  d.count = 1;
+  d.spin = 1;
+  d.box_width = d.box_depth = d.box_height = 0;
+  d.speed_min = d.speed_range = 0;
+  d.size_start_min = 4;
+  d.size_end_min = 4;
+  auto e = started(d, 0, 100, 0);
+  Particle& p = e->particles()[0];
+  auto drawn_at = [&](float spin) {
+    clear_frame();
+    p.spin2 = spin;
+    EXPECT_EQ(e->draw(), 1);
+    return pixels();
+  };
+  const std::vector<std::uint16_t> last_degree = drawn_at(359.0f);
+  EXPECT_GT(drawn_pixels(), 500);
+  EXPECT_NE(drawn_at(15.0f), last_degree) << "the quad shows its turn";
+  EXPECT_EQ(drawn_at(-1.5f), last_degree);
+}
+
+// The sword's animation names a model the model folder lacks: its spinning particles are
+// left out of the draw and the emitter goes on.
+TEST_F(EffectFrames, ModelParticlesWhoseModelCannotBeHadDrawNothing) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  EffectDef d = kit::sparkle_burst_def(kit::sample_sword_act);
+  d.spin = 1;
+  auto e = started(d, 0, 100, 0);
+  EXPECT_EQ(e->draw(), 1);
+  EXPECT_EQ(drawn_pixels(), 0);
 }
 
 TEST_F(EffectFrames, ATrailOfOneSegmentDrawsNothing) {

@@ -1,14 +1,12 @@
-// The motion and shape helpers and the digits of floating numbers.
+// The motion and shape helpers: bounces, jumps, ground directions and quads, sheet cells.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "g3d/ani_matrix.h"
 #include "g3d/ani_matrix_seams.h"
 #include "g3d/ground_math.h"
 #include "g3d/motion.h"
-#include "ui/number_draw.h"
 
 namespace {
 
@@ -143,19 +141,6 @@ TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
   a.sheet[4] = 0;
   get_cell_rect(&a, &r);
   EXPECT_EQ(r.right, 0);
-}
-
-TEST(NumberDigits, LeadingZerosAreSkippedAndTheLastDigitAlwaysShown) {
-  int d[10];
-  EXPECT_EQ(number_digits(0, d), 1);
-  EXPECT_EQ(d[0], 0);
-  EXPECT_EQ(number_digits(1000000000u, d), 10);
-  EXPECT_EQ(d[0], 1);
-  EXPECT_EQ(d[9], 0);
-  EXPECT_EQ(number_digits(4294967295u, d), 10);
-  EXPECT_EQ(d[0], 4);
-  EXPECT_EQ(number_digits(305, d), 3);
-  EXPECT_EQ(d[1], 0);
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+// The animation drawers on the interface's pictures in the back buffer: part sizes and gauges,
+// hot spots, and which drawers play the frame's sound.
+#include "g3d/act_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "gfx2d/memoryer.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/g3d/act_folder.h"
+#include "tests/g3d/draw_fixture.h"
+#include "tests/g3d/model_folder.h"
+
+namespace {
+
+constexpr int sound = 305;
+// A 32 x 32 picture whose first frame carries a sound, as a sprite and as a sheet quad.
+constexpr std::uint16_t sounding_sprite = 5001, sounding_quad = 5002;
+// The same quad of a picture no archive holds, and a model no model folder holds.
+constexpr std::uint16_t quad_without_picture = 5003, model_without_model = 5004;
+
+std::vector<int> played;
+void record_sound(int sfx) { played.push_back(sfx); }
+
+class ActDrawing : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
+    Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+    ASSERT_EQ(Init_Memoryer(), 1);
+    std::map<int, std::vector<std::uint8_t>> blocks = kit::ui_act_blocks();
+    auto one = [](const std::string& text) { return kit::act_block({kit::act_script(text)}); };
+    blocks[sounding_sprite] = one("RF 3002; TP 2; WV 305; PA 0; ED; OV");
+    blocks[sounding_quad] = one("RF 3002; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
+    blocks[quad_without_picture] = one("RF 3009; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
+    blocks[model_without_model] = one("RF 3003; TP 0; WV 305; PA 0; ED; OV");
+    ASSERT_TRUE(acts_.open(blocks));
+    set_act_sound_player(record_sound);
+    played.clear();
+    clear_screen();
+  }
+  void TearDown() override {
+    set_act_sound_player(nullptr);
+    Close_Memoryer();
+    DrawTest::TearDown();
+  }
+  void clear_screen() { back()->colour_fill(nullptr, 0); }
+  // The pixels drawn (not 0) in the rectangle, right and bottom excluded.
+  int ink(int x0, int y0, int x1, int y1) const {
+    const std::vector<std::uint16_t> p = pixels();
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += p[std::size_t(y) * width + std::size_t(x)] != 0;
+    return n;
+  }
+  static ActInstance advanced(std::uint16_t act, std::uint16_t qq = 0) {
+    ActInstance a;
+    a.act = act;
+    a.qq = qq;
+    EXPECT_EQ(Take_3dActData(&a), 1) << act;
+    return a;
+  }
+
+  test_support::ActFolder acts_;
+};
+
+// The slider's bar is a 200 x 12 solid picture with its hot spot at its top left: a width of 0
+// or less draws one column, a height of 0 or less the whole height, and sizes past the picture
+// the picture.
+TEST_F(ActDrawing, PartSizesOfNothingOrPastThePicture) {
+  const struct Case {
+    int w, h, cols, rows;
+  } cases[] = {{0, 0, 1, 12},   {-5, 0, 1, 12},    {0, -5, 1, 12},       {-5, -5, 1, 12},
+               {50, 6, 50, 6},  {50, -3, 50, 12},  {5000, 5000, 200, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    clear_screen();
+    draw_act_part(kit::ui_slider_act, 0, 100, 100, c.w, c.h, 0);
+    EXPECT_EQ(ink(100, 100, 100 + c.cols, 100 + c.rows), c.cols * c.rows);
+    EXPECT_EQ(ink(0, 0, width, height), c.cols * c.rows);
+  }
+}
+
+// A gauge is its empty slot with the fill over it up to the width; a width of 0 or less fills
+// its first column only.
+TEST_F(ActDrawing, AGaugeShowsItsFillUpToTheWidth) {
+  const int y = 100 + kit::ui_gauge_height / 2;
+  draw_act(kit::ui_gauge_act, 0, 100, 100, 0);
+  const std::vector<std::uint16_t> slot = pixels();
+  draw_act(kit::ui_gauge_act, 1, 100, 100, 0);
+  const std::uint16_t fill = pixel(150, y);
+  ASSERT_NE(slot[std::size_t(y) * width + 150], fill);
+  for (int filled : {30, 1, 0, -10}) {
+    SCOPED_TRACE(filled);
+    clear_screen();
+    draw_gauge(kit::ui_gauge_act, 1, 100, 100, filled);
+    const int reach = filled < 1 ? 1 : filled;
+    for (int x = 100; x < 100 + kit::ui_gauge_width; ++x)
+      EXPECT_EQ(pixel(x, y), x < 100 + reach ? fill : slot[std::size_t(y) * width + std::size_t(x)]) << x;
+  }
+}
+
+TEST_F(ActDrawing, TheHotSpotIsAtTheGivenPoint) {
+  // The slider's knob, 12 x 20, has its hot spot at (6, 10).
+  draw_act(kit::ui_slider_act, 2, 100, 100, 0);
+  EXPECT_EQ(ink(94, 90, 106, 110), 12 * 20);
+  EXPECT_EQ(ink(0, 0, width, height), 12 * 20);
+  clear_screen();
+  ActInstance knob = advanced(kit::ui_slider_act, 2);
+  blit_act_picture(&knob, 100.5f, 100.5f, 0);
+  EXPECT_EQ(ink(94, 90, 106, 110), 12 * 20) << "truncated after the hot spot is taken off";
+  clear_screen();
+  draw_act_instance(&knob, 300, 200, 0);
+  EXPECT_EQ(ink(294, 190, 306, 210), 12 * 20);
+}
+
+// The frame's sound: every draw of a fresh instance plays it; an instance drawn plays it once;
+// a blit of its picture alone never; a draw with no picture to show plays none, a model draw
+// plays it with or without its model.
+TEST_F(ActDrawing, FrameSoundsOfEachDrawer) {
+  const struct Case {
+    const char* drawer;
+    std::function<void()> draw_twice;
+    std::vector<int> sounds;
+  } cases[] = {
+      {"draw_act", [] { for (int k = 0; k < 2; ++k) draw_act(sounding_sprite, 0, 50, 50, 0); }, {sound, sound}},
+      {"draw_act_part", [] { for (int k = 0; k < 2; ++k) draw_act_part(sounding_sprite, 0, 50, 50, 8, 8, 0); },
+       {sound, sound}},
+      {"draw_act_instance",
+       [] {
+         ActInstance a = advanced(sounding_sprite);
+         for (int k = 0; k < 2; ++k) draw_act_instance(&a, 50, 50, 0);
+       },
+       {sound}},
+      {"blit_act_picture",
+       [] {
+         ActInstance a = advanced(sounding_sprite);
+         for (int k = 0; k < 2; ++k) blit_act_picture(&a, 50, 50, 0);
+       },
+       {}},
+      {"draw_act_3d",
+       [] {
+         ActInstance a = advanced(sounding_quad);
+         for (int k = 0; k < 2; ++k) draw_act_3d(&a, 50, 50, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+       },
+       {sound}},
+      {"draw_act_3d without a picture",
+       [] {
+         ActInstance a = advanced(quad_without_picture);
+         for (int k = 0; k < 2; ++k) draw_act_3d(&a, 50, 50, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+       },
+       {}},
+      {"draw_act_model without a model",
+       [] {
+         test_support::ModelFolder models;
+         models.write_indexes();
+         ActInstance a = advanced(model_without_model);
+         for (int k = 0; k < 2; ++k) draw_act_model(&a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+       },
+       {sound}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawer);
+    played.clear();
+    c.draw_twice();
+    EXPECT_EQ(played, c.sounds);
+  }
+}
+
+TEST_F(ActDrawing, NothingToDrawDrawsNothing) {
+  draw_act(0, 0, 10, 10, 0);
+  draw_act(4321, 7, 10, 10, 0);
+  draw_act_part(4321, 7, 10, 10, 5, 5, 0);
+  ActInstance empty;
+  empty.sound = sound;
+  draw_act_instance(&empty, 10, 10, 0);
+  draw_act_3d(&empty, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+  draw_act_model(&empty, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+  EXPECT_EQ(ink(0, 0, width, height), 0);
+  EXPECT_TRUE(played.empty());
+}
+
+}  // namespace
