@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "g3d/part_textures.h"
 #include "gfx2d/memoryer.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/ui_kit.h"
@@ -170,6 +171,30 @@ TEST_F(ActDrawing, FrameSoundsOfEachDrawer) {
     c.draw_twice();
     EXPECT_EQ(played, c.sounds);
   }
+}
+
+// A sprite's picture textures the parts a model has, for one draw: a part past the model's
+// materials or an entry without an ACT changes nothing, and the keys are put back after.
+TEST_F(ActDrawing, PicturesTextureOnlyThePartsAModelHasUntilPutBack) {
+  G3dPoly model;
+  model.materials.resize(2);
+  model.materials[0].tex_no = 11;
+  model.materials[1].tex_no = 12;
+  const std::uint16_t parts[part_texture_slots] = {1, 2, 0};
+  const std::uint16_t acts[part_texture_slots] = {sounding_sprite, sounding_sprite, 0};
+  const std::uint16_t qqs[part_texture_slots] = {0, 0, 0};
+  PartTextureSwaps swaps;
+  apply_part_textures(&model, parts, acts, qqs, swaps);
+  const std::uint32_t key = g3d_sprite_texture_key(3002, 0);
+  EXPECT_EQ(swaps.count, 1);
+  EXPECT_EQ(model.materials[0].tex_no, 11u);
+  EXPECT_EQ(model.materials[1].tex_no, key);
+  restore_part_textures(&model, swaps);
+  EXPECT_EQ(model.materials[1].tex_no, 12u);
+  const ActInstance sprite = advanced(sounding_sprite);
+  EXPECT_FALSE(show_picture_on_part(&model, 2, sprite));
+  EXPECT_TRUE(show_picture_on_part(&model, 0, sprite));
+  EXPECT_EQ(model.materials[0].tex_no, key);
 }
 
 TEST_F(ActDrawing, NothingToDrawDrawsNothing) {
