@@ -73,6 +73,19 @@ TEST_F(BattleAi, CriteriaPickTheirUnits) {
   }
 }
 
+// Side 3 is the acting unit alone: each criterion over it finds it, however the others stand.
+TEST_F(BattleAi, SideThreeCriteriaFindTheActingUnitAlone) {
+  unit(0, 500, 1000), unit(6, 20, 100), unit(7, 900, 1000);
+  ai_side = 3;
+  for (std::uint16_t c : {5, 6, 412}) {
+    ai_criterion = c;
+    EXPECT_EQ(select_ai_target(&actor()), 6) << c;
+  }
+  ai_criterion = 410;
+  ai_hp_percent = 50;
+  EXPECT_EQ(select_ai_target(&actor()), 6);
+}
+
 TEST_F(BattleAi, CriteriaOverFallenUnitsFindNone) {
   unit(0, 0, 100);
   for (int k = 0; k < 3; ++k) gmFightMan[k].dead = 1;
@@ -215,6 +228,28 @@ TEST_F(BattleAi, ChanceJumpTakesChancePlusOneInAHundred) {
     next_draw(100, c.draw);
     run_fight_ai(&actor());
     EXPECT_TRUE(test_flag(c.flag)) << c.ai << " " << c.draw;
+  }
+}
+
+// A chance jump over a pending decision jumps only when the decision finds a target, and spends
+// the decision either way: the opcodes after it start from none.
+TEST_F(BattleAi, AChanceJumpOverADecisionSpendsIt) {
+  const struct Case {
+    const char* criterion;
+    int flag;
+  } cases[] = {{"criterion 6", 600}, {"criterion 412", 601}};  // the lowest HP; the last standing of three
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.criterion);
+    clear_flag(600), clear_flag(601);
+    load_ai({{1, assemble_ai(std::string("side 1; ") + c.criterion +
+                             "; 501 99 @yes; set_flag 601; end; yes: set_flag 600; end")}});
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    next_draw(100, 50);
+    run_fight_ai(&actor());
+    EXPECT_TRUE(test_flag(c.flag));
+    EXPECT_EQ(ai_side, 0);
+    EXPECT_EQ(ai_criterion, 0);
   }
 }
 
