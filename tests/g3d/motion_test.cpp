@@ -1,6 +1,7 @@
 // The motion and shape helpers: bounces, jumps, ground directions and quads, sheet cells.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "g3d/ani_matrix.h"
@@ -121,6 +122,55 @@ TEST(GroundMath, QuadsAroundAxisNormals) {
     EXPECT_EQ(q[1].v, 1);
     EXPECT_EQ(q[3].colour, 0xFFFFFFFFu);
   }
+}
+
+G3dVector placed(const G3dMatrix& m, G3dVector p) {
+  p.w = 1;
+  G3dVector out;
+  g3d_mat_transform(&m, &p, &out);
+  return out;
+}
+
+// An instance's matrix: its scale, then its offset grown by the scale, its turn, and the point;
+// one drawn flat on the screen stands at z 0.
+TEST(AniMatrix, ScaleOffsetTurnAndPointInThatOrder) {
+  ActInstance a;
+  a.scale[0] = a.scale[1] = a.scale[2] = 2;
+  a.offset[0] = 10;
+  G3dMatrix m;
+  set_ani_matrix(&m, &a, 100, 50, 7, 0);
+  G3dVector p = placed(m, {1, 1, 1, 0});
+  EXPECT_NEAR(p.x, 122, 1e-4);
+  EXPECT_NEAR(p.y, 52, 1e-4);
+  EXPECT_NEAR(p.z, 9, 1e-4);
+  for (std::uint32_t flat : {0x4000000u, 0x8000000u}) {
+    a.draw_flags = flat;
+    set_ani_matrix(&m, &a, 100, 50, 7, 0);
+    EXPECT_NEAR(placed(m, {1, 1, 1, 0}).z, 2, 1e-4) << flat;
+  }
+  a.draw_flags = 0;
+  // The turn keeps the offset's length; the extra yaw adds to the instance's own, a whole turn
+  // further being the same.
+  a.rotation[1] = 30;
+  set_ani_matrix(&m, &a, 0, 0, 0, 60);
+  p = placed(m, {0, 0, 0, 0});
+  EXPECT_NEAR(std::hypot(p.x, p.z), 20, 1e-3);
+  EXPECT_NEAR(p.x, 0, 0.02) << "a quarter turn (the engine's degree factor is 0.01745)";
+  G3dMatrix same;
+  a.rotation[1] = 300;
+  set_ani_matrix(&same, &a, 0, 0, 0, 150);
+  const G3dVector q = placed(same, {0, 0, 0, 0});
+  EXPECT_NEAR(q.x, p.x, 1e-3);
+  EXPECT_NEAR(q.z, p.z, 1e-3);
+  // Applied to a matrix as it stands, without the flat rule.
+  a.rotation[1] = 0;
+  a.draw_flags = 0x4000000;
+  renderer.identity_matrix(&m);
+  renderer.translate_matrix(&m, 1000, 0, 0);
+  mul_ani_matrix(&m, &a, 0, 0, 7, 0);
+  p = placed(m, {1, 1, 1, 0});
+  EXPECT_NEAR(p.x, 1022, 1e-3);
+  EXPECT_NEAR(p.z, 9, 1e-3);
 }
 
 TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
