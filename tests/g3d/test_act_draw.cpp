@@ -150,6 +150,14 @@ TEST_F(ActDrawing, FrameSoundsOfEachDrawer) {
          for (int k = 0; k < 2; ++k) draw_act_3d(&a, 50, 50, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
        },
        {sound}},
+      {"draw_act_quad",
+       [] {
+         ActInstance a = advanced(sounding_quad);
+         const G3dVertex quad[4] = {kit::make_vertex(0, 0, 0), kit::make_vertex(0, 32, 0), kit::make_vertex(32, 32, 0),
+                                    kit::make_vertex(32, 0, 0)};
+         for (int k = 0; k < 2; ++k) draw_act_quad(quad, &a, 0xFFFFFFFF, 0);
+       },
+       {sound}},
       {"draw_act_3d without a picture",
        [] {
          ActInstance a = advanced(quad_without_picture);
