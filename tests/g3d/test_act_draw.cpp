@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "g3d/held_model.h"
 #include "g3d/part_textures.h"
 #include "gfx2d/memoryer.h"
 #include "tests/fixtures/act_kit.h"
@@ -21,8 +22,11 @@ namespace {
 constexpr int sound = 305;
 // A 32 x 32 picture whose first frame carries a sound, as a sprite and as a sheet quad.
 constexpr std::uint16_t sounding_sprite = 5001, sounding_quad = 5002;
-// The same quad of a picture no archive holds, and a model no model folder holds.
-constexpr std::uint16_t quad_without_picture = 5003, model_without_model = 5004;
+// The same quad of a picture no archive holds, and a frame of model 3003, which no model folder
+// holds unless a test writes it.
+constexpr std::uint16_t quad_without_picture = 5003, model_act = 5004;
+// A gauge of two pictures that are not symmetric: QQ 0 the slot, QQ 1 the fill.
+constexpr std::uint16_t uneven_gauge = 5005;
 
 std::vector<int> played;
 void record_sound(int sfx) { played.push_back(sfx); }
@@ -39,7 +43,9 @@ class ActDrawing : public DrawTest {
     blocks[sounding_sprite] = one("RF 3002; TP 2; WV 305; PA 0; ED; OV");
     blocks[sounding_quad] = one("RF 3002; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
     blocks[quad_without_picture] = one("RF 3009; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
-    blocks[model_without_model] = one("RF 3003; TP 0; WV 305; PA 0; ED; OV");
+    blocks[model_act] = one("RF 3003; TP 0; WV 305; PA 0; ED; OV");
+    blocks[uneven_gauge] = kit::act_block({kit::act_script("RF 3002; TP 2; PA 0; ED; OV"),
+                                           kit::act_script("RF 3001; TP 2; PA 0; ED; OV")});
     ASSERT_TRUE(acts_.open(blocks));
     set_act_sound_player(record_sound);
     played.clear();
@@ -106,6 +112,16 @@ TEST_F(ActDrawing, AGaugeShowsItsFillUpToTheWidth) {
   }
 }
 
+// The slot under the fill is drawn as it stands, not turned: a gauge of no fill over a slot that
+// is not symmetric shows the slot alone (the fill's first column is clear).
+TEST_F(ActDrawing, AGaugesSlotIsDrawnAsItStands) {
+  draw_act(uneven_gauge, 0, 100, 100, 0);
+  const std::vector<std::uint16_t> slot = pixels();
+  clear_screen();
+  draw_gauge(uneven_gauge, 1, 100, 100, 0);
+  EXPECT_EQ(pixels(), slot);
+}
+
 TEST_F(ActDrawing, TheHotSpotIsAtTheGivenPoint) {
   // The slider's knob, 12 x 20, has its hot spot at (6, 10).
   draw_act(kit::ui_slider_act, 2, 100, 100, 0);
@@ -168,7 +184,7 @@ TEST_F(ActDrawing, FrameSoundsOfEachDrawer) {
        [] {
          test_support::ModelFolder models;
          models.write_indexes();
-         ActInstance a = advanced(model_without_model);
+         ActInstance a = advanced(model_act);
          for (int k = 0; k < 2; ++k) draw_act_model(&a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
        },
        {sound}},
@@ -203,6 +219,62 @@ TEST_F(ActDrawing, PicturesTextureOnlyThePartsAModelHasUntilPutBack) {
   EXPECT_FALSE(show_picture_on_part(&model, 2, sprite));
   EXPECT_TRUE(show_picture_on_part(&model, 0, sprite));
   EXPECT_EQ(model.materials[0].tex_no, key);
+}
+
+// A held model stands at the body's part tagged 0, moved by the point given; a body without that
+// part holds nothing, and a held animation that cannot play is the caller's to report.
+TEST_F(ActDrawing, AHeldModelStandsAtTheBodysTaggedPart) {
+  renderer.look_at(0, 0, 0, 0, 0, 0, 1000, 0);
+  renderer.set_no_cull(1);
+  test_support::ModelFolder models;
+  models.write_indexes();
+  kit::PlyModelSpec blade;
+  for (auto [x, y] : {std::pair{-20.f, -20.f}, {-20.f, 20.f}, {20.f, 20.f}, {20.f, -20.f}})
+    blade.vertices.push_back(kit::make_vertex(x, y, 0));
+  blade.triangles = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // seen from both sides
+  blade.parts.push_back({0, 0, 4});
+  blade.materials.push_back({0, 12, 0, 0});
+  blade.frames.push_back({kit::identity_matrix()});
+  blade.box = {{-20, -20, -1, 0}, {20, 20, 1, 0}};
+  blade.sphere_size = 60;
+  models.write_model(3003, kit::ply_file(blade));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  auto body_with_hand = [](std::uint32_t tag_id) {
+    kit::PlyModelSpec body;
+    body.vertices.push_back(kit::make_vertex(0, 0, 0));
+    body.parts.push_back({tag_id, 0, 1});
+    body.frames.push_back({kit::translation_matrix(100, 0, 1000)});
+    body.box = {{-200, -200, -200, 0}, {200, 200, 1200, 0}};
+    body.sphere_size = 3000;
+    return model(body);
+  };
+  const G3dPoly hand = body_with_hand(1u << 24), no_hand = body_with_hand(2u << 24);  // tags 0 and 1
+  ActInstance body_anim;
+  body_anim.scale[0] = body_anim.scale[1] = body_anim.scale[2] = 1;
+  const struct Case {
+    const G3dPoly* body;
+    std::uint16_t act;
+    float x;
+    bool result;
+    int drawn_x;  // -1: nothing drawn
+  } cases[] = {{&hand, model_act, 0, true, 420},
+               {&hand, model_act, -100, true, 320},
+               {&no_hand, model_act, 0, true, -1},
+               {&hand, 4321, 0, false, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.act << " " << c.x << " " << (c.body == &hand));
+    clear_screen();
+    d3d_device.clear_z_buffer();
+    ActInstance held;
+    held.act = c.act;
+    EXPECT_EQ(draw_held_model(c.body, body_anim, &held, c.x, 0, 0, 0), c.result);
+    if (c.drawn_x < 0) {
+      EXPECT_EQ(ink(0, 0, width, height), 0);
+    } else {
+      EXPECT_NE(pixel(c.drawn_x, 240), 0);
+      EXPECT_EQ(ink(0, 0, width, height), ink(c.drawn_x - 25, 215, c.drawn_x + 25, 265));
+    }
+  }
 }
 
 TEST_F(ActDrawing, NothingToDrawDrawsNothing) {
