@@ -142,15 +142,20 @@ TEST_F(BattleAi, GuestsChooseAmongTheEnemies) {
 TEST_F(BattleAi, TheFourthDrawOfOneMemberIsRefused) {
   ai_side = 1;
   ai_criterion = 0;
-  int last = -1, run = 0, longest = 0;
-  for (int i = 0; i < 300; ++i) {
-    int t = select_ai_target(&actor());
-    ASSERT_TRUE(t >= 0 && t < 3);
-    run = t == last ? run + 1 : 1;
-    last = t;
-    longest = std::max(longest, run);
+  for (int allies : {3, 2}) {  // two members standing are guarded too
+    SCOPED_TRACE(allies);
+    fight_ally_count = allies;
+    int last = -1, run = 0, longest = 0;
+    for (int i = 0; i < 300; ++i) {
+      int t = select_ai_target(&actor());
+      ASSERT_TRUE(t >= 0 && t < allies);
+      run = t == last ? run + 1 : 1;
+      last = t;
+      longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 3);
   }
-  EXPECT_LE(longest, 3);
+  fight_ally_count = 3;
 }
 
 // A sole standing member is still drawn for: each draw passes the guard and uses up a value of
@@ -251,6 +256,16 @@ TEST_F(BattleAi, AChanceJumpOverADecisionSpendsIt) {
     EXPECT_EQ(ai_side, 0);
     EXPECT_EQ(ai_criterion, 0);
   }
+}
+
+// Unused numbers below the last are 0 in the table: the table still reaches the last number,
+// however short its script.
+TEST_F(BattleAi, TheTableReachesTheLastNumberPastUnusedOnes) {
+  load_ai({{20, assemble_ai("set_flag 600; end")}});
+  EXPECT_EQ(ai_table_length(), 20u);
+  actor().ai_number = 20;
+  run_fight_ai(&actor());
+  EXPECT_TRUE(test_flag(600));
 }
 
 TEST_F(BattleAi, AnActTakenEndsTheTurnAndRestartsTheScript) {

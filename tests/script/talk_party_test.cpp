@@ -144,6 +144,8 @@ TEST_F(TalkParty, TheBagAndTheArtListsTakeAndGiveObjects) {
   EXPECT_EQ(get_item_num(&gmRoleData[2].arts, 6), 1);
   run_talk(&ev);
   EXPECT_EQ(get_item_num(&gmRoleData[0].arts, 7), 1) << "member 1 is the first";
+  ASSERT_NE(gmRoleData[0].arts.next, nullptr);
+  EXPECT_EQ(gmRoleData[0].arts.next->new_count, 1) << "a learnt art is new";
   run_talk(&ev);
   run_talk(&ev);
   // 對話5 指令錯誤172: 編號<n> 不合法
