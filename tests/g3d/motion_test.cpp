@@ -32,6 +32,26 @@ TEST(Bounce, RepeatHalvesTheSpeedUntilSpent) {
   EXPECT_EQ(b.current.y, 100);
 }
 
+// Each landing allowed after the bounce has died out keeps it going a while longer.
+TEST(Bounce, EachLandingLeftAfterTheBounceDiedOutKeepsItGoing) {
+  int previous = 0;
+  for (std::int16_t left : {1, 2, 3}) {
+    SCOPED_TRACE(left);
+    BounceMotion b;
+    b.rest = {0, 100, 0, 0};
+    b.bounce_speed = 8;
+    b.gravity = 1;
+    b.repeat = 1;
+    b.direction = 1;
+    b.bounces_left = left;
+    int frames = 1;
+    while (!step_bounce(&b) && frames < 200) ++frames;
+    EXPECT_LT(frames, 200);
+    EXPECT_GT(frames, previous);
+    previous = frames;
+  }
+}
+
 TEST(Bounce, CountdownModeRisesForItsFrames) {
   BounceMotion b;
   b.rest = {0, 100, 0, 0};
@@ -137,20 +157,23 @@ TEST(AniMatrix, ScaleOffsetTurnAndPointInThatOrder) {
   ActInstance a;
   a.scale[0] = a.scale[1] = a.scale[2] = 2;
   a.offset[0] = 10;
+  a.offset[1] = -3;
+  a.offset[2] = 4;
   G3dMatrix m;
   set_ani_matrix(&m, &a, 100, 50, 7, 0);
   G3dVector p = placed(m, {1, 1, 1, 0});
   EXPECT_NEAR(p.x, 122, 1e-4);
-  EXPECT_NEAR(p.y, 52, 1e-4);
-  EXPECT_NEAR(p.z, 9, 1e-4);
+  EXPECT_NEAR(p.y, 46, 1e-4);
+  EXPECT_NEAR(p.z, 17, 1e-4);
   for (std::uint32_t flat : {0x4000000u, 0x8000000u}) {
     a.draw_flags = flat;
     set_ani_matrix(&m, &a, 100, 50, 7, 0);
-    EXPECT_NEAR(placed(m, {1, 1, 1, 0}).z, 2, 1e-4) << flat;
+    EXPECT_NEAR(placed(m, {1, 1, 1, 0}).z, 10, 1e-4) << flat;
   }
   a.draw_flags = 0;
   // The turn keeps the offset's length; the extra yaw adds to the instance's own, a whole turn
   // further being the same.
+  a.offset[1] = a.offset[2] = 0;
   a.rotation[1] = 30;
   set_ani_matrix(&m, &a, 0, 0, 0, 60);
   p = placed(m, {0, 0, 0, 0});
@@ -184,6 +207,7 @@ TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
   EXPECT_EQ(r.left, 32);
   EXPECT_EQ(r.top, 16);
   EXPECT_EQ(r.right, 64);
+  EXPECT_EQ(r.bottom, 32);
   a.state = act_state_mirrored;
   get_cell_rect(&a, &r);
   EXPECT_EQ(r.left, 64);

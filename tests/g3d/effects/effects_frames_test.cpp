@@ -9,6 +9,7 @@
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_random.h"
 #include "g3d/effects/ribbon_trail.h"
+#include "g3d/effects/scripted_effects.h"
 #include "gfx2d/memoryer.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/sample_effects.h"
@@ -141,6 +142,37 @@ TEST_F(EffectFrames, ModelParticlesWhoseModelCannotBeHadDrawNothing) {
   auto e = started(d, 0, 100, 0);
   EXPECT_EQ(e->draw(), 1);
   EXPECT_EQ(drawn_pixels(), 0);
+}
+
+// An effect that fades out after its animation fades by 10 of its 250 each frame: the quad
+// dims step by step, from nearly as bright as the first faded frame.
+TEST_F(EffectFrames, AFadingEffectDimsStepByStepAfterItsAnimation) {
+  constexpr std::uint16_t flash = 5001;  // one picture blended by its alpha, then the end
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[flash] = kit::act_block({kit::act_script("RF 3002; TP 1; SI 0 0 32 32 32 32; SP 0; FX 2; PA 0; ED; O2")});
+  ASSERT_TRUE(acts_.open(blocks));
+  clear_special_effect_list(1);
+  SpecialEffect e;
+  e.instance.act = flash;
+  e.motion = special_motion_fade_out;
+  e.target = {0, 100, 0, 0};
+  add_special_effect(&e, special_add_back);
+  std::vector<int> brightness;
+  for (int f = 0; f < 8; ++f) {
+    clear_frame();
+    play_special_effect_back();
+    int sum = 0;
+    for (std::uint16_t p : pixels()) sum += int(red_of(p) + green_of(p) + blue_of(p));
+    brightness.push_back(sum);
+  }
+  clear_special_effect_list(1);
+  // The animation ends on its second frame; the fade runs from the third.
+  ASSERT_GT(brightness[2], 0);
+  for (int f = 3; f < 8; ++f) {
+    EXPECT_LT(brightness[f], brightness[f - 1]) << f;
+    EXPECT_GT(brightness[f], brightness[f - 1] * 8 / 10) << f;
+  }
 }
 
 TEST_F(EffectFrames, ATrailOfOneSegmentDrawsNothing) {
