@@ -63,6 +63,28 @@ TEST(Geometry, SegmentAgainstTriangle) {
   EXPECT_EQ(out.x, 7);
 }
 
+// A long thin triangle along x: a segment through its length hits it, one through the same
+// distance along z (within the bounds of the plane test) misses.
+TEST(Geometry, ALongThinTriangleIsHitOnlyWithinIt) {
+  CollTri t{};
+  const float k[3][3] = {{0, 0, 0}, {100, 0, 0}, {0, 0, 20}};
+  for (int a = 0; a < 3; ++a) {
+    t.k0[a] = k[0][a];
+    t.k1[a] = k[1][a];
+    t.k2[a] = k[2][a];
+  }
+  t.n[1] = 1;
+  const struct Case {
+    float x, z;
+    int hit;
+  } cases[] = {{50, 5, 1}, {5, 15, 1}, {15, 19, 0}, {90, 1, 1}, {90, 5, 0}};
+  for (const Case& c : cases) {
+    const G3dVector p0{c.x, 10, c.z, 0}, p1{c.x, -10, c.z, 0};
+    G3dVector out;
+    EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &t, &out), c.hit) << c.x << " " << c.z;
+  }
+}
+
 TEST(Geometry, PlaneBoundsAllowOneUnitBelowOnly) {
   // A sloped plane crossing at y = 9.5, below the lowest corner at y = 10.
   CollTri t = ground(10);
