@@ -63,6 +63,28 @@ TEST(Geometry, SegmentAgainstTriangle) {
   EXPECT_EQ(out.x, 7);
 }
 
+// A long thin triangle along x: a segment through its length hits it, one through the same
+// distance along z (within the bounds of the plane test) misses.
+TEST(Geometry, ALongThinTriangleIsHitOnlyWithinIt) {
+  CollTri t{};
+  const float k[3][3] = {{0, 0, 0}, {100, 0, 0}, {0, 0, 20}};
+  for (int a = 0; a < 3; ++a) {
+    t.k0[a] = k[0][a];
+    t.k1[a] = k[1][a];
+    t.k2[a] = k[2][a];
+  }
+  t.n[1] = 1;
+  const struct Case {
+    float x, z;
+    int hit;
+  } cases[] = {{50, 5, 1}, {5, 15, 1}, {15, 19, 0}, {90, 1, 1}, {90, 5, 0}};
+  for (const Case& c : cases) {
+    const G3dVector p0{c.x, 10, c.z, 0}, p1{c.x, -10, c.z, 0};
+    G3dVector out;
+    EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &t, &out), c.hit) << c.x << " " << c.z;
+  }
+}
+
 TEST(Geometry, PlaneBoundsAllowOneUnitBelowOnly) {
   // A sloped plane crossing at y = 9.5, below the lowest corner at y = 10.
   CollTri t = ground(10);
@@ -89,6 +111,22 @@ TEST(Geometry, SegmentAgainstBox) {
   EXPECT_EQ(g3d_line_hit_box({-200, 50, 0, 0}, {200, 50, 0, 0}, base, low, 50, 100, 50), 1);
   EXPECT_EQ(g3d_line_hit_box({-200, 500, 0, 0}, {200, 500, 0, 0}, base, low, 50, 100, 50), 0);
   EXPECT_EQ(g3d_line_hit_box({10, 10, 10, 0}, {10, 10, 10, 0}, base, low, 50, 100, 50), 0);  // no length
+}
+
+// Distances and bounds past the 32-bit range compare as the far values they are: a box
+// three billion units off the segment is missed, a triangle reaching that far still holds a
+// crossing near the origin.
+TEST(Geometry, CoordinatesPastTheIntegerRangeKeepTheirSize) {
+  const G3dVector low{-50, 0, -50, 0};
+  EXPECT_EQ(g3d_line_hit_box({-200, 50, 0, 0}, {200, 50, 0, 0}, {3e9f, 0, 0, 0}, low, 50, 100, 50), 0);
+  EXPECT_EQ(g3d_line_hit_box({-200, 50, 0, 0}, {200, 50, 0, 0}, {-3e9f, 0, 0, 0}, low, 50, 100, 50), 0);
+  CollTri wide = ground(0);
+  wide.k1[0] = 4e9f;
+  wide.k2[2] = 4e9f;
+  const G3dVector p0{30, 100, 30, 0}, p1{30, -100, 30, 0};
+  G3dVector out;
+  EXPECT_EQ(g3d_line_cross_plane(&p0, &p1, &wide, &out), 1);
+  EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &wide, &out), 1);
 }
 
 TEST(Geometry, TransformedBoxes) {

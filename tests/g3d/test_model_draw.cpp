@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "g3d/act_animation.h"
 #include "g3d/g3d_view_seams.h"
@@ -156,6 +157,30 @@ TEST_F(DrawTest, TheSelectedPathDrawsTaggedPartsAndMaterialsWithAScreenBackFaceT
   renderer.draw_model(&at_front, 0, &poly, 0xFFFFFFFF, 0x1000);
   EXPECT_NE(pixel(220, 240), 0) << "flags without tag bits select the plain parts";
   EXPECT_EQ(pixel(400, 200), 0);
+}
+
+// The selected path's back-face test is the triangle's winding on the screen, whichever of its
+// corners the list names first.
+TEST_F(DrawTest, TheSelectedPathsBackFaceTestHoldsFromEveryFirstCorner) {
+  look_forward();
+  const struct Case {
+    std::vector<std::uint16_t> corners;
+    bool drawn;
+  } cases[] = {{{0, 1, 2}, true},  {{1, 2, 0}, true},  {{2, 0, 1}, true},
+               {{0, 2, 1}, false}, {{2, 1, 0}, false}, {{1, 0, 2}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.corners[0] << c.corners[1] << c.corners[2]);
+    kit::PlyModelSpec m = square(50);
+    m.vertices.resize(3);
+    m.triangles = c.corners;
+    m.parts = {{0, 0, 3}};
+    m.materials = {{0, 3, 0, 0}};
+    G3dPoly poly = model(m);
+    G3dMatrix at_front = at(0, 0, 1000);
+    clear_frame();
+    renderer.draw_model(&at_front, 0, &poly, 0xFFFFFFFF, 0x1000);
+    EXPECT_EQ(pixel(303, 223) != 0, c.drawn);
+  }
 }
 
 TEST_F(DrawTest, TheOrthographicPathPutsModelUnitsOnPixelsFromTheCentre) {

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/byte_reader.h"
 #include "core/mem_mgr.h"
 #include "core/paths.h"
 #include "g3d/texture_file_cache_seams.h"
+#include "g3d/texture_index.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
 #include "platform/message_box.h"
@@ -175,6 +177,23 @@ TEST_F(TextureCache, AMissingIndexFileIsShownAndAMissingTextureFileIsNot) {
   EXPECT_EQ(g3d_FileCache_Get(5), nullptr) << "without its index the prefix is empty";
   EXPECT_EQ(g3d_FileCache_Get(10001), nullptr);
   EXPECT_EQ(platform::recorded_boxes().size(), 1u);
+}
+
+// An index file shorter than an index is read as far as it goes; the rest counts as zero.
+TEST_F(TextureCache, AShortIndexFileIsReadAsFarAsItGoes) {
+  Bytes file(tex_index_flags_offset + 2 * 3, 0);
+  const std::string prefix = "CHR";
+  std::copy(prefix.begin(), prefix.end(), file.begin() + tex_index_prefix_offset);
+  file[tex_index_flags_offset + 2 * 2] = 1;  // number 2 present
+  const fs::path path = tex / "short.idx";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  auto index = std::make_unique<TexIndex>();
+  index->bytes[tex_index_flags_offset + 2 * 500] = 1;  // left over from before: zeroed
+  ASSERT_EQ(g3d_load_idx_tex(path.string().c_str(), index.get()), 1);
+  EXPECT_EQ(index->prefix(), "CHR");
+  EXPECT_TRUE(index->present(2));
+  EXPECT_FALSE(index->present(1));
+  EXPECT_FALSE(index->present(500));
 }
 
 TEST_F(TextureCache, NumbersOutOfRangeLoadNothing) {

@@ -301,7 +301,8 @@ TEST(WldLoader, IndexEntriesUseTheirFileNumbers) {
 TEST(WldLoader, PackEntriesLoadLikeFiles) {
   ModelFolder folder;
   std::map<int, std::pair<std::uint32_t, std::uint32_t>> places;
-  Bytes pack = kit::pack_file({{4, kit::wld_file(kit::sample_world(1, 2, 3), kit::WldStorage::PackedLibrary)}}, &places);
+  const Bytes world = kit::wld_file(kit::sample_world(1, 2, 3), kit::WldStorage::PackedLibrary);
+  Bytes pack = kit::pack_file({{1, world}, {4, world}, {3000, world}}, &places);  // the first entry and the last
   folder.write("MODEL/MapPak.pak", pack);
   folder.write("MODEL/MapPak.idx", kit::pack_index("MapPak.pak", places));
   PlyPackIndex index;
@@ -309,7 +310,8 @@ TEST(WldLoader, PackEntriesLoadLikeFiles) {
   G3dWld w;
   EXPECT_EQ(g3d_pack_wld_load(&w, folder.model_dir().c_str(), &index, 4), 1);
   EXPECT_EQ(w.names.size(), kit::sample_world(1, 2, 3).names.size());
-  EXPECT_EQ(g3d_pack_wld_load(&w, folder.model_dir().c_str(), &index, 0), 0);
+  for (int edge : {1, 3000}) EXPECT_EQ(g3d_pack_wld_load(&w, folder.model_dir().c_str(), &index, edge), 1) << edge;
+  for (int past : {0, 3001}) EXPECT_EQ(g3d_pack_wld_load(&w, folder.model_dir().c_str(), &index, past), 0) << past;
   EXPECT_EQ(g3d_pack_wld_load(&w, (folder.model_dir() + "/none").c_str(), &index, 4), 0);
   EXPECT_EQ(platform::recorded_boxes().size(), 1u);
 }

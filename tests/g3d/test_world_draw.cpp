@@ -251,6 +251,28 @@ TEST_F(DrawTest, TheGridQueryIsNotTakenForAnotherWorldAtTheSameEye) {
   }
 }
 
+// Three walls 40000 apart, beyond the far distance of each other: the grid query is made
+// afresh whenever the eye moves along x or along z alone, so the wall before it is drawn.
+TEST_F(DrawTest, TheGridQueryFollowsTheEyeAlongXAndZ) {
+  kit::WldSpec s;
+  s.box = {{0, 0, 0, 0}, {50000, 600, 50000, 0}};
+  for (auto [x, z] : {std::pair{3000.f, 2000.f}, {43000.f, 2000.f}, {3000.f, 42000.f}})
+    s.objects.push_back(kit::box_object(x - 500, z - 100, x + 500, z, 600, 7, 0xFF0000FF));
+  s.has_coll_tris = s.has_grid = s.has_wall_boxes = false;
+  G3dWld w;
+  world(s, &w);
+  g3d_wld_build_grid(&w, 2500);
+  renderer.set_grid_mode(1);
+  G3dMatrix id = at(0, 0, 0);
+  for (auto [x, z] : {std::pair{3000.f, 3000.f}, {43000.f, 3000.f}, {3000.f, 3000.f}, {3000.f, 43000.f}}) {
+    SCOPED_TRACE(testing::Message() << x << " " << z);
+    field_view({x, 100, z, 0}, kAhead, 2000);
+    clear_frame();
+    renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0);
+    EXPECT_GT(blue_of(pixel(320, 240)), 20u) << "the wall ahead";
+  }
+}
+
 TEST_F(DrawTest, InGridModeAWorldWithoutGridIsDrawnWhole) {
   G3dWld w;
   world(floor_and_wall(), &w);  // no grid built, as a battlefield

@@ -130,6 +130,29 @@ TEST_F(RendererTest, PicturesOfAnySizeDecodeAtTheTexturePitch) {
   }
 }
 
+// A raw texture file (type 1) is rows of little-endian pixels after its width, height and depth.
+TEST_F(RendererTest, RawTextureFilesDecodeRowByRow) {
+  for (int w : {1, 3, 600}) {
+    SCOPED_TRACE(w);
+    std::vector<std::uint8_t> raw = raw_picture(w, 3, 0);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::size_t at = 6 + 2 * (std::size_t(y) * std::size_t(w) + std::size_t(x));
+        raw[at] = std::uint8_t(x + 16 * y);
+        raw[at + 1] = std::uint8_t(1 + y);
+      }
+    const TexturePicture pic{raw.data(), raw.size(), 1};
+    texture_file_set_test_picture(9, &pic);
+    G3dTexture* t = renderer.get_texture(9, nullptr);
+    ASSERT_NE(t, nullptr);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(t->surface[y * t->pitch + x], std::uint16_t((1 + y) << 8 | ((x + 16 * y) & 0xFF))) << x << "," << y;
+    renderer.release_texture(9);
+    texture_file_set_test_picture(9, nullptr);
+  }
+}
+
 TEST_F(RendererTest, ColourKeyOfPictures) {
   // A keyed picture whose first row begins transparent is keyed with colour 0.
   const auto hole_first = rle_picture(4, 2, [](int x, int) { return x == 0 ? -1 : 0x4444; });

@@ -73,6 +73,19 @@ TEST_F(BattleAi, CriteriaPickTheirUnits) {
   }
 }
 
+// Side 3 is the acting unit alone: each criterion over it finds it, however the others stand.
+TEST_F(BattleAi, SideThreeCriteriaFindTheActingUnitAlone) {
+  unit(0, 500, 1000), unit(6, 20, 100), unit(7, 900, 1000);
+  ai_side = 3;
+  for (std::uint16_t c : {5, 6, 412}) {
+    ai_criterion = c;
+    EXPECT_EQ(select_ai_target(&actor()), 6) << c;
+  }
+  ai_criterion = 410;
+  ai_hp_percent = 50;
+  EXPECT_EQ(select_ai_target(&actor()), 6);
+}
+
 TEST_F(BattleAi, CriteriaOverFallenUnitsFindNone) {
   unit(0, 0, 100);
   for (int k = 0; k < 3; ++k) gmFightMan[k].dead = 1;
@@ -129,15 +142,20 @@ TEST_F(BattleAi, GuestsChooseAmongTheEnemies) {
 TEST_F(BattleAi, TheFourthDrawOfOneMemberIsRefused) {
   ai_side = 1;
   ai_criterion = 0;
-  int last = -1, run = 0, longest = 0;
-  for (int i = 0; i < 300; ++i) {
-    int t = select_ai_target(&actor());
-    ASSERT_TRUE(t >= 0 && t < 3);
-    run = t == last ? run + 1 : 1;
-    last = t;
-    longest = std::max(longest, run);
+  for (int allies : {3, 2}) {  // two members standing are guarded too
+    SCOPED_TRACE(allies);
+    fight_ally_count = allies;
+    int last = -1, run = 0, longest = 0;
+    for (int i = 0; i < 300; ++i) {
+      int t = select_ai_target(&actor());
+      ASSERT_TRUE(t >= 0 && t < allies);
+      run = t == last ? run + 1 : 1;
+      last = t;
+      longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 3);
   }
-  EXPECT_LE(longest, 3);
+  fight_ally_count = 3;
 }
 
 // A sole standing member is still drawn for: each draw passes the guard and uses up a value of
@@ -216,6 +234,38 @@ TEST_F(BattleAi, ChanceJumpTakesChancePlusOneInAHundred) {
     run_fight_ai(&actor());
     EXPECT_TRUE(test_flag(c.flag)) << c.ai << " " << c.draw;
   }
+}
+
+// A chance jump over a pending decision jumps only when the decision finds a target, and spends
+// the decision either way: the opcodes after it start from none.
+TEST_F(BattleAi, AChanceJumpOverADecisionSpendsIt) {
+  const struct Case {
+    const char* criterion;
+    int flag;
+  } cases[] = {{"criterion 6", 600}, {"criterion 412", 601}};  // the lowest HP; the last standing of three
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.criterion);
+    clear_flag(600), clear_flag(601);
+    load_ai({{1, assemble_ai(std::string("side 1; ") + c.criterion +
+                             "; 501 99 @yes; set_flag 601; end; yes: set_flag 600; end")}});
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    next_draw(100, 50);
+    run_fight_ai(&actor());
+    EXPECT_TRUE(test_flag(c.flag));
+    EXPECT_EQ(ai_side, 0);
+    EXPECT_EQ(ai_criterion, 0);
+  }
+}
+
+// Unused numbers below the last are 0 in the table: the table still reaches the last number,
+// however short its script.
+TEST_F(BattleAi, TheTableReachesTheLastNumberPastUnusedOnes) {
+  load_ai({{20, assemble_ai("set_flag 600; end")}});
+  EXPECT_EQ(ai_table_length(), 20u);
+  actor().ai_number = 20;
+  run_fight_ai(&actor());
+  EXPECT_TRUE(test_flag(600));
 }
 
 TEST_F(BattleAi, AnActTakenEndsTheTurnAndRestartsTheScript) {

@@ -61,6 +61,22 @@ TEST(ScriptCursor, JumpsLandBetweenTheTableAndTheLastWord) {
   EXPECT_FALSE(in_table.ok()) << "table bytes never run";
 }
 
+// A file's script count is its table's length: the smallest entry (where the first script
+// begins) over 4; a file too short for one entry has none.
+TEST(ScriptCursor, AFilesScriptCountIsItsTableLength) {
+  const struct Case {
+    std::vector<std::uint8_t> file;
+    std::uint16_t count;
+  } cases[] = {{{4, 0, 0, 0}, 1},                             // one entry: an empty script at the end
+               {{12, 0, 0, 0, 8, 0, 0, 0, 12, 0, 0, 0}, 2},  // the second entry is the least
+               {{4, 0, 0}, 0},
+               {{}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.size());
+    EXPECT_EQ(script_table_count(ByteReader(c.file.data(), c.file.size())), c.count);
+  }
+}
+
 TEST(ScriptCursor, MarksAreWrittenOnlyInsideTheScript) {
   auto b = body();
   ScriptCursor c(b.data(), b.size(), 8, 8);

@@ -93,19 +93,23 @@ TEST_F(TalkBoxes, CloseBoxClearsTheOpenBitAndEndsTheSlice) {
 
 TEST_F(TalkBoxes, ChoiceWaitsThenJumpsByTheHighlightedButton) {
   add_role(0xFF01);
-  MapRole& ev = run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb. %Bc.\"; choice [@a @b @c]; "
-                         "a: set_flag 600; end; b: set_flag 601; end; c: set_flag 602; end");
-  tbutton_count = 3;
-  tbutton_choice = 1;
-  for (int i = 0; i < 3; ++i) run_talk(&ev);
-  EXPECT_FALSE(test_flag(601)) << "nothing confirmed yet";
-  tbutton_confirmed = 1;
-  run_talk(&ev);
-  run_talk(&ev);
-  EXPECT_TRUE(test_flag(601));
-  EXPECT_FALSE(test_flag(600) || test_flag(602));
-  EXPECT_EQ(tbutton_count, 0) << "no text button remains";
-  EXPECT_EQ(tbutton_confirmed, 0);
+  for (int chosen : {1, 0, 2}) {
+    SCOPED_TRACE(chosen);
+    for (int f = 600; f <= 603; ++f) clear_flag(f);
+    MapRole& ev = run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb. %Bc.\"; choice [@a @b @c]; set_flag 603; end; "
+                           "a: set_flag 600; end; b: set_flag 601; end; c: set_flag 602; end");
+    tbutton_count = 3;
+    tbutton_choice = chosen;
+    for (int i = 0; i < 3; ++i) run_talk(&ev);
+    EXPECT_FALSE(test_flag(600 + chosen)) << "nothing confirmed yet";
+    tbutton_confirmed = 1;
+    run_talk(&ev);
+    run_talk(&ev);
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(test_flag(600 + f), f == chosen) << f;
+    EXPECT_EQ(tbutton_count, 0) << "no text button remains";
+    EXPECT_EQ(tbutton_confirmed, 0);
+    del_all_talkmsg();
+  }
 }
 
 // A save screen's question allows the cancel keys and leaves them allowed; a talk's question
@@ -279,6 +283,20 @@ TEST_F(TalkBoxes, BoxSettingsLastFromOneOpcodeToTheNext) {
   EXPECT_EQ(talk_char_spacing[0], 3);
   EXPECT_EQ(talk_char_spacing[1], 4);
   EXPECT_EQ(msg_text_colour, 9);
+}
+
+// A box colour given in the slice that opens a box tints that box, which fades in from clear.
+TEST_F(TalkBoxes, ABoxColourTintsTheBoxOpenedAfterIt) {
+  add_role(0xFF01);
+  run_once("box_colour 200 17 34 51; message_box 0 0 0 0 0 0 0 0 0 0 \"x\"; end");
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg& box = *talkmsg_head();
+  EXPECT_EQ(box.red, 17);
+  EXPECT_EQ(box.green, 34);
+  EXPECT_EQ(box.blue, 51);
+  EXPECT_EQ(box.alpha_target, 200);
+  EXPECT_EQ(box.alpha_now, 0);
+  del_all_talkmsg();
 }
 
 TEST_F(TalkBoxes, ATextColourPastTheTableIsReportedAndKept) {

@@ -11,6 +11,7 @@
 #include "field/act_camera.h"
 #include "field/field_camera_state.h"
 #include "field/map_file.h"
+#include "field/minimap.h"
 #include "field/scene_anim.h"
 #include "field/talk_view.h"
 #include "script/talk_ops.h"
@@ -153,6 +154,30 @@ TEST_F(TalkFrame, TheEndClearsTheMarksTheFlagsAndTheSlot) {
   EXPECT_FALSE(test_flag(flag_input_captured));
   EXPECT_FALSE(test_flag(flag_cursor_hidden));
   EXPECT_EQ(talk_queue_used, 0);
+}
+
+// The player's choice of minimap comes back at the end of a talk that hid it, translucent too.
+TEST_F(TalkFrame, TheEndGivesTheMinimapThePlayersMode) {
+  add_role(1001);
+  player_role_index = add_role(0xFF02);
+  load_talk(5, "end");
+  const std::uint32_t kept = minimap_mode();
+  for (std::uint32_t mode : {std::uint32_t(minimap_translucent), std::uint32_t(minimap_hidden)}) {
+    SCOPED_TRACE(mode);
+    minimap_mode() = mode;
+    minimap.set_translucent(0);
+    set_flag(flag_minimap_hidden);
+    MapRole& ev = queue(5, 1001);
+    run_talk(&ev);
+    ASSERT_EQ(ev.RoleID, 0) << "the talk ended";
+    EXPECT_EQ(test_flag(flag_minimap_hidden), mode == minimap_hidden);
+    if (mode == minimap_translucent) {
+      EXPECT_EQ(minimap.IsTranslucent(), 1);
+    }
+  }
+  minimap_mode() = kept;
+  minimap.set_translucent(0);
+  clear_flag(flag_minimap_hidden);
 }
 
 // The end turns the speaker back (by steps when it turned to the talk, at once otherwise), takes

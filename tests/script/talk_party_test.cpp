@@ -131,7 +131,8 @@ TEST_F(TalkParty, HealingAMemberOutsideOneToFourIsReported) {
 }
 
 TEST_F(TalkParty, TheBagAndTheArtListsTakeAndGiveObjects) {
-  MapRole& ev = start("add_item 3 5; del_item 3 2; learn_art 3 2; learn_art 3 6; learn_art 0 4; learn_art 4 4; end");
+  MapRole& ev = start(
+      "add_item 3 5; del_item 3 2; learn_art 3 2; learn_art 3 6; learn_art 1 7; learn_art 0 4; learn_art 4 4; end");
   EXPECT_EQ(get_item_num(&party_bag, 3), 5);
   run_talk(&ev);
   EXPECT_EQ(get_item_num(&party_bag, 3), 3);
@@ -141,6 +142,10 @@ TEST_F(TalkParty, TheBagAndTheArtListsTakeAndGiveObjects) {
   // A new node goes to the front of its list: the art learnt last (6) is sorted behind 2.
   EXPECT_EQ(gmRoleData[2].arts.next->object, 2) << "sorted";
   EXPECT_EQ(get_item_num(&gmRoleData[2].arts, 6), 1);
+  run_talk(&ev);
+  EXPECT_EQ(get_item_num(&gmRoleData[0].arts, 7), 1) << "member 1 is the first";
+  ASSERT_NE(gmRoleData[0].arts.next, nullptr);
+  EXPECT_EQ(gmRoleData[0].arts.next->new_count, 1) << "a learnt art is new";
   run_talk(&ev);
   run_talk(&ev);
   // 對話5 指令錯誤172: 編號<n> 不合法

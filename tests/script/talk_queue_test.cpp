@@ -7,6 +7,7 @@
 #include "data/data_file.h"
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
+#include "g3d/view_zoom.h"
 #include "script/talk_files.h"
 #include "script/talk_files_seams.h"
 #include "script/talk_interpreter.h"
@@ -95,12 +96,21 @@ TEST_F(TalkQueue, RestartZeroOnlyDropsTheEvents) {
 
 TEST_F(TalkQueue, RestartPutsTheSceneBackAndQueuesTheTalkForTheLastSpeaker) {
   const int r = add_role(1001);
+  const float scale = view_scale, far = view_far;
+  view_scale = 12.0f;
+  view_far = 7000.0f;
   MapRole a = event(1001, 5);
   add_talks_proc(&a);
   gmMapRole[r].X = 50.0f;
+  view_scale = 3.0f;  // zoomed and drawn nearer after the scene was saved
+  view_far = 900.0f;
   restart_talk(9);
   EXPECT_EQ(gmMapRole[r].X, 0.0f);
+  EXPECT_EQ(view_scale, 12.0f);
+  EXPECT_EQ(view_far, 7000.0f);
   EXPECT_EQ(find_talks_proc(1001), 9);
+  view_scale = scale;
+  view_far = far;
 }
 
 // The reload dialog's check box asks the restart to leave the roles' paths running.

@@ -326,6 +326,25 @@ TEST_F(TalkRoles, WalkingUpToARoleStopsShortAndAlreadyCloseQueuesNothing) {
   EXPECT_FLOAT_EQ(find_role_path(villager)->target[2], -92.0f) << "z uses B's z half-extent";
   EXPECT_EQ(find_role_path(villager)->flags, 8u);
 
+  // From a walker away from the origin, toward lower x and lower z.
+  const float home_x = villager_role().X, home_z = villager_role().Z;
+  villager_role().X = villager_role().Z = 100;
+  const struct Away {
+    float bx, bz, to_x, to_z;
+  } aways[] = {{88, 100, 98, 100}, {100, 88, 100, 96}};
+  for (const Away& a : aways) {
+    SCOPED_TRACE(testing::Message() << a.bx << " " << a.bz);
+    gmMapRole[b].X = a.bx;
+    gmMapRole[b].Z = a.bz;
+    del_all_role_path();
+    start("walk_up_to 1001 1002 0; end");
+    ASSERT_NE(find_role_path(villager), nullptr);
+    EXPECT_FLOAT_EQ(find_role_path(villager)->target[0], a.to_x);
+    EXPECT_FLOAT_EQ(find_role_path(villager)->target[2], a.to_z);
+  }
+  villager_role().X = home_x;
+  villager_role().Z = home_z;
+
   gmMapRole[b].X = villager_role().X;
   gmMapRole[b].Z = villager_role().Z;
   gmMapRole[b].anim.box.max.x = -1;

@@ -10,6 +10,7 @@
 #include "field/map_effects.h"
 #include "field/map_file.h"
 #include "field/role_move.h"
+#include "field/role_path.h"
 #include "field/talk_view.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
@@ -428,6 +429,21 @@ TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
   EXPECT_EQ(gy, leader().Y + 100.0f) << "100 above the player";
   EXPECT_EQ(gz, 1250.0f);
   EXPECT_TRUE(return_point_empty()) << "used once";
+}
+
+// A walk queued on the old map ends with it: the role in its slot on the new map stands.
+TEST_F(TalkOnSampleMaps, AMapChangeEndsTheWalksOfTheOldMap) {
+  RolePath walk;
+  walk.role = &leader();
+  walk.target[0] = leader().X + 500;
+  walk.speed = 10;
+  add_role_path(&walk);
+  ASSERT_EQ(role_path_count, 1);
+  MapRole& ev = queue_talk("map_change 102 1000L 0L 3000L 270 6000; set_flag 600; end");
+  run_until_done(ev);
+  ASSERT_EQ(map_record.map_number, fixtures::sample_path);
+  EXPECT_EQ(role_path_count, 0);
+  EXPECT_EQ(find_role_path(leader().RoleID), nullptr);
 }
 
 TEST_F(TalkOnSampleMaps, AMapWhoseEyeFollowsTheLeaderRemembersTheFixedEye) {

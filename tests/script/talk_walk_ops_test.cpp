@@ -321,6 +321,8 @@ TEST_F(TalkWalks, AWalkToAPoseTakesTheHeightOnceAndFreesTheRoleFromTheTalk) {
   EXPECT_EQ(role_path_count, 1) << "the old path is dropped";
   EXPECT_EQ(find_role_path(villager)->flags, 0x28u) << "no height without 171 again";
   EXPECT_EQ(find_role_path(villager)->height, 0.0f);
+  const float* target = find_role_path(villager)->target;
+  EXPECT_EQ(std::vector<float>(target, target + 3), (std::vector<float>{1, 2, 3})) << "the point walked to";
 
   start("walk_pose 3003 1L 2L 3L 0 0 0; end");
   // 對話5 指令錯誤137: 找不到指定之角色ID=3003

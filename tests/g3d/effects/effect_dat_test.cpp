@@ -273,7 +273,9 @@ TEST(EffectDatEmitter, AFastFallBouncesOffTheFloorAndASlowOneRests) {
     float y, vy;
     float y_after, vy_after;
   };
-  const Case cases[] = {{20.0f, -100.0f, 20.0f, 50.0f}, {11.0f, -4.0f, 10.0f, 0.0f}};
+  // Only a step that ends below the floor meets it; one that ends on it goes on as it was.
+  const Case cases[] = {{20.0f, -100.0f, 20.0f, 50.0f}, {11.0f, -4.0f, 10.0f, 0.0f},
+                        {20.0f, -20.0f, 10.0f, -20.0f}, {12.0f, -4.0f, 10.0f, -4.0f}};
   for (const Case& c : cases) {
     EffectDef d = plain_def(1, 0);
     d.floor_height = 10;

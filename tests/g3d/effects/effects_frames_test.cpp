@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "g3d/effects/afterimages.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_random.h"
 #include "g3d/effects/ribbon_trail.h"
+#include "g3d/effects/scripted_effects.h"
 #include "gfx2d/memoryer.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/sample_effects.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "tests/g3d/model_folder.h"
 
 namespace {
 
@@ -103,6 +106,73 @@ TEST_F(EffectFrames, ARibbonQuadShinesWithItsOlderSegmentsLifeBeforeTheFade) {
   EXPECT_EQ(green_of(middle), 150u / 4);
   EXPECT_EQ(red_of(oldest), 60u / 8);
   EXPECT_EQ(green_of(oldest), 60u / 4);
+}
+
+// A spinning particle's angle runs down from 0 as it turns: just past 0 it is drawn turned by
+// 359 degrees, as the next turn's last degree, not thrown 16 degrees ahead.
+TEST_F(EffectFrames, ASpinningQuadTurnsOnThroughNoughtWithoutAJump) {
+  EffectDef d = kit::sparkle_burst_def(kit::sample_sparkle_act);
+  d.count = 1;
+  d.spin = 1;
+  d.box_width = d.box_depth = d.box_height = 0;
+  d.speed_min = d.speed_range = 0;
+  d.size_start_min = 4;
+  d.size_end_min = 4;
+  auto e = started(d, 0, 100, 0);
+  Particle& p = e->particles()[0];
+  auto drawn_at = [&](float spin) {
+    clear_frame();
+    p.spin2 = spin;
+    EXPECT_EQ(e->draw(), 1);
+    return pixels();
+  };
+  const std::vector<std::uint16_t> last_degree = drawn_at(359.0f);
+  EXPECT_GT(drawn_pixels(), 500);
+  EXPECT_NE(drawn_at(15.0f), last_degree) << "the quad shows its turn";
+  EXPECT_EQ(drawn_at(-1.5f), last_degree);
+}
+
+// The sword's animation names a model the model folder lacks: its spinning particles are
+// left out of the draw and the emitter goes on.
+TEST_F(EffectFrames, ModelParticlesWhoseModelCannotBeHadDrawNothing) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  EffectDef d = kit::sparkle_burst_def(kit::sample_sword_act);
+  d.spin = 1;
+  auto e = started(d, 0, 100, 0);
+  EXPECT_EQ(e->draw(), 1);
+  EXPECT_EQ(drawn_pixels(), 0);
+}
+
+// An effect that fades out after its animation fades by 10 of its 250 each frame: the quad
+// dims step by step, from nearly as bright as the first faded frame.
+TEST_F(EffectFrames, AFadingEffectDimsStepByStepAfterItsAnimation) {
+  constexpr std::uint16_t flash = 5001;  // one picture blended by its alpha, then the end
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[flash] = kit::act_block({kit::act_script("RF 3002; TP 1; SI 0 0 32 32 32 32; SP 0; FX 2; PA 0; ED; O2")});
+  ASSERT_TRUE(acts_.open(blocks));
+  clear_special_effect_list(1);
+  SpecialEffect e;
+  e.instance.act = flash;
+  e.motion = special_motion_fade_out;
+  e.target = {0, 100, 0, 0};
+  add_special_effect(&e, special_add_back);
+  std::vector<int> brightness;
+  for (int f = 0; f < 8; ++f) {
+    clear_frame();
+    play_special_effect_back();
+    int sum = 0;
+    for (std::uint16_t p : pixels()) sum += int(red_of(p) + green_of(p) + blue_of(p));
+    brightness.push_back(sum);
+  }
+  clear_special_effect_list(1);
+  // The animation ends on its second frame; the fade runs from the third.
+  ASSERT_GT(brightness[2], 0);
+  for (int f = 3; f < 8; ++f) {
+    EXPECT_LT(brightness[f], brightness[f - 1]) << f;
+    EXPECT_GT(brightness[f], brightness[f - 1] * 8 / 10) << f;
+  }
 }
 
 TEST_F(EffectFrames, ATrailOfOneSegmentDrawsNothing) {

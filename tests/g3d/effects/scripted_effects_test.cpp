@@ -22,6 +22,7 @@ constexpr std::uint16_t four_frames = 5001;  // pictures 0..3, a hit event on th
 constexpr std::uint16_t looping = 5002;
 constexpr std::uint16_t missing = 5003;
 constexpr std::uint16_t standing = 5004;  // a standing quad
+constexpr std::uint16_t model = 5005;     // a model's frame (no model folder holds it)
 constexpr int stream = 1;
 
 struct Hit {
@@ -44,7 +45,8 @@ class SpecialEffects : public ::testing::Test {
     ASSERT_TRUE(folder_.open({{four_frames, kit::act_block({kit::act_script(
                                                  "RF 0; TP 1; PA 0; ED; PA 1; ED; PA 2; 100; ED; PA 3; ED; O2")})},
                               {looping, kit::act_block({kit::act_script("RF 0; TP 1; PA 0; ED; OV")})},
-                              {standing, kit::act_block({kit::act_script("RF 0; TP 1; FX 0x2000000; PA 0; ED; OV")})}}));
+                              {standing, kit::act_block({kit::act_script("RF 0; TP 1; FX 0x2000000; PA 0; ED; OV")})},
+                              {model, kit::act_block({kit::act_script("RF 3003; TP 0; PA 0; ED; OV")})}}));
     folder_.write_defs({{stream, test_support::plain_def(4, 1)}});
   }
   void TearDown() override {
@@ -286,6 +288,18 @@ TEST_F(SpecialEffects, APathOfNoFramesHasArrived) {
   play_special_effect_back();
   EXPECT_EQ(is_special_effect_list_empty(), 1);
   EXPECT_EQ(get_special_effect_pos(looping, 0, &at), 0);
+}
+
+// A model fading along a path of no frames has arrived: its fade is worked out, it is played,
+// its arrival hit is delivered and it is gone.
+TEST_F(SpecialEffects, AModelFadingAlongAPathOfNoFramesArrives) {
+  SpecialEffect e = path(model, 0);
+  e.motion |= special_motion_path_fade;
+  add_special_effect(&e, special_add_back);
+  play_special_effect_back();
+  EXPECT_EQ(is_special_effect_list_empty(), 1);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].events, 0x80000000u);
 }
 
 // A negative count of frames is no count of nothing: its first step lies at the start point,

@@ -1,4 +1,4 @@
-// The motion and shape helpers and the digits of floating numbers.
+// The motion and shape helpers: bounces, jumps, ground directions and quads, sheet cells.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,6 @@
 #include "g3d/ani_matrix_seams.h"
 #include "g3d/ground_math.h"
 #include "g3d/motion.h"
-#include "ui/number_draw.h"
 
 namespace {
 
@@ -31,6 +30,26 @@ TEST(Bounce, RepeatHalvesTheSpeedUntilSpent) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(landing_speeds, (std::vector<float>{4, 2, 0}));
   EXPECT_EQ(b.current.y, 100);
+}
+
+// Each landing allowed after the bounce has died out keeps it going a while longer.
+TEST(Bounce, EachLandingLeftAfterTheBounceDiedOutKeepsItGoing) {
+  int previous = 0;
+  for (std::int16_t left : {1, 2, 3}) {
+    SCOPED_TRACE(left);
+    BounceMotion b;
+    b.rest = {0, 100, 0, 0};
+    b.bounce_speed = 8;
+    b.gravity = 1;
+    b.repeat = 1;
+    b.direction = 1;
+    b.bounces_left = left;
+    int frames = 1;
+    while (!step_bounce(&b) && frames < 200) ++frames;
+    EXPECT_LT(frames, 200);
+    EXPECT_GT(frames, previous);
+    previous = frames;
+  }
 }
 
 TEST(Bounce, CountdownModeRisesForItsFrames) {
@@ -125,6 +144,58 @@ TEST(GroundMath, QuadsAroundAxisNormals) {
   }
 }
 
+G3dVector placed(const G3dMatrix& m, G3dVector p) {
+  p.w = 1;
+  G3dVector out;
+  g3d_mat_transform(&m, &p, &out);
+  return out;
+}
+
+// An instance's matrix: its scale, then its offset grown by the scale, its turn, and the point;
+// one drawn flat on the screen stands at z 0.
+TEST(AniMatrix, ScaleOffsetTurnAndPointInThatOrder) {
+  ActInstance a;
+  a.scale[0] = a.scale[1] = a.scale[2] = 2;
+  a.offset[0] = 10;
+  a.offset[1] = -3;
+  a.offset[2] = 4;
+  G3dMatrix m;
+  set_ani_matrix(&m, &a, 100, 50, 7, 0);
+  G3dVector p = placed(m, {1, 1, 1, 0});
+  EXPECT_NEAR(p.x, 122, 1e-4);
+  EXPECT_NEAR(p.y, 46, 1e-4);
+  EXPECT_NEAR(p.z, 17, 1e-4);
+  for (std::uint32_t flat : {0x4000000u, 0x8000000u}) {
+    a.draw_flags = flat;
+    set_ani_matrix(&m, &a, 100, 50, 7, 0);
+    EXPECT_NEAR(placed(m, {1, 1, 1, 0}).z, 10, 1e-4) << flat;
+  }
+  a.draw_flags = 0;
+  // The turn keeps the offset's length; the extra yaw adds to the instance's own, a whole turn
+  // further being the same.
+  a.offset[1] = a.offset[2] = 0;
+  a.rotation[1] = 30;
+  set_ani_matrix(&m, &a, 0, 0, 0, 60);
+  p = placed(m, {0, 0, 0, 0});
+  EXPECT_NEAR(std::hypot(p.x, p.z), 20, 1e-3);
+  EXPECT_NEAR(p.x, 0, 0.02) << "a quarter turn (the engine's degree factor is 0.01745)";
+  G3dMatrix same;
+  a.rotation[1] = 300;
+  set_ani_matrix(&same, &a, 0, 0, 0, 150);
+  const G3dVector q = placed(same, {0, 0, 0, 0});
+  EXPECT_NEAR(q.x, p.x, 1e-3);
+  EXPECT_NEAR(q.z, p.z, 1e-3);
+  // Applied to a matrix as it stands, without the flat rule.
+  a.rotation[1] = 0;
+  a.draw_flags = 0x4000000;
+  renderer.identity_matrix(&m);
+  renderer.translate_matrix(&m, 1000, 0, 0);
+  mul_ani_matrix(&m, &a, 0, 0, 7, 0);
+  p = placed(m, {1, 1, 1, 0});
+  EXPECT_NEAR(p.x, 1022, 1e-3);
+  EXPECT_NEAR(p.z, 9, 1e-3);
+}
+
 TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
   ActInstance a;
   a.sheet[2] = 64;
@@ -136,6 +207,7 @@ TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
   EXPECT_EQ(r.left, 32);
   EXPECT_EQ(r.top, 16);
   EXPECT_EQ(r.right, 64);
+  EXPECT_EQ(r.bottom, 32);
   a.state = act_state_mirrored;
   get_cell_rect(&a, &r);
   EXPECT_EQ(r.left, 64);
@@ -143,19 +215,6 @@ TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
   a.sheet[4] = 0;
   get_cell_rect(&a, &r);
   EXPECT_EQ(r.right, 0);
-}
-
-TEST(NumberDigits, LeadingZerosAreSkippedAndTheLastDigitAlwaysShown) {
-  int d[10];
-  EXPECT_EQ(number_digits(0, d), 1);
-  EXPECT_EQ(d[0], 0);
-  EXPECT_EQ(number_digits(1000000000u, d), 10);
-  EXPECT_EQ(d[0], 1);
-  EXPECT_EQ(d[9], 0);
-  EXPECT_EQ(number_digits(4294967295u, d), 10);
-  EXPECT_EQ(d[0], 4);
-  EXPECT_EQ(number_digits(305, d), 3);
-  EXPECT_EQ(d[1], 0);
 }
 
 }  // namespace

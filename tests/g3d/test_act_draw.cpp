@@ -1,0 +1,293 @@
+// The animation drawers on the interface's pictures in the back buffer: part sizes and gauges,
+// hot spots, and which drawers play the frame's sound.
+#include "g3d/act_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "g3d/held_model.h"
+#include "g3d/part_textures.h"
+#include "gfx2d/memoryer.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/g3d/act_folder.h"
+#include "tests/g3d/draw_fixture.h"
+#include "tests/g3d/model_folder.h"
+
+namespace {
+
+constexpr int sound = 305;
+// A 32 x 32 picture whose first frame carries a sound, as a sprite and as a sheet quad.
+constexpr std::uint16_t sounding_sprite = 5001, sounding_quad = 5002;
+// The same quad of a picture no archive holds, and a frame of model 3003, which no model folder
+// holds unless a test writes it.
+constexpr std::uint16_t quad_without_picture = 5003, model_act = 5004;
+// A gauge of two pictures that are not symmetric: QQ 0 the slot, QQ 1 the fill.
+constexpr std::uint16_t uneven_gauge = 5005;
+
+std::vector<int> played;
+void record_sound(int sfx) { played.push_back(sfx); }
+
+class ActDrawing : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
+    Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+    ASSERT_EQ(Init_Memoryer(), 1);
+    std::map<int, std::vector<std::uint8_t>> blocks = kit::ui_act_blocks();
+    auto one = [](const std::string& text) { return kit::act_block({kit::act_script(text)}); };
+    blocks[sounding_sprite] = one("RF 3002; TP 2; WV 305; PA 0; ED; OV");
+    blocks[sounding_quad] = one("RF 3002; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
+    blocks[quad_without_picture] = one("RF 3009; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
+    blocks[model_act] = one("RF 3003; TP 0; WV 305; PA 0; ED; OV");
+    blocks[uneven_gauge] = kit::act_block({kit::act_script("RF 3002; TP 2; PA 0; ED; OV"),
+                                           kit::act_script("RF 3001; TP 2; PA 0; ED; OV")});
+    ASSERT_TRUE(acts_.open(blocks));
+    set_act_sound_player(record_sound);
+    played.clear();
+    clear_screen();
+  }
+  void TearDown() override {
+    set_act_sound_player(nullptr);
+    Close_Memoryer();
+    DrawTest::TearDown();
+  }
+  void clear_screen() { back()->colour_fill(nullptr, 0); }
+  // The pixels drawn (not 0) in the rectangle, right and bottom excluded.
+  int ink(int x0, int y0, int x1, int y1) const {
+    const std::vector<std::uint16_t> p = pixels();
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += p[std::size_t(y) * width + std::size_t(x)] != 0;
+    return n;
+  }
+  static ActInstance advanced(std::uint16_t act, std::uint16_t qq = 0) {
+    ActInstance a;
+    a.act = act;
+    a.qq = qq;
+    EXPECT_EQ(Take_3dActData(&a), 1) << act;
+    return a;
+  }
+
+  test_support::ActFolder acts_;
+};
+
+// The slider's bar is a 200 x 12 solid picture with its hot spot at its top left: a width of 0
+// or less draws one column, a height of 0 or less the whole height, and sizes past the picture
+// the picture.
+TEST_F(ActDrawing, PartSizesOfNothingOrPastThePicture) {
+  const struct Case {
+    int w, h, cols, rows;
+  } cases[] = {{0, 0, 1, 12},   {-5, 0, 1, 12},    {0, -5, 1, 12},       {-5, -5, 1, 12},
+               {50, 6, 50, 6},  {50, -3, 50, 12},  {5000, 5000, 200, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    clear_screen();
+    draw_act_part(kit::ui_slider_act, 0, 100, 100, c.w, c.h, 0);
+    EXPECT_EQ(ink(100, 100, 100 + c.cols, 100 + c.rows), c.cols * c.rows);
+    EXPECT_EQ(ink(0, 0, width, height), c.cols * c.rows);
+  }
+}
+
+// A gauge is its empty slot with the fill over it up to the width; a width of 0 or less fills
+// its first column only.
+TEST_F(ActDrawing, AGaugeShowsItsFillUpToTheWidth) {
+  const int y = 100 + kit::ui_gauge_height / 2;
+  draw_act(kit::ui_gauge_act, 0, 100, 100, 0);
+  const std::vector<std::uint16_t> slot = pixels();
+  draw_act(kit::ui_gauge_act, 1, 100, 100, 0);
+  const std::uint16_t fill = pixel(150, y);
+  ASSERT_NE(slot[std::size_t(y) * width + 150], fill);
+  for (int filled : {30, 1, 0, -10}) {
+    SCOPED_TRACE(filled);
+    clear_screen();
+    draw_gauge(kit::ui_gauge_act, 1, 100, 100, filled);
+    const int reach = filled < 1 ? 1 : filled;
+    for (int x = 100; x < 100 + kit::ui_gauge_width; ++x)
+      EXPECT_EQ(pixel(x, y), x < 100 + reach ? fill : slot[std::size_t(y) * width + std::size_t(x)]) << x;
+  }
+}
+
+// The slot under the fill is drawn as it stands, not turned: a gauge of no fill over a slot that
+// is not symmetric shows the slot alone (the fill's first column is clear).
+TEST_F(ActDrawing, AGaugesSlotIsDrawnAsItStands) {
+  draw_act(uneven_gauge, 0, 100, 100, 0);
+  const std::vector<std::uint16_t> slot = pixels();
+  clear_screen();
+  draw_gauge(uneven_gauge, 1, 100, 100, 0);
+  EXPECT_EQ(pixels(), slot);
+}
+
+TEST_F(ActDrawing, TheHotSpotIsAtTheGivenPoint) {
+  // The slider's knob, 12 x 20, has its hot spot at (6, 10).
+  draw_act(kit::ui_slider_act, 2, 100, 100, 0);
+  EXPECT_EQ(ink(94, 90, 106, 110), 12 * 20);
+  EXPECT_EQ(ink(0, 0, width, height), 12 * 20);
+  clear_screen();
+  ActInstance knob = advanced(kit::ui_slider_act, 2);
+  blit_act_picture(&knob, 100.5f, 100.5f, 0);
+  EXPECT_EQ(ink(94, 90, 106, 110), 12 * 20) << "truncated after the hot spot is taken off";
+  clear_screen();
+  draw_act_instance(&knob, 300, 200, 0);
+  EXPECT_EQ(ink(294, 190, 306, 210), 12 * 20);
+}
+
+// The frame's sound: every draw of a fresh instance plays it; an instance drawn plays it once;
+// a blit of its picture alone never; a draw with no picture to show plays none, a model draw
+// plays it with or without its model.
+TEST_F(ActDrawing, FrameSoundsOfEachDrawer) {
+  const struct Case {
+    const char* drawer;
+    std::function<void()> draw_twice;
+    std::vector<int> sounds;
+  } cases[] = {
+      {"draw_act", [] { for (int k = 0; k < 2; ++k) draw_act(sounding_sprite, 0, 50, 50, 0); }, {sound, sound}},
+      {"draw_act_part", [] { for (int k = 0; k < 2; ++k) draw_act_part(sounding_sprite, 0, 50, 50, 8, 8, 0); },
+       {sound, sound}},
+      {"draw_act_instance",
+       [] {
+         ActInstance a = advanced(sounding_sprite);
+         for (int k = 0; k < 2; ++k) draw_act_instance(&a, 50, 50, 0);
+       },
+       {sound}},
+      {"blit_act_picture",
+       [] {
+         ActInstance a = advanced(sounding_sprite);
+         for (int k = 0; k < 2; ++k) blit_act_picture(&a, 50, 50, 0);
+       },
+       {}},
+      {"draw_act_3d",
+       [] {
+         ActInstance a = advanced(sounding_quad);
+         for (int k = 0; k < 2; ++k) draw_act_3d(&a, 50, 50, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+       },
+       {sound}},
+      {"draw_act_quad",
+       [] {
+         ActInstance a = advanced(sounding_quad);
+         const G3dVertex quad[4] = {kit::make_vertex(0, 0, 0), kit::make_vertex(0, 32, 0), kit::make_vertex(32, 32, 0),
+                                    kit::make_vertex(32, 0, 0)};
+         for (int k = 0; k < 2; ++k) draw_act_quad(quad, &a, 0xFFFFFFFF, 0);
+       },
+       {sound}},
+      {"draw_act_3d without a picture",
+       [] {
+         ActInstance a = advanced(quad_without_picture);
+         for (int k = 0; k < 2; ++k) draw_act_3d(&a, 50, 50, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+       },
+       {}},
+      {"draw_act_model without a model",
+       [] {
+         test_support::ModelFolder models;
+         models.write_indexes();
+         ActInstance a = advanced(model_act);
+         for (int k = 0; k < 2; ++k) draw_act_model(&a, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+       },
+       {sound}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drawer);
+    played.clear();
+    c.draw_twice();
+    EXPECT_EQ(played, c.sounds);
+  }
+}
+
+// A sprite's picture textures the parts a model has, for one draw: a part past the model's
+// materials or an entry without an ACT changes nothing, and the keys are put back after.
+TEST_F(ActDrawing, PicturesTextureOnlyThePartsAModelHasUntilPutBack) {
+  G3dPoly model;
+  model.materials.resize(2);
+  model.materials[0].tex_no = 11;
+  model.materials[1].tex_no = 12;
+  const std::uint16_t parts[part_texture_slots] = {1, 2, 0};
+  const std::uint16_t acts[part_texture_slots] = {sounding_sprite, sounding_sprite, 0};
+  const std::uint16_t qqs[part_texture_slots] = {0, 0, 0};
+  PartTextureSwaps swaps;
+  apply_part_textures(&model, parts, acts, qqs, swaps);
+  const std::uint32_t key = g3d_sprite_texture_key(3002, 0);
+  EXPECT_EQ(swaps.count, 1);
+  EXPECT_EQ(model.materials[0].tex_no, 11u);
+  EXPECT_EQ(model.materials[1].tex_no, key);
+  restore_part_textures(&model, swaps);
+  EXPECT_EQ(model.materials[1].tex_no, 12u);
+  const ActInstance sprite = advanced(sounding_sprite);
+  EXPECT_FALSE(show_picture_on_part(&model, 2, sprite));
+  EXPECT_TRUE(show_picture_on_part(&model, 0, sprite));
+  EXPECT_EQ(model.materials[0].tex_no, key);
+}
+
+// A held model stands at the body's part tagged 0, moved by the point given; a body without that
+// part holds nothing, and a held animation that cannot play is the caller's to report.
+TEST_F(ActDrawing, AHeldModelStandsAtTheBodysTaggedPart) {
+  renderer.look_at(0, 0, 0, 0, 0, 0, 1000, 0);
+  renderer.set_no_cull(1);
+  test_support::ModelFolder models;
+  models.write_indexes();
+  kit::PlyModelSpec blade;
+  for (auto [x, y] : {std::pair{-20.f, -20.f}, {-20.f, 20.f}, {20.f, 20.f}, {20.f, -20.f}})
+    blade.vertices.push_back(kit::make_vertex(x, y, 0));
+  blade.triangles = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // seen from both sides
+  blade.parts.push_back({0, 0, 4});
+  blade.materials.push_back({0, 12, 0, 0});
+  blade.frames.push_back({kit::identity_matrix()});
+  blade.box = {{-20, -20, -1, 0}, {20, 20, 1, 0}};
+  blade.sphere_size = 60;
+  models.write_model(3003, kit::ply_file(blade));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  auto body_with_hand = [](std::uint32_t tag_id) {
+    kit::PlyModelSpec body;
+    body.vertices.push_back(kit::make_vertex(0, 0, 0));
+    body.parts.push_back({tag_id, 0, 1});
+    body.frames.push_back({kit::translation_matrix(100, 0, 1000)});
+    body.box = {{-200, -200, -200, 0}, {200, 200, 1200, 0}};
+    body.sphere_size = 3000;
+    return model(body);
+  };
+  const G3dPoly hand = body_with_hand(1u << 24), no_hand = body_with_hand(2u << 24);  // tags 0 and 1
+  ActInstance body_anim;
+  body_anim.scale[0] = body_anim.scale[1] = body_anim.scale[2] = 1;
+  const struct Case {
+    const G3dPoly* body;
+    std::uint16_t act;
+    float x;
+    bool result;
+    int drawn_x;  // -1: nothing drawn
+  } cases[] = {{&hand, model_act, 0, true, 420},
+               {&hand, model_act, -100, true, 320},
+               {&no_hand, model_act, 0, true, -1},
+               {&hand, 4321, 0, false, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.act << " " << c.x << " " << (c.body == &hand));
+    clear_screen();
+    d3d_device.clear_z_buffer();
+    ActInstance held;
+    held.act = c.act;
+    EXPECT_EQ(draw_held_model(c.body, body_anim, &held, c.x, 0, 0, 0), c.result);
+    if (c.drawn_x < 0) {
+      EXPECT_EQ(ink(0, 0, width, height), 0);
+    } else {
+      EXPECT_NE(pixel(c.drawn_x, 240), 0);
+      EXPECT_EQ(ink(0, 0, width, height), ink(c.drawn_x - 25, 215, c.drawn_x + 25, 265));
+    }
+  }
+}
+
+TEST_F(ActDrawing, NothingToDrawDrawsNothing) {
+  draw_act(0, 0, 10, 10, 0);
+  draw_act(4321, 7, 10, 10, 0);
+  draw_act_part(4321, 7, 10, 10, 5, 5, 0);
+  ActInstance empty;
+  empty.sound = sound;
+  draw_act_instance(&empty, 10, 10, 0);
+  draw_act_3d(&empty, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+  draw_act_model(&empty, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+  EXPECT_EQ(ink(0, 0, width, height), 0);
+  EXPECT_TRUE(played.empty());
+}
+
+}  // namespace
