@@ -300,6 +300,21 @@ TEST_F(MapsDb, AnUnendedTextEndsItsTable) {
   EXPECT_EQ(name_of(3), "<none>");
 }
 
+TEST_F(MapsDb, AnUnendedGroupNameEndsTheGroupTable) {
+  MapsDat db;
+  ByteWriter w;
+  w.raw(std::string_view("south%Q")).u16(31).u16(1).u16(0xFFFF);
+  w.raw(std::string_view("north without mark"));
+  db.raw_tables[maps_map_groups] = w.bytes();
+  for (int k = maps_map_groups + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
+  load(db);
+  std::uint16_t talk = 0;
+  EXPECT_EQ(read_maps_group_talk(1, &talk), 1);
+  EXPECT_EQ(talk, 31);
+  EXPECT_EQ(read_maps_group_talk(2, &talk), 0);
+  EXPECT_EQ(talk, 31);  // nothing past the unended name is taken as a talk number
+}
+
 TEST_F(MapsDb, MapGroupsNameTheirTalk) {
   MapsDat db;
   db.map_groups = {{"south", 31, {1, 2}}, {"north", 32, {3}}, {"east", 33, {}}};
