@@ -1,5 +1,6 @@
 // The display device on the software driver, shaped by the tests' driver set-up.
 #include "gfx2d/cddraw.h"
+
 #include "platform/display.h"
 #include "platform/automation.h"
 #include "platform/message_box.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -202,6 +204,18 @@ TEST_F(DisplayDeviceTest, InitWithoutReleaseFails) {
   EXPECT_EQ(dd.Init(main_window, 0, DDRAW_FULL_SCREEN, 2, 640, 480, 16), 0);
   EXPECT_EQ(dd.driver_count(), 0);
   EXPECT_EQ(dd.Init(main_window, 7, DDRAW_WINDOWED, 2, 640, 480, 16), 0);
+}
+
+// A driver index outside the table fails quietly, however far out it points: no driver row is
+// read for it, not even for the windowed or 3D test that comes before the index check.
+TEST_F(DisplayDeviceTest, ADriverOutsideTheTableFailsWithoutAMessage) {
+  for (int index : {-1, 1, ddraw_max_drivers, 1 << 24, INT_MIN, INT_MAX}) {
+    dd.release();
+    dd.enum_Ddraw_driver();
+    ASSERT_EQ(dd.driver_count(), 1);
+    EXPECT_EQ(dd.Init(main_window, index, DDRAW_WINDOWED, DDRAW_DEVICE_HARDWARE_3D, 640, 480, 16), 0) << index;
+  }
+  EXPECT_TRUE(platform::recorded_boxes().empty());
 }
 
 TEST_F(DisplayDeviceTest, PresentRectangles) {
