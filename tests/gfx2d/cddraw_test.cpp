@@ -281,6 +281,23 @@ TEST_F(DisplayDeviceTest, PresentGivesUpOnALastingFailure) {
   EXPECT_EQ(dd.present(), 1);
 }
 
+// A display still busy with the last frame is asked four times before the frame is dropped.
+TEST_F(DisplayDeviceTest, PresentAsksABusyDisplayFourTimes) {
+  ASSERT_EQ(init(DDRAW_FULL_SCREEN), 1);
+  const struct {
+    int busy;
+    int shown;
+  } cases[] = {{3, 1}, {4, 0}};
+  for (const auto& c : cases) {
+    const int before = platform::presented_frame_count();
+    platform::display_config().busy_blits = c.busy;
+    EXPECT_EQ(dd.present(), c.shown) << c.busy;
+    EXPECT_EQ(platform::presented_frame_count(), before + c.shown) << c.busy;
+    EXPECT_EQ(platform::display_config().busy_blits, 0) << c.busy;
+  }
+  EXPECT_EQ(dd.present(), 1);
+}
+
 TEST_F(DisplayDeviceTest, FillsAndColourMatching) {
   ASSERT_EQ(init(DDRAW_FULL_SCREEN), 1);
   platform::Surface* back = dd.get_surface(DDRAW_BACK_SURFACE);
