@@ -71,10 +71,13 @@ TEST_F(DisplayDeviceTest, FullScreenInit) {
   EXPECT_EQ(dd.get_surface(DDRAW_THIRD_SURFACE), nullptr);
   EXPECT_EQ(dd.get_pixel_format(), 2);
   EXPECT_EQ(dd.get_display_bpp(), 16);
-  int pitch = 0, height = 0;
-  dd.get_back_size(&pitch, &height);
-  EXPECT_EQ(pitch, 1280);
-  EXPECT_EQ(height, 480);
+  for (auto size_of : {&cDDRAW::get_primary_size, &cDDRAW::get_back_size}) {
+    int pitch = 0, height = 0;
+    (dd.*size_of)(&pitch, &height);
+    EXPECT_EQ(pitch, 1280);
+    EXPECT_EQ(height, 480);
+    (dd.*size_of)(nullptr, nullptr);  // a caller may ask for neither
+  }
   DdrawInfo info;
   dd.get_info(&info);
   EXPECT_EQ(info.window, main_window);
@@ -174,6 +177,7 @@ TEST_F(DisplayDeviceTest, TableKeepsTheFirstFourDrivers) {
   auto& drivers = platform::display_config().drivers;
   drivers = {driver(false, 1, false, true), driver(true, 0, true, true), driver(false, 2, true, false),
              driver(false, 3, false, false), driver(false, 4, true, true)};
+  for (std::size_t i = 0; i < drivers.size(); ++i) drivers[i].desc.description[0] = char('A' + i);
   ASSERT_EQ(dd.enum_Ddraw_driver(), 1);
   EXPECT_EQ(dd.driver_count(), 4);
   EXPECT_EQ(dd.selected_driver(), 1);  // the primary driver
@@ -182,6 +186,11 @@ TEST_F(DisplayDeviceTest, TableKeepsTheFirstFourDrivers) {
   DdrawInfo info;
   dd.get_info(&info);
   EXPECT_EQ(info.last_3d_driver, 2);
+  // Each row of the copy is the driver's own, whole and cut as the table holds it.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_STREQ(info.name[i], dd.driver(i).name) << i;
+    EXPECT_STREQ(info.description[i], dd.driver(i).description) << i;
+  }
   // A second enumeration finds the table full.
   ASSERT_EQ(dd.enum_Ddraw_driver(), 1);
   EXPECT_EQ(dd.driver_count(), 4);
