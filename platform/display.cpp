@@ -343,6 +343,10 @@ DisplayResult Surface::blt(const Rect* dest, Surface* src, const Rect* src_rect,
     --c.fail_blits;
     return DisplayResult::Failed;
   }
+  if (c.busy_blits > 0) {
+    --c.busy_blits;
+    return DisplayResult::StillDrawing;
+  }
   if (!src) return DisplayResult::Failed;
   raster::finish_all_devices();
   SurfaceData& d = *data_;

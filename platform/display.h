@@ -199,6 +199,7 @@ struct DisplayConfig {
   bool fail_clipper = false;
   bool fail_offscreen = false;              // off-screen surfaces cannot be made
   int fail_blits = 0;                       // the next n blits fail with Failed
+  int busy_blits = 0;                       // then the next n answer StillDrawing
 };
 
 }  // namespace platform

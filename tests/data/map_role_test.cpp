@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/byte_reader.h"
+#include "data/byte_writer.h"
 #include "data/maprole_txt.h"
 #include "data/maps_db.h"
 #include "data/role_rows.h"
@@ -293,6 +294,23 @@ TEST_F(MapRoles, RowSettersChangeTheFirstRowOfTheRole) {
   EXPECT_EQ(second.MapID, 2);  // the later row is never touched
   EXPECT_EQ(second.TALK, 7);
   EXPECT_EQ(maps_role_row_block().size(), 2 * maps_role_row_size);
+}
+
+// A placement table at the pool's end whose last row is cut short: that row is no role's, so no
+// setter writes it past the pool and a save stores only the whole rows.
+TEST_F(MapRoles, ARowCutShortByThePoolEndIsNoRow) {
+  ByteWriter w;
+  for (std::uint16_t v : {1, 1001, 2, 3001, 4, 90, 100, 0, 300, 7, 8, 0}) w.u16(v);
+  for (std::uint16_t v : {1, 1002, 2, 3001, 4, 90}) w.u16(v);  // half a row, no end mark
+  db.raw_tables[maps_role_rows] = w.bytes();
+  for (int k = maps_role_rows + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
+  load();
+  EXPECT_EQ(find_maps_role_row(1002), -1);
+  EXPECT_EQ(set_maps_role_talk(1002, 11), 0);
+  EXPECT_EQ(set_maps_role_state(1002, 0x0100, 1), 0);
+  EXPECT_EQ(get_maps_role_map(1002), 0);
+  EXPECT_EQ(set_maps_role_talk(1001, 11), 1);
+  EXPECT_EQ(maps_role_row_block().size(), maps_role_row_size);
 }
 
 TEST_F(MapRoles, TheCapStepReportsWhatIsMissing) {

@@ -65,6 +65,14 @@ TEST_F(MapsDb, AHeaderAsLongAsTheFileOrATooShortFileLoadsNothing) {
   EXPECT_EQ(check_maps_nofight(1), 0);
 }
 
+// Ten bytes hold the header word itself; a word of 0 means no header, so the whole file is the
+// pool.
+TEST_F(MapsDb, AFileJustHoldingItsHeaderWordLoads) {
+  load_file(Bytes(10, 0));
+  ASSERT_TRUE(gmMapsPool);
+  EXPECT_EQ(gmMapsPool.size, 10u);
+}
+
 TEST_F(MapsDb, TableOffsetsOutsideThePoolMakeEmptyTables) {
   MapsDat db;
   db.map_names = {{7, "seven"}};
@@ -252,18 +260,29 @@ TEST_F(MapsDb, ProductionListsGiveTheObjectsOfTheKeysUnlockedRecords) {
 }
 
 TEST_F(MapsDb, ARecipeRecordLongerThanItsTableStopsAtThePool) {
-  MapsDat db;
-  ByteWriter w;
   constexpr std::uint16_t unlocked = 0;
-  w.u16(5).u16(unlocked).u16(60000).u16(501);  // claims 60000 objects
-  db.raw_tables[maps_recipes_3] = w.bytes();
-  db.raw_tables[maps_world_places] = {};  // the rest of the pool is short
-  for (int k = maps_world_places + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
-  load(db);
-  set_flag(unlocked);
-  select_maps_recipe(3);
-  EXPECT_EQ(read_maps_recipe(5), 501);
-  EXPECT_EQ(read_maps_recipe(5), 0);
+  const struct {
+    const char* what;
+    std::vector<std::uint16_t> words;
+    std::vector<int> objects;
+  } cases[] = {
+      {"a record claiming 60000 objects", {5, unlocked, 60000, 501}, {501, 0}},
+      {"a record cut short before its count", {5, unlocked}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    MapsDat db;
+    ByteWriter w;
+    for (std::uint16_t word : c.words) w.u16(word);
+    db.raw_tables[maps_recipes_3] = w.bytes();
+    db.raw_tables[maps_world_places] = {};  // the rest of the pool is short
+    for (int k = maps_world_places + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
+    load(db);
+    set_flag(unlocked);
+    select_maps_recipe(3);
+    std::vector<int> got;
+    for (std::size_t i = 0; i < c.objects.size(); ++i) got.push_back(read_maps_recipe(5));
+    EXPECT_EQ(got, c.objects) << c.what;
+  }
 }
 
 TEST_F(MapsDb, KeyedTextsAreFoundByKeyAndCutToTheCallersBuffer) {
@@ -298,6 +317,21 @@ TEST_F(MapsDb, AnUnendedTextEndsItsTable) {
   EXPECT_EQ(name_of(1), "one");
   EXPECT_EQ(name_of(2), "<none>");
   EXPECT_EQ(name_of(3), "<none>");
+}
+
+TEST_F(MapsDb, AnUnendedGroupNameEndsTheGroupTable) {
+  MapsDat db;
+  ByteWriter w;
+  w.raw(std::string_view("south%Q")).u16(31).u16(1).u16(0xFFFF);
+  w.raw(std::string_view("north without mark"));
+  db.raw_tables[maps_map_groups] = w.bytes();
+  for (int k = maps_map_groups + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
+  load(db);
+  std::uint16_t talk = 0;
+  EXPECT_EQ(read_maps_group_talk(1, &talk), 1);
+  EXPECT_EQ(talk, 31);
+  EXPECT_EQ(read_maps_group_talk(2, &talk), 0);
+  EXPECT_EQ(talk, 31);  // nothing past the unended name is taken as a talk number
 }
 
 TEST_F(MapsDb, MapGroupsNameTheirTalk) {

@@ -347,6 +347,12 @@ TEST_F(Monster, EachCombatValueReadsItsOwnBaseValues) {
   EXPECT_EQ(m.stats[combat_value_14], 22);          // (14 + 17 + 20 + 38) / 4
   EXPECT_EQ(m.atb_delay, 27);                       // (11 + 14 + 20 + 68) - (8 + 17 + 23 + 38)
   EXPECT_EQ(m.stats[combat_value_15], 50 + 320 + 199);
+  // Base value 7 of 36 brings the SP sum to 83, one short of a multiple of four: base value 6
+  // (11 / 2) read for 5 (10 / 2) would lift it to the next step of six.
+  load({ObjectRecord().kind(110).level(5).growth({0, 20, 40, 60, 80, 100, 190, 400})});
+  read_monster(1, &m);
+  EXPECT_EQ(m.stats[6], 36);
+  EXPECT_EQ(m.max_sp, 120);  // ((55 + 10 + 18) / 4) * 6
 }
 
 // Kinds 110 to 118 each add their own factor to value 15 and word 176; other kinds add none.

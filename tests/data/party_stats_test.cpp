@@ -104,6 +104,26 @@ TEST_F(PartyStats, EachValueReadsItsOwnBaseValues) {
   EXPECT_EQ(role->stats[stat_speed], 16);  // 95 / 7 + 44 / 15
 }
 
+// Speed falls with the level and rises with base values 4 and 5 together: either one alone,
+// large while the other is small, moves it the same.
+TEST_F(PartyStats, SpeedTakesBaseValuesFourAndFive) {
+  const struct {
+    float growth4, growth5;
+    int speed;
+  } cases[] = {
+      {0, 40, 19},  // 95 / 7 + (11 + 72) / 15
+      {40, 0, 19},  // 95 / 7 + (71 + 12) / 15
+  };
+  for (const auto& c : cases) {
+    for (float& g : role->growth) g = 2.0f;
+    role->growth[3] = c.growth4;
+    role->growth[4] = c.growth5;
+    std::uint16_t art = 0;
+    apply_level_up(0, 5, role, &art);
+    EXPECT_EQ(role->stats[stat_speed], c.speed) << c.growth4 << " " << c.growth5;
+  }
+}
+
 TEST_F(PartyStats, PermanentBonusesAreAddedIn) {
   role->hp_bonus = 20, role->mp_bonus = 3, role->sp_bonus = 4;
   role->attack_bonus = 5, role->defence_bonus = 6, role->magic_attack_bonus = 7, role->magic_defence_bonus = 8;

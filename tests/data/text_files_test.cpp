@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/mem_mgr.h"
 #include "data/data_file.h"
 #include "data/mission_name.h"
 #include "tests/data/data_test.h"
@@ -83,6 +84,27 @@ TEST_F(TextFiles, AFileShorterThanItsHeaderLoadsNothing) {
   EXPECT_FALSE(gmMission);
   EXPECT_TRUE(get_mission(1).empty());
   EXPECT_EQ(messages().size(), 1u);
+}
+
+// Installing a file image over a loaded one (as the fuzz targets do, one image after another)
+// frees the pool it replaces.
+TEST_F(TextFiles, InstallingOverALoadedFileFreesTheOldPool) {
+  const struct {
+    const char* what;
+    Bytes file;
+    bool (*install)(std::span<const std::uint8_t>);
+    void (*close)();
+  } cases[] = {
+      {"Mission.gll", mission_gll({"one"}), install_mission_data, close_mission_data},
+      {"Name.gll", name_gll({{1, "one"}}), install_Name_data, close_Name_data},
+  };
+  for (const auto& c : cases) {
+    const int blocks = mem_mgr.blocks_in_use();
+    ASSERT_TRUE(c.install(c.file)) << c.what;
+    ASSERT_TRUE(c.install(c.file)) << c.what;
+    c.close();
+    EXPECT_EQ(mem_mgr.blocks_in_use(), blocks) << c.what;
+  }
 }
 
 TEST_F(TextFiles, AStrayOffsetIsNotFollowedOutOfThePool) {

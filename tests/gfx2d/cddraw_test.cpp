@@ -1,5 +1,6 @@
 // The display device on the software driver, shaped by the tests' driver set-up.
 #include "gfx2d/cddraw.h"
+
 #include "platform/display.h"
 #include "platform/automation.h"
 #include "platform/display_seams.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -71,10 +73,13 @@ TEST_F(DisplayDeviceTest, FullScreenInit) {
   EXPECT_EQ(dd.get_surface(DDRAW_THIRD_SURFACE), nullptr);
   EXPECT_EQ(dd.get_pixel_format(), 2);
   EXPECT_EQ(dd.get_display_bpp(), 16);
-  int pitch = 0, height = 0;
-  dd.get_back_size(&pitch, &height);
-  EXPECT_EQ(pitch, 1280);
-  EXPECT_EQ(height, 480);
+  for (auto size_of : {&cDDRAW::get_primary_size, &cDDRAW::get_back_size}) {
+    int pitch = 0, height = 0;
+    (dd.*size_of)(&pitch, &height);
+    EXPECT_EQ(pitch, 1280);
+    EXPECT_EQ(height, 480);
+    (dd.*size_of)(nullptr, nullptr);  // a caller may ask for neither
+  }
   DdrawInfo info;
   dd.get_info(&info);
   EXPECT_EQ(info.window, main_window);
@@ -174,6 +179,7 @@ TEST_F(DisplayDeviceTest, TableKeepsTheFirstFourDrivers) {
   auto& drivers = platform::display_config().drivers;
   drivers = {driver(false, 1, false, true), driver(true, 0, true, true), driver(false, 2, true, false),
              driver(false, 3, false, false), driver(false, 4, true, true)};
+  for (std::size_t i = 0; i < drivers.size(); ++i) drivers[i].desc.description[0] = char('A' + i);
   ASSERT_EQ(dd.enum_Ddraw_driver(), 1);
   EXPECT_EQ(dd.driver_count(), 4);
   EXPECT_EQ(dd.selected_driver(), 1);  // the primary driver
@@ -182,6 +188,11 @@ TEST_F(DisplayDeviceTest, TableKeepsTheFirstFourDrivers) {
   DdrawInfo info;
   dd.get_info(&info);
   EXPECT_EQ(info.last_3d_driver, 2);
+  // Each row of the copy is the driver's own, whole and cut as the table holds it.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_STREQ(info.name[i], dd.driver(i).name) << i;
+    EXPECT_STREQ(info.description[i], dd.driver(i).description) << i;
+  }
   // A second enumeration finds the table full.
   ASSERT_EQ(dd.enum_Ddraw_driver(), 1);
   EXPECT_EQ(dd.driver_count(), 4);
@@ -204,6 +215,18 @@ TEST_F(DisplayDeviceTest, InitWithoutReleaseFails) {
   EXPECT_EQ(dd.Init(main_window, 0, DDRAW_FULL_SCREEN, 2, 640, 480, 16), 0);
   EXPECT_EQ(dd.driver_count(), 0);
   EXPECT_EQ(dd.Init(main_window, 7, DDRAW_WINDOWED, 2, 640, 480, 16), 0);
+}
+
+// A driver index outside the table fails quietly, however far out it points: no driver row is
+// read for it, not even for the windowed or 3D test that comes before the index check.
+TEST_F(DisplayDeviceTest, ADriverOutsideTheTableFailsWithoutAMessage) {
+  for (int index : {-1, 1, ddraw_max_drivers, 1 << 24, INT_MIN, INT_MAX}) {
+    dd.release();
+    dd.enum_Ddraw_driver();
+    ASSERT_EQ(dd.driver_count(), 1);
+    EXPECT_EQ(dd.Init(main_window, index, DDRAW_WINDOWED, DDRAW_DEVICE_HARDWARE_3D, 640, 480, 16), 0) << index;
+  }
+  EXPECT_TRUE(platform::recorded_boxes().empty());
 }
 
 TEST_F(DisplayDeviceTest, PresentRectangles) {
@@ -266,6 +289,23 @@ TEST_F(DisplayDeviceTest, PresentGivesUpOnALastingFailure) {
   EXPECT_EQ(dd.present(), 0);
   EXPECT_GT(platform::display_config().fail_blits, 990);
   platform::display_config().fail_blits = 0;
+  EXPECT_EQ(dd.present(), 1);
+}
+
+// A display still busy with the last frame is asked four times before the frame is dropped.
+TEST_F(DisplayDeviceTest, PresentAsksABusyDisplayFourTimes) {
+  ASSERT_EQ(init(DDRAW_FULL_SCREEN), 1);
+  const struct {
+    int busy;
+    int shown;
+  } cases[] = {{3, 1}, {4, 0}};
+  for (const auto& c : cases) {
+    const int before = platform::presented_frame_count();
+    platform::display_config().busy_blits = c.busy;
+    EXPECT_EQ(dd.present(), c.shown) << c.busy;
+    EXPECT_EQ(platform::presented_frame_count(), before + c.shown) << c.busy;
+    EXPECT_EQ(platform::display_config().busy_blits, 0) << c.busy;
+  }
   EXPECT_EQ(dd.present(), 1);
 }
 

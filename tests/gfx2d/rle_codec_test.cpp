@@ -278,6 +278,17 @@ TEST(TswPictureConvert, ExpandsPalettedPicturesThroughThePalette) {
   EXPECT_EQ(owned.pic.palette, nullptr);
   EXPECT_TRUE(owned.pic.converted);
   ASSERT_EQ(validate_rle_image(owned.bytes(), owned.pic.size), RleCheck::Ok);
+  // The size is that of the same runs written with two-byte pixels, not a byte more.
+  const Bytes sixteen = fixtures::RleWriter(6, 2)
+                            .literal({1, 2, 3})
+                            .transparent(2)
+                            .literal({4})
+                            .end_row()
+                            .key2(1)
+                            .literal({5, 6, 7, 8, 9})
+                            .end_row()
+                            .finish();
+  EXPECT_EQ(owned.pic.size, sixteen.size());
   EXPECT_EQ(rle_reference::word(owned.bytes() + 6), 0x8010);
   auto expanded = rle_reference::decode(owned.bytes());
   auto original = rle_reference::decode(eight.data());

@@ -362,14 +362,26 @@ TEST_P(ScaledBlitTest, TheOneShotSettingsOutliveAScaledDraw) {
 
 // ---- draws the scaled path refuses ----
 
+// A picture stated raw is never read as runs, even when its pixels happen to read as an RLE
+// picture: not asked to scale, nor in modes 16 to 31, whose raw index would reach the scaled
+// routines with the caller's extra word in place of their flags word.
 TEST_P(ScaledBlitTest, IndicesPastTheTableEmptyEntriesAndRawSourcesDrawNothing) {
   Bytes pic = picture(20, 14, 38);
   std::vector<std::uint16_t> raw(20 * 14, 0x1111);
+  Bytes runs = fixtures::RleWriter(4, 2).literal({1, 2, 3, 4}).end_row().literal({4, 3, 2, 1}).end_row().finish();
+  ASSERT_GE(runs.size(), 4u * 2u * 2u);  // as a raw 4 x 2 picture it is whole
+  BlitFlags copy_word = copy_mode;
+  const auto flags_word = reinterpret_cast<std::intptr_t>(&copy_word);
   struct Case {
     const char* what;
     BlitFlags flags;
     bool raw_source;
+    bool runs_stated_raw = false;
+    std::intptr_t extra = 0;
   } cases[] = {
+      {"runs stated raw, scaled copy", copy_mode, true, true},
+      {"runs stated raw, mode 16 with a flags word as extra", blit_mode(16), true, true, flags_word},
+      {"runs stated raw, mode 16 with a colour as extra", blit_mode(16), true, true, 0x7C00},
       {"index past the table", 0x00010000u | blit_mode(32), false},
       {"index at the limit of the mask", 0x3FFFFFFCu, false},
       {"mode without a routine", blit_mode(39), false},
@@ -384,11 +396,14 @@ TEST_P(ScaledBlitTest, IndicesPastTheTableEmptyEntriesAndRawSourcesDrawNothing) 
   for (const Case& c : cases) {
     GuardedTarget target(24, 16), untouched(24, 16);
     target.make_current();
-    if (c.raw_source)
+    if (c.runs_stated_raw)
+      set_blit_source(runs.data(), PicKind::Raw, runs.size());
+    else if (c.raw_source)
       set_blit_source(raw.data(), PicKind::Raw, raw.size() * 2);
     else
       sprite_blitter.blit_source = pic.data();
-    put_pic(2, 1, 20, 14, c.flags, 0);
+    const int w = c.runs_stated_raw ? 4 : 20, h = c.runs_stated_raw ? 2 : 14;
+    put_pic(2, 1, w, h, c.flags, c.extra);
     EXPECT_EQ(target.all(), untouched.all()) << c.what;
   }
 }

@@ -201,6 +201,16 @@ TEST_F(Memoryer, AMissingArchiveFailsStartWithoutCreatingItAndClosesTheOthers) {
   EXPECT_EQ(Memoryer_GetPic(1, 0), nullptr);
 }
 
+// An empty archive is there, so start-up goes on; it merely holds no pictures.
+TEST_F(Memoryer, AnEmptyArchiveOpensAndHoldsNoPictures) {
+  kit::write_tsw_archives(folder.string(), {{1, kit::sample_tsw_picture(1, 4, 4)}});
+  fs::resize_file(folder / "all_sys.tsw", 0);
+  Memoryer_SetPath(folder.string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  EXPECT_NE(Memoryer_GetPic(1, 0), nullptr);
+  EXPECT_EQ(Memoryer_GetPic(9000, 0), nullptr);  // ids 9000 to 11999 are the empty archive's
+}
+
 TEST_F(Memoryer, AnEmptyPathKeepsTheFolderSetBefore) {
   kit::write_tsw_archives(folder.string(), {{1, kit::sample_tsw_picture(1, 4, 4)}});
   Memoryer_SetPath(folder.string().c_str());
