@@ -228,7 +228,7 @@ TEST_F(DevTools, TheEditModesViewKeysStepTheScaleAndTheNearPlane) {
   }
 }
 
-// The left drag turns the camera by half the pointer's move (yaw wraps, pitch stops at 90);
+// The left drag turns the camera by half the pointer's move (yaw wraps both ways, pitch stops at 90);
 // Shift with the arrows turns it a degree at a time.
 TEST_F(DevTools, TheLeftDragAndShiftArrowsTurnTheCamera) {
   party(1, 1);
@@ -245,6 +245,12 @@ TEST_F(DevTools, TheLeftDragAndShiftArrowsTurnTheCamera) {
   mouse_y = -200;
   frame({key_mouse1});
   EXPECT_EQ(fight_cam_setup.angles[0], 90.0f) << "held at 90";
+  mouse_x = 100;
+  frame({key_mouse1});
+  EXPECT_EQ(fight_cam_setup.angles[1], 350.0f) << "10 - 20, wrapped below 0";
+  mouse_x = 140;
+  frame({key_mouse1});
+  EXPECT_EQ(fight_cam_setup.angles[1], 10.0f);
   const struct {
     KeyCode key;
     float pitch, yaw;

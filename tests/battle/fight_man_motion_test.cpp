@@ -390,6 +390,7 @@ class PinchPoses : public UnitMotion {
     ASSERT_TRUE(acts.open(poses()));
     FightMan& u = walker();
     u.speed = 10;
+    u.pose_loops = 0;  // a reset keeps the rage's count; these tests start from none counted
   }
   // Frames of idling: the poses played, each once in the order they came.
   static void idle(FightMan& u, int frames, std::vector<std::uint16_t>& seen) {
@@ -454,6 +455,21 @@ TEST_F(PinchPoses, AMissBuildsRageForTenEndsOfItsPoseThenReleasesIt) {
   EXPECT_EQ(building, 4 + 9);
   EXPECT_EQ(u.TestCondition(cond_rage_pose), 0u);
   EXPECT_EQ(u.pose_loops, 0);
+}
+
+// The rage and the low HP share one phase, and the release of the rage ends it: a low-HP member
+// that misses sinks anew (the low-HP pose covers the rage's), the end of that sink is the
+// rage's release, and the member stands, its low HP unshown until its HP next changes.
+TEST_F(PinchPoses, ALowHpMemberThatMissesStandsOnceItsRageIsReleased) {
+  FightMan& u = gmFightMan[0];
+  std::vector<std::uint16_t> seen;
+  u.ChangeHp(70, 0, 0);
+  idle(u, 8, seen);
+  u.AddHitNumber(number_miss, 0, 0);
+  idle(u, 40, seen);
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{45, 46, 45, 24})) << "sink, hold, sink, stand";
+  EXPECT_EQ(u.TestCondition(cond_rage_pose), 0u);
+  EXPECT_EQ(u.pinch_phase, 0);
 }
 
 TEST_F(PinchPoses, ARevivedMemberRecoversOnceAndStands) {
