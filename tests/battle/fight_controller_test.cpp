@@ -835,6 +835,16 @@ TEST_F(Controller, TheVictoryDrawsAgainUntilAStandingMemberComesUp) {
           << "unit " << k << "; turn " << c.turn << ", state " << c.menu_state << ", draws " << c.first << " "
           << c.second;
   }
+  // With no party unit standing (the enemies' last fell with them), party unit 0 poses.
+  fight_flags = fight_turn_ended | fight_victory_allowed;
+  battle_over = 0;
+  fight_enemies_out = fight_enemy_count;
+  fight_victory_wait = 1;
+  fight_menu_state = 0;
+  turn_unit = -1;
+  for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(k == 2), gmFightMan[k].SetDead(k < 2), gmFightMan[k].rot_y = 0;
+  fight_check_result();
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(gmFightMan[k].rot_y, k == 0 ? 180.0f : 0.0f) << "nobody standing: unit " << k;
   for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0), gmFightMan[k].SetDead(0);
 }
 

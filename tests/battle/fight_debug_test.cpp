@@ -234,6 +234,7 @@ TEST_F(DevTools, TheLeftDragAndShiftArrowsTurnTheCamera) {
   party(1, 1);
   set_flag(flag_developer_keys);
   fight_cam_setup.angles[0] = 10, fight_cam_setup.angles[1] = 350;
+  fight_cam_setup.distance[0] = 500;
   frame({key_f1 + 1});
   keys.release();
   mouse_x = 100, mouse_y = 100;
@@ -242,6 +243,9 @@ TEST_F(DevTools, TheLeftDragAndShiftArrowsTurnTheCamera) {
   frame({key_mouse1});
   EXPECT_EQ(fight_cam_setup.angles[1], 10.0f) << "350 + 20, wrapped";
   EXPECT_EQ(fight_cam_setup.angles[0], 60.0f) << "10 - (-100 / 2)";
+  float roll = -1;
+  fight_camera.get_angles(nullptr, nullptr, &roll, nullptr, nullptr, nullptr);
+  EXPECT_EQ(roll, fight_cam_setup.angles[2]) << "the drag keeps the roll";
   mouse_y = -200;
   frame({key_mouse1});
   EXPECT_EQ(fight_cam_setup.angles[0], 90.0f) << "held at 90";
