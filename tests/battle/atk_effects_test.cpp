@@ -290,6 +290,21 @@ TEST_F(AtkEmitters, TargetEmittersStandOnTheGroundAtTheCentreAndTheActorsOnNone)
   }
 }
 
+// The ground at the centre is sought from 100 up the field down: a ground above that height (a
+// roof over the centre) is no floor, and the emitter keeps the floor it has without ground.
+TEST_F(AtkEmitters, TheCentresGroundIsSoughtFromAHundredDown) {
+  fight_ground_world = nullptr;
+  run("emitter_at_targets 3 0 0", {6});
+  const float groundless = floor_of_last();
+  for (const float height : {99.5f, 100.5f}) {
+    kit::FlatGround at{height};
+    fight_effects.clear();
+    atk_shared.last_emitter = -1;
+    run("emitter_at_targets 3 0 0", {6});
+    EXPECT_EQ(floor_of_last(), height < 100 ? height : groundless) << height;
+  }
+}
+
 // Emitters stand at the middle height of their unit, or at its own y after opcode 80, and the
 // mark is used up by the command.
 TEST_F(AtkEmitters, EmittersStandAtTheMiddleHeightUnlessTheHeightIsKept) {

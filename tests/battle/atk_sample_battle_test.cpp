@@ -65,9 +65,10 @@ TEST_F(AtkSampleBattle, TheBoarsCryCallsAHareOntoTheFirstFreeSpot) {
   EXPECT_EQ(hare.pos.x, -200.0f);
 }
 
-// The capture's particles home on point 0 of the capturer's body model as the body stands: the
-// model's point, scaled by the body's scale, moved by its offset (at that scale), turned by the
-// unit's yaw and carried to its position. A half turn gives the turn without a sign convention.
+// The capture's particles rise from the monster's middle and home on point 0 of the capturer's
+// body model as the body stands: the model's point, scaled by the body's scale, moved by its
+// offset (at that scale), turned by the unit's yaw and carried to its position. A half turn gives
+// the turn without a sign convention.
 TEST_F(AtkSampleBattle, TheCapturesParticlesHomeOnTheCapturersTurnedScaledAndOffsetHand) {
   fixtures::TempFolder effects;
   const auto bytes = kit::effect_dat_file({{1000, kit::attracted_swarm_def(0)}});
@@ -76,6 +77,7 @@ TEST_F(AtkSampleBattle, TheCapturesParticlesHomeOnTheCapturersTurnedScaledAndOff
   FightMan& hero = gmFightMan[0];
   FightMan& boar = gmFightMan[fight_first_enemy];
   hero.UpdateAnim();
+  boar.UpdateAnim();
   ActInstance& body = hero.body;
   for (int i = 0; i < 3; ++i) body.offset[i] = 0, body.rotation[i] = 0;
   const float s = body.scale[0];
@@ -99,6 +101,12 @@ TEST_F(AtkSampleBattle, TheCapturesParticlesHomeOnTheCapturersTurnedScaledAndOff
   EXPECT_NEAR(p.x, want.x, 0.05f);
   EXPECT_NEAR(p.y, want.y, 0.05f);
   EXPECT_NEAR(p.z, want.z, 0.05f);
+  // They rise from the monster's middle.
+  const float top = boar.body.box.max.y;
+  ASSERT_GT(top, 0.0f);
+  EXPECT_EQ(e->position.x, boar.pos.x);
+  EXPECT_EQ(e->position.y, boar.pos.y + top / 2);
+  EXPECT_EQ(e->position.z, boar.pos.z);
   fight_unit_effects.clear();
   set_effect_path((scene_.dir().path() / "ACT").string().c_str());
 }

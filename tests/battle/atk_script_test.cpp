@@ -761,6 +761,23 @@ TEST_F(Atk, TheFollowedUnitCarriesTheCameraGoalEachStep) {
   EXPECT_EQ(fight_cam_setup.point[0], 51.0f) << "not followed once off";
 }
 
+// Freeing the camera (30) and the camera's end (31) both end the follow: the unit walks on
+// without the camera's goal.
+TEST_F(Atk, FreeingOrEndingTheCameraEndsItsFollow) {
+  for (const char* release : {"camera_free", "camera_done"}) {
+    free_fight_atk_slots();
+    gmFightMan[0].pos = G3dVector{10, 20, 30, 0};
+    load(std::string("camera_follow_target 1 2 3; camera_follow 1; group; ") + release + "; wait_time 100; end");
+    start();
+    fight_atk_run();
+    gmFightMan[0].pos = G3dVector{90, 20, 70, 0};
+    fight_atk_run();
+    fight_atk_run();
+    EXPECT_EQ(fight_cam_setup.point[0], 11.0f) << release;
+    EXPECT_EQ(fight_cam_setup.point[2], 33.0f) << release;
+  }
+}
+
 // Each camera wait gives its whole goal to the camera on its first step; a snapping camera is on
 // it at once.
 TEST_F(Atk, ACameraWaitGivesItsGoalOnTheFirstStep) {

@@ -25,6 +25,8 @@
 #include "g3d/effects/scripted_effects.h"
 #include "g3d/effects/trail_manager.h"
 #include "data/party.h"
+#include "field/map_change.h"
+#include "field/map_file.h"
 #include "g3d/view_zoom.h"
 #include "script/talk_queue.h"
 #include "sound/music_director.h"
@@ -42,6 +44,7 @@
 #include "tests/battle/key_driver.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/map_file_writer.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -187,6 +190,28 @@ TEST_F(Controller, ARecordWithoutAWorldEndsAtOnce) {
   EXPECT_EQ(SFLB_Call_Fight(2), 0);
   EXPECT_EQ(GameMode, mode_field);
   EXPECT_FALSE(test_flag(flag_battle));
+}
+
+// The battle frees the field map it was called from, and its end loads the map again: the map's
+// trigger boxes come back once, not once more for every battle fought there.
+TEST_F(Controller, TheFieldMapsTriggersComeBackOnceAfterABattle) {
+  constexpr std::uint16_t field_map = 3;
+  kit::MapFileSpec spec;
+  spec.map = field_map;
+  spec.notes.resize(2);
+  spec.notes[0].event = 7, spec.notes[1].event = 8;
+  const auto bytes = kit::map_file(spec);
+  dir.write(kit::map_file_name(field_map), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  map_record.map_number = field_map;
+  load_map(&map_record, field_map);
+  ASSERT_EQ(map_record.note_count, 2);
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  EXPECT_EQ(map_record.note_count, 0) << "no field trigger while the battle runs";
+  fight_end();
+  EXPECT_EQ(map_record.note_count, 2);
+  unload_map();
+  map_record = MapRecord{};
 }
 
 TEST_F(Controller, ThePartyStandsBySize) {
@@ -813,6 +838,16 @@ TEST_F(Controller, TheVictoryDrawsAgainUntilAStandingMemberComesUp) {
           << "unit " << k << "; turn " << c.turn << ", state " << c.menu_state << ", draws " << c.first << " "
           << c.second;
   }
+  // With no party unit standing (the enemies' last fell with them), party unit 0 poses.
+  fight_flags = fight_turn_ended | fight_victory_allowed;
+  battle_over = 0;
+  fight_enemies_out = fight_enemy_count;
+  fight_victory_wait = 1;
+  fight_menu_state = 0;
+  turn_unit = -1;
+  for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(k == 2), gmFightMan[k].SetDead(k < 2), gmFightMan[k].rot_y = 0;
+  fight_check_result();
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(gmFightMan[k].rot_y, k == 0 ? 180.0f : 0.0f) << "nobody standing: unit " << k;
   for (int k = 0; k < 3; ++k) gmFightMan[k].SetGuest(0), gmFightMan[k].SetDead(0);
 }
 
@@ -1158,6 +1193,7 @@ TEST_F(Controller, TheEndCameraWrapsItsYawAndTheDefeatViewBacksAway) {
   fight_end_camera_step();
   EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], 710.0f);
   EXPECT_FLOAT_EQ(fight_cam_setup.distance[1], 750.0f);
+  EXPECT_FLOAT_EQ(camera_steps(fight_camera).dist_speed, 1.0f) << "backs away a unit a frame, not at the victory's pace";
   set_flag(flag_battle_camera_held);
   fight_end_camera_step();
   clear_flag(flag_battle_camera_held);

@@ -229,12 +229,13 @@ TEST_F(DevTools, TheEditModesViewKeysStepTheScaleAndTheNearPlane) {
   }
 }
 
-// The left drag turns the camera by half the pointer's move (yaw wraps, pitch stops at 90);
+// The left drag turns the camera by half the pointer's move (yaw wraps both ways, pitch stops at 90);
 // Shift with the arrows turns it a degree at a time.
 TEST_F(DevTools, TheLeftDragAndShiftArrowsTurnTheCamera) {
   party(1, 1);
   set_flag(flag_developer_keys);
   fight_cam_setup.angles[0] = 10, fight_cam_setup.angles[1] = 350;
+  fight_cam_setup.distance[0] = 500;
   frame({key_f1 + 1});
   keys.release();
   mouse_x = 100, mouse_y = 100;
@@ -243,9 +244,18 @@ TEST_F(DevTools, TheLeftDragAndShiftArrowsTurnTheCamera) {
   frame({key_mouse1});
   EXPECT_EQ(fight_cam_setup.angles[1], 10.0f) << "350 + 20, wrapped";
   EXPECT_EQ(fight_cam_setup.angles[0], 60.0f) << "10 - (-100 / 2)";
+  float roll = -1;
+  fight_camera.get_angles(nullptr, nullptr, &roll, nullptr, nullptr, nullptr);
+  EXPECT_EQ(roll, fight_cam_setup.angles[2]) << "the drag keeps the roll";
   mouse_y = -200;
   frame({key_mouse1});
   EXPECT_EQ(fight_cam_setup.angles[0], 90.0f) << "held at 90";
+  mouse_x = 100;
+  frame({key_mouse1});
+  EXPECT_EQ(fight_cam_setup.angles[1], 350.0f) << "10 - 20, wrapped below 0";
+  mouse_x = 140;
+  frame({key_mouse1});
+  EXPECT_EQ(fight_cam_setup.angles[1], 10.0f);
   const struct {
     KeyCode key;
     float pitch, yaw;

@@ -83,6 +83,10 @@ TEST_F(Hud, TheNewTopSlotTakesTheElementAndFliesFromThePoint) {
   EXPECT_EQ(talisman_gauge.animating, 0) << "the flight lands";
   EXPECT_GT(first_x, 200) << "it starts at the point";
   EXPECT_GT(first_y, 130);
+  // Each frame it flies a tenth of the way left: from (300, 200) toward the top slot's rest
+  // (0, 8), first to (270, 180.8).
+  EXPECT_EQ(first_x, 270);
+  EXPECT_EQ(first_y, 180);
   // The last step before it lands: by the gauge (onto an empty gauge every slot takes the new
   // element and the talisman comes down to the top slot's rest).
   EXPECT_LE(std::abs(last_x), 8);

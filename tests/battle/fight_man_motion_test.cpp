@@ -8,6 +8,7 @@
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/particle_emitter.h"
 #include "g3d/effects/scripted_effects.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/g3d/act_folder.h"
@@ -188,6 +189,16 @@ TEST_F(UnitMotion, TheJumpHomeArcsAndAMageFirstPlaysItsAfterMagicPose) {
     EXPECT_EQ(u.state, 0);
   }
   u.guest = 0;
+  // A turn that ended where its walk left the unit leaves no jump to its next return.
+  u.SetCommand(56);
+  u.EndTurn();
+  u.pos = {0, 0, -400, 1};
+  u.state = 57;
+  u.prev_state = 2;
+  u.body.state |= act_state_restart;
+  frames = 1;
+  while (u.ReturnJump() == 0 && frames < 40) ++frames;
+  EXPECT_EQ(frames, 4) << "the after-magic pose, not a jump";
 }
 
 // A walk along x stops a hundred short of its target, on the walker's side.
@@ -390,6 +401,7 @@ class PinchPoses : public UnitMotion {
     ASSERT_TRUE(acts.open(poses()));
     FightMan& u = walker();
     u.speed = 10;
+    u.pose_loops = 0;  // a reset keeps the rage's count; these tests start from none counted
   }
   // Frames of idling: the poses played, each once in the order they came.
   static void idle(FightMan& u, int frames, std::vector<std::uint16_t>& seen) {
@@ -456,6 +468,22 @@ TEST_F(PinchPoses, AMissBuildsRageForTenEndsOfItsPoseThenReleasesIt) {
   EXPECT_EQ(u.pose_loops, 0);
 }
 
+// The rage and the low HP share one phase, and the release of the rage ends it: a low-HP member
+// that misses sinks anew (the low-HP pose covers the rage's), the end of that sink is the
+// rage's release, and the member stands, its low HP unshown until its HP next changes.
+TEST_F(PinchPoses, ALowHpMemberThatMissesStandsOnceItsRageIsReleased) {
+  FightMan& u = gmFightMan[0];
+  std::vector<std::uint16_t> seen;
+  u.ChangeHp(70, 0, 0);
+  idle(u, 8, seen);
+  u.AddHitNumber(number_miss, 0, 0);
+  idle(u, 40, seen);
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{45, 46, 45, 24})) << "sink, hold, sink, stand";
+  EXPECT_EQ(u.TestCondition(cond_rage_pose), 0u);
+  EXPECT_EQ(u.pinch_phase, 0);
+  u.pose_loops = 0;  // the rage's ends counted before its release stay with the unit
+}
+
 TEST_F(PinchPoses, ARevivedMemberRecoversOnceAndStands) {
   FightMan& u = gmFightMan[0];
   u.cond |= cond_revived;
@@ -494,6 +522,23 @@ TEST_F(PinchPoses, OnlyTheWakingPartyMembersAndTheSoloHeroSink) {
     EXPECT_EQ(u.body.loaded_qq, c.qq) << c.guest << c.pet << c.solo << c.asleep;
     u.guest = u.pet = u.solo_hero = 0;
   }
+}
+
+// An idle pose's sound cue plays once, as its picture comes, however long the pose then holds.
+TEST_F(UnitMotion, AnIdlePosesSoundCuePlaysOnce) {
+  fixtures::TempFolder sounds{true};
+  const std::string game_dir_before = game_dir;
+  game_dir = sounds.str();
+  open_tone_bank(sounds, {1, 7}, 60000);
+  ASSERT_TRUE(sfx_bank.is_open());
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.pose = 30;
+  for (int f = 0; f < 6; ++f) u.UpdateAnim();
+  EXPECT_EQ(sfx_bank.playing_count(), 1) << "cue 7, once";
+  u.pose = 0;
+  close_audio();
+  game_dir = game_dir_before;
 }
 
 TEST_F(UnitMotion, AnEnemyIdlesAndVariesItsPoseWhenItsWaitRunsOut) {

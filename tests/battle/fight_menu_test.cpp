@@ -21,7 +21,13 @@
 #include "data/party.h"
 #include "platform/input.h"
 #include "platform/input_seams.h"
+
+#include "battle/fight.h"
+#include "battle/fight_choice.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "tests/battle/battle_test.h"
+#include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "ui/talk_msg.h"
@@ -40,6 +46,8 @@ constexpr char not_now[] = "\xB2{\xA6""b\xB5L\xAAk\xA8\xCF\xA5\xCE!!%Q";
 constexpr char cannot_escape[] = "\xB5L\xAAk\xB2\xE6\xC2\xF7\xBE\xD4\xB0\xAB!!%Q";
 constexpr char cost_short[] =
     "\xAE\xF8\xAF\xD3\xC2I\xBC\xC6\xA4\xA3\xA8\xAC\xA1""A\xB5L\xAAk\xA8\xCF\xA5\xCE!!%Q";
+constexpr char machine_cost_short[] =
+    "\xC5\xE9\xA4O\xAD\xC8\xA4\xA3\xA8\xAC\xA1""A\xB5L\xAAk\xA8\xCF\xA5\xCE!!%Q";  // 體力值不足，無法使用!!
 constexpr char no_room[] =
     "\xA9\xC7\xAA\xAB\xA9~\xA6\xED\xAA\xC5\xB6\xA1\xA4\xA3\xB0\xF7\xA1""A\xB5L\xAAk\xA6\xAC\xA4\xC6!!%Q";
 
@@ -746,6 +754,56 @@ TEST_F(Menu, UpAndDownSwitchSidesOnlyForActionsThatAllowIt) {
   EXPECT_EQ(fight_main_target, 1) << "a fixed cursor does not move sideways";
   run("d");
   EXPECT_EQ(target_on_allies, 0) << "but still switches sides";
+}
+
+// A target chosen for an action from a list is chosen over the whole field (the overview), and
+// one on the party's side shows the called monsters; cancelling hides them again.
+TEST_F(Menu, ATargetFromAListIsChosenOverTheFieldAndACancelHidesTheCalledMonstersAgain) {
+  battle(3, 1);
+  gmFightMan[2].SetGuest(1);  // a called monster
+  add_item(&gmFightMan[0].role->arts, ally_art, 1, 2);
+  run("lcc");
+  ASSERT_EQ(menu_list.item_count, 1);
+  fight_cam_setup_saved.point[0] = 1234;  // the overview, as the actor's view saved it
+  chosen_action = find_item(&gmFightMan[0].role->arts, ally_art)->item;
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_target);
+  ASSERT_EQ(target_on_allies, 1);
+  EXPECT_EQ(camera_goal(fight_camera).point[0], 1234.0f) << "the overview";
+  EXPECT_EQ(gmFightMan[2].fade_out, 0) << "shown to be chosen";
+  run("x");
+  EXPECT_NE(fight_menu_state, menu_target);
+  EXPECT_EQ(gmFightMan[2].fade_out, 1) << "hidden again";
+  fight_cam_setup_saved = fight_cam_setup = FightCamSetup{};
+  fight_cam_saved = fight_camera = Camera{};
+}
+
+// The machine's cannon and its special shot need their SP: without it the target step refuses
+// them, says why and stays.
+TEST_F(Menu, TheMachinesShotsWithoutTheirSpAreRefused) {
+  constexpr std::uint16_t machine = 501, shot = 12, blast = 13;
+  std::vector<ObjectRecord> objects(machine, ObjectRecord::empty_record());
+  objects[0] = ObjectRecord().name("hero");
+  objects[slime - 1] = ObjectRecord().name("slime").kind(110).level(3);
+  objects[sword - 1] = ObjectRecord().name("sword");
+  objects[shot - 1] = ObjectRecord().name("shot").tag(tag_costs, {op16(0), op16(0), op16(50), op8(0)});
+  objects[blast - 1] = ObjectRecord().name("blast").tag(tag_costs, {op16(0), op16(0), op16(60), op8(0)});
+  objects[machine - 1] =
+      ObjectRecord().name("machine").kind(112).tag(tag_ai_actions, {op16(shot), op16(blast), op16(0), op16(0), op16(0)});
+  install_item_data(objdata_gll(objects));
+  clear_flag(flag_mechanism_2);  // the first machine's shots
+  for (const int command : {cmd_cannon, cmd_machine_special}) {
+    battle(1, 1);
+    gmFightMan[0].role->sp = 10;
+    menu_command = command;
+    target_from_wheel();
+    ASSERT_EQ(fight_menu_state, menu_target) << command;
+    del_all_talkmsg();
+    run("c");
+    EXPECT_EQ(last_message(), machine_cost_short) << command;
+    EXPECT_EQ(fight_menu_state, menu_target) << command;
+    EXPECT_EQ(gmFightMan[0].role->sp, 10) << command;
+  }
 }
 
 TEST_F(Menu, AWeaponForEveryEnemyTakesEveryStandingEnemyAndTheDragonClawOne) {

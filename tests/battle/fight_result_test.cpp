@@ -205,11 +205,16 @@ TEST_F(Results, SpoilsMergeByObjectAndTheBagGetsWhatTheListCannotHold) {
   EXPECT_EQ(get_item_num(&party_bag, first_item), 5);
 }
 
+// Only the battle's own enemies drop: the slot past them may still hold the record of an earlier
+// battle's monster (a unit's reset keeps it), which drops nothing here.
 TEST_F(Results, DropsAreRolledUnlessTheBattleForbidsThem) {
   fight_enemy_count = 1;
   FightMan& m = enemy(0, 1);
   m.monster.drop_item = first_item;
   m.monster.drop_chance = 100;
+  FightMan& earlier = gmFightMan[fight_first_enemy + 1];
+  earlier.monster.drop_item = std::uint16_t(first_item + 1);
+  earlier.monster.drop_chance = 100;
   for (int forbid = 0; forbid < 3; ++forbid) {
     SCOPED_TRACE(forbid);
     clear_spoils();
@@ -217,7 +222,11 @@ TEST_F(Results, DropsAreRolledUnlessTheBattleForbidsThem) {
     flee_granted = forbid == 2;
     roll_monster_drops();
     EXPECT_EQ(fight_spoil_count, forbid == 0 ? 1 : 0);
+    if (forbid == 0) {
+      EXPECT_STREQ(fight_spoils[0].name, "item0");
+    }
   }
+  earlier.monster = ItemData{};
 }
 
 TEST_F(Results, TheFirstConfirmTellsOfRisenTreasuresAndTheSpellUnderStudy) {

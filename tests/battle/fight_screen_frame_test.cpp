@@ -184,6 +184,30 @@ TEST_F(BattleScreens, TheStripLightsTheMarkersOfTheCommandsTargets) {
   fight_action = FightAction{};
 }
 
+// A full gauge shows, at the strip's top, its side's full marker (picture 1 of the markers for
+// the party, 3 for the enemies) under the unit's portrait or icon.
+TEST_F(BattleScreens, AFullGaugeShowsItsSidesMarkerAtTheStripsTop) {
+  constexpr std::uint16_t markers = 9134, portraits = 9135, monster_icons = 9098;
+  for (const int unit : {0, fight_first_enemy}) {
+    SCOPED_TRACE(unit);
+    FightMan& u = gmFightMan[unit];
+    u.atb = 1000, u.atb_full = 1;
+    u.gauge = ActInstance{};
+    clear_screen();
+    u.DrawGauge(50, 250, 0);
+    const test_support::Frame565 shown = back_frame();
+    clear_screen();
+    if (unit == 0) {
+      draw_act(markers, 1, 50, 260, 0);
+      draw_act(portraits, std::uint16_t(u.portrait - 1), 15, 248, 0);
+    } else {
+      draw_act(markers, 3, 50, 260, 0);
+      draw_act(monster_icons, u.portrait, 58, 246, 0);
+    }
+    EXPECT_EQ(shown.pixels, back_frame().pixels);
+  }
+}
+
 // A settled gauge shows its owner's mark (frame side - 1) 30 pixels below its top talisman.
 TEST_F(BattleScreens, TheGaugeShowsItsOwnersMarkBelowTheTopTalisman) {
   for (const int side : {1, 2}) {

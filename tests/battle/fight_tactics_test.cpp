@@ -2,6 +2,8 @@
 // cut and the treasure passives.
 #include <string>
 
+#include "base/rules/houses.h"
+#include "base/rules/residents.h"
 #include "battle/fame/fame.h"
 #include "battle/fight.h"
 #include "battle/units/fight_rules.h"
@@ -65,8 +67,10 @@ TEST_F(Special, TheUncatchableMonsters) {
   }
 }
 
+// A caught monster goes to live in the base's dwelling; one that was not stays out of it.
 TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
   // Bodies without animation data: the capture must still come to its end.
+  constexpr std::uint16_t monster_act = 77;
   struct Case {
     const char* name;
     int capturer_level, monster_level, banned;
@@ -77,9 +81,12 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
+    free_all_houses();
+    add_default_house(9901, 5700, 200, 5700, 0);  // the camp's first hut, with room
     fight_ally_count = 1, fight_enemy_count = 1;
     FightMan& hunter = member(0, c.capturer_level);
     FightMan& m = enemy(0, c.monster_level, 30, 100);
+    m.act = monster_act;
     capture_banned = c.banned;
     hunter.SetTarget(fight_first_enemy);
     hunter.SetCommand(7);
@@ -101,8 +108,10 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
     if (!c.counted) {
       EXPECT_EQ(frames, 29) << "a failure holds the capturer thirty frames";
     }
+    EXPECT_EQ(is_resident(monster_act), c.taken ? 1 : 0);
   }
   capture_banned = 0;
+  free_all_houses();
 }
 
 TEST_F(Special, FlightByLevels) {
@@ -355,7 +364,8 @@ TEST_F(Special, TheCaptureEffectEmitsParticlesThatHomeOnTheCapturer) {
   set_effect_path("");
 }
 
-// A failed capture names how far the monster's level stands above the capturer's.
+// A failed capture names how far the monster's level stands above the capturer's, for a second
+// and a half.
 TEST_F(Special, AFailedCaptureNamesTheLevelGap) {
   const std::string failed = "\xA6\xAC\xA4\xC6\xA5\xA2\xB1\xD1!!";  // 收化失敗!!
   const std::string low = "\xAE\xBB\xA7\xAF\xA5\xA2\xB1\xD1\xA1""A\xBE\xF7\xB2v\xB0\xBE\xA7""C!!";
@@ -380,6 +390,7 @@ TEST_F(Special, AFailedCaptureNamesTheLevelGap) {
     }
     ASSERT_EQ(talkmsg_count(), 1) << c.gap;
     EXPECT_EQ(std::string(talkmsg_head()->text).rfind(*c.text, 0), 0u) << c.gap << ": " << talkmsg_head()->text;
+    EXPECT_EQ(talkmsg_head()->duration, 1500u) << "shown a second and a half";
     del_all_talkmsg();
   }
 }
