@@ -68,7 +68,12 @@ TEST_F(GameIni, HotKeyValuesReadAsANumber) {
   };
   const Case cases[] = {{"1", true},   {"01", true},          {"1x", true},   {" 1", true},
                         {"+1", true},  {"2", false},          {"yes", false}, {"", false},
-                        {"-1", false}, {"4294967297", false}, {"11", false}};
+                        {"-1", false}, {"4294967297", false}, {"11", false},
+                        // Quotes keep the blanks inside them: the number is read past a
+                        // leading tab or carriage return, as atoi reads it, but a byte just
+                        // outside that range stops it.
+                        {"\" 1\"", true}, {"\"\t1\"", true}, {"\"\r1\"", true}, {"\"\b1\"", false},
+                        {"\"\x0e" "1\"", false}};
   // Whatever the log switch was before (a reread after the developer keys turned it off), the
   // value decides it: boxes with the keys on, the log file without.
   for (int switch_before : {1, 0}) {

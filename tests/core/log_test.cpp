@@ -55,6 +55,12 @@ TEST_F(Log, MessagesAreCutAt255BytesOnABig5CharacterBoundary) {
       {a254 + "\xBF\xF9", a254},          // the cut would split it: it goes whole
       {a254 + "\xA5\x5C\xA5\x5C", a254},  // a trail byte 0x5C changes nothing
       {a253 + "\xA5\x5C\xA5\x5C", a253 + "\xA5\x5C"},
+      // The ends of the lead byte range: a lead byte at the cut goes; a byte just outside
+      // the range is a character of its own and stays.
+      {a254 + "\x81\x40", a254},
+      {a254 + "\xFE\x40", a254},
+      {a254 + "\x80\x40", a254 + "\x80"},
+      {a254 + "\xFF\x40", a254 + "\xFF"},
   };
   for (const Case& c : cases) {
     reset_debug_log(nullptr);
