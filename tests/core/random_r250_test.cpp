@@ -51,6 +51,11 @@ TEST(Random, ASeedFixesTheRegisterAndTheDraws) {
        {0x3BC5, 0xE1A4, 0x2AA9, 0xDC19, 0x4B74, 0xA892, 0xD5C7, 0xC064},
        {0x0A45, 0xC72A, 0x7921, 0xD31B, 0xE95F},
        {3, 41, 11, 46, 2, 89, 52, 25, 1, 66}},
+      // Word 0's top-bit draw is exactly 0x4000: not above it, so the bit stays clear.
+      {3874,
+       {0x7893, 0x41CE, 0xFBDF, 0xF0CB, 0x969C, 0x5CF7, 0xFC77, 0x606C},
+       {0x4D8E, 0xBD46, 0x0F0B, 0x5562, 0xE037},
+       {63, 90, 87, 82, 8, 6, 98, 91, 25, 24}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seed);
