@@ -22,6 +22,9 @@ TEST(FileObject, ReadersOpenExistingFilesOnlyAndChangeNoAttributes) {
   ASSERT_EQ(f.open("act\\ALL_CHAR.ACT", OPEN_ALWAYS, GENERIC_READ), 1);
   EXPECT_EQ(fs::status(p).permissions(), fs::perms::owner_read);
   EXPECT_STREQ(f.name(), "act\\ALL_CHAR.ACT");
+  int start = -1;
+  EXPECT_EQ(f.tell(&start), 1);  // the start of the file is a position like any other
+  EXPECT_EQ(start, 0);
   char buf[16] = {};
   int len = 4;
   EXPECT_EQ(f.read(buf, &len), 1);

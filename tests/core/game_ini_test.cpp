@@ -68,7 +68,12 @@ TEST_F(GameIni, HotKeyValuesReadAsANumber) {
   };
   const Case cases[] = {{"1", true},   {"01", true},          {"1x", true},   {" 1", true},
                         {"+1", true},  {"2", false},          {"yes", false}, {"", false},
-                        {"-1", false}, {"4294967297", false}, {"11", false}};
+                        {"-1", false}, {"4294967297", false}, {"11", false},
+                        // Quotes keep the blanks inside them: the number is read past a
+                        // leading tab or carriage return, as atoi reads it, but a byte just
+                        // outside that range stops it.
+                        {"\" 1\"", true}, {"\"\t1\"", true}, {"\"\r1\"", true}, {"\"\b1\"", false},
+                        {"\"\x0e" "1\"", false}};
   // Whatever the log switch was before (a reread after the developer keys turned it off), the
   // value decides it: boxes with the keys on, the log file without.
   for (int switch_before : {1, 0}) {
@@ -149,6 +154,8 @@ TEST(GameIniReport, BrokenLinesUnknownNamesAndNonsenseValuesAreNamedInTheLog) {
       {"line before any section", "window=1\r\n[screen]\r\nwindow=1\r\n", {"game.ini line 1 ignored: window=1"}},
       {"unknown section", "[sceen]\r\nwindow=1\r\n", {"game.ini [sceen]: no section of the game"}},
       {"unknown key", "[screen]\r\nwidow=1\r\n", {"game.ini [screen] widow: no switch of the game"}},
+      {"signed plain values", "[screen]\r\nwindow=+1\r\n[SOUND]\r\nmusic_off=-0\r\nwav_off=-\r\n",
+       {"game.ini [SOUND] wav_off=-: read as off"}},
       {"nonsense values", "[screen]\r\nwindow=yes\r\n[SOUND]\r\nmusic_off=7\r\nwav_off=1x\r\n",
        {"game.ini [screen] window=yes: read as off", "game.ini [SOUND] music_off=7: read as off",
         "game.ini [SOUND] wav_off=1x: read as on"}},

@@ -44,6 +44,8 @@ TEST_F(Log, EachStartBeginsAFreshLog) {
 
 TEST_F(Log, MessagesAreCutAt255BytesOnABig5CharacterBoundary) {
   const std::string a253(253, 'a'), a254(254, 'a'), a255(255, 'a');
+  std::string mid127;  // "中" 127 times: both its bytes are lead bytes, so only whole pairs count
+  for (int i = 0; i < 127; ++i) mid127 += "\xA4\xA4";
   struct Case {
     std::string message, written;
   };
@@ -56,6 +58,13 @@ TEST_F(Log, MessagesAreCutAt255BytesOnABig5CharacterBoundary) {
       {a254 + "\xBF\xF9", a254},          // the cut would split it: it goes whole
       {a254 + "\xA5\x5C\xA5\x5C", a254},  // a trail byte 0x5C changes nothing
       {a253 + "\xA5\x5C\xA5\x5C", a253 + "\xA5\x5C"},
+      // The ends of the lead byte range: a lead byte at the cut goes; a byte just outside
+      // the range is a character of its own and stays.
+      {a254 + "\x81\x40", a254},
+      {a254 + "\xFE\x40", a254},
+      {a254 + "\x80\x40", a254 + "\x80"},
+      {a254 + "\xFF\x40", a254 + "\xFF"},
+      {mid127 + "\xA4\xA4", mid127},  // the walk starts at the first byte
   };
   for (const Case& c : cases) {
     reset_debug_log(nullptr);

@@ -35,6 +35,37 @@ TEST(Random, SeedingLeavesADiagonalOfSetBits) {
   }
 }
 
+// A seed fixes the register and so every draw after it: the words of the seeding (each one's
+// top bit drawn in a second pass) and the first draws of two seeds.
+TEST(Random, ASeedFixesTheRegisterAndTheDraws) {
+  const struct {
+    unsigned seed;
+    std::vector<std::uint32_t> first_words, last_words;
+    std::vector<unsigned> below_100;
+  } cases[] = {
+      {1,
+       {0x015A, 0x0082, 0x2AE6, 0x8442, 0x2D88, 0x1BCD, 0x44BB, 0x190F},
+       {0xC57C, 0x361F, 0x9C2C, 0xBAD1, 0x92B7},
+       {10, 43, 99, 85, 16, 90, 28, 66, 93, 39}},
+      {12345,
+       {0x3BC5, 0xE1A4, 0x2AA9, 0xDC19, 0x4B74, 0xA892, 0xD5C7, 0xC064},
+       {0x0A45, 0xC72A, 0x7921, 0xD31B, 0xE95F},
+       {3, 41, 11, 46, 2, 89, 52, 25, 1, 66}},
+      // Word 0's top-bit draw is exactly 0x4000: not above it, so the bit stays clear.
+      {3874,
+       {0x7893, 0x41CE, 0xFBDF, 0xF0CB, 0x969C, 0x5CF7, 0xFC77, 0x606C},
+       {0x4D8E, 0xBD46, 0x0F0B, 0x5562, 0xE037},
+       {63, 90, 87, 82, 8, 6, 98, 91, 25, 24}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seed);
+    init_random(c.seed);
+    EXPECT_EQ(std::vector<std::uint32_t>(r250_words, r250_words + 8), c.first_words);
+    EXPECT_EQ(std::vector<std::uint32_t>(r250_words + 245, r250_words + 250), c.last_words);
+    EXPECT_EQ(draws(c.seed, 100, 10), c.below_100);
+  }
+}
+
 TEST(Random, EachStepXorsTheWordWithItsTap) {
   init_random(99);
   std::uint32_t before[250];

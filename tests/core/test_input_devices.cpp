@@ -90,6 +90,13 @@ TEST_F(InputDevices, WindowsKeysProduceNoKeyCode) {
   platform::headless_set_key(platform::DIK_S, true);
   platform::headless_set_key(platform::DIK_A, true);
   EXPECT_EQ(in.first_key_down(), 'a');  // the lowest scan code first: A (0x1E) before S (0x1F)
+  // A key without a KeyCode held below one with a code does not hide it: the key bindings page
+  // takes F11 while the 102nd key is held.
+  for (int scan : {platform::DIK_LWIN, platform::DIK_RWIN, platform::DIK_APPS, platform::DIK_S, platform::DIK_A})
+    platform::headless_set_key(std::uint8_t(scan), false);
+  platform::headless_set_key(platform::DIK_OEM_102, true);
+  platform::headless_set_key(platform::DIK_F11, true);
+  EXPECT_EQ(in.first_key_down(), 148);
 }
 
 TEST_F(InputDevices, RawKeyDownFollowsTheBoundPhysicalKey) {
@@ -322,8 +329,14 @@ TEST_F(InputDevices, MouseReadFailureLeavesTheJoystickUnreadAndReleasesButtons) 
   in.poll();
   EXPECT_EQ(in.raw_state(key_joy_button1), 0);
   EXPECT_EQ(in.get_mouse(nullptr, nullptr), 0);
+  platform::headless_move_mouse(30, 0);
   in.poll();  // the mouse is given up; the joystick is read again
   EXPECT_EQ(in.raw_state(key_joy_button1), 2);
+  EXPECT_EQ(in.mouse_x(), 10) << "a mouse given up is no longer read";
+  // Activating the window again brings it back.
+  in.set_devices(1, 1, 1);
+  in.poll();
+  EXPECT_EQ(in.get_mouse(nullptr, nullptr), 1);
 }
 
 TEST_F(InputDevices, CreationFailures) {

@@ -153,6 +153,22 @@ TEST_F(SfxBankTest, StopEndsTheSampleStartedLast) {
   EXPECT_TRUE(std::equal(heard.begin(), heard.end(), t.begin() + 2 * 2646));
 }
 
+// An effect that ends before one started earlier gives back its own voice only: the earlier
+// one plays on and is still the one that Stop ends.
+TEST_F(SfxBankTest, AnEffectEndingFirstLeavesAnEarlierOneInHand) {
+  sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);    // 100 ms
+  sfx_bank.Play(nullptr, 302, 127, 0, 1, 0);  // 30 ms
+  platform::advance_fake_clock(50);
+  sfx_bank.Update();
+  EXPECT_EQ(sfx_bank.playing_count(), 1);
+  EXPECT_EQ(sfx_bank.entry(302)->refs, 0);
+  EXPECT_EQ(sfx_bank.entry(1)->refs, 1);
+  sfx_bank.Stop(1);
+  EXPECT_EQ(sfx_bank.playing_count(), 0);
+  EXPECT_EQ(sfx_bank.entry(1)->refs, 0);
+  EXPECT_EQ(pull(100), std::vector<std::int16_t>(200, 0));
+}
+
 // A sound the library refuses gives its voice back: however often it is asked for, the
 // sixteen voices stay free for the effects that can play.
 TEST_F(SfxBankTest, RefusedSoundsKeepNoVoice) {
@@ -180,6 +196,24 @@ TEST_F(SfxBankTest, SixteenEffectsPlayAtOnceAndTheSeventeenthIsDropped) {
   EXPECT_TRUE(sfx_bank.StopAll());
   EXPECT_EQ(sfx_bank.entry(1)->refs, 0);
   EXPECT_TRUE(sfx_bank.entry(1)->data.empty());
+  EXPECT_EQ(pull(100), std::vector<std::int16_t>(200, 0)) << "stopped effects fall silent at once";
+}
+
+// The voices of effects that ended, or were stopped, serve the next effects: however many
+// have played one after another, sixteen still play at once.
+TEST_F(SfxBankTest, VoicesComeBackWhenTheirEffectsEnd) {
+  for (int i = 0; i < 20; ++i) {
+    sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+    if (i % 2) {
+      sfx_bank.Stop(1);
+    } else {
+      platform::advance_fake_clock(200);
+      sfx_bank.Update();
+    }
+  }
+  EXPECT_EQ(sfx_bank.playing_count(), 0);
+  for (int i = 0; i < 16; ++i) sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 16);
 }
 
 TEST_F(SfxBankTest, CallerDataPlaysWithoutBeingTakenOver) {

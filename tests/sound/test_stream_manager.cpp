@@ -32,22 +32,31 @@ TEST_F(StreamTest, AFadeOver35FramesClosesTheStreamInThe36thUpdate) {
 }
 
 TEST_F(StreamTest, TheFadeLowersWhatIsHeard) {
-  ASSERT_EQ(stream_manager.Play(music("one.wav").c_str(), 1, 127, 1), 1);
-  stream_manager.FadeOut(1, 4);  // 2032 in steps of 508: volumes 95, 63, 31, then closed
-  const int volumes[] = {95, 63, 31};
-  auto full = kit::tone_samples(220, 1000, 44100, 2, 8000);
-  std::size_t at = 0;
-  for (int v : volumes) {
+  const struct {
+    int volume, frames;
+    std::vector<int> heard_volumes;  // one an update, then closed
+  } cases[] = {
+      {127, 4, {95, 63, 31}},  // 2032 in steps of 508
+      {3, 3, {2, 1}},          // 48 in steps of 16: the quietest step is heard too
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.volume);
+    ASSERT_EQ(stream_manager.Play(music("one.wav").c_str(), 1, c.volume, 1), 1);
+    stream_manager.FadeOut(1, c.frames);
+    auto full = kit::tone_samples(220, 1000, 44100, 2, 8000);
+    std::size_t at = 0;
+    for (int v : c.heard_volumes) {
+      stream_manager.Update();
+      auto heard = pull(1260);
+      std::int32_t gain = std::int32_t(std::int64_t(v) * 32768 / 127);
+      for (std::size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], std::int16_t((full[at + i] * gain) >> 15)) << "volume " << v << " at " << i;
+      at += heard.size();
+    }
     stream_manager.Update();
-    auto heard = pull(1260);
-    std::int32_t gain = std::int32_t(std::int64_t(v) * 32768 / 127);
-    for (std::size_t i = 0; i < heard.size(); ++i)
-      ASSERT_EQ(heard[i], std::int16_t((full[at + i] * gain) >> 15)) << "volume " << v << " at " << i;
-    at += heard.size();
+    EXPECT_EQ(stream_manager.IsStopped(1), 1);
+    for (std::int16_t s : pull(100)) ASSERT_EQ(s, 0);
   }
-  stream_manager.Update();
-  EXPECT_EQ(stream_manager.IsStopped(1), 1);
-  for (std::int16_t s : pull(100)) ASSERT_EQ(s, 0);
 }
 
 TEST_F(StreamTest, FadeOutOverNoFramesClosesAtOnce) {

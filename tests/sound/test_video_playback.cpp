@@ -91,6 +91,23 @@ TEST_F(VideoPlaybackTest, FramesAreShownInOrderAndTheLastClosesTheVideo) {
   EXPECT_EQ(check_video_frame(0), 0);
 }
 
+// Once a video is over, whether it ended or was cut short, the game's screen is presented
+// whole again, every pixel where it was drawn.
+TEST_F(VideoPlaybackTest, TheGameIsPresentedWholeAfterAVideo) {
+  for (bool cut_short : {false, true}) {
+    SCOPED_TRACE(cut_short ? "cut short" : "played to its end");
+    play_video("op.avi");
+    update_video();
+    if (cut_short) close_video();
+    while (test_flag(flag_video)) update_video();
+    display_device.fill_rect(0, 0, screen_w, screen_h, 0);
+    display_device.fill_rect(10, 200, 1, 1, 0x1234);
+    renderer.present();
+    EXPECT_EQ(presented(10, 200), 0x1234);
+    EXPECT_EQ(presented(9, 200), 0);
+  }
+}
+
 TEST_F(VideoPlaybackTest, FrameChecksFollowTheCurrentFrame) {
   play_video("op.avi");
   EXPECT_EQ(check_video_frame(1), 1);
