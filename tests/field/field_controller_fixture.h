@@ -27,7 +27,8 @@ constexpr KeyCode keys_used[] = {key_up,     key_down,      key_left,      key_r
                                  key_mouse1, key_mouse2,    key_lshift,    key_rshift,    key_lctrl,
                                  key_rctrl,  key_tab,       key_escape,    'm',           'r',
                                  'f',        'q',           'e',           'j',           'k',
-                                 key_joy_button1, key_joy_turn_left, key_joy_turn_right};
+                                 key_joy_button1, key_joy_turn_left, key_joy_turn_right, 'z',
+                                 'x',        'c',           'v'};
 
 class FieldController : public WalkWorld {
  protected:

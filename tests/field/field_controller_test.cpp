@@ -412,6 +412,30 @@ TEST_F(FieldController, TheDeveloperPitchKeysKeepYawAndRoll) {
   field_camera.set_angles(before[0], before[1], before[2]);
 }
 
+// The developer overlay's z sets the eye from outside; x puts back the orbit that glides to the
+// leader, its point a third of the way a frame.
+TEST_F(FieldController, TheDeveloperXKeyPutsBackTheGlidingOrbit) {
+  set_flag(flag_debug_overlay);
+  field_camera.set_point_interp(camera_snap);
+  field_camera.set_point_divisor(1.0f);
+  frame({'z'});
+  EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
+  frame();
+  frame({'x'});
+  EXPECT_EQ(field_camera.get_mode(), camera_mode_orbit);
+  EXPECT_EQ(field_camera.get_point_interp(), camera_proportional);
+  float x = 0, y = 0, z = 0;
+  field_camera.update();
+  field_camera.get_point(nullptr, nullptr, nullptr, &x, &y, &z);
+  field_camera.set_point(x + 300, y, z);
+  field_camera.update();
+  float moved_x = 0;
+  field_camera.get_point(nullptr, nullptr, nullptr, &moved_x, nullptr, nullptr);
+  EXPECT_NEAR(moved_x, x + 100, 0.01f);
+  frame();
+  clear_flag(flag_debug_overlay);
+}
+
 TEST_F(FieldController, ABusyLeaderShowsTheBusyCursorAndDoesNotWalk) {
   p().STATE |= state_held;
   frame({key_up});

@@ -7,6 +7,7 @@
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_state_words.h"
+#include "core/random_r250.h"
 #include "data/map_role.h"
 #include "field/field_camera_state.h"
 #include "field/field_draw.h"
@@ -207,6 +208,81 @@ TEST_F(FieldDraw, AZoomRunsOnInAnActCameraSceneWithoutAMap) {
   clear_flag(flag_act_camera);
   view_zoom = ViewZoomRequest{};
   view_scale = scale;
+}
+
+// The frame draws the entries of the role table that hold a role on the map: RoleID 1 is a role
+// like any other, an empty entry (RoleID 0) is never drawn, whatever its record still holds.
+TEST_F(FieldDraw, TheFrameDrawsEveryRoleOnTheMapAndNoEmptyEntry) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  const struct {
+    const char* what;
+    std::uint16_t id;
+    std::uint32_t state;
+    bool drawn;
+  } cases[] = {
+      {"RoleID 1", 1, 0, true},
+      {"RoleID 500", 500, 0, true},
+      {"an empty entry", 0, 0, false},
+      {"a role that is not drawn (0x1)", 500, 0x1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapRole& r = gmMapRole[1];
+    r = MapRole{};
+    r.RoleID = c.id;
+    r.STATE = c.state;
+    r.X = 3000, r.Z = 2400;
+    draw_field();
+    EXPECT_EQ((r.STATE & state_drawn) != 0, c.drawn);
+  }
+}
+
+// The world's geometry stands where its file puts it, less the reference point (the corner of
+// its box), which is where the roles and the camera stand: a world whose box starts away from
+// the origin, seen from the camera moved by that corner, is the same frame as one at the origin.
+TEST_F(FieldDraw, TheWorldIsDrawnLessItsReferencePoint) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  draw_field();
+  const std::vector<std::uint16_t> at_origin = pixels();
+  constexpr float corner[3] = {1130, 0, 370};
+  village.box.min.x -= corner[0], village.box.min.z -= corner[2];
+  field_camera.set_point(3000 + corner[0], 100, 2400 + corner[2]);
+  draw_field();
+  const std::vector<std::uint16_t> moved = pixels();
+  int differ = 0;
+  for (std::size_t i = 0; i < moved.size(); ++i) differ += moved[i] != at_origin[i];
+  EXPECT_LT(differ, int(moved.size()) / 1000) << "the roles' ground stands under them";
+}
+
+// While the map shakes, the world is drawn shaken by a few units each frame; still, every frame
+// is the same.
+TEST_F(FieldDraw, AShakingMapsGroundMoves) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  draw_field();
+  const std::vector<std::uint16_t> still = pixels();
+  init_random(7);
+  for (bool shaking : {false, true}) {
+    SCOPED_TRACE(shaking);
+    map_record.display_flags = shaking ? map_display_shake : 0;
+    int frames_moved = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+      draw_field();
+      frames_moved += pixels() != still;
+    }
+    EXPECT_EQ(frames_moved > 0, shaking);
+  }
 }
 
 // Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.

@@ -110,6 +110,8 @@ TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
       {"east, the edge over the cells without floor", 90, 660, 500, 685, 500, 10, 0, false},
       {"south, the edge short of the grid's end", 180, 500, 950, 500, 975, 0, 10, true},
       {"south, the edge past the grid's end", 180, 500, 960, 500, 985, 0, 10, false},
+      // Facing exactly east, the probe leads by the box's near side in z (min z), not the far one.
+      {"due east along the grid's far edge", 90, 100, 995, 125, 995, 10, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,6 +122,17 @@ TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
     EXPECT_FLOAT_EQ(role(crate).X, c.crate_x + (c.pushed ? c.dx : 0));
     EXPECT_FLOAT_EQ(role(crate).Z, c.crate_z + (c.pushed ? c.dz : 0));
   }
+}
+
+// A role that has left the map's list (its entry past the count, as a removal leaves it) no
+// longer stands in a pushed crate's way.
+TEST_F(RoleWalk, ARoleBeyondTheListDoesNotStopAPush) {
+  p().DIR = 90;
+  const int crate = add_role(100, 125, 0, 100, state_pushable | state_push_armed);
+  add_role(101, 150, 0, 100);
+  --gmMapRoleCount;  // gone from the list, its record still there
+  EXPECT_EQ(push_role(&p(), 10, 0, 0, &role(crate)), 1);
+  EXPECT_FLOAT_EQ(role(crate).X, 135);
 }
 
 // A crate whose leading edge reaches the step (y 40 from x 500) while its rear stands on the
