@@ -436,6 +436,25 @@ TEST_F(FieldController, TheDeveloperXKeyPutsBackTheGlidingOrbit) {
   clear_flag(flag_debug_overlay);
 }
 
+// The developer overlay's zoom button steps the look distance by 250: out from 250 and below, in
+// from 1750 and above, and on the way it went in between.
+TEST_F(FieldController, TheDeveloperZoomButtonStepsTheLookDistance) {
+  set_flag(flag_debug_overlay);
+  const struct {
+    float from, to;
+  } presses[] = {{200, 450}, {450, 700}, {1800, 1550}, {1000, 750}, {100, 350}};
+  for (const auto& c : presses) {
+    SCOPED_TRACE(c.from);
+    field_camera.set_look_distance(c.from);
+    frame({walk_test::key_joy_zoom});
+    frame();
+    float look = 0;
+    field_camera.get_look_distance(&look, nullptr);
+    EXPECT_FLOAT_EQ(look, c.to);
+  }
+  clear_flag(flag_debug_overlay);
+}
+
 TEST_F(FieldController, ABusyLeaderShowsTheBusyCursorAndDoesNotWalk) {
   p().STATE |= state_held;
   frame({key_up});
@@ -652,12 +671,15 @@ TEST_F(FieldController, InEditModeCapsLockTakesTheNextRoleAndALeftDragTurnsTheVi
   mouse_x = 300, mouse_y = 200;
   frame({key_mouse1});
   mouse_x = 340, mouse_y = 180;
-  frame({key_mouse1});
-  mouse_x = pointer[0], mouse_y = pointer[1];
   float pitch = 0, yaw = 0;
-  field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
-  EXPECT_FLOAT_EQ(yaw, 120);
-  EXPECT_FLOAT_EQ(pitch, 40);
+  for (const char* held : {"moved", "held still: the drag goes on from where the pointer is"}) {
+    SCOPED_TRACE(held);
+    frame({key_mouse1});
+    field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(yaw, 120);
+    EXPECT_FLOAT_EQ(pitch, 40);
+  }
+  mouse_x = pointer[0], mouse_y = pointer[1];
   frame();
   clear_flag(flag_edit_mode);
   reset_edit_mode();

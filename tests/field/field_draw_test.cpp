@@ -96,6 +96,7 @@ TEST_F(FieldDraw, CameraStateTakesTheCurrentPointAnglesAndDistances) {
   draw_field();
   const FieldCameraState& s = field_camera_state;
   EXPECT_EQ(s.current_point[0], 3000.0f);
+  EXPECT_EQ(s.current_point[1], 100.0f);
   EXPECT_EQ(s.current_point[2], 2400.0f);
   EXPECT_EQ(s.current_angles[0], 30.0f);
   EXPECT_EQ(s.current_angles[1], 20.0f);
@@ -370,6 +371,20 @@ TEST(TextureScroll, EntriesNamingWhatTheModelLacksAreSkipped) {
   EXPECT_EQ(sky.lpAVtxFrame[1].vertices[3].u, 1.0f) << "frame 1 scrolls";
   scroll_sky_texture(&sky, 5);
   EXPECT_EQ(sky.vertices[3].u, 1.0f) << "past the vertex frames the part's own vertices scroll";
+  map_record = MapRecord{};
+}
+
+// A sky part that starts past the model's first vertex scrolls its own vertices, and only those.
+TEST(TextureScroll, ASkyPartScrollsItsOwnVerticesOnly) {
+  map_record = MapRecord{};
+  G3dPoly sky;
+  sky.vertices.resize(6);
+  sky.parts.push_back(PlyPart{0, 0, 0, 2, {}});
+  sky.parts.push_back(PlyPart{0, 0, 2, 6, {}});
+  map_record.sky_tex = 1;
+  map_record.sky_rate_u = 1.0f;
+  scroll_sky_texture(&sky, 0);
+  for (std::size_t v = 0; v < sky.vertices.size(); ++v) EXPECT_EQ(sky.vertices[v].u, v < 2 ? 0.0f : 1.0f) << v;
   map_record = MapRecord{};
 }
 

@@ -146,6 +146,26 @@ TEST_F(RoleWalk, APushedCrateKeepsTheHigherOfItsLeadingAndRearFloors) {
   EXPECT_FLOAT_EQ(role(crate).Y, walk_test::step_height);
 }
 
+// A role can be stood on anywhere over its box, its edges included.
+TEST_F(RoleWalk, ARoleIsStoodOnUpToTheEdgesOfItsBox) {
+  const int low = add_role(100, 200, 0, 200, state_stand_on);
+  role(low).anim.box.max.y = 10;
+  const struct {
+    const char* what;
+    float x, z;
+    bool stands;
+  } cases[] = {
+      {"the east edge", 210, 200, true}, {"the west edge", 190, 200, true}, {"the south edge", 200, 210, true},
+      {"the north edge", 200, 190, true}, {"past the east edge", 210.5f, 200, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p().X = 200, p().Y = 0, p().Z = 200;
+    EXPECT_EQ(stand_on_role(&p(), &role(low), c.x - 200, 0, c.z - 200), c.stands ? 1 : 0);
+    EXPECT_FLOAT_EQ(p().Y, c.stands ? 10 : 0);
+  }
+}
+
 TEST_F(RoleWalk, AFrozenPlayerNeitherPushesNorClimbs) {
   const int crate = add_role(100, 125, 0, 100, state_pushable | state_push_armed | state_stand_on);
   p().DIR = 90;
