@@ -9,6 +9,7 @@
 #include "core/game_state_words.h"
 #include "core/random_r250.h"
 #include "data/map_role.h"
+#include "field/act_camera.h"
 #include "field/field_camera_state.h"
 #include "field/field_draw.h"
 #include "field/map_effects.h"
@@ -24,10 +25,12 @@
 #include "gfx2d/memoryer.h"
 #include "platform/display.h"
 #include "tests/fixtures/sample_archives.h"
+#include "tests/fixtures/sample_effects.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "tests/g3d/model_folder.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/cursor.h"
 #include "ui/talk_msg.h"
@@ -284,6 +287,33 @@ TEST_F(FieldDraw, AShakingMapsGroundMoves) {
     }
     EXPECT_EQ(frames_moved > 0, shaking);
   }
+}
+
+// An act camera scene in a frame without a map: the camera's target goes to the rig's target part
+// and its eye to the rig's eye part (frame 0 stands 40 degrees round, 600 up).
+TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; O2"));
+  const ActInstance camera_before = act_camera;
+  act_camera_act = kit::sample_rig_act, act_camera_qq = 0;
+  set_flag(flag_act_camera);
+  draw_field();
+  clear_flag(flag_act_camera);
+  act_camera = camera_before;
+  act_camera_act = act_camera_qq = 0;
+  const float* target = field_camera_state.target_point;
+  EXPECT_FLOAT_EQ(target[0], kit::rig_target[0]);
+  EXPECT_FLOAT_EQ(target[1], kit::rig_target[1]);
+  EXPECT_FLOAT_EQ(target[2], kit::rig_target[2]);
+  EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
+  field_camera.update();
+  G3dVector eye{};
+  field_camera.get_eye(&eye);
+  EXPECT_NEAR(eye.y, kit::rig_eye_height, 0.01f);
 }
 
 // Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.
