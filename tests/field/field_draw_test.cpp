@@ -10,6 +10,7 @@
 #include "core/random_r250.h"
 #include "data/map_role.h"
 #include "field/act_camera.h"
+#include "field/edit_mode.h"
 #include "field/field_camera_state.h"
 #include "field/field_draw.h"
 #include "field/map_effects.h"
@@ -314,6 +315,41 @@ TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {
   G3dVector eye{};
   field_camera.get_eye(&eye);
   EXPECT_NEAR(eye.y, kit::rig_eye_height, 0.01f);
+}
+
+// The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, never
+// an empty entry); with 8103 in the edit mode's role mode the edited role does, the first of the
+// table too.
+TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
+  const int edit_before = edit_role_index;
+  const struct {
+    const char* what;
+    std::vector<int> flags;
+    std::uint16_t id;
+    int index;
+    bool boxed;
+  } cases[] = {
+      {"every role's box: RoleID 1", {flag_role_boxes}, 1, 1, true},
+      {"every role's box: an empty entry", {flag_role_boxes}, 0, 1, false},
+      {"the edited role, the table's first", {flag_edit_mode, flag_edit_point_box, flag_edit_role_mode}, 1, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (MapRole& r : gmMapRole) r = MapRole{};
+    MapRole& r = gmMapRole[c.index];
+    r.RoleID = c.id;
+    r.X = 3000, r.Y = 0, r.Z = 2400;
+    r.anim.box = {{-50, 0, -50, 0}, {50, 150, 50, 0}};
+    player_role_index = 2;  // elsewhere: no heading line
+    edit_role_index = c.index;
+    field_camera_state.target_point[0] = -90000;  // the edit point's own box out of sight
+    for (int f : c.flags) set_flag(f);
+    draw_field();
+    for (int f : c.flags) clear_flag(f);
+    EXPECT_EQ(drawn_pixels() > 0, c.boxed);
+  }
+  edit_role_index = edit_before;
+  player_role_index = 0;
 }
 
 // Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.

@@ -122,6 +122,36 @@ TEST_F(SceneAnimFrame, AViewerFacingQuadIsShiftedByTheCameraYaw) {
   }
 }
 
+// A quad is stretched by its node's scale along x and y, tipped about x and turned in the
+// screen's plane about z; a turn about y is not applied to a quad.
+TEST_F(SceneAnimFrame, AQuadIsStretchedAndTurnedByItsNode) {
+  camera(0, 0, 0, 0, 1000);
+  const Ink natural = frame_with(quad_at(320, 0));
+  ASSERT_GT(natural.width(), natural.height()) << "the quad is drawn, wider than high";
+  // The quad's right and bottom edges reach two pixels past the picture.
+  const int w = natural.width() - 2, h = natural.height() - 2;
+  const struct {
+    const char* what;
+    float rotation[3], scale[3];
+    int width, height;
+  } cases[] = {
+      {"twice as wide", {0, 0, 0}, {1, 0, 0}, 2 * w + 2, h + 2},
+      {"twice as high", {0, 0, 0}, {0, 1, 0}, w + 2, 2 * h + 2},
+      {"tipped 60 degrees about x", {60, 0, 0}, {0, 0, 0}, w + 2, h / 2 + 2},
+      {"turned a quarter about z", {0, 0, 90}, {0, 0, 0}, h + 2, w + 2},
+      {"turned about y: as it was", {0, 90, 0}, {0, 0, 0}, w + 2, h + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AniNode n = quad_at(320, 0);
+    std::copy(c.rotation, c.rotation + 3, n.rotation);
+    std::copy(c.scale, c.scale + 3, n.scale);
+    const Ink drawn = frame_with(n);
+    EXPECT_NEAR(drawn.width(), c.width, 2);
+    EXPECT_NEAR(drawn.height(), c.height, 2);
+  }
+}
+
 // A model node is turned about x, y and z and stretched along them by its own values: the box
 // (60 wide, 100 high, 20 deep) seen from the front shows each axis's change in its outline.
 TEST_F(SceneAnimFrame, AModelNodeIsTurnedAndStretchedAboutEachAxis) {
