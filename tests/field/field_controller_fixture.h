@@ -21,13 +21,15 @@
 namespace walk_test {
 
 constexpr KeyCode key_joy_turn_left = key_joy_button1 + 4, key_joy_turn_right = key_joy_button1 + 5;
+constexpr KeyCode key_joy_zoom = key_joy_button1 + 3;
 
 constexpr KeyCode keys_used[] = {key_up,     key_down,      key_left,      key_right,     key_joy_up,
                                  key_joy_down, key_joy_left, key_joy_right, key_space,     key_enter,
                                  key_mouse1, key_mouse2,    key_lshift,    key_rshift,    key_lctrl,
                                  key_rctrl,  key_tab,       key_escape,    'm',           'r',
                                  'f',        'q',           'e',           'j',           'k',
-                                 key_joy_button1, key_joy_turn_left, key_joy_turn_right};
+                                 key_joy_button1, key_joy_turn_left, key_joy_turn_right, 'z',
+                                 'x',        'c',           'v',           key_joy_zoom};
 
 class FieldController : public WalkWorld {
  protected:

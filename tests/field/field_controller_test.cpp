@@ -415,6 +415,49 @@ TEST_F(FieldController, TheDeveloperPitchKeysKeepYawAndRoll) {
   field_camera.set_angles(before[0], before[1], before[2]);
 }
 
+// The developer overlay's z sets the eye from outside; x puts back the orbit that glides to the
+// leader, its point a third of the way a frame.
+TEST_F(FieldController, TheDeveloperXKeyPutsBackTheGlidingOrbit) {
+  set_flag(flag_debug_overlay);
+  field_camera.set_point_interp(camera_snap);
+  field_camera.set_point_divisor(1.0f);
+  frame({'z'});
+  EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
+  frame();
+  frame({'x'});
+  EXPECT_EQ(field_camera.get_mode(), camera_mode_orbit);
+  EXPECT_EQ(field_camera.get_point_interp(), camera_proportional);
+  float x = 0, y = 0, z = 0;
+  field_camera.update();
+  field_camera.get_point(nullptr, nullptr, nullptr, &x, &y, &z);
+  field_camera.set_point(x + 300, y, z);
+  field_camera.update();
+  float moved_x = 0;
+  field_camera.get_point(nullptr, nullptr, nullptr, &moved_x, nullptr, nullptr);
+  EXPECT_NEAR(moved_x, x + 100, 0.01f);
+  frame();
+  clear_flag(flag_debug_overlay);
+}
+
+// The developer overlay's zoom button steps the look distance by 250: out from 250 and below, in
+// from 1750 and above, and on the way it went in between.
+TEST_F(FieldController, TheDeveloperZoomButtonStepsTheLookDistance) {
+  set_flag(flag_debug_overlay);
+  const struct {
+    float from, to;
+  } presses[] = {{200, 450}, {450, 700}, {1800, 1550}, {1000, 750}, {100, 350}};
+  for (const auto& c : presses) {
+    SCOPED_TRACE(c.from);
+    field_camera.set_look_distance(c.from);
+    frame({walk_test::key_joy_zoom});
+    frame();
+    float look = 0;
+    field_camera.get_look_distance(&look, nullptr);
+    EXPECT_FLOAT_EQ(look, c.to);
+  }
+  clear_flag(flag_debug_overlay);
+}
+
 TEST_F(FieldController, ABusyLeaderShowsTheBusyCursorAndDoesNotWalk) {
   p().STATE |= state_held;
   frame({key_up});
@@ -631,12 +674,15 @@ TEST_F(FieldController, InEditModeCapsLockTakesTheNextRoleAndALeftDragTurnsTheVi
   mouse_x = 300, mouse_y = 200;
   frame({key_mouse1});
   mouse_x = 340, mouse_y = 180;
-  frame({key_mouse1});
-  mouse_x = pointer[0], mouse_y = pointer[1];
   float pitch = 0, yaw = 0;
-  field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
-  EXPECT_FLOAT_EQ(yaw, 120);
-  EXPECT_FLOAT_EQ(pitch, 40);
+  for (const char* held : {"moved", "held still: the drag goes on from where the pointer is"}) {
+    SCOPED_TRACE(held);
+    frame({key_mouse1});
+    field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(yaw, 120);
+    EXPECT_FLOAT_EQ(pitch, 40);
+  }
+  mouse_x = pointer[0], mouse_y = pointer[1];
   frame();
   clear_flag(flag_edit_mode);
   reset_edit_mode();

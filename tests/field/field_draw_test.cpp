@@ -7,7 +7,10 @@
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_state_words.h"
+#include "core/random_r250.h"
 #include "data/map_role.h"
+#include "field/act_camera.h"
+#include "field/edit_mode.h"
 #include "field/field_camera_state.h"
 #include "field/field_draw.h"
 #include "field/map_effects.h"
@@ -23,10 +26,12 @@
 #include "gfx2d/memoryer.h"
 #include "platform/display.h"
 #include "tests/fixtures/sample_archives.h"
+#include "tests/fixtures/sample_effects.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "tests/g3d/model_folder.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/cursor.h"
 #include "ui/talk_msg.h"
@@ -96,6 +101,7 @@ TEST_F(FieldDraw, CameraStateTakesTheCurrentPointAnglesAndDistances) {
   draw_field();
   const FieldCameraState& s = field_camera_state;
   EXPECT_EQ(s.current_point[0], 3000.0f);
+  EXPECT_EQ(s.current_point[1], 100.0f);
   EXPECT_EQ(s.current_point[2], 2400.0f);
   EXPECT_EQ(s.current_angles[0], 30.0f);
   EXPECT_EQ(s.current_angles[1], 20.0f);
@@ -210,6 +216,143 @@ TEST_F(FieldDraw, AZoomRunsOnInAnActCameraSceneWithoutAMap) {
   view_scale = scale;
 }
 
+// The frame draws the entries of the role table that hold a role on the map: RoleID 1 is a role
+// like any other, an empty entry (RoleID 0) is never drawn, whatever its record still holds.
+TEST_F(FieldDraw, TheFrameDrawsEveryRoleOnTheMapAndNoEmptyEntry) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  const struct {
+    const char* what;
+    std::uint16_t id;
+    std::uint32_t state;
+    bool drawn;
+  } cases[] = {
+      {"RoleID 1", 1, 0, true},
+      {"RoleID 500", 500, 0, true},
+      {"an empty entry", 0, 0, false},
+      {"a role that is not drawn (0x1)", 500, 0x1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapRole& r = gmMapRole[1];
+    r = MapRole{};
+    r.RoleID = c.id;
+    r.STATE = c.state;
+    r.X = 3000, r.Z = 2400;
+    draw_field();
+    EXPECT_EQ((r.STATE & state_drawn) != 0, c.drawn);
+  }
+}
+
+// The world's geometry stands where its file puts it, less the reference point (the corner of
+// its box), which is where the roles and the camera stand: a world whose box starts away from
+// the origin, seen from the camera moved by that corner, is the same frame as one at the origin.
+TEST_F(FieldDraw, TheWorldIsDrawnLessItsReferencePoint) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  draw_field();
+  const std::vector<std::uint16_t> at_origin = pixels();
+  constexpr float corner[3] = {1130, 0, 370};
+  village.box.min.x -= corner[0], village.box.min.z -= corner[2];
+  field_camera.set_point(3000 + corner[0], 100, 2400 + corner[2]);
+  draw_field();
+  const std::vector<std::uint16_t> moved = pixels();
+  int differ = 0;
+  for (std::size_t i = 0; i < moved.size(); ++i) differ += moved[i] != at_origin[i];
+  EXPECT_LT(differ, int(moved.size()) / 1000) << "the roles' ground stands under them";
+}
+
+// While the map shakes, the world is drawn shaken by a few units each frame; still, every frame
+// is the same.
+TEST_F(FieldDraw, AShakingMapsGroundMoves) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  draw_field();
+  const std::vector<std::uint16_t> still = pixels();
+  init_random(7);
+  for (bool shaking : {false, true}) {
+    SCOPED_TRACE(shaking);
+    map_record.display_flags = shaking ? map_display_shake : 0;
+    int frames_moved = 0;
+    for (int frame = 0; frame < 5; ++frame) {
+      draw_field();
+      frames_moved += pixels() != still;
+    }
+    EXPECT_EQ(frames_moved > 0, shaking);
+  }
+}
+
+// An act camera scene in a frame without a map: the camera's target goes to the rig's target part
+// and its eye to the rig's eye part (frame 0 stands 40 degrees round, 600 up).
+TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; O2"));
+  const ActInstance camera_before = act_camera;
+  act_camera_act = kit::sample_rig_act, act_camera_qq = 0;
+  set_flag(flag_act_camera);
+  draw_field();
+  clear_flag(flag_act_camera);
+  act_camera = camera_before;
+  act_camera_act = act_camera_qq = 0;
+  const float* target = field_camera_state.target_point;
+  EXPECT_FLOAT_EQ(target[0], kit::rig_target[0]);
+  EXPECT_FLOAT_EQ(target[1], kit::rig_target[1]);
+  EXPECT_FLOAT_EQ(target[2], kit::rig_target[2]);
+  EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
+  field_camera.update();
+  G3dVector eye{};
+  field_camera.get_eye(&eye);
+  EXPECT_NEAR(eye.y, kit::rig_eye_height, 0.01f);
+}
+
+// The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, never
+// an empty entry); with 8103 in the edit mode's role mode the edited role does, the first of the
+// table too.
+TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
+  const int edit_before = edit_role_index;
+  const struct {
+    const char* what;
+    std::vector<int> flags;
+    std::uint16_t id;
+    int index;
+    bool boxed;
+  } cases[] = {
+      {"every role's box: RoleID 1", {flag_role_boxes}, 1, 1, true},
+      {"every role's box: an empty entry", {flag_role_boxes}, 0, 1, false},
+      {"the edited role, the table's first", {flag_edit_mode, flag_edit_point_box, flag_edit_role_mode}, 1, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (MapRole& r : gmMapRole) r = MapRole{};
+    MapRole& r = gmMapRole[c.index];
+    r.RoleID = c.id;
+    r.X = 3000, r.Y = 0, r.Z = 2400;
+    r.anim.box = {{-50, 0, -50, 0}, {50, 150, 50, 0}};
+    player_role_index = 2;  // elsewhere: no heading line
+    edit_role_index = c.index;
+    field_camera_state.target_point[0] = -90000;  // the edit point's own box out of sight
+    for (int f : c.flags) set_flag(f);
+    draw_field();
+    for (int f : c.flags) clear_flag(f);
+    EXPECT_EQ(drawn_pixels() > 0, c.boxed);
+  }
+  edit_role_index = edit_before;
+  player_role_index = 0;
+}
+
 // Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.
 TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollowsIt) {
   use_test_textures();
@@ -295,6 +438,20 @@ TEST(TextureScroll, EntriesNamingWhatTheModelLacksAreSkipped) {
   EXPECT_EQ(sky.lpAVtxFrame[1].vertices[3].u, 1.0f) << "frame 1 scrolls";
   scroll_sky_texture(&sky, 5);
   EXPECT_EQ(sky.vertices[3].u, 1.0f) << "past the vertex frames the part's own vertices scroll";
+  map_record = MapRecord{};
+}
+
+// A sky part that starts past the model's first vertex scrolls its own vertices, and only those.
+TEST(TextureScroll, ASkyPartScrollsItsOwnVerticesOnly) {
+  map_record = MapRecord{};
+  G3dPoly sky;
+  sky.vertices.resize(6);
+  sky.parts.push_back(PlyPart{0, 0, 0, 2, {}});
+  sky.parts.push_back(PlyPart{0, 0, 2, 6, {}});
+  map_record.sky_tex = 1;
+  map_record.sky_rate_u = 1.0f;
+  scroll_sky_texture(&sky, 0);
+  for (std::size_t v = 0; v < sky.vertices.size(); ++v) EXPECT_EQ(sky.vertices[v].u, v < 2 ? 0.0f : 1.0f) << v;
   map_record = MapRecord{};
 }
 

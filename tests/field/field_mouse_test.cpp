@@ -14,6 +14,7 @@
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
 #include "g3d/ground_math.h"
+#include "script/talk_queue.h"
 #include "tests/field/field_controller_fixture.h"
 #include "ui/menu/menu_system.h"
 
@@ -114,8 +115,32 @@ TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
   }
 }
 
+// A click that finds neither the menu icon nor a role leaves the rest of the frame's input to run:
+// Up held with it walks the leader. A click on a role, even one too far to talk to, ends the frame.
+TEST_F(FieldMouse, OnlyAClickOnARoleEndsTheFramesInput) {
+  struct Case {
+    const char* what;
+    bool role_under_pointer;
+    bool walks;
+  } cases[] = {{"open ground", false, true}, {"a role 400 away", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    talk_partner_index = -1;
+    p().X = 100, p().Z = 500;
+    grp_input.set_mouse_pos(320, 300);
+    if (c.role_under_pointer) point_at(role(add_talker(500, 500, pickable)));
+    frame({key_mouse1, key_up});
+    const bool moved = p().X != 100.0f || p().Z != 500.0f;
+    EXPECT_EQ(moved, c.walks);
+    EXPECT_EQ(talk_partner_index, -1);
+    frame();
+  }
+}
+
 // A clicked role keeps its pose for the talk's end and the cursor turns busy; a role that talks
-// at once (0x400) is queued without turning and the cursor is the plain one.
+// at once (0x400) is queued without turning and the cursor is the plain one. Either way the
+// leader stops in his standing pose (QQ 0) to talk.
 TEST_F(FieldMouse, AClickedRoleKeepsItsPoseAndTheCursorShowsTheTalk) {
   const struct {
     std::uint32_t state;
@@ -126,7 +151,9 @@ TEST_F(FieldMouse, AClickedRoleKeepsItsPoseAndTheCursorShowsTheTalk) {
     SCOPED_TRACE(c.state);
     gmMapRoleCount = 1;
     p().STATE &= ~state_held;
+    p().anim.qq = 5;  // a walking pose
     talk_partner_index = -1;
+    clear_talks_proc();
     const int v = add_talker(250, 500, c.state);
     role(v).anim.qq = 7;
     role(v).anim.delay = 4;
@@ -134,6 +161,9 @@ TEST_F(FieldMouse, AClickedRoleKeepsItsPoseAndTheCursorShowsTheTalk) {
     frame({key_mouse1});
     EXPECT_EQ(cursor_act.qq, c.cursor);
     EXPECT_EQ((role(v).STATE & state_turning) != 0, c.turns);
+    EXPECT_EQ(p().anim.qq, 0) << "the leader stands to talk";
+    // A turning role's talk is queued when its turn ends; one that talks at once is queued now.
+    EXPECT_EQ(find_talks_proc(role(v).RoleID), c.turns ? 0 : role(v).TALK);
     if (c.turns) {
       EXPECT_EQ(*role_var(role(v), 3), 7) << "the pose the talk's end gives back";
       EXPECT_EQ(*role_var(role(v), 4), 4);
@@ -141,6 +171,7 @@ TEST_F(FieldMouse, AClickedRoleKeepsItsPoseAndTheCursorShowsTheTalk) {
     }
     frame();
   }
+  clear_talks_proc();
 }
 
 // The menu icon answers a click inside x 570-639, y 2-49, unless the player's bounds rectangle

@@ -10,6 +10,7 @@
 #include "battle/fame/fame.h"
 #include "data/map_role.h"
 #include "data/music_state.h"
+#include "g3d/act_archive.h"
 #include "data/role_rows.h"
 #include "field/field_camera_state.h"
 #include "field/field_controller.h"
@@ -227,6 +228,16 @@ TEST_F(MapChange, APartyArrivingMountedWalksIndoorsAndRidesOutdoors) {
   EXPECT_EQ(leader().STATE & state_bit_7, 0u) << "the role that arrived mounted walks with bit 7 clear";
   EXPECT_EQ(party_riding, 0);
   EXPECT_FALSE(test_flag(flag_leader_mounted));
+}
+
+// A map change lets go of the animations the map left had loaded: the village's own animation is
+// no longer held in the animation cache once the path is entered.
+TEST_F(MapChange, TheMapLeftsAnimationsAreLetGo) {
+  enter(fixtures::sample_village);
+  ASSERT_TRUE(act_is_cached(kit::sample_village_act));
+  enter(fixtures::sample_path, 1000, 3000);
+  EXPECT_FALSE(act_is_cached(kit::sample_village_act));
+  EXPECT_TRUE(act_is_cached(kit::sample_path_act));
 }
 
 TEST_F(MapChange, ABattleSequenceEndsOnAMapOutsideItsSeven) {

@@ -110,6 +110,8 @@ TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
       {"east, the edge over the cells without floor", 90, 660, 500, 685, 500, 10, 0, false},
       {"south, the edge short of the grid's end", 180, 500, 950, 500, 975, 0, 10, true},
       {"south, the edge past the grid's end", 180, 500, 960, 500, 985, 0, 10, false},
+      // Facing exactly east, the probe leads by the box's near side in z (min z), not the far one.
+      {"due east along the grid's far edge", 90, 100, 995, 125, 995, 10, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,6 +124,17 @@ TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
   }
 }
 
+// A role that has left the map's list (its entry past the count, as a removal leaves it) no
+// longer stands in a pushed crate's way.
+TEST_F(RoleWalk, ARoleBeyondTheListDoesNotStopAPush) {
+  p().DIR = 90;
+  const int crate = add_role(100, 125, 0, 100, state_pushable | state_push_armed);
+  add_role(101, 150, 0, 100);
+  --gmMapRoleCount;  // gone from the list, its record still there
+  EXPECT_EQ(push_role(&p(), 10, 0, 0, &role(crate)), 1);
+  EXPECT_FLOAT_EQ(role(crate).X, 135);
+}
+
 // A crate whose leading edge reaches the step (y 40 from x 500) while its rear stands on the
 // ground keeps the higher of the two floors.
 TEST_F(RoleWalk, APushedCrateKeepsTheHigherOfItsLeadingAndRearFloors) {
@@ -131,6 +144,26 @@ TEST_F(RoleWalk, APushedCrateKeepsTheHigherOfItsLeadingAndRearFloors) {
   EXPECT_FLOAT_EQ(role(crate).X, 495);
   EXPECT_FLOAT_EQ(role(crate).Z, 500);
   EXPECT_FLOAT_EQ(role(crate).Y, walk_test::step_height);
+}
+
+// A role can be stood on anywhere over its box, its edges included.
+TEST_F(RoleWalk, ARoleIsStoodOnUpToTheEdgesOfItsBox) {
+  const int low = add_role(100, 200, 0, 200, state_stand_on);
+  role(low).anim.box.max.y = 10;
+  const struct {
+    const char* what;
+    float x, z;
+    bool stands;
+  } cases[] = {
+      {"the east edge", 210, 200, true}, {"the west edge", 190, 200, true}, {"the south edge", 200, 210, true},
+      {"the north edge", 200, 190, true}, {"past the east edge", 210.5f, 200, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p().X = 200, p().Y = 0, p().Z = 200;
+    EXPECT_EQ(stand_on_role(&p(), &role(low), c.x - 200, 0, c.z - 200), c.stands ? 1 : 0);
+    EXPECT_FLOAT_EQ(p().Y, c.stands ? 10 : 0);
+  }
 }
 
 TEST_F(RoleWalk, AFrozenPlayerNeitherPushesNorClimbs) {

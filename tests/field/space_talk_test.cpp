@@ -95,7 +95,8 @@ TEST_F(SpaceTalk, TheRoleFoundTurnsToFaceTheLeaderFromEverySide) {
     float ahead, aside;
     float facing;  // the yaw from the role to the leader (0 faces -z, 90 faces +x)
   } cases[] = {
-      {"in front", 80, 0, 270}, {"behind", -80, 0, 90}, {"aside", 0, 80, 0}, {"on the other side", 0, -80, 180}};
+      {"in front", 80, 0, 270}, {"behind", -80, 0, 90}, {"aside", 0, 80, 0}, {"on the other side", 0, -80, 180},
+      {"in front and aside", 60, 60, 315}, {"behind and on the other side", -60, -60, 135}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     place({{c.ahead, c.aside, 0, 10}});

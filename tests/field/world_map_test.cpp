@@ -543,6 +543,28 @@ TEST_F(WorldMapScreen, ThePartysMarkerShowsOnTheCurrentPlace) {
   }
 }
 
+// Game flag 3824 shows the special marker at (320, 100) of the map picture; without it the
+// picture shows there.
+TEST_F(WorldMapScreen, TheSpecialMarkerShowsOnlyWithItsFlag) {
+  ASSERT_TRUE(screen_.ok());
+  test_support::ScreenDevice::clear(0);
+  draw_act(game_map_special_act, 0, 100, 100, 0);
+  const std::uint16_t marker = test_support::ScreenDevice::pixel(110, 110);
+  ASSERT_NE(marker, 0);
+  for (bool shown : {false, true}) {
+    SCOPED_TRACE(shown);
+    shown ? set_flag(flag_special_place) : clear_flag(flag_special_place);
+    enter(kit::sample_village_place);
+    free_game_map_clouds();
+    const auto frame = draw();
+    const int x = game_map.scroll_x + 320 + 10, y = game_map.scroll_y + 100 - game_map.bob + 10;
+    ASSERT_TRUE(x >= 0 && x < 640 && y >= 0 && y < 480);
+    EXPECT_EQ(frame[std::size_t(y) * 640 + std::size_t(x)] == marker, shown);
+    leave_game_map();
+  }
+  clear_flag(flag_special_place);
+}
+
 // Talk opcode 143 on the world map: the shade darkens the frame step by step and the talk waits
 // until it is black.
 TEST_F(WorldMapScreen, ATalksShadeDarkensTheMapAndTheTalkGoesOnOnceItIsBlack) {

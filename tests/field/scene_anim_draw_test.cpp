@@ -1,0 +1,187 @@
+// Scene animations in the field frame: a quad that faces the viewer stands shifted toward the
+// camera's side, and a model node is drawn turned and stretched about each axis as its node asks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/flags.h"
+#include "core/game_flags.h"
+#include "data/map_role.h"
+#include "field/field_camera_state.h"
+#include "field/field_draw.h"
+#include "field/map_file.h"
+#include "field/scene_anim.h"
+#include "gfx2d/memoryer.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/g3d/act_folder.h"
+#include "tests/g3d/draw_fixture.h"
+#include "tests/g3d/model_folder.h"
+
+namespace {
+
+constexpr int quad_picture = 17600, quad_act = 17600;
+constexpr int box_model_id = 3020, box_act = 3020;
+constexpr float box_w = 60, box_h = 100, box_d = 20;
+
+class SceneAnimFrame : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    for (int f : {flag_battle, flag_scene_hidden, flag_minimap_hidden, flag_cursor_hidden}) clear_flag(f);
+    map_record = MapRecord{};
+    map_world = nullptr;  // the frame of a scene without a map: the animations alone
+    for (MapRole& r : gmMapRole) r = MapRole{};
+    gmMapRoleCount = 1;
+    player_role_index = 0;
+    camera_before_ = field_camera;
+    use_test_textures();
+    kit::write_tsw_archives((dir_.path() / "ACT").string(), {{quad_picture, kit::sample_tsw_picture(1, 32, 16)}});
+    Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+    ASSERT_EQ(Init_Memoryer(), 1);
+    models_.write_indexes();
+    models_.write_model(box_model_id, kit::ply_file(kit::box_model(box_w, box_h, box_d, 10001)));
+    ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+    ASSERT_TRUE(acts_.open({
+        {quad_act, kit::act_block({kit::act_script("RF " + std::to_string(quad_picture) +
+                                                   "; TP 1; SI 0 0 32 16 32 16; PA 0; ED; OV")})},
+        {box_act, kit::act_block({kit::act_script("RF " + std::to_string(box_model_id) + "; TP 0; PA 0; ED; OV")})},
+    }));
+  }
+  void TearDown() override {
+    del_all_ani();
+    field_camera = camera_before_;
+    Close_Memoryer();
+    DrawTest::TearDown();
+  }
+  // The camera `distance` from the point, at the yaw, level.
+  static void camera(float x, float y, float z, float yaw, float distance) {
+    field_camera = Camera{};
+    field_camera.set_point(x, y, z);
+    field_camera.set_angles(0, yaw, 0);
+    field_camera.set_distance(distance);
+    field_camera.set_look_distance(distance);
+  }
+  // The bounds of what the frame drew (not black).
+  struct Ink {
+    int left = 640, top = 480, right = -1, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+  };
+  Ink ink() const {
+    Ink b;
+    const std::vector<std::uint16_t> p = pixels();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (p[std::size_t(y) * width + std::size_t(x)] != 0) {
+          b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+          b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
+        }
+    return b;
+  }
+  // One field frame with one node staged, as a talk stages it; the bounds of what it drew.
+  Ink frame_with(AniNode n) {
+    add_ani(&n);
+    draw_field();
+    del_all_ani();
+    return ink();
+  }
+
+  test_support::ModelFolder models_;
+  test_support::ActFolder acts_;
+  Camera camera_before_;
+};
+
+AniNode quad_at(float x, std::uint32_t flags) {
+  AniNode n;
+  n.instance.act = quad_act;
+  n.instance.kind = ani_kind_quad;
+  n.x = n.target_x = x;
+  n.y = n.target_y = 200;
+  n.facing_radius = 40;
+  n.flags = flags;
+  return n;
+}
+
+// A quad with 0x2 stands shifted by its radius along (cos a, 0, sin a), a = 270 + the camera's
+// yaw: with the yaw at 90 it stands 40 right of its place, at 270 40 left of it, just where the
+// same quad without the flag stands when placed there.
+TEST_F(SceneAnimFrame, AViewerFacingQuadIsShiftedByTheCameraYaw) {
+  camera(0, 0, 0, 0, 1000);
+  const int at_160 = frame_with(quad_at(160, 0)).left, at_240 = frame_with(quad_at(240, 0)).left;
+  ASSERT_LT(at_160, at_240) << "the quad is drawn";
+  const struct {
+    float yaw;
+    int left;
+  } cases[] = {{90, at_240}, {270, at_160}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yaw);
+    camera(0, 0, 0, c.yaw, 1000);
+    EXPECT_EQ(frame_with(quad_at(200, ani_faces_viewer)).left, c.left);
+  }
+}
+
+// A quad is stretched by its node's scale along x and y, tipped about x and turned in the
+// screen's plane about z; a turn about y is not applied to a quad.
+TEST_F(SceneAnimFrame, AQuadIsStretchedAndTurnedByItsNode) {
+  camera(0, 0, 0, 0, 1000);
+  const Ink natural = frame_with(quad_at(320, 0));
+  ASSERT_GT(natural.width(), natural.height()) << "the quad is drawn, wider than high";
+  // The quad's right and bottom edges reach two pixels past the picture.
+  const int w = natural.width() - 2, h = natural.height() - 2;
+  const struct {
+    const char* what;
+    float rotation[3], scale[3];
+    int width, height;
+  } cases[] = {
+      {"twice as wide", {0, 0, 0}, {1, 0, 0}, 2 * w + 2, h + 2},
+      {"twice as high", {0, 0, 0}, {0, 1, 0}, w + 2, 2 * h + 2},
+      {"tipped 60 degrees about x", {60, 0, 0}, {0, 0, 0}, w + 2, h / 2 + 2},
+      {"turned a quarter about z", {0, 0, 90}, {0, 0, 0}, h + 2, w + 2},
+      {"turned about y: as it was", {0, 90, 0}, {0, 0, 0}, w + 2, h + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AniNode n = quad_at(320, 0);
+    std::copy(c.rotation, c.rotation + 3, n.rotation);
+    std::copy(c.scale, c.scale + 3, n.scale);
+    const Ink drawn = frame_with(n);
+    EXPECT_NEAR(drawn.width(), c.width, 2);
+    EXPECT_NEAR(drawn.height(), c.height, 2);
+  }
+}
+
+// A model node is turned about x, y and z and stretched along them by its own values: the box
+// (60 wide, 100 high, 20 deep) seen from the front shows each axis's change in its outline.
+TEST_F(SceneAnimFrame, AModelNodeIsTurnedAndStretchedAboutEachAxis) {
+  camera(0, 60, 0, 0, 1500);
+  AniNode plain;
+  plain.instance.act = box_act;
+  plain.instance.kind = ani_kind_model;
+  const Ink natural = frame_with(plain);
+  ASSERT_GT(natural.width(), 10) << "the box is drawn";
+  ASSERT_GT(natural.height(), natural.width());
+  const struct {
+    const char* what;
+    float rotation[3], scale[3];
+    float width, height;  // against the natural outline
+  } cases[] = {
+      {"turned a quarter about y: its depth faces the camera", {0, 90, 0}, {0, 0, 0}, box_d / box_w, 1},
+      {"tipped a quarter about x: its depth stands up", {90, 0, 0}, {0, 0, 0}, 1, box_d / box_h},
+      {"tipped a quarter about z: on its side", {0, 0, 90}, {0, 0, 0}, box_h / box_w, box_w / box_h},
+      {"twice as wide", {0, 0, 0}, {1, 0, 0}, 2, 1},
+      {"twice as high", {0, 0, 0}, {0, 1, 0}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AniNode n = plain;
+    std::copy(c.rotation, c.rotation + 3, n.rotation);
+    std::copy(c.scale, c.scale + 3, n.scale);
+    const Ink drawn = frame_with(n);
+    EXPECT_NEAR(drawn.width(), natural.width() * c.width, natural.width() * c.width * 0.25f);
+    EXPECT_NEAR(drawn.height(), natural.height() * c.height, natural.height() * c.height * 0.25f);
+  }
+}
+
+}  // namespace
