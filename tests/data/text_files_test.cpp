@@ -5,6 +5,7 @@
 #include "core/mem_mgr.h"
 #include "data/data_file.h"
 #include "data/mission_name.h"
+#include "data/mission_name_seams.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/text_table_writer.h"
 

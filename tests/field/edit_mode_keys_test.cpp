@@ -1,6 +1,7 @@
 // The developer's edit mode as the field controller runs it: the sub-mode switch and its
 // messages, the animation mode's play key, and the camera turn with Shift.
 #include "field/edit_mode.h"
+#include "field/edit_mode_seams.h"
 
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "script/talk_interpreter.h"
 #include "tests/field/field_controller_fixture.h"
 #include "ui/dialog_runner.h"
+#include "ui/dialog_runner_seams.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace {
 using walk_test::FieldController;

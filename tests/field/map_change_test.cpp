@@ -11,6 +11,7 @@
 #include "data/map_role.h"
 #include "data/music_state.h"
 #include "g3d/act_archive.h"
+#include "g3d/act_archive_seams.h"
 #include "data/role_rows.h"
 #include "field/field_camera_state.h"
 #include "field/field_controller.h"

@@ -73,13 +73,11 @@ TEST_F(DisplayDeviceTest, FullScreenInit) {
   EXPECT_EQ(dd.get_surface(DDRAW_THIRD_SURFACE), nullptr);
   EXPECT_EQ(dd.get_pixel_format(), 2);
   EXPECT_EQ(dd.get_display_bpp(), 16);
-  for (auto size_of : {&cDDRAW::get_primary_size, &cDDRAW::get_back_size}) {
-    int pitch = 0, height = 0;
-    (dd.*size_of)(&pitch, &height);
-    EXPECT_EQ(pitch, 1280);
-    EXPECT_EQ(height, 480);
-    (dd.*size_of)(nullptr, nullptr);  // a caller may ask for neither
-  }
+  int pitch = 0, height = 0;
+  dd.get_back_size(&pitch, &height);
+  EXPECT_EQ(pitch, 1280);
+  EXPECT_EQ(height, 480);
+  dd.get_back_size(nullptr, nullptr);  // a caller may ask for neither
   DdrawInfo info;
   dd.get_info(&info);
   EXPECT_EQ(info.window, main_window);

@@ -14,6 +14,7 @@
 #include "script/fight_ai.h"
 #include "script/fight_ai_seams.h"
 #include "tests/script/script_test.h"
+#include "script/ai_file_seams.h"
 
 namespace ai_battle_test {
 namespace {

@@ -1,5 +1,6 @@
 // The dialog runner's drawing: a selected edit text shows its highlight.
 #include "ui/dialog_runner.h"
+#include "ui/dialog_runner_seams.h"
 
 #include <gtest/gtest.h>
 
