@@ -45,6 +45,10 @@ TEST(FileObject, ReadersOpenExistingFilesOnlyAndChangeNoAttributes) {
   EXPECT_EQ(f.tell(&pos), 1);
   EXPECT_EQ(pos, 10);
   EXPECT_EQ(f.seek(FILE_BEGIN, -1), 0xFFFFFFFFu);
+  EXPECT_EQ(f.seek(FILE_BEGIN, 0), 0u);  // back to the start, which is no failure
+  len = 2;
+  EXPECT_EQ(f.read(buf, &len), 1);
+  EXPECT_EQ(std::string(buf, 2), "01");
   EXPECT_EQ(f.seek_to(3), 4);
   EXPECT_EQ(f.close(), 1);
   EXPECT_STREQ(f.name(), "");
