@@ -11,6 +11,7 @@
 #include "field/map_file.h"
 #include "field/role_move.h"
 #include "field/role_path.h"
+#include "field/role_path_seams.h"
 #include "field/talk_view.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
