@@ -12,6 +12,7 @@
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
 #include "script/fight_ai.h"
+#include "script/ai_file_seams.h"
 #include "script/fight_ai_seams.h"
 #include "tests/script/script_test.h"
 #include "script/ai_file_seams.h"
