@@ -405,12 +405,15 @@ void animate_talk_box(TalkMsg* b) {
   const float speed = b->open_speed;
   const float dx = float(b->target_x - b->cur_x), dy = float(b->target_y - b->cur_y);
   const float n = std::sqrt(dx * dx + dy * dy);
-  // At its target (or without a speed to get there) the box has arrived: there is no
-  // direction to divide out.
-  if (n == 0 || speed == 0) {
+  // At its target the box has arrived: there is no direction to divide out. Without a speed a
+  // box at constant speed waits where it is (a go-on key gives it one); a proportional approach
+  // would divide by the missing speed, so that box is shown at its target.
+  if (n == 0 || (speed == 0 && !constant)) {
     b->cur_x = b->target_x;
     b->cur_y = b->target_y;
     b->flags |= talk_arrived;
+  } else if (speed == 0) {
+    // no step: the size below does not move either
   } else {
     const float ux = dx / n, uy = dy / n;
     Step2 s{};

@@ -293,17 +293,14 @@ void draw_member_models(const HouseRecord* f) {
 }
 
 // The monster's card with its frame at (x, y).
-void draw_formation_card(std::uint16_t monster, int x, int y) {
-  ItemData d{};
-  if (!monster || !read_monster(monster, &d)) return;
-  draw_base_sprite(base_panel_act, 17, x, y);
-  draw_monster_card(d, x, y, detail_card_layout);
-}
-
-// The card and, at its one place in the scene, the monster's model.
+// The card and, at its one place in the scene, the monster's model: the model lies on the card's
+// panel and under its texts. A monster without a record still shows its model.
 void draw_card_with_model(std::uint16_t monster, int x, int y) {
-  draw_formation_card(monster, x, y);
+  ItemData d{};
+  const bool known = monster && read_monster(monster, &d);
+  if (known) draw_base_sprite(base_panel_act, 17, x, y);
   draw_monster_model(&formation_card_model, monster, base_model_qq, {6000, 700, 1800, -15, 4, false}, 0);
+  if (known) draw_monster_card(d, x, y, detail_card_layout);
 }
 
 void draw_candidates() {

@@ -933,6 +933,64 @@ TEST_F(BaseFrames, TheArmedMemberHoldsItsHeldModel) {
   FreePolyMemory(255);
 }
 
+// The candidate's model lies on the card's panel, under its name and values: with the view
+// turned onto the model's place, every pixel of the name drawn without a model is still there
+// with one, though the model reaches the name's lines.
+TEST_F(BaseFrames, TheCandidatesCardNameStandsOverItsModel) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  add_formation_member(ground, 1, home, 0);
+  build_escort_data();
+  formation_row = 2;  // the fox
+  const Camera saved_camera = base_camera;
+  const BaseView saved_view = base_view;
+  set_base_camera({6000, 700, 1800, 16, 0, 0, 800, 800});
+  for (int i = 0; i < 200; ++i) base_camera.update();
+  base_camera.apply_view();
+  const auto name_lines = [] { return region(260 + 25, 42 + 10, 260 + 150, 42 + 40); };
+  const auto draw = [] {
+    d3d_device.clear_z_buffer();
+    renderer.draw_rect(0, 0, 640, 480, 0xFF000000, G3D_FAR_DEPTH);
+    renderer.set_no_cull(1);  // no field frame has set the view's box
+    draw_formation_screen();
+    renderer.set_no_cull(0);
+  };
+  draw();
+  const std::vector<std::uint16_t> bare = name_lines();
+  // The fox's pose on a plain box.
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_monster_model, kit::ply_file(kit::box_model(100, 100, 100, 0, 1, 0xFF2040C0)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
+  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
+  blocks[fox] = kit::act_block(pose);
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  formation_card_model = ActInstance{};
+  draw();
+  const std::vector<std::uint16_t> modelled = name_lines();
+  int name_pixels = 0, covered = 0, changed = 0;
+  for (std::size_t i = 0; i < bare.size(); ++i) {
+    changed += bare[i] != modelled[i];
+    if (bare[i] != text_colours[18]) continue;
+    ++name_pixels;
+    covered += modelled[i] != bare[i];
+  }
+  EXPECT_GT(name_pixels, 0);
+  EXPECT_GT(changed, 0) << "the model lies behind the name";
+  EXPECT_EQ(covered, 0);
+  formation_card_model = ActInstance{};
+  FreePolyMemory(255);
+  base_camera = saved_camera;
+  base_view = saved_view;
+  base_camera.apply_view();
+}
+
 // The developer's card toggle shows the member at the cursor with its card and its model, as
 // a candidate's card is shown, in both states of the positions.
 TEST_F(BaseFrames, TheDeveloperCardOfAMemberStandsWithItsModel) {

@@ -297,6 +297,47 @@ TEST_F(EquipPageInput, AClickOnAnotherRowEquipsThePieceThatRowShows) {
   EXPECT_NE(find_item(&equip_candidates, sword), nullptr) << "back among the candidates until the slot choice ends";
 }
 
+// A scrolled piece list: the pointer's rows are the six shown, counted from the top row; a click
+// on one equips the piece it shows, a click below the last changes nothing.
+TEST_F(EquipPageInput, OnAScrolledListAClickEquipsTheRowsPieceAndBelowTheLastRowNothing) {
+  constexpr std::uint16_t first_extra = objects_made + 1, last_extra = objects_made + 6;
+  std::vector<ObjectRecord> objects(last_extra);
+  objects[sword - 1] = piece(202, 1).name("sword");
+  objects[dagger - 1] = piece(202, 1).name("dagger");
+  for (std::uint16_t id = first_extra; id <= last_extra; ++id) objects[id - 1] = piece(202, 1).name("blade");
+  dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = last_extra; id >= first_extra; --id) add_item(&party_bag, id, 1, 2);
+  add_item(&party_bag, dagger, 1, 2);
+  add_item(&party_bag, sword, 1, 2);
+  sort_item_list(&party_bag);
+  gmRoleData[0].equip[0] = sword;  // the sword is worn; a spare one stays in the bag
+  open_page();
+  step();
+  press(key_enter);  // the weapon slot: sword, dagger, the six blades and "none"
+  ASSERT_EQ(equip_page.row_count, 9);
+  for (int i = 0; i < 8; ++i) press(key_down);  // down to "none", the list's last row
+  ASSERT_EQ(equip_page.top_row, 3);
+  const struct {
+    int y;
+    std::uint16_t worn;
+    int state;
+  } cases[] = {
+      {281, sword, equip_choosing_piece},            // below the sixth row
+      {225, last_extra, equip_choosing_slot},  // the fifth row shown: list row 7, the last blade
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    key_nav_mode = 0;
+    mouse_x = 400, mouse_y = c.y;
+    step();
+    press(key_mouse1);
+    EXPECT_EQ(gmRoleData[0].equip[0], c.worn);
+    EXPECT_EQ(equip_page.state, c.state);
+  }
+}
+
 // Under the pointer: a click on a member's tab (x 125 up to 225 + 100i, y 10 up to 40) chooses
 // the member; the slot rows follow it; in the piece choice the rows run from y 90 up to 130 + 30i (x 380 up to 580, the
 // first row 40 pixels high).

@@ -2,6 +2,8 @@
 // place list, and the model cache flushed by a change of monster kind only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "core/game_mode.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/maps_db.h"
 #include "data/mission_name.h"
@@ -253,6 +256,49 @@ TEST_F(Log, TheItemsChartShowsTheCursorRowsModel) {
   EXPECT_EQ(drawn(0), 0) << "a kind without records shows no model";
   EXPECT_GT(drawn(1), 0) << "the sword's model";
   menu_model = ActInstance{};  // its animation goes with the archives
+}
+
+// The mission lists' labels: bold with an outline, which is in colour 21 on the chosen label
+// while the list has the focus and in the font's own colour (black) on every other.
+TEST_F(Log, OnlyTheChosenListsLabelIsOutlinedInColour21WhileTheListHasTheFocus) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t backdrop = 0x1234, label = 0x0F0F, chosen_outline = 0x7C00, black = 0;
+  text_colours[12] = label;
+  text_colours[21] = chosen_outline;
+  enter_log_page();
+  log_tab = 0;
+  log_sub_tab = 0;
+  struct Case {
+    const char* what;
+    int focus, label;
+    bool coloured, black_outline;
+  } cases[] = {{"the chosen label, the list focused", log_focus_missions, 0, true, false},
+               {"another label, the list focused", log_focus_missions, 1, false, true},
+               {"the chosen label, the tabs focused", log_focus_tabs, 0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_focus = c.focus;
+    screen.clear(backdrop);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shot = screen.frame();
+    int coloured = 0, outlined = 0, glyphs = 0;
+    for (int y = 40; y < 70; ++y)
+      for (int x = 110 + 130 * c.label; x < 235 + 130 * c.label; ++x) {
+        const std::uint16_t p = shot[std::size_t(y) * 640 + std::size_t(x)];
+        coloured += p == chosen_outline;
+        outlined += p == black;
+        glyphs += p == label;
+      }
+    EXPECT_GT(glyphs, 0);
+    EXPECT_EQ(coloured > 0, c.coloured);
+    EXPECT_EQ(outlined > 0, c.black_outline);
+  }
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
 }
 
 TEST_F(Log, EveryPlaceOfTheMapDatabaseIsKept) {

@@ -189,6 +189,46 @@ TEST_F(TalkBoxes, TheGoOnKeyFinishesATypingPageAndSpeedsTheBoxUp) {
   EXPECT_EQ(talkmsg_count(), 0) << "the second closes it";
 }
 
+// A box a script places away from its target with no open speed: at constant speed it stays
+// where it opened until a go-on key gives it a speed of 3; a proportional approach, which has no
+// step to take without a speed, shows it at its target at once.
+TEST_F(TalkBoxes, ABoxWithoutAnOpenSpeedWaitsForAGoOnAtConstantSpeed) {
+  const struct {
+    std::uint32_t flags;
+    int x_before_go_on;
+    bool arrived;
+  } cases[] = {{talk_constant_speed, 100, false}, {0, 160, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    TalkMsg t;
+    t.speaker = 0;
+    t.frame_act = 9002;
+    t.flags = c.flags;
+    t.cur_w = 300, t.cur_h = 100;
+    t.cur_x = t.cur_y = t.target_y = 100;
+    t.target_x = 160;
+    t.open_speed = 0;
+    t.typing_countdown = 30;  // still typing when the go-on key comes
+    const char text[] = "ABCDEFGHIJ%Q";
+    t.text = const_cast<char*>(text);
+    t.text_length = sizeof text - 1;
+    add_talkmsg(&t);
+    run_frame();
+    run_frame();
+    TalkMsg* b = talkmsg_head();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->cur_x, c.x_before_go_on);
+    EXPECT_EQ(bool(b->flags & talk_arrived), c.arrived);
+    if (c.flags & talk_constant_speed) {
+      run_frame({key_space});
+      EXPECT_EQ(b->cur_x, 103) << "the go-on key's speed of 3, in the same frame";
+      run_frame();
+      EXPECT_EQ(b->cur_x, 106);
+    }
+    del_all_talkmsg();
+  }
+}
+
 TEST_F(TalkBoxes, TextsAreCutAt511BytesOnACharacterBoundary) {
   std::string long_text(509, 'a');
   long_text += "\xa4W\xa4W%Q";

@@ -153,6 +153,7 @@ void input_art_choice() {
         change_tab();
       }
     }
+    // The list never scrolls past its end, so the rows shown are the total's, at most nine.
     const int rows = std::min(arts_visible_rows, arts_total_rows - arts_top_row);
     const int row = first_box_hit({120, 40, 390, 70, 0, 30, rows}, mouse_x, mouse_y);
     if (row >= 0) {

@@ -141,6 +141,7 @@ void input_piece_choice() {
   equip_page.top_row = piece_list.top_item;
   bool clicked = false;
   if (!key_nav_mode) {
+    // The list never scrolls past its end, so the rows shown are the row count's, at most six.
     const int shown = equip_page.row_count - equip_page.top_row;
     const int rows = shown < visible_pieces ? shown : visible_pieces;
     const int row = first_box_hit({380, 90, 580, 130, 0, 30, rows}, mouse_x, mouse_y);
