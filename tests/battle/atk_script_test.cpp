@@ -714,6 +714,9 @@ TEST_F(Atk, ACompanionCallBringsInTheMonsterOrSaysItFailed) {
   EXPECT_EQ(fight_enemy_count, 2);
   EXPECT_EQ(gmFightMan[7].IsCompanion(), 1);
   EXPECT_EQ(gmFightMan[7].IsEnemy(), 1);
+  EXPECT_EQ(gmFightMan[7].rot_x, 0.0f) << "it stands upright, facing the party";
+  EXPECT_EQ(gmFightMan[7].rot_y, 0.0f);
+  EXPECT_EQ(gmFightMan[7].rot_z, 0.0f);
   EXPECT_EQ(talkmsg_count(), 0);
   free_fight_atk_slots();
   start();  // no ground: no spot

@@ -27,6 +27,7 @@
 #include "data/party.h"
 #include "field/map_change.h"
 #include "field/map_file.h"
+#include "g3d/screen_tile_fade.h"
 #include "g3d/view_zoom.h"
 #include "script/talk_queue.h"
 #include "sound/music_director.h"
@@ -184,6 +185,15 @@ TEST_F(Controller, NumbersOutsideTheFileAndASecondEntryAreRefused) {
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
   EXPECT_EQ(SFLB_Call_Fight(1), 0) << "a battle is running";
   EXPECT_EQ(fight_ally_count, 1);
+}
+
+// The battle opens with the field breaking into tiles, ten steps a frame, whatever step the
+// field's last tile fade left.
+TEST_F(Controller, ABattleOpensWithTheTileFadeAtStepTen) {
+  set_screen_tile_fade_step(3);
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  EXPECT_EQ(screen_tile_fade_step(), 10);
 }
 
 TEST_F(Controller, ARecordWithoutAWorldEndsAtOnce) {

@@ -195,6 +195,29 @@ TEST_F(Damage, EachFormulaGivesItsAmount) {
   }
 }
 
+// A charge is spent by the technique it strengthens, the special one too: the attack bonus goes
+// and the defence it cost comes back.
+TEST_F(Damage, ATechniqueSpendsTheCharge) {
+  for (const std::uint16_t state : {3, 6}) {
+    reset();
+    FightMan& ally = formula_unit(member(0, 7, 200, 200));
+    FightMan& foe = formula_unit(enemy(0, 4, 200, 200));
+    ally.treasure_level = 2;
+    ally.SetupTreasureCommand(16);
+    ally.AddCondition(cond_charged);  // as the menu's charge command leaves it
+    ASSERT_GT(ally.charge_attack, 0) << state;
+    const int defence = ally.StatWord(9);
+    ally.state = state;
+    ally.sure_hit = 1;
+    ally.action = ItemData{};
+    ally.action.power = 10;
+    EXPECT_EQ(calc(ally, foe), 1) << state;
+    EXPECT_EQ(ally.charge_attack, 0) << state;
+    EXPECT_EQ(ally.TestCondition(cond_charged), 0u) << state;
+    EXPECT_GT(ally.StatWord(9), defence) << state;
+  }
+}
+
 // A party member's stance adds its bonus to a physical hit, scaled by its yang against the
 // target's guard, and the sum is then drawn at 70-89 %: level 7 + stance power 10 + magic
 // attack 20 - (level 4 + magic defence 5) = 28, at a ratio of stance 30 - guard's yang 10.
@@ -319,21 +342,23 @@ TEST_F(Damage, TheLiuheGuardCutsAnEnemysMagic) {
 
 TEST_F(Damage, HalvingAndTheThirdComeBeforeTheFloor) {
   FightMan& foe = enemy(1, 1);
-  foe.SetStatWord(8, 50);
   foe.state = 1;
   FightMan& target = member(1, 1, 200, 200);
   target.SetStatWord(9, 10);
   struct Case {
-    int defending;
+    int attack, defending;
     std::uint32_t bits;
     int hp;
-  } cases[] = {{0, 0, 46}, {1, 0, 23}, {0, 0x10000000, 15}, {1, 0x10000000, 7}};
+  } cases[] = {{50, 0, 0, 46}, {50, 1, 0, 23}, {50, 0, 0x10000000, 15}, {50, 1, 0x10000000, 7},
+               // 1 + 7 + 0 + 5 - 10 = 3; halved to 1, which the floor (0 + 5) replaces too
+               {7, 0, 0, 3}, {7, 1, 0, 5}};
   for (const Case& c : cases) {
+    foe.SetStatWord(8, std::uint16_t(c.attack));
     target.defending = c.defending;
     target.treasure_bits = c.bits;
     foe.sure_hit = 1;
     EXPECT_EQ(calc(foe, target), 1);
-    EXPECT_EQ(hp, c.hp) << c.defending << " " << c.bits;
+    EXPECT_EQ(hp, c.hp) << c.attack << " " << c.defending << " " << c.bits;
   }
 }
 

@@ -757,7 +757,8 @@ TEST_F(Menu, UpAndDownSwitchSidesOnlyForActionsThatAllowIt) {
 }
 
 // A target chosen for an action from a list is chosen over the whole field (the overview), and
-// one on the party's side shows the called monsters; cancelling hides them again.
+// one on the party's side shows the called monsters; cancelling hides them again and turns the
+// camera back to the actor.
 TEST_F(Menu, ATargetFromAListIsChosenOverTheFieldAndACancelHidesTheCalledMonstersAgain) {
   battle(3, 1);
   gmFightMan[2].SetGuest(1);  // a called monster
@@ -774,6 +775,7 @@ TEST_F(Menu, ATargetFromAListIsChosenOverTheFieldAndACancelHidesTheCalledMonster
   run("x");
   EXPECT_NE(fight_menu_state, menu_target);
   EXPECT_EQ(gmFightMan[2].fade_out, 1) << "hidden again";
+  EXPECT_EQ(camera_goal(fight_camera).point[0], gmFightMan[0].pos.x + 65) << "back on the actor";
   fight_cam_setup_saved = fight_cam_setup = FightCamSetup{};
   fight_cam_saved = fight_camera = Camera{};
 }
@@ -940,6 +942,7 @@ TEST_F(Menu, GuardiansAreCalledOnceAndRefusedWhenAbsent) {
   escort_data[1] = ItemData{};
   escort_data[1].object_id = slime;
   escort_data[1].kind = 110;
+  subwheel_open = 1;  // the panel is opened from the second wheel
   fight_menu_state = menu_guardians;
   guardian_count = 2;
   run("c");
@@ -950,6 +953,13 @@ TEST_F(Menu, GuardiansAreCalledOnceAndRefusedWhenAbsent) {
   EXPECT_EQ(guardians_called[1], slime);
   EXPECT_EQ(escort_data[1].object_id, 0);
   EXPECT_EQ(gmFightMan[0].GetState(), cmd_guardians);
+  // The call closed the second wheel with the menu: the next turn's wheel opens it again.
+  gmFightMan[0].EndTurn();
+  fight_open_menu(0);
+  wheel_slot = 2;
+  menu_command = wheel_command(2);
+  run("c");
+  EXPECT_EQ(fight_menu_state, menu_subwheel);
 }
 
 TEST_F(Menu, ThePointerHighlightsWhatItRestsOnAndAClickConfirms) {

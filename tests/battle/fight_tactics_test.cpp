@@ -124,6 +124,7 @@ TEST_F(Special, FlightByLevels) {
       {false, 10, 20, 19, 1}, {false, 10, 20, 20, 0}, {false, 10, 40, 49, 1}, {false, 10, 40, 50, 0},
       {false, 20, 10, 0, 0},  {true, 5, 10, 19, 1},   {true, 5, 10, 20, 0},   {true, 10, 7, 49, 1},
       {true, 20, 12, 79, 1},  {true, 20, 12, 80, 0},  {true, 30, 12, 99, 1},
+      {true, 22, 12, 80, 0},  {true, 23, 12, 99, 1},  // ten levels above: 80 %; eleven: always
   };
   for (const Case& c : cases) {
     reset();
@@ -235,6 +236,23 @@ TEST_F(Special, TheLiuheCutByRow) {
     EXPECT_EQ(d, c.damage) << int(c.row);
     u.cond = 0;
   }
+}
+
+// The 乾坤 guard's column names its side: the first a yin mark, the second a yang mark, of the
+// row's strength; the unit's pulse shows which.
+TEST_F(Special, TheQiankunGuardMarksTheSideOfItsColumn) {
+  for (std::uint8_t column : {0, 1}) {
+    FightMan& u = member(0, 5);
+    u.buff_accept = 100;
+    u.SetGuard(cond_qiankun, 0, column);
+    ASSERT_EQ(u.statuses.size(), 1u) << int(column);
+    const StatusEntry& e = u.statuses.front();
+    EXPECT_EQ(e.yy.mark_side, column);
+    EXPECT_EQ(column == 0 ? e.yy.yin : e.yy.yang, 30) << int(column);
+    EXPECT_EQ(u.pulse_phase, column == 0 ? std::int16_t(1 | 0x8000) : std::int16_t(1)) << int(column);
+  }
+  gmFightMan[0].statuses.clear();
+  gmFightMan[0].pulse_phase = gmFightMan[0].pulse_level = 0;
 }
 
 TEST_F(Special, TheChargeGivesBackItsDefence) {
