@@ -627,6 +627,36 @@ TEST_F(BaseFrames, AHallsAndAMannedGroundsDetail) {
   houses_state = 0, list_row = 1;
 }
 
+// The houses page's detail turns the house's small copy: a house kind's own animation (9900 +
+// kind), a formation ground's by its level (9915 + level), a training hall's by its level up
+// to the second (9921 + level).
+TEST_F(BaseFrames, TheHousesDetailTurnsTheCopyOfItsKindAndLevel) {
+  ASSERT_TRUE(ok_);
+  auto blocks = fixtures::base_page_act_blocks();
+  for (std::uint16_t act = 9901; act <= 9923; ++act) blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2")});
+  Close_3dAct();
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  const struct { int kind, level; std::uint16_t act; } cases[] = {
+      {house_thatch, 1, 9901}, {house_weapons_1, 1, 9904}, {house_formation, 2, 9917},
+      {house_training, 1, 9922}, {house_training, 3, 9923}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", level " << c.level);
+    reset_settlement();
+    built_house(c.kind, 0, 0)->level = std::uint8_t(c.level);
+    build_house_table();
+    list_row = 1, houses_state = houses_commands, house_command = 0;
+    Close_3dAct();
+    ASSERT_EQ(Init_3dAct(), 1);
+    clear_screen();
+    draw_houses_panel();
+    std::vector<int> played;
+    for (std::uint16_t act = 9901; act <= 9923; ++act)
+      if (act_is_cached(act)) played.push_back(act);
+    EXPECT_EQ(played, std::vector<int>{c.act});
+  }
+  houses_state = 0;
+}
+
 // The pages draw their help and their rows with shadows of their own colours; each gives the
 // shared fonts back with the black shadow, so that the bar's outlined text and the boxes' drawn
 // after a page look as they do after no page.
