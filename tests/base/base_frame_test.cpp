@@ -206,6 +206,23 @@ TEST_F(BaseFrames, TheWorkersPageShowsTheHighlightedWorkersCard) {
   finish_pulse_cycle(1);
 }
 
+// Choosing a worker: the idle residents one a row, 25 pixels apart, the first highlighted with
+// its card, against the reference frame.
+TEST_F(BaseFrames, TheIdleListShowsEachIdleResidentOnARow) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  selected_house_id = shop->id;
+  worker_substate = workers_choose;
+  residents_top = 0, residents_row = 1;
+  draw_workers_screen();  // the card follows the idle count of the frame before
+  clear_screen();
+  draw_workers_screen();
+  expect_reference("base_workers_idle_list");
+  residents_row = 0;
+  selected_house_id = 0;
+}
+
 // With the exit row highlighted the card is that of the resident at the top plus row 0: none at
 // the list's top, the one just above the visible rows once the list has scrolled.
 TEST_F(BaseFrames, TheExitRowOfAScrolledIdleListShowsTheCardAboveTheRows) {
