@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "base/rules/house_kinds.h"
 #include "base/pages/production_screen.h"
 #include "base/rules/residents.h"
+#include "ui/menu/menu_system.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"
@@ -628,6 +630,27 @@ TEST_F(HousesPage, TheTrainingHallsTrainAndMagicCommandsOpenTheirPages) {
     EXPECT_EQ(picked_house_id, hall->id);
   }
   training_page = training_masters;
+}
+
+// The lit command icon hops: over the frames of the detail it drops from its rest (y 42) by
+// more than ten pixels, comes back, hops once more and rests.
+TEST_F(HousesPage, TheLitCommandIconHops) {
+  const BounceMotion kept = menu_tab_bounce;
+  reset_tab_bounce_for_base();
+  HouseRecord* shop = built_house(house_weapons_1, 0, 0);
+  select(shop);
+  houses_state = houses_commands, house_command = 1;
+  std::vector<float> heights;
+  for (int frame = 0; frame < 60; ++frame) {
+    draw_houses_panel();
+    heights.push_back(menu_tab_bounce.current.y);
+  }
+  EXPECT_GT(*std::max_element(heights.begin(), heights.end()), 42.0f + 10);
+  const auto first_rest = std::find(heights.begin(), heights.end(), 42.0f);
+  ASSERT_NE(first_rest, heights.end()) << "back at rest";
+  EXPECT_GT(*std::max_element(first_rest, heights.end()), 42.0f) << "a second hop";
+  EXPECT_EQ(heights.back(), 42.0f) << "at rest in the end";
+  menu_tab_bounce = kept;
 }
 
 }  // namespace
