@@ -881,6 +881,33 @@ TEST_F(BaseFrames, TheMagicPageShowsLearnedAndEquippedSpells) {
   expect_reference("base_magic_page");
 }
 
+// The learned list's selection bar stands on the cursor's row (y 97 + 25 (row - 1), x 87-267):
+// of the first two rows the cursor's is the brighter by a fifth and more.
+TEST_F(BaseFrames, TheLearnedListsBarStandsOnTheCursorsRow) {
+  for (std::uint16_t spell : {ice, fire}) {
+    MagicStudy m{};
+    m.spell_id = spell, m.goal = m.progress = 100, m.learned = 1;
+    add_magic_study(&m);
+  }
+  training_page = training_magic;
+  magic_focus = magic_learned;
+  auto brightness = [](int row) {
+    long sum = 0;
+    for (std::uint16_t p : region(87, 97 + 25 * row, 267, 122 + 25 * row)) sum += (p >> 11) + ((p >> 5) & 63) / 2 + (p & 31);
+    return sum;
+  };
+  for (int cursor = 1; cursor <= 2; ++cursor) {
+    SCOPED_TRACE(cursor);
+    magic_cursor[0] = cursor;
+    draw_magic_page();  // the bars follow the counts of the frame before
+    clear_screen();
+    draw_magic_page();
+    const long lit = brightness(cursor - 1), other = brightness(2 - cursor);
+    EXPECT_GT(lit, other + other / 5);
+  }
+  magic_cursor[0] = 1;
+}
+
 TEST_F(BaseFrames, TheResidentsListShowsTheHighlightedResidentsCard) {
   HouseRecord* first = built_house(house_brick, 0, 0);
   HouseRecord* second = built_house(house_timber, 4, 4);
