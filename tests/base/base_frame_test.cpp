@@ -599,6 +599,21 @@ void stand_in_backdrop_halves(const fixtures::TempFolder& dir) {
                           {base_panel_act, 4, fixtures::base_page_first_tsw, 7, 330, 400}});
 }
 
+// The bar's lower half (ACT 9925 QQ 1) stands at the screen's left edge from y 445, here a
+// 20-pixel-wide stand-in: lit from column 0 to column 19, bare from column 20.
+TEST_F(BaseFrames, TheBarsLowerHalfStandsAtTheLeftEdgeFrom445) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_panel_act, 1, fixtures::base_page_first_tsw, 0, 20, 310}}));
+  clear_screen();
+  draw_base_hud();
+  const test_support::Frame565 frame = test_support::back_frame();
+  auto at = [&](int x, int y) { return frame.pixels[std::size_t(y * 640 + x)]; };
+  EXPECT_NE(at(0, 445), 0);
+  EXPECT_NE(at(19, 470), 0);
+  EXPECT_EQ(at(20, 460), 0);
+  EXPECT_EQ(at(5, 444), 0);
+}
+
 // The details of a training hall with its master (the spell he teaches and the study's
 // progress) and of a third-level formation ground with its guard and two reserves, each on its
 // panel with its commands and the ground's level badge, against their reference frames.
@@ -905,6 +920,7 @@ TEST_F(BaseFrames, TheLearnedListsBarStandsOnTheCursorsRow) {
     const long lit = brightness(cursor - 1), other = brightness(2 - cursor);
     EXPECT_GT(lit, other + other / 5);
   }
+  expect_reference("base_magic_page_learned_focus");
   magic_cursor[0] = 1;
 }
 
