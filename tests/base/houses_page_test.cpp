@@ -601,7 +601,9 @@ TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
     houses_state = houses_commands;
     draw_houses_panel();
     house_command = 1;  // 生產
+    list_row = 4;
     press(key_enter);
+    EXPECT_EQ(list_row, 1) << "the recipes from the first row";
     EXPECT_EQ(base_sub_mode, c.sub_mode);
     EXPECT_TRUE(production_screen(c.sub_mode).opening);
     EXPECT_EQ(production_recipe_key, c.recipe_key);
