@@ -674,6 +674,7 @@ TEST_F(BaseCamp, TheLeaveBoxsButtonsLightUnderThePointerWithinTheirEdges) {
       {"yes, left edge", 264, 300, 1, 1},    {"no, first corner", 355, 291, 0, 1},
       {"no, far corner", 390, 324, 0, 1},    {"no, right edge", 391, 300, 0, 0},
       {"no, top edge", 370, 290, 0, 0},      {"no, bottom edge", 370, 325, 0, 0},
+      {"where a third button would be", 460, 300, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);

@@ -210,6 +210,23 @@ TEST_F(BaseFrames, TheWorkersPageShowsTheHighlightedWorkersCard) {
   finish_pulse_cycle(1);
 }
 
+// Choosing a worker: the idle residents one a row, 25 pixels apart, the first highlighted with
+// its card, against the reference frame.
+TEST_F(BaseFrames, TheIdleListShowsEachIdleResidentOnARow) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  selected_house_id = shop->id;
+  worker_substate = workers_choose;
+  residents_top = 0, residents_row = 1;
+  draw_workers_screen();  // the card follows the idle count of the frame before
+  clear_screen();
+  draw_workers_screen();
+  expect_reference("base_workers_idle_list");
+  residents_row = 0;
+  selected_house_id = 0;
+}
+
 // With the exit row highlighted the card is that of the resident at the top plus row 0: none at
 // the list's top, the one just above the visible rows once the list has scrolled.
 TEST_F(BaseFrames, TheExitRowOfAScrolledIdleListShowsTheCardAboveTheRows) {
@@ -586,6 +603,21 @@ void stand_in_backdrop_halves(const fixtures::TempFolder& dir) {
                           {base_panel_act, 4, fixtures::base_page_first_tsw, 7, 330, 400}});
 }
 
+// The bar's lower half (ACT 9925 QQ 1) stands at the screen's left edge from y 445, here a
+// 20-pixel-wide stand-in: lit from column 0 to column 19, bare from column 20.
+TEST_F(BaseFrames, TheBarsLowerHalfStandsAtTheLeftEdgeFrom445) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_panel_act, 1, fixtures::base_page_first_tsw, 0, 20, 310}}));
+  clear_screen();
+  draw_base_hud();
+  const test_support::Frame565 frame = test_support::back_frame();
+  auto at = [&](int x, int y) { return frame.pixels[std::size_t(y * 640 + x)]; };
+  EXPECT_NE(at(0, 445), 0);
+  EXPECT_NE(at(19, 470), 0);
+  EXPECT_EQ(at(20, 460), 0);
+  EXPECT_EQ(at(5, 444), 0);
+}
+
 // The details of a training hall with its master (the spell he teaches and the study's
 // progress) and of a third-level formation ground with its guard and two reserves, each on its
 // panel with its commands and the ground's level badge, against their reference frames.
@@ -629,6 +661,36 @@ TEST_F(BaseFrames, AHallsAndAMannedGroundsDetail) {
     expect_reference(c.reference);
   }
   houses_state = 0, list_row = 1;
+}
+
+// The houses page's detail turns the house's small copy: a house kind's own animation (9900 +
+// kind), a formation ground's by its level (9915 + level), a training hall's by its level up
+// to the second (9921 + level).
+TEST_F(BaseFrames, TheHousesDetailTurnsTheCopyOfItsKindAndLevel) {
+  ASSERT_TRUE(ok_);
+  auto blocks = fixtures::base_page_act_blocks();
+  for (std::uint16_t act = 9901; act <= 9923; ++act) blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2")});
+  Close_3dAct();
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  const struct { int kind, level; std::uint16_t act; } cases[] = {
+      {house_thatch, 1, 9901}, {house_weapons_1, 1, 9904}, {house_formation, 2, 9917},
+      {house_training, 1, 9922}, {house_training, 3, 9923}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", level " << c.level);
+    reset_settlement();
+    built_house(c.kind, 0, 0)->level = std::uint8_t(c.level);
+    build_house_table();
+    list_row = 1, houses_state = houses_commands, house_command = 0;
+    Close_3dAct();
+    ASSERT_EQ(Init_3dAct(), 1);
+    clear_screen();
+    draw_houses_panel();
+    std::vector<int> played;
+    for (std::uint16_t act = 9901; act <= 9923; ++act)
+      if (act_is_cached(act)) played.push_back(act);
+    EXPECT_EQ(played, std::vector<int>{c.act});
+  }
+  houses_state = 0;
 }
 
 // The pages draw their help and their rows with shadows of their own colours; each gives the
@@ -836,6 +898,34 @@ TEST_F(BaseFrames, TheMagicPageShowsLearnedAndEquippedSpells) {
   EXPECT_EQ(magic_count[0], 2);
   EXPECT_EQ(magic_count[1], 1);
   expect_reference("base_magic_page");
+}
+
+// The learned list's selection bar stands on the cursor's row (y 97 + 25 (row - 1), x 87-267):
+// of the first two rows the cursor's is the brighter by a fifth and more.
+TEST_F(BaseFrames, TheLearnedListsBarStandsOnTheCursorsRow) {
+  for (std::uint16_t spell : {ice, fire}) {
+    MagicStudy m{};
+    m.spell_id = spell, m.goal = m.progress = 100, m.learned = 1;
+    add_magic_study(&m);
+  }
+  training_page = training_magic;
+  magic_focus = magic_learned;
+  auto brightness = [](int row) {
+    long sum = 0;
+    for (std::uint16_t p : region(87, 97 + 25 * row, 267, 122 + 25 * row)) sum += (p >> 11) + ((p >> 5) & 63) / 2 + (p & 31);
+    return sum;
+  };
+  for (int cursor = 1; cursor <= 2; ++cursor) {
+    SCOPED_TRACE(cursor);
+    magic_cursor[0] = cursor;
+    draw_magic_page();  // the bars follow the counts of the frame before
+    clear_screen();
+    draw_magic_page();
+    const long lit = brightness(cursor - 1), other = brightness(2 - cursor);
+    EXPECT_GT(lit, other + other / 5);
+  }
+  expect_reference("base_magic_page_learned_focus");
+  magic_cursor[0] = 1;
 }
 
 TEST_F(BaseFrames, TheResidentsListShowsTheHighlightedResidentsCard) {

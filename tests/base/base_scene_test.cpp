@@ -282,6 +282,9 @@ TEST_F(BaseScene, OnlyTheFirstFinishedConstructionStartsItsTutorialTalk) {
   for (int frame = 0; frame < 2; ++frame) {
     finish_construction(first);
     finish_construction(second);
+    if (frame == 0) {
+      EXPECT_EQ(talk_queue_used, 0) << "nothing while the houses still shake";
+    }
   }
   EXPECT_EQ(first->countdown, 0);
   EXPECT_EQ(first->pos.y, first_y + 20) << "ten units up a frame";

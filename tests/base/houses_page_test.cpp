@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "base/pages/production_screen.h"
 #include "base/pages/production_screen_seams.h"
 #include "base/rules/residents.h"
+#include "ui/menu/menu_system.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"
@@ -600,7 +602,9 @@ TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
     houses_state = houses_commands;
     draw_houses_panel();
     house_command = 1;  // 生產
+    list_row = 4;
     press(key_enter);
+    EXPECT_EQ(list_row, 1) << "the recipes from the first row";
     EXPECT_EQ(base_sub_mode, c.sub_mode);
     EXPECT_TRUE(production_screen(c.sub_mode).opening);
     EXPECT_EQ(production_recipe_key, c.recipe_key);
@@ -629,6 +633,27 @@ TEST_F(HousesPage, TheTrainingHallsTrainAndMagicCommandsOpenTheirPages) {
     EXPECT_EQ(picked_house_id, hall->id);
   }
   training_page = training_masters;
+}
+
+// The lit command icon hops: over the frames of the detail it drops from its rest (y 42) by
+// more than ten pixels, comes back, hops once more and rests.
+TEST_F(HousesPage, TheLitCommandIconHops) {
+  const BounceMotion kept = menu_tab_bounce;
+  reset_tab_bounce_for_base();
+  HouseRecord* shop = built_house(house_weapons_1, 0, 0);
+  select(shop);
+  houses_state = houses_commands, house_command = 1;
+  std::vector<float> heights;
+  for (int frame = 0; frame < 60; ++frame) {
+    draw_houses_panel();
+    heights.push_back(menu_tab_bounce.current.y);
+  }
+  EXPECT_GT(*std::max_element(heights.begin(), heights.end()), 42.0f + 10);
+  const auto first_rest = std::find(heights.begin(), heights.end(), 42.0f);
+  ASSERT_NE(first_rest, heights.end()) << "back at rest";
+  EXPECT_GT(*std::max_element(first_rest, heights.end()), 42.0f) << "a second hop";
+  EXPECT_EQ(heights.back(), 42.0f) << "at rest in the end";
+  menu_tab_bounce = kept;
 }
 
 }  // namespace

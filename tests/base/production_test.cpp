@@ -521,6 +521,32 @@ TEST_F(Production, ThePointerLightsTheOrderPanelsButtonItRestsOn) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The pointer lights the order panel's minus (P + (120-150, 127-152)) and plus (90 further
+// right) buttons it rests on, bounds exclusive.
+TEST_F(Production, TheMinusAndPlusLightUnderThePointerWithinTheirEdges) {
+  base_sub_mode = base_weapons;
+  party_money = 100;
+  give(herb, 3);
+  ProductionScreen& s = weapons_on(1);
+  open_production_order(s, production_family(base_weapons));
+  ASSERT_EQ(s.state, production_order);
+  const struct { const char* where; int x, y; bool minus, plus; } cases[] = {
+      {"minus, first corner", 215 + 121, 160 + 128, true, false}, {"minus, far corner", 215 + 149, 160 + 151, true, false},
+      {"minus, left edge", 215 + 120, 160 + 140, false, false},   {"minus, top edge", 215 + 130, 160 + 127, false, false},
+      {"plus, first corner", 215 + 211, 160 + 128, false, true},  {"plus, far corner", 215 + 239, 160 + 151, false, true},
+      {"plus, right edge", 215 + 240, 160 + 140, false, false},   {"plus, bottom edge", 215 + 230, 160 + 152, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    press_together(input_production_screen, {});
+    EXPECT_EQ(s.minus_plus[0], c.minus);
+    EXPECT_EQ(s.minus_plus[1], c.plus);
+  }
+  cancel_production_order(s);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // The detail's produce button (D + (230-322, 240-265)) and a visible row (list (20-180) by the rows
 // from 75), bounds exclusive, open an order for the cursor row; a click on their edge does nothing.
 TEST_F(Production, TheProduceButtonAndTheRowsOpenAnOrderWithinTheirEdges) {

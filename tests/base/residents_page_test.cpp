@@ -120,6 +120,13 @@ TEST_F(ResidentsPage, TheExchangeMatrix) {
     EXPECT_EQ(monster_of(c.first), c.first_after);
     EXPECT_EQ(monster_of(c.partner), c.partner_after);
     EXPECT_EQ(boxes().size(), c.message ? 1u : 0u);
+    // The refusal: a narrator box at (224, 196), 240 x 64, that a key closes at once and that
+    // stays until one does.
+    if (const TalkMsg* box = talkmsg_head()) {
+      EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_w), int(box->cur_h)}),
+                (std::vector<int>{224, 196, 240, 64}));
+      EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{0, 0}));
+    }
   }
 }
 
