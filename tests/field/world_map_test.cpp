@@ -432,6 +432,13 @@ TEST_F(WorldMap, NoStillClosesTheBoxAndChoosesAgain) {
   EXPECT_EQ(game_map_place, kit::sample_village_place);
 }
 
+// The field may have hidden an idle pointer; the map opens with it shown.
+TEST_F(WorldMap, TheMapOpensWithThePointerShown) {
+  mouse_idle = 1;
+  enter_game_map(0);
+  EXPECT_EQ(mouse_idle, 0);
+}
+
 TEST_F(WorldMap, CloudsThatDriftAwayAreReplacedOneForOne) {
   enter_game_map(0);
   const int count = game_map_cloud_count();
