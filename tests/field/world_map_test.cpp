@@ -145,6 +145,8 @@ TEST_F(WorldMap, ATableThatEndsInsideARecordFails) {
   bytes.push_back(0);
   bytes.push_back(0);
   EXPECT_EQ(read_game_map(bytes), 0);
+  bytes.pop_back();  // two bytes, no end mark: the start of a record that is not there
+  EXPECT_EQ(read_game_map(bytes), 0);
 }
 
 TEST_F(WorldMap, TheNearestPlaceIsTheClosestInXOnThatSide) {
