@@ -87,6 +87,17 @@ TEST_F(EditModeKeys, SpacePlaysAndStopsTheAnimationInTurn) {
   EXPECT_TRUE(r.STATE & state_playing) << "a new start, though it was playing when the mode was left";
 }
 
+// In camera mode an arrow moves the edit point over the floor and leaves the edited role where it
+// stands.
+TEST_F(EditModeKeys, InCameraModeAnArrowMovesThePointAlone) {
+  edit_point[0] = 500, edit_point[1] = 0, edit_point[2] = 500;
+  tap({});  // a frame without a move sets the camera mode's speed
+  tap({key_up});
+  EXPECT_FALSE(edit_point[0] == 500.0f && edit_point[2] == 500.0f) << "the point moved";
+  EXPECT_FLOAT_EQ(role(leader).X, 100);
+  EXPECT_FLOAT_EQ(role(leader).Z, 500);
+}
+
 // Shift with Right turns the camera a degree a press; from 359 it comes round to 0, then 1.
 TEST_F(EditModeKeys, ShiftRightComesRoundThroughZero) {
   field_camera_state.target_angles[1] = 359.0f;

@@ -333,9 +333,13 @@ TEST_F(FieldController, OnAMapOfFlag0x100TheFixedEyeRisesWithTheWalker) {
   map_record.map_flags = map_eye_follows_height;
   map_record.fixed_eye = {1, 2, 3, 0};
   p().X = 550, p().Y = walk_test::step_height;  // on the step
+  G3dVector eye{};
+  field_camera.get_eye(&eye);
   frame({key_up});
   ASSERT_EQ(p().Y, walk_test::step_height);
   EXPECT_EQ(map_record.fixed_eye.y, walk_test::step_height + 1400.0f) << "the point a talk's end puts the eye back on";
+  EXPECT_EQ(map_record.fixed_eye.x, eye.x) << "over the eye where it stands";
+  EXPECT_EQ(map_record.fixed_eye.z, eye.z);
   map_record.fixed_eye = {};
 }
 

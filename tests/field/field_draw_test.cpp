@@ -319,8 +319,8 @@ TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {
 }
 
 // The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, never
-// an empty entry); with 8103 in the edit mode's role mode the edited role does, the first of the
-// table too.
+// an empty entry); with 8103 the edit mode's point shows its box, and in role mode the edited role
+// does, the first of the table too.
 TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
   const int edit_before = edit_role_index;
   const struct {
@@ -328,11 +328,12 @@ TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
     std::vector<int> flags;
     std::uint16_t id;
     int index;
-    bool boxed;
+    bool point_in_view, boxed;
   } cases[] = {
-      {"every role's box: RoleID 1", {flag_role_boxes}, 1, 1, true},
-      {"every role's box: an empty entry", {flag_role_boxes}, 0, 1, false},
-      {"the edited role, the table's first", {flag_edit_mode, flag_edit_point_box, flag_edit_role_mode}, 1, 0, true},
+      {"every role's box: RoleID 1", {flag_role_boxes}, 1, 1, false, true},
+      {"every role's box: an empty entry", {flag_role_boxes}, 0, 1, false, false},
+      {"the edited role, the table's first", {flag_edit_mode, flag_edit_point_box, flag_edit_role_mode}, 1, 0, false, true},
+      {"the edit point", {flag_edit_mode, flag_edit_point_box}, 0, 1, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -343,7 +344,8 @@ TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
     r.anim.box = {{-50, 0, -50, 0}, {50, 150, 50, 0}};
     player_role_index = 2;  // elsewhere: no heading line
     edit_role_index = c.index;
-    field_camera_state.target_point[0] = -90000;  // the edit point's own box out of sight
+    const float point[3] = {c.point_in_view ? 3000.0f : -90000.0f, 0, 2400};
+    std::copy(point, point + 3, field_camera_state.target_point);
     for (int f : c.flags) set_flag(f);
     draw_field();
     for (int f : c.flags) clear_flag(f);

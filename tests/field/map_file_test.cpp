@@ -60,7 +60,7 @@ TEST(MapFileImage, AFileWithoutNotesOrPlacementsIs154BytesAndValid) {
 TEST(MapFileImage, NotesAndPlacementsAreReadInFileOrder) {
   kit::MapFileSpec s;
   s.notes.resize(2);
-  s.notes[0].event = 11, s.notes[0].x = 5, s.notes[0].values[7] = 9;
+  s.notes[0].event = 11, s.notes[0].x = 5, s.notes[0].y = -7.5f, s.notes[0].z = 250, s.notes[0].values[7] = 9;
   s.notes[1].event = 12, s.notes[1].box.max.y = 450;
   s.placements = {{3, 7, 1, 2, 3}, {4, 0, -1, -2, -3}};
   const auto bytes = kit::map_file(s);
@@ -70,6 +70,8 @@ TEST(MapFileImage, NotesAndPlacementsAreReadInFileOrder) {
   ASSERT_EQ(image.notes.size(), 2u);
   EXPECT_EQ(image.notes[0].event, 11);
   EXPECT_EQ(image.notes[0].x, 5.0f);
+  EXPECT_EQ(image.notes[0].y, -7.5f);
+  EXPECT_EQ(image.notes[0].z, 250.0f);
   EXPECT_EQ(image.notes[0].values[7], 9u);
   EXPECT_EQ(image.notes[1].event, 12);
   EXPECT_EQ(image.notes[1].box.max.y, 450.0f);
@@ -142,21 +144,23 @@ TEST_F(SampleMapTest, TheVillageLoadsItsWorldGridRowAndTriggerBox) {
 
 TEST_F(SampleMapTest, NotesComeInReverseOrderAndAFlaggedOneLoadsDisabled) {
   kit::MapFileSpec s = village_like(200);
-  s.notes.resize(4);
-  s.notes[0].event = 31;
-  s.notes[1].event = 32;
-  s.notes[2].event = -1;      // no talk has this number: skipped, reported
-  s.notes[3].event = 70000;   // nor this
+  s.notes.resize(5);
+  s.notes[0].event = 0xFFFF;  // the highest talk number
+  s.notes[1].event = 31;
+  s.notes[2].event = 32;
+  s.notes[3].event = -1;      // no talk has this number: skipped, reported
+  s.notes[4].event = 70000;   // nor this
   s.placements = {{0, 0, 1, 1, 1}, {std::uint16_t(kit::sample_sparkle_burst), 0, 5, 6, 7}, {6000, 0, 0, 0, 0}};
   write_map(s);
   set_map_flag(32);
   load_map(&map_record, 200);
-  ASSERT_EQ(map_record.note_count, 2);
+  ASSERT_EQ(map_record.note_count, 3);
   EXPECT_EQ(map_record.notes->event, 32);
   EXPECT_EQ(map_record.notes->disabled, 1);
   EXPECT_EQ(map_record.notes->next->event, 31);
   EXPECT_EQ(map_record.notes->next->disabled, 0);
   EXPECT_EQ(map_record.notes->next->rearm, 0);
+  EXPECT_EQ(map_record.notes->next->next->event, 0xFFFF);
   // Types 0 and past the definitions are no effect at all.
   ASSERT_EQ(effect_list().size(), 1u);
   EXPECT_EQ(effect_list().front().x, 5.0f);

@@ -113,6 +113,30 @@ TEST_F(RoleModel, AFailedWeaponIsReportedAndStopsTheDraw) {
   EXPECT_EQ(role_.anim.qq, 3);
 }
 
+// On an outdoor map the mount (ACT 51) is drawn lifted by its offset; every other role's model
+// stands where it stands, outdoors as indoors.
+TEST_F(RoleModel, OnlyTheMountIsLiftedOutdoors) {
+  look_at({3000, 100, 2000, 0}, {0, 0, 0, 0}, 3000);
+  auto top_row = [&](std::uint16_t map_flags, std::uint16_t act) {
+    map_record.map_flags = map_flags;
+    role_.anim.act = act;
+    role_.anim.offset[1] = 0;
+    clear_frame();
+    draw_role_model(&role_, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+    const std::vector<std::uint16_t> p = pixels();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (p[std::size_t(y) * width + std::size_t(x)] != 0) return y;
+    return height;
+  };
+  const int indoors = top_row(0, kit::sample_rig_act);
+  ASSERT_LT(indoors, height) << "the model is drawn";
+  EXPECT_EQ(top_row(map_outdoor, kit::sample_rig_act), indoors);
+  EXPECT_EQ(top_row(0, mount_act), indoors) << "indoors the mount stands too";
+  EXPECT_NE(top_row(map_outdoor, mount_act), indoors);
+  map_record.map_flags = 0;
+}
+
 TEST_F(RoleModel, FaceOverridesOfMissingMaterialsAreSkippedAndKeysStay) {
   G3dPoly* model = GetPoly(role_.anim.resource);
   ASSERT_NE(model, nullptr);

@@ -138,6 +138,25 @@ TEST_F(RoleMove, WithoutAWorldOrWithABadGridNothingMovesOnTheFloor) {
   EXPECT_FLOAT_EQ(role(i).X, 100);
 }
 
+// On level floor the shadow lies level, one above the floor, under the role; a floating role's
+// shadow goes with it to where it moved.
+TEST_F(RoleMove, TheShadowLiesLevelUnderTheRolesNewPlace) {
+  const struct {
+    const char* what;
+    std::uint32_t state;
+    float y, floor;
+  } cases[] = {{"on the ground", 0, 0, 0}, {"on the step", 0, walk_test::step_height, walk_test::step_height},
+               {"floating over the ground", state_floats, 150, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 0;
+    const int i = add_role(100, c.floor > 0 ? 520 : 100, c.y, 100, c.state);
+    ASSERT_EQ(move_role(&role(i), 30, 0, 0), 1);
+    for (const G3dVertex& v : role(i).shadow_quad) EXPECT_NEAR(v.y, c.floor + 1, 0.01);
+    EXPECT_NEAR(quad_centre_x(role(i)), role(i).X, 0.01);
+  }
+}
+
 TEST_F(RoleMove, AFloatingRoleMovesAnywhereAndItsShadowStaysInTheGrid) {
   const int i = add_role(100, 100, 200, 100, state_floats);
   EXPECT_EQ(move_role(&role(i), 0, 0, 0), 1);

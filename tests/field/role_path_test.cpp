@@ -3,6 +3,9 @@
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/game_mode.h"
+#include "field/field_controller.h"
+#include "field/role_talk_start.h"
 #include "field/field_camera_state.h"
 #include "field/role_move.h"
 #include "field/role_path_seams.h"
@@ -73,6 +76,23 @@ TEST_F(RolePaths, ACollidingPathStopsAtTheWallAndStillTakesItsEndPose) {
   EXPECT_EQ(r().anim.qq, 5);
   EXPECT_EQ(*role_var(r(), 3), 5) << "the kept QQ is the end QQ too";
   EXPECT_FLOAT_EQ(r().DIR, 270);
+}
+
+// A path that ends turning to its end direction leaves the field to turn the role there step by
+// step, the shorter way round.
+TEST_F(RolePaths, APathEndingInATurnTurnsTheRoleToItsEndDirection) {
+  GameMode = mode_field;
+  RolePath p = to(140, 100, 20, path_end_pose | path_turn_to_end);
+  p.end_dir = 180;
+  add_role_path(&p);
+  frames(3);
+  ASSERT_EQ(role_path_count, 0);
+  ASSERT_FLOAT_EQ(r().DIR, 90) << "it walked east";
+  int turning_frames = 0;
+  for (; turning_frames < 60 && (r().STATE & state_turning); ++turning_frames) update_field_roles();
+  EXPECT_FALSE(r().STATE & state_turning);
+  EXPECT_FLOAT_EQ(r().DIR, 180);
+  EXPECT_LE(turning_frames, 90 / 5 + 1) << "five degrees a frame";
 }
 
 TEST_F(RolePaths, AFreePathThatLeavesTheFloorFloatsUntilItsEnd) {

@@ -148,6 +148,8 @@ TEST_F(WorldMap, ATableThatEndsInsideARecordFails) {
   bytes.push_back(0);
   bytes.push_back(0);
   EXPECT_EQ(read_game_map(bytes), 0);
+  bytes.pop_back();  // two bytes, no end mark: the start of a record that is not there
+  EXPECT_EQ(read_game_map(bytes), 0);
 }
 
 TEST_F(WorldMap, TheNearestPlaceIsTheClosestInXOnThatSide) {
@@ -433,6 +435,13 @@ TEST_F(WorldMap, NoStillClosesTheBoxAndChoosesAgain) {
   update_game_map();
   EXPECT_EQ(game_map.step, game_map_choosing);
   EXPECT_EQ(game_map_place, kit::sample_village_place);
+}
+
+// The field may have hidden an idle pointer; the map opens with it shown.
+TEST_F(WorldMap, TheMapOpensWithThePointerShown) {
+  mouse_idle = 1;
+  enter_game_map(0);
+  EXPECT_EQ(mouse_idle, 0);
 }
 
 TEST_F(WorldMap, CloudsThatDriftAwayAreReplacedOneForOne) {
