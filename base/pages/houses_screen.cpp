@@ -108,7 +108,7 @@ void input_list() {
   }
   if (grp_input.key_repeat(key_down)) {
     scroll_list_down(&house_table_top, house_table_rows);
-    list_row = std::min(list_row, std::max(1, visible));
+    list_row = std::min(list_row, visible);
     mouse_keyboard_lock = 1;
     play_sfx(sfx_base_cursor, 0);
   }

@@ -103,7 +103,7 @@ void show_face(FightMan& u, G3dPoly* model, PartTextureSwaps& swaps) {
 }
 
 void victory_trail(FightMan& u) {
-  if (!u.IsAlly() || u.pose != victory_pose || u.trail_on) return;
+  if (!u.IsAlly() || u.pose != victory_pose) return;
   if (u.pet || (!u.guest && u.act == trailing_character)) u.StartTrail(120, 200, 200, 200, 10);
 }
 

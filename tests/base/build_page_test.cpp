@@ -318,4 +318,21 @@ TEST_F(BuildPage, ARowAnswersAClickWithinItsEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A row click ends the frame's input: Enter in the same frame does not start a second placing.
+TEST_F(BuildPage, ARowClickWithEnterInTheSameFrameStartsOnePlacing) {
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+  build_list_count = 1, build_list_top = 0, list_row = 1;
+  selected_kind = house_thatch;
+  rich();
+  mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 70;
+  mouse_keyboard_lock = 1;
+  press_together(input_build_screen, {key_mouse1, key_enter});
+  EXPECT_EQ(build_state, build_placing);
+  EXPECT_EQ(house_list.size(), 1u) << "one house being placed";
+  reset_settlement();
+  base_sub_mode = top_menu_page = 0;
+  build_state = build_list, build_list_count = 0, selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

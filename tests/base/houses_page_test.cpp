@@ -310,6 +310,22 @@ TEST_F(HousesPage, ThePointerLightsAListRowAndARowPastTheListNamesNoHouse) {
   EXPECT_EQ(house_of_selected_row(), nullptr);
 }
 
+// A click on a row opens the commands and ends the frame's input: Down in the same frame does not
+// move the bar off the house whose commands opened.
+TEST_F(HousesPage, ARowClickWithDownInTheSameFrameKeepsTheClickedRow) {
+  built_house(house_thatch, 0, 0);
+  built_house(house_weapons_1, 4, 4);
+  build_house_table();
+  ASSERT_EQ(house_table_rows, 2);
+  houses_state = houses_list, house_table_top = 0, list_row = 1;
+  mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 70;
+  mouse_keyboard_lock = 1;
+  press_together(input_houses_screen, {key_mouse1, key_down});
+  EXPECT_EQ(houses_state, houses_commands);
+  EXPECT_EQ(list_row, 1);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // A click in the demolish box's button row that answers no button leaves the frame's keys to be
 // read; a click on OK while Cancel is highlighted ends the frame.
 TEST_F(HousesPage, AClickThatAnswersNoDemolishButtonLeavesTheFramesKeys) {

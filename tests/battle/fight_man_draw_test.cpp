@@ -255,6 +255,21 @@ TEST_F(FightManDraw, TheVictoryTrailIsObjectOnesAndThePets) {
   }
 }
 
+// The victory pose starts its trail on every frame it is drawn: a trail still running from the
+// last action (another colour, another life) takes the victory trail's at once.
+TEST_F(FightManDraw, TheVictoryPoseTakesOverATrailStillRunning) {
+  FightMan& u = shown(member(0, 1));
+  u.act = 1;
+  u.StartTrail(30, 255, 0, 0, 5);
+  u.pose = 34;
+  u.Draw();
+  EXPECT_EQ(u.trail_on, 1);
+  EXPECT_EQ(int(u.trail_life), 120);
+  EXPECT_EQ(int(u.trail_r), 200);
+  EXPECT_EQ(int(u.trail_fade), 10);
+  u.Reset();
+}
+
 // The yin-yang tint sinks by 4 a frame to 150 or below, then climbs by 4 to 255 (capped), over
 // and over while the unit idles; an acting unit's tint stands.
 TEST_F(FightManDraw, TheYinYangTintSinksAndClimbsByFour) {

@@ -367,5 +367,20 @@ TEST_F(FightManSetup, ASlotsNextUnitFallsWithoutTheLastUnitsHit) {
   EXPECT_EQ(u.death_alpha, 255);
 }
 
+// The slot's last unit was made untargetable by its battle's script; the next unit in the slot
+// takes hits.
+TEST_F(FightManSetup, ASlotsNextUnitCarriesNoScriptMarkOfTheLastUnit) {
+  FightMan& last = enemy(0, 1);
+  last.SetScriptFlags(script_untargetable);
+  last.Reset();
+  FightMan& u = enemy(0, 1);
+  FightMan& a = member(0, 1);
+  a.state = 1;
+  a.sure_hit = 1;
+  std::int32_t hp = 0;
+  std::int16_t mp = 0, sp = 0;
+  EXPECT_EQ(a.CalcDamage(&u, &hp, &mp, &sp), 1) << "a hit, not the untargetable answer";
+}
+
 }  // namespace
 }  // namespace fight_man_setup_test
