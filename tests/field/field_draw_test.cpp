@@ -97,6 +97,13 @@ TEST_F(FieldDraw, BattleOrHiddenSceneNeitherDrawsNorPresents) {
   }
 }
 
+// The face count the debug lines show is each frame's own: the field zeroes it after presenting.
+TEST_F(FieldDraw, EachFrameCountsItsOwnFaces) {
+  g3d_faces_drawn = 12345;  // an earlier frame's
+  draw_field();
+  EXPECT_EQ(g3d_faces_drawn, 0u);
+}
+
 TEST_F(FieldDraw, CameraStateTakesTheCurrentPointAnglesAndDistances) {
   draw_field();
   const FieldCameraState& s = field_camera_state;
