@@ -1304,6 +1304,16 @@ TEST_F(BaseFrames, ChoosingAPartnerDrawsThePartnersBarAndTheFirstRowsBar) {
   residents_state = residents_list;
 }
 
+// The face count the base's debug text shows is each frame's own: it is zeroed after presenting.
+TEST_F(BaseFrames, EachFrameCountsItsOwnFaces) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  g3d_faces_drawn = 12345;  // an earlier frame's
+  draw_base_camp();
+  GameMode = mode_field;
+  EXPECT_EQ(g3d_faces_drawn, 0u);
+}
+
 TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
   renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
   renderer.present();  // the last frame stays in the back buffer; its depths are cleared

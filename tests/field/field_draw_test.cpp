@@ -97,6 +97,13 @@ TEST_F(FieldDraw, BattleOrHiddenSceneNeitherDrawsNorPresents) {
   }
 }
 
+// The face count the debug lines show is each frame's own: the field zeroes it after presenting.
+TEST_F(FieldDraw, EachFrameCountsItsOwnFaces) {
+  g3d_faces_drawn = 12345;  // an earlier frame's
+  draw_field();
+  EXPECT_EQ(g3d_faces_drawn, 0u);
+}
+
 TEST_F(FieldDraw, CameraStateTakesTheCurrentPointAnglesAndDistances) {
   draw_field();
   const FieldCameraState& s = field_camera_state;
@@ -289,6 +296,30 @@ TEST_F(FieldDraw, AShakingMapsGroundMoves) {
     }
     EXPECT_EQ(frames_moved > 0, shaking);
   }
+}
+
+// The sky is drawn while its animation plays; once the animation cannot be had (its archive gone),
+// the sky is skipped rather than drawn from the model the instance last held.
+TEST_F(FieldDraw, ASkyWhoseAnimationFailsIsNotDrawn) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  constexpr int sky_model = 3005;
+  models.write_model(sky_model, kit::ply_file(kit::box_model(1500, 1500, 1500, 0, 1, 0xFF2040C0)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; OV"));
+  field_camera.set_point(0, 100, 0);  // the sky model stands around the origin
+  G3dWld no_world;  // nothing of its own in front of the sky
+  map_world = &no_world;
+  map_record.map_ready = 1;
+  draw_field();
+  const std::vector<std::uint16_t> without_sky = pixels();
+  map_record.sky_act = kit::sample_rig_act;
+  draw_field();
+  ASSERT_NE(pixels(), without_sky) << "the sky is seen";
+  Close_3dAct();
+  draw_field();
+  EXPECT_EQ(pixels(), without_sky);
 }
 
 // An act camera scene in a frame without a map: the camera's target goes to the rig's target part

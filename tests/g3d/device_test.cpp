@@ -9,6 +9,7 @@
 #include "platform/display_seams.h"
 #include "platform/message_box.h"
 #include "platform/message_box_seams.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/renderer_fixture.h"
 
 namespace {
@@ -93,6 +94,7 @@ TEST_F(RendererTest, NullTextureDrawsVertexColoursAndKeyFollowsTheTexture) {
 const char* const mipmap_failed = "GRP3dput::create_mipmap_buffer(..) \xab\xd8\xa5\xdf mipmap \xa5\xa2\xb1\xd1";
 
 TEST_F(RendererTest, TextureOfUnsupportedDepthFailsWithItsMessage) {
+  const fixtures::TempFolder dir(true);  // where debug.txt would be written
   platform::clear_recorded_boxes();
   G3dTexture t{};
   EXPECT_EQ(d3d_device.create_texture_buffer(&t, 4, 4, 8, 0, 0), 0);
@@ -104,6 +106,7 @@ TEST_F(RendererTest, TextureOfUnsupportedDepthFailsWithItsMessage) {
   EXPECT_EQ(boxes[1].text, "DDERR_INVALIDPIXELFORMAT");
   EXPECT_EQ(boxes[2].text, mipmap_failed);
   EXPECT_EQ(boxes[3].text, "DDERR_INVALIDPARAMS");
+  EXPECT_EQ(dir.read("debug.txt").find("mipmap"), std::string::npos);
 }
 
 // Each named error in its box, trailing blanks kept; an error without a name shows nothing.

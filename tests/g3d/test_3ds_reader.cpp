@@ -288,6 +288,23 @@ TEST_F(G3dsReader, LongStringsAreCutAt79CharactersAndTheCursorPassesTheirEnd) {
   EXPECT_EQ(g3ds.cursor, 101u) << "past the zero of the long string";
 }
 
+// The name buffer holds 79 characters and its zero: a name that fills it is kept whole without a
+// report; one character more is cut and reported.
+TEST_F(G3dsReader, ANameThatFillsItsBufferIsKeptWholeAndOneMoreIsReported) {
+  const struct {
+    std::size_t length, kept, boxes;
+  } cases[] = {{78, 78, 0}, {79, 79, 0}, {80, 79, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    platform::clear_recorded_boxes();
+    ByteWriter w;
+    string(w, std::string(c.length, 'x'));
+    run(0x4000, w);
+    EXPECT_EQ(std::strlen(g3ds.nG3dsPolyObjTabPtr->name.data()), c.kept);
+    EXPECT_EQ(platform::recorded_boxes().size(), c.boxes);
+  }
+}
+
 TEST_F(G3dsReader, TheLocalMatrixInvertsTheRotationAndMovesByMinusTheTranslation) {
   object("o");
   ByteWriter w;

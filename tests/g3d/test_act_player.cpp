@@ -200,6 +200,29 @@ TEST(ActPlayer, ChangingQqRestartsWithEverythingButActQqAndControlZeroed) {
   EXPECT_EQ(a.pc, 6);
 }
 
+// An owner that asks for its cues back: a restart that comes back within the tick to the frame it
+// held gets the cues the owner had already taken (here none), not the frame's cues a second time.
+TEST(ActPlayer, ARestartBackOnItsHeldFrameGivesTheCuesBackWhenAsked) {
+  ActFolder folder;
+  ASSERT_TRUE(folder.open_script(1, "TA 9; WV 8; 100; PA 1; O2"));
+  const struct {
+    std::uint32_t control;
+    const char* after_restart;
+  } cases[] = {{act_control_restore_cues, "1/1!"}, {0, "1/1! e80000000 s8"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    ActInstance a;
+    a.act = 1;
+    a.control = c.control;
+    EXPECT_EQ(run_ticks(a, 1), "1/1! e80000000 s8");
+    a.sound = 0;  // played and taken by the owner
+    a.events = 0;
+    a.state |= act_state_restart;
+    EXPECT_EQ(run_ticks(a, 1), c.after_restart);
+    EXPECT_EQ(a.control, c.control) << "the player's own mark is gone again";
+  }
+}
+
 TEST(ActPlayer, KeepDelayHoldsTheDelayAcrossRestartsAndIgnoresSd) {
   ActFolder folder;
   ASSERT_TRUE(folder.open_script(1, "SD 1; PA 1; ED; PA 2; ED; O2"));

@@ -356,6 +356,25 @@ TEST_F(CameraView, TheGoalViewDoesNotMoveTheCamera) {
   EXPECT_FLOAT_EQ(c.get_eye(&eye)->z, -1000);
 }
 
+// In mode 2 the eye and target offsets are world points: the pivot and the angles do not move them.
+TEST_F(CameraView, WorldOffsetCamerasPlaceTheEyeAndTargetAtTheOffsets) {
+  Camera c;
+  c.set_mode(camera_mode_world_offsets);
+  c.set_point(100, 50, 200);
+  c.set_angles(20, 90, 0);
+  c.set_distance(600);
+  c.set_look_distance(1000);
+  c.update();
+  c.apply_view();
+  EXPECT_FLOAT_EQ(view.eye.x, 0);
+  EXPECT_FLOAT_EQ(view.eye.y, 0);
+  EXPECT_FLOAT_EQ(view.eye.z, -600);
+  EXPECT_FLOAT_EQ(view.target.x, 0);
+  EXPECT_FLOAT_EQ(view.target.z, 1000 - 600);
+  G3dVector eye;
+  EXPECT_FLOAT_EQ(c.get_eye(&eye)->z, -600);
+}
+
 TEST_F(CameraView, FrozenCamerasKeepTheView) {
   Camera c;
   c.update();

@@ -8,6 +8,7 @@
 #include "field/scene_anim.h"
 #include "script/talk_ops.h"
 #include "sound/music_director.h"
+#include "tests/g3d/model_folder.h"
 #include "tests/script/talk_group_test.h"
 #include "ui/talk_msg.h"
 
@@ -191,6 +192,63 @@ TEST_F(TalkVideo, TheAnimatedCameraIsWaitedForHeldReleasedAndEnded) {
   EXPECT_EQ(field_camera_state.eye_mode, camera_eye_holds);
   EXPECT_EQ(map_record.map_ready, 1);
   EXPECT_FALSE(test_flag(flag_act_camera));
+}
+
+// The end of the animated camera hands the camera the view's saved settings, not only the
+// camera's saved copy: a camera that differed from its settings when the talk began turns, glides
+// and looks as the settings say, the short way round.
+TEST_F(TalkVideo, TheEndOfTheAnimatedCameraGivesTheCameraTheSavedSettings) {
+  field_camera = Camera{};
+  field_camera.set_turn_dir(2);  // a turn the long way, left by an earlier talk
+  field_camera.set_angle_speed(5000.0f);
+  field_camera_state = FieldCameraState{};
+  field_camera_state.angle_interp = camera_constant_speed;
+  field_camera_state.dist_interp = camera_proportional;
+  field_camera_state.eye_mode = camera_eye_holds;
+  field_camera_state.target_angles[1] = 20.0f;
+  field_camera_state.look_distance = 700.0f;
+  field_camera_state.distance = 900.0f;
+  MapRole& ev = start("act_camera 40 2; act_camera_end; end");
+  run_talk(&ev);
+  EXPECT_EQ(field_camera.get_angle_interp(), camera_constant_speed);
+  EXPECT_EQ(field_camera.get_dist_interp(), camera_proportional);
+  float yaw = 0, look = 0;
+  field_camera.get_angles(nullptr, &yaw, nullptr, nullptr, nullptr, nullptr);
+  field_camera.get_look_distance(&look, nullptr);
+  EXPECT_EQ(yaw, 20.0f);
+  EXPECT_EQ(look, 700.0f);
+  G3dVector eye_before{}, eye_after{};
+  field_camera.get_eye(&eye_before);
+  field_camera.update();
+  field_camera.apply_view();
+  field_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
+  EXPECT_FLOAT_EQ(yaw, 5.0f) << "the short way toward 20";
+  field_camera.get_eye(&eye_after);
+  EXPECT_EQ(eye_after.z, eye_before.z) << "the eye holds";
+  field_camera = Camera{};
+  field_camera_state = FieldCameraState{};
+}
+
+// A camera held at its frame and ended does not leave the next animated camera held; each start
+// and end lets go of the models the scene held.
+TEST_F(TalkVideo, EachAnimatedCameraStartsAfreshAndLetsGoOfTheModels) {
+  constexpr int model = 3005;
+  test_support::ModelFolder folder;
+  folder.write_indexes();
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  folder.write_model(model, kit::ply_file(kit::box_model(10, 10, 10, 3, 1)));
+  ASSERT_NE(GetPoly(model), nullptr);
+  MapRole& ev = start("act_camera 40 2; act_camera_end; act_camera 41 0; end");
+  EXPECT_EQ(GetPolyMemoryUsed(), 0u) << "freed by the start";
+  act_camera.frame = 9;
+  act_camera.state |= act_state_frozen;
+  ASSERT_NE(GetPoly(model), nullptr);
+  run_talk(&ev);
+  EXPECT_EQ(GetPolyMemoryUsed(), 0u) << "freed by the end";
+  run_talk(&ev);
+  EXPECT_EQ(act_camera_act, 41);
+  EXPECT_EQ(act_camera.frame, 0);
+  EXPECT_FALSE(act_camera.state & act_state_frozen);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "data/role_data.h"
 #include "field/map_file.h"
 #include "g3d/act_draw.h"
+#include "g3d/grp3d_device.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -98,6 +99,14 @@ class MenuFrame : public ::testing::Test {
   menu_driver::SoundCounter sounds_{folder_.path(), {32, 41, 301, 303, 304, 305, 309, 324, 325, 326, 327, 328, 329, 330, 331}};
   menu_driver::Frames frames_;
 };
+
+// The face count the debug lines show is each frame's own: the menu zeroes it after presenting.
+TEST_F(MenuFrame, EachFrameCountsItsOwnFaces) {
+  enter();
+  g3d_faces_drawn = 12345;  // an earlier frame's
+  draw_menu_system();
+  EXPECT_EQ(g3d_faces_drawn, 0u);
+}
 
 // The page bar's entries slide in from the left one after another, three frames apart.
 TEST_F(MenuFrame, ThePageBarEntriesSlideInOneAfterAnother) {
