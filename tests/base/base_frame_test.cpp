@@ -280,6 +280,41 @@ TEST_F(BaseFrames, WhileChoosingTheSkillPreviewShowsOnlyWhileTheWorkshopHasRoom)
   selected_house_id = 0;
 }
 
+// The skill preview under the totals follows the highlighted idle resident in the very frame the
+// highlight moves onto it: the numbers drawn are those a settled frame of that row shows.
+TEST_F(BaseFrames, TheSkillPreviewFollowsTheHighlightInTheFrameItMoves) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  selected_house_id = shop->id;
+  worker_substate = workers_choose;
+  residents_top = 0;
+  const auto frame_on = [](int row) {
+    residents_row = row;
+    clear_screen();
+    draw_workers_screen();
+    return region(260 + 30, 42 + 36, 260 + 340, 42 + 54);
+  };
+  std::vector<std::uint16_t> settled[4];
+  for (int row = 1; row <= 3; ++row) {
+    frame_on(row);
+    settled[row] = frame_on(row);
+  }
+  ASSERT_NE(settled[1], settled[2]);
+  ASSERT_NE(settled[2], settled[3]);
+  ASSERT_NE(settled[3], settled[1]);
+  const struct {
+    int from, to;
+  } moves[] = {{1, 2}, {2, 3}, {3, 1}};
+  for (const auto& m : moves) {
+    frame_on(m.from);
+    EXPECT_EQ(frame_on(m.to), settled[m.to]) << "from row " << m.from << " to row " << m.to;
+  }
+  residents_row = 0;
+  selected_house_id = 0;
+}
+
 // A worker stands in the scene behind its card: on the sample's page camera the first worker's
 // model fills part of its card's figure box (x 285-345, y 100-235), which is bare without it.
 TEST_F(BaseFrames, TheFirstWorkerStandsInItsCardsFigureBox) {

@@ -291,16 +291,37 @@ TEST_F(Damage, ADefendingMemberTakesHalfOfAnEnemysItemAttack) {
 }
 
 TEST_F(Damage, DamageIsFiguredInThirtyTwoBitsAndCappedAt9999) {
-  // An art (the commands' rule) and a plain attack (the physical rule) each cap their amount.
-  for (std::uint16_t state : {2, 1}) {
-    a.state = state;
-    a.sure_hit = 1;
-    a.SetStatWord(8, 60000);
-    a.SetStatWord(12, 30000);
-    a.action = ItemData{};
-    a.action.power = 30000;
-    EXPECT_EQ(calc(a, t), 1) << state;
-    EXPECT_EQ(hp, 9999) << "no 16-bit wrap to a small or negative amount; state " << state;
+  // Each formula's terms add up past 32767: in 16 bits the sum would wrap negative and come out
+  // as the floor's few points. Party arts and plain attacks; an enemy's magic, its physical
+  // item and its plain attack.
+  struct Case {
+    const char* name;
+    bool ally_actor;
+    std::uint16_t state;
+    std::uint16_t kind;
+    std::uint16_t attack, magic, power;
+  } cases[] = {
+      {"ally art", true, 2, 0, 60000, 30000, 30000},
+      {"ally plain attack", true, 1, 0, 60000, 30000, 30000},
+      {"enemy magic kind", false, 2, 303, 0, 30000, 30000},
+      {"enemy physical kind", false, 2, 300, 30000, 0, 30000},
+      {"enemy plain attack", false, 1, 0, 60000, 0, 0},
+  };
+  for (const Case& c : cases) {
+    reset();
+    FightMan& ally = member(0, 1, 200, 200);
+    FightMan& foe = enemy(0, 1, 200, 200);
+    FightMan& actor = c.ally_actor ? ally : foe;
+    FightMan& target = c.ally_actor ? foe : ally;
+    actor.state = c.state;
+    actor.sure_hit = 1;
+    actor.SetStatWord(8, c.attack);
+    actor.SetStatWord(12, c.magic);
+    actor.action = ItemData{};
+    actor.action.kind = c.kind;
+    actor.action.power = c.power;
+    EXPECT_EQ(calc(actor, target), 1) << c.name;
+    EXPECT_EQ(hp, 9999) << "no 16-bit wrap to a small or negative amount: " << c.name;
   }
 }
 

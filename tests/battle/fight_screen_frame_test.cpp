@@ -572,6 +572,36 @@ TEST_F(BattleScreens, TheIdlePointerIsNotDrawn) {
   cursor_act = ActInstance{};
 }
 
+// The battle's pointer is the system's cursor animation (ACT 9001, as the start-up sets it) at
+// the mouse, the picture every screen shows: not the command menu's marker model 9109.
+TEST_F(BattleScreens, ThePointerIsTheSystemsCursorAtTheMouse) {
+  const auto box = [] {
+    const test_support::Frame565 f = back_frame();
+    std::vector<std::uint16_t> out;
+    for (int y = 200; y < 240; ++y)
+      for (int x = 300; x < 340; ++x) out.push_back(f.pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return out;
+  };
+  ActInstance alone{};
+  alone.act = 9001;
+  ASSERT_EQ(Take_3dActData(&alone), 1) << "the sample's pointer animation";
+  clear_screen();
+  draw_act_instance(&alone, 300, 200, 0);
+  const std::vector<std::uint16_t> pointer = box();
+  ASSERT_NE(std::count(pointer.begin(), pointer.end(), 0), std::ptrdiff_t(pointer.size()));
+
+  mouse_x = 300, mouse_y = 200;
+  cursor_act = ActInstance{};
+  cursor_act.act = 9001;
+  fight_open_menu(0);
+  fight_menu_state = menu_wheel;
+  clear_screen();
+  fight_draw();
+  EXPECT_EQ(box(), pointer) << "the battle's frame draws the cursor's first picture at the mouse";
+  mouse_x = mouse_y = 0;
+  cursor_act = ActInstance{};
+}
+
 // The HUD lists the allied guests on the right, one plate a row from y 5: the pet (not in a solo
 // scene's machine mode) and each called monster still standing.
 TEST_F(BattleScreens, TheHudListsTheStandingGuestsOnTheRight) {
