@@ -179,10 +179,34 @@ TEST(ScreenFade, OutOfRangeValuesAndNegativeStepsAreMadeSafe) {
   EXPECT_EQ(is_fade_done(), 1) << "a negative step runs at its magnitude";
 }
 
+// The fade covers the whole screen in its colour at its alpha, blended over what was drawn; the
+// dim does the same in black.
+TEST(ScreenFade, TheFadeAndTheDimCoverTheWholeScreenBlended) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t white = 0xFFFF, red = 0xF800;
+  screen.clear(white);
+  start_fade(0, 255, 255, 0, 0, 255);
+  draw_fade();
+  EXPECT_EQ(screen.count_other_than(red, 0, 0, 640, 480), 0) << "a fade at full alpha";
+  screen_fade = ScreenFade{};
+  screen.clear(white);
+  screen_dim = ScreenDim{};
+  screen_dim.target_alpha = 128;
+  screen_dim.step = 255;
+  draw_screen_dim();
+  const std::uint16_t dimmed = screen.pixel(0, 0);
+  EXPECT_NE(dimmed, white);
+  EXPECT_NE(dimmed, 0) << "half dark, not black";
+  EXPECT_EQ(screen.count_other_than(dimmed, 0, 0, 640, 480), 0) << "every pixel alike";
+  screen_dim = ScreenDim{};
+}
+
 TEST(ScreenFade, TheSceneLightFollowsTheFadeColourAndTintsTheWorld) {
   start_fade(0, 0, 255, 0, 0, 1);
   scene_light = SceneLight{};
   scene_light.red = scene_light.green = scene_light.blue = 0;
+  scene_light.alpha = 0;  // a light that was out comes on at full
   scene_light.step = 100;
   map_record.tint = map_tint_none;
   fade_scene_light();
