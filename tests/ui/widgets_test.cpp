@@ -8,13 +8,16 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
+#include "core/text_colours.h"
 #include "field/map_file.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/open_archives.h"
+#include "gfx2d/game_fonts.h"
 #include "ui/paragraph.h"
 #include "ui/screen_extras.h"
 #include "ui/screen_fade.h"
@@ -308,6 +311,44 @@ TEST(Paragraph, LinesBreakAtCodesAndWidth) {
   EXPECT_EQ(runs[1].colour_index, 5);
   EXPECT_EQ(runs[2].line, 1);
   EXPECT_EQ(runs[2].column, 0);
+}
+
+// A paragraph's runs stand 11 pixels a byte along and 25 pixels a line down from its corner, each
+// in the colour its "%C" code chose.
+TEST(Paragraph, EachRunIsDrawnAtItsColumnAndLineInItsColour) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t backdrop = 0x1234, first = 0x0F0F, fifth = 0x7C00;
+  text_colours[0] = first;
+  text_colours[5] = fifth;
+  screen.clear(backdrop);
+  draw_paragraph(&font_20, "ab%C5cd%Nef", 100, 100, 3, 200, 0);
+  const std::vector<std::uint16_t> shot = screen.frame();
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
+  // Pixels of a colour in [x0, x1) x [y0, y1).
+  const auto count = [&](std::uint16_t colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += shot[std::size_t(y) * 640 + std::size_t(x)] == colour;
+    return n;
+  };
+  const struct {
+    const char* run;
+    int x, y;
+    std::uint16_t colour, other;
+  } runs[] = {{"ab", 100, 100, first, fifth}, {"cd", 122, 100, fifth, first}, {"ef", 100, 125, fifth, first}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    EXPECT_GT(count(r.colour, r.x, r.y, r.x + 22, r.y + 25), 0);
+    EXPECT_EQ(count(r.other, r.x, r.y, r.x + 22, r.y + 25), 0);
+  }
+  EXPECT_EQ(count(first, 0, 0, 100, 480) + count(fifth, 0, 0, 100, 480), 0) << "nothing left of the corner";
+  EXPECT_EQ(count(first, 0, 0, 640, 100) + count(fifth, 0, 0, 640, 100), 0) << "nothing above it";
+  EXPECT_EQ(count(first, 0, 150, 640, 480) + count(fifth, 0, 150, 640, 480), 0) << "two lines";
 }
 
 // The loading screen shows only while a map change loads, in the field's modes: not on the
