@@ -27,6 +27,7 @@
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -265,6 +266,53 @@ TEST_F(Summon, TheMouseOverARowMovesTheCursorUnlessKeysLead) {
   summon_list.cursor_row = 2;
   input_summon();
   EXPECT_EQ(summon_list.cursor_row, 2) << "a mouse that stays put leaves the keys' row";
+}
+
+// The pointer moving onto another row ticks (302), staying on one is silent; a refusal, for a
+// locked row, too few eggs or no room, sounds 309 once, and a summon that is only asked sounds
+// nothing.
+TEST_F(Summon, ThePointerTicksOnANewRowAndEachRefusalSounds) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_refuse});
+  ASSERT_TRUE(sounds.open());
+  open_summon();
+  key_nav_mode = 0;  // the pointer leads
+  mouse_x = 300, mouse_y = 175;  // row 1
+  input_summon();
+  EXPECT_EQ(summon_list.cursor_row, 1);
+  EXPECT_EQ(sounds.played(sfx_cursor), 1);
+  input_summon();
+  EXPECT_EQ(sounds.played(sfx_cursor), 1) << "the same row again";
+  close_summon();
+  mouse_x = mouse_y = 0;
+  const struct {
+    const char* name;
+    int eggs, row;
+    bool dwelling;
+    int answer;  // -2: no question
+    int refusals;
+  } cases[] = {{"locked", 9, 2, true, -2, 1},
+               {"too few eggs", 2, 0, true, -2, 1},
+               {"no room", 3, 0, false, 0, 1},
+               {"asked and declined", 3, 0, true, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_party_items();
+    eggs(c.eggs);
+    house_list.front()->active = c.dwelling;
+    open_summon();
+    key_nav_mode = 1;
+    summon_list.cursor_row = c.row;
+    sounds.reset();
+    press(key_enter);
+    if (c.answer != -2) {
+      ASSERT_EQ(summon_state, summon_asking);
+      answer(c.answer);
+    }
+    EXPECT_EQ(sounds.played(sfx_refuse), c.refusals);
+    EXPECT_EQ(sounds.played(sfx_cursor), 0);
+    close_summon();
+  }
+  key_nav_mode = 0;
 }
 
 // The keys put the pointer on the cursor row: x 350, from y 150 at the first row, 30 a row, so
