@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "core/flags.h"
@@ -18,8 +20,11 @@
 #include "g3d/geometry.h"
 #include "data/object_db.h"
 #include "core/log.h"
+#include "core/text_colours.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
@@ -370,6 +375,42 @@ TEST_F(TalkBoxes, HiddenBoxesStandStillUntilTheFlagIsCleared) {
   clear_flag(flag_talk_boxes_hidden);
   for (int i = 0; i < 6; ++i) run_frame();
   EXPECT_EQ(talkmsg_count(), 0);
+}
+
+// A box's name stands above its top-left corner: the name's text from the box's x, 22 pixels
+// above its top, in the name colour (5).
+TEST_F(TalkBoxes, ABoxsNameStandsAboveItsCorner) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  const std::uint16_t saved = text_colours[5];
+  constexpr std::uint16_t backdrop = 0x1234, name = 0x7C00;
+  text_colours[5] = name;
+  TalkMsg t;
+  t.flags = talk_flat;
+  t.cur_x = t.target_x = 200;
+  t.cur_y = t.target_y = 150;
+  t.cur_w = 200, t.cur_h = 60;
+  std::strcpy(t.name, "Bo");
+  char text[] = "%Q";
+  t.text = text;
+  t.text_length = 2;
+  add_talkmsg(&t);
+  screen.clear(backdrop);
+  show_talkmsg();
+  const std::vector<std::uint16_t> shot = screen.frame();
+  text_colours[5] = saved;
+  fake_font::release_game_fonts();
+  int left = 640, top = 480, bottom = -1;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shot[std::size_t(y) * 640 + std::size_t(x)] == name) left = std::min(left, x), top = std::min(top, y), bottom = y;
+  ASSERT_GE(bottom, 0) << "the name is drawn";
+  EXPECT_GE(left, 200);
+  EXPECT_LE(left, 202);
+  EXPECT_GE(top, 150 - 22);
+  EXPECT_LE(top, 150 - 20);
+  EXPECT_LT(bottom, 150);
 }
 
 // A box given no size is measured from its text and shown at that size at once when it has no
