@@ -631,6 +631,20 @@ TEST_F(TrainingScreen, TheMasterListsArrowsAnswerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A click on the master list's scroll bar leaves the frame's keys to be read: the down arrow and
+// Enter in one frame choose the row the arrow moved to.
+TEST_F(TrainingScreen, AMasterListsBarClickLeavesTheFramesKeysRead) {
+  training_page = training_masters, training_top = 0, training_cursor = 1;
+  draw();
+  ASSERT_EQ(master_count, 2);
+  ASSERT_EQ(entry_of(bear), 2);
+  mouse_x = drag_anchor[0] = 27 + 195, mouse_y = drag_anchor[1] = 42 + 360;  // the down arrow
+  mouse_keyboard_lock = 1;
+  press_together(input_training_hall, {key_mouse1, key_enter});
+  EXPECT_EQ(hall_->residents[0].monster, bear) << "an empty hall takes the chosen candidate at once";
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(TrainingScreen, TheMagicPagesScrollBarsPageBySeven) {
   for (std::uint16_t spell = 5801; spell <= 5810; ++spell) learned({spell});
   training_page = training_magic;

@@ -1,5 +1,6 @@
 // The battle controller: refusals, placement, a battle won from the menu's attack and the way
 // back to the field, an allowed defeat, and the party magic lent for one battle.
+#include "base/rules/training_hall.h"
 #include "battle/atk/atk_script.h"
 #include "battle/fight.h"
 #include "battle/fight_action.h"
@@ -1128,6 +1129,34 @@ TEST_F(Controller, PartyMagicIsLentForOneBattle) {
   EXPECT_NE(find_item(&gmRoleData[1].arts, herb), nullptr);
   fight_end();
   EXPECT_EQ(find_item(&gmRoleData[1].arts, herb), nullptr);
+}
+
+// A spell the training hall equips for the party is the second member's for one battle, beside
+// what it knows: a member who knew the spell before keeps it as it was, neither lost nor new.
+TEST_F(Controller, ASpellEquippedAtTheHallIsTheSecondMembersForOneBattle) {
+  for (const int known : {0, 1}) {
+    SCOPED_TRACE(known);
+    join(0, 10);
+    join(1, 10);
+    for (ItemNode& n : party_magic) n = ItemNode{};
+    free_item_list(&gmRoleData[1].arts);
+    if (known) add_item(&gmRoleData[1].arts, herb, 1, 2);
+    ASSERT_EQ(equip_party_magic(herb), 1);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    const ItemNode* lent = find_item(&gmRoleData[1].arts, herb);
+    ASSERT_NE(lent, nullptr);
+    EXPECT_EQ(lent->count, 1 + known);
+    EXPECT_EQ(lent->new_count, 0);
+    fight_end();
+    const ItemNode* kept = find_item(&gmRoleData[1].arts, herb);
+    if (!known) {
+      EXPECT_EQ(kept, nullptr);
+      continue;
+    }
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->count, 1);
+    EXPECT_EQ(kept->new_count, 0);
+  }
 }
 
 TEST_F(Controller, TheRewardsOfAFallenEnemyAndRankFive) {

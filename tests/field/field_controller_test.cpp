@@ -7,7 +7,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "battle/fame/fame.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
@@ -15,6 +17,8 @@
 #include "core/key_mapping.h"
 #include "core/random_r250.h"
 #include "data/encounters.h"
+#include "data/object_db.h"
+#include "data/party.h"
 #include "data/maps_db.h"
 #include "field/field_camera_state.h"
 #include "field/edit_mode.h"
@@ -33,7 +37,11 @@
 #include "script/talk_files_seams.h"
 #include "script/talk_queue.h"
 #include "tests/field/field_controller_fixture.h"
+#include "platform/clock.h"
+#include "platform/clock_seams.h"
+#include "tests/fixtures/fame_kit.h"
 #include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "ui/cursor.h"
 #include "ui/cursor_seams.h"
@@ -360,6 +368,41 @@ TEST_F(FieldController, CameraTurnsLeaveTheYawGoalAndATurningFrameStillCountsPla
   EXPECT_EQ(field_camera_state.target_angles[1], 33.0f);
   field_camera_state.target_angles[1] = 0;
   game_state_words[state_word_play_seconds] = 0;
+}
+
+// Half an hour of play reaches a worn SP treasure: the frame timer counts the seconds into the
+// play-time word the save keeps, and the field's frame hands them on as the time event, which
+// starts the treasure's record.
+TEST_F(FieldController, HalfAnHourOfPlayReachesAWornSpTreasure) {
+  constexpr std::uint16_t sp_treasure = 1;
+  ASSERT_TRUE(install_item_data(fixtures::objdata_gll({kit::treasure_object(57)})));
+  free_fame();
+  set_flag(party_member_flags[0]);
+  RoleData& wearer = gmRoleData[0];
+  wearer.equip[4] = sp_treasure;
+  wearer.stats[stat_level] = 10;
+  platform::use_fake_clock(5000);
+  reset_frame_timer();
+  game_state_words[state_word_play_seconds] = 0;
+  const struct {
+    std::uint32_t seconds, word_after;
+    bool grown;
+  } steps[] = {{1799, 1799, false}, {1, 0, true}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.seconds);
+    platform::advance_fake_clock(s.seconds * 1000);
+    tick_frame_timer();
+    frame();
+    EXPECT_EQ(game_state_words[state_word_play_seconds], s.word_after);
+    EXPECT_EQ(fame_find(sp_treasure, fame_type_treasure) != nullptr, s.grown);
+  }
+  platform::use_real_clock();
+  game_state_words[state_word_play_seconds] = 0;
+  free_fame();
+  del_all_talkmsg();
+  wearer = RoleData{};
+  clear_flag(party_member_flags[0]);
+  install_item_data({});
 }
 
 TEST_F(FieldController, TheCursorHidesAfter600IdleFramesAndShowsOnAMove) {

@@ -574,6 +574,28 @@ TEST_F(WorldMapScreen, TheSpecialMarkerShowsOnlyWithItsFlag) {
   clear_flag(flag_special_place);
 }
 
+// The special marker bobs upward: the pixels it newly covers as it rises lie above those it
+// leaves.
+TEST_F(WorldMapScreen, TheSpecialMarkerBobsUpward) {
+  ASSERT_TRUE(screen_.ok());
+  set_flag(flag_special_place);
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  ASSERT_EQ(game_map.bob, 0);
+  const auto rest = draw();
+  for (int frame = 0; frame < 15; ++frame) update_game_map();
+  ASSERT_EQ(game_map.bob, 3);
+  const auto risen = draw();
+  clear_flag(flag_special_place);
+  game_map.special_shown = 0;
+  const auto plain = draw();
+  const Centre covered = centre_of_change(risen, plain, rest), left = centre_of_change(rest, plain, risen);
+  ASSERT_GT(covered.count, 0);
+  ASSERT_GT(left.count, 0);
+  EXPECT_LT(covered.y, left.y);
+  leave_game_map();
+}
+
 // Talk opcode 143 on the world map: the shade darkens the frame step by step and the talk waits
 // until it is black.
 TEST_F(WorldMapScreen, ATalksShadeDarkensTheMapAndTheTalkGoesOnOnceItIsBlack) {

@@ -341,6 +341,23 @@ TEST_F(TalkBoxes, ADefaultNameIsReplacedOnlyWhereACharacterBegins) {
   EXPECT_EQ(std::string(talkmsg_head()->name), "Ann\xA4\xAD\xE2\xAD\xB7\x41");
 }
 
+// A box's text names the members by their current names wherever it has their default names,
+// each as often as it stands there.
+TEST_F(TalkBoxes, ABoxsTextTakesTheMembersCurrentNames) {
+  add_role(0xFF01);
+  char defaults[2][16];
+  std::memcpy(defaults, party_default_names, sizeof defaults);
+  std::strcpy(party_default_names[0], "Lead");
+  std::strcpy(party_default_names[1], "Mate");
+  std::strcpy(gmRoleData[0].name, "Ann");
+  std::strcpy(gmRoleData[1].name, "Bo");
+  run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"Lead, Mate and Lead%Q\"; end");
+  std::memcpy(party_default_names, defaults, sizeof defaults);
+  gmRoleData[0].name[0] = gmRoleData[1].name[0] = '\0';
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::string(talkmsg_head()->text), "Ann, Bo and Ann%Q");
+}
+
 // Opcode 10's template: the time in tens of milliseconds, the fifth box word as the opening speed
 // (less the text speed's step), typing 3 and 3, margins 15, frame 9002 whatever the AI's frame is,
 // the spacings and the text colour of the settings; the pending name goes to this box and not to

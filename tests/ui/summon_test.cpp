@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/map_role.h"
 #include "data/maps_db.h"
@@ -23,10 +25,14 @@
 #include "tests/data/data_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
+#include "ui/summon/summon_list.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -265,6 +271,102 @@ TEST_F(Summon, TheMouseOverARowMovesTheCursorUnlessKeysLead) {
   summon_list.cursor_row = 2;
   input_summon();
   EXPECT_EQ(summon_list.cursor_row, 2) << "a mouse that stays put leaves the keys' row";
+}
+
+// The pointer moving onto another row ticks (302), staying on one is silent; a refusal, for a
+// locked row, too few eggs or no room, sounds 309 once, and a summon that is only asked sounds
+// nothing.
+TEST_F(Summon, ThePointerTicksOnANewRowAndEachRefusalSounds) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_refuse});
+  ASSERT_TRUE(sounds.open());
+  open_summon();
+  key_nav_mode = 0;  // the pointer leads
+  mouse_x = 300, mouse_y = 175;  // row 1
+  input_summon();
+  EXPECT_EQ(summon_list.cursor_row, 1);
+  EXPECT_EQ(sounds.played(sfx_cursor), 1);
+  input_summon();
+  EXPECT_EQ(sounds.played(sfx_cursor), 1) << "the same row again";
+  close_summon();
+  mouse_x = mouse_y = 0;
+  const struct {
+    const char* name;
+    int eggs, row;
+    bool dwelling;
+    int answer;  // -2: no question
+    int refusals;
+  } cases[] = {{"locked", 9, 2, true, -2, 1},
+               {"too few eggs", 2, 0, true, -2, 1},
+               {"no room", 3, 0, false, 0, 1},
+               {"asked and declined", 3, 0, true, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_party_items();
+    eggs(c.eggs);
+    house_list.front()->active = c.dwelling;
+    open_summon();
+    key_nav_mode = 1;
+    summon_list.cursor_row = c.row;
+    sounds.reset();
+    press(key_enter);
+    if (c.answer != -2) {
+      ASSERT_EQ(summon_state, summon_asking);
+      answer(c.answer);
+    }
+    EXPECT_EQ(sounds.played(sfx_refuse), c.refusals);
+    EXPECT_EQ(sounds.played(sfx_cursor), 0);
+    close_summon();
+  }
+  key_nav_mode = 0;
+}
+
+// The rows: a monster the eggs cannot pay for is drawn in the short colour (21), one they can in
+// the row colour (20); a locked row hides its name and shows "??" for its cost.
+TEST_F(Summon, AShortRowIsDrawnInItsColourAndALockedRowHidesItsCost) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t backdrop = 0x1234, row = 0x0F0F, short_of = 0x7C00;
+  text_colours[20] = row;
+  text_colours[21] = short_of;
+  eggs(4);
+  open_summon();  // the wolf for 3, the bear for 5, a locked row for 1
+  screen.clear(backdrop);
+  constexpr int x = 100, y = 100;
+  draw_summon(x, y);
+  const std::vector<std::uint16_t> shot = screen.frame();
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
+  const auto count = [&](std::uint16_t colour, int x0, int x1, int r) {
+    int n = 0;
+    for (int py = y + 40 + 30 * r; py < y + 62 + 30 * r; ++py)
+      for (int px = x0; px < x1; ++px) n += shot[std::size_t(py) * 640 + std::size_t(px)] == colour;
+    return n;
+  };
+  const struct {
+    int r;
+    std::uint16_t colour, other;
+  } rows[] = {{0, row, short_of}, {1, short_of, row}, {2, row, short_of}};
+  for (const auto& c : rows) {
+    SCOPED_TRACE(c.r);
+    EXPECT_GT(count(c.colour, x + 20, x + 280, c.r), 0);
+    EXPECT_EQ(count(c.other, x + 20, x + 280, c.r), 0);
+  }
+  // The locked row's cost is two of the characters its hidden name is made of, and no more.
+  const auto cell = [&](int x0, int r) {
+    std::vector<bool> ink;
+    for (int py = y + 40 + 30 * r; py < y + 62 + 30 * r; ++py)
+      for (int px = x0; px < x0 + 11; ++px) ink.push_back(shot[std::size_t(py) * 640 + std::size_t(px)] == row);
+    return ink;
+  };
+  const std::vector<bool> mark = cell(x + 20, 2);
+  EXPECT_NE(std::count(mark.begin(), mark.end(), true), 0);
+  EXPECT_EQ(cell(x + 200, 2), mark);
+  EXPECT_EQ(cell(x + 211, 2), mark);
+  EXPECT_EQ(count(row, x + 222, x + 280, 2), 0);
+  EXPECT_NE(cell(x + 211, 0), mark) << "the wolf's cost is its number";
 }
 
 // The keys put the pointer on the cursor row: x 350, from y 150 at the first row, 30 a row, so

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "core/flags.h"
@@ -15,10 +17,14 @@
 #include "core/key_mapping.h"
 #include "core/user_cfg.h"
 #include "data/map_role.h"
+#include "g3d/geometry.h"
 #include "data/object_db.h"
 #include "core/log.h"
+#include "core/text_colours.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
@@ -288,6 +294,123 @@ TEST_F(TalkBoxes, ALabelWhoseSpeakerIsPastTheMapsRolesKeepsItsPlace) {
   EXPECT_EQ(gmMapRole[1].STATE & role_box_open, 0u);
   del_all_talkmsg();
   gmMapRole[1] = MapRole{};
+}
+
+// A label stands centred over its speaker's head, 40 pixels high and its bottom at the head: one
+// column of (spacing + 20) pixels for each two bytes of its text, and the margins.
+TEST_F(TalkBoxes, ALabelStandsOverItsSpeakersHead) {
+  MapRole& speaker = gmMapRole[0];
+  speaker.X = 30, speaker.Y = 10, speaker.Z = 400;
+  speaker.anim.box.max.y = 50;
+  const G3dVector top{30, 60, 400, 1};
+  G3dVector head{};
+  g3d_project_point(&top, &head);
+  const int spacing = talk_char_spacing[0];
+  talk_char_spacing[0] = 4;
+  TalkMsg t;
+  t.speaker = 0;
+  t.flags = talk_label;
+  t.cur_x = t.target_x = t.cur_y = t.target_y = 5;
+  t.cur_w = 300, t.cur_h = 100;
+  t.margin_x = 10;
+  char text[] = "ABCDEF%Q";
+  t.text = text;
+  t.text_length = 8;
+  add_talkmsg(&t);
+  talk_char_spacing[0] = spacing;
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg* b = talkmsg_head();
+  EXPECT_EQ(b->width, 4 * 24 + 2 * 10);
+  EXPECT_EQ(b->height, 40);
+  EXPECT_EQ(b->cur_x, int(head.x) - b->width / 2);
+  EXPECT_EQ(b->target_x, b->cur_x);
+  EXPECT_EQ(b->cur_y, int(head.y) - 40);
+  EXPECT_EQ(b->target_y, b->cur_y);
+}
+
+// A timed box counts its time from its opening, or, with the flag, from the end of its text: a
+// slow typist's box whose time ran out while typing closes as its text ends, or stays its whole
+// time after that.
+TEST_F(TalkBoxes, ATimedBoxCountsFromTheEndOfItsTextWhenItsFlagSaysSo) {
+  for (const std::uint32_t from_end : {0u, talk_time_from_end}) {
+    SCOPED_TRACE(from_end);
+    TalkMsg t;
+    t.flags = talk_timed | from_end;
+    t.duration = 280;  // ten frames
+    t.cur_w = 300, t.cur_h = 100;
+    t.margin_x = t.margin_y = 10;
+    t.typing_countdown = 30;  // far more than ten frames to type
+    char text[] = "ABCDEFGHIJ%Q";
+    t.text = text;
+    t.text_length = sizeof text - 1;
+    add_talkmsg(&t);
+    TalkMsg* b = talkmsg_head();
+    b->start_time = game_clock;
+    int frames = 0, ended_at = -1;
+    while (talkmsg_count() && frames < 1000) {
+      if (ended_at < 0 && (b->flags & talk_text_ended)) ended_at = frames;
+      run_frame();
+      ++frames;
+    }
+    ASSERT_EQ(talkmsg_count(), 0);
+    ASSERT_GT(ended_at, 10);
+    if (from_end) {
+      EXPECT_GE(frames - ended_at, 10);
+    } else {
+      EXPECT_LE(frames - ended_at, 2);
+    }
+    del_all_talkmsg();
+  }
+}
+
+// While game flag 12 is set the boxes are neither drawn nor moved on: a timed box outlasts its
+// time and closes once the flag is cleared.
+TEST_F(TalkBoxes, HiddenBoxesStandStillUntilTheFlagIsCleared) {
+  add_time_msg(320, 240, 0, 10, "Hello%Q", 0);
+  ASSERT_EQ(talkmsg_count(), 1);
+  talkmsg_head()->start_time = game_clock;
+  set_flag(flag_talk_boxes_hidden);
+  for (int i = 0; i < 20; ++i) run_frame();
+  EXPECT_EQ(talkmsg_count(), 1) << "its time did not run";
+  clear_flag(flag_talk_boxes_hidden);
+  for (int i = 0; i < 6; ++i) run_frame();
+  EXPECT_EQ(talkmsg_count(), 0);
+}
+
+// A box's name stands above its top-left corner: the name's text from the box's x, 22 pixels
+// above its top, in the name colour (5).
+TEST_F(TalkBoxes, ABoxsNameStandsAboveItsCorner) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  const std::uint16_t saved = text_colours[5];
+  constexpr std::uint16_t backdrop = 0x1234, name = 0x7C00;
+  text_colours[5] = name;
+  TalkMsg t;
+  t.flags = talk_flat;
+  t.cur_x = t.target_x = 200;
+  t.cur_y = t.target_y = 150;
+  t.cur_w = 200, t.cur_h = 60;
+  std::strcpy(t.name, "Bo");
+  char text[] = "%Q";
+  t.text = text;
+  t.text_length = 2;
+  add_talkmsg(&t);
+  screen.clear(backdrop);
+  show_talkmsg();
+  const std::vector<std::uint16_t> shot = screen.frame();
+  text_colours[5] = saved;
+  fake_font::release_game_fonts();
+  int left = 640, top = 480, bottom = -1;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shot[std::size_t(y) * 640 + std::size_t(x)] == name) left = std::min(left, x), top = std::min(top, y), bottom = y;
+  ASSERT_GE(bottom, 0) << "the name is drawn";
+  EXPECT_GE(left, 200);
+  EXPECT_LE(left, 202);
+  EXPECT_GE(top, 150 - 22);
+  EXPECT_LE(top, 150 - 20);
+  EXPECT_LT(bottom, 150);
 }
 
 // A box given no size is measured from its text and shown at that size at once when it has no

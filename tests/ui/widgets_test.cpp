@@ -8,13 +8,16 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
+#include "core/text_colours.h"
 #include "field/map_file.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/open_archives.h"
+#include "gfx2d/game_fonts.h"
 #include "ui/paragraph.h"
 #include "ui/screen_extras.h"
 #include "ui/screen_fade.h"
@@ -179,10 +182,34 @@ TEST(ScreenFade, OutOfRangeValuesAndNegativeStepsAreMadeSafe) {
   EXPECT_EQ(is_fade_done(), 1) << "a negative step runs at its magnitude";
 }
 
+// The fade covers the whole screen in its colour at its alpha, blended over what was drawn; the
+// dim does the same in black.
+TEST(ScreenFade, TheFadeAndTheDimCoverTheWholeScreenBlended) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t white = 0xFFFF, red = 0xF800;
+  screen.clear(white);
+  start_fade(0, 255, 255, 0, 0, 255);
+  draw_fade();
+  EXPECT_EQ(screen.count_other_than(red, 0, 0, 640, 480), 0) << "a fade at full alpha";
+  screen_fade = ScreenFade{};
+  screen.clear(white);
+  screen_dim = ScreenDim{};
+  screen_dim.target_alpha = 128;
+  screen_dim.step = 255;
+  draw_screen_dim();
+  const std::uint16_t dimmed = screen.pixel(0, 0);
+  EXPECT_NE(dimmed, white);
+  EXPECT_NE(dimmed, 0) << "half dark, not black";
+  EXPECT_EQ(screen.count_other_than(dimmed, 0, 0, 640, 480), 0) << "every pixel alike";
+  screen_dim = ScreenDim{};
+}
+
 TEST(ScreenFade, TheSceneLightFollowsTheFadeColourAndTintsTheWorld) {
   start_fade(0, 0, 255, 0, 0, 1);
   scene_light = SceneLight{};
   scene_light.red = scene_light.green = scene_light.blue = 0;
+  scene_light.alpha = 0;  // a light that was out comes on at full
   scene_light.step = 100;
   map_record.tint = map_tint_none;
   fade_scene_light();
@@ -284,6 +311,44 @@ TEST(Paragraph, LinesBreakAtCodesAndWidth) {
   EXPECT_EQ(runs[1].colour_index, 5);
   EXPECT_EQ(runs[2].line, 1);
   EXPECT_EQ(runs[2].column, 0);
+}
+
+// A paragraph's runs stand 11 pixels a byte along and 25 pixels a line down from its corner, each
+// in the colour its "%C" code chose.
+TEST(Paragraph, EachRunIsDrawnAtItsColumnAndLineInItsColour) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t backdrop = 0x1234, first = 0x0F0F, fifth = 0x7C00;
+  text_colours[0] = first;
+  text_colours[5] = fifth;
+  screen.clear(backdrop);
+  draw_paragraph(&font_20, "ab%C5cd%Nef", 100, 100, 3, 200, 0);
+  const std::vector<std::uint16_t> shot = screen.frame();
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
+  // Pixels of a colour in [x0, x1) x [y0, y1).
+  const auto count = [&](std::uint16_t colour, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += shot[std::size_t(y) * 640 + std::size_t(x)] == colour;
+    return n;
+  };
+  const struct {
+    const char* run;
+    int x, y;
+    std::uint16_t colour, other;
+  } runs[] = {{"ab", 100, 100, first, fifth}, {"cd", 122, 100, fifth, first}, {"ef", 100, 125, fifth, first}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
+    EXPECT_GT(count(r.colour, r.x, r.y, r.x + 22, r.y + 25), 0);
+    EXPECT_EQ(count(r.other, r.x, r.y, r.x + 22, r.y + 25), 0);
+  }
+  EXPECT_EQ(count(first, 0, 0, 100, 480) + count(fifth, 0, 0, 100, 480), 0) << "nothing left of the corner";
+  EXPECT_EQ(count(first, 0, 0, 640, 100) + count(fifth, 0, 0, 640, 100), 0) << "nothing above it";
+  EXPECT_EQ(count(first, 0, 150, 640, 480) + count(fifth, 0, 150, 640, 480), 0) << "two lines";
 }
 
 // The loading screen shows only while a map change loads, in the field's modes: not on the
