@@ -107,6 +107,12 @@ class ItemsPage : public ::testing::Test {
   void press(KeyCode k) {
     frames_.press([] { input_menu_system(); }, k);
   }
+  // One frame with the pointer moved to (x, y): it leads again.
+  void hover(int x, int y) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    step();
+  }
   // The menu open on the items page, on tab t (0 the new items, 1 the consumables, 7 tidy).
   void open_tab(int t) {
     ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
@@ -133,12 +139,17 @@ class ItemsPage : public ::testing::Test {
     ASSERT_EQ(item_page_state, item_state_box);
     press(key_enter);
   }
-  // Enter on the cursor row, Down to "discard", Enter, and the question answered "確定".
-  void discard_one() {
+  // Enter on the cursor row, Down to "discard", Enter: the question waits.
+  void ask_discard() {
     press(key_enter);
     press(key_down);
     press(key_enter);
     ASSERT_EQ(item_page_state, item_state_discard);
+  }
+  // The question asked and answered "確定".
+  void discard_one() {
+    ask_discard();
+    if (HasFatalFailure()) return;
     tbutton_choice = 1;
     tbutton_confirmed = 1;
     step();
@@ -250,9 +261,7 @@ TEST_F(ItemsPage, AMembersCardAnswersThePointerOverItsWholeFace) {
                {x0 + 100, y0 + 148, 1}, {x0 + 264, y0 + 147, 0}, {x1 + 100, y1 + 148, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = c.y;
-    step();
+    hover(c.x, c.y);
     EXPECT_EQ(menu_party_target, c.target) << "off the cards the target stays";
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
@@ -304,9 +313,7 @@ TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
              {380, 175, 0, 1}, {380, 149, 0, 0}, {425, 180, 0, 0}};
   for (const auto& c : box) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = c.y;
-    step();
+    hover(c.x, c.y);
     EXPECT_EQ(item_box_choice, c.choice) << "off the box the choice stays";
     EXPECT_EQ(sounds_.played(sfx_cursor), c.cursor_sounds);
     sounds_.reset();
@@ -452,10 +459,7 @@ TEST_F(ItemsPage, TheKeyThatAnswersTheDiscardQuestionIsSpentOnIt) {
     free_item_list(&party_bag);
     add_item(&party_bag, herb, 2, 2);
     open_tab(1);
-    press(key_enter);
-    press(key_down);
-    press(key_enter);
-    ASSERT_EQ(item_page_state, item_state_discard);
+    ASSERT_NO_FATAL_FAILURE(ask_discard());
     if (c.answered) tbutton_choice = 1, tbutton_confirmed = 1;
     press(c.key);
     EXPECT_EQ(item_page_state, item_state_list);
