@@ -81,7 +81,7 @@ TEST(DialogRunner, AnEditReadsAsAWholeSignedInt) {
   const struct {
     const char* text;
     int value;
-  } cases[] = {{"123", 123}, {" -45 ", -45}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+  } cases[] = {{"7", 7}, {"123", 123}, {" -45 ", -45}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
                {"2147483648", 0}, {"12x", 0}, {"", 0}, {"-", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

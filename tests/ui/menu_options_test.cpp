@@ -136,6 +136,7 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
       {270, 270, 3, option_map_effects, 1},     {240, 270, 3, option_map_effects, 0},
       {270, 310, 4, option_mission_hints, 1},   {240, 310, 4, option_mission_hints, 0},
       {330, 350, 5, option_camera_rotation, 1}, {250, 350, 5, option_camera_rotation, 0},
+      {310, 350, 5, option_camera_rotation, 1},  // the first word's box ends at x 310
       {400, 390, 6, option_shadows, 2},         {330, 390, 6, option_shadows, 1},
       {250, 390, 6, option_shadows, 0},
       // Row 4's choices end above y 320: a click there leaves the hints off.
