@@ -255,6 +255,28 @@ TEST_F(Log, TheItemsChartShowsTheCursorRowsModel) {
   menu_model = ActInstance{};  // its animation goes with the archives
 }
 
+// A mission list with a row, even one alone, lights its cursor row with the highlight bar; an
+// empty one shows none.
+TEST_F(Log, AMissionListLightsItsCursorRowEvenWithOneRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int select_bar_act = 9043;  // 1 the bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{select_bar_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  for (const int missions : {0, 1}) {
+    SCOPED_TRACE(missions);
+    if (missions > 0) set_flag(flag_mission_accepted_first);
+    enter_log_page();
+    log_focus = log_focus_missions;
+    ASSERT_EQ(log_current_missions.item_count, missions);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(screen.count_other_than(0, 86, 86, 596, 118) > 0, missions > 0);
+  }
+  clear_flag(flag_mission_accepted_first);
+}
+
 TEST_F(Log, EveryPlaceOfTheMapDatabaseIsKept) {
   enter_log_page();
   ASSERT_EQ(log_places.size(), std::size_t(place_count));
