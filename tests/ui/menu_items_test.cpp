@@ -603,6 +603,32 @@ TEST_F(ItemsPage, APlacedRoleIsLabelledOneAboveItsRowAndARecallRemovesItsMarker)
   EXPECT_NE(minimap.FindMarker(placement_role_first + 2), nullptr);
 }
 
+// The placement item's list of roles: under the pointer its rows stand 30 pixels apart from y 40
+// (x 220 up to 520), each ending where the next begins.
+TEST_F(ItemsPage, ThePointerPicksAPlacementRowThirtyPixelsApart) {
+  constexpr int story_tab = 6;
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  free_item_list(&party_bag);
+  add_item(&party_bag, object_placement_item, 2, 2);
+  open_tab(story_tab);
+  press(key_enter);
+  ASSERT_EQ(item_page_state, item_state_placement);
+  ASSERT_EQ(placement_rows, 2);
+  const struct {
+    int x, y, row;
+  } cases[] = {{300, 70, 1}, {300, 40, 0}, {519, 69, 0}, {220, 99, 1}, {300, 100, 1}, {219, 50, 1}, {520, 50, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    hover(c.x, c.y);
+    EXPECT_EQ(placement_cursor, c.row) << "off the rows the cursor stays";
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // The save item is taken only by a save it opened: a save from the system page after the item's
 // save screen was left without saving keeps it.
 TEST_F(ItemsPage, OnlyASaveOpenedByTheSaveItemTakesIt) {
