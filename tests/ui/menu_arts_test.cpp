@@ -198,26 +198,35 @@ TEST_F(Arts, ThePanelsSlideIntoPlaceAndTheChosenTabStandsOverItsPlace) {
   }
 }
 
-// The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38); the
-// cursor row's MP, SP and rage costs stand in one column beside the costs' panel (425, 48).
+// The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38), the
+// cursor row's a pixel higher; its MP, SP and rage costs stand in one column beside the costs'
+// panel (425, 48). The cursor row is the one on the screen, at the top or further down.
 TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   constexpr std::uint16_t backdrop = 0x1234;
   fake_font::install_game_fonts();
   enter_arts_page();
-  point_at(row_of(heal));  // 5 MP, 2 SP, no rage: one digit each
-  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
-  screen.clear(backdrop);
-  draw_arts_page(0, 0);
-  EXPECT_EQ(screen.ink_corner(backdrop, 105, 0, 400, 480).top, 38 + 9 + 1)
-      << "the cursor row's text, a pixel above the first row's";
-  const int mp = screen.ink_corner(backdrop, 455, 58, 600, 58 + 16).left,
-            sp = screen.ink_corner(backdrop, 455, 88, 600, 88 + 16).left,
-            rage = screen.ink_corner(backdrop, 455, 118, 600, 118 + 16).left;
-  EXPECT_LT(mp, 600);
-  EXPECT_EQ(sp, mp);
-  EXPECT_EQ(rage, mp);
+  const int heal_row = row_of(heal);  // 5 MP, 2 SP, no rage: one digit each
+  ASSERT_GT(heal_row, 0);
+  for (const auto& [top, cursor] : {std::pair{heal_row, 0}, std::pair{0, heal_row}}) {
+    SCOPED_TRACE(cursor);
+    arts_top_row = top;
+    arts_cursor_row = cursor;
+    for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+    screen.clear(backdrop);
+    draw_arts_page(0, 0);
+    const int row_y = 38 + 30 * cursor;
+    EXPECT_EQ(screen.ink_corner(backdrop, 105, 0, 400, row_y + 30).top, cursor == 0 ? row_y + 9 + 1 : 38 + 10 + 1)
+        << "the list's first line: the cursor row's, or the first row's 10 below the panel";
+    EXPECT_EQ(screen.ink_corner(backdrop, 105, row_y + 5, 400, row_y + 30).top, row_y + 9 + 1) << "the cursor row";
+    const int mp = screen.ink_corner(backdrop, 455, 58, 600, 58 + 16).left,
+              sp = screen.ink_corner(backdrop, 455, 88, 600, 88 + 16).left,
+              rage = screen.ink_corner(backdrop, 455, 118, 600, 118 + 16).left;
+    EXPECT_LT(mp, 600);
+    EXPECT_EQ(sp, mp);
+    EXPECT_EQ(rage, mp);
+  }
   fake_font::release_game_fonts();
 }
 
