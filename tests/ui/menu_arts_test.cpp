@@ -273,6 +273,13 @@ TEST_F(Arts, ThePointerChoosesTheTargetCardAndAClickCasts) {
   EXPECT_EQ(sounds.played(302), 1);
   frames.run([] { input_arts_page(); });
   EXPECT_EQ(sounds.played(302), 1) << "no sound while the target stays";
+  // Every card answers the pointer over its 265 x 148 pixels.
+  for (const int card : {0, 1, 2}) {
+    SCOPED_TRACE(card);
+    mouse_x = 300 + 264, mouse_y = 20 + 150 * card + 147;
+    frames.run([] { input_arts_page(); });
+    EXPECT_EQ(menu_party_target, card);
+  }
   EXPECT_EQ(gmRoleData[2].hp, 50);
   frames.run([] { input_arts_page(); }, {key_mouse1});
   EXPECT_EQ(gmRoleData[2].hp, 80) << "the click cast the heal";
