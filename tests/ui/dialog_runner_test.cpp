@@ -75,31 +75,29 @@ TEST(DialogRunner, AButtonsCaptionStandsCentredInIt) {
 
 // The focused control has an outline two pixels out round it (its lines on the rows and columns
 // two pixels beyond its own outline); the others have none there.
-TEST(DialogRunner, TheFocusedControlIsOutlinedTwoPixelsOut) {
+TEST(DialogRunner, OnlyTheFocusedControlIsOutlinedTwoPixelsOut) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   clear_dialog_answers();
-  auto shown_with_focus = [](int id) {
+  const DialogRect edit = dialog_control_rect(edit_table, edit_controls[0]), ok = dialog_control_rect(edit_table, edit_controls[1]);
+  for (const int focus : {edit_id, dialog_ok}) {
+    SCOPED_TRACE(focus);
     abandon_dialog();
-    std::vector<std::uint16_t> pixels;
-    if (run_dialog(edit_table, edit_proc, nullptr) != 1) return pixels;
-    set_dlg_focus(id);
+    ASSERT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1);
+    set_dlg_focus(focus);
     test_support::ScreenDevice::clear(0);
     dialog_frame();
     abandon_dialog();
-    if (const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame()) pixels = shown->pixels;
-    return pixels;
-  };
-  const std::vector<std::uint16_t> on_edit = shown_with_focus(edit_id), on_ok = shown_with_focus(dialog_ok);
-  ASSERT_EQ(on_edit.size(), 640u * 480u);
-  ASSERT_EQ(on_ok.size(), on_edit.size());
-  const DialogRect r = dialog_control_rect(edit_table, edit_controls[0]);
-  auto at = [&](const std::vector<std::uint16_t>& f, int x, int y) { return f[std::size_t(y) * 640 + std::size_t(x)]; };
-  const int mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
-  EXPECT_NE(at(on_edit, mid_x, r.y - 2), at(on_ok, mid_x, r.y - 2)) << "above";
-  EXPECT_NE(at(on_edit, mid_x, r.y + r.h + 2), at(on_ok, mid_x, r.y + r.h + 2)) << "below";
-  EXPECT_NE(at(on_edit, r.x - 2, mid_y), at(on_ok, r.x - 2, mid_y)) << "left";
-  EXPECT_NE(at(on_edit, r.x + r.w + 2, mid_y), at(on_ok, r.x + r.w + 2, mid_y)) << "right";
+    const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+    ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+    auto outlined = [&](const DialogRect& r) {
+      auto lit = [&](int x, int y) { return shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0; };
+      const int mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
+      return lit(mid_x, r.y - 2) && lit(mid_x, r.y + r.h + 2) && lit(r.x - 2, mid_y) && lit(r.x + r.w + 2, mid_y);
+    };
+    EXPECT_EQ(outlined(edit), focus == edit_id);
+    EXPECT_EQ(outlined(ok), focus == dialog_ok);
+  }
 }
 
 // An edit reads as a whole signed int, blanks around it allowed; anything else reads 0.
