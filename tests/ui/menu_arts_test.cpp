@@ -230,6 +230,19 @@ TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
   fake_font::release_game_fonts();
 }
 
+// An art whose record keeps it to one class of user (here class 2) is listed like any other:
+// every art a member holds has its row.
+TEST_F(Arts, AnArtKeptToOneClassOfUserStillHasItsRow) {
+  ItemNode* kept = find_item(&gmRoleData[1].arts, big_art);
+  ASSERT_NE(kept, nullptr);
+  kept->item.user_class = 2;
+  enter_arts_page();
+  const int row = row_of(big_art);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(arts_row_at(row).member, 1);
+  for (int r = 0; r < arts_total_rows; ++r) EXPECT_NE(arts_row_at(r).node, nullptr) << "row " << r;
+}
+
 TEST_F(Arts, RowsRunAcrossTheMembersSectionsEachStartingWithItsHeader) {
   enter_arts_page();
   // Member 0: header + 3, member 1: header + 4, member 2: header.
