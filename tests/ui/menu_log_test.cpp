@@ -287,6 +287,7 @@ TEST_F(Log, TheMonsterChartGivesCullingBackAfterItsModels) {
   renderer.identity_matrix(&id);
   const G3dBox k = renderer.cull_box();
   const G3dBox beyond{{k.max.x + 100, k.max.y + 100, k.max.z + 100, 0}, {k.max.x + 200, k.max.y + 200, k.max.z + 200, 0}};
+  renderer.set_no_cull(0);  // culling as a screen starts with it, whatever an earlier drawing left
   ASSERT_EQ(renderer.box_culled(&id, &beyond), 1);
   menu_page = menu_page_log;
   enter_log_page();
