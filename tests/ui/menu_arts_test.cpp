@@ -335,6 +335,22 @@ TEST_F(Arts, ThePointerPicksARowThirtyPixelsApartAndATabOnTheStrip) {
   key_nav_mode = 0;
 }
 
+// Left and Right step the tab round the strip of four.
+TEST_F(Arts, TheArrowKeysStepTheTabRoundTheStrip) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  ASSERT_EQ(arts_tab, 0);
+  const struct {
+    KeyCode key;
+    int tab;
+  } moves[] = {{key_left, 3}, {key_left, 2}, {key_right, 3}, {key_right, 0}, {key_right, 1}};
+  for (const auto& m : moves) {
+    frames.press([] { input_arts_page(); }, m.key);
+    EXPECT_EQ(arts_tab, m.tab);
+  }
+  key_nav_mode = 0;
+}
+
 TEST_F(Arts, RowColoursTellWhatTheMemberMayCastNow) {
   enter_arts_page();
   const struct {
