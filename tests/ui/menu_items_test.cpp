@@ -379,6 +379,26 @@ TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
   fake_font::release_game_fonts();
 }
 
+// The list's column titles stand 8 below the top of its panel, which slides in to (105, 38): the
+// names' from 20 right of it, the counts' from 200.
+TEST_F(ItemsPage, TheListsColumnTitlesStandAtItsTop) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  open_tab(1);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  const auto names = screen.ink_corner(backdrop, 110, 30, 300, 70), counts = screen.ink_corner(backdrop, 300, 30, 380, 70);
+  EXPECT_EQ(names.left, 105 + 20 + 1);
+  EXPECT_EQ(names.top, 38 + 8 + 1);
+  EXPECT_EQ(counts.left, 105 + 200 + 1);
+  EXPECT_EQ(counts.top, 38 + 8 + 1);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+}
+
 // The names' colours: what the page can use, what it cannot, and the story items.
 TEST_F(ItemsPage, RowColoursTellUsableItemsAndStoryItemsApart) {
   free_item_list(&party_bag);

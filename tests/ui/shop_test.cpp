@@ -21,6 +21,7 @@
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/ui/placed_pictures.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
@@ -487,6 +488,33 @@ TEST_F(Shop, TheConfirmPointerShowsItsFirstPictureInEveryFrame) {
       EXPECT_GT(std::count_if(first.begin(), first.end(), [](std::uint16_t p) { return p != 0; }), 0);
     }
     EXPECT_EQ(drawn == first, true) << "the picture of the first frame";
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// While a quantity is chosen, the cursor row's minus or plus button lights as the quantity moves:
+// the lit picture over the button, at (360, y - 5) or (370, y - 5) for a row written at y.
+TEST_F(Shop, TheCursorRowsButtonLightsOverItsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int shop_act = 9026, minus_lit = 5, plus_lit = 6;
+  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 7}});
+  ASSERT_TRUE(pictures.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  shop.step = shop_step_quantity;
+  const struct {
+    ShopFlash flash;
+    int lit;
+    test_support::PicturePlace place;
+  } cases[] = {{shop_flash_minus, minus_lit, test_support::drawn_at(360, 74 - 5)},
+               {shop_flash_plus, plus_lit, test_support::drawn_at(370, 74 - 5)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lit);
+    shop.flash = c.flash;
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(pictures.find(shop_act, c.lit), c.place);
   }
   call_shop_system(MODE_LEAVE, nullptr, 0);
 }
