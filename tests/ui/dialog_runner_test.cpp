@@ -74,6 +74,33 @@ TEST(DialogRunner, AButtonsCaptionStandsCentredInIt) {
   EXPECT_EQ(left, r.x + (60 - 36) / 2 + 1) << "the first stroke is a pixel into the text";
 }
 
+// The focused control has an outline two pixels out round it (its lines on the rows and columns
+// two pixels beyond its own outline); the others have none there.
+TEST(DialogRunner, OnlyTheFocusedControlIsOutlinedTwoPixelsOut) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogRect edit = dialog_control_rect(edit_table, edit_controls[0]), ok = dialog_control_rect(edit_table, edit_controls[1]);
+  for (const int focus : {edit_id, dialog_ok}) {
+    SCOPED_TRACE(focus);
+    abandon_dialog();
+    ASSERT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1);
+    set_dlg_focus(focus);
+    test_support::ScreenDevice::clear(0);
+    dialog_frame();
+    abandon_dialog();
+    const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+    ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+    auto outlined = [&](const DialogRect& r) {
+      auto lit = [&](int x, int y) { return shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0; };
+      const int mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
+      return lit(mid_x, r.y - 2) && lit(mid_x, r.y + r.h + 2) && lit(r.x - 2, mid_y) && lit(r.x + r.w + 2, mid_y);
+    };
+    EXPECT_EQ(outlined(edit), focus == edit_id);
+    EXPECT_EQ(outlined(ok), focus == dialog_ok);
+  }
+}
+
 // An edit reads as a whole signed int, blanks around it allowed; anything else reads 0.
 TEST(DialogRunner, AnEditReadsAsAWholeSignedInt) {
   abandon_dialog();
@@ -82,7 +109,7 @@ TEST(DialogRunner, AnEditReadsAsAWholeSignedInt) {
   const struct {
     const char* text;
     int value;
-  } cases[] = {{"123", 123}, {" -45 ", -45}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
+  } cases[] = {{"7", 7}, {"123", 123}, {" -45 ", -45}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
                {"2147483648", 0}, {"12x", 0}, {"", 0}, {"-", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

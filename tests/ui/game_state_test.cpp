@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/flags.h"
@@ -38,6 +40,7 @@
 #include "sound/sound_system.h"
 #include "sound/stream_manager.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_text.h"
 #include "ui/cursor.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/maps_writer.h"
@@ -341,6 +344,33 @@ TEST_F(NewGame, ANewGameQueuesTheOpeningTalkAndSetsTheFirstMemberOnly) {
   EXPECT_EQ(GameMode, mode_field) << "the new game leaves for the field";
   EXPECT_EQ(title_state, title_menu);
   EXPECT_GT(gmRoleData[0].max_hp, 0) << "the party was set up";
+}
+
+// A new game starts every member's lists afresh: nothing of an earlier game's second list stays.
+TEST_F(NewGame, ANewGameEmptiesTheMembersSecondLists) {
+  for (RoleData& r : gmRoleData) add_item(&r.second_list, 1, 1, 2);  // object 1: "A"
+  ASSERT_NE(gmRoleData[0].second_list.next, nullptr);
+  GameMode = mode_title;
+  title_state = title_start_new_game;
+  update_game_start();
+  for (int m = 0; m < 3; ++m) EXPECT_EQ(gmRoleData[m].second_list.next, nullptr) << m;
+  for (RoleData& r : gmRoleData) free_item_list(&r.second_list);
+}
+
+// Choosing a new game gives the first two members their default names; the third keeps its own.
+TEST(TitleMenu, ANewGameNamesTheFirstTwoMembersByTheirDefaults) {
+  char kept[3][sizeof gmRoleData[0].name];
+  for (int m = 0; m < 3; ++m) std::memcpy(kept[m], gmRoleData[m].name, sizeof kept[m]);
+  for (RoleData& r : gmRoleData) std::snprintf(r.name, sizeof r.name, "renamed");
+  title_choice = title_new_game;
+  title_state = title_act_on_choice;
+  update_game_start();
+  EXPECT_EQ(title_state, title_start_new_game);
+  for (int m = 0; m < 2; ++m) EXPECT_EQ(std::string(gmRoleData[m].name), std::string(party_default_names[m], 16).c_str()) << m;
+  EXPECT_STREQ(gmRoleData[2].name, "renamed");
+  for (int m = 0; m < 3; ++m) std::memcpy(gmRoleData[m].name, kept[m], sizeof kept[m]);
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
 }
 
 // Load on the title opens the load screen; backing out of it with Escape gives the title back,

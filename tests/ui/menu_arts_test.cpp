@@ -199,27 +199,49 @@ TEST_F(Arts, ThePanelsSlideIntoPlaceAndTheChosenTabStandsOverItsPlace) {
   }
 }
 
-// The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38); the
-// cursor row's MP, SP and rage costs stand in one column beside the costs' panel (425, 48).
+// The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38), the
+// cursor row's a pixel higher; its MP, SP and rage costs stand in one column beside the costs'
+// panel (425, 48). The cursor row is the one on the screen, at the top or further down.
 TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   constexpr std::uint16_t backdrop = 0x1234;
   fake_font::install_game_fonts();
   enter_arts_page();
-  point_at(row_of(heal));  // 5 MP, 2 SP, no rage: one digit each
-  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
-  screen.clear(backdrop);
-  draw_arts_page(0, 0);
-  EXPECT_EQ(screen.ink_corner(backdrop, 105, 0, 400, 480).top, 38 + 9 + 1)
-      << "the cursor row's text, a pixel above the first row's";
-  const int mp = screen.ink_corner(backdrop, 455, 58, 600, 58 + 16).left,
-            sp = screen.ink_corner(backdrop, 455, 88, 600, 88 + 16).left,
-            rage = screen.ink_corner(backdrop, 455, 118, 600, 118 + 16).left;
-  EXPECT_LT(mp, 600);
-  EXPECT_EQ(sp, mp);
-  EXPECT_EQ(rage, mp);
+  const int heal_row = row_of(heal);  // 5 MP, 2 SP, no rage: one digit each
+  ASSERT_GT(heal_row, 0);
+  for (const auto& [top, cursor] : {std::pair{heal_row, 0}, std::pair{0, heal_row}}) {
+    SCOPED_TRACE(cursor);
+    arts_top_row = top;
+    arts_cursor_row = cursor;
+    for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+    screen.clear(backdrop);
+    draw_arts_page(0, 0);
+    const int row_y = 38 + 30 * cursor;
+    EXPECT_EQ(screen.ink_corner(backdrop, 105, 0, 400, row_y + 30).top, cursor == 0 ? row_y + 9 + 1 : 38 + 10 + 1)
+        << "the list's first line: the cursor row's, or the first row's 10 below the panel";
+    EXPECT_EQ(screen.ink_corner(backdrop, 105, row_y + 5, 400, row_y + 30).top, row_y + 9 + 1) << "the cursor row";
+    const int mp = screen.ink_corner(backdrop, 455, 58, 600, 58 + 16).left,
+              sp = screen.ink_corner(backdrop, 455, 88, 600, 88 + 16).left,
+              rage = screen.ink_corner(backdrop, 455, 118, 600, 118 + 16).left;
+    EXPECT_LT(mp, 600);
+    EXPECT_EQ(sp, mp);
+    EXPECT_EQ(rage, mp);
+  }
   fake_font::release_game_fonts();
+}
+
+// An art whose record keeps it to one class of user (here class 2) is listed like any other:
+// every art a member holds has its row.
+TEST_F(Arts, AnArtKeptToOneClassOfUserStillHasItsRow) {
+  ItemNode* kept = find_item(&gmRoleData[1].arts, big_art);
+  ASSERT_NE(kept, nullptr);
+  kept->item.user_class = 2;
+  enter_arts_page();
+  const int row = row_of(big_art);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(arts_row_at(row).member, 1);
+  for (int r = 0; r < arts_total_rows; ++r) EXPECT_NE(arts_row_at(r).node, nullptr) << "row " << r;
 }
 
 TEST_F(Arts, RowsRunAcrossTheMembersSectionsEachStartingWithItsHeader) {
@@ -265,6 +287,13 @@ TEST_F(Arts, ThePointerChoosesTheTargetCardAndAClickCasts) {
   EXPECT_EQ(sounds.played(302), 1);
   frames.run([] { input_arts_page(); });
   EXPECT_EQ(sounds.played(302), 1) << "no sound while the target stays";
+  // Every card answers the pointer over its 265 x 148 pixels.
+  for (const int card : {0, 1, 2}) {
+    SCOPED_TRACE(card);
+    mouse_x = 300 + 264, mouse_y = 20 + 150 * card + 147;
+    frames.run([] { input_arts_page(); });
+    EXPECT_EQ(menu_party_target, card);
+  }
   EXPECT_EQ(gmRoleData[2].hp, 50);
   frames.run([] { input_arts_page(); }, {key_mouse1});
   EXPECT_EQ(gmRoleData[2].hp, 80) << "the click cast the heal";
@@ -304,6 +333,22 @@ TEST_F(Arts, ThePointerPicksARowThirtyPixelsApartAndATabOnTheStrip) {
   }
   frames.press([] { input_arts_page(); }, key_mouse1);
   EXPECT_EQ(arts_tab, 3) << "the click chose the tab under the pointer";
+  key_nav_mode = 0;
+}
+
+// Left and Right step the tab round the strip of four.
+TEST_F(Arts, TheArrowKeysStepTheTabRoundTheStrip) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  ASSERT_EQ(arts_tab, 0);
+  const struct {
+    KeyCode key;
+    int tab;
+  } moves[] = {{key_left, 3}, {key_left, 2}, {key_right, 3}, {key_right, 0}, {key_right, 1}};
+  for (const auto& m : moves) {
+    frames.press([] { input_arts_page(); }, m.key);
+    EXPECT_EQ(arts_tab, m.tab);
+  }
   key_nav_mode = 0;
 }
 

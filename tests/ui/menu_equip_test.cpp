@@ -268,6 +268,12 @@ class EquipPageInput : public Equip {
         },
         k);
   }
+  // One frame with the pointer moved to (x, y): it leads again.
+  void hover(int x, int y) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    step();
+  }
   // The menu open on the equipment page.
   void open_page() {
     if (GameMode != mode_menu) {
@@ -364,13 +370,10 @@ TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
   } slots[] = {{380, 90, 0}, {579, 129, 0}, {400, 130, 1}, {400, 289, 4}, {400, 290, 5}, {379, 100, 5}, {581, 100, 5}};
   for (const auto& c : slots) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = c.y;
-    step();
+    hover(c.x, c.y);
     EXPECT_EQ(equip_page.slot, c.slot) << "off the rows the slot stays";
   }
-  mouse_x = 380, mouse_y = 90;
-  step();
+  hover(380, 90);
   ASSERT_EQ(equip_page.slot, 0);
   mouse_x = 600, mouse_y = 460;
   step();

@@ -434,7 +434,12 @@ TEST_F(MenuFrame, TheDeveloperKeysRaiseALevelPastTheItemsCapWithoutReviving) {
       EXPECT_EQ(r.exp, keys_on ? 1234 : 0);
       EXPECT_EQ(r.next_exp, keys_on ? c.next_exp : 1234);
       EXPECT_EQ((r.flags & member_knocked_out) != 0, c.knocked_out);
-      EXPECT_EQ(find_item(&r.arts, fire_art) != nullptr, keys_on && c.learns);
+      const ItemNode* learnt = find_item(&r.arts, fire_art);
+      EXPECT_EQ(learnt != nullptr, keys_on && c.learns);
+      if (learnt) {
+        EXPECT_EQ(learnt->count + learnt->new_count, 1) << "one art, new";
+        EXPECT_EQ(learnt->new_count, 1);
+      }
       SFLB_call_menu_system(MODE_LEAVE, 0, 0);
       free_item_list(&r.arts);
       clear_flag(flag_developer_keys);

@@ -107,6 +107,12 @@ class ItemsPage : public ::testing::Test {
   void press(KeyCode k) {
     frames_.press([] { input_menu_system(); }, k);
   }
+  // One frame with the pointer moved to (x, y): it leads again.
+  void hover(int x, int y) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    step();
+  }
   // The menu open on the items page, on tab t (0 the new items, 1 the consumables, 7 tidy).
   void open_tab(int t) {
     ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
@@ -133,12 +139,17 @@ class ItemsPage : public ::testing::Test {
     ASSERT_EQ(item_page_state, item_state_box);
     press(key_enter);
   }
-  // Enter on the cursor row, Down to "discard", Enter, and the question answered "確定".
-  void discard_one() {
+  // Enter on the cursor row, Down to "discard", Enter: the question waits.
+  void ask_discard() {
     press(key_enter);
     press(key_down);
     press(key_enter);
     ASSERT_EQ(item_page_state, item_state_discard);
+  }
+  // The question asked and answered "確定".
+  void discard_one() {
+    ask_discard();
+    if (HasFatalFailure()) return;
     tbutton_choice = 1;
     tbutton_confirmed = 1;
     step();
@@ -250,9 +261,7 @@ TEST_F(ItemsPage, AMembersCardAnswersThePointerOverItsWholeFace) {
                {x0 + 100, y0 + 148, 1}, {x0 + 264, y0 + 147, 0}, {x1 + 100, y1 + 148, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = c.y;
-    step();
+    hover(c.x, c.y);
     EXPECT_EQ(menu_party_target, c.target) << "off the cards the target stays";
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
@@ -304,9 +313,7 @@ TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
              {380, 175, 0, 1}, {380, 149, 0, 0}, {425, 180, 0, 0}};
   for (const auto& c : box) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = c.y;
-    step();
+    hover(c.x, c.y);
     EXPECT_EQ(item_box_choice, c.choice) << "off the box the choice stays";
     EXPECT_EQ(sounds_.played(sfx_cursor), c.cursor_sounds);
     sounds_.reset();
@@ -368,6 +375,26 @@ TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
   const auto text = screen.ink_corner(backdrop, 60, 300, 530, 480);
   EXPECT_EQ(text.left, 90 + 15 + 1);
   EXPECT_EQ(text.top, 345 + 5 + 1);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+}
+
+// The list's column titles stand 8 below the top of its panel, which slides in to (105, 38): the
+// names' from 20 right of it, the counts' from 200.
+TEST_F(ItemsPage, TheListsColumnTitlesStandAtItsTop) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  open_tab(1);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  const auto names = screen.ink_corner(backdrop, 110, 30, 300, 70), counts = screen.ink_corner(backdrop, 300, 30, 380, 70);
+  EXPECT_EQ(names.left, 105 + 20 + 1);
+  EXPECT_EQ(names.top, 38 + 8 + 1);
+  EXPECT_EQ(counts.left, 105 + 200 + 1);
+  EXPECT_EQ(counts.top, 38 + 8 + 1);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   fake_font::release_game_fonts();
 }
@@ -452,10 +479,7 @@ TEST_F(ItemsPage, TheKeyThatAnswersTheDiscardQuestionIsSpentOnIt) {
     free_item_list(&party_bag);
     add_item(&party_bag, herb, 2, 2);
     open_tab(1);
-    press(key_enter);
-    press(key_down);
-    press(key_enter);
-    ASSERT_EQ(item_page_state, item_state_discard);
+    ASSERT_NO_FATAL_FAILURE(ask_discard());
     if (c.answered) tbutton_choice = 1, tbutton_confirmed = 1;
     press(c.key);
     EXPECT_EQ(item_page_state, item_state_list);
@@ -597,6 +621,32 @@ TEST_F(ItemsPage, APlacedRoleIsLabelledOneAboveItsRowAndARecallRemovesItsMarker)
   EXPECT_EQ(minimap.FindMarker(placement_role_first + 1), nullptr);
   EXPECT_NE(minimap.FindMarker(placement_role_first), nullptr);
   EXPECT_NE(minimap.FindMarker(placement_role_first + 2), nullptr);
+}
+
+// The placement item's list of roles: under the pointer its rows stand 30 pixels apart from y 40
+// (x 220 up to 520), each ending where the next begins.
+TEST_F(ItemsPage, ThePointerPicksAPlacementRowThirtyPixelsApart) {
+  constexpr int story_tab = 6;
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  free_item_list(&party_bag);
+  add_item(&party_bag, object_placement_item, 2, 2);
+  open_tab(story_tab);
+  press(key_enter);
+  ASSERT_EQ(item_page_state, item_state_placement);
+  ASSERT_EQ(placement_rows, 2);
+  const struct {
+    int x, y, row;
+  } cases[] = {{300, 70, 1}, {300, 40, 0}, {519, 69, 0}, {220, 99, 1}, {300, 100, 1}, {219, 50, 1}, {520, 50, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    hover(c.x, c.y);
+    EXPECT_EQ(placement_cursor, c.row) << "off the rows the cursor stays";
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 // The save item is taken only by a save it opened: a save from the system page after the item's

@@ -19,6 +19,7 @@
 #include "data/mission_name.h"
 #include "data/object_db.h"
 #include "g3d/model_cache.h"
+#include "g3d/renderer.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/fixtures/maps_writer.h"
@@ -299,6 +300,46 @@ TEST_F(Log, OnlyTheChosenListsLabelIsOutlinedInColour21WhileTheListHasTheFocus) 
   }
   std::copy(std::begin(saved), std::end(saved), text_colours);
   fake_font::release_game_fonts();
+}
+
+// A mission list with a row, even one alone, lights its cursor row with the highlight bar; an
+// empty one shows none.
+TEST_F(Log, AMissionListLightsItsCursorRowEvenWithOneRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int select_bar_act = 9043;  // 1 the bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{select_bar_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  for (const int missions : {0, 1}) {
+    SCOPED_TRACE(missions);
+    if (missions > 0) set_flag(flag_mission_accepted_first);
+    enter_log_page();
+    log_focus = log_focus_missions;
+    ASSERT_EQ(log_current_missions.item_count, missions);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(screen.count_other_than(0, 86, 86, 596, 118) > 0, missions > 0);
+  }
+  clear_flag(flag_mission_accepted_first);
+}
+
+// The monster chart draws its models without culling and gives culling back: a box far beyond
+// the view is culled again once the chart is drawn.
+TEST_F(Log, TheMonsterChartGivesCullingBackAfterItsModels) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  G3dMatrix id;
+  renderer.identity_matrix(&id);
+  const G3dBox k = renderer.cull_box();
+  const G3dBox beyond{{k.max.x + 100, k.max.y + 100, k.max.z + 100, 0}, {k.max.x + 200, k.max.y + 200, k.max.z + 200, 0}};
+  renderer.set_no_cull(0);  // culling as a screen starts with it, whatever an earlier drawing left
+  ASSERT_EQ(renderer.box_culled(&id, &beyond), 1);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_monsters;
+  draw_log_page(0, 0);
+  EXPECT_EQ(renderer.box_culled(&id, &beyond), 1);
 }
 
 TEST_F(Log, EveryPlaceOfTheMapDatabaseIsKept) {

@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "core/user_cfg.h"
 #include "data/map_role.h"
+#include "field/field_camera_state.h"
 #include "field/map_file.h"
 #include "field/role_draw.h"
 #include "platform/input.h"
@@ -25,6 +26,7 @@
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
@@ -138,6 +140,7 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
       {270, 270, 3, option_map_effects, 1},     {240, 270, 3, option_map_effects, 0},
       {270, 310, 4, option_mission_hints, 1},   {240, 310, 4, option_mission_hints, 0},
       {330, 350, 5, option_camera_rotation, 1}, {250, 350, 5, option_camera_rotation, 0},
+      {310, 350, 5, option_camera_rotation, 1},  // the first word's box ends at x 310
       {400, 390, 6, option_shadows, 2},         {330, 390, 6, option_shadows, 1},
       {250, 390, 6, option_shadows, 0},
       // Row 4's choices end above y 320: a click there leaves the hints off.
@@ -265,6 +268,32 @@ TEST_F(OptionsPage, AClickOnAnOptionRowFromTheCommandsEditsThatRow) {
     }
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The version line stands at (500, 400) on the menu's options panel and at (500, 450) on the
+// title's.
+TEST_F(OptionsPage, TheVersionLineStandsLowerOnTheTitlesPanel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  const Camera camera = field_camera;  // the panel sets the camera's mode
+  const int mode = GameMode;
+  fake_font::install_game_fonts();
+  const struct {
+    int mode, y;
+  } cases[] = {{mode_menu, 400}, {mode_title, 450}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    GameMode = c.mode;
+    screen.clear(backdrop);
+    draw_options_panel();
+    const auto version = screen.ink_corner(backdrop, 490, c.y - 8, 640, c.y + 20);
+    EXPECT_EQ(version.left, 500 + 1);
+    EXPECT_EQ(version.top, c.y + 1);
+  }
+  fake_font::release_game_fonts();
+  GameMode = mode;
+  field_camera = camera;
 }
 
 // The two on/off rows (map effects at y 260, mission hints at 300) show their "on" and "off"

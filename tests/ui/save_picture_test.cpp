@@ -8,6 +8,7 @@
 #include "core/mem_mgr.h"
 #include "core/paths.h"
 #include "gfx2d/pixel_format.h"
+#include "gfx2d/rle_image.h"
 #include "gfx2d/rle_validator.h"
 #include "platform/display.h"
 #include "tests/fixtures/rle_writer.h"
@@ -15,6 +16,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/screen_device.h"
 #include "ui/saves/save_file.h"
+#include "ui/saves/save_image.h"
 #include "ui/saves/save_thumbnail.h"
 #include "ui/screenshot.h"
 #include "ui/saves/snapshot.h"
@@ -130,6 +132,32 @@ TEST(Snapshots, TheSnapshotKeepsTheScreensColoursInEitherPixelLayout) {
     EXPECT_EQ(pixels[0], 0x03E0);
     EXPECT_EQ(pixels[256 * 119 + 159], 0x03E0) << "the screen's last sample";
   }
+}
+
+// A slot's thumbnail shows the snapshot's 160 x 120 from its top-left pixel: drawn at its own size,
+// the snapshot's first column makes the thumbnail's left edge.
+TEST(Thumbnails, AThumbnailShowsTheSnapshotFromItsFirstColumn) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t red = 0x7C00, green = 0x03E0;  // RGB555
+  std::vector<std::uint16_t> pixels(256 * 256, green);
+  for (int y = 0; y < 256; ++y) pixels[std::size_t(y) * 256] = red;
+  int size = 0;
+  RleImage* encoded = encode_rle_image(pixels.data(), &size, 256, 256, 16);
+  ASSERT_NE(encoded, nullptr);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(encoded);
+  RleImage* picture = convert_thumbnail(std::span<const std::uint8_t>(bytes, std::size_t(size)));
+  MemMgr_Free(encoded);
+  ASSERT_NE(picture, nullptr);
+  screen.clear(0);
+  draw_thumbnail(100, 100, thumbnail_width, thumbnail_height, picture, thumbnail_key_first);
+  // The picture is filtered as it is drawn: the red column tints the thumbnail's first two columns.
+  auto red_of = [&](int x) { return screen.pixel(x, 150) >> 11; };
+  EXPECT_GT(red_of(100), 8) << "the first column's red";
+  EXPECT_GT(red_of(101), 8) << "the first column's red, filtered into the second";
+  EXPECT_EQ(red_of(120), 0) << "further in, green alone";
+  EXPECT_NE(screen.pixel(120, 150), 0) << "the thumbnail is drawn";
+  free_thumbnail(picture, thumbnail_key_first);
 }
 
 TEST(Thumbnails, OnlyAWholeSixteenBitPictureIsConverted) {

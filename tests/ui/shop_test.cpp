@@ -21,12 +21,15 @@
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/ui/placed_pictures.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/menu_system_seams.h"
 #include "ui/shop/shop_compare.h"
+#include "core/text_colours.h"
+#include "tests/gfx2d/fake_font.h"
 #include "ui/shop/shop_rules.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
@@ -491,6 +494,33 @@ TEST_F(Shop, TheConfirmPointerShowsItsFirstPictureInEveryFrame) {
   call_shop_system(MODE_LEAVE, nullptr, 0);
 }
 
+// While a quantity is chosen, the cursor row's minus or plus button lights as the quantity moves:
+// the lit picture over the button, at (360, y - 5) or (370, y - 5) for a row written at y.
+TEST_F(Shop, TheCursorRowsButtonLightsOverItsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int shop_act = 9026, minus_lit = 5, plus_lit = 6;
+  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 7}});
+  ASSERT_TRUE(pictures.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  shop.step = shop_step_quantity;
+  const struct {
+    ShopFlash flash;
+    int lit;
+    test_support::PicturePlace place;
+  } cases[] = {{shop_flash_minus, minus_lit, test_support::drawn_at(360, 74 - 5)},
+               {shop_flash_plus, plus_lit, test_support::drawn_at(370, 74 - 5)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lit);
+    shop.flash = c.flash;
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(pictures.find(shop_act, c.lit), c.place);
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
 // The help panel the shop shares with the menu: F1 opens and closes it, leaving the shop closes
 // it. "Equip now" answered yes opens the menu on its equipment page; leaving the menu returns to
 // the buy list, whose help panel works again from where the shop keeps it.
@@ -623,6 +653,45 @@ TEST_F(Shop, TheComparisonShowsTheChangeFromThePieceWorn) {
   EXPECT_EQ(shop_can_equip(sword_item, 1), 0);
   EXPECT_EQ(shop_can_equip(blade_item, 1), 1);
   EXPECT_EQ(shop_can_equip(blade_item, 2), 0) << "member 2's class bit is 8";
+}
+
+// Drawn, a gain is written in its colour, a loss in another, and an unchanged value in neither.
+TEST_F(Shop, TheComparisonWritesGainsAndLossesInTheirColoursAndTheRestPlain) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  ItemData blade_item{};
+  ASSERT_TRUE(read_Item(blade, &blade_item));
+  RoleData member{};
+  member.equip[0] = sword;
+  member.stats[stat_attack] = 30;
+  member.stats[stat_speed] = 5;
+  // The text colours as start-up makes them (the test game leaves them all 0).
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  for (int i = 0; i < text_colour_count; ++i) text_colours[i] = rgb_to_rgb555(text_colour_table[i]);
+  const std::uint16_t gain = text_colours[10], loss = text_colours[2];
+  ASSERT_NE(gain, loss);
+  fake_font::install_game_fonts();
+  screen.clear(0);
+  draw_shop_compare(member, 100, 100, blade_item);
+  fake_font::release_game_fonts();
+  auto pixels_of = [&](std::uint16_t colour, int line) {
+    int n = 0;
+    for (int y = 100 + 16 * line; y < 100 + 16 * line + 16; ++y)
+      for (int x = 100; x < 220; ++x) n += screen.pixel(x, y) == colour;
+    return n;
+  };
+  // The changes: attack +8, defence 0, speed -1, magic attack +3, magic defence 0.
+  const struct {
+    int line;
+    bool gained, lost;
+  } lines[] = {{0, true, false}, {1, false, false}, {2, false, true}, {3, true, false}, {4, false, false}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.line);
+    EXPECT_EQ(pixels_of(gain, l.line) > 0, l.gained);
+    EXPECT_EQ(pixels_of(loss, l.line) > 0, l.lost);
+  }
+  std::copy(std::begin(kept), std::end(kept), text_colours);
 }
 
 }  // namespace
