@@ -342,10 +342,19 @@ TEST_F(DeveloperKeys, F5ClearsTheStagedSceneOnlyWhenItRestoresTheMark) {
 
 TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
   field_camera_state.target_point[0] = 12.0f;
+  // The scene's camera glides behind a fixed eye; the edit mode's snaps to the point it edits.
+  field_camera.set_mode(camera_mode_outside_eye);
+  for (auto set : {&Camera::set_point_interp, &Camera::set_angle_interp, &Camera::set_dist_interp})
+    (field_camera.*set)(camera_proportional);
+  set_flag(flag_cursor_hidden);
   tap({key_f2});
   EXPECT_TRUE(test_flag(flag_edit_mode));
   EXPECT_TRUE(test_flag(flag_collisions_off));
+  EXPECT_FALSE(test_flag(flag_cursor_hidden)) << "the editor points with the mouse";
   EXPECT_EQ(field_camera.get_mode(), camera_mode_orbit);
+  EXPECT_EQ(field_camera.get_point_interp(), camera_snap);
+  EXPECT_EQ(field_camera.get_angle_interp(), camera_snap);
+  EXPECT_EQ(field_camera.get_dist_interp(), camera_snap);
   EXPECT_FLOAT_EQ(edit_point[0], 12.0f);
   EXPECT_EQ(edit_role_index, player_role_index);
   MapRole talk;
@@ -356,9 +365,13 @@ TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
   gmMapRole[5].X = 600.0f;
   view_scale = 3.0f;
   field_camera_state.target_point[0] = 99.0f;
+  set_flag(flag_cursor_hidden);
   tap({key_f2});
   EXPECT_FALSE(test_flag(flag_edit_mode));
   EXPECT_FALSE(test_flag(flag_collisions_off));
+  EXPECT_FALSE(test_flag(flag_cursor_hidden));
+  EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye) << "the scene's camera is back";
+  EXPECT_EQ(field_camera.get_point_interp(), camera_proportional);
   EXPECT_FLOAT_EQ(gmMapRole[5].X, 50.0f);
   EXPECT_FLOAT_EQ(view_scale, 10.0f);
   EXPECT_FLOAT_EQ(field_camera_state.target_point[0], 12.0f);
@@ -437,6 +450,7 @@ TEST_F(FlagEditor, EscapeOrCtrlClosesIt) {
 TEST_F(DeveloperKeys, F1RunsTheReloadDialogAndOkRestartsTheTalk) {
   reload_talk_number = 7;
   set_flag(flag_edit_mode);
+  set_flag(flag_collisions_off);
   set_flag(flag_cursor_hidden);
   EXPECT_EQ(tap({key_f1}), 1);  // the dialog holds the frame
   ASSERT_TRUE(dialog_running());
@@ -445,6 +459,7 @@ TEST_F(DeveloperKeys, F1RunsTheReloadDialogAndOkRestartsTheTalk) {
   EXPECT_FALSE(dialog_running());
   EXPECT_EQ(find_talks_proc(12), 12);  // no speaker queued: the talk speaks for itself
   EXPECT_FALSE(test_flag(flag_edit_mode));
+  EXPECT_FALSE(test_flag(flag_collisions_off)) << "the restarted talk's roles collide again";
   EXPECT_FALSE(test_flag(flag_cursor_hidden));
 }
 

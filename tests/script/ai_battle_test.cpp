@@ -337,7 +337,10 @@ TEST_F(BattleAi, AreaActionsListTheRangeAndFadeInCalledMonsters) {
   actor().SetCommand(0);
   EXPECT_EQ(do_ai_action(&actor()), 1);
   EXPECT_EQ(fight_action.target_count, 2) << "the fallen unit is left out";
+  EXPECT_TRUE(gmFightMan[2].IsFading()) << "the guest in the range fades in";
   EXPECT_EQ(gmFightMan[2].fade_out, 0);
+  EXPECT_EQ(gmFightMan[2].alpha, 0) << "from clear";
+  EXPECT_EQ(gmFightMan[2].fade_step, 20);
   attack_targets(1, 0x40);
   do_ai_action(&actor());
   EXPECT_EQ(fight_action.target_count, 3);
