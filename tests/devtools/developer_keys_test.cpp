@@ -1,10 +1,12 @@
 // The developer keys: key states of one frame and what they change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -110,6 +112,19 @@ TEST_F(DeveloperKeys, CtrlF9OpensAndClosesTheConsole) {
   tap({key_rctrl, key_f9});
   EXPECT_FALSE(test_flag(flag_console_open));
   EXPECT_EQ(console_field, nullptr);
+}
+
+// F9 alone dumps the roles into maprole.txt and the records into the log, and says so.
+TEST_F(DeveloperKeys, F9AloneDumpsTheRolesAndTheRecords) {
+  fame_add(321, 0, 0, fame_type_map);
+  tap({key_f9});
+  free_fame();
+  EXPECT_FALSE(test_flag(flag_console_open));
+  EXPECT_NE(dir.read("maprole.txt").find("MapID   RoleID"), std::string::npos) << dir.read("maprole.txt");
+  const std::vector<std::string> lines = messages();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Type:3 Id:  321"), lines.end());
+  ASSERT_NE(talkmsg_head(), nullptr);
+  EXPECT_STREQ(talkmsg_head()->text, "\xBF\xE9\xA5X\xA7\xB9\xB2\xA6!!%Q");  // 輸出完畢!!%Q
 }
 
 TEST_F(DeveloperKeys, TheOpenConsoleBlocksEveryOtherKey) {
