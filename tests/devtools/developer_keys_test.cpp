@@ -213,6 +213,31 @@ TEST_F(DeveloperKeys, F3TurnsTheCollisionsOffAndOn) {
   }
 }
 
+// The scene keys say what they did in a box.
+TEST_F(DeveloperKeys, TheSceneKeysSayWhatTheyDid) {
+  const struct Case {
+    const char* what;
+    bool edit_mode_before, shift;
+    KeyCode key;
+    const char* text;
+  } cases[] = {
+      {"F1 with Shift", false, true, key_f1, "\xB9\xEF\xB8\xDC\xAD\xAB\xB8\xFC\xA7\xB9\xB2\xA6!!%Q"},  // 對話重載完畢!!%Q
+      {"F2 on", false, false, key_f2, "\xB1\xD2\xB0\xCA\xBDs\xBF\xE8\xBC\xD2\xA6\xA1!!%Q"},                       // 啟動編輯模式!!%Q
+      {"F2 off", true, false, key_f2, "\xC3\xF6\xB3\xAC\xBDs\xBF\xE8\xBC\xD2\xA6\xA1!!%Q"},                       // 關閉編輯模式!!%Q
+      {"F4", false, false, key_f4, "\xAC\xF6\xBF\xFD\xB9\xEF\xB8\xDC\xBC\xD0\xB0O\xC2I!!%Q"},                    // 紀錄對話標記點!!%Q
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.edit_mode_before != (test_flag(flag_edit_mode) != 0)) tap({key_f2});
+    del_all_talkmsg();
+    c.shift ? tap({key_lshift, c.key}) : tap({c.key});
+    ASSERT_NE(talkmsg_head(), nullptr);
+    EXPECT_STREQ(talkmsg_head()->text, c.text);
+    EXPECT_EQ(talkmsg_head()->next, nullptr) << "one box";
+  }
+  clear_flag(flag_edit_mode);
+}
+
 // Ctrl with S opens the save screen, with L the load screen, with B (pressed) the summoning
 // list; the letters alone do nothing.
 TEST_F(DeveloperKeys, CtrlSLAndBOpenTheSaveLoadAndSummoningScreens) {
@@ -395,8 +420,15 @@ TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
 TEST_F(DeveloperKeys, F2OffOnAMapWithAFixedEyeGivesTheCameraItsEye) {
   tap({key_f2});
   map_record.file_flags = map_file_fixed_eye;
+  map_record.fixed_eye = {300.0f, 450.0f, -120.0f, 1.0f};
   tap({key_f2});
   EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
+  for (int frame = 0; frame < 600; ++frame) field_camera.update();  // the field's frames
+  G3dVector eye{};
+  field_camera.get_eye(&eye);
+  EXPECT_FLOAT_EQ(eye.x, 300.0f);
+  EXPECT_FLOAT_EQ(eye.y, 450.0f);
+  EXPECT_FLOAT_EQ(eye.z, -120.0f);
 }
 
 TEST_F(DeveloperKeys, TheMinimapZoomStartsAt15AndNeverGoesBelowOne) {
