@@ -307,6 +307,7 @@ TEST_F(ConsoleScreen, ALoneHighByteShowsAsAnAt) {
     EXPECT_EQ(typed, shown);
     EXPECT_NE(shown, drawn("")) << "the text is drawn";
   }
+  EXPECT_NE(drawn("\xA4@x"), drawn("@@x")) << "the two-byte character keeps its lead byte";
   fake_font::release_game_fonts();
 }
 
