@@ -11,7 +11,9 @@
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
+#include "core/mem_mgr.h"
 #include "data/map_role.h"
+#include "data/maps_lookups.h"
 #include "devtools/dev_console.h"
 #include "devtools/dev_console_seams.h"
 #include "devtools/developer_keys.h"
@@ -27,12 +29,14 @@
 #include "field/minimap.h"
 #include "field/role_path.h"
 #include "field/scene_anim.h"
-#include "g3d/view_zoom.h"
 #include "field/talk_view.h"
+#include "g3d/view_zoom.h"
 #include "script/talk_ops.h"
 #include "script/talk_queue.h"
 #include "tests/data/data_test.h"
 #include "tests/devtools/key_driver.h"
+#include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/script_assembler.h"
 #include "ui/dialog_runner.h"
 #include "ui/dialog_runner_seams.h"
 #include "ui/summon/summon.h"
@@ -320,6 +324,25 @@ TEST_F(DeveloperKeys, AReloadAfterTheMarkRestartsTheMarkedTalks) {
   EXPECT_EQ(find_talks_proc(1004), 9);
   EXPECT_EQ(TalkEventQueue[0].talk_start, 0u);
   EXPECT_EQ(TalkEventQueue[0].talk_offset, 0u);
+}
+
+// F1 with Shift reads the talk files and the map database again from the disc, each over its old
+// body: a table edited meanwhile holds its new rows, and a second reload takes no more memory.
+TEST_F(DeveloperKeys, AReloadReadsTheEditedFilesOverTheirOldBodies) {
+  for (int slot = 0; slot < 6; ++slot)
+    dir.write(fixtures::talk_file_name(slot), fixtures::as_string(fixtures::talk_file_image(slot, {})));
+  fixtures::MapsDat db;
+  db.nofight = {{7, 600}};
+  write("maps.dat", fixtures::maps_dat(db));
+  tap({key_lshift, key_f1});
+  set_flag(600);
+  EXPECT_EQ(check_maps_nofight(7), 1);
+  db.nofight.clear();
+  write("maps.dat", fixtures::maps_dat(db));
+  const int blocks = mem_mgr.blocks_in_use();
+  tap({key_lshift, key_f1});
+  EXPECT_EQ(check_maps_nofight(7), 0) << "the edited table";
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
 }
 
 TEST_F(DeveloperKeys, AMarkIsNeverRestoredOnAnotherMap) {
