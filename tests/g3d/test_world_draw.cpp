@@ -193,6 +193,8 @@ TEST_F(DrawTest, InGridModeAnOpaqueObjectBeforeTheFocusIsDrawnLastAndSeeThrough)
     bool see_through;
     float shift = 0;  // the world is drawn moved this far along x and z, the camera with it
   } cases[] = {{0, 1, 500, 400, true},  {0, 0, 500, 400, false}, {0x200000, 1, 500, 400, false},
+               // A translucent wall is never deferred: blend mode 2 keeps the floor out.
+               {0x2, 1, 500, 400, false},
                // The field's camera at the party's height, below the wall's middle.
                {0, 1, 100, 280, true},  {0, 0, 100, 280, false},
                // The wall is looked for where the world's matrix puts it.
