@@ -162,6 +162,21 @@ TEST_F(DrawTest, ThePlainPathCountsObjectsAndTheColourPathPaintsThem) {
   EXPECT_EQ(blue_of(pixel(320, 240)), 0u);
 }
 
+// With the wire flag (and no colour) the world's triangles are drawn as their edges only.
+TEST_F(DrawTest, TheWirePathDrawsTheWorldsEdgesOnly) {
+  G3dWld w;
+  world(floor_and_wall(), &w);
+  field_view(kPivot, kAhead, 2000);
+  G3dMatrix id = at(0, 0, 0);
+  clear_frame();
+  renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0x10000);
+  EXPECT_EQ(pixel(300, 220), 0) << "the wall's inside stays empty";
+  EXPECT_GT(drawn_pixels(), 0) << "its edges are drawn";
+  clear_frame();
+  renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0);
+  EXPECT_GT(blue_of(pixel(300, 220)), 20u) << "the next world is filled again";
+}
+
 TEST_F(DrawTest, VisibleBinsFollowTheViewDirection) {
   struct Case {
     G3dVector eye, focus;
