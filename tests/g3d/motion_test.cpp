@@ -130,6 +130,8 @@ TEST(GroundMath, QuadsAroundAxisNormals) {
   } cases[] = {
       {{0, 1, 0, 0}, {1, 0, 1, 0}},  // u = (0, 0, -1), v = n x u = (-1, 0, 0)
       {{0, 0, 1, 0}, {-1, -1, 0, 0}},  // u = (1, 0, 0), v = (0, 1, 0)
+      // A sloped floor's shadow: u = y axis x n = (1, 0, 0), v = n x u = (0, 0.6, -0.8).
+      {{0, 0.8f, 0.6f, 0}, {-1, -0.6f, 0.8f, 0}},
   };
   for (const Case& c : cases) {
     G3dVertex q[4];
