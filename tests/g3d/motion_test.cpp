@@ -217,6 +217,13 @@ TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
   a.sheet[4] = 0;
   get_cell_rect(&a, &r);
   EXPECT_EQ(r.right, 0);
+  // Columns are counted from the sheet's left edge: 32 to 128 holds three.
+  a.state = 0;
+  a.sheet[0] = 32, a.sheet[2] = 128, a.sheet[4] = 32;
+  a.cell = 4;
+  get_cell_rect(&a, &r);
+  EXPECT_EQ(r.left, 32) << "the second column";
+  EXPECT_EQ(r.top, 16) << "of the second row";
 }
 
 }  // namespace
