@@ -599,6 +599,22 @@ TEST_F(ItemsPage, APlacedRoleIsLabelledOneAboveItsRowAndARecallRemovesItsMarker)
   EXPECT_NE(minimap.FindMarker(placement_role_first + 2), nullptr);
 }
 
+// A placed role already on the map stands where the leader stands, 5 above, and faces as he does.
+TEST_F(ItemsPage, APlacedRoleOnTheMapStandsJustAboveTheLeader) {
+  gmMapRoleCount = 2;
+  gmMapRole[1] = MapRole{};
+  gmMapRole[1].RoleID = placement_role_first;
+  gmMapRole[1].STATE = 1;  // recalled before
+  ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+  answer_placement(0, 0, 0);
+  const MapRole& placed = gmMapRole[1];
+  EXPECT_FLOAT_EQ(placed.X, 100.0f);
+  EXPECT_FLOAT_EQ(placed.Y, 15.0f);
+  EXPECT_FLOAT_EQ(placed.Z, 200.0f);
+  EXPECT_FLOAT_EQ(placed.DIR, 40.0f);
+  EXPECT_EQ(placed.STATE & 1u, 0u) << "shown again";
+}
+
 // The save item is taken only by a save it opened: a save from the system page after the item's
 // save screen was left without saving keeps it.
 TEST_F(ItemsPage, OnlyASaveOpenedByTheSaveItemTakesIt) {
