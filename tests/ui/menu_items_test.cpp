@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
@@ -42,7 +43,7 @@ namespace {
 using namespace fixtures;
 using menu_driver::box_text;
 
-enum : std::uint16_t { herb = 1, tonic = 2, cloth = 3, object_count = 3 };
+enum : std::uint16_t { herb = 1, tonic = 2, cloth = 3, charm = 4, object_count = 4 };
 
 // "目前不需要恢復!!%Q", "整理完畢!!%Q"
 const std::string nobody_needs_text = "\xa5\xd8\xab""e\xa4\xa3\xbb\xdd\xadn\xab\xec\xb4_!!%Q";
@@ -65,6 +66,7 @@ class ItemsPage : public ::testing::Test {
     objects[herb - 1] = healing(30).name("herb");
     objects[tonic - 1] = healing(20).name("tonic").tag(tag_target_mode, {op8(1), op8(0), op8(0), op8(0)});
     objects[cloth - 1].name("cloth").kind(object_type_armour).price(60);
+    objects[charm - 1].name("charm").tag(tag_treasure_code, {op16(59)});  // grows by what is thrown away
     while (objects.size() < object_save_item - 1) objects.push_back(ObjectRecord::empty_record());
     objects.push_back(ObjectRecord().name("save stone").kind(object_type_story));
     while (objects.size() < object_travel_item - 1) objects.push_back(ObjectRecord::empty_record());
@@ -485,6 +487,20 @@ TEST_F(ItemsPage, ADiscardedNodeKeepsItsPlaceAndTheCursorStaysInTheList) {
   EXPECT_EQ(item_list.cursor_row, 0);
   step();
   EXPECT_EQ(item_selected_object, herb);
+}
+
+// A thrown-away item feeds the worn treasure that grows by discards with its price.
+TEST_F(ItemsPage, ADiscardFeedsTheWornTreasureThePrice) {
+  gmRoleData[0].equip[4] = charm;
+  add_item(&party_bag, herb, 1, 2);
+  open_tab(1);
+  ASSERT_EQ(item_selected_object, herb);
+  discard_one();
+  const FameNode* fed = fame_find(charm, fame_type_treasure);
+  const bool grew = fed != nullptr;
+  free_fame();
+  gmRoleData[0].equip[4] = 0;
+  EXPECT_TRUE(grew) << "the charm's record took the herb's 20";
 }
 
 // With nobody present nobody changes either: the refusal shows.
