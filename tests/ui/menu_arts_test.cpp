@@ -84,7 +84,7 @@ class Arts : public ::testing::Test {
     objects[before_slot2 - 1] = art(10, 0, 0).name("before slot 2");
     objects[slot2_first - 1] = art(10, 0, 0).name("slot 2 first");
     objects[slot2_last - 1] = art(10, 0, 0).name("slot 2 last");
-    objects[travel - 1] = art(0, 0, 0).name("travel");
+    objects[travel - 1] = art(0, 3, 0).name("travel");  // costs 3 MP
     dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
     SFINIT0_open_item_data();
     open_item_data();
@@ -521,7 +521,10 @@ TEST_F(Arts, ATravelArtThatOpensNoWorldMapLeavesNoItemJourneyForTheNextOne) {
     enter_arts_page();
     point_at(row_of(travel));
     ASSERT_EQ(arts_choice.object, travel);
+    gmRoleData[0].mp = 20;
     frames.press([] { input_arts_page(); }, key_enter);
+    const bool refused = c.travel_off || !(c.map_flags & map_outdoor);
+    EXPECT_EQ(gmRoleData[0].mp, refused ? 20 : 17) << "a refused art costs nothing";
     if (!c.opens) {
       if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
       ASSERT_EQ(GameMode, mode_field);
