@@ -183,15 +183,15 @@ TEST_F(ItemsPage, MemberChoiceOutlivesTheLastPieceUsedWithoutItsNode) {
     EXPECT_EQ(item_used_object, c.object);
     EXPECT_EQ(item_used_all, c.object == tonic ? 1 : 0);
     const int hp = gmRoleData[0].hp;
-    // The page waits in member choice; a confirm meanwhile uses nothing.
-    for (int frame = 0; frame < 11; ++frame) {
+    // The page waits in member choice until the wait passes 14; a confirm meanwhile uses nothing.
+    for (int frame = 0; frame < 12; ++frame) {
       step(frame == 5 ? std::initializer_list<KeyCode>{key_enter} : std::initializer_list<KeyCode>{});
       ASSERT_EQ(item_page_state, item_state_member) << "frame " << frame;
       ASSERT_EQ(menu_target_mode, 1);
     }
     EXPECT_EQ(gmRoleData[0].hp, hp);
     EXPECT_EQ(get_item_num(&party_bag, c.object), c.pieces - 1);
-    for (int frame = 0; frame < 4; ++frame) step();
+    for (int frame = 0; frame < 3; ++frame) step();
     if (c.back_to_list) {
       EXPECT_EQ(item_page_state, item_state_list);
       EXPECT_EQ(menu_target_mode, 0);
