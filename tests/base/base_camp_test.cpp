@@ -31,6 +31,7 @@
 #include "g3d/geometry.h"
 #include "g3d/model_cache.h"
 #include "g3d/texture_file_cache.h"
+#include "g3d/view_zoom.h"
 #include "g3d/wld_loader.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
@@ -337,7 +338,12 @@ TEST_F(BaseCamp, EnteringTheCampMakesTheWholeScreenItsView) {
   const G3dView& v = field;
   EXPECT_EQ((std::vector<float>{float(v.left), float(v.top), v.width, v.height}), (std::vector<float>{0, 0, 640, 480}));
   EXPECT_EQ((std::vector<float>{v.scale, v.centre.near_dist, v.centre.far_dist}), (std::vector<float>{10, 200, 50000}));
+  const float field_far = view_far;
+  view_far = 7000.0f;  // the field's far plane
   leave_base_camp();
+  EXPECT_EQ(v.centre.far_dist, view_far) << "the field sees as far as it did";
+  EXPECT_NE(v.centre.far_dist, 50000.0f);
+  view_far = field_far;
   g3d_view_set_current(kept);
 }
 

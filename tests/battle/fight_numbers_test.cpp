@@ -1,9 +1,15 @@
 // Applying an action's results: the kinds and delays of the numbers, dodges, the pending
 // changes they carry and the deferred pass with its deaths in list order.
+#include "battle/fame/fame.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "data/battle_fields.h"
+#include "data/object_db.h"
+#include "data/party.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
+#include "tests/fixtures/objdata_writer.h"
 #include "tests/g3d/effects/effect_folder.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
@@ -116,6 +122,33 @@ TEST_F(Numbers, TheDeferredPassFellsUnitsInListOrder) {
   EXPECT_EQ(battle_exp, 13);
   EXPECT_EQ(item_exp_value(chosen_action), 6) << "unit 6 comes after unit 7 in the list";
   EXPECT_EQ(fight_hp_pass_requested, 0);
+}
+
+// An enemy the deferred pass fells (ATK-script damage) counts as a kill for the worn treasures:
+// the one that grows by kills of monsters no stronger than its wearer takes a record.
+TEST_F(Numbers, AnEnemyTheDeferredPassFellsFeedsTheKillTreasure) {
+  using namespace fixtures;
+  install_item_data(objdata_gll({ObjectRecord().name("fang").tag(tag_treasure_code, {op16(60)})}));
+  constexpr std::uint16_t fang = 1;
+  FightMan& e = enemy(0, 1, 10, 10);
+  fight_unit_list[0] = fight_first_enemy;
+  fight_unit_count = 1;
+  fight_enemy_count = 1;
+  set_flag(party_member_flags[0]);
+  gmRoleData[0].equip[4] = fang;
+  const std::uint16_t level = gmRoleData[0].stats[stat_level];
+  gmRoleData[0].stats[stat_level] = 50;  // the wearer outranks the monster
+  e.hp_pending = 20;
+  fight_request_hp_pass(1);
+  fight_apply_pending_hp();
+  const bool fed = fame_find(fang, fame_type_treasure) != nullptr;
+  free_fame();
+  gmRoleData[0].equip[4] = 0;
+  gmRoleData[0].stats[stat_level] = level;
+  clear_flag(party_member_flags[0]);
+  install_item_data({});
+  EXPECT_EQ(e.dying, 1);
+  EXPECT_TRUE(fed);
 }
 
 TEST_F(Numbers, NullActorsAndTargetsArePassed) {

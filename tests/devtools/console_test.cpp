@@ -18,6 +18,7 @@
 #include "devtools/dev_console.h"
 #include "devtools/dev_console_seams.h"
 #include "tests/devtools/key_driver.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/g3d/screen_device.h"
@@ -280,6 +281,34 @@ TEST_F(ConsoleScreen, CaretBlinksEveryFifteenFramesAfterTheCursor) {
     EXPECT_FALSE(white_at(x + 2, y + 10));
     EXPECT_FALSE(white_at(x, y + 20));
   }
+}
+
+// A byte of 0x80 and above that begins no two-byte character (it stands alone or last) has no
+// glyph: the console shows '@' in its place. A two-byte character is drawn as it is.
+TEST_F(ConsoleScreen, ALoneHighByteShowsAsAnAt) {
+  fake_font::install_game_fonts();
+  auto drawn = [this](const char* text) {
+    type(text);
+    console_caret = ConsoleCaret{};
+    screen_.clear();
+    draw_console(console_field);
+    std::vector<std::uint16_t> pixels;
+    for (int y = 380; y < 400; ++y)
+      for (int x = 10; x < 100; ++x) pixels.push_back(test_support::ScreenDevice::pixel(x, y));
+    return pixels;
+  };
+  const struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"a\x80" "b", "a@b"}, {"\xFF" "b", "@b"}, {"ab\xA4", "ab@"}, {"\xA4@x", "\xA4@x"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::vector<std::uint16_t> typed = drawn(c.typed), shown = drawn(c.shown);
+    EXPECT_EQ(typed, shown);
+    EXPECT_NE(shown, drawn("")) << "the text is drawn";
+  }
+  EXPECT_NE(drawn("\xA4@x"), drawn("@@x")) << "the two-byte character keeps its lead byte";
+  fake_font::release_game_fonts();
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 // The developer keys: key states of one frame and what they change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
+#include "core/mem_mgr.h"
 #include "data/map_role.h"
+#include "data/maps_lookups.h"
 #include "devtools/dev_console.h"
 #include "devtools/dev_console_seams.h"
 #include "devtools/developer_keys.h"
@@ -25,12 +29,14 @@
 #include "field/minimap.h"
 #include "field/role_path.h"
 #include "field/scene_anim.h"
-#include "g3d/view_zoom.h"
 #include "field/talk_view.h"
+#include "g3d/view_zoom.h"
 #include "script/talk_ops.h"
 #include "script/talk_queue.h"
 #include "tests/data/data_test.h"
 #include "tests/devtools/key_driver.h"
+#include "tests/fixtures/maps_writer.h"
+#include "tests/fixtures/script_assembler.h"
 #include "ui/dialog_runner.h"
 #include "ui/dialog_runner_seams.h"
 #include "ui/summon/summon.h"
@@ -110,6 +116,19 @@ TEST_F(DeveloperKeys, CtrlF9OpensAndClosesTheConsole) {
   tap({key_rctrl, key_f9});
   EXPECT_FALSE(test_flag(flag_console_open));
   EXPECT_EQ(console_field, nullptr);
+}
+
+// F9 alone dumps the roles into maprole.txt and the records into the log, and says so.
+TEST_F(DeveloperKeys, F9AloneDumpsTheRolesAndTheRecords) {
+  fame_add(321, 0, 0, fame_type_map);
+  tap({key_f9});
+  free_fame();
+  EXPECT_FALSE(test_flag(flag_console_open));
+  EXPECT_NE(dir.read("maprole.txt").find("MapID   RoleID"), std::string::npos) << dir.read("maprole.txt");
+  const std::vector<std::string> lines = messages();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Type:3 Id:  321"), lines.end());
+  ASSERT_NE(talkmsg_head(), nullptr);
+  EXPECT_STREQ(talkmsg_head()->text, "\xBF\xE9\xA5X\xA7\xB9\xB2\xA6!!%Q");  // 輸出完畢!!%Q
 }
 
 TEST_F(DeveloperKeys, TheOpenConsoleBlocksEveryOtherKey) {
@@ -198,6 +217,31 @@ TEST_F(DeveloperKeys, F3TurnsTheCollisionsOffAndOn) {
   }
 }
 
+// The scene keys say what they did in a box.
+TEST_F(DeveloperKeys, TheSceneKeysSayWhatTheyDid) {
+  const struct Case {
+    const char* what;
+    bool edit_mode_before, shift;
+    KeyCode key;
+    const char* text;
+  } cases[] = {
+      {"F1 with Shift", false, true, key_f1, "\xB9\xEF\xB8\xDC\xAD\xAB\xB8\xFC\xA7\xB9\xB2\xA6!!%Q"},  // 對話重載完畢!!%Q
+      {"F2 on", false, false, key_f2, "\xB1\xD2\xB0\xCA\xBDs\xBF\xE8\xBC\xD2\xA6\xA1!!%Q"},                       // 啟動編輯模式!!%Q
+      {"F2 off", true, false, key_f2, "\xC3\xF6\xB3\xAC\xBDs\xBF\xE8\xBC\xD2\xA6\xA1!!%Q"},                       // 關閉編輯模式!!%Q
+      {"F4", false, false, key_f4, "\xAC\xF6\xBF\xFD\xB9\xEF\xB8\xDC\xBC\xD0\xB0O\xC2I!!%Q"},                    // 紀錄對話標記點!!%Q
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.edit_mode_before != (test_flag(flag_edit_mode) != 0)) tap({key_f2});
+    del_all_talkmsg();
+    c.shift ? tap({key_lshift, c.key}) : tap({c.key});
+    ASSERT_NE(talkmsg_head(), nullptr);
+    EXPECT_STREQ(talkmsg_head()->text, c.text);
+    EXPECT_EQ(talkmsg_head()->next, nullptr) << "one box";
+  }
+  clear_flag(flag_edit_mode);
+}
+
 // Ctrl with S opens the save screen, with L the load screen, with B (pressed) the summoning
 // list; the letters alone do nothing.
 TEST_F(DeveloperKeys, CtrlSLAndBOpenTheSaveLoadAndSummoningScreens) {
@@ -282,6 +326,25 @@ TEST_F(DeveloperKeys, AReloadAfterTheMarkRestartsTheMarkedTalks) {
   EXPECT_EQ(TalkEventQueue[0].talk_offset, 0u);
 }
 
+// F1 with Shift reads the talk files and the map database again from the disc, each over its old
+// body: a table edited meanwhile holds its new rows, and a second reload takes no more memory.
+TEST_F(DeveloperKeys, AReloadReadsTheEditedFilesOverTheirOldBodies) {
+  for (int slot = 0; slot < 6; ++slot)
+    dir.write(fixtures::talk_file_name(slot), fixtures::as_string(fixtures::talk_file_image(slot, {})));
+  fixtures::MapsDat db;
+  db.nofight = {{7, 600}};
+  write("maps.dat", fixtures::maps_dat(db));
+  tap({key_lshift, key_f1});
+  set_flag(600);
+  EXPECT_EQ(check_maps_nofight(7), 1);
+  db.nofight.clear();
+  write("maps.dat", fixtures::maps_dat(db));
+  const int blocks = mem_mgr.blocks_in_use();
+  tap({key_lshift, key_f1});
+  EXPECT_EQ(check_maps_nofight(7), 0) << "the edited table";
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
+}
+
 TEST_F(DeveloperKeys, AMarkIsNeverRestoredOnAnotherMap) {
   tap({key_f4});
   map_record.map_number = 2;
@@ -342,10 +405,19 @@ TEST_F(DeveloperKeys, F5ClearsTheStagedSceneOnlyWhenItRestoresTheMark) {
 
 TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
   field_camera_state.target_point[0] = 12.0f;
+  // The scene's camera glides behind a fixed eye; the edit mode's snaps to the point it edits.
+  field_camera.set_mode(camera_mode_outside_eye);
+  for (auto set : {&Camera::set_point_interp, &Camera::set_angle_interp, &Camera::set_dist_interp})
+    (field_camera.*set)(camera_proportional);
+  set_flag(flag_cursor_hidden);
   tap({key_f2});
   EXPECT_TRUE(test_flag(flag_edit_mode));
   EXPECT_TRUE(test_flag(flag_collisions_off));
+  EXPECT_FALSE(test_flag(flag_cursor_hidden)) << "the editor points with the mouse";
   EXPECT_EQ(field_camera.get_mode(), camera_mode_orbit);
+  EXPECT_EQ(field_camera.get_point_interp(), camera_snap);
+  EXPECT_EQ(field_camera.get_angle_interp(), camera_snap);
+  EXPECT_EQ(field_camera.get_dist_interp(), camera_snap);
   EXPECT_FLOAT_EQ(edit_point[0], 12.0f);
   EXPECT_EQ(edit_role_index, player_role_index);
   MapRole talk;
@@ -356,9 +428,13 @@ TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
   gmMapRole[5].X = 600.0f;
   view_scale = 3.0f;
   field_camera_state.target_point[0] = 99.0f;
+  set_flag(flag_cursor_hidden);
   tap({key_f2});
   EXPECT_FALSE(test_flag(flag_edit_mode));
   EXPECT_FALSE(test_flag(flag_collisions_off));
+  EXPECT_FALSE(test_flag(flag_cursor_hidden));
+  EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye) << "the scene's camera is back";
+  EXPECT_EQ(field_camera.get_point_interp(), camera_proportional);
   EXPECT_FLOAT_EQ(gmMapRole[5].X, 50.0f);
   EXPECT_FLOAT_EQ(view_scale, 10.0f);
   EXPECT_FLOAT_EQ(field_camera_state.target_point[0], 12.0f);
@@ -367,8 +443,15 @@ TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
 TEST_F(DeveloperKeys, F2OffOnAMapWithAFixedEyeGivesTheCameraItsEye) {
   tap({key_f2});
   map_record.file_flags = map_file_fixed_eye;
+  map_record.fixed_eye = {300.0f, 450.0f, -120.0f, 1.0f};
   tap({key_f2});
   EXPECT_EQ(field_camera.get_mode(), camera_mode_outside_eye);
+  for (int frame = 0; frame < 600; ++frame) field_camera.update();  // the field's frames
+  G3dVector eye{};
+  field_camera.get_eye(&eye);
+  EXPECT_FLOAT_EQ(eye.x, 300.0f);
+  EXPECT_FLOAT_EQ(eye.y, 450.0f);
+  EXPECT_FLOAT_EQ(eye.z, -120.0f);
 }
 
 TEST_F(DeveloperKeys, TheMinimapZoomStartsAt15AndNeverGoesBelowOne) {
@@ -437,6 +520,7 @@ TEST_F(FlagEditor, EscapeOrCtrlClosesIt) {
 TEST_F(DeveloperKeys, F1RunsTheReloadDialogAndOkRestartsTheTalk) {
   reload_talk_number = 7;
   set_flag(flag_edit_mode);
+  set_flag(flag_collisions_off);
   set_flag(flag_cursor_hidden);
   EXPECT_EQ(tap({key_f1}), 1);  // the dialog holds the frame
   ASSERT_TRUE(dialog_running());
@@ -445,6 +529,7 @@ TEST_F(DeveloperKeys, F1RunsTheReloadDialogAndOkRestartsTheTalk) {
   EXPECT_FALSE(dialog_running());
   EXPECT_EQ(find_talks_proc(12), 12);  // no speaker queued: the talk speaks for itself
   EXPECT_FALSE(test_flag(flag_edit_mode));
+  EXPECT_FALSE(test_flag(flag_collisions_off)) << "the restarted talk's roles collide again";
   EXPECT_FALSE(test_flag(flag_cursor_hidden));
 }
 

@@ -78,6 +78,27 @@ TEST(Jump, AVerticalJumpLandsOnItsTarget) {
   EXPECT_LT(frames, 100);
 }
 
+// A jump by angle and distance takes twice its speed in frames and aims level with its start.
+// At its last frame it still hangs 5 above (5 + 4 + ... - 4): it falls straight down from there,
+// at 9/10 of the way, not on past the point it was aimed at.
+TEST(Jump, AJumpByAngleFallsStraightDownAfterItsLastFrame) {
+  JumpMotion j;
+  j.start = {0, 0, 0, 0};
+  j.angle = 90;  // along +x
+  j.distance = 100;
+  j.speed = 5;
+  j.gravity = 1;
+  std::vector<float> xs;
+  while (!step_jump(&j) && xs.size() < 100) xs.push_back(j.current.x);
+  EXPECT_FLOAT_EQ(j.frames, 10);
+  EXPECT_NEAR(j.target.x, 100, 1e-3);
+  ASSERT_EQ(xs.size(), 10u) << "one more frame falling";
+  EXPECT_NEAR(xs.back(), 90, 1e-3);
+  EXPECT_NEAR(j.current.x, 90, 1e-3) << "landed below the last frame's point";
+  EXPECT_NEAR(j.current.z, 0, 1e-3);
+  EXPECT_EQ(j.current.y, 0);
+}
+
 TEST(Jump, AJumpWithoutFramesLandsAtOnce) {
   JumpMotion j;
   j.target = {10, 20, 30, 0};
@@ -130,6 +151,8 @@ TEST(GroundMath, QuadsAroundAxisNormals) {
   } cases[] = {
       {{0, 1, 0, 0}, {1, 0, 1, 0}},  // u = (0, 0, -1), v = n x u = (-1, 0, 0)
       {{0, 0, 1, 0}, {-1, -1, 0, 0}},  // u = (1, 0, 0), v = (0, 1, 0)
+      // A sloped floor's shadow: u = y axis x n = (1, 0, 0), v = n x u = (0, 0.6, -0.8).
+      {{0, 0.8f, 0.6f, 0}, {-1, -0.6f, 0.8f, 0}},
   };
   for (const Case& c : cases) {
     G3dVertex q[4];
@@ -215,6 +238,13 @@ TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
   a.sheet[4] = 0;
   get_cell_rect(&a, &r);
   EXPECT_EQ(r.right, 0);
+  // Columns are counted from the sheet's left edge: 32 to 128 holds three.
+  a.state = 0;
+  a.sheet[0] = 32, a.sheet[2] = 128, a.sheet[4] = 32;
+  a.cell = 4;
+  get_cell_rect(&a, &r);
+  EXPECT_EQ(r.left, 32) << "the second column";
+  EXPECT_EQ(r.top, 16) << "of the second row";
 }
 
 }  // namespace

@@ -326,6 +326,29 @@ TEST_F(DrawTest, BoxesOutsideTheCullBoxAreCulledAndTouchingOnesKept) {
   }
 }
 
+// The field's camera (screen scale 2800, view scale 10, far 10000, 640 wide) at 1000 or 2000
+// from its point: the box reaches 2800 / 10 x 10000 / 640 = 4375 to each side, back to the eye
+// and forward to 1000 short of the far plane.
+TEST_F(DrawTest, TheCullBoxReachesTheSidesTheEyeAndShortOfTheFarPlane) {
+  const struct Case {
+    float distance;
+    G3dVector at;  // a box 2 wide centred here
+    bool culled;
+  } cases[] = {
+      {1000, {4370, 0, 0, 0}, false}, {1000, {4380, 0, 0, 0}, true},   {1000, {0, -4370, 0, 0}, false},
+      {1000, {0, -4380, 0, 0}, true}, {1000, {0, 0, 8995, 0}, false},  {1000, {0, 0, 9005, 0}, true},
+      {1000, {0, 0, -995, 0}, false}, {1000, {0, 0, -1005, 0}, true},  {2000, {0, 0, -1995, 0}, false},
+      {2000, {0, 0, -2005, 0}, true},
+  };
+  G3dMatrix id = at(0, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.distance << ": " << c.at.x << " " << c.at.y << " " << c.at.z);
+    look_at({0, 0, 0, 0}, {0, 0, 0, 0}, c.distance);
+    const G3dBox b{{c.at.x - 1, c.at.y - 1, c.at.z - 1, 0}, {c.at.x + 1, c.at.y + 1, c.at.z + 1, 0}};
+    EXPECT_EQ(renderer.box_culled(&id, &b), c.culled ? 1 : 0);
+  }
+}
+
 TEST_F(DrawTest, SpheresTooFarTooNearOrOffTheScreenAreCulledEvenWithoutTheBoxTest) {
   look_forward();
   struct Case {

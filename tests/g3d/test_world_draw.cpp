@@ -162,6 +162,21 @@ TEST_F(DrawTest, ThePlainPathCountsObjectsAndTheColourPathPaintsThem) {
   EXPECT_EQ(blue_of(pixel(320, 240)), 0u);
 }
 
+// With the wire flag (and no colour) the world's triangles are drawn as their edges only.
+TEST_F(DrawTest, TheWirePathDrawsTheWorldsEdgesOnly) {
+  G3dWld w;
+  world(floor_and_wall(), &w);
+  field_view(kPivot, kAhead, 2000);
+  G3dMatrix id = at(0, 0, 0);
+  clear_frame();
+  renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0x10000);
+  EXPECT_EQ(pixel(300, 220), 0) << "the wall's inside stays empty";
+  EXPECT_GT(drawn_pixels(), 0) << "its edges are drawn";
+  clear_frame();
+  renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0);
+  EXPECT_GT(blue_of(pixel(300, 220)), 20u) << "the next world is filled again";
+}
+
 TEST_F(DrawTest, VisibleBinsFollowTheViewDirection) {
   struct Case {
     G3dVector eye, focus;
@@ -193,6 +208,8 @@ TEST_F(DrawTest, InGridModeAnOpaqueObjectBeforeTheFocusIsDrawnLastAndSeeThrough)
     bool see_through;
     float shift = 0;  // the world is drawn moved this far along x and z, the camera with it
   } cases[] = {{0, 1, 500, 400, true},  {0, 0, 500, 400, false}, {0x200000, 1, 500, 400, false},
+               // A translucent wall is never deferred: blend mode 2 keeps the floor out.
+               {0x2, 1, 500, 400, false},
                // The field's camera at the party's height, below the wall's middle.
                {0, 1, 100, 280, true},  {0, 0, 100, 280, false},
                // The wall is looked for where the world's matrix puts it.

@@ -260,6 +260,28 @@ TEST_F(BattleAi, AChanceJumpOverADecisionSpendsIt) {
   }
 }
 
+// A bare "criterion 414" tests the talisman words a talisman opcode left: 101 keeps them, a
+// chance jump that is not taken with no decision pending clears them with the rest.
+TEST_F(BattleAi, TheTalismanWordsOutliveClearDecisionButNotAChanceJumpMissed) {
+  talisman_element = 2, talisman_count = 5;
+  const struct Case {
+    const char* between;
+    int flag;
+  } cases[] = {{"clear_decision", 600}, {"clear_decision; 501 0 @next; next: nothing", 601}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.between);
+    clear_flag(600), clear_flag(601);
+    load_ai({{1, assemble_ai(std::string("talisman_full 2 5; ") + c.between +
+                             "; criterion 414; 501 99 @yes; set_flag 601; end; yes: set_flag 600; end")}});
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    next_draw(100, 50);
+    run_fight_ai(&actor());
+    EXPECT_TRUE(test_flag(c.flag));
+  }
+  talisman_element = 0, talisman_count = 0;
+}
+
 // Unused numbers below the last are 0 in the table: the table still reaches the last number,
 // however short its script.
 TEST_F(BattleAi, TheTableReachesTheLastNumberPastUnusedOnes) {
@@ -315,6 +337,19 @@ TEST_F(BattleAi, FleeAndCompanionCallsSetTheirCommands) {
   EXPECT_EQ(atk_last_started, 0);
 }
 
+// 413 needs no decision before it: it names the companion and draws the caller's slot, the
+// first, as its own target; the turn ends with the call ordered.
+TEST_F(BattleAi, ACompanionCallInTheScriptOrdersTheCallWithoutADecision) {
+  kit::FlatGround ground;
+  load_ai({{1, assemble_ai("call_companion 9; set_flag 600; end")}});
+  actor().ai_number = 1;
+  run_fight_ai(&actor());
+  EXPECT_EQ(actor().state, 59);
+  EXPECT_EQ(ai_companion, 9) << "the companion state 59 calls";
+  EXPECT_FALSE(test_flag(600)) << "the turn ended";
+  EXPECT_EQ(actor().ai_start, 0u) << "the script starts over next turn";
+}
+
 TEST_F(BattleAi, AreaActionsListTheRangeAndFadeInCalledMonsters) {
   // The loaded action's target bytes decide: bit 0 of the first lists the side, bit 0x40 of the
   // second lets the fallen in. The plain attack loads none: it takes its one target.
@@ -337,7 +372,10 @@ TEST_F(BattleAi, AreaActionsListTheRangeAndFadeInCalledMonsters) {
   actor().SetCommand(0);
   EXPECT_EQ(do_ai_action(&actor()), 1);
   EXPECT_EQ(fight_action.target_count, 2) << "the fallen unit is left out";
+  EXPECT_TRUE(gmFightMan[2].IsFading()) << "the guest in the range fades in";
   EXPECT_EQ(gmFightMan[2].fade_out, 0);
+  EXPECT_EQ(gmFightMan[2].alpha, 0) << "from clear";
+  EXPECT_EQ(gmFightMan[2].fade_step, 20);
   attack_targets(1, 0x40);
   do_ai_action(&actor());
   EXPECT_EQ(fight_action.target_count, 3);
@@ -382,6 +420,16 @@ TEST_F(BattleAi, AFlagJumpNotTakenStepsOverItsWholeDisplacement) {
   actor().ai_number = 1;
   run_fight_ai(&actor());
   EXPECT_TRUE(test_flag(601));
+}
+
+// The end mark reports the script that ran into it and lets it go on.
+TEST_F(BattleAi, TheFightEndMarkReportsItsScriptAndGoesOn) {
+  load_ai({{3, assemble_ai("fight_end_mark; set_flag 600; end")}});
+  actor().ai_number = 3;
+  run_fight_ai(&actor());
+  EXPECT_TRUE(test_flag(600));
+  // " 3號AI指令錯誤:(已到FIGHT_END)"
+  EXPECT_EQ(messages(), std::vector<std::string>{" 3\xB8\xB9" "AI\xAB\xFC\xA5O\xBF\xF9\xBB~:(\xA4w\xA8\xEC" "FIGHT_END)"});
 }
 
 TEST_F(BattleAi, TheTableIsSorted) { EXPECT_TRUE(opcode_table_sorted(fight_ai_opcodes())); }

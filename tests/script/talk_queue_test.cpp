@@ -5,6 +5,7 @@
 #include "core/game_flags.h"
 #include "core/mem_mgr.h"
 #include "data/data_file.h"
+#include "field/field_camera_state.h"
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
 #include "g3d/view_zoom.h"
@@ -104,11 +105,17 @@ TEST_F(TalkQueue, RestartPutsTheSceneBackAndQueuesTheTalkForTheLastSpeaker) {
   gmMapRole[r].X = 50.0f;
   view_scale = 3.0f;  // zoomed and drawn nearer after the scene was saved
   view_far = 900.0f;
+  const Camera camera = field_camera;
+  field_camera.set_mode(camera_mode_frozen);  // the talk froze the camera
+  set_flag(flag_input_captured);              // and held the input when the restart came
   restart_talk(9);
   EXPECT_EQ(gmMapRole[r].X, 0.0f);
   EXPECT_EQ(view_scale, 12.0f);
   EXPECT_EQ(view_far, 7000.0f);
+  EXPECT_EQ(field_camera.get_mode(), camera.get_mode()) << "the camera of the talk's start";
+  EXPECT_FALSE(test_flag(flag_input_captured)) << "the field takes keys again";
   EXPECT_EQ(find_talks_proc(1001), 9);
+  field_camera = camera;
   view_scale = scale;
   view_far = far;
 }

@@ -251,6 +251,19 @@ TEST_F(TalkScene, TheHandOverFreesTheSlotAndTheNewTalkRunsLaterInTheSavedScene) 
   EXPECT_FALSE(test_flag(600));
 }
 
+// A hand-over to talk 0 queues nothing, so nothing after it closes the boxes: the hand-over
+// itself must, or the base camp, which takes no key while a box is open, stays deaf.
+TEST_F(TalkScene, AHandOverToNoTalkStillClosesTheOpenBox) {
+  load_talks({{5, fixtures::assemble_talk("hand_over 0; set_flag 600; end")}});
+  MapRole& ev = queue(5, villager);
+  talk_box_state = talk_state_open;
+  run_talk(&ev);
+  EXPECT_EQ(talk_box_state, talk_state_closed);
+  EXPECT_EQ(find_talks_proc(villager), 0) << "the running event left the queue";
+  EXPECT_EQ(find_talks_proc(narrator_role), 0) << "and nothing came in its place";
+  EXPECT_FALSE(test_flag(600));
+}
+
 TEST_F(TalkScene, ABattleStartsUnlessFlag11AndTheEventGoesOnAfterIt) {
   const fixtures::TempFolder folder;
   for (bool barred : {false, true}) {

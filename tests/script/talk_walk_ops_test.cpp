@@ -144,6 +144,31 @@ TEST_F(TalkWalks, TurningByAnAngleWrapsIntoAFullTurn) {
   EXPECT_EQ(messages(), std::vector<std::string>{not_found(131, nowhere)});
 }
 
+// A gradual turn shows the walking pose (QQ 8) on a role whose state asks for it: bits 13 and 15
+// when it faces a role, bit 13 alone when it turns by an angle.
+TEST_F(TalkWalks, AGradualTurnWalksOnlyForItsStateBits) {
+  const struct Case {
+    const char* source;
+    std::uint32_t state;
+    std::uint16_t qq;
+  } cases[] = {
+      {"face_role 1001 1002 1; end", 0x2000, 8}, {"face_role 1001 1002 1; end", 0x8000, 8},
+      {"face_role 1001 1002 1; end", 0, 2},      {"turn_by 1001 90L 1; end", 0x2000, 8},
+      {"turn_by 1001 90L 1; end", 0x8000, 2},    {"turn_by 1001 90L 1; end", 0, 2},
+  };
+  other_role().X = 100;
+  other_role().Z = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " state " + std::to_string(c.state));
+    MapRole& r = villager_role();
+    r.STATE = c.state;
+    r.DIR = r.turn_dir = 0;
+    r.anim.qq = 2;
+    start(c.source);
+    EXPECT_EQ(r.anim.qq, c.qq);
+  }
+}
+
 TEST_F(TalkWalks, ThePlayerWithinTheDistanceJumpsAndGoesOnInclusive) {
   player_role_index = other_index;
   // Both off the origin, so that the distance is measured between them.

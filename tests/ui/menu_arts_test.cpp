@@ -14,6 +14,7 @@
 #include "core/paths.h"
 #include "data/item_list.h"
 #include "data/map_role.h"
+#include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "field/map_file.h"
@@ -22,6 +23,7 @@
 #include "script/talk_files_seams.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/script_state.h"
@@ -53,6 +55,7 @@ enum : std::uint16_t {
   slot2_art = 5202,  // may only be cast on party slot 2
   slot2_last = 5203,
   travel = art_travel,  // opens the world map from one of the seven towns
+  story = art_story_talk,  // starts the talk of the map's group
   elder = 16,      // a member object whose record gives the member its name
   objects_made = 16
 };
@@ -84,7 +87,8 @@ class Arts : public ::testing::Test {
     objects[before_slot2 - 1] = art(10, 0, 0).name("before slot 2");
     objects[slot2_first - 1] = art(10, 0, 0).name("slot 2 first");
     objects[slot2_last - 1] = art(10, 0, 0).name("slot 2 last");
-    objects[travel - 1] = art(0, 0, 0).name("travel");
+    objects[travel - 1] = art(0, 3, 0).name("travel");  // costs 3 MP
+    objects.push_back(art(0, 3, 0).name("story"));        // 5315, costs 3 MP
     dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
     SFINIT0_open_item_data();
     open_item_data();
@@ -530,6 +534,41 @@ TEST_F(Arts, TheHeaderShowsTheMembersCurrentNameInPlaceOfItsDefaultName) {
   std::memcpy(party_default_names, saved_defaults, sizeof saved_defaults);
 }
 
+// Art 5315 starts the talk of the current map's group and is paid for then; flag 44 refuses it
+// and it costs nothing.
+TEST_F(Arts, TheStoryArtStartsTheGroupsTalkUnlessFlag44) {
+  constexpr std::uint16_t map = 12001, group_talk = 70;
+  fixtures::MapsDat db;
+  db.map_groups = {{"group", group_talk, {map}}};
+  dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
+  open_maps_data();
+  add_item(&gmRoleData[0].arts, story, 1, 2);
+  set_flag(party_member_flags[0]);
+  map_record.map_number = map;
+  menu_driver::Frames frames;
+  for (bool off : {true, false}) {
+    SCOPED_TRACE(off ? "flag 44" : "allowed");
+    off ? set_flag(flag_story_item_off) : clear_flag(flag_story_item_off);
+    clear_talks_proc();
+    gmRoleData[0].mp = 20;
+    GameMode = mode_field;
+    ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+    menu_page = menu_page_arts;
+    enter_arts_page();
+    point_at(row_of(story));
+    ASSERT_EQ(arts_choice.object, story);
+    frames.press([] { input_arts_page(); }, key_enter);
+    EXPECT_EQ(gmRoleData[0].mp, off ? 20 : 17);
+    EXPECT_EQ(talk_queue_used, off ? 0 : 1);
+    if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  clear_talks_proc();
+  clear_flag(flag_story_item_off);
+  clear_flag(party_member_flags[0]);
+  map_record = MapRecord{};
+  close_maps_data();
+}
+
 // Art 5314 opens the world map only from one of the seven towns. Refused (flag 43, an indoor map),
 // or cast outdoors elsewhere, it opens none and leaves no item journey behind: the next world map,
 // which a talk opens, is not left by Escape. From a town, Escape leaves its item journey.
@@ -566,7 +605,10 @@ TEST_F(Arts, ATravelArtThatOpensNoWorldMapLeavesNoItemJourneyForTheNextOne) {
     enter_arts_page();
     point_at(row_of(travel));
     ASSERT_EQ(arts_choice.object, travel);
+    gmRoleData[0].mp = 20;
     frames.press([] { input_arts_page(); }, key_enter);
+    const bool refused = c.travel_off || !(c.map_flags & map_outdoor);
+    EXPECT_EQ(gmRoleData[0].mp, refused ? 20 : 17) << "a refused art costs nothing";
     if (!c.opens) {
       if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
       ASSERT_EQ(GameMode, mode_field);

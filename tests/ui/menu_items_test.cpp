@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
@@ -42,7 +43,7 @@ namespace {
 using namespace fixtures;
 using menu_driver::box_text;
 
-enum : std::uint16_t { herb = 1, tonic = 2, cloth = 3, object_count = 3 };
+enum : std::uint16_t { herb = 1, tonic = 2, cloth = 3, charm = 4, object_count = 4 };
 
 // "目前不需要恢復!!%Q", "整理完畢!!%Q"
 const std::string nobody_needs_text = "\xa5\xd8\xab""e\xa4\xa3\xbb\xdd\xadn\xab\xec\xb4_!!%Q";
@@ -65,6 +66,7 @@ class ItemsPage : public ::testing::Test {
     objects[herb - 1] = healing(30).name("herb");
     objects[tonic - 1] = healing(20).name("tonic").tag(tag_target_mode, {op8(1), op8(0), op8(0), op8(0)});
     objects[cloth - 1].name("cloth").kind(object_type_armour).price(60);
+    objects[charm - 1].name("charm").tag(tag_treasure_code, {op16(59)});  // grows by what is thrown away
     while (objects.size() < object_save_item - 1) objects.push_back(ObjectRecord::empty_record());
     objects.push_back(ObjectRecord().name("save stone").kind(object_type_story));
     while (objects.size() < object_travel_item - 1) objects.push_back(ObjectRecord::empty_record());
@@ -192,15 +194,15 @@ TEST_F(ItemsPage, MemberChoiceOutlivesTheLastPieceUsedWithoutItsNode) {
     EXPECT_EQ(item_used_object, c.object);
     EXPECT_EQ(item_used_all, c.object == tonic ? 1 : 0);
     const int hp = gmRoleData[0].hp;
-    // The page waits in member choice; a confirm meanwhile uses nothing.
-    for (int frame = 0; frame < 11; ++frame) {
+    // The page waits in member choice until the wait passes 14; a confirm meanwhile uses nothing.
+    for (int frame = 0; frame < 12; ++frame) {
       step(frame == 5 ? std::initializer_list<KeyCode>{key_enter} : std::initializer_list<KeyCode>{});
       ASSERT_EQ(item_page_state, item_state_member) << "frame " << frame;
       ASSERT_EQ(menu_target_mode, 1);
     }
     EXPECT_EQ(gmRoleData[0].hp, hp);
     EXPECT_EQ(get_item_num(&party_bag, c.object), c.pieces - 1);
-    for (int frame = 0; frame < 4; ++frame) step();
+    for (int frame = 0; frame < 3; ++frame) step();
     if (c.back_to_list) {
       EXPECT_EQ(item_page_state, item_state_list);
       EXPECT_EQ(menu_target_mode, 0);
@@ -511,6 +513,20 @@ TEST_F(ItemsPage, ADiscardedNodeKeepsItsPlaceAndTheCursorStaysInTheList) {
   EXPECT_EQ(item_selected_object, herb);
 }
 
+// A thrown-away item feeds the worn treasure that grows by discards with its price.
+TEST_F(ItemsPage, ADiscardFeedsTheWornTreasureThePrice) {
+  gmRoleData[0].equip[4] = charm;
+  add_item(&party_bag, herb, 1, 2);
+  open_tab(1);
+  ASSERT_EQ(item_selected_object, herb);
+  discard_one();
+  const FameNode* fed = fame_find(charm, fame_type_treasure);
+  const bool grew = fed != nullptr;
+  free_fame();
+  gmRoleData[0].equip[4] = 0;
+  EXPECT_TRUE(grew) << "the charm's record took the herb's 20";
+}
+
 // With nobody present nobody changes either: the refusal shows.
 TEST_F(ItemsPage, AnAllPartyItemIsRefusedOnlyWhenNobodyChanges) {
   struct Case {
@@ -647,6 +663,21 @@ TEST_F(ItemsPage, ThePointerPicksAPlacementRowThirtyPixelsApart) {
     EXPECT_EQ(placement_cursor, c.row) << "off the rows the cursor stays";
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+
+// A placed role already on the map stands where the leader stands, 5 above, and faces as he does.
+TEST_F(ItemsPage, APlacedRoleOnTheMapStandsJustAboveTheLeader) {
+  gmMapRoleCount = 2;
+  gmMapRole[1] = MapRole{};
+  gmMapRole[1].RoleID = placement_role_first;
+  gmMapRole[1].STATE = 1;  // recalled before
+  ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+  answer_placement(0, 0, 0);
+  const MapRole& placed = gmMapRole[1];
+  EXPECT_FLOAT_EQ(placed.X, 100.0f);
+  EXPECT_FLOAT_EQ(placed.Y, 15.0f);
+  EXPECT_FLOAT_EQ(placed.Z, 200.0f);
+  EXPECT_FLOAT_EQ(placed.DIR, 40.0f);
+  EXPECT_EQ(placed.STATE & 1u, 0u) << "shown again";
 }
 
 // The save item is taken only by a save it opened: a save from the system page after the item's
