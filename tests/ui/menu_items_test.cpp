@@ -663,6 +663,7 @@ TEST_F(ItemsPage, ThePointerPicksAPlacementRowThirtyPixelsApart) {
     EXPECT_EQ(placement_cursor, c.row) << "off the rows the cursor stays";
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
 
 // A placed role already on the map stands where the leader stands, 5 above, and faces as he does.
 TEST_F(ItemsPage, APlacedRoleOnTheMapStandsJustAboveTheLeader) {
