@@ -207,11 +207,11 @@ TEST_F(Controller, ARecordWithoutAWorldEndsAtOnce) {
 // trigger boxes come back once, not once more for every battle fought there.
 TEST_F(Controller, TheFieldMapsTriggersComeBackOnceAfterABattle) {
   constexpr std::uint16_t field_map = 3;
-  kit::MapFileSpec spec;
-  spec.map = field_map;
-  spec.notes.resize(2);
-  spec.notes[0].event = 7, spec.notes[1].event = 8;
-  const auto bytes = kit::map_file(spec);
+  kit::MapFileSpec layout;
+  layout.map = field_map;
+  layout.notes.resize(2);
+  layout.notes[0].event = 7, layout.notes[1].event = 8;
+  const auto bytes = kit::map_file(layout);
   dir.write(kit::map_file_name(field_map), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   map_record.map_number = field_map;
   load_map(&map_record, field_map);
