@@ -331,11 +331,12 @@ TEST_F(DeveloperKeys, AReloadAfterTheMarkRestartsTheMarkedTalks) {
 TEST_F(DeveloperKeys, AReloadReadsTheEditedFilesOverTheirOldBodies) {
   for (int slot = 0; slot < 6; ++slot)
     dir.write(fixtures::talk_file_name(slot), fixtures::as_string(fixtures::talk_file_image(slot, {})));
+  constexpr int peace_flag = 600;  // the map is peaceful while this flag is set
   fixtures::MapsDat db;
-  db.nofight = {{7, 600}};
+  db.nofight = {{7, peace_flag}};
   write("maps.dat", fixtures::maps_dat(db));
   tap({key_lshift, key_f1});
-  set_flag(600);
+  set_flag(peace_flag);
   EXPECT_EQ(check_maps_nofight(7), 1);
   db.nofight.clear();
   write("maps.dat", fixtures::maps_dat(db));
