@@ -223,6 +223,24 @@ TEST_F(FieldController, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
   EXPECT_GT(p().Z, 271) << "z alone moves";
 }
 
+// The slide along the wall climbs a ledge as a plain step does: a floor up to 100 above the
+// feet is stepped onto, one higher is not (the leader stands below the ground here).
+TEST_F(FieldController, SlidingAlongAWallClimbsNoHigherThanAStep) {
+  const struct {
+    float y;
+    bool climbs;
+  } cases[] = {{-99, true}, {-101, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    p().X = 268, p().Y = c.y, p().Z = 268;
+    frame({key_up});
+    EXPECT_FLOAT_EQ(p().X, 268) << "x is blocked by the wall";
+    EXPECT_FLOAT_EQ(p().Y, c.climbs ? 0 : c.y);
+    EXPECT_EQ(p().Z > 271, c.climbs);
+    frame();
+  }
+}
+
 TEST_F(FieldController, AFullBlockLeavesTheStepCounterAsItWas) {
   map_record.encounter_set = 1;
   set_flag(flag_no_random_battles);

@@ -157,6 +157,27 @@ TEST_F(RoleMove, TheShadowLiesLevelUnderTheRolesNewPlace) {
   }
 }
 
+// The shadow's picture lies face up, not mirrored, on level floor and on a slope alike: seen from
+// above, its corners run the same way round (the ground is tilted here, rising along x or z).
+TEST_F(RoleMove, TheShadowLiesFaceUpOnLevelAndSlopedFloor) {
+  const struct {
+    const char* what;
+    float rise_x, rise_z;  // floor height per unit of x and of z
+  } cases[] = {{"level", 0, 0}, {"rising along x", 0.5f, 0}, {"rising along z", 0, 0.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t t : {0u, 1u})  // the ground's two triangles
+      for (float* k : {world.Mask.lpCollTri[t].k0, world.Mask.lpCollTri[t].k1, world.Mask.lpCollTri[t].k2})
+        k[1] = k[0] * c.rise_x + k[2] * c.rise_z;
+    gmMapRoleCount = 0;
+    const int i = add_role(100, 100, 100 * (c.rise_x + c.rise_z), 100);
+    ASSERT_EQ(move_role(&role(i), 0, 0, 0), 1);
+    const G3dVertex* q = role(i).shadow_quad;
+    const float ax = q[1].x - q[0].x, az = q[1].z - q[0].z, bx = q[3].x - q[0].x, bz = q[3].z - q[0].z;
+    EXPECT_GT(az * bx - ax * bz, 0) << "the corners run the level floor's way round";
+  }
+}
+
 TEST_F(RoleMove, AFloatingRoleMovesAnywhereAndItsShadowStaysInTheGrid) {
   const int i = add_role(100, 100, 200, 100, state_floats);
   EXPECT_EQ(move_role(&role(i), 0, 0, 0), 1);

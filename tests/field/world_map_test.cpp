@@ -22,6 +22,7 @@
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/placed_pictures.h"
 #include "data/map_role.h"
 #include "data/object_db.h"
 #include "field/world_map_seams.h"
@@ -550,6 +551,21 @@ TEST_F(WorldMapScreen, ThePartysMarkerShowsOnTheCurrentPlace) {
     ASSERT_TRUE(x >= 0 && x < 640 && y >= 0 && y < 480);
     EXPECT_EQ(frame[std::size_t(y) * 640 + std::size_t(x)], marker);
   }
+}
+
+// The party's marker is drawn as its picture stands, never mirrored: a lopsided stand-in picture
+// shows which way round it came out. The stand-ins are open before the map is entered, so that the
+// map keeps none of the sample's pictures.
+TEST_F(WorldMapScreen, ThePartysMarkerIsDrawnTheRightWayRound) {
+  ASSERT_TRUE(screen_.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "marker", {{game_map_marker_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  test_support::ScreenDevice::clear(0);
+  draw();
+  EXPECT_EQ(pictures.find(game_map_marker_act, 0),
+            test_support::drawn_at(game_map.marker_x + game_map.scroll_x, game_map.marker_y + game_map.scroll_y));
 }
 
 // Game flag 3824 shows the special marker at (320, 100) of the map picture; without it the
