@@ -818,6 +818,10 @@ TEST_F(ItemsPage, TheStoryItemQueuesItsGroupsTalkOrIsRefusedAndKept) {
     EXPECT_EQ(get_item_num(&party_bag, object_story_item), c.used ? 1 : 2);
     EXPECT_EQ(TalkEventQueue[0].TALK, c.used ? talk : 0);
     EXPECT_EQ(TalkEventQueue[0].RoleID, c.used ? party_role_first : 0);
+    // The talk starts where the leader stands.
+    EXPECT_FLOAT_EQ(TalkEventQueue[0].X, c.used ? 100.0f : 0.0f);
+    EXPECT_FLOAT_EQ(TalkEventQueue[0].Y, c.used ? 10.0f : 0.0f);
+    EXPECT_FLOAT_EQ(TalkEventQueue[0].Z, c.used ? 200.0f : 0.0f);
     EXPECT_EQ(box_text(), c.used ? "" : not_now);
     EXPECT_EQ(sounds_.played(309), c.used ? 0 : 1);
     if (!c.used) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
