@@ -304,6 +304,23 @@ TEST_F(BaseCamp, EscapeLeavesAtOnceOrAsksWhileExilesWait) {
   }
 }
 
+// While the console, the summoning list or a talk holds the input, the camp takes no key: Escape
+// neither leaves nor asks, Enter opens no menu. Released, the same keys act again.
+TEST_F(BaseCamp, TheCampTakesNoKeyWhileTheInputIsCaptured) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  set_flag(flag_input_captured);
+  press(key_enter);
+  EXPECT_EQ(base_sub_mode, base_overview);
+  press(key_escape);
+  EXPECT_EQ(GameMode, mode_base_camp);
+  clear_flag(flag_input_captured);
+  press(key_enter);
+  EXPECT_EQ(base_sub_mode, base_top_menu);
+  leave_base_camp();
+}
+
 // Escape with exiles waiting lights the top bar's leave button under the question, and Enter on
 // the overview opens the top menu with the opening sound.
 TEST_F(BaseCamp, TheLeaveQuestionLightsTheLeaveButtonAndEnterOpensTheMenuWithItsSound) {

@@ -1349,6 +1349,27 @@ TEST_F(BaseFrames, EachFrameCountsItsOwnFaces) {
   EXPECT_EQ(g3d_faces_drawn, 0u);
 }
 
+// While the console, the summoning list or a talk holds the input, the frame leaves the bar's
+// text as it was: the pointer over the build button names it only once the input is free.
+TEST_F(BaseFrames, TheBarsTextWaitsWhileTheInputIsCaptured) {
+  const std::string build = "\xAB\xD8\xB3\x79";  // 建造
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu;
+  top_menu_page = page_none;
+  mouse_x = 70, mouse_y = 10;
+  std::snprintf(base_tooltip, sizeof base_tooltip, "old");
+  set_flag(flag_input_captured);
+  draw_base_camp();
+  EXPECT_EQ(std::string(base_tooltip), "old");
+  clear_flag(flag_input_captured);
+  draw_base_camp();
+  EXPECT_EQ(std::string(base_tooltip), build);
+  GameMode = mode_field;
+  base_sub_mode = 0;
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+}
+
 TEST_F(BaseFrames, TheBaseClearsTheScreenBeforeItDrawsTheSettlement) {
   renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
   renderer.present();  // the last frame stays in the back buffer; its depths are cleared

@@ -125,6 +125,11 @@ TEST_F(Production, TheRecipeCheckNamesEveryShortageOnceInItsOrder) {
     const ItemData piece = record(c.piece);
     EXPECT_EQ(check_recipe(&piece, c.n, 1), c.result);
     EXPECT_EQ(boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    // The box is 210 wide and grows 16 for every eight bytes of its text.
+    if (const TalkMsg* box = talkmsg_head()) {
+      EXPECT_EQ(box->width, 210);
+      EXPECT_EQ(box->height, 16 * int(c.message.size() / 8) + 35);
+    }
   }
   // The table shows the repeated material once with two pieces, and three of four materials.
   const ItemData twins = record(twin), fours = record(four);
@@ -274,6 +279,7 @@ TEST_F(Production, TheOrderReachesTheBagInTheFrameItsMessageCloses) {
   confirm_production_order(s, f);
   ASSERT_EQ(s.state, production_done);
   ASSERT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(talkmsg_head()->width, 5 * int(boxes()[0].size()) + 118) << "the completion is sized to its text";
   EXPECT_EQ(finish_production_order(s, f), 0) << "the message is still open";
   list_production_recipes(s, f);
   EXPECT_EQ(bag(sword), 0);
@@ -634,6 +640,49 @@ TEST_F(Production, AClickThatOpensOrConfirmsAnOrderEndsTheFramesInput) {
   mouse_keyboard_lock = 0;
 }
 
+// Each step of an order sounds once with its own sound: opening 30, the quantity 44, the panel's
+// buttons 32, cancelling 31, confirming 40, and a refused order 39.
+TEST_F(Production, EachStepOfAnOrderPlaysItsOwnSound) {
+  const std::vector<int> numbers = {sfx_base_open, sfx_base_back, sfx_base_cursor,
+                                    sfx_base_refused, sfx_base_order_done, sfx_base_quantity};
+  menu_driver::SoundCounter sounds(dir.path(), numbers);
+  ASSERT_TRUE(sounds.open());
+  base_sub_mode = base_weapons;
+  party_money = 100;
+  give(herb, 3);
+  ProductionScreen& s = weapons_on(1);
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;  // over nothing
+  const struct {
+    const char* name;
+    KeyCode key;
+    int sound;
+  } steps[] = {{"open", key_enter, sfx_base_open},      {"more", key_up, sfx_base_quantity},
+               {"fewer", key_down, sfx_base_quantity},  {"to cancel", key_right, sfx_base_cursor},
+               {"to confirm", key_left, sfx_base_cursor}, {"cancel", key_escape, sfx_base_back},
+               {"open again", key_enter, sfx_base_open}, {"confirm", key_enter, sfx_base_order_done}};
+  auto expect_only = [&](int sound) {
+    for (int n : numbers) EXPECT_EQ(sounds.played(n), n == sound ? 1 : 0) << "sound " << n;
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    sounds.reset();
+    press_together(input_production_screen, {step.key});
+    expect_only(step.sound);
+  }
+  EXPECT_EQ(s.state, production_done);
+  del_all_talkmsg();
+  s = ProductionScreen{};
+  weapons_on(1);
+  party_money = 0;
+  sounds.reset();
+  press_together(input_production_screen, {key_enter});
+  EXPECT_EQ(s.state, production_list) << "no money, no order";
+  expect_only(sfx_base_refused);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
 // Enter opens an order and the frame reads on: F1 pressed with it switches the detail's text.
 TEST_F(Production, EnterOpensAnOrderAndTheFramesOtherKeysStillAct) {
   base_sub_mode = base_weapons;
@@ -750,6 +799,9 @@ TEST_F(Production, TheTreasuresBoxConfirmsOrCancels) {
     EXPECT_EQ(party_money, yes ? 20 : 30);
     // The treasure's completion names it alone, without a count.
     EXPECT_EQ(boxes(), yes ? std::vector<std::string>{"\xA7\xB9\xA6\xA8 %C9bell%C0%Q"} : std::vector<std::string>{});
+    if (yes) {
+      EXPECT_EQ(talkmsg_head()->width, 5 * int(boxes()[0].size()) + 115) << "sized to its text";
+    }
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }

@@ -305,6 +305,29 @@ TEST_F(Arts, ThePointerChoosesTheTargetCardAndAClickCasts) {
   key_nav_mode = 0;
 }
 
+// In member choice Left and Right step the target round the cards, Up takes the first card and
+// Down the last, whichever card was the target.
+TEST_F(Arts, TheArrowKeysStepTheTargetCardUpToTheFirstDownToTheLast) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  point_at(row_of(heal));
+  arts_state = arts_choosing_member;
+  ASSERT_EQ(menu_party_count, 3);
+  const struct {
+    KeyCode key;
+    int from, to;
+  } cases[] = {{key_left, 0, 2}, {key_left, 2, 1}, {key_right, 2, 0}, {key_right, 0, 1},
+               {key_up, 2, 0},   {key_up, 1, 0},   {key_down, 0, 2},  {key_down, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + " from " + std::to_string(c.from));
+    menu_party_target = c.from;
+    frames.press([] { input_arts_page(); }, c.key);
+    EXPECT_EQ(menu_party_target, c.to);
+    ASSERT_EQ(arts_state, arts_choosing_member);
+  }
+  key_nav_mode = 0;
+}
+
 // In the art choice the pointer picks a row 30 pixels apart from y 40 (x 120 up to 390) and a
 // tab on the strip, 26 pixels apart from x 120 (y 4 up to 36): over a tab its hint, a click
 // chooses it.

@@ -48,6 +48,7 @@
 #include "ui/menu/menu_frame.h"
 #include "ui/menu/menu_mechanisms_seams.h"
 #include "ui/menu/menu_system.h"
+#include "ui/menu/menu_system_seams.h"
 #include "ui/menu/menu_system_page.h"
 #include "ui/saves/save_load.h"
 #include "ui/talk_msg.h"
@@ -525,6 +526,26 @@ TEST_F(MenuFrame, TheCloseButtonAnswersOnlyInsideItsCorner) {
     press(key_mouse1);
     EXPECT_EQ(GameMode, c.inside ? mode_field : mode_menu);
     if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+// The help label under the page answers a click in its box, x 540-609 and y 420-439; a pixel
+// outside it, the click leaves the panel shut.
+TEST_F(MenuFrame, TheHelpLabelOpensThePanelOnlyInsideItsBox) {
+  const struct {
+    int x, y;
+    bool inside;
+  } cases[] = {{540, 420, true}, {609, 439, true}, {539, 430, false}, {610, 430, false},
+               {575, 419, false}, {575, 440, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    GameMode = mode_field;
+    enter();
+    mouse_x = c.x, mouse_y = c.y;
+    step();
+    press(key_mouse1);
+    EXPECT_EQ(help_panel_open(), c.inside ? 1 : 0);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
 }
 

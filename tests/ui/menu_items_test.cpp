@@ -15,10 +15,13 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
+#include "data/encounters.h"
 #include "data/map_role.h"
 #include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "field/field_controller.h"
+#include "field/map_change.h"
 #include "field/map_file.h"
 #include "field/minimap.h"
 #include "field/world_map.h"
@@ -67,6 +70,8 @@ class ItemsPage : public ::testing::Test {
     objects[tonic - 1] = healing(20).name("tonic").tag(tag_target_mode, {op8(1), op8(0), op8(0), op8(0)});
     objects[cloth - 1].name("cloth").kind(object_type_armour).price(60);
     objects[charm - 1].name("charm").tag(tag_treasure_code, {op16(59)});  // grows by what is thrown away
+    while (objects.size() < object_battle_item - 1) objects.push_back(ObjectRecord::empty_record());
+    objects.push_back(ObjectRecord().name("war drum").kind(object_type_story));
     while (objects.size() < object_save_item - 1) objects.push_back(ObjectRecord::empty_record());
     objects.push_back(ObjectRecord().name("save stone").kind(object_type_story));
     while (objects.size() < object_travel_item - 1) objects.push_back(ObjectRecord::empty_record());
@@ -785,6 +790,42 @@ TEST_F(ItemsPage, EveryTownOpensTheWorldMapAtItsOwnPlace) {
 
 // The story item queues the talk of the map's group for the leader and is taken; a map in no group,
 // a group whose talk is 0, and the story flag refuse it and take nothing.
+// The battle item calls a battle of the area the leader stands in whatever the map's chance: here
+// a chance of 0 still fights, and the piece is spent. Outside every area it is refused and kept.
+TEST_F(ItemsPage, TheBattleItemFightsWhateverTheChanceOnlyInsideAnArea) {
+  constexpr int story_tab = 6;
+  constexpr std::uint16_t map = 12001;
+  // "現在無法使用!!%Q"
+  const std::string not_now = "\xb2{\xa6""b\xb5L\xaak\xa8\xcf\xa5\xce!!%Q";
+  MapsDat db;
+  db.encounter_sets = {{{{{30, 0}, {30, 0}, {30, 0}, {30, 0}}}}};
+  db.battle_areas = {{map, {0, 0, 0}, {1000, 1000, 1000}, {11}}};
+  dir_.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  map_record.map_number = map;
+  map_record.encounter_set = 1;
+  const int steps = encounter_step_count;
+  encounter_step_count = 0;
+  for (const bool inside : {true, false}) {
+    SCOPED_TRACE(inside ? "inside the area" : "outside");
+    GameMode = mode_field;
+    free_btl_area_table();
+    if (inside) GetBtlAreaTable(map, &btl_area_head);
+    free_item_list(&party_bag);
+    add_item(&party_bag, object_battle_item, 2, 2);
+    open_tab(story_tab);
+    choose_use_now();
+    EXPECT_EQ(get_item_num(&party_bag, object_battle_item), inside ? 1 : 2);
+    EXPECT_EQ(box_text(), inside ? "" : not_now);
+    if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    del_all_talkmsg();
+  }
+  free_btl_area_table();
+  map_record.encounter_set = 0;
+  encounter_step_count = steps;
+  close_maps_data();
+}
+
 TEST_F(ItemsPage, TheStoryItemQueuesItsGroupsTalkOrIsRefusedAndKept) {
   static_assert(object_story_item == object_travel_item + 1, "the fixture's database ends with the story item");
   constexpr int story_tab = 6;
@@ -818,6 +859,10 @@ TEST_F(ItemsPage, TheStoryItemQueuesItsGroupsTalkOrIsRefusedAndKept) {
     EXPECT_EQ(get_item_num(&party_bag, object_story_item), c.used ? 1 : 2);
     EXPECT_EQ(TalkEventQueue[0].TALK, c.used ? talk : 0);
     EXPECT_EQ(TalkEventQueue[0].RoleID, c.used ? party_role_first : 0);
+    // The talk starts where the leader stands.
+    EXPECT_FLOAT_EQ(TalkEventQueue[0].X, c.used ? 100.0f : 0.0f);
+    EXPECT_FLOAT_EQ(TalkEventQueue[0].Y, c.used ? 10.0f : 0.0f);
+    EXPECT_FLOAT_EQ(TalkEventQueue[0].Z, c.used ? 200.0f : 0.0f);
     EXPECT_EQ(box_text(), c.used ? "" : not_now);
     EXPECT_EQ(sounds_.played(309), c.used ? 0 : 1);
     if (!c.used) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
