@@ -6,6 +6,7 @@
 #include "base/rules/residents.h"
 #include "battle/fame/fame.h"
 #include "battle/fight.h"
+#include "battle/fight_action.h"
 #include "battle/units/fight_rules.h"
 #include "data/party.h"
 #include "data/battle_fields.h"
@@ -317,6 +318,7 @@ TEST_F(Special, ADefendersRegenerationShowsOnTheFrameItDefends) {
   u.role->equip[4] = regeneration_treasure;
   fight_unit_list[0] = 0;
   fight_unit_count = 1;
+  fight_action = FightAction{};  // no one picked: the defence hits no one
   u.SetCommand(5);
   fight_man_state(0);
   fight_apply_pending_hp();
