@@ -696,6 +696,31 @@ TEST_F(BattleScreens, TheMonsterPanelShownAndHidden) {
   EXPECT_NE(back_frame().pixels, shown.pixels) << "the values give way to question marks";
 }
 
+// The panel shows the main target as it stands on the frame it is drawn: a blow taken between two
+// frames shows in the next, and another target shows its own values.
+TEST_F(BattleScreens, TheMonsterPanelFollowsTheMainTargetFrameByFrame) {
+  see_through_result = 1;
+  const auto panel_of = [this](int unit) {
+    ItemData rec{};
+    gmFightMan[unit].GetMonsterRecord(&rec);
+    clear_screen();
+    draw_monster_panel(&rec);
+    return back_frame().pixels;
+  };
+  const auto target_panel = [this] {
+    clear_screen();
+    draw_target_monster_panel();
+    return back_frame().pixels;
+  };
+  fight_main_target = fight_first_enemy + 1;
+  EXPECT_TRUE(target_panel() == panel_of(fight_first_enemy + 1));
+  gmFightMan[fight_first_enemy + 1].monster.hp = 12;
+  EXPECT_TRUE(target_panel() == panel_of(fight_first_enemy + 1)) << "the blow shows";
+  fight_main_target = fight_first_enemy;
+  EXPECT_TRUE(target_panel() == panel_of(fight_first_enemy)) << "the other monster's values";
+  fight_main_target = -1;
+}
+
 // The panel's text is drawn without a background whatever colour another screen left on the
 // shared font.
 TEST_F(BattleScreens, TheMonsterPanelsTextHasNoBackgroundWhateverTheFontWasLeftWith) {

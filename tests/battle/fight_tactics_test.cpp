@@ -6,6 +6,7 @@
 #include "base/rules/residents.h"
 #include "battle/fame/fame.h"
 #include "battle/fight.h"
+#include "battle/fight_action.h"
 #include "battle/units/fight_rules.h"
 #include "data/party.h"
 #include "data/battle_fields.h"
@@ -303,6 +304,28 @@ TEST_F(Special, TheDefencePassivesGrowWithTheTreasuresLevel) {
     u.defending = 0;
   }
   free_fame();
+}
+
+// A member's defence turn asks for the frame's HP pass: what the regeneration treasure readied
+// shows in the member's HP on the frame the member defends.
+TEST_F(Special, ADefendersRegenerationShowsOnTheFrameItDefends) {
+  using namespace fixtures;
+  constexpr std::uint16_t regeneration_treasure = 1;
+  install_item_data(objdata_gll({ObjectRecord().name("regeneration").tag(tag_treasure_code, {op16(51)})}));
+  ASSERT_EQ(fame_add(regeneration_treasure, 0, 0, fame_type_treasure), 1);
+  fame_find(regeneration_treasure, fame_type_treasure)->level = 2;
+  FightMan& u = member(0, 5, 50, 120);
+  u.role->equip[4] = regeneration_treasure;
+  fight_unit_list[0] = 0;
+  fight_unit_count = 1;
+  fight_action = FightAction{};  // no one picked: the defence hits no one
+  u.SetCommand(5);
+  fight_man_state(0);
+  fight_apply_pending_hp();
+  EXPECT_EQ(u.role->hp, 90) << "40 HP back at level 2";
+  EXPECT_EQ(u.hp_pending, 0);
+  free_fame();
+  install_item_data({});
 }
 
 TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {

@@ -27,6 +27,7 @@ fixtures::ChanceRow sure_row() { return {{{{255, 10}, {0, 0}, {0, 0}, {0, 0}, {0
 class Turns : public BattleTest {
  protected:
   Turns() {
+    fight_menu_reset();  // a menu another suite's test left open would hold every scan
     game_dir = dir.str();
     game_state_words[state_word_escape_tally] = 0;
     fixtures::MapsDat db;
