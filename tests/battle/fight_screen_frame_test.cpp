@@ -700,14 +700,14 @@ TEST_F(BattleScreens, TheMonsterPanelShownAndHidden) {
 // frames shows in the next, and another target shows its own values.
 TEST_F(BattleScreens, TheMonsterPanelFollowsTheMainTargetFrameByFrame) {
   see_through_result = 1;
-  const auto panel_of = [this](int unit) {
+  const auto panel_of = [](int unit) {
     ItemData rec{};
     gmFightMan[unit].GetMonsterRecord(&rec);
     clear_screen();
     draw_monster_panel(&rec);
     return back_frame().pixels;
   };
-  const auto target_panel = [this] {
+  const auto target_panel = [] {
     clear_screen();
     draw_target_monster_panel();
     return back_frame().pixels;
