@@ -81,6 +81,13 @@ class DeveloperKeys : public data_test::DataTest {
     player_role_index = 0;
     keys_.release_all();
   }
+  // Queues talk 9 spoken by role 1004 (map role 4).
+  static int queue_talk_9() {
+    MapRole talk;
+    talk.RoleID = 1004;
+    talk.TALK = 9;
+    return add_talks_proc(&talk);
+  }
   void TearDown() override {
     abandon_dialog();
     clear_dialog_answers();
@@ -295,10 +302,7 @@ TEST_F(DeveloperKeys, F5RestoresTheMarkedFlagsRolesAndTalksAfterATalk) {
 
 // F5 puts a marked talk back at the place in its script it had when F4 marked it.
 TEST_F(DeveloperKeys, F5PutsTheMarkedTalksBackWhereTheyWere) {
-  MapRole talk;
-  talk.RoleID = 1004;
-  talk.TALK = 9;
-  ASSERT_EQ(add_talks_proc(&talk), 1);
+  ASSERT_EQ(queue_talk_9(), 1);
   TalkEventQueue[0].talk_start = 40;
   TalkEventQueue[0].talk_offset = 52;
   tap({key_f4});
@@ -312,10 +316,7 @@ TEST_F(DeveloperKeys, F5PutsTheMarkedTalksBackWhereTheyWere) {
 // The talk files reloaded after F4: the marked talk's offset into the old file means nothing, so
 // the restored talk starts again from its beginning.
 TEST_F(DeveloperKeys, AReloadAfterTheMarkRestartsTheMarkedTalks) {
-  MapRole talk;
-  talk.RoleID = 1004;
-  talk.TALK = 9;
-  ASSERT_EQ(add_talks_proc(&talk), 1);
+  ASSERT_EQ(queue_talk_9(), 1);
   TalkEventQueue[0].talk_start = 40;
   TalkEventQueue[0].talk_offset = 52;
   tap({key_f4});
@@ -537,10 +538,7 @@ TEST_F(DeveloperKeys, F1RunsTheReloadDialogAndOkRestartsTheTalk) {
 // The mark also becomes the scene the restart puts back: F1's restart after F4 returns the roles,
 // the camera and the view to where F4 marked them, not to the last talk's start.
 TEST_F(DeveloperKeys, F1AfterTheMarkRestartsTheTalkInTheMarkedScene) {
-  MapRole talk;
-  talk.RoleID = 1004;
-  talk.TALK = 9;
-  ASSERT_EQ(add_talks_proc(&talk), 1);  // the talk's start: role 4 at x 40, scale 10
+  ASSERT_EQ(queue_talk_9(), 1);  // the talk's start: role 4 at x 40, scale 10
   gmMapRole[4].X = 50.0f;
   view_scale = 12.0f;
   field_camera_state.target_point[0] = 7.0f;
@@ -566,10 +564,7 @@ TEST_F(DeveloperKeys, LeavingTheEditModeKeepsItsViewWhateverTalkStartedMeanwhile
   ASSERT_TRUE(test_flag(flag_edit_mode));
   view_scale = 20.0f;
   view_far = 3000.0f;
-  MapRole talk;
-  talk.RoleID = 1004;
-  talk.TALK = 9;
-  ASSERT_EQ(add_talks_proc(&talk), 1);
+  ASSERT_EQ(queue_talk_9(), 1);
   tap({key_f2});
   ASSERT_FALSE(test_flag(flag_edit_mode));
   EXPECT_FLOAT_EQ(view_scale, 12.0f);
