@@ -12,6 +12,7 @@
 #include "base/base_numbers.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
+#include "base/camp_state.h"
 #include "base/rules/build_grid.h"
 #include "base/rules/escort.h"
 #include "base/rules/exiles.h"
@@ -111,6 +112,7 @@ class BaseTest : public data_test::DataTest {
     list_row = 1;
     build_escort_data();
     party_money = party_metal = party_wood = party_coal = 0;
+    panels_settled = 1, sub_screen_delay = 0;  // as at start: a test that slid the panels in leaves the page waiting
   }
   // One press of key into a page's input: the key seen up before and after, so that it is
   // neither held nor a quick re-press of an earlier one.

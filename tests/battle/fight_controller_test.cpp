@@ -39,6 +39,7 @@
 #include "ui/talk_msg.h"
 #include "data/music_state.h"
 #include "g3d/effects/scripted_effects_seams.h"
+#include "g3d/screen_tile_fade_seams.h"
 #include "platform/clock_seams.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"

@@ -12,6 +12,7 @@
 #include "g3d/part_textures.h"
 #include "gfx2d/memoryer.h"
 #include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
