@@ -89,6 +89,10 @@ void capture_state(FightMan& u) {
   if (!m) return u.EndTurn();  // a script's capture without a target
   if (u.capture_phase == 0) {
     u.capture_phase = 1;
+    // The capture counts its strike in the loop counter the rage pose also counts in: a count
+    // left from that pose would read as a strike already made, and a pose without its strike
+    // event would then never end the capture.
+    u.pose_loops = 0;
     // A banned capture fails: played as a success it would take the monster without counting it
     // out, and a battle whose last enemy went that way could never be won.
     u.capture_won = std::uint8_t(u.CaptureChance(m) != 0 && capture_banned != 1);

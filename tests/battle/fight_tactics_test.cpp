@@ -76,9 +76,12 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
     const char* name;
     int capturer_level, monster_level, banned;
     bool counted, taken;
+    std::uint16_t loops = 0;  // what a rage pose's count left in the capturer
   } cases[] = {{"caught", 20, 1, 0, true, true},
                {"too strong", 1, 50, 0, false, false},
-               {"caught, banned: fails and the monster stands", 20, 1, 1, false, false}};
+               {"caught, banned: fails and the monster stands", 20, 1, 1, false, false},
+               {"caught by a unit whose rage pose was counting", 20, 1, 0, true, true, 4},
+               {"failed by a unit whose rage pose was counting", 1, 50, 0, false, false, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
@@ -88,6 +91,7 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
     FightMan& hunter = member(0, c.capturer_level);
     FightMan& m = enemy(0, c.monster_level, 30, 100);
     m.act = monster_act;
+    hunter.pose_loops = c.loops;
     capture_banned = c.banned;
     hunter.SetTarget(fight_first_enemy);
     hunter.SetCommand(7);
