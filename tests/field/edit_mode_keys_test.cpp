@@ -7,6 +7,9 @@
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/key_mapping.h"
+#include "g3d/g3d_view.h"
+#include "g3d/geometry.h"
 #include "script/talk_interpreter.h"
 #include "tests/field/field_controller_fixture.h"
 #include "ui/dialog_runner.h"
@@ -105,6 +108,86 @@ TEST_F(EditModeKeys, ShiftRightComesRoundThroughZero) {
     tap({key_lshift, key_right});
     EXPECT_FLOAT_EQ(field_camera_state.target_angles[1], yaw);
   }
+}
+
+// X holds the look-at point still and C the eye; a second press lets each move again. Each
+// switch says which way it went, and C hands the camera the eye it keeps or gives it back.
+TEST_F(EditModeKeys, XAndCHoldTheLookAndTheEyeAndSayWhichIsOn) {
+  const struct {
+    KeyCode key;
+    int flag;
+    const char* on_text;
+    const char* off_text;
+  } switches[] = {
+      {'x', flag_edit_look_still, "\xC3\xE8\xC0Y\xA4\xA3\xB0\xCA\xBC\xD2\xA6\xA1",  // 鏡頭不動模式
+       "\xC3\xE8\xC0Y\xB2\xBE\xB0\xCA\xBC\xD2\xA6\xA1"},                              // 鏡頭移動模式
+      {'c', flag_edit_eye_still, "\xA8\xD3\xB7\xBD\xC3\xE8\xC0Y\xA4\xA3\xB0\xCA\xBC\xD2\xA6\xA1",
+       "\xA8\xD3\xB7\xBD\xC3\xE8\xC0Y\xB2\xBE\xB0\xCA\xBC\xD2\xA6\xA1"},
+  };
+  for (const auto& s : switches) {
+    SCOPED_TRACE(char(s.key));
+    for (bool on : {true, false}) {
+      tap({s.key});
+      EXPECT_EQ(test_flag(s.flag) != 0, on);
+      EXPECT_EQ(newest_box_text().rfind(on ? s.on_text : s.off_text, 0), 0u) << newest_box_text();
+      if (s.key == 'c') {
+        EXPECT_EQ(field_camera.get_mode(), on ? camera_mode_outside_eye : camera_mode_orbit);
+      }
+    }
+    clear_flag(s.flag);
+  }
+}
+
+// Page Up and Page Down raise and lower the edit point by 50 and the camera's look-at point with
+// it; in role mode the edited role goes up and down too.
+TEST_F(EditModeKeys, PageUpAndDownRaiseAndLowerThePointAndTheLook) {
+  for (bool role_mode : {false, true}) {
+    SCOPED_TRACE(role_mode);
+    role_mode ? set_flag(flag_edit_role_mode) : clear_flag(flag_edit_role_mode);
+    edit_point[0] = 100, edit_point[1] = 0, edit_point[2] = 500;
+    role(leader).Y = 0;
+    const float look_x = field_camera_state.target_point[0], look_z = field_camera_state.target_point[2];
+    const struct {
+      KeyCode key;
+      float y;
+    } presses[] = {{key_page_up, 50}, {key_page_up, 100}, {key_page_down, 50}};
+    for (const auto& press : presses) {
+      tap({press.key});
+      EXPECT_FLOAT_EQ(edit_point[1], press.y);
+      EXPECT_FLOAT_EQ(field_camera_state.target_point[1], press.y);
+      EXPECT_FLOAT_EQ(field_camera_state.target_point[0], look_x) << "only the height changes";
+      EXPECT_FLOAT_EQ(field_camera_state.target_point[2], look_z);
+      EXPECT_FLOAT_EQ(role(leader).Y, role_mode ? press.y : 0.0f);
+    }
+  }
+}
+
+// A double click on a role makes it the edited role and brings the point to it; a single click
+// picks nothing.
+TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
+  G3dView view{};
+  g3d_view_set_current(&view);
+  g3d_view_look_at(300, 600, -800, 1, 300, 30, 500, 1);
+  g3d_view_set_projection(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
+  const int other = add_role(300, 250, 0, 500);
+  edit_role_index = leader;
+  G3dVector at{250, 30, 500, 1}, s{};
+  g3d_project_point(&at, &s);
+  const int pointer[2] = {mouse_x, mouse_y};
+  mouse_x = int(s.x), mouse_y = int(s.y);  // the pointer the edit mode reads
+  tap({key_mouse1});
+  EXPECT_EQ(edit_role_index, leader) << "a single click";
+  now_ += 200;
+  grp_input.update_key(now_, key_mouse1, 1);
+  grp_input.update_key(now_ + 10, key_mouse1, 0);
+  grp_input.update_key(now_ + 20, key_mouse1, 1);
+  run_field();
+  frame();
+  EXPECT_EQ(edit_role_index, other);
+  EXPECT_FLOAT_EQ(edit_point[0], 250);
+  EXPECT_FLOAT_EQ(edit_point[2], 500);
+  mouse_x = pointer[0], mouse_y = pointer[1];
+  g3d_view_set_current(nullptr);
 }
 
 }  // namespace

@@ -369,6 +369,25 @@ TEST_F(FieldController, OnAMapOfFlag0x100TheFixedEyeRisesWithTheWalker) {
   map_record.fixed_eye = {};
 }
 
+// The camera of such a map, which looks from its fixed eye, sees from the risen eye: the eye
+// stands 1400 over the walker's feet, where it was across.
+TEST_F(FieldController, OnAMapOfFlag0x100TheCamerasEyeRisesWithTheWalker) {
+  map_record.map_flags = map_eye_follows_height;
+  field_camera.set_mode(camera_mode_outside_eye);  // as the map change sets it for a fixed eye
+  field_camera.set_eye(G3dVector{300, 900, -200, 0});
+  field_camera.update();
+  p().X = 550, p().Y = walk_test::step_height;  // on the step
+  frame({key_up});
+  ASSERT_EQ(p().Y, walk_test::step_height);
+  field_camera.update();
+  G3dVector eye{};
+  field_camera.get_eye(&eye);
+  EXPECT_EQ(eye.y, walk_test::step_height + 1400.0f);
+  EXPECT_EQ(eye.x, 300.0f);
+  EXPECT_EQ(eye.z, -200.0f);
+  map_record.fixed_eye = {};
+}
+
 TEST_F(FieldController, CameraTurnsLeaveTheYawGoalAndATurningFrameStillCountsPlayTime) {
   field_camera_state.target_angles[1] = 33;
   float before = 0;

@@ -322,6 +322,37 @@ TEST_F(FieldDraw, ASkyWhoseAnimationFailsIsNotDrawn) {
   EXPECT_EQ(pixels(), without_sky);
 }
 
+// A map with a sky scroll set moves the sky's texture by its rates every frame the sky is drawn;
+// without the set it stands still.
+TEST_F(FieldDraw, TheSkysTextureScrollsWhileItsSetIsOn) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  constexpr int sky_model = 3005;
+  models.write_model(sky_model, kit::ply_file(kit::box_model(1500, 1500, 1500, 0, 1, 0xFF2040C0)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; OV"));
+  G3dWld no_world;
+  map_world = &no_world;
+  map_record.map_ready = 1;
+  map_record.sky_act = kit::sample_rig_act;
+  map_record.sky_rate_u = 0.25f;
+  map_record.sky_rate_v = -0.5f;
+  draw_field();
+  const G3dPoly* sky = GetPoly(map_record.sky_anim.resource);
+  ASSERT_NE(sky, nullptr);
+  ASSERT_FALSE(sky->vertices.empty());
+  const G3dVertex first = sky->vertices[0];
+  draw_field();
+  EXPECT_FLOAT_EQ(sky->vertices[0].u, first.u) << "no scroll set: nothing moves";
+  map_record.sky_set = 1;
+  draw_field();
+  draw_field();
+  EXPECT_FLOAT_EQ(sky->vertices[0].u, first.u + 0.5f);
+  EXPECT_FLOAT_EQ(sky->vertices[0].v, first.v - 1.0f);
+  Close_3dAct();
+}
+
 // An act camera scene in a frame without a map: the camera's target goes to the rig's target part
 // and its eye to the rig's eye part (frame 0 stands 40 degrees round, 600 up).
 TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {

@@ -131,6 +131,37 @@ TEST_F(RolePaths, DirectionWalksRunTheirFrameCount) {
   EXPECT_FALSE(test_flag(flag_talk_waits_path));
 }
 
+// A direction walk steps along its direction at its speed and changes Y by its height each
+// frame: a floating role walking toward +z rises as it goes.
+TEST_F(RolePaths, ADirectionWalkRisesByItsHeightEachFrameAlongItsDirection) {
+  const struct {
+    float dir, height;
+    float end_x, end_y, end_z;
+  } walks[] = {
+      {180, 5, 100, 15, 130},   // toward +z, rising
+      {0, -2, 100, -6, 70},     // toward -z, sinking
+      {270, 0, 70, 0, 100},     // toward -x, level
+  };
+  for (const auto& w : walks) {
+    SCOPED_TRACE(w.dir);
+    r().X = 100, r().Y = 0, r().Z = 100;
+    r().STATE = state_floats;
+    RolePath p;
+    p.role = &r();
+    p.flags = path_walk_frames;
+    p.dir = w.dir;
+    p.speed = 10;
+    p.height = w.height;
+    p.frame_count = 3;
+    add_role_path(&p);
+    frames(3);
+    EXPECT_NEAR(r().X, w.end_x, 0.1);
+    EXPECT_NEAR(r().Y, w.end_y, 0.1);
+    EXPECT_NEAR(r().Z, w.end_z, 0.1);
+    del_all_role_path();
+  }
+}
+
 // A direction walk of 0 frames makes one step and ends, as one of 1 frame does; it does not count
 // on through 65535 frames before its count comes round.
 TEST_F(RolePaths, ADirectionWalkOfZeroFramesMakesOneStepLikeOneOfOne) {
