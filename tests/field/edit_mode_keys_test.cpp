@@ -10,6 +10,7 @@
 #include "core/key_mapping.h"
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
+#include "g3d/view_zoom.h"
 #include "script/talk_interpreter.h"
 #include "tests/field/field_controller_fixture.h"
 #include "ui/dialog_runner.h"
@@ -188,6 +189,133 @@ TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
   EXPECT_FLOAT_EQ(edit_point[2], 500);
   mouse_x = pointer[0], mouse_y = pointer[1];
   g3d_view_set_current(nullptr);
+}
+
+// W turns the camera and Q the edited role a quarter round, each snapped down to a multiple of
+// 90; S and D widen and narrow the view's scale by a half, never below a half.
+TEST_F(EditModeKeys, QuarterTurnsAndTheViewsScale) {
+  const float scale_before = view_scale;
+  field_camera_state.target_angles[1] = 100;
+  tap({'w'});
+  EXPECT_FLOAT_EQ(field_camera_state.target_angles[1], 180);
+  float goal_yaw = 0;
+  field_camera.get_angles(nullptr, &goal_yaw, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(goal_yaw, 180) << "the camera turns there";
+  role(leader).DIR = 300;
+  tap({'q'});
+  EXPECT_FLOAT_EQ(role(leader).DIR, 0);
+  // S and D are pressed alone: the fixture's frames leave them be.
+  auto press = [&](KeyCode k) {
+    now_ += 200;
+    grp_input.update_key(now_, k, 1);
+    run_field();
+    grp_input.update_key(now_ + 100, k, 0);
+    frame();
+  };
+  view_scale = 10;
+  press('s');
+  EXPECT_FLOAT_EQ(view_scale, 10.5f);
+  view_scale = 0.7f;
+  press('d');
+  EXPECT_FLOAT_EQ(view_scale, 0.5f);
+  press('d');
+  EXPECT_FLOAT_EQ(view_scale, 0.5f);
+  view_scale = scale_before;
+}
+
+// Home and End move the camera out and in by 50, by 2 with Ctrl, never nearer than 50; a drag
+// with the right button moves it by ten a pixel for every two the pointer goes down, never
+// nearer than 100.
+TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
+  const struct {
+    const char* what;
+    std::initializer_list<KeyCode> keys;
+    float from, to;
+  } presses[] = {
+      {"Home", {key_home}, 1000, 1050},      {"Ctrl+Home", {key_lctrl, key_home}, 1000, 1002},
+      {"End", {key_end}, 1000, 950},         {"Ctrl+End", {key_lctrl, key_end}, 1000, 998},
+      {"End near the camera", {key_end}, 80, 50},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.what);
+    field_camera_state.look_distance = field_camera_state.distance = p.from;
+    tap(p.keys);
+    EXPECT_FLOAT_EQ(field_camera_state.look_distance, p.to);
+    EXPECT_FLOAT_EQ(field_camera_state.distance, p.to);
+    float goal = 0;
+    field_camera.get_distance(&goal, nullptr);
+    EXPECT_FLOAT_EQ(goal, p.to) << "the camera takes it";
+    field_camera.get_look_distance(&goal, nullptr);
+    EXPECT_FLOAT_EQ(goal, p.to);
+  }
+  const int pointer[2] = {mouse_x, mouse_y};
+  const struct {
+    float from;
+    int down;
+    float to;
+  } drags[] = {{1000, 40, 1200}, {1000, -41, 800}, {300, -100, 100}};
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.down);
+    field_camera_state.look_distance = field_camera_state.distance = d.from;
+    mouse_x = 300, mouse_y = 200;
+    frame({key_mouse2});
+    mouse_y = 200 + d.down;
+    frame({key_mouse2});
+    frame();
+    EXPECT_FLOAT_EQ(field_camera_state.look_distance, d.to);
+    EXPECT_FLOAT_EQ(field_camera_state.distance, d.to);
+    float goal = 0;
+    field_camera.get_distance(&goal, nullptr);
+    EXPECT_FLOAT_EQ(goal, d.to);
+  }
+  mouse_x = pointer[0], mouse_y = pointer[1];
+}
+
+// Enter leaves the edit mode, with free movement, and says so.
+TEST_F(EditModeKeys, EnterLeavesTheEditModeAndItsFreeMovement) {
+  set_flag(flag_collisions_off);
+  tap({key_enter});
+  EXPECT_FALSE(test_flag(flag_edit_mode));
+  EXPECT_FALSE(test_flag(flag_collisions_off));
+  EXPECT_EQ(newest_box_text().rfind("\xC3\xF6\xB3\xAC\xBDs\xBF\xE8\xBC\xD2\xA6\xA1", 0), 0u)  // 關閉編輯模式
+      << newest_box_text();
+}
+
+// In role mode Ctrl with Right or Left turns the edited role two degrees, from 0 round to 359.
+TEST_F(EditModeKeys, CtrlTurnsTheEditedRoleTwoDegrees) {
+  set_flag(flag_edit_role_mode);
+  const struct {
+    KeyCode key;
+    float from, to;
+  } turns[] = {{key_right, 100, 102}, {key_right, 359, 1}, {key_left, 100, 98}, {key_left, 1, 359}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(testing::Message() << t.from << " " << t.key);
+    role(leader).DIR = t.from;
+    tap({key_lctrl, t.key});
+    EXPECT_FLOAT_EQ(role(leader).DIR, t.to);
+  }
+}
+
+// In role mode an arrow walks the edited role with the point, 5 a step and facing the way it
+// goes; with free movement it goes over no floor, the point and the role alike.
+TEST_F(EditModeKeys, InRoleModeAnArrowMovesTheRoleWithThePoint) {
+  set_flag(flag_edit_role_mode);
+  field_camera_state.current_angles[1] = 0;
+  for (bool free : {false, true}) {
+    SCOPED_TRACE(free);
+    free ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
+    role(leader).X = 400, role(leader).Z = 500;
+    edit_point[0] = 400, edit_point[1] = 0, edit_point[2] = 500;
+    tap({});  // a frame without a move sets the role mode's speed
+    tap({key_right});
+    EXPECT_NEAR(edit_point[0], 405, 0.01);
+    EXPECT_NEAR(edit_point[2], 500, 0.1);
+    EXPECT_FLOAT_EQ(role(leader).X, edit_point[0]);
+    EXPECT_FLOAT_EQ(role(leader).Z, edit_point[2]);
+    if (!free) {
+      EXPECT_FLOAT_EQ(role(leader).DIR, 90) << "facing the way it went";
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // reference pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -28,7 +31,9 @@
 #include "tests/fixtures/sample_archives.h"
 #include "tests/fixtures/sample_effects.h"
 #include "tests/fixtures/sample_maps.h"
+#include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
 #include "tests/g3d/model_folder.h"
@@ -351,6 +356,84 @@ TEST_F(FieldDraw, TheSkysTextureScrollsWhileItsSetIsOn) {
   EXPECT_FLOAT_EQ(sky->vertices[0].u, first.u + 0.5f);
   EXPECT_FLOAT_EQ(sky->vertices[0].v, first.v - 1.0f);
   Close_3dAct();
+}
+
+// A quad role shows the picture of its direction seen from the camera: eight pictures, one for
+// each eighth of the turn between its DIR and the camera's yaw (20 here). A role whose animation
+// says it is one picture keeps it whatever its direction; a role fading in is drawn blended.
+TEST_F(FieldDraw, AQuadRoleShowsThePictureOfItsDirectionSeenFromTheCamera) {
+  constexpr int picture = 17601, role_act = 17601, single_act = 17602;
+  kit::TswPicture eight;  // picture i: red 32 i + 8, told apart by its red channel 4 i + 1
+  for (int i = 0; i < 8; ++i) eight.frames.push_back(kit::solid_picture(32, 32, 32 * i + 8, 128, 128));
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, eight}});
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  auto quad = [](int frame, const char* events) {
+    return kit::act_script("RF " + std::to_string(picture) + "; TP 1; SI 0 0 32 32 32 32; FX 0x2000000; PA " +
+                           std::to_string(frame) + "; " + events + "ED; OV");
+  };
+  std::vector<std::vector<std::uint8_t>> directions;
+  for (int i = 0; i < 8; ++i) directions.push_back(quad(i, ""));
+  test_support::ActFolder acts;
+  // The single picture's own animation runs through pictures 5, 6 and 3.
+  const std::vector<std::uint8_t> single = kit::act_script(
+      "RF " + std::to_string(picture) + "; TP 1; SI 0 0 32 32 32 32; FX 0x2000000; PA 5; 102; ED; PA 6; 102; ED; PA 3; 102; ED; OV");
+  ASSERT_TRUE(acts.open({{role_act, kit::act_block(directions)}, {single_act, kit::act_block({single})}}));
+  set_flag(flag_field_fog_off);
+  field_camera.set_distance(800);
+  field_camera.set_look_distance(800);
+  G3dWld no_world;  // nothing but the role
+  map_world = &no_world;
+  map_record.map_ready = 1;
+  const struct {
+    const char* what;
+    int act;
+    float dir;
+    std::uint8_t draw_alpha;
+    int picture;
+    bool dimmed;
+  } cases[] = {
+      {"20 past the camera's way", role_act, 40, 255, 0, false},
+      {"a quarter round and 20", role_act, 130, 255, 2, false},
+      {"turned about and 20", role_act, 220, 255, 4, false},
+      {"40 short of the camera's way", role_act, 340, 255, 7, false},
+      {"one picture for every direction, animated", single_act, 130, 255, 3, false},
+      {"fading in", role_act, 130, 100, 2, true},
+  };
+  // One frame on a black screen: the red channel of the colour drawn most.
+  auto drawn_red = [&] {
+    back()->colour_fill(nullptr, 0);
+    draw_field();
+    std::map<std::uint16_t, int> counts;
+    for (std::uint16_t p : pixels())
+      if (p != 0) ++counts[p];
+    if (counts.empty()) return 0u;
+    return red_of(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                    return a.second < b.second;
+                  })->first);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapRole& r = gmMapRole[1];
+    r = MapRole{};
+    r.RoleID = 5;
+    r.X = 3000, r.Y = 0, r.Z = 2400;
+    r.DIR = c.dir;
+    r.draw_alpha = c.draw_alpha;
+    r.anim.act = std::uint16_t(c.act);
+    ASSERT_EQ(Take_3dActData(&r.anim), 1);
+    draw_field();  // the frame before sets the cull box the role is drawn against
+    const std::uint32_t red = drawn_red();
+    if (c.dimmed) {
+      EXPECT_LT(red, std::uint32_t(4 * c.picture + 1));
+      EXPECT_GT(red, 0u);
+      for (int frame = 0; frame < 16; ++frame) draw_field();
+      EXPECT_EQ(drawn_red(), std::uint32_t(4 * c.picture + 1)) << "faded in";
+    } else {
+      EXPECT_EQ(red, std::uint32_t(4 * c.picture + 1));
+    }
+  }
+  clear_flag(flag_field_fog_off);
 }
 
 // An act camera scene in a frame without a map: the camera's target goes to the rig's target part
