@@ -600,6 +600,28 @@ TEST_F(FieldController, SpaceStartsATalkThatIsQueuedWhenTheRoleHasTurned) {
   EXPECT_TRUE(reported) << "the queued talk ran (and found no script)";
 }
 
+// A role whose animation runs but cannot be had is reported once, not every frame.
+TEST_F(FieldController, ARunningAnimationThatCannotBeHadIsReportedOnce) {
+  const int v = add_role(200, 400, 0, 500, 0x20);  // STATE 0x20: its animation runs
+  role(v).anim.act = 4444;
+  for (int i = 0; i < 3; ++i) update_field_roles();
+  int reports = 0;
+  for (const std::string& line : messages()) reports += line.find("ACT:4444 QQ:0") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+}
+
+// Right Shift with Escape hides the talk boxes, and again shows them.
+TEST_F(FieldController, RightShiftWithEscapeHidesAndShowsTheTalkBoxes) {
+  for (bool hidden : {true, false}) {
+    frame({key_rshift, key_escape});
+    EXPECT_EQ(test_flag(flag_talk_boxes_hidden) != 0, hidden);
+    frame();
+  }
+  frame({key_lshift, key_escape});
+  EXPECT_FALSE(test_flag(flag_talk_boxes_hidden)) << "the left Shift does not";
+  clear_flag(flag_talk_boxes_hidden);
+}
+
 TEST_F(FieldController, SpaceFarFromEveryRoleOpensNothingAndEnterOpensTheMenu) {
   const int v = add_role(200, 400, 0, 500);
   role(v).TALK = 33;

@@ -39,6 +39,7 @@
 #include "tests/g3d/model_folder.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/cursor.h"
+#include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 #include "ui/text_draw.h"
 #include "gfx2d/game_fonts.h"
@@ -128,6 +129,23 @@ TEST_F(FieldDraw, AMapWithoutItsWorldClearsAndPresents) {
   draw_field();
   EXPECT_EQ(platform::presented_frame_count(), shown + 1);
   EXPECT_EQ(drawn_pixels(), 0) << "only the black far-depth rectangle";
+}
+
+// A screen fade lies over the whole field frame: a red fade that has come up to full covers it,
+// and one half way up tints what lies under it.
+TEST_F(FieldDraw, AScreenFadeLiesOverTheFieldFrame) {
+  map_record.map_ready = 1;  // a frame without its world: black under the fade
+  start_fade(0, 255, 255, 0, 0, 255);
+  draw_field();
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{639, 479}}) {
+    EXPECT_EQ(red_of(pixel(x, y)), 31u) << x << "," << y;
+    EXPECT_EQ(green_of(pixel(x, y)), 0u) << x << "," << y;
+  }
+  start_fade(0, 128, 255, 0, 0, 128);
+  draw_field();
+  EXPECT_GT(red_of(pixel(320, 240)), 8u);
+  EXPECT_LT(red_of(pixel(320, 240)), 24u);
+  screen_fade = ScreenFade{};
 }
 
 TEST_F(FieldDraw, MinimapShowsOnlyOnMinimapMapsWhenNothingHidesIt) {
@@ -699,6 +717,35 @@ TEST_F(FieldDraw, TranslucentMinimap) {
   minimap.AddMarker(40, 0xFF00FF00, -9000, 1500, 0, 6, 1);
   minimap.Draw();
   expect_reference("field_minimap_translucent");
+}
+
+// The translucent display shows the minimap's picture faintly over what lies under it: on a
+// black screen its grass is darker than the opaque display's, and back in the opaque display it
+// is whole again.
+TEST_F(FieldDraw, TheTranslucentMinimapShowsItsPictureFaintly) {
+  ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open(kit::sample_map_act_blocks()));
+  minimap.SetPicture(kit::sample_village_act, 1);
+  place_leader(3000, 2400, 180);
+  auto grass = [&](std::uint32_t mode) {
+    game_state_words[state_word_minimap_mode] = mode;
+    apply_minimap_mode();
+    back()->colour_fill(nullptr, 0);
+    minimap.Draw();
+    return pixel(30, 86);  // the picture's grass, left of the arrow
+  };
+  const std::uint16_t opaque = grass(minimap_opaque);
+  ASSERT_EQ(green_of(opaque) >> 1, 170u >> 3);
+  const std::uint16_t faint = grass(minimap_translucent);
+  EXPECT_LT(green_of(faint), green_of(opaque));
+  EXPECT_LT(red_of(faint), red_of(opaque));
+  EXPECT_GT(green_of(faint), 0u);
+  EXPECT_EQ(grass(minimap_opaque), opaque);
+  game_state_words[state_word_minimap_mode] = minimap_opaque;
+  apply_minimap_mode();
 }
 
 // A marked role's label is its number less one, in the 12-pixel font, white, 12 pixels above

@@ -2,6 +2,7 @@
 // the marker's truncated steps, the fade and the place's talk), the item mode and the clouds.
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/flags.h"
@@ -483,6 +484,18 @@ TEST_F(WorldMap, TheMapOpensWithThePointerShown) {
   mouse_idle = 1;
   enter_game_map(0);
   EXPECT_EQ(mouse_idle, 0);
+}
+
+// The map opens with four to seven clouds, each number as it falls.
+TEST_F(WorldMap, TheMapOpensWithFourToSevenClouds) {
+  std::set<int> counts;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    init_random(seed);
+    enter_game_map(0);
+    counts.insert(game_map_cloud_count());
+    leave_game_map();
+  }
+  EXPECT_EQ(counts, (std::set<int>{4, 5, 6, 7}));
 }
 
 TEST_F(WorldMap, CloudsThatDriftAwayAreReplacedOneForOne) {
