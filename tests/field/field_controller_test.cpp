@@ -355,6 +355,17 @@ TEST_F(FieldController, AnIdleAnimationPlaysOnPastTheFrameItBegan) {
   }
 }
 
+// A riding leader standing still shows the standing animation and never the idle ones.
+TEST_F(FieldController, ARidingLeaderStandsWithoutIdling) {
+  party_riding = 1;
+  p().anim.qq = 5;
+  frame();
+  EXPECT_EQ(p().anim.qq, 0) << "standing";
+  for (int i = 0; i < 1100; ++i) frame();
+  EXPECT_EQ(p().anim.qq, 0) << "no idle animation";
+  party_riding = 0;
+}
+
 TEST_F(FieldController, OnAMapOfFlag0x100TheFixedEyeRisesWithTheWalker) {
   map_record.map_flags = map_eye_follows_height;
   map_record.fixed_eye = {1, 2, 3, 0};

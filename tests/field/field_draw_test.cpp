@@ -481,6 +481,30 @@ TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {
   EXPECT_NEAR(eye.y, kit::rig_eye_height, 0.01f);
 }
 
+// An act camera scene runs while its animation plays and ends with it: a talk waiting on the
+// scene goes on once the last frame has been shown.
+TEST_F(FieldDraw, AnActCameraSceneEndsWithItsAnimation) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; PA 0; ED; PA 0; ED; O2"));
+  const ActInstance camera_before = act_camera;
+  act_camera = ActInstance{};
+  act_camera_act = kit::sample_rig_act, act_camera_qq = 0;
+  act_camera_running = 1;
+  set_flag(flag_act_camera);
+  draw_field();
+  EXPECT_EQ(act_camera_running, 1) << "the first of three frames";
+  for (int frame = 1; frame < 10 && act_camera_running; ++frame) draw_field();
+  clear_flag(flag_act_camera);
+  act_camera = camera_before;
+  act_camera_act = act_camera_qq = 0;
+  EXPECT_EQ(act_camera_running, 0);
+  act_camera_running = 0;
+}
+
 // The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, never
 // an empty entry); with 8103 the edit mode's point shows its box, and in role mode the edited role
 // does, the first of the table too.
