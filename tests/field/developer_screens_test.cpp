@@ -275,6 +275,29 @@ TEST_F(DeveloperPanel, TheFirstLineStandsInTheSameRowInBothModes) {
   EXPECT_EQ(first_ink_row(panel(true, false)), field);
 }
 
+// The map event under the pointer is named at (400, 85) in the edit mode and at (320, 145) in the
+// field: the same words, 80 to the right and 60 higher.
+TEST_F(DeveloperPanel, TheMapEventUnderThePointerStandsInEachModesPlace) {
+  MapNote note;
+  note.box = {{-20, 0, -20, 0}, {20, 60, 20, 0}};
+  note.x = 250, note.z = 500;  // where the pointer stands
+  note.event = 77;
+  auto drawn = [&](bool editing, bool noted) {
+    map_record.notes = noted ? &note : nullptr;
+    const Frame565 f = panel(editing, false);
+    map_record.notes = nullptr;
+    return f;
+  };
+  const Box field = changed(drawn(false, true), drawn(false, false));
+  const Box editing = changed(drawn(true, true), drawn(true, false));
+  ASSERT_LE(field.left, field.right) << "the event is named";
+  ASSERT_LE(editing.left, editing.right);
+  EXPECT_EQ(editing.left - field.left, 80);
+  EXPECT_EQ(editing.top - field.top, 85 - 145);
+  EXPECT_NEAR(field.left, 320, 3);
+  EXPECT_NEAR(field.top, 145, 6);
+}
+
 // The face count is the renderer's corners over three: 12 corners write one digit as none do,
 // 30 write two.
 TEST_F(DeveloperPanel, TheFaceCountIsTheCornersOverThree) {

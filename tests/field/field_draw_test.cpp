@@ -630,6 +630,23 @@ TEST(TextureScroll, EntriesNamingWhatTheModelLacksAreSkipped) {
   map_record = MapRecord{};
 }
 
+// An entry naming the object just past the world's last is skipped like any absent one, and the
+// entry after it still scrolls.
+TEST(TextureScroll, AnEntryNamingTheObjectJustPastTheLastIsSkipped) {
+  map_record = MapRecord{};
+  G3dWld world;
+  world.objects.resize(2);
+  for (G3dWldObj& o : world.objects) o.vertices.resize(3);
+  map_record.uv_tex[0] = 2;  // one past object 1
+  map_record.uv_tex[1] = 1;
+  map_record.uv_rate_u[0] = 5.0f;
+  map_record.uv_rate_u[1] = 1.0f;
+  scroll_world_textures(&world, 0);
+  for (const G3dVertex& v : world.objects[1].vertices) EXPECT_EQ(v.u, 1.0f);
+  for (const G3dVertex& v : world.objects[0].vertices) EXPECT_EQ(v.u, 0.0f);
+  map_record = MapRecord{};
+}
+
 // A sky part that starts past the model's first vertex scrolls its own vertices, and only those.
 TEST(TextureScroll, ASkyPartScrollsItsOwnVerticesOnly) {
   map_record = MapRecord{};
