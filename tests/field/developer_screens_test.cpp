@@ -3,6 +3,7 @@
 // ending inside the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "field/debug_overlay.h"
 #include "field/edit_mode.h"
 #include "field/field_camera_state.h"
+#include "field/field_controller.h"
+#include "g3d/g3d_view.h"
+#include "g3d/geometry.h"
 #include "field/map_file.h"
 #include "g3d/grp3d_device.h"
 #include "g3d/renderer.h"
@@ -173,6 +177,152 @@ TEST_F(DeveloperScreens, TheTextPanelsLinesEndInsideTheScreen) {
   }
   v = FieldCameraState{};
   map_record = MapRecord{};
+}
+
+// Where the pixels of frame a differ from frame b: their bounding box.
+struct Box {
+  int left = 640, top = 480, right = -1, bottom = -1;
+};
+Box changed(const Frame565& a, const Frame565& b) {
+  Box box;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (a.pixels[std::size_t(y) * 640 + std::size_t(x)] != b.pixels[std::size_t(y) * 640 + std::size_t(x)]) {
+        box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+        box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+
+// The text panel of a leader and a picked role, in the field or in the edit mode.
+class DeveloperPanel : public DeveloperScreens {
+ protected:
+  void SetUp() override {
+    DeveloperScreens::SetUp();
+    current_fps = 35.0f;
+    game_clock = 0;
+    gmMapRoleCount = 2;
+    player_role_index = 0;
+    edit_role_index = 0;
+    for (MapRole& r : gmMapRole) r = MapRole{};
+    gmMapRole[0].RoleID = 1;
+    MapRole& role = gmMapRole[1];
+    role.RoleID = 1234;
+    role.X = 250, role.Z = 500;
+    role.anim.box = {{-10, 0, -10, 0}, {10, 60, 10, 0}};
+    // A view over the role, whose middle the pointer reaches when the role is to be picked.
+    g3d_view_set_current(&view_);
+    g3d_view_look_at(300, 600, -800, 1, 300, 30, 500, 1);
+    g3d_view_set_projection(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
+    G3dVector at{250, 30, 500, 1}, screen{};
+    g3d_project_point(&at, &screen);
+    over_role_[0] = int(screen.x), over_role_[1] = int(screen.y);
+    set_flag(flag_debug_overlay);
+  }
+  void TearDown() override {
+    g3d_view_set_current(nullptr);
+    field_camera_state = FieldCameraState{};
+    map_record = MapRecord{};
+    debug_picked_role = -1;
+    game_clock = 0;
+    DeveloperScreens::TearDown();
+  }
+  // The panel drawn on a black screen with the role picked or not and the renderer's corner count.
+  Frame565 panel(bool editing, bool picked, int corners = 0) {
+    editing ? set_flag(flag_edit_mode) : clear_flag(flag_edit_mode);
+    display_device.fill_rect(0, 0, 640, 480, 0);
+    renderer.present();  // zeroes the counters
+    if (corners) renderer.count_model(corners);
+    gmMapRole[1].RoleID = picked ? 1234 : 0;  // the pointer stays over its place either way
+    mouse_x = over_role_[0], mouse_y = over_role_[1];
+    draw_debug_info();
+    EXPECT_EQ(debug_picked_role, picked ? 1 : -1);
+    return test_support::back_frame();
+  }
+  // The right-most ink column in rows y .. y + 17.
+  static int line_end(const Frame565& f, int y) {
+    const std::vector<InkRun> runs = ink_runs(f, y, 18, 0);
+    return runs.empty() ? -1 : runs.back().second;
+  }
+  G3dView view_{};
+  int over_role_[2] = {};
+};
+
+// The picked role's line stands at (20, 85) in the edit mode and at (10, 450) in the field: the
+// same words, 10 to the right and 365 higher.
+TEST_F(DeveloperPanel, ThePickedRolesLineStandsInEachModesPlace) {
+  const Box field = changed(panel(false, true), panel(false, false));
+  const Box editing = changed(panel(true, true), panel(true, false));
+  ASSERT_LE(field.left, field.right) << "the line is drawn";
+  ASSERT_LE(editing.left, editing.right);
+  EXPECT_EQ(editing.left - field.left, 10);
+  EXPECT_EQ(editing.top - field.top, 85 - 450);
+  EXPECT_NEAR(field.left, 10, 3);
+  EXPECT_NEAR(field.top, 450, 6);
+}
+
+// The first line stands in the same row in both modes: the "FPS" that begins it starts on the
+// same row in the field and in the edit mode.
+TEST_F(DeveloperPanel, TheFirstLineStandsInTheSameRowInBothModes) {
+  auto first_ink_row = [](const Frame565& f) {  // of "FPS", at the start of the line
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (f.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0) return y;
+    return -1;
+  };
+  const int field = first_ink_row(panel(false, false));
+  ASSERT_GE(field, 0);
+  EXPECT_EQ(first_ink_row(panel(true, false)), field);
+}
+
+// The map event under the pointer is named at (400, 85) in the edit mode and at (320, 145) in the
+// field: the same words, 80 to the right and 60 higher.
+TEST_F(DeveloperPanel, TheMapEventUnderThePointerStandsInEachModesPlace) {
+  MapNote note;
+  note.box = {{-20, 0, -20, 0}, {20, 60, 20, 0}};
+  note.x = 250, note.z = 500;  // where the pointer stands
+  note.event = 77;
+  auto drawn = [&](bool editing, bool noted) {
+    map_record.notes = noted ? &note : nullptr;
+    const Frame565 f = panel(editing, false);
+    map_record.notes = nullptr;
+    return f;
+  };
+  const Box field = changed(drawn(false, true), drawn(false, false));
+  const Box editing = changed(drawn(true, true), drawn(true, false));
+  ASSERT_LE(field.left, field.right) << "the event is named";
+  ASSERT_LE(editing.left, editing.right);
+  EXPECT_EQ(editing.left - field.left, 80);
+  EXPECT_EQ(editing.top - field.top, 85 - 145);
+  EXPECT_NEAR(field.left, 320, 3);
+  EXPECT_NEAR(field.top, 145, 6);
+}
+
+// The face count is the renderer's corners over three: 12 corners write one digit as none do,
+// 30 write two.
+TEST_F(DeveloperPanel, TheFaceCountIsTheCornersOverThree) {
+  const struct {
+    bool editing;
+    int y;  // the line that shows the count
+  } lines[] = {{true, 6}, {false, 25}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.editing);
+    const int none = line_end(panel(l.editing, false, 0), l.y);
+    ASSERT_GT(none, 0);
+    EXPECT_EQ(line_end(panel(l.editing, false, 12), l.y), none) << "4";
+    EXPECT_GT(line_end(panel(l.editing, false, 30), l.y), none) << "10";
+  }
+}
+
+// The field's first line gives the play time in whole seconds: 9.9 seconds write one digit as
+// none do, 10 write two.
+TEST_F(DeveloperPanel, TheTimeIsInWholeSeconds) {
+  game_clock = 0;
+  const int none = line_end(panel(false, false), 5);
+  game_clock = 9900;
+  EXPECT_EQ(line_end(panel(false, false), 5), none);
+  game_clock = 10000;
+  EXPECT_GT(line_end(panel(false, false), 5), none);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/key_mapping.h"
+#include "g3d/g3d_view.h"
+#include "g3d/geometry.h"
+#include "g3d/view_zoom.h"
 #include "script/talk_interpreter.h"
 #include "tests/field/field_controller_fixture.h"
 #include "ui/dialog_runner.h"
@@ -104,6 +108,213 @@ TEST_F(EditModeKeys, ShiftRightComesRoundThroughZero) {
   for (float yaw : {0.0f, 1.0f}) {
     tap({key_lshift, key_right});
     EXPECT_FLOAT_EQ(field_camera_state.target_angles[1], yaw);
+  }
+}
+
+// X holds the look-at point still and C the eye; a second press lets each move again. Each
+// switch says which way it went, and C hands the camera the eye it keeps or gives it back.
+TEST_F(EditModeKeys, XAndCHoldTheLookAndTheEyeAndSayWhichIsOn) {
+  const struct {
+    KeyCode key;
+    int flag;
+    const char* on_text;
+    const char* off_text;
+  } switches[] = {
+      {'x', flag_edit_look_still, "\xC3\xE8\xC0Y\xA4\xA3\xB0\xCA\xBC\xD2\xA6\xA1",  // 鏡頭不動模式
+       "\xC3\xE8\xC0Y\xB2\xBE\xB0\xCA\xBC\xD2\xA6\xA1"},                              // 鏡頭移動模式
+      {'c', flag_edit_eye_still, "\xA8\xD3\xB7\xBD\xC3\xE8\xC0Y\xA4\xA3\xB0\xCA\xBC\xD2\xA6\xA1",
+       "\xA8\xD3\xB7\xBD\xC3\xE8\xC0Y\xB2\xBE\xB0\xCA\xBC\xD2\xA6\xA1"},
+  };
+  for (const auto& s : switches) {
+    SCOPED_TRACE(char(s.key));
+    for (bool on : {true, false}) {
+      tap({s.key});
+      EXPECT_EQ(test_flag(s.flag) != 0, on);
+      EXPECT_EQ(newest_box_text().rfind(on ? s.on_text : s.off_text, 0), 0u) << newest_box_text();
+      if (s.key == 'c') {
+        EXPECT_EQ(field_camera.get_mode(), on ? camera_mode_outside_eye : camera_mode_orbit);
+      }
+    }
+    clear_flag(s.flag);
+  }
+}
+
+// Page Up and Page Down raise and lower the edit point by 50 and the camera's look-at point with
+// it; in role mode the edited role goes up and down too.
+TEST_F(EditModeKeys, PageUpAndDownRaiseAndLowerThePointAndTheLook) {
+  for (bool role_mode : {false, true}) {
+    SCOPED_TRACE(role_mode);
+    role_mode ? set_flag(flag_edit_role_mode) : clear_flag(flag_edit_role_mode);
+    edit_point[0] = 100, edit_point[1] = 0, edit_point[2] = 500;
+    role(leader).Y = 0;
+    const float look_x = field_camera_state.target_point[0], look_z = field_camera_state.target_point[2];
+    const struct {
+      KeyCode key;
+      float y;
+    } presses[] = {{key_page_up, 50}, {key_page_up, 100}, {key_page_down, 50}};
+    for (const auto& press : presses) {
+      tap({press.key});
+      EXPECT_FLOAT_EQ(edit_point[1], press.y);
+      EXPECT_FLOAT_EQ(field_camera_state.target_point[1], press.y);
+      EXPECT_FLOAT_EQ(field_camera_state.target_point[0], look_x) << "only the height changes";
+      EXPECT_FLOAT_EQ(field_camera_state.target_point[2], look_z);
+      EXPECT_FLOAT_EQ(role(leader).Y, role_mode ? press.y : 0.0f);
+    }
+  }
+}
+
+// A double click on a role makes it the edited role and brings the point to it; a single click
+// picks nothing.
+TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
+  G3dView view{};
+  g3d_view_set_current(&view);
+  g3d_view_look_at(300, 600, -800, 1, 300, 30, 500, 1);
+  g3d_view_set_projection(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
+  const int other = add_role(300, 250, 0, 500);
+  edit_role_index = leader;
+  G3dVector at{250, 30, 500, 1}, s{};
+  g3d_project_point(&at, &s);
+  const int pointer[2] = {mouse_x, mouse_y};
+  mouse_x = int(s.x), mouse_y = int(s.y);  // the pointer the edit mode reads
+  tap({key_mouse1});
+  EXPECT_EQ(edit_role_index, leader) << "a single click";
+  now_ += 200;
+  grp_input.update_key(now_, key_mouse1, 1);
+  grp_input.update_key(now_ + 10, key_mouse1, 0);
+  grp_input.update_key(now_ + 20, key_mouse1, 1);
+  run_field();
+  frame();
+  EXPECT_EQ(edit_role_index, other);
+  EXPECT_FLOAT_EQ(edit_point[0], 250);
+  EXPECT_FLOAT_EQ(edit_point[2], 500);
+  mouse_x = pointer[0], mouse_y = pointer[1];
+  g3d_view_set_current(nullptr);
+}
+
+// W turns the camera and Q the edited role a quarter round, each snapped down to a multiple of
+// 90; S and D widen and narrow the view's scale by a half, never below a half.
+TEST_F(EditModeKeys, QuarterTurnsAndTheViewsScale) {
+  const float scale_before = view_scale;
+  field_camera_state.target_angles[1] = 100;
+  tap({'w'});
+  EXPECT_FLOAT_EQ(field_camera_state.target_angles[1], 180);
+  float goal_yaw = 0;
+  field_camera.get_angles(nullptr, &goal_yaw, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(goal_yaw, 180) << "the camera turns there";
+  role(leader).DIR = 300;
+  tap({'q'});
+  EXPECT_FLOAT_EQ(role(leader).DIR, 0);
+  // S and D are pressed alone: the fixture's frames leave them be.
+  auto press = [&](KeyCode k) {
+    now_ += 200;
+    grp_input.update_key(now_, k, 1);
+    run_field();
+    grp_input.update_key(now_ + 100, k, 0);
+    frame();
+  };
+  view_scale = 10;
+  press('s');
+  EXPECT_FLOAT_EQ(view_scale, 10.5f);
+  view_scale = 0.7f;
+  press('d');
+  EXPECT_FLOAT_EQ(view_scale, 0.5f);
+  press('d');
+  EXPECT_FLOAT_EQ(view_scale, 0.5f);
+  view_scale = scale_before;
+}
+
+// Home and End move the camera out and in by 50, by 2 with Ctrl, never nearer than 50; a drag
+// with the right button moves it by ten a pixel for every two the pointer goes down, never
+// nearer than 100.
+TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
+  const struct {
+    const char* what;
+    std::initializer_list<KeyCode> keys;
+    float from, to;
+  } presses[] = {
+      {"Home", {key_home}, 1000, 1050},      {"Ctrl+Home", {key_lctrl, key_home}, 1000, 1002},
+      {"End", {key_end}, 1000, 950},         {"Ctrl+End", {key_lctrl, key_end}, 1000, 998},
+      {"End near the camera", {key_end}, 80, 50},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.what);
+    field_camera_state.look_distance = field_camera_state.distance = p.from;
+    tap(p.keys);
+    EXPECT_FLOAT_EQ(field_camera_state.look_distance, p.to);
+    EXPECT_FLOAT_EQ(field_camera_state.distance, p.to);
+    float goal = 0;
+    field_camera.get_distance(&goal, nullptr);
+    EXPECT_FLOAT_EQ(goal, p.to) << "the camera takes it";
+    field_camera.get_look_distance(&goal, nullptr);
+    EXPECT_FLOAT_EQ(goal, p.to);
+  }
+  const int pointer[2] = {mouse_x, mouse_y};
+  const struct {
+    float from;
+    int down;
+    float to;
+  } drags[] = {{1000, 40, 1200}, {1000, -41, 800}, {300, -100, 100}};
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.down);
+    field_camera_state.look_distance = field_camera_state.distance = d.from;
+    mouse_x = 300, mouse_y = 200;
+    frame({key_mouse2});
+    mouse_y = 200 + d.down;
+    frame({key_mouse2});
+    frame();
+    EXPECT_FLOAT_EQ(field_camera_state.look_distance, d.to);
+    EXPECT_FLOAT_EQ(field_camera_state.distance, d.to);
+    float goal = 0;
+    field_camera.get_distance(&goal, nullptr);
+    EXPECT_FLOAT_EQ(goal, d.to);
+  }
+  mouse_x = pointer[0], mouse_y = pointer[1];
+}
+
+// Enter leaves the edit mode, with free movement, and says so.
+TEST_F(EditModeKeys, EnterLeavesTheEditModeAndItsFreeMovement) {
+  set_flag(flag_collisions_off);
+  tap({key_enter});
+  EXPECT_FALSE(test_flag(flag_edit_mode));
+  EXPECT_FALSE(test_flag(flag_collisions_off));
+  EXPECT_EQ(newest_box_text().rfind("\xC3\xF6\xB3\xAC\xBDs\xBF\xE8\xBC\xD2\xA6\xA1", 0), 0u)  // 關閉編輯模式
+      << newest_box_text();
+}
+
+// In role mode Ctrl with Right or Left turns the edited role two degrees, from 0 round to 359.
+TEST_F(EditModeKeys, CtrlTurnsTheEditedRoleTwoDegrees) {
+  set_flag(flag_edit_role_mode);
+  const struct {
+    KeyCode key;
+    float from, to;
+  } turns[] = {{key_right, 100, 102}, {key_right, 359, 1}, {key_left, 100, 98}, {key_left, 1, 359}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(testing::Message() << t.from << " " << t.key);
+    role(leader).DIR = t.from;
+    tap({key_lctrl, t.key});
+    EXPECT_FLOAT_EQ(role(leader).DIR, t.to);
+  }
+}
+
+// In role mode an arrow walks the edited role with the point, 5 a step and facing the way it
+// goes; with free movement it goes over no floor, the point and the role alike.
+TEST_F(EditModeKeys, InRoleModeAnArrowMovesTheRoleWithThePoint) {
+  set_flag(flag_edit_role_mode);
+  field_camera_state.current_angles[1] = 0;
+  for (bool free : {false, true}) {
+    SCOPED_TRACE(free);
+    free ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
+    role(leader).X = 400, role(leader).Z = 500;
+    edit_point[0] = 400, edit_point[1] = 0, edit_point[2] = 500;
+    tap({});  // a frame without a move sets the role mode's speed
+    tap({key_right});
+    EXPECT_NEAR(edit_point[0], 405, 0.01);
+    EXPECT_NEAR(edit_point[2], 500, 0.1);
+    EXPECT_FLOAT_EQ(role(leader).X, edit_point[0]);
+    EXPECT_FLOAT_EQ(role(leader).Z, edit_point[2]);
+    if (!free) {
+      EXPECT_FLOAT_EQ(role(leader).DIR, 90) << "facing the way it went";
+    }
   }
 }
 

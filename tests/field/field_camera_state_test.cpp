@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 TEST(FieldCameraState, FieldsSitAtTheirStoredOffsets) {
   struct Row {
@@ -45,4 +47,68 @@ TEST(FieldCameraState, ImageIsLittleEndianAndRoundTrips) {
 
   const FieldCameraState back = field_camera_state_from_image(image);
   EXPECT_EQ(std::memcmp(&back, &state, sizeof state), 0);
+}
+
+// A loaded game or a talk hands the camera the record: its goals, the state it last stood in,
+// its interpolation modes and eye mode, each taken word for word.
+TEST(FieldCameraState, TheCameraTakesTheRecordsGoalsCurrentStateAndModes) {
+  FieldCameraState s;
+  const float target[3] = {100, 200, 300}, angles[3] = {10, 20, 30}, point[3] = {-1, -2, -3}, turned[3] = {1, 2, 3};
+  std::copy(target, target + 3, s.target_point);
+  std::copy(angles, angles + 3, s.target_angles);
+  s.look_distance = 1500, s.distance = 1600;
+  std::copy(point, point + 3, s.current_point);
+  std::copy(turned, turned + 3, s.current_angles);
+  s.current_look_distance = 700, s.current_distance = 800;
+  s.point_interp = 1, s.angle_interp = 2, s.dist_interp = 3, s.eye_mode = 3;
+  struct Goals {
+    float point[3], angles[3], look, dist;
+  };
+  auto goals_of = [](const Camera& c) {
+    Goals g{};
+    c.get_point(&g.point[0], &g.point[1], &g.point[2], nullptr, nullptr, nullptr);
+    c.get_angles(&g.angles[0], &g.angles[1], &g.angles[2], nullptr, nullptr, nullptr);
+    c.get_look_distance(&g.look, nullptr);
+    c.get_distance(&g.dist, nullptr);
+    return g;
+  };
+  const struct {
+    const char* what;
+    void (*take)(Camera&, const FieldCameraState&);
+    const float *point, *angles;
+    float look, dist;
+  } takes[] = {{"the goals", camera_takes_goals, target, angles, 1500, 1600},
+               {"the current state", camera_takes_current, point, turned, 700, 800}};
+  for (const auto& t : takes) {
+    SCOPED_TRACE(t.what);
+    Camera camera;
+    t.take(camera, s);
+    const Goals g = goals_of(camera);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(g.point[i], t.point[i]) << i;
+      EXPECT_EQ(g.angles[i], t.angles[i]) << i;
+    }
+    EXPECT_EQ(g.look, t.look);
+    EXPECT_EQ(g.dist, t.dist);
+  }
+  Camera camera;
+  camera_takes_interp(camera, s);
+  EXPECT_EQ(camera.get_point_interp(), 1);
+  EXPECT_EQ(camera.get_angle_interp(), 2);
+  EXPECT_EQ(camera.get_dist_interp(), 3);
+  EXPECT_EQ(camera.set_eye_mode(0), 3) << "0 is no mode: the call reports the mode the camera holds";
+}
+
+// A record with any word that is no number, or infinite, is not one a camera can take.
+TEST(FieldCameraState, ARecordWithAnyWordThatIsNoNumberIsRefused) {
+  EXPECT_TRUE(field_camera_state_is_finite(FieldCameraState{}));
+  const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity()};
+  // Every float word of the record, by its place among the 32 words (7 up to 31).
+  for (int word = 7; word < 32; ++word)
+    for (float v : bad) {
+      FieldCameraState s;
+      std::memcpy(reinterpret_cast<unsigned char*>(&s) + 4 * word, &v, sizeof v);
+      EXPECT_FALSE(field_camera_state_is_finite(s)) << "word " << word << " = " << v;
+    }
 }

@@ -29,7 +29,8 @@ constexpr KeyCode keys_used[] = {key_up,     key_down,      key_left,      key_r
                                  key_rctrl,  key_tab,       key_escape,    'm',           'r',
                                  'f',        'q',           'e',           'j',           'k',
                                  key_joy_button1, key_joy_turn_left, key_joy_turn_right, 'z',
-                                 'x',        'c',           'v',           key_joy_zoom};
+                                 'x',        'c',           'v',           key_joy_zoom,  key_page_up,
+                                 key_page_down, key_home,      key_end,       'w'};
 
 class FieldController : public WalkWorld {
  protected:

@@ -355,6 +355,17 @@ TEST_F(FieldController, AnIdleAnimationPlaysOnPastTheFrameItBegan) {
   }
 }
 
+// A riding leader standing still shows the standing animation and never the idle ones.
+TEST_F(FieldController, ARidingLeaderStandsWithoutIdling) {
+  party_riding = 1;
+  p().anim.qq = 5;
+  frame();
+  EXPECT_EQ(p().anim.qq, 0) << "standing";
+  for (int i = 0; i < 1100; ++i) frame();
+  EXPECT_EQ(p().anim.qq, 0) << "no idle animation";
+  party_riding = 0;
+}
+
 TEST_F(FieldController, OnAMapOfFlag0x100TheFixedEyeRisesWithTheWalker) {
   map_record.map_flags = map_eye_follows_height;
   map_record.fixed_eye = {1, 2, 3, 0};
@@ -366,6 +377,25 @@ TEST_F(FieldController, OnAMapOfFlag0x100TheFixedEyeRisesWithTheWalker) {
   EXPECT_EQ(map_record.fixed_eye.y, walk_test::step_height + 1400.0f) << "the point a talk's end puts the eye back on";
   EXPECT_EQ(map_record.fixed_eye.x, eye.x) << "over the eye where it stands";
   EXPECT_EQ(map_record.fixed_eye.z, eye.z);
+  map_record.fixed_eye = {};
+}
+
+// The camera of such a map, which looks from its fixed eye, sees from the risen eye: the eye
+// stands 1400 over the walker's feet, where it was across.
+TEST_F(FieldController, OnAMapOfFlag0x100TheCamerasEyeRisesWithTheWalker) {
+  map_record.map_flags = map_eye_follows_height;
+  field_camera.set_mode(camera_mode_outside_eye);  // as the map change sets it for a fixed eye
+  field_camera.set_eye(G3dVector{300, 900, -200, 0});
+  field_camera.update();
+  p().X = 550, p().Y = walk_test::step_height;  // on the step
+  frame({key_up});
+  ASSERT_EQ(p().Y, walk_test::step_height);
+  field_camera.update();
+  G3dVector eye{};
+  field_camera.get_eye(&eye);
+  EXPECT_EQ(eye.y, walk_test::step_height + 1400.0f);
+  EXPECT_EQ(eye.x, 300.0f);
+  EXPECT_EQ(eye.z, -200.0f);
   map_record.fixed_eye = {};
 }
 
@@ -579,6 +609,28 @@ TEST_F(FieldController, SpaceStartsATalkThatIsQueuedWhenTheRoleHasTurned) {
   bool reported = false;
   for (const std::string& line : messages()) reported = reported || line.find("Talk[33]") != std::string::npos;
   EXPECT_TRUE(reported) << "the queued talk ran (and found no script)";
+}
+
+// A role whose animation runs but cannot be had is reported once, not every frame.
+TEST_F(FieldController, ARunningAnimationThatCannotBeHadIsReportedOnce) {
+  const int v = add_role(200, 400, 0, 500, 0x20);  // STATE 0x20: its animation runs
+  role(v).anim.act = 4444;
+  for (int i = 0; i < 3; ++i) update_field_roles();
+  int reports = 0;
+  for (const std::string& line : messages()) reports += line.find("ACT:4444 QQ:0") != std::string::npos;
+  EXPECT_EQ(reports, 1);
+}
+
+// Right Shift with Escape hides the talk boxes, and again shows them.
+TEST_F(FieldController, RightShiftWithEscapeHidesAndShowsTheTalkBoxes) {
+  for (bool hidden : {true, false}) {
+    frame({key_rshift, key_escape});
+    EXPECT_EQ(test_flag(flag_talk_boxes_hidden) != 0, hidden);
+    frame();
+  }
+  frame({key_lshift, key_escape});
+  EXPECT_FALSE(test_flag(flag_talk_boxes_hidden)) << "the left Shift does not";
+  clear_flag(flag_talk_boxes_hidden);
 }
 
 TEST_F(FieldController, SpaceFarFromEveryRoleOpensNothingAndEnterOpensTheMenu) {

@@ -3,6 +3,9 @@
 // reference pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -28,12 +31,15 @@
 #include "tests/fixtures/sample_archives.h"
 #include "tests/fixtures/sample_effects.h"
 #include "tests/fixtures/sample_maps.h"
+#include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/cursor.h"
+#include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 #include "ui/text_draw.h"
 #include "gfx2d/game_fonts.h"
@@ -123,6 +129,23 @@ TEST_F(FieldDraw, AMapWithoutItsWorldClearsAndPresents) {
   draw_field();
   EXPECT_EQ(platform::presented_frame_count(), shown + 1);
   EXPECT_EQ(drawn_pixels(), 0) << "only the black far-depth rectangle";
+}
+
+// A screen fade lies over the whole field frame: a red fade that has come up to full covers it,
+// and one half way up tints what lies under it.
+TEST_F(FieldDraw, AScreenFadeLiesOverTheFieldFrame) {
+  map_record.map_ready = 1;  // a frame without its world: black under the fade
+  start_fade(0, 255, 255, 0, 0, 255);
+  draw_field();
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{639, 479}}) {
+    EXPECT_EQ(red_of(pixel(x, y)), 31u) << x << "," << y;
+    EXPECT_EQ(green_of(pixel(x, y)), 0u) << x << "," << y;
+  }
+  start_fade(0, 128, 255, 0, 0, 128);
+  draw_field();
+  EXPECT_GT(red_of(pixel(320, 240)), 8u);
+  EXPECT_LT(red_of(pixel(320, 240)), 24u);
+  screen_fade = ScreenFade{};
 }
 
 TEST_F(FieldDraw, MinimapShowsOnlyOnMinimapMapsWhenNothingHidesIt) {
@@ -322,6 +345,115 @@ TEST_F(FieldDraw, ASkyWhoseAnimationFailsIsNotDrawn) {
   EXPECT_EQ(pixels(), without_sky);
 }
 
+// A map with a sky scroll set moves the sky's texture by its rates every frame the sky is drawn;
+// without the set it stands still.
+TEST_F(FieldDraw, TheSkysTextureScrollsWhileItsSetIsOn) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  constexpr int sky_model = 3005;
+  models.write_model(sky_model, kit::ply_file(kit::box_model(1500, 1500, 1500, 0, 1, 0xFF2040C0)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; OV"));
+  G3dWld no_world;
+  map_world = &no_world;
+  map_record.map_ready = 1;
+  map_record.sky_act = kit::sample_rig_act;
+  map_record.sky_rate_u = 0.25f;
+  map_record.sky_rate_v = -0.5f;
+  draw_field();
+  const G3dPoly* sky = GetPoly(map_record.sky_anim.resource);
+  ASSERT_NE(sky, nullptr);
+  ASSERT_FALSE(sky->vertices.empty());
+  const G3dVertex first = sky->vertices[0];
+  draw_field();
+  EXPECT_FLOAT_EQ(sky->vertices[0].u, first.u) << "no scroll set: nothing moves";
+  map_record.sky_set = 1;
+  draw_field();
+  draw_field();
+  EXPECT_FLOAT_EQ(sky->vertices[0].u, first.u + 0.5f);
+  EXPECT_FLOAT_EQ(sky->vertices[0].v, first.v - 1.0f);
+  Close_3dAct();
+}
+
+// A quad role shows the picture of its direction seen from the camera: eight pictures, one for
+// each eighth of the turn between its DIR and the camera's yaw (20 here). A role whose animation
+// says it is one picture keeps it whatever its direction; a role fading in is drawn blended.
+TEST_F(FieldDraw, AQuadRoleShowsThePictureOfItsDirectionSeenFromTheCamera) {
+  constexpr int picture = 17601, role_act = 17601, single_act = 17602;
+  kit::TswPicture eight;  // picture i: red 32 i + 8, told apart by its red channel 4 i + 1
+  for (int i = 0; i < 8; ++i) eight.frames.push_back(kit::solid_picture(32, 32, 32 * i + 8, 128, 128));
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, eight}});
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  auto quad = [](int frame, const char* events) {
+    return kit::act_script("RF " + std::to_string(picture) + "; TP 1; SI 0 0 32 32 32 32; FX 0x2000000; PA " +
+                           std::to_string(frame) + "; " + events + "ED; OV");
+  };
+  std::vector<std::vector<std::uint8_t>> directions;
+  for (int i = 0; i < 8; ++i) directions.push_back(quad(i, ""));
+  test_support::ActFolder acts;
+  // The single picture's own animation runs through pictures 5, 6 and 3.
+  const std::vector<std::uint8_t> single = kit::act_script(
+      "RF " + std::to_string(picture) + "; TP 1; SI 0 0 32 32 32 32; FX 0x2000000; PA 5; 102; ED; PA 6; 102; ED; PA 3; 102; ED; OV");
+  ASSERT_TRUE(acts.open({{role_act, kit::act_block(directions)}, {single_act, kit::act_block({single})}}));
+  set_flag(flag_field_fog_off);
+  field_camera.set_distance(800);
+  field_camera.set_look_distance(800);
+  G3dWld no_world;  // nothing but the role
+  map_world = &no_world;
+  map_record.map_ready = 1;
+  const struct {
+    const char* what;
+    int act;
+    float dir;
+    std::uint8_t draw_alpha;
+    int picture;
+    bool dimmed;
+  } cases[] = {
+      {"20 past the camera's way", role_act, 40, 255, 0, false},
+      {"a quarter round and 20", role_act, 130, 255, 2, false},
+      {"turned about and 20", role_act, 220, 255, 4, false},
+      {"40 short of the camera's way", role_act, 340, 255, 7, false},
+      {"one picture for every direction, animated", single_act, 130, 255, 3, false},
+      {"fading in", role_act, 130, 100, 2, true},
+  };
+  // One frame on a black screen: the red channel of the colour drawn most.
+  auto drawn_red = [&] {
+    back()->colour_fill(nullptr, 0);
+    draw_field();
+    std::map<std::uint16_t, int> counts;
+    for (std::uint16_t p : pixels())
+      if (p != 0) ++counts[p];
+    if (counts.empty()) return 0u;
+    return red_of(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                    return a.second < b.second;
+                  })->first);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapRole& r = gmMapRole[1];
+    r = MapRole{};
+    r.RoleID = 5;
+    r.X = 3000, r.Y = 0, r.Z = 2400;
+    r.DIR = c.dir;
+    r.draw_alpha = c.draw_alpha;
+    r.anim.act = std::uint16_t(c.act);
+    ASSERT_EQ(Take_3dActData(&r.anim), 1);
+    draw_field();  // the frame before sets the cull box the role is drawn against
+    const std::uint32_t red = drawn_red();
+    if (c.dimmed) {
+      EXPECT_LT(red, std::uint32_t(4 * c.picture + 1));
+      EXPECT_GT(red, 0u);
+      for (int frame = 0; frame < 16; ++frame) draw_field();
+      EXPECT_EQ(drawn_red(), std::uint32_t(4 * c.picture + 1)) << "faded in";
+    } else {
+      EXPECT_EQ(red, std::uint32_t(4 * c.picture + 1));
+    }
+  }
+  clear_flag(flag_field_fog_off);
+}
+
 // An act camera scene in a frame without a map: the camera's target goes to the rig's target part
 // and its eye to the rig's eye part (frame 0 stands 40 degrees round, 600 up).
 TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {
@@ -347,6 +479,30 @@ TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {
   G3dVector eye{};
   field_camera.get_eye(&eye);
   EXPECT_NEAR(eye.y, kit::rig_eye_height, 0.01f);
+}
+
+// An act camera scene runs while its animation plays and ends with it: a talk waiting on the
+// scene goes on once the last frame has been shown.
+TEST_F(FieldDraw, AnActCameraSceneEndsWithItsAnimation) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; PA 0; ED; PA 0; ED; O2"));
+  const ActInstance camera_before = act_camera;
+  act_camera = ActInstance{};
+  act_camera_act = kit::sample_rig_act, act_camera_qq = 0;
+  act_camera_running = 1;
+  set_flag(flag_act_camera);
+  draw_field();
+  EXPECT_EQ(act_camera_running, 1) << "the first of three frames";
+  for (int frame = 1; frame < 10 && act_camera_running; ++frame) draw_field();
+  clear_flag(flag_act_camera);
+  act_camera = camera_before;
+  act_camera_act = act_camera_qq = 0;
+  EXPECT_EQ(act_camera_running, 0);
+  act_camera_running = 0;
 }
 
 // The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, never
@@ -474,6 +630,23 @@ TEST(TextureScroll, EntriesNamingWhatTheModelLacksAreSkipped) {
   map_record = MapRecord{};
 }
 
+// An entry naming the object just past the world's last is skipped like any absent one, and the
+// entry after it still scrolls.
+TEST(TextureScroll, AnEntryNamingTheObjectJustPastTheLastIsSkipped) {
+  map_record = MapRecord{};
+  G3dWld world;
+  world.objects.resize(2);
+  for (G3dWldObj& o : world.objects) o.vertices.resize(3);
+  map_record.uv_tex[0] = 2;  // one past object 1
+  map_record.uv_tex[1] = 1;
+  map_record.uv_rate_u[0] = 5.0f;
+  map_record.uv_rate_u[1] = 1.0f;
+  scroll_world_textures(&world, 0);
+  for (const G3dVertex& v : world.objects[1].vertices) EXPECT_EQ(v.u, 1.0f);
+  for (const G3dVertex& v : world.objects[0].vertices) EXPECT_EQ(v.u, 0.0f);
+  map_record = MapRecord{};
+}
+
 // A sky part that starts past the model's first vertex scrolls its own vertices, and only those.
 TEST(TextureScroll, ASkyPartScrollsItsOwnVerticesOnly) {
   map_record = MapRecord{};
@@ -585,6 +758,35 @@ TEST_F(FieldDraw, TranslucentMinimap) {
   minimap.AddMarker(40, 0xFF00FF00, -9000, 1500, 0, 6, 1);
   minimap.Draw();
   expect_reference("field_minimap_translucent");
+}
+
+// The translucent display shows the minimap's picture faintly over what lies under it: on a
+// black screen its grass is darker than the opaque display's, and back in the opaque display it
+// is whole again.
+TEST_F(FieldDraw, TheTranslucentMinimapShowsItsPictureFaintly) {
+  ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open(kit::sample_map_act_blocks()));
+  minimap.SetPicture(kit::sample_village_act, 1);
+  place_leader(3000, 2400, 180);
+  auto grass = [&](std::uint32_t mode) {
+    game_state_words[state_word_minimap_mode] = mode;
+    apply_minimap_mode();
+    back()->colour_fill(nullptr, 0);
+    minimap.Draw();
+    return pixel(30, 86);  // the picture's grass, left of the arrow
+  };
+  const std::uint16_t opaque = grass(minimap_opaque);
+  ASSERT_EQ(green_of(opaque) >> 1, 170u >> 3);
+  const std::uint16_t faint = grass(minimap_translucent);
+  EXPECT_LT(green_of(faint), green_of(opaque));
+  EXPECT_LT(red_of(faint), red_of(opaque));
+  EXPECT_GT(green_of(faint), 0u);
+  EXPECT_EQ(grass(minimap_opaque), opaque);
+  game_state_words[state_word_minimap_mode] = minimap_opaque;
+  apply_minimap_mode();
 }
 
 // A marked role's label is its number less one, in the 12-pixel font, white, 12 pixels above

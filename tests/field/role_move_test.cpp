@@ -207,6 +207,24 @@ TEST_F(RoleMove, TheMountGlidesOverAGapOnOutdoorMaps) {
   EXPECT_EQ(move_role(&role(mount), 20, 0, 0), 0) << "indoors the mount does not glide";
 }
 
+// The mount looks up to 51 steps ahead for floor beyond the gap (x 700..800): floor met at the
+// 51st step still lets it glide, floor first met at the 52nd does not.
+TEST_F(RoleMove, TheMountLooksFiftyOneStepsAhead) {
+  map_record.map_flags = map_outdoor;
+  const struct {
+    float x;
+    int moved;
+  } starts[] = {{749.5f, 1}, {748.5f, 0}};
+  for (const auto& s : starts) {
+    SCOPED_TRACE(s.x);
+    const int mount = add_role(1, s.x, 0, 500);
+    role(mount).anim.act = mount_act;
+    EXPECT_EQ(move_role(&role(mount), 1, 0, 0), s.moved);
+    EXPECT_FLOAT_EQ(role(mount).X, s.x + float(s.moved));
+  }
+  map_record.map_flags = 0;
+}
+
 TEST(RoleDirections, YawsFollowTheGroundConvention) {
   struct Case {
     float x, z, yaw;

@@ -10,6 +10,7 @@
 #include "field/role_move.h"
 #include "field/role_path_seams.h"
 #include "tests/field/walk_world.h"
+#include "tests/g3d/act_folder.h"
 
 namespace {
 using walk_test::WalkWorld;
@@ -61,6 +62,28 @@ TEST_F(RolePaths, TargetWalksEndOnTheTruncatedTarget) {
     EXPECT_TRUE(r().STATE & state_path_ended);
     EXPECT_FALSE(r().STATE & state_on_path);
     EXPECT_FALSE(r().flagEx & flagex_no_collide);
+  }
+}
+
+// A walker's walking animation plays one frame a step along its path, with the map's collision
+// or without it.
+TEST_F(RolePaths, TheWalkingAnimationPlaysAFrameAStep) {
+  constexpr int walk_act = 5100;
+  std::vector<std::vector<std::uint8_t>> qqs(9);
+  qqs[8] = kit::act_script("RF 1; TP 2; PA 0; ED; PA 1; ED; PA 2; ED; PA 3; ED; OV");  // QQ 8: walking
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{walk_act, kit::act_block(qqs)}}));
+  for (std::uint32_t collide : {0u, std::uint32_t(path_collide)}) {
+    SCOPED_TRACE(collide);
+    r().X = 100, r().Z = 100;
+    r().anim = ActInstance{};
+    r().anim.act = walk_act;
+    RolePath p = to(200, 100, 10, collide);
+    add_role_path(&p);
+    frames(3);
+    EXPECT_EQ(r().anim.qq, 8);
+    EXPECT_EQ(r().anim.picture, 2) << "three steps: the third frame";
+    del_all_role_path();
   }
 }
 
@@ -129,6 +152,37 @@ TEST_F(RolePaths, DirectionWalksRunTheirFrameCount) {
   frames(1);
   EXPECT_EQ(role_path_count, 0);
   EXPECT_FALSE(test_flag(flag_talk_waits_path));
+}
+
+// A direction walk steps along its direction at its speed and changes Y by its height each
+// frame: a floating role walking toward +z rises as it goes.
+TEST_F(RolePaths, ADirectionWalkRisesByItsHeightEachFrameAlongItsDirection) {
+  const struct {
+    float dir, height;
+    float end_x, end_y, end_z;
+  } walks[] = {
+      {180, 5, 100, 15, 130},   // toward +z, rising
+      {0, -2, 100, -6, 70},     // toward -z, sinking
+      {270, 0, 70, 0, 100},     // toward -x, level
+  };
+  for (const auto& w : walks) {
+    SCOPED_TRACE(w.dir);
+    r().X = 100, r().Y = 0, r().Z = 100;
+    r().STATE = state_floats;
+    RolePath p;
+    p.role = &r();
+    p.flags = path_walk_frames;
+    p.dir = w.dir;
+    p.speed = 10;
+    p.height = w.height;
+    p.frame_count = 3;
+    add_role_path(&p);
+    frames(3);
+    EXPECT_NEAR(r().X, w.end_x, 0.1);
+    EXPECT_NEAR(r().Y, w.end_y, 0.1);
+    EXPECT_NEAR(r().Z, w.end_z, 0.1);
+    del_all_role_path();
+  }
 }
 
 // A direction walk of 0 frames makes one step and ends, as one of 1 frame does; it does not count

@@ -112,6 +112,9 @@ TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
       {"south, the edge past the grid's end", 180, 500, 960, 500, 985, 0, 10, false},
       // Facing exactly east, the probe leads by the box's near side in z (min z), not the far one.
       {"due east along the grid's far edge", 90, 100, 995, 125, 995, 10, 0, true},
+      // A degree short of due north, the probe leads by the west side (min x) as well.
+      {"a degree west of north, the west edge over the cells without floor", 359, 808, 525, 808, 500, 0, -10, false},
+      {"a degree west of north, the west edge on the floor", 359, 850, 525, 850, 500, 0, -10, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // Scene animations in the field frame: a quad that faces the viewer stands shifted toward the
-// camera's side, and a model node is drawn turned and stretched about each axis as its node asks.
+// camera's side, a sprite stands at its screen point, and a model node is drawn turned and
+// stretched about each axis as its node asks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int quad_picture = 17600, quad_act = 17600;
+constexpr int quad_picture = 17600, quad_act = 17600, sprite_act = 17601;
 constexpr int box_model_id = 3020, box_act = 3020;
 constexpr float box_w = 60, box_h = 100, box_d = 20;
 
@@ -47,6 +48,8 @@ class SceneAnimFrame : public DrawTest {
         {quad_act, kit::act_block({kit::act_script("RF " + std::to_string(quad_picture) +
                                                    "; TP 1; SI 0 0 32 16 32 16; PA 0; ED; OV")})},
         {box_act, kit::act_block({kit::act_script("RF " + std::to_string(box_model_id) + "; TP 0; PA 0; ED; OV")})},
+        {sprite_act, kit::act_block({kit::act_script("RF " + std::to_string(quad_picture) +
+                                                     "; TP 2; SI 0 0 32 16 32 16; PA 0; ED; OV")})},
     }));
   }
   void TearDown() override {
@@ -150,6 +153,32 @@ TEST_F(SceneAnimFrame, AQuadIsStretchedAndTurnedByItsNode) {
     EXPECT_NEAR(drawn.width(), c.width, 2);
     EXPECT_NEAR(drawn.height(), c.height, 2);
   }
+}
+
+// A sprite node stands on the screen at its whole x and y, wherever the camera looks: at
+// (100.7, 50.2) just where it stands at (100, 50), and 300 right and 250 down of that at
+// (400, 300).
+TEST_F(SceneAnimFrame, ASpriteNodeStandsAtItsScreenPoint) {
+  camera(0, 0, 0, 0, 1000);
+  auto sprite_at = [](float x, float y) {
+    AniNode n;
+    n.instance.act = sprite_act;
+    n.instance.kind = ani_kind_sprite;
+    n.x = n.target_x = x;
+    n.y = n.target_y = y;
+    return n;
+  };
+  const Ink whole = frame_with(sprite_at(100, 50));
+  ASSERT_NEAR(whole.left, 100, 2) << "the picture's corner there";
+  ASSERT_NEAR(whole.top, 50, 2);
+  const Ink fraction = frame_with(sprite_at(100.7f, 50.2f));
+  EXPECT_EQ(fraction.left, whole.left);
+  EXPECT_EQ(fraction.top, whole.top);
+  camera(0, 0, 0, 90, 1000);
+  const Ink far = frame_with(sprite_at(400, 300));
+  EXPECT_EQ(far.left, whole.left + 300);
+  EXPECT_EQ(far.top, whole.top + 250);
+  EXPECT_EQ(far.width(), whole.width());
 }
 
 // A model node is turned about x, y and z and stretched along them by its own values: the box

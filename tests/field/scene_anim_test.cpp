@@ -56,6 +56,34 @@ TEST_F(SceneAnims, NodesArriveAndRetireByTheirFlags) {
   }
 }
 
+// A node goes straight for its target at its speed along the line, whatever axes it spans:
+// 50 away at 10 a frame, a fifth of the way each frame, there in the fifth.
+TEST_F(SceneAnims, ANodeGoesStraightForItsTargetAtItsSpeed) {
+  const struct {
+    float x, y, z;
+  } targets[] = {{30, 40, 0}, {0, 30, 40}, {40, 0, -30}, {-30, -40, 0}};
+  for (const auto& t : targets) {
+    SCOPED_TRACE(testing::Message() << t.x << "," << t.y << "," << t.z);
+    AniNode n = node(1, 1);
+    n.target_x = t.x, n.target_y = t.y, n.target_z = t.z;
+    n.speed = 10;
+    add_ani(&n);
+    play_ani();
+    const AniNode& a = *gmAni.next;
+    EXPECT_NEAR(a.x, t.x / 5, 0.01);
+    EXPECT_NEAR(a.y, t.y / 5, 0.01);
+    EXPECT_NEAR(a.z, t.z / 5, 0.01);
+    for (int frame = 1; frame < 4; ++frame) play_ani();
+    EXPECT_FALSE(a.flags & ani_arrived) << "four fifths of the way";
+    play_ani();
+    EXPECT_TRUE(a.flags & ani_arrived);
+    EXPECT_EQ(a.x, t.x);
+    EXPECT_EQ(a.y, t.y);
+    EXPECT_EQ(a.z, t.z);
+    del_all_ani();
+  }
+}
+
 TEST_F(SceneAnims, ADelayedNodeWaitsForItsTime) {
   game_clock = 1000;
   AniNode n = node(1, 1, ani_moved_only | ani_delayed);

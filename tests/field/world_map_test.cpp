@@ -2,6 +2,7 @@
 // the marker's truncated steps, the fade and the place's talk), the item mode and the clouds.
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "core/flags.h"
@@ -245,6 +246,46 @@ TEST_F(WorldMap, ThePointerScrollsTheViewAtTheEdgesAndByDragging) {
 }
 
 // With game flag 3824 the special marker bobs: one pixel every fifth frame, up to 4 and back to 0.
+// Neither the pointer at an edge nor a drag scrolls the view past the map's edges.
+TEST_F(WorldMap, ScrollingStopsAtTheMapsEdges) {
+  const int pointer[2] = {mouse_x, mouse_y};
+  enter_game_map(kit::sample_village_place);
+  const struct {
+    int centre_x, centre_y;  // the view is centred here first: at one of its limits
+    int mouse_x, mouse_y;    // the pointer at the edge toward that limit
+    int scroll_x, scroll_y;
+  } edges[] = {
+      {0, 0, 5, 240, 0, 0},
+      {0, 0, 320, 5, 0, 0},
+      {5000, 5000, 635, 240, game_map_scroll_min_x, game_map_scroll_min_y},
+      {5000, 5000, 320, 475, game_map_scroll_min_x, game_map_scroll_min_y},
+  };
+  for (const auto& e : edges) {
+    SCOPED_TRACE(testing::Message() << e.mouse_x << "," << e.mouse_y);
+    centre_game_map_view(e.centre_x, e.centre_y);
+    mouse_x = e.mouse_x, mouse_y = e.mouse_y;
+    input_game_map();
+    EXPECT_EQ(game_map.scroll_x, e.scroll_x);
+    EXPECT_EQ(game_map.scroll_y, e.scroll_y);
+  }
+  // A drag down and to the right from the top-left limit.
+  centre_game_map_view(0, 0);
+  mouse_x = 320, mouse_y = 240;
+  key_time_ += 5000;
+  grp_input.update_key(key_time_, key_mouse1, 0);
+  grp_input.update_key(key_time_ + 1, key_mouse1, 0);
+  grp_input.update_key(key_time_ + 2, key_mouse1, 1);
+  input_game_map();
+  mouse_x = 370, mouse_y = 290;
+  grp_input.update_key(key_time_ + 3, key_mouse1, 1);
+  input_game_map();
+  EXPECT_EQ(game_map.scroll_x, 0);
+  EXPECT_EQ(game_map.scroll_y, 0);
+  grp_input.update_key(key_time_ + 4, key_mouse1, 0);
+  input_game_map();
+  mouse_x = pointer[0], mouse_y = pointer[1];
+}
+
 TEST_F(WorldMap, TheSpecialMarkerBobsAPixelEveryFifthFrame) {
   set_flag(flag_special_place);
   enter_game_map(kit::sample_village_place);
@@ -445,6 +486,18 @@ TEST_F(WorldMap, TheMapOpensWithThePointerShown) {
   EXPECT_EQ(mouse_idle, 0);
 }
 
+// The map opens with four to seven clouds, each number as it falls.
+TEST_F(WorldMap, TheMapOpensWithFourToSevenClouds) {
+  std::set<int> counts;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    init_random(seed);
+    enter_game_map(0);
+    counts.insert(game_map_cloud_count());
+    leave_game_map();
+  }
+  EXPECT_EQ(counts, (std::set<int>{4, 5, 6, 7}));
+}
+
 TEST_F(WorldMap, CloudsThatDriftAwayAreReplacedOneForOne) {
   enter_game_map(0);
   const int count = game_map_cloud_count();
@@ -590,6 +643,30 @@ TEST_F(WorldMapScreen, TheSpecialMarkerShowsOnlyWithItsFlag) {
   clear_flag(flag_special_place);
 }
 
+// The current place's picture stands on the place, moved with the view wherever it is scrolled.
+TEST_F(WorldMapScreen, ThePlacesPictureMovesWithTheView) {
+  ASSERT_TRUE(screen_.ok());
+  constexpr std::uint16_t place_act = 9600;  // a picture the sample's archives never had
+  const test_support::PlacedPictures pictures(dir.path() / "places", {{place_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr std::uint16_t place_flag = 50;
+  ASSERT_EQ(read_game_map(place_table({{700, 300, place_flag, "A", place_act}})), 1);
+  set_flag(place_flag);
+  enter(place_flag);
+  free_game_map_clouds();
+  for (auto [px, py] : {std::pair{700, 300}, std::pair{400, 200}}) {
+    SCOPED_TRACE(testing::Message() << "view on " << px << "," << py);
+    centre_game_map_view(px, py);
+    ASSERT_NE(game_map.scroll_x, 0);
+    test_support::ScreenDevice::clear(0);
+    draw();
+    EXPECT_EQ(pictures.find(place_act, 0),
+              test_support::drawn_at(700 + game_map.scroll_x, 300 + game_map.scroll_y));
+  }
+  leave_game_map();
+  clear_flag(place_flag);
+}
+
 // The special marker bobs upward: the pixels it newly covers as it rises lie above those it
 // leaves.
 TEST_F(WorldMapScreen, TheSpecialMarkerBobsUpward) {
@@ -609,6 +686,25 @@ TEST_F(WorldMapScreen, TheSpecialMarkerBobsUpward) {
   ASSERT_GT(covered.count, 0);
   ASSERT_GT(left.count, 0);
   EXPECT_LT(covered.y, left.y);
+  leave_game_map();
+}
+
+// The map opens from black: its fade-in shows the same frames as the map under a talk's black
+// shade lifting at the same pace.
+TEST_F(WorldMapScreen, TheMapOpensFromBlackAsAShadeLifts) {
+  ASSERT_TRUE(screen_.ok());
+  enter_game_map(kit::sample_village_place);
+  free_game_map_clouds();
+  std::vector<std::vector<std::uint16_t>> opening;
+  for (int frame = 0; frame < 100 && !is_fade_done(); ++frame) opening.push_back(draw());
+  ASSERT_GE(opening.size(), 13u) << "255 at 20 a frame";
+  screen_fade = ScreenFade{};
+  screen_dim = ScreenDim{255, 0, 20.0f, 0};
+  for (std::size_t frame = 0; frame < opening.size(); ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(draw() == opening[frame]);
+  }
+  screen_dim = ScreenDim{};
   leave_game_map();
 }
 
