@@ -21,13 +21,17 @@
 #include "data/object_db.h"
 #include "core/log.h"
 #include "core/text_colours.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
+#include "tests/ui/open_archives.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 
@@ -411,6 +415,55 @@ TEST_F(TalkBoxes, ABoxsNameStandsAboveItsCorner) {
   EXPECT_GE(top, 150 - 22);
   EXPECT_LE(top, 150 - 20);
   EXPECT_LT(bottom, 150);
+}
+
+// The plate behind a box's name reaches from 15 left of and 34 above the box's corner, 9 pixels
+// a byte of the name and 20 more wide: its picture (window frame QQ 9) stretched over that.
+// Nothing else is drawn above the box (no font is open).
+TEST_F(TalkBoxes, ANamePlateIsStretchedOverTheNameAboveTheBoxsCorner) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int plate_tsw = 9300;
+  std::vector<std::vector<std::uint8_t>> frame_scripts(name_plate_qq + 1);
+  frame_scripts[name_plate_qq] = kit::picture_act(plate_tsw, 0, 2, 2);
+  kit::TswPicture plate;
+  plate.frames = {kit::solid_picture(2, 2, 250, 250, 250)};
+  const test_support::OpenArchives archives(folder.path(), {{window_frame_act, kit::act_block(frame_scripts)}},
+                                            {{plate_tsw, plate}});
+  ASSERT_TRUE(archives.ok());
+  struct Case {
+    const char* name;
+    int x, y;
+  } cases[] = {{"Bo", 200, 150}, {"Bobby", 300, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TalkMsg t;
+    t.flags = talk_flat;
+    t.cur_x = t.target_x = float(c.x);
+    t.cur_y = t.target_y = float(c.y);
+    t.cur_w = 200, t.cur_h = 60;
+    std::strcpy(t.name, c.name);
+    char text[] = "%Q";
+    t.text = text;
+    t.text_length = 2;
+    add_talkmsg(&t);
+    constexpr std::uint16_t backdrop = 0;
+    screen.clear(backdrop);
+    show_talkmsg();
+    // Above the box only the plate is drawn.
+    const std::vector<std::uint16_t> shot = screen.frame();
+    int left = 640, top = 480, right = -1;
+    for (int py = 0; py < c.y; ++py)
+      for (int px = 0; px < 640; ++px)
+        if (shot[std::size_t(py) * 640 + std::size_t(px)] != backdrop)
+          left = std::min(left, px), top = std::min(top, py), right = std::max(right, px);
+    EXPECT_EQ(left, c.x - 15);
+    EXPECT_EQ(top, c.y - 34);
+    // A stretched picture reaches two pixels past the right of the rectangle it is given.
+    EXPECT_EQ(right, c.x - 15 + int(std::strlen(c.name)) * 9 + 20 + 1);
+    del_all_talkmsg();
+  }
 }
 
 // A box given no size is measured from its text and shown at that size at once when it has no
