@@ -634,11 +634,9 @@ TEST_F(WorldMapScreen, TheSpecialPlaceBobsUnderAPlateSetHigherThanTheOthers) {
     draw();
     const int sx = game_map.scroll_x, sy = game_map.scroll_y;
     EXPECT_EQ(pictures.find(special_act, 0), test_support::drawn_at(300 + sx, 200 + sy - bob));
-    // A plate is centred on its point: the 24-pixel stand-in starts 11 pixels before it.
-    EXPECT_EQ(pictures.find(special_act + 1, 7), test_support::drawn_at(300 + sx - 11, 200 + sy - 30 - 11))
-        << "highlighted";
+    EXPECT_EQ(pictures.corner(special_act + 1, 7), test_support::drawn_at(300 + sx, 200 + sy - 30)) << "highlighted";
     EXPECT_EQ(pictures.find(plain_act, 0), test_support::PicturePlace{});
-    EXPECT_EQ(pictures.find(plain_act + 1, 0), test_support::drawn_at(500 + sx - 11, 260 + sy - 8 - 11));
+    EXPECT_EQ(pictures.corner(plain_act + 1, 0), test_support::drawn_at(500 + sx, 260 + sy - 8));
   }
   leave_game_map();
   clear_flag(flag_special_place);
