@@ -357,6 +357,52 @@ TEST_F(NewGame, ANewGameEmptiesTheMembersSecondLists) {
   for (RoleData& r : gmRoleData) free_item_list(&r.second_list);
 }
 
+// The story's talk ends by coming back to the title with the field's scene hidden: a new game or
+// another story started from there shows its field again. The story queues its scene's talk for
+// the title's speaker and hides the pointer; Quit asks the program to end.
+TEST_F(NewGame, ANewGameOrAStoryFromTheTitleShowsTheFieldAgain) {
+  const struct {
+    const char* name;
+    int state, choice;
+    std::uint16_t talk;
+  } cases[] = {{"a new game", title_start_new_game, title_new_game, new_game_talk},
+               {"the story", title_act_on_choice, title_story, story_scene_talk}};
+  const int mode_before = GameMode, roles_before = gmMapRoleCount;
+  const MapRole first_before = gmMapRole[0];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_talks_proc();
+    clear_flag(flag_cursor_hidden);
+    GameMode = mode_title;
+    set_flag(flag_scene_hidden);
+    title_choice = c.choice;
+    title_state = c.state;
+    update_game_start();
+    EXPECT_FALSE(test_flag(flag_scene_hidden));
+    EXPECT_EQ(GameMode, mode_field);
+    EXPECT_EQ(title_state, title_menu);
+    ASSERT_EQ(talk_queue_used, 1);
+    EXPECT_EQ(TalkEventQueue[0].RoleID, title_talk_speaker);
+    EXPECT_EQ(TalkEventQueue[0].TALK, c.talk);
+    EXPECT_EQ(test_flag(flag_cursor_hidden) != 0, c.choice == title_story);
+  }
+  clear_talks_proc();
+  clear_flag(flag_cursor_hidden);
+  GameMode = mode_title;
+  title_choice = title_quit;
+  title_state = title_act_on_choice;
+  quit_request = 0;
+  update_game_start();
+  EXPECT_EQ(quit_request, 1);
+  quit_request = 0;
+  title_choice = 0;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  GameMode = mode_before;
+  gmMapRoleCount = roles_before;
+  gmMapRole[0] = first_before;
+}
+
 // Choosing a new game gives the first two members their default names; the third keeps its own.
 TEST(TitleMenu, ANewGameNamesTheFirstTwoMembersByTheirDefaults) {
   char kept[3][sizeof gmRoleData[0].name];

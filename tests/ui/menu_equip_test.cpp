@@ -13,6 +13,7 @@
 #include "core/game_mode.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/text_colours.h"
 #include "data/equip_bonus.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
@@ -25,6 +26,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -454,6 +456,47 @@ TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   EXPECT_GT(screen.count_other_than(backdrop, x + 170, y, x + 200, y + 20), 0) << "the count";
   EXPECT_EQ(screen.count_other_than(backdrop, x + 170, y + 30, x + 200, y + 50), 0) << "none has no count";
   fake_font::release_game_fonts();
+}
+
+// While a piece is chosen, each value it would change shows its new value 220 right of the
+// member's panel (96, 38), on that value's line (20 apart from 20 below its top), in colour 20,
+// with a rising arrow 10 to the left and 10 above; an unchanged value shows nothing there.
+TEST_F(EquipPageInput, ThePreviewShowsEachChangedValueOnItsLineWithItsArrow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "arrows", {{9068, 2}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr std::uint16_t backdrop = 0x1234, preview = 0x7C00;
+  const std::uint16_t saved = text_colours[20];
+  text_colours[20] = preview;
+  add_item(&party_bag, dagger, 1, 2);  // attack 4 and speed 3 more
+  fake_font::install_game_fonts();
+  open_page();
+  step();
+  press(key_enter);  // the weapon slot of member 0
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  ASSERT_EQ(equip_page.shown_object, dagger);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  const std::vector<std::uint16_t> shot = screen.frame();
+  text_colours[20] = saved;
+  fake_font::release_game_fonts();
+  constexpr int px = 96 + 220, py = 38 + 20;
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    int left = 640, top = 480;
+    for (int y = py + 20 * i - 2; y < py + 20 * i + 16; ++y)
+      for (int x = px - 4; x < px + 80; ++x)
+        if (shot[std::size_t(y) * 640 + std::size_t(x)] == preview) left = std::min(left, x), top = std::min(top, y);
+    const bool changed = i == 0 || i == 2;
+    EXPECT_EQ(top, changed ? py + 20 * i + 1 : 480);
+    if (changed) {
+      EXPECT_GT(left, px) << "right-aligned after two spaces";
+    }
+  }
+  EXPECT_EQ(pictures.find(9068, 0), test_support::drawn_at(px - 10, py - 10)) << "the first rising arrow";
+  EXPECT_FALSE(pictures.find(9068, 1).found) << "nothing falls";
 }
 
 // Random keys and clicks on the page: the bag, the candidates and the worn pieces hold the same

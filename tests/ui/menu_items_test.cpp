@@ -14,6 +14,7 @@
 #include "core/game_mode.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/encounters.h"
 #include "data/map_role.h"
@@ -33,8 +34,10 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_system_page.h"
 #include "ui/saves/save_load.h"
 #include "ui/menu/menu_system.h"
@@ -222,6 +225,40 @@ TEST_F(ItemsPage, MemberChoiceOutlivesTheLastPieceUsedWithoutItsNode) {
   }
 }
 
+// In member choice the pulsing frame lies on the target's card from 120 right of and 62 below its
+// corner; an item for the whole party frames every card. Each card shows its member's portrait
+// 55 right of and 130 below its corner.
+TEST_F(ItemsPage, MemberChoiceFramesTheTargetsCardOrEveryCardForTheWholeParty) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "frame", {{select_mark_act, 1}, {portrait_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  for (std::uint16_t object : {std::uint16_t(herb), std::uint16_t(tonic)}) {
+    SCOPED_TRACE(object == tonic ? "the whole party" : "one member");
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, object, 2, 2);
+    open_tab(1);
+    choose_use();
+    ASSERT_EQ(menu_party_count, 2);
+    press(key_right);
+    ASSERT_EQ(menu_party_target, 1);
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();  // the cards slide into place
+    screen.clear(0);
+    draw_menu_system();
+    for (int card = 0; card < 2; ++card) {
+      SCOPED_TRACE(card);
+      const int x = menu_card_tweens[card].get_x(), y = menu_card_tweens[card].get_y();
+      const bool framed = object == tonic || card == 1;
+      // Looked for around its corner: the first card's frame reaches under the second card.
+      EXPECT_EQ(pictures.corner(select_mark_act, 0, x + 119, y + 61, x + 150, y + 92),
+                framed ? test_support::drawn_at(x + 120, y + 62) : test_support::PicturePlace{});
+      EXPECT_EQ(pictures.find(portrait_act, card), test_support::drawn_at(x + 55, y + 130));
+    }
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
 // In member choice the pointer over a card makes it the target (sound 302 when it changes) and a
 // click uses the item on it, the first card as well as the others.
 TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
@@ -403,6 +440,68 @@ TEST_F(ItemsPage, TheListsColumnTitlesStandAtItsTop) {
   EXPECT_EQ(counts.left, 105 + 200 + 1);
   EXPECT_EQ(counts.top, 38 + 8 + 1);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+}
+
+// The use box stands at (360, 150): "使用" from (370, 158) in colour 7, or in 12 for an item the
+// page cannot use, and "丟棄" from (370, 184) in colour 7; the bar lies over the choice, 26 pixels
+// a row (the stand-in bar hides the text under it).
+TEST_F(ItemsPage, TheUseBoxGreysUseForAnItemThePageCannotUseAndBarsTheChoice) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  std::vector<ObjectRecord> objects{healing(30).name("herb"), healing(30).name("drum").tag(tag_byte_244, {op8(2)})};
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t backdrop = 0x1234, plain = 0x0F0F, greyed = 0x7C00;
+  text_colours[7] = plain;
+  text_colours[12] = greyed;
+  free_item_list(&party_bag);
+  add_item(&party_bag, 1, 1, 2);
+  add_item(&party_bag, 2, 1, 2);
+  // The text in the box's row from y0: its colour's pixels and where its strokes start.
+  const auto ink = [&](std::uint16_t colour, int y0) { return 60 * 26 - screen.count_other_than(colour, 365, y0, 425, y0 + 26); };
+  const auto text_corner = [&](std::uint16_t colour, int y0) {
+    const std::vector<std::uint16_t> shot = screen.frame();
+    std::pair<int, int> c{640, 480};
+    for (int y = y0; y < y0 + 26; ++y)
+      for (int x = 365; x < 425; ++x)
+        if (shot[std::size_t(y) * 640 + std::size_t(x)] == colour) c = {std::min(c.first, x), std::min(c.second, y)};
+    return c;
+  };
+  const struct {
+    const char* name;
+    int row;
+    std::uint16_t use_colour;
+  } cases[] = {{"the drum, for battles only", 0, greyed}, {"the herb", 1, plain}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_tab(1);
+    if (c.row) press(key_down);
+    press(key_enter);
+    ASSERT_EQ(item_page_state, item_state_box);
+    ASSERT_EQ(item_usable, c.use_colour == plain ? 1 : 0);
+    press(key_down);  // the bar on "discard"
+    screen.clear(backdrop);
+    draw_menu_system();
+    EXPECT_GT(ink(c.use_colour, 153), 0) << "use";
+    EXPECT_EQ(ink(c.use_colour == plain ? greyed : plain, 153), 0) << "use";
+    EXPECT_EQ(text_corner(c.use_colour, 153), std::pair(370 + 1, 158 + 1));
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 340, 140, 440, 220), test_support::drawn_at(360, 176));
+    press(key_up);  // the bar on "use"
+    screen.clear(backdrop);
+    draw_menu_system();
+    EXPECT_GT(ink(plain, 179), 0) << "discard";
+    EXPECT_EQ(text_corner(plain, 179), std::pair(370 + 1, 184 + 1));
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 340, 140, 440, 220), test_support::drawn_at(360, 150));
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  std::copy(std::begin(saved), std::end(saved), text_colours);
   fake_font::release_game_fonts();
 }
 

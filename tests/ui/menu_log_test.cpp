@@ -324,6 +324,33 @@ TEST_F(Log, AMissionListLightsItsCursorRowEvenWithOneRow) {
   clear_flag(flag_mission_accepted_first);
 }
 
+// The mission list's panel stands at (96, 86); the highlight bar lies 10 left of it over the
+// cursor row, 25 pixels a row.
+TEST_F(Log, TheMissionListsPanelAndItsBarStandInPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int log_list_act = 9044, select_bar_act = 9043;  // 0 the panel; 1 the bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{log_list_act, 1}, {select_bar_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  set_flag(flag_mission_accepted_first);
+  set_flag(flag_mission_accepted_first + 1);
+  enter_log_page();
+  log_focus = log_focus_missions;
+  ASSERT_EQ(log_current_missions.item_count, 2);
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    log_current_missions.cursor_row = row;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.corner(select_bar_act, 1), test_support::drawn_at(86, 86 + 25 * row));
+  }
+  // With the bar on the second row the stand-in panel shows (on the first the bar covers it).
+  EXPECT_EQ(pictures.find(log_list_act, 0), test_support::drawn_at(96, 86));
+  clear_flag(flag_mission_accepted_first);
+  clear_flag(flag_mission_accepted_first + 1);
+}
+
 // The monster chart draws its models without culling and gives culling back: a box far beyond
 // the view is culled again once the chart is drawn.
 TEST_F(Log, TheMonsterChartGivesCullingBackAfterItsModels) {

@@ -67,13 +67,14 @@ class PlacedPictures {
   // The leftmost column and the topmost row of the pixels that show picture QQ: where a picture
   // the renderer stretches starts (its edge pixels may show another of its texels), while its
   // left column and top row are not covered.
-  PicturePlace corner(int act, int qq) const {
+  // Only the pixels in [x0, x1) x [y0, y1) are looked at when a box is given.
+  PicturePlace corner(int act, int qq, int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) const {
     const auto it = numbers_.find({act, qq});
     if (it == numbers_.end()) return {};
     const std::vector<std::uint16_t> frame = ScreenDevice::frame();
     PicturePlace c{false, 640, 480, false};
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x)
+    for (int y = std::max(y0, 0); y < std::min(y1, 480); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, 640); ++x)
         if ((frame[std::size_t(y) * 640 + std::size_t(x)] & 31) == it->second) c = {true, std::min(c.x, x), std::min(c.y, y), false};
     return c.found ? c : PicturePlace{};
   }

@@ -434,6 +434,64 @@ TEST_F(Shop, AClickBetweenTwoRowsChoosesNeither) {
   }
 }
 
+// The tabs stand 30 pixels apart from x 150 (y 4 up to 35): a click on another tab shows its kind
+// of goods from the top, a click on the shown tab goes on to the quantities; left of the tabs a
+// click does nothing.
+TEST_F(Shop, AClickOnATabShowsItsGoodsAndOnTheShownTabGoesOnToTheQuantities) {
+  enter_buy_list({herb, potion, sword, cloth});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  key_nav_mode = 0;
+  const struct {
+    int x, y;
+    int tab, rows, step;
+  } clicks[] = {{185, 10, 1, 1, shop_step_tab},      {200, 20, 1, 1, shop_step_quantity}, {149, 10, 1, 1, shop_step_quantity},
+                {179, 35, 0, 2, shop_step_tab},      {180, 4, 1, 1, shop_step_tab},       {239, 10, 2, 1, shop_step_tab},
+                {150, 3, 2, 1, shop_step_tab},       {150, 36, 2, 1, shop_step_tab}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    EXPECT_EQ(shop.tab, c.tab);
+    EXPECT_EQ(shop.list.item_count, c.rows);
+    EXPECT_EQ(shop.step, c.step);
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// The confirm button (x 570 up to 599, y 355 up to 384) buys what was counted; the cancel button
+// below it (up to 414) clears the counts; the close box in the top right corner leaves the shop.
+TEST_F(Shop, TheConfirmAndCancelButtonsAndTheCloseBoxAnswerAClick) {
+  const struct {
+    const char* name;
+    int x, y;
+    int money;
+    int quantity;
+    bool open;
+  } cases[] = {{"confirm", 570, 355, 80, 0, true},  {"confirm's corner", 599, 384, 80, 0, true},
+               {"cancel", 585, 414, 100, 0, true},   {"beside the buttons", 569, 370, 100, 1, true},
+               {"below them", 585, 415, 100, 1, true}, {"close box", 625, 15, 100, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    party_money = 100;
+    free_party_items();
+    enter_buy_list({herb});
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    key_nav_mode = 0;
+    shop.step = shop_step_quantity;
+    plus(0, 1);
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    EXPECT_EQ(party_money, c.money);
+    EXPECT_EQ(get_item_num(&party_bag, herb), c.money == 80 ? 1 : 0);
+    EXPECT_EQ(GameMode, c.open ? mode_shop_buy : mode_field);
+    if (c.open) {
+      EXPECT_EQ(shop.quantity[0], c.quantity);
+    }
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    del_all_talkmsg();
+  }
+}
+
 // While the shop's question box is open it covers the list: a click on a tab or on the confirm
 // button changes nothing behind it.
 TEST_F(Shop, WhileTheQuestionIsOpenTabAndConfirmClicksDoNothing) {

@@ -122,6 +122,41 @@ TEST_F(TalkBoxes, WithoutTheNarratorRoleNoBoxIsAdded) {
   EXPECT_EQ(check_txt_msg_end(), 1);
 }
 
+// A script closes its speaker's box: the first box of that role goes, with its box-open bit, and
+// the boxes of the roles before and after it stay open.
+TEST_F(TalkBoxes, ClosingARolesBoxLeavesTheOtherRolesBoxes) {
+  gmMapRoleCount = 4;
+  for (std::uint16_t i = 1; i < 4; ++i) {
+    gmMapRole[i] = MapRole{};
+    gmMapRole[i].RoleID = std::uint16_t(0x100 + i);
+  }
+  char text[] = "AB%Q";
+  for (std::uint16_t speaker = 1; speaker < 4; ++speaker) {
+    TalkMsg t;
+    t.flags = talk_flat;
+    t.speaker = speaker;
+    t.cur_x = t.target_x = 100;
+    t.cur_y = t.target_y = float(100 * speaker);
+    t.cur_w = 200, t.cur_h = 60;
+    t.text = text;
+    t.text_length = 4;
+    add_talkmsg(&t);
+  }
+  del_talkmsg(0x102);
+  EXPECT_EQ(talkmsg_count(), 2);
+  const struct {
+    std::uint16_t speaker;
+    bool open;
+  } roles[] = {{1, true}, {2, false}, {3, true}};
+  for (const auto& r : roles) {
+    SCOPED_TRACE(r.speaker);
+    EXPECT_EQ(check_talkmsg_end(r.speaker), r.open ? 0 : 1);
+    EXPECT_EQ((gmMapRole[r.speaker].STATE & role_box_open) != 0, r.open);
+  }
+  del_talkmsg(0x1FF);  // no role has a box: nothing closes
+  EXPECT_EQ(talkmsg_count(), 2);
+}
+
 TEST_F(TalkBoxes, TimedBoxesIgnoreKeysAndCloseAfterTheirDuration) {
   TalkMsg t;
   t.flags = talk_timed;

@@ -382,4 +382,43 @@ TEST(LoadingBar, ShowsOnlyWhileAMapLoadsOutsideTheTitleBattleAndBaseCamp) {
   GameMode = mode_before;
 }
 
+
+// The bar's black track runs 283 x 14 from (200, 430); its filled part covers the share of the
+// track the tenths loaded say, one column at least.
+TEST(LoadingBar, TheFillCoversTheLoadedShareOfTheTrack) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int bar_tsw = 9300;
+  constexpr std::uint16_t backdrop = 0x1234, black = 0;
+  std::vector<std::vector<std::uint8_t>> scripts(loading_bar_fill_qq + 1);
+  scripts[loading_bar_fill_qq] = kit::picture_act(bar_tsw, 0, 283, 14);
+  kit::TswPicture bar;
+  bar.frames = {kit::solid_picture(283, 14, 250, 250, 250)};
+  const test_support::OpenArchives archives(folder.path(), {{loading_bar_act, kit::act_block(scripts)}}, {{bar_tsw, bar}});
+  ASSERT_TRUE(archives.ok());
+  const int mode_before = GameMode;
+  GameMode = mode_field;
+  map_load_in_progress = 1;
+  const struct {
+    int tenths, filled;
+  } cases[] = {{0, 1}, {5, 141}, {10, 283}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tenths);
+    screen.clear(backdrop);
+    draw_loading_bar(c.tenths);
+    const std::uint16_t fill = screen.pixel(200, 436);
+    EXPECT_NE(fill, black);
+    EXPECT_NE(fill, backdrop);
+    EXPECT_EQ(screen.pixel(200 + c.filled - 1, 436), fill);
+    EXPECT_EQ(screen.pixel(200 + c.filled, 436), c.filled < 283 ? black : backdrop);
+    EXPECT_EQ(screen.pixel(482, 443), c.filled < 283 ? black : fill) << "the track's far corner";
+    EXPECT_EQ(screen.pixel(199, 436), backdrop);
+    EXPECT_EQ(screen.pixel(300, 429), backdrop);
+    EXPECT_EQ(screen.pixel(300, 444), backdrop);
+  }
+  map_load_in_progress = 0;
+  GameMode = mode_before;
+}
+
 }  // namespace
