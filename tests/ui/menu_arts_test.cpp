@@ -203,6 +203,22 @@ TEST_F(Arts, ThePanelsSlideIntoPlaceAndTheChosenTabStandsOverItsPlace) {
   }
 }
 
+// With more rows than the list's nine, the scroll bar stands at the list's right edge: 280 right
+// of its panel (105, 38), level with its top.
+TEST_F(Arts, TheScrollBarStandsAtTheListsRightEdge) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int scroll_bar_act = 9042;
+  const test_support::PlacedPictures pictures(dir.path(), {{scroll_bar_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  ASSERT_GT(arts_total_rows, arts_visible_rows);
+  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+  screen.clear(0);
+  draw_arts_page(0, 0);
+  EXPECT_EQ(pictures.find(scroll_bar_act, 0), test_support::drawn_at(105 + 280, 38));
+}
+
 // The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38), the
 // cursor row's a pixel higher; its MP, SP and rage costs stand in one column beside the costs'
 // panel (425, 48). The cursor row is the one on the screen, at the top or further down.

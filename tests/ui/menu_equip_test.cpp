@@ -499,6 +499,51 @@ TEST_F(EquipPageInput, ThePreviewShowsEachChangedValueOnItsLineWithItsArrow) {
   EXPECT_FALSE(pictures.find(9068, 1).found) << "nothing falls";
 }
 
+// A treasure chosen for the treasure slot shows the maxima its growth record raises, 70 left of
+// the values' column from 154 below its top, 20 apart, with a rising arrow 10 further left and 10
+// higher; its growth record (level and experience) stands at (120, 280) and (120, 305).
+TEST_F(EquipPageInput, ATreasuresPreviewShowsTheRaisedMaximaAndItsGrowthRecord) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "arrows", {{9068, 2}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr std::uint16_t backdrop = 0x1234, preview = 0x7C00;
+  const std::uint16_t saved = text_colours[20];
+  text_colours[20] = preview;
+  ASSERT_EQ(fame_add(mirror, 0, 0, fame_type_treasure), 1);
+  fame_find(mirror, fame_type_treasure)->bonus[0] = 15;  // max HP
+  add_item(&party_bag, mirror, 1, 2);
+  fake_font::install_game_fonts();
+  open_page();
+  step();
+  for (int i = 0; i < 5; ++i) press(key_down);
+  ASSERT_EQ(equip_page.slot, 5);
+  press(key_enter);
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  ASSERT_EQ(equip_page.shown_object, mirror);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  const std::vector<std::uint16_t> shot = screen.frame();
+  text_colours[20] = saved;
+  fake_font::release_game_fonts();
+  const auto first_ink = [&](int x0, int y0, int x1, int y1) {
+    std::pair<int, int> c{640, 480};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (shot[std::size_t(y) * 640 + std::size_t(x)] == preview) c = {std::min(c.first, x), std::min(c.second, y)};
+    return c;
+  };
+  constexpr int px = 96 + 220 - 70, py = 38 + 20 + 154;
+  const auto max_hp = first_ink(px - 4, py - 2, px + 80, py + 16);
+  EXPECT_EQ(max_hp.second, py + 1) << "the maximum HP";
+  EXPECT_GT(max_hp.first, px);
+  EXPECT_EQ(first_ink(px - 4, py + 18, px + 80, py + 56).second, 480) << "the other maxima stay";
+  EXPECT_EQ(pictures.find(9068, 0), test_support::drawn_at(px - 10, py - 10));
+  EXPECT_EQ(first_ink(100, 270, 300, 300), std::pair(120 + 1, 280 + 1)) << "the level";
+  EXPECT_EQ(first_ink(100, 300, 300, 330), std::pair(120 + 1, 305 + 1)) << "the experience";
+}
+
 // Random keys and clicks on the page: the bag, the candidates and the worn pieces hold the same
 // pieces after every frame; whenever the page is closed the candidates are back in the bag and
 // the bag is sorted; a member who wore a weapon still wears one.

@@ -155,6 +155,8 @@ TEST_F(TalkBoxes, ClosingARolesBoxLeavesTheOtherRolesBoxes) {
   }
   del_talkmsg(0x1FF);  // no role has a box: nothing closes
   EXPECT_EQ(talkmsg_count(), 2);
+  del_all_talkmsg();
+  for (std::uint16_t i = 1; i < 4; ++i) gmMapRole[i] = MapRole{};
 }
 
 TEST_F(TalkBoxes, TimedBoxesIgnoreKeysAndCloseAfterTheirDuration) {
