@@ -205,6 +205,23 @@ TEST_F(KeyConfigScreen, TheJoystickScreenNamesTheButtonOfEachRow) {
   fake_font::release_game_fonts();
 }
 
+// Up and Left (or the joystick's) step the cursor back a place, Down and Right on; it stops at the
+// first place.
+TEST_F(KeyConfigScreen, TheArrowKeysStepTheCursorAndStopAtTheFirstPlace) {
+  const struct {
+    KeyCode key;
+    int from, to;
+  } cases[] = {{key_up, 5, 4},      {key_left, 5, 4},   {key_joy_up, 5, 4}, {key_down, 5, 6},
+               {key_right, 5, 6},   {key_joy_down, 5, 6}, {key_up, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " from " << c.from);
+    key_config_screen.cursor = c.from;
+    press(c.key);
+    EXPECT_EQ(key_config_screen.cursor, c.to);
+    EXPECT_EQ(GameMode, mode_key_config);
+  }
+}
+
 TEST_F(KeyConfigScreen, EnteringTwiceDoesNothing) {
   key_config_screen.cursor = 5;
   call_key_config(MODE_ENTER, 0, 0);

@@ -101,6 +101,35 @@ TEST(DialogRunner, OnlyTheFocusedControlIsOutlinedTwoPixelsOut) {
   }
 }
 
+// The default button has a second outline a pixel out round its own; another button has none.
+TEST(DialogRunner, TheDefaultButtonIsOutlinedOnceMoreAPixelOut) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogControl controls[] = {
+      {edit_id, DialogControlKind::edit, nullptr, 10, 10, 40, 12},
+      {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 10, 40, 30, 14},
+      {dialog_cancel, DialogControlKind::push_button, dialog_cancel_text, 50, 40, 30, 14},
+  };
+  const DialogTable table{"BUTTONS", "buttons", 100, 70, controls};
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
+  set_dlg_focus(edit_id);
+  test_support::ScreenDevice::clear(0);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  for (int i : {1, 2}) {
+    SCOPED_TRACE(i);
+    const DialogRect r = dialog_control_rect(table, controls[i]);
+    auto lit = [&](int x, int y) { return shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0; };
+    const int mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
+    const bool second = lit(mid_x, r.y - 1) && lit(mid_x, r.y + r.h + 1) && lit(r.x - 1, mid_y) && lit(r.x + r.w + 1, mid_y);
+    EXPECT_EQ(second, i == 1);
+  }
+}
+
 // An edit reads as a whole signed int, blanks around it allowed; anything else reads 0.
 TEST(DialogRunner, AnEditReadsAsAWholeSignedInt) {
   abandon_dialog();

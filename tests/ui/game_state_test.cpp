@@ -53,6 +53,8 @@
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/placed_pictures.h"
+#include "tests/g3d/screen_device.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/title/new_game.h"
 #include "ui/saves/save_load.h"
@@ -401,6 +403,34 @@ TEST_F(NewGame, ANewGameOrAStoryFromTheTitleShowsTheFieldAgain) {
   GameMode = mode_before;
   gmMapRoleCount = roles_before;
   gmMapRole[0] = first_before;
+}
+
+// The title's menu shows its five items from (256, 195) at 0, 32, 65, 98 and 130 down, the
+// chosen one in its lit picture (the item's number + 5).
+TEST(TitleMenu, TheItemsStandInTheirRowsAndTheChosenOneIsLit) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  TempFolder dir;
+  const test_support::PlacedPictures pictures(dir.path(), {{title_menu_act, 10}});
+  ASSERT_TRUE(pictures.ok());
+  const int mode_before = GameMode;
+  GameMode = mode_title;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  constexpr int rows[5] = {0, 32, 65, 98, 130};
+  for (int chosen : {0, 2, 4}) {
+    SCOPED_TRACE(chosen);
+    title_choice = chosen;
+    screen.clear(0);
+    draw_game_start();
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(pictures.find(title_menu_act, i == chosen ? i + 5 : i), test_support::drawn_at(256, 195 + rows[i]));
+      EXPECT_FALSE(pictures.find(title_menu_act, i == chosen ? i : i + 5).found);
+    }
+  }
+  title_choice = 0;
+  GameMode = mode_before;
 }
 
 // Choosing a new game gives the first two members their default names; the third keeps its own.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,9 @@
 #include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "ui/text_draw.h"
+#include "gfx2d/game_fonts.h"
+#include "data/role_rows.h"
 #include "field/field_controller.h"
 #include "field/map_change.h"
 #include "field/map_file.h"
@@ -390,6 +394,28 @@ TEST_F(ItemsPage, TheScrollBarShowsWhenTheTabHoldsMoreThanEightItems) {
     EXPECT_EQ(screen.pixel(item_list.x + 5 + 6, item_list.y + 35 + 10) == white, count > 8) << "the thumb";
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
+}
+
+// The scroll bar stands at the list's right edge: 280 right of its panel, which slides in to
+// (105, 38), level with its top.
+TEST_F(ItemsPage, TheScrollBarStandsAtTheListsRightEdge) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int scroll_bar_act = 9042;
+  const test_support::PlacedPictures pictures(dir_.path() / "bar", {{scroll_bar_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  std::vector<ObjectRecord> potions(9, healing(10).name("potion"));
+  dir_.write("ObjData.GLL", as_string(objdata_gll(potions)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  free_item_list(&party_bag);
+  for (int o = 1; o <= 9; ++o) add_item(&party_bag, std::uint16_t(o), 1, 2);
+  open_tab(1);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(scroll_bar_act, 0), test_support::drawn_at(105 + 280, 38));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 // A click on the help label (or F1) slides the help panel up to (90, 345) with the chosen item's
@@ -767,6 +793,81 @@ TEST_F(ItemsPage, ThePointerPicksAPlacementRowThirtyPixelsApart) {
     EXPECT_EQ(placement_cursor, c.row) << "off the rows the cursor stays";
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The placement list names each placeable role from (230, 50), 30 pixels a row, in colour 20:
+// its number, then "閒置中" while it waits unplaced, else the name of the map it stands on, or
+// "使用中" for a map without a name; the bar lies over the cursor's row from (218, 40).
+TEST_F(ItemsPage, ThePlacementListNamesWhereEachRoleIs) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr int story_tab = 6;
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  MapsDat db;
+  for (const auto& [n, map, state] : {std::tuple{0, 5, 1}, std::tuple{1, 7, 0}, std::tuple{2, 9, 0}}) {
+    MapsRoleRow row;
+    row.RoleID = std::uint16_t(placement_role_first + n);
+    row.MapID = std::uint16_t(map);
+    row.STATE = std::uint16_t(state);
+    db.roles.push_back(row);
+  }
+  db.map_names = {{7, "Vale"}};
+  dir_.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  free_item_list(&party_bag);
+  add_item(&party_bag, object_placement_item, 3, 2);
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t row_colour = 0x7C00;
+  text_colours[20] = row_colour;
+  open_tab(story_tab);
+  press(key_enter);
+  ASSERT_EQ(item_page_state, item_state_placement);
+  ASSERT_EQ(placement_rows, 3);
+  // "閒置中", "使用中"
+  const std::string rows[3] = {"0  \xb6\xa2\xb8m\xa4\xa4", "1  Vale", "2  \xa8\xcf\xa5\xce\xa4\xa4"};
+  for (int cursor : {0, 1}) {
+    SCOPED_TRACE(cursor);
+    if (cursor) press(key_down);
+    ASSERT_EQ(placement_cursor, cursor);
+    for (int frame = 0; frame < 30; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    // Right of the list's own bar: the top and the far corner of the 300 x 32 bar (a stretched
+    // picture reaches two pixels further).
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 390, 30, 640, 200), test_support::drawn_at(390, 40 + 30 * cursor));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq, 390, 30, 640, 200),
+              test_support::drawn_at(218 + 300 + 1, 40 + 30 * cursor + 32 + 1));
+    // The stand-in bar hides the cursor's row: the others are compared with their text alone.
+    for (int n = 0; n < 3; ++n) {
+      if (n == cursor) continue;
+      SCOPED_TRACE(n);
+      screen.clear(0);
+      draw_text_at(font_20, 230, 50 + 30 * n, rows[n].c_str(), row_colour, GLYPH_BOLD_SHADOW);
+      const std::vector<std::uint16_t> expected = screen.frame();
+      int differ = 0, ink = 0;
+      for (int y = 45 + 30 * n; y < 75 + 30 * n; ++y)
+        for (int x = 225; x < 515; ++x) {
+          const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+          differ += (shown[i] == row_colour) != (expected[i] == row_colour);
+          ink += expected[i] == row_colour;
+        }
+      ASSERT_GT(ink, 0);
+      EXPECT_EQ(differ, 0);
+    }
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
+  close_maps_data();
 }
 
 // A placed role already on the map stands where the leader stands, 5 above, and faces as he does.

@@ -78,6 +78,17 @@ class PlacedPictures {
         if ((frame[std::size_t(y) * 640 + std::size_t(x)] & 31) == it->second) c = {true, std::min(c.x, x), std::min(c.y, y), false};
     return c.found ? c : PicturePlace{};
   }
+  // The rightmost column and the lowest row of those pixels, in the same box.
+  PicturePlace far_corner(int act, int qq, int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) const {
+    const auto it = numbers_.find({act, qq});
+    if (it == numbers_.end()) return {};
+    const std::vector<std::uint16_t> frame = ScreenDevice::frame();
+    PicturePlace c{false, -1, -1, false};
+    for (int y = std::max(y0, 0); y < std::min(y1, 480); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, 640); ++x)
+        if ((frame[std::size_t(y) * 640 + std::size_t(x)] & 31) == it->second) c = {true, std::max(c.x, x), std::max(c.y, y), false};
+    return c.found ? c : PicturePlace{};
+  }
 
  private:
   struct Pixel {

@@ -342,6 +342,35 @@ TEST_F(Shop, LeavingReturnsToTheFieldAndLeavesTheSavedModeAlone) {
   EXPECT_EQ(talkmsg_count(), 0);
 }
 
+// The buy and sell lists as screens of their own: opened again while a list shows they keep it
+// as it is; resumed (after a page opened over them) they come back in their own mode; left, they
+// give the field back and drop their rows.
+TEST_F(Shop, TheListsKeepTheirStateWhenOpenedAgainAndComeBackWhenResumed) {
+  for (bool selling : {false, true}) {
+    SCOPED_TRACE(selling ? "selling" : "buying");
+    const int mode = selling ? mode_shop_sell : mode_shop_buy;
+    add_item(&party_bag, herb, 3, 2);
+    call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion}.data(), 2);
+    selling ? open_shop_sell(MODE_ENTER) : open_shop_buy(MODE_ENTER, shop.goods.data(), int(shop.goods.size()));
+    ASSERT_EQ(GameMode, mode);
+    shop.step = shop_step_quantity;
+    plus(0, 1);
+    ASSERT_EQ(shop.quantity[0], 1);
+    selling ? open_shop_sell(MODE_ENTER) : open_shop_buy(MODE_ENTER, shop.goods.data(), int(shop.goods.size()));
+    EXPECT_EQ(shop.quantity[0], 1) << "opened again, the list stays as it was";
+    EXPECT_EQ(shop.step, shop_step_quantity);
+    GameMode = mode_menu;
+    selling ? open_shop_sell(MODE_RESUME) : open_shop_buy(MODE_RESUME, nullptr, 0);
+    EXPECT_EQ(GameMode, mode);
+    EXPECT_EQ(shop.quantity[0], 1);
+    selling ? open_shop_sell(MODE_LEAVE) : open_shop_buy(MODE_LEAVE, nullptr, 0);
+    EXPECT_EQ(GameMode, mode_field);
+    EXPECT_TRUE(shop.goods_list.empty());
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_party_items();
+  }
+}
+
 TEST_F(Shop, TheChoiceBoxLeavesOnItsThirdAnswerAndOnCancel) {
   for (int answer : {2, -1}) {
     SCOPED_TRACE(answer);

@@ -195,6 +195,44 @@ TEST_F(TalkLayout, ACodeWithItsDigitEndingTheTextDrawsNothingOfIt) {
   }
 }
 
+// Codes that show nothing are passed over whole: "%n", "%k" and "%A", an object code whose
+// object was not found up to its dot (without a dot only its two bytes), and a string code
+// without its digit.
+TEST_F(TalkLayout, CodesThatShowNothingArePassedOverWhole) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {{"A%nB%Q", "AB"}, {"A%kB%Q", "AB"}, {"A%AB%Q", "AB"}, {"A%T123.B%Q", "AB"},
+               {"A%T12%Q", "A12"}, {"A%FxB%Q", "AB"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TalkMsg* b = open(c.text, 0);
+    EXPECT_EQ(frame(b).text(), c.shown);
+    del_all_talkmsg();
+  }
+}
+
+// "%K" types at speed 3 from there on and keeps later "%S" codes from the text-speed option's
+// adjustment; it applies once.
+TEST_F(TalkLayout, TheFixedSpeedCodeKeepsLaterSpeedsFromTheOption) {
+  user_options[option_message_speed] = 0;  // speed adjustment +2
+  const struct {
+    const char* text;
+    int delay;
+  } cases[] = {{"%KABC%Q", 3}, {"%K%S1ABC%Q", 1}, {"%S1ABC%Q", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TalkMsg* b = open(c.text, 0);
+    for (int f = 0; f < 10; ++f) frame(b);  // typed to its end
+    EXPECT_EQ(frame(b).text(), "ABC");
+    EXPECT_EQ(b->typing_delay, c.delay);
+    if (c.text[1] == 'K') {
+      EXPECT_EQ(b->text[1], 'k') << "applied once";
+    }
+    del_all_talkmsg();
+  }
+}
+
 TEST_F(TalkLayout, StoredStringsAreInsertedUpToTheirDot) {
   std::strcpy(text_slots[0], "XY.");
   text_slot_count = 1;

@@ -503,6 +503,34 @@ TEST_F(TalkBoxes, ANamePlateIsStretchedOverTheNameAboveTheBoxsCorner) {
   }
 }
 
+// A flat box fades in: each frame its colour takes the opacity it had reached, 10 more a frame,
+// until the next step would reach its full opacity; from then on it keeps the last colour.
+TEST_F(TalkBoxes, AFlatBoxFadesInTenAFrameAndThenKeepsItsColour) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  TalkMsg t;
+  t.flags = talk_flat;
+  t.cur_x = t.target_x = 100;
+  t.cur_y = t.target_y = 100;
+  t.cur_w = 200, t.cur_h = 60;
+  t.red = t.green = t.blue = 255;
+  t.alpha_target = 50;
+  char text[] = "%Q";
+  t.text = text;
+  t.text_length = 2;
+  add_talkmsg(&t);
+  std::vector<int> green;  // the 6 bits of green in the box's middle, frame by frame
+  for (int frame = 0; frame < 7; ++frame) {
+    screen.clear(0);
+    show_talkmsg();
+    green.push_back((screen.pixel(200, 130) >> 5) & 63);
+  }
+  // Opacity 0, 10, 20, 30 in the first four frames; then the colour of opacity 30 stays.
+  for (int frame = 1; frame < 4; ++frame) EXPECT_GT(green[std::size_t(frame)], green[std::size_t(frame - 1)]) << frame;
+  for (int frame = 4; frame < 7; ++frame) EXPECT_EQ(green[std::size_t(frame)], green[3]) << frame;
+  EXPECT_LT(green[3], 63 * 40 / 255) << "short of the full opacity";
+}
+
 // A box given no size is measured from its text and shown at that size at once when it has no
 // open animation; an auto-size box is measured once (its size in columns and lines is not
 // taken for pixels a second time).
