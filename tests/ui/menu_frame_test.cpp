@@ -99,6 +99,13 @@ class MenuFrame : public ::testing::Test {
     step();  // the first frame takes the pointer's place as unmoved
     sounds_.reset();
   }
+  // The menu entered and its mechanisms page opened from the bar (its fifth entry).
+  void open_mechanisms() {
+    enter();
+    for (int i = 0; i < 4; ++i) press(key_down);
+    press(key_enter);
+    ASSERT_EQ(menu_page, menu_page_mechanisms);
+  }
 
   fixtures::TempFolder folder_{true};
   menu_driver::SoundCounter sounds_{folder_.path(), {32, 41, 301, 303, 304, 305, 309, 324, 325, 326, 327, 328, 329, 330, 331}};
@@ -466,10 +473,7 @@ TEST_F(MenuFrame, TheMechanismTabsNameTheListedMechanismsAndTheBarLiesOnTheChose
   text_colours[15] = 0x7C00;
   set_flag(flag_mechanism_listed_0);
   set_flag(flag_mechanism_listed_2);
-  enter();
-  for (int i = 0; i < 4; ++i) press(key_down);
-  press(key_enter);
-  ASSERT_EQ(menu_page, menu_page_mechanisms);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
   // "機關鳶", "雲中塔": the first and the third mechanism.
   const char* const names[2] = {"\xbe\xf7\xc3\xf6\xbb\xf0", "\xb6\xb3\xa4\xa4\xb6\xf0"};
   for (int chosen : {0, 1}) {
@@ -507,10 +511,7 @@ TEST_F(MenuFrame, TheMechanismTabsNameTheListedMechanismsAndTheBarLiesOnTheChose
 TEST_F(MenuFrame, TheMechanismChosenStaysOverALeaveAndTheListFollowsTheFlags) {
   set_flag(flag_mechanism_listed_0);
   set_flag(flag_mechanism_listed_2);
-  enter();
-  for (int i = 0; i < 4; ++i) press(key_down);
-  press(key_enter);
-  ASSERT_EQ(menu_page, menu_page_mechanisms);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
   press(key_right);
   EXPECT_EQ(mechanism_selection(), 1);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
@@ -536,10 +537,7 @@ TEST_F(MenuFrame, AListedMechanismShowsTheInformationPanelUnderItsModel) {
   const test_support::PlacedPictures pictures(folder_.path(), {{info_panel_act, 2}});
   ASSERT_TRUE(pictures.ok());
   set_flag(flag_mechanism_listed_0);
-  enter();
-  for (int i = 0; i < 4; ++i) press(key_down);
-  press(key_enter);
-  ASSERT_EQ(menu_page, menu_page_mechanisms);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
   screen.clear(0);
   draw_menu_system();
   EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(90, 345));
@@ -741,6 +739,36 @@ TEST_F(SystemPage, SavingIsRefusedOnAMapThatForbidsItAndTheSaveScreenReturnsToTh
     EXPECT_TRUE(cfg_written());
     del_all_talkmsg();
   }
+}
+
+// The system page's tabs under the pointer, 26 pixels apart from x 120 (y 4 up to 36): over a tab
+// its hint; a click chooses it with sound 305; a click on the chosen tab runs its command (load:
+// the load screen opens).
+TEST_F(SystemPage, AClickChoosesATabAndASecondClickRunsItsCommand) {
+  GameMode = mode_field;
+  open_system_page();
+  ASSERT_EQ(system_tab, system_tab_save);
+  const struct {
+    int x, y;
+    bool click;
+    int tab, hint, sound_305, mode;
+  } steps[] = {{175, 20, false, system_tab_save, 2, 0, mode_menu},  // hovered only
+               {198, 10, true, system_tab_quit, 3, 1, mode_menu},   // chosen
+               {146, 4, true, system_tab_load, 1, 1, mode_menu},
+               {171, 35, true, system_tab_load, 1, 1, mode_load}};  // chosen again: its command
+  for (const auto& c : steps) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    sounds_.reset();
+    mouse_x = c.x, mouse_y = c.y;
+    c.click ? press(key_mouse1) : step();
+    EXPECT_EQ(system_tab, c.tab);
+    EXPECT_EQ(menu_hint_key, c.hint);
+    EXPECT_EQ(sounds_.played(305), c.sound_305);
+    EXPECT_EQ(GameMode, c.mode);
+  }
+  call_load_system(MODE_LEAVE, 0, 0);
+  mouse_x = off_x, mouse_y = off_y;
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 }  // namespace
