@@ -222,6 +222,30 @@ TEST_F(KeyConfigScreen, TheArrowKeysStepTheCursorAndStopAtTheFirstPlace) {
   }
 }
 
+// The red selection box frames the cursor's row (240 x 25 from x 234, 25 a row from y 62) or its
+// button (64 x 25, 96 apart from x 74, at y 416): its outline's four sides and nothing past them.
+TEST_F(KeyConfigScreen, TheSelectionBoxFramesTheCursorsRowOrButton) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t red = 0xC800;  // 0xFFC80000
+  const struct {
+    int cursor, x, y, w;
+  } cases[] = {{0, 234, 62, 240}, {12, 234, 362, 240}, {13, 74, 416, 64}, {15, 266, 416, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    key_config_screen.cursor = c.cursor;
+    screen.clear(0);
+    draw_key_config();
+    const int mid_y = c.y + 12;
+    EXPECT_EQ(screen.pixel(c.x, mid_y), red) << "left side";
+    EXPECT_EQ(screen.pixel(c.x + c.w, mid_y), red) << "right side";
+    EXPECT_NE(screen.pixel(c.x + c.w + 1, mid_y), red) << "past the right side";
+    EXPECT_NE(screen.pixel(c.x - 1, mid_y), red) << "before the left side";
+    EXPECT_EQ(screen.pixel(c.x + c.w / 2, c.y), red) << "top";
+    EXPECT_EQ(screen.pixel(c.x + c.w / 2, c.y + 25), red) << "bottom";
+  }
+}
+
 TEST_F(KeyConfigScreen, EnteringTwiceDoesNothing) {
   key_config_screen.cursor = 5;
   call_key_config(MODE_ENTER, 0, 0);

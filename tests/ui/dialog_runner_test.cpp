@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/text_colours.h"
 #include "platform/display.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
@@ -72,6 +73,33 @@ TEST(DialogRunner, AButtonsCaptionStandsCentredInIt) {
     for (int x = r.x; x < r.x + r.w; ++x)
       if (bare[std::size_t(y) * 640 + std::size_t(x)] != written[std::size_t(y) * 640 + std::size_t(x)]) left = std::min(left, x);
   EXPECT_EQ(left, r.x + (60 - 36) / 2 + 1) << "the first stroke is a pixel into the text";
+}
+
+// An edit's text stands 4 pixels in from its left edge and midway between its top and bottom
+// for a 16-pixel line.
+TEST(DialogRunner, AnEditsTextStandsMidwayDownItsBox) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const std::uint16_t saved = text_colours[0];
+  text_colours[0] = 0x7C00;  // the text's colour, bright on the edit's dark ground
+  const std::vector<std::uint16_t> bare = shown_with("7", false);
+  fake_font::install_game_fonts();
+  const std::vector<std::uint16_t> written = shown_with("7", false);
+  fake_font::release_game_fonts();
+  text_colours[0] = saved;
+  ASSERT_EQ(bare.size(), 640u * 480u);
+  ASSERT_EQ(written.size(), bare.size());
+  const DialogRect r = dialog_control_rect(edit_table, edit_controls[0]);
+  int left = 640, top = 480;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (bare[std::size_t(y) * 640 + std::size_t(x)] != written[std::size_t(y) * 640 + std::size_t(x)])
+        left = std::min(left, x), top = std::min(top, y);
+  // The text's first stroke is a pixel into it, where the caret may lie over it.
+  EXPECT_GE(left, r.x + 4 + 1);
+  EXPECT_LE(left, r.x + 4 + 2);
+  EXPECT_EQ(top, r.y + (r.h - 16) / 2 + 1);
 }
 
 // The focused control has an outline two pixels out round it (its lines on the rows and columns

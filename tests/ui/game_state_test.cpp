@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/rules/house_record.h"
+#include "base/rules/houses.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_ini.h"
@@ -166,6 +168,17 @@ TEST_F(NewGame, ResetTwiceClearsTheStateAndTakesMapsDatBack) {
     EXPECT_EQ(read_music_id(1), 1);
     EXPECT_EQ(music_ids[0], 2) << "the music row is the file's again";
   }
+}
+
+// A new game starts without the old game's settlement: its houses go with the reset.
+TEST_F(NewGame, ResetTakesTheOldGamesHousesAway) {
+  HouseRecord* house = add_default_house(9901, 5700, 200, 5700, 0);
+  ASSERT_NE(house, nullptr);
+  house->active = 1;
+  ASSERT_EQ(get_house_at(1), house);
+  reset_game();
+  EXPECT_EQ(get_house_at(1), nullptr);
+  free_all_houses();
 }
 
 // The old game's lists go back to the memory manager: after a new game it holds no block more

@@ -522,14 +522,16 @@ TEST_F(EquipPreview, ThePreviewShowsEachChangedValueOnItsLineWithItsArrow) {
   EXPECT_FALSE(pictures_.find(9068, 1).found) << "nothing falls";
 }
 
-// A treasure chosen for the treasure slot shows the maxima its growth record raises, 70 left of
-// the values' column from 154 below its top, 20 apart, with a rising arrow 10 further left and 10
-// higher; its growth record (level and experience) stands at (120, 280) and (120, 305).
+// A treasure chosen for the treasure slot shows the maxima its growth record raises (here HP and
+// SP), 70 left of the values' column from 154 below its top, 20 apart, with a rising arrow 10
+// further left and 10 higher; its growth record (level and experience) stands at (120, 280) and
+// (120, 305).
 TEST_F(EquipPreview, ATreasuresPreviewShowsTheRaisedMaximaAndItsGrowthRecord) {
   ASSERT_TRUE(screen_.ok());
   ASSERT_TRUE(pictures_.ok());
   ASSERT_EQ(fame_add(mirror, 0, 0, fame_type_treasure), 1);
   fame_find(mirror, fame_type_treasure)->bonus[0] = 15;  // max HP
+  fame_find(mirror, fame_type_treasure)->bonus[2] = 4;   // max SP
   add_item(&party_bag, mirror, 1, 2);
   open_page();
   step();
@@ -543,7 +545,8 @@ TEST_F(EquipPreview, ATreasuresPreviewShowsTheRaisedMaximaAndItsGrowthRecord) {
   const auto max_hp = first_ink(px - 4, py - 2, px + 80, py + 16);
   EXPECT_EQ(max_hp.second, py + 1) << "the maximum HP";
   EXPECT_GT(max_hp.first, px);
-  EXPECT_EQ(first_ink(px - 4, py + 18, px + 80, py + 56).second, 480) << "the other maxima stay";
+  EXPECT_EQ(first_ink(px - 4, py + 18, px + 80, py + 36).second, 480) << "the maximum MP stays";
+  EXPECT_EQ(first_ink(px - 4, py + 38, px + 80, py + 56).second, py + 40 + 1) << "the maximum SP";
   EXPECT_EQ(pictures_.find(9068, 0), test_support::drawn_at(px - 10, py - 10));
   EXPECT_EQ(first_ink(100, 270, 300, 300), std::pair(120 + 1, 280 + 1)) << "the level";
   EXPECT_EQ(first_ink(100, 300, 300, 330), std::pair(120 + 1, 305 + 1)) << "the experience";

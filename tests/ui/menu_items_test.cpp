@@ -11,6 +11,7 @@
 
 #include "battle/fame/fame.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/log.h"
@@ -868,6 +869,44 @@ TEST_F(ItemsPage, ThePlacementListNamesWhereEachRoleIs) {
   std::copy(std::begin(saved), std::end(saved), text_colours);
   fake_font::release_game_fonts();
   close_maps_data();
+}
+
+// The placement question waits for its answer however long it takes, and a cancel key answers
+// it as a refusal: the question closes, nothing is placed and the list stays.
+TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
+  constexpr int story_tab = 6;
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  free_item_list(&party_bag);
+  add_item(&party_bag, object_placement_item, 1, 2);
+  open_tab(story_tab);
+  press(key_enter);
+  ASSERT_EQ(item_page_state, item_state_placement);
+  press(key_enter);  // the question for the first role
+  ASSERT_EQ(talkmsg_count(), 1);
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 100; ++frame) {
+    game_clock += 100;
+    input_talkmsg();
+    show_talkmsg();
+  }
+  game_clock = clock;
+  EXPECT_EQ(talkmsg_count(), 1) << "still asking";
+  EXPECT_GT(tbutton_count, 0);
+  frames_.press(
+      [] {
+        input_talkmsg();
+        input_menu_system();
+      },
+      key_escape);
+  EXPECT_EQ(tbutton_count, 0);
+  EXPECT_EQ(minimap.FindMarker(placement_role_first), nullptr);
+  EXPECT_EQ(GameMode, mode_menu);
+  EXPECT_EQ(item_page_state, item_state_placement);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 // A placed role already on the map stands where the leader stands, 5 above, and faces as he does.

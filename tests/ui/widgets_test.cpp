@@ -232,6 +232,34 @@ TEST(ScreenFade, TheSceneLightFollowsTheFadeColourAndTintsTheWorld) {
   EXPECT_EQ(map_record.tint, map_tint_none) << "a light that does not move leaves the tint";
 }
 
+// The scene light moves its step's length straight toward the fade's colour: from black toward
+// (0, 30, 40) a step of 25 goes three fifths of it in green and four fifths in blue; from grey 10
+// toward (10, 40, 50) the same.
+TEST(ScreenFade, TheSceneLightStepsStraightTowardTheFadeColour) {
+  const struct {
+    int from;  // grey level the light starts at
+    int r, g, b, step;
+    int red, green, blue;
+  } cases[] = {{0, 0, 30, 40, 25, 0, 15, 20},
+               {0, 0, 200, 0, 50, 0, 50, 0},
+               {0, 40, 0, 30, 25, 20, 0, 15},
+               {10, 10, 40, 50, 25, 10, 25, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.r << "," << c.g << "," << c.b);
+    start_fade(0, 0, c.r, c.g, c.b, 1);
+    scene_light = SceneLight{};
+    scene_light.red = scene_light.green = scene_light.blue = std::uint8_t(c.from);
+    scene_light.step = c.step;
+    fade_scene_light();
+    EXPECT_EQ(scene_light.red, c.red);
+    EXPECT_EQ(scene_light.green, c.green);
+    EXPECT_EQ(scene_light.blue, c.blue);
+  }
+  scene_light = SceneLight{};
+  screen_fade = ScreenFade{};
+  map_record.tint = map_tint_none;
+}
+
 TEST(WindowFrame, A64PixelFrameHasTouchingCornersAndEdgesOfScaleOne) {
   FramePiece p[9];
   ASSERT_EQ(frame_pieces(10, 20, 64, 64, true, p), 9);
