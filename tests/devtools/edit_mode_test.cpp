@@ -106,6 +106,33 @@ TEST_F(EditMode, AnArrowMovesThePointFreelyOrAlongTheFloor) {
   }
 }
 
+// Up moves the point away from the camera. Once C has kept the eye where it is, "away" runs from
+// the eye to the point; otherwise it is the heading the camera had in the last frame drawn (here
+// a quarter turn, toward -x), wherever the eye is.
+TEST_F(EditMode, UpMovesAwayFromTheKeptEyeOrAlongTheLastViewsHeading) {
+  const struct {
+    bool eye_kept;
+    float eye_x, eye_z;
+    float dx, dz;
+  } cases[] = {{true, 300, 500, 100, 0}, {true, 500, 300, 0, 100}, {true, 700, 500, -100, 0},
+               {false, 300, 500, -100, 0}, {false, 500, 300, -100, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.eye_kept ? "eye kept at " : "eye free at ") << c.eye_x << "," << c.eye_z);
+    field_camera = Camera{};
+    clear_flag(flag_edit_eye_still);
+    if (c.eye_kept) tap({'c'});
+    ASSERT_EQ(test_flag(flag_edit_eye_still) != 0, c.eye_kept);
+    field_camera.set_eye_xyz(c.eye_x, 100, c.eye_z);
+    field_camera.update();
+    field_camera_state.current_angles[1] = 90.0f;
+    edit_point[0] = 500, edit_point[1] = 0, edit_point[2] = 500;
+    tap({});  // a frame without a move sets the camera mode's speed
+    tap({key_up});
+    EXPECT_NEAR(edit_point[0], 500.0f + c.dx, 0.5f);
+    EXPECT_NEAR(edit_point[2], 500.0f + c.dz, 0.5f);
+  }
+}
+
 // The remaining keys of one frame: Q gives the edited role the next quarter, Home and End move
 // both distances by 50 (2 with Ctrl), Page Up and Page Down the point's height by 50 (4 with
 // Ctrl) and, in role mode, the role's; with Ctrl in role mode Right and Left turn the role 2

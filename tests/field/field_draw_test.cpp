@@ -747,6 +747,28 @@ TEST_F(FieldDraw, TheMenuIconSlidesRightByItsOffset) {
   menu_icon_offset = offset_before;
 }
 
+// Under a picture that plays, the minimap lays its green backdrop over the box from its left
+// edge up to two columns short of its width (the box 10-160 here), and from its top the box's
+// height down; with no picture to play there is no backdrop.
+TEST_F(FieldDraw, TheMinimapBackdropStopsTwoColumnsShortOfTheBoxsWidth) {
+  constexpr std::uint16_t picture_act = 9500;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{picture_act, kit::act_block({kit::picture_act(9501, 0, 8, 8)})}}));
+  for (bool playing : {false, true}) {
+    SCOPED_TRACE(playing ? "a picture" : "none");
+    minimap.SetPicture(playing ? picture_act : 0, 0);
+    back()->colour_fill(nullptr, 0);
+    minimap.Draw();
+    const std::uint16_t backdrop = pixel(85, 85);
+    EXPECT_EQ(backdrop != 0, playing);
+    if (!playing) continue;
+    for (int x = 11; x < 158; ++x) EXPECT_EQ(pixel(x, 85), backdrop) << x;
+    for (int y = 11; y < 160; ++y) EXPECT_EQ(pixel(85, y), backdrop) << y;
+    EXPECT_EQ(pixel(158, 85), 0);
+    EXPECT_EQ(pixel(159, 85), 0);
+  }
+}
+
 TEST_F(FieldDraw, TranslucentMinimap) {
   back()->colour_fill(nullptr, 0);
   d3d_device.clear_z_buffer();

@@ -708,6 +708,37 @@ TEST_F(WorldMapScreen, TheMapOpensFromBlackAsAShadeLifts) {
   leave_game_map();
 }
 
+// The place shown by game flag 3824 bobs with the special marker and carries its name plate 30
+// pixels above it, where any other place's plate stands 8 above; the plate does not bob. A place
+// neither current nor highlighted shows its plate alone.
+TEST_F(WorldMapScreen, TheSpecialPlaceBobsUnderAPlateSetHigherThanTheOthers) {
+  ASSERT_TRUE(screen_.ok());
+  constexpr int special_act = 9600, plain_act = 9610, plain_flag = 50;
+  const test_support::PlacedPictures pictures(dir.path() / "places",
+                                              {{special_act, 1}, {special_act + 1, 8}, {plain_act, 1}, {plain_act + 1, 8}});
+  ASSERT_TRUE(pictures.ok());
+  ASSERT_EQ(read_game_map(place_table({{300, 200, flag_special_place, "S", special_act}, {500, 260, plain_flag, "P", plain_act}})),
+            1);
+  set_flag(flag_special_place);
+  set_flag(plain_flag);
+  enter(flag_special_place);
+  free_game_map_clouds();
+  for (int bob : {0, 3}) {
+    SCOPED_TRACE(bob);
+    while (game_map.bob != bob) update_game_map();
+    test_support::ScreenDevice::clear(0);
+    draw();
+    const int sx = game_map.scroll_x, sy = game_map.scroll_y;
+    EXPECT_EQ(pictures.find(special_act, 0), test_support::drawn_at(300 + sx, 200 + sy - bob));
+    EXPECT_EQ(pictures.corner(special_act + 1, 7), test_support::drawn_at(300 + sx, 200 + sy - 30)) << "highlighted";
+    EXPECT_EQ(pictures.find(plain_act, 0), test_support::PicturePlace{});
+    EXPECT_EQ(pictures.corner(plain_act + 1, 0), test_support::drawn_at(500 + sx, 260 + sy - 8));
+  }
+  leave_game_map();
+  clear_flag(flag_special_place);
+  clear_flag(plain_flag);
+}
+
 // Talk opcode 143 on the world map: the shade darkens the frame step by step and the talk waits
 // until it is black.
 TEST_F(WorldMapScreen, ATalksShadeDarkensTheMapAndTheTalkGoesOnOnceItIsBlack) {

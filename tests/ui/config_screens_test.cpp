@@ -13,8 +13,13 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "core/paths.h"
+#include "core/text_colours.h"
 #include "core/user_cfg.h"
+#include "gfx2d/game_fonts.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
+#include "ui/text_draw.h"
 #include "ui/title/key_names.h"
 
 namespace {
@@ -155,6 +160,90 @@ TEST_F(KeyConfigScreen, ALeaveKeyInTheFrameOfARowChoiceStillLeaves) {
   press({key_space, key_lctrl});
   EXPECT_EQ(GameMode, mode_field);
   EXPECT_EQ(key_bindings[2], 'x');
+}
+
+// On the joystick screen each row shows the button bound to it beside its caption, from x 244 on
+// the row's line (from y 66, 30 apart): "按鈕" and the button's number, the row that waits as
+// "請按一個鍵", anything else as "??".
+TEST_F(KeyConfigScreen, TheJoystickScreenNamesTheButtonOfEachRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  const std::uint16_t saved_colour = text_colours[0];
+  text_colours[0] = 0x7C00;
+  int saved_joy[binding_slot_count];
+  std::copy(joy_bindings, joy_bindings + binding_slot_count, saved_joy);
+  const char* const button = "\xab\xf6\xb6s";                            // 按鈕
+  const char* const press_a_key = "\xbd\xd0\xab\xf6\xa4@\xad\xd3\xc1\xe4";  // 請按一個鍵
+  const int joy_rows[6] = {key_joy_button1, key_joy_button1 + 11, 0, key_joy_button1 + 12, 300, key_joy_button1 + 1};
+  std::copy(joy_rows, joy_rows + 6, joy_bindings);
+  const std::string names[6] = {std::string(button) + "1", std::string(button) + "12", "??", press_a_key, "??",
+                                std::string(button) + "2"};
+  call_joy_config(MODE_ENTER, 0, 0);
+  joy_config_screen.cursor = 6;  // on a button: every row in the same colour
+  draw_joy_config();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  for (int row = 0; row < 6; ++row) {
+    SCOPED_TRACE(row);
+    const int y = 66 + 30 * row;
+    screen.clear(0);
+    draw_text_at(font_20, 244, y, names[row].c_str(), text_colours[0], GLYPH_BOLD_SHADOW);
+    const std::vector<std::uint16_t> expected = screen.frame();
+    int differ = 0, ink = 0;
+    for (int py = y - 2; py < y + 24; ++py)
+      for (int px = 240; px < 474; ++px) {
+        const std::size_t i = std::size_t(py) * 640 + std::size_t(px);
+        differ += shown[i] != expected[i];
+        ink += expected[i] != 0;
+      }
+    ASSERT_GT(ink, 0);
+    EXPECT_EQ(differ, 0);
+  }
+  call_joy_config(MODE_LEAVE, 0, 0);
+  std::copy(saved_joy, saved_joy + binding_slot_count, joy_bindings);
+  text_colours[0] = saved_colour;
+  fake_font::release_game_fonts();
+}
+
+// Up and Left (or the joystick's) step the cursor back a place, Down and Right on; it stops at the
+// first place.
+TEST_F(KeyConfigScreen, TheArrowKeysStepTheCursorAndStopAtTheFirstPlace) {
+  const struct {
+    KeyCode key;
+    int from, to;
+  } cases[] = {{key_up, 5, 4},      {key_left, 5, 4},   {key_joy_up, 5, 4}, {key_down, 5, 6},
+               {key_right, 5, 6},   {key_joy_down, 5, 6}, {key_up, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " from " << c.from);
+    key_config_screen.cursor = c.from;
+    press(c.key);
+    EXPECT_EQ(key_config_screen.cursor, c.to);
+    EXPECT_EQ(GameMode, mode_key_config);
+  }
+}
+
+// The red selection box frames the cursor's row (240 x 25 from x 234, 25 a row from y 62) or its
+// button (64 x 25, 96 apart from x 74, at y 416): its outline's four sides and nothing past them.
+TEST_F(KeyConfigScreen, TheSelectionBoxFramesTheCursorsRowOrButton) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t red = 0xC800;  // 0xFFC80000
+  const struct {
+    int cursor, x, y, w;
+  } cases[] = {{0, 234, 62, 240}, {12, 234, 362, 240}, {13, 74, 416, 64}, {15, 266, 416, 64}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    key_config_screen.cursor = c.cursor;
+    screen.clear(0);
+    draw_key_config();
+    const int mid_y = c.y + 12;
+    EXPECT_EQ(screen.pixel(c.x, mid_y), red) << "left side";
+    EXPECT_EQ(screen.pixel(c.x + c.w, mid_y), red) << "right side";
+    EXPECT_NE(screen.pixel(c.x + c.w + 1, mid_y), red) << "past the right side";
+    EXPECT_NE(screen.pixel(c.x - 1, mid_y), red) << "before the left side";
+    EXPECT_EQ(screen.pixel(c.x + c.w / 2, c.y), red) << "top";
+    EXPECT_EQ(screen.pixel(c.x + c.w / 2, c.y + 25), red) << "bottom";
+  }
 }
 
 TEST_F(KeyConfigScreen, EnteringTwiceDoesNothing) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/text_colours.h"
 #include "platform/display.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
@@ -74,6 +75,33 @@ TEST(DialogRunner, AButtonsCaptionStandsCentredInIt) {
   EXPECT_EQ(left, r.x + (60 - 36) / 2 + 1) << "the first stroke is a pixel into the text";
 }
 
+// An edit's text stands 4 pixels in from its left edge and midway between its top and bottom
+// for a 16-pixel line.
+TEST(DialogRunner, AnEditsTextStandsMidwayDownItsBox) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const std::uint16_t saved = text_colours[0];
+  text_colours[0] = 0x7C00;  // the text's colour, bright on the edit's dark ground
+  const std::vector<std::uint16_t> bare = shown_with("7", false);
+  fake_font::install_game_fonts();
+  const std::vector<std::uint16_t> written = shown_with("7", false);
+  fake_font::release_game_fonts();
+  text_colours[0] = saved;
+  ASSERT_EQ(bare.size(), 640u * 480u);
+  ASSERT_EQ(written.size(), bare.size());
+  const DialogRect r = dialog_control_rect(edit_table, edit_controls[0]);
+  int left = 640, top = 480;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (bare[std::size_t(y) * 640 + std::size_t(x)] != written[std::size_t(y) * 640 + std::size_t(x)])
+        left = std::min(left, x), top = std::min(top, y);
+  // The text's first stroke is a pixel into it, where the caret may lie over it.
+  EXPECT_GE(left, r.x + 4 + 1);
+  EXPECT_LE(left, r.x + 4 + 2);
+  EXPECT_EQ(top, r.y + (r.h - 16) / 2 + 1);
+}
+
 // The focused control has an outline two pixels out round it (its lines on the rows and columns
 // two pixels beyond its own outline); the others have none there.
 TEST(DialogRunner, OnlyTheFocusedControlIsOutlinedTwoPixelsOut) {
@@ -98,6 +126,35 @@ TEST(DialogRunner, OnlyTheFocusedControlIsOutlinedTwoPixelsOut) {
     };
     EXPECT_EQ(outlined(edit), focus == edit_id);
     EXPECT_EQ(outlined(ok), focus == dialog_ok);
+  }
+}
+
+// The default button has a second outline a pixel out round its own; another button has none.
+TEST(DialogRunner, TheDefaultButtonIsOutlinedOnceMoreAPixelOut) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogControl controls[] = {
+      {edit_id, DialogControlKind::edit, nullptr, 10, 10, 40, 12},
+      {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 10, 40, 30, 14},
+      {dialog_cancel, DialogControlKind::push_button, dialog_cancel_text, 50, 40, 30, 14},
+  };
+  const DialogTable table{"BUTTONS", "buttons", 100, 70, controls};
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
+  set_dlg_focus(edit_id);
+  test_support::ScreenDevice::clear(0);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  for (int i : {1, 2}) {
+    SCOPED_TRACE(i);
+    const DialogRect r = dialog_control_rect(table, controls[i]);
+    auto lit = [&](int x, int y) { return shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0; };
+    const int mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
+    const bool second = lit(mid_x, r.y - 1) && lit(mid_x, r.y + r.h + 1) && lit(r.x - 1, mid_y) && lit(r.x + r.w + 1, mid_y);
+    EXPECT_EQ(second, i == 1);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/rules/house_record.h"
+#include "base/rules/houses.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_ini.h"
@@ -53,6 +55,8 @@
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/placed_pictures.h"
+#include "tests/g3d/screen_device.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/title/new_game.h"
 #include "ui/saves/save_load.h"
@@ -164,6 +168,17 @@ TEST_F(NewGame, ResetTwiceClearsTheStateAndTakesMapsDatBack) {
     EXPECT_EQ(read_music_id(1), 1);
     EXPECT_EQ(music_ids[0], 2) << "the music row is the file's again";
   }
+}
+
+// A new game starts without the old game's settlement: its houses go with the reset.
+TEST_F(NewGame, ResetTakesTheOldGamesHousesAway) {
+  HouseRecord* house = add_default_house(9901, 5700, 200, 5700, 0);
+  ASSERT_NE(house, nullptr);
+  house->active = 1;
+  ASSERT_EQ(get_house_at(1), house);
+  reset_game();
+  EXPECT_EQ(get_house_at(1), nullptr);
+  free_all_houses();
 }
 
 // The old game's lists go back to the memory manager: after a new game it holds no block more
@@ -355,6 +370,80 @@ TEST_F(NewGame, ANewGameEmptiesTheMembersSecondLists) {
   update_game_start();
   for (int m = 0; m < 3; ++m) EXPECT_EQ(gmRoleData[m].second_list.next, nullptr) << m;
   for (RoleData& r : gmRoleData) free_item_list(&r.second_list);
+}
+
+// The story's talk ends by coming back to the title with the field's scene hidden: a new game or
+// another story started from there shows its field again. The story queues its scene's talk for
+// the title's speaker and hides the pointer; Quit asks the program to end.
+TEST_F(NewGame, ANewGameOrAStoryFromTheTitleShowsTheFieldAgain) {
+  const struct {
+    const char* name;
+    int state, choice;
+    std::uint16_t talk;
+  } cases[] = {{"a new game", title_start_new_game, title_new_game, new_game_talk},
+               {"the story", title_act_on_choice, title_story, story_scene_talk}};
+  const int mode_before = GameMode, roles_before = gmMapRoleCount;
+  const MapRole first_before = gmMapRole[0];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_talks_proc();
+    clear_flag(flag_cursor_hidden);
+    GameMode = mode_title;
+    set_flag(flag_scene_hidden);
+    title_choice = c.choice;
+    title_state = c.state;
+    update_game_start();
+    EXPECT_FALSE(test_flag(flag_scene_hidden));
+    EXPECT_EQ(GameMode, mode_field);
+    EXPECT_EQ(title_state, title_menu);
+    ASSERT_EQ(talk_queue_used, 1);
+    EXPECT_EQ(TalkEventQueue[0].RoleID, title_talk_speaker);
+    EXPECT_EQ(TalkEventQueue[0].TALK, c.talk);
+    EXPECT_EQ(test_flag(flag_cursor_hidden) != 0, c.choice == title_story);
+  }
+  clear_talks_proc();
+  clear_flag(flag_cursor_hidden);
+  GameMode = mode_title;
+  title_choice = title_quit;
+  title_state = title_act_on_choice;
+  quit_request = 0;
+  update_game_start();
+  EXPECT_EQ(quit_request, 1);
+  quit_request = 0;
+  title_choice = 0;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  GameMode = mode_before;
+  gmMapRoleCount = roles_before;
+  gmMapRole[0] = first_before;
+}
+
+// The title's menu shows its five items from (256, 195) at 0, 32, 65, 98 and 130 down, the
+// chosen one in its lit picture (the item's number + 5).
+TEST(TitleMenu, TheItemsStandInTheirRowsAndTheChosenOneIsLit) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  TempFolder dir;
+  const test_support::PlacedPictures pictures(dir.path(), {{title_menu_act, 10}});
+  ASSERT_TRUE(pictures.ok());
+  const int mode_before = GameMode;
+  GameMode = mode_title;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  constexpr int rows[5] = {0, 32, 65, 98, 130};
+  for (int chosen : {0, 2, 4}) {
+    SCOPED_TRACE(chosen);
+    title_choice = chosen;
+    screen.clear(0);
+    draw_game_start();
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(pictures.find(title_menu_act, i == chosen ? i + 5 : i), test_support::drawn_at(256, 195 + rows[i]));
+      EXPECT_FALSE(pictures.find(title_menu_act, i == chosen ? i : i + 5).found);
+    }
+  }
+  title_choice = 0;
+  GameMode = mode_before;
 }
 
 // Choosing a new game gives the first two members their default names; the third keeps its own.

@@ -33,6 +33,7 @@
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
 #include "ui/menu/menu_numbers.h"
+#include "ui/ui_numbers.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -201,6 +202,57 @@ TEST_F(Arts, ThePanelsSlideIntoPlaceAndTheChosenTabStandsOverItsPlace) {
     ASSERT_TRUE(icon.found);
     EXPECT_EQ(icon.x, 120 + 26 * tab) << "its height hops";
   }
+}
+
+// With more rows than the list's nine, the scroll bar stands at the list's right edge: 280 right
+// of its panel (105, 38), level with its top.
+TEST_F(Arts, TheScrollBarStandsAtTheListsRightEdge) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int scroll_bar_act = 9042;
+  const test_support::PlacedPictures pictures(dir.path(), {{scroll_bar_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  ASSERT_GT(arts_total_rows, arts_visible_rows);
+  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+  screen.clear(0);
+  draw_arts_page(0, 0);
+  EXPECT_EQ(pictures.find(scroll_bar_act, 0), test_support::drawn_at(105 + 280, 38));
+}
+
+// In member choice every member's card shows; the pulsing frame lies on the target's card from
+// 120 right of and 62 below its corner, or on every card for an art cast on the whole party.
+TEST_F(Arts, MemberChoiceFramesTheTargetsCardOrEveryCardForAWholePartyArt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path(), {{select_mark_act, 1}, {status_card_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  GameMode = mode_field;
+  ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);  // the cards slide in to their places
+  menu_page = menu_page_arts;
+  menu_party_count = 3;
+  for (int i = 0; i < 3; ++i) menu_party[i] = i;
+  enter_arts_page();
+  for (std::uint16_t art : {heal, heal_all}) {
+    SCOPED_TRACE(art == heal_all ? "the whole party" : "one member");
+    point_at(row_of(art));
+    arts_state = arts_choosing_member;
+    menu_party_target = 2;
+    for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+    screen.clear(0);
+    draw_arts_page(0, 0);
+    for (int card = 0; card < 3; ++card) {
+      SCOPED_TRACE(card);
+      int x = 0, y = 0;
+      menu_card_tweens[card].get_pos(&x, &y);
+      const bool framed = art == heal_all || card == 2;
+      // Looked for around its corner: a card's frame reaches under the card to its right.
+      EXPECT_EQ(pictures.corner(select_mark_act, 0, x + 119, y + 61, x + 150, y + 92),
+                framed ? test_support::drawn_at(x + 120, y + 62) : test_support::PicturePlace{});
+      EXPECT_EQ(pictures.corner(status_card_act, 0, x - 1, y - 1, x + 30, y + 30), test_support::drawn_at(x, y));
+    }
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 // The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38), the

@@ -13,6 +13,7 @@
 #include "core/game_mode.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/text_colours.h"
 #include "data/equip_bonus.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
@@ -25,6 +26,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -454,6 +456,100 @@ TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   EXPECT_GT(screen.count_other_than(backdrop, x + 170, y, x + 200, y + 20), 0) << "the count";
   EXPECT_EQ(screen.count_other_than(backdrop, x + 170, y + 30, x + 200, y + 50), 0) << "none has no count";
   fake_font::release_game_fonts();
+}
+
+// The piece choice drawn on the screen device with the game's fonts stood in for: the preview's
+// numbers in a colour of their own (20), its arrows stand-in pictures (9068: 0 rises, 1 falls).
+class EquipPreview : public EquipPageInput {
+ protected:
+  static constexpr std::uint16_t backdrop = 0x1234, preview = 0x7C00;
+  EquipPreview() : pictures_(dir.path() / "arrows", {{9068, 2}}), saved_(text_colours[20]) {
+    text_colours[20] = preview;
+    fake_font::install_game_fonts();
+  }
+  ~EquipPreview() override {
+    text_colours[20] = saved_;
+    fake_font::release_game_fonts();
+  }
+  // The page once it has slid in: the frame drawn.
+  void draw() {
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+    screen_.clear(backdrop);
+    draw_menu_system();
+    shot_ = screen_.frame();
+  }
+  // The leftmost column and topmost row of the preview's colour in [x0, x1) x [y0, y1); (640,
+  // 480) when it is not there.
+  std::pair<int, int> first_ink(int x0, int y0, int x1, int y1) const {
+    std::pair<int, int> c{640, 480};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (shot_[std::size_t(y) * 640 + std::size_t(x)] == preview) c = {std::min(c.first, x), std::min(c.second, y)};
+    return c;
+  }
+  test_support::ScreenDevice screen_;
+  const test_support::PlacedPictures pictures_;
+  std::vector<std::uint16_t> shot_;
+
+ private:
+  std::uint16_t saved_;
+};
+
+// While a piece is chosen, each value it would change shows its new value 220 right of the
+// member's panel (96, 38), on that value's line (20 apart from 20 below its top), in colour 20,
+// with a rising arrow 10 to the left and 10 above; an unchanged value shows nothing there.
+TEST_F(EquipPreview, ThePreviewShowsEachChangedValueOnItsLineWithItsArrow) {
+  ASSERT_TRUE(screen_.ok());
+  ASSERT_TRUE(pictures_.ok());
+  add_item(&party_bag, dagger, 1, 2);  // attack 4 and speed 3 more
+  open_page();
+  step();
+  press(key_enter);  // the weapon slot of member 0
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  ASSERT_EQ(equip_page.shown_object, dagger);
+  draw();
+  constexpr int px = 96 + 220, py = 38 + 20;
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const auto value = first_ink(px - 4, py + 20 * i - 2, px + 80, py + 20 * i + 16);
+    const bool changed = i == 0 || i == 2;
+    EXPECT_EQ(value.second, changed ? py + 20 * i + 1 : 480);
+    if (changed) {
+      EXPECT_GT(value.first, px) << "right-aligned after two spaces";
+    }
+  }
+  EXPECT_EQ(pictures_.find(9068, 0), test_support::drawn_at(px - 10, py - 10)) << "the first rising arrow";
+  EXPECT_FALSE(pictures_.find(9068, 1).found) << "nothing falls";
+}
+
+// A treasure chosen for the treasure slot shows the maxima its growth record raises (here HP and
+// SP), 70 left of the values' column from 154 below its top, 20 apart, with a rising arrow 10
+// further left and 10 higher; its growth record (level and experience) stands at (120, 280) and
+// (120, 305).
+TEST_F(EquipPreview, ATreasuresPreviewShowsTheRaisedMaximaAndItsGrowthRecord) {
+  ASSERT_TRUE(screen_.ok());
+  ASSERT_TRUE(pictures_.ok());
+  ASSERT_EQ(fame_add(mirror, 0, 0, fame_type_treasure), 1);
+  fame_find(mirror, fame_type_treasure)->bonus[0] = 15;  // max HP
+  fame_find(mirror, fame_type_treasure)->bonus[2] = 4;   // max SP
+  add_item(&party_bag, mirror, 1, 2);
+  open_page();
+  step();
+  for (int i = 0; i < 5; ++i) press(key_down);
+  ASSERT_EQ(equip_page.slot, 5);
+  press(key_enter);
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  ASSERT_EQ(equip_page.shown_object, mirror);
+  draw();
+  constexpr int px = 96 + 220 - 70, py = 38 + 20 + 154;
+  const auto max_hp = first_ink(px - 4, py - 2, px + 80, py + 16);
+  EXPECT_EQ(max_hp.second, py + 1) << "the maximum HP";
+  EXPECT_GT(max_hp.first, px);
+  EXPECT_EQ(first_ink(px - 4, py + 18, px + 80, py + 36).second, 480) << "the maximum MP stays";
+  EXPECT_EQ(first_ink(px - 4, py + 38, px + 80, py + 56).second, py + 40 + 1) << "the maximum SP";
+  EXPECT_EQ(pictures_.find(9068, 0), test_support::drawn_at(px - 10, py - 10));
+  EXPECT_EQ(first_ink(100, 270, 300, 300), std::pair(120 + 1, 280 + 1)) << "the level";
+  EXPECT_EQ(first_ink(100, 300, 300, 330), std::pair(120 + 1, 305 + 1)) << "the experience";
 }
 
 // Random keys and clicks on the page: the bag, the candidates and the worn pieces hold the same

@@ -45,6 +45,10 @@
 #include "ui/menu/menu_mechanisms.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
+#include "core/text_colours.h"
+#include "ui/text_draw.h"
+#include "gfx2d/game_fonts.h"
+#include "ui/ui_numbers.h"
 #include "ui/menu/menu_frame.h"
 #include "ui/menu/menu_mechanisms_seams.h"
 #include "ui/menu/menu_system.h"
@@ -94,6 +98,13 @@ class MenuFrame : public ::testing::Test {
     ASSERT_TRUE(sounds_.open());
     step();  // the first frame takes the pointer's place as unmoved
     sounds_.reset();
+  }
+  // The menu entered and its mechanisms page opened from the bar (its fifth entry).
+  void open_mechanisms() {
+    enter();
+    for (int i = 0; i < 4; ++i) press(key_down);
+    press(key_enter);
+    ASSERT_EQ(menu_page, menu_page_mechanisms);
   }
 
   fixtures::TempFolder folder_{true};
@@ -450,14 +461,57 @@ TEST_F(MenuFrame, TheDeveloperKeysRaiseALevelPastTheItemsCapWithoutReviving) {
   close_item_data();
 }
 
+// The mechanisms page names each listed mechanism on a tab 100 pixels apart from x 124 (drawn
+// twice, a pixel apart), 10 from the top; the bar lies over the chosen tab from x 118 and y 4.
+TEST_F(MenuFrame, TheMechanismTabsNameTheListedMechanismsAndTheBarLiesOnTheChosenOne) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{select_bar_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  fake_font::install_game_fonts();
+  const std::uint16_t saved = text_colours[15];
+  text_colours[15] = 0x7C00;
+  set_flag(flag_mechanism_listed_0);
+  set_flag(flag_mechanism_listed_2);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
+  // "機關鳶", "雲中塔": the first and the third mechanism.
+  const char* const names[2] = {"\xbe\xf7\xc3\xf6\xbb\xf0", "\xb6\xb3\xa4\xa4\xb6\xf0"};
+  for (int chosen : {0, 1}) {
+    SCOPED_TRACE(chosen);
+    if (chosen) press(key_right);
+    for (int frame = 0; frame < 30; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    EXPECT_EQ(pictures.corner(select_bar_act, 1, 100, 0, 400, 60), test_support::drawn_at(118 + 100 * chosen, 4));
+    // The stand-in bar hides the chosen tab's name: the other one is compared.
+    {
+      const int tab = 1 - chosen;
+      screen.clear(0);
+      for (int x : {125, 124}) draw_text_at(font_20, x + 100 * tab, 10, names[tab], text_colours[15], GLYPH_PLAIN);
+      const std::vector<std::uint16_t> expected = screen.frame();
+      int differ = 0;
+      for (int y = 10; y < 32; ++y)
+        for (int x = 110 + 100 * tab; x < 210 + 100 * tab; ++x) {
+          const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+          differ += (shown[i] == text_colours[15]) != (expected[i] == text_colours[15]);
+        }
+      EXPECT_EQ(differ, 0);
+    }
+  }
+  press(key_right);  // back to the first tab: the page keeps its choice for the next visit
+  ASSERT_EQ(mechanism_selection(), 0);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int f : {flag_mechanism_listed_0, flag_mechanism_listed_2}) clear_flag(f);
+  text_colours[15] = saved;
+  fake_font::release_game_fonts();
+}
+
 // Entering the menu rebuilds the mechanism list from the flags and keeps the tab chosen before.
 TEST_F(MenuFrame, TheMechanismChosenStaysOverALeaveAndTheListFollowsTheFlags) {
   set_flag(flag_mechanism_listed_0);
   set_flag(flag_mechanism_listed_2);
-  enter();
-  for (int i = 0; i < 4; ++i) press(key_down);
-  press(key_enter);
-  ASSERT_EQ(menu_page, menu_page_mechanisms);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
   press(key_right);
   EXPECT_EQ(mechanism_selection(), 1);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
@@ -483,10 +537,7 @@ TEST_F(MenuFrame, AListedMechanismShowsTheInformationPanelUnderItsModel) {
   const test_support::PlacedPictures pictures(folder_.path(), {{info_panel_act, 2}});
   ASSERT_TRUE(pictures.ok());
   set_flag(flag_mechanism_listed_0);
-  enter();
-  for (int i = 0; i < 4; ++i) press(key_down);
-  press(key_enter);
-  ASSERT_EQ(menu_page, menu_page_mechanisms);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
   screen.clear(0);
   draw_menu_system();
   EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(90, 345));
@@ -688,6 +739,36 @@ TEST_F(SystemPage, SavingIsRefusedOnAMapThatForbidsItAndTheSaveScreenReturnsToTh
     EXPECT_TRUE(cfg_written());
     del_all_talkmsg();
   }
+}
+
+// The system page's tabs under the pointer, 26 pixels apart from x 120 (y 4 up to 36): over a tab
+// its hint; a click chooses it with sound 305; a click on the chosen tab runs its command (load:
+// the load screen opens).
+TEST_F(SystemPage, AClickChoosesATabAndASecondClickRunsItsCommand) {
+  GameMode = mode_field;
+  open_system_page();
+  ASSERT_EQ(system_tab, system_tab_save);
+  const struct {
+    int x, y;
+    bool click;
+    int tab, hint, sound_305, mode;
+  } steps[] = {{175, 20, false, system_tab_save, 2, 0, mode_menu},  // hovered only
+               {198, 10, true, system_tab_quit, 3, 1, mode_menu},   // chosen
+               {146, 4, true, system_tab_load, 1, 1, mode_menu},
+               {171, 35, true, system_tab_load, 1, 1, mode_load}};  // chosen again: its command
+  for (const auto& c : steps) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    sounds_.reset();
+    mouse_x = c.x, mouse_y = c.y;
+    c.click ? press(key_mouse1) : step();
+    EXPECT_EQ(system_tab, c.tab);
+    EXPECT_EQ(menu_hint_key, c.hint);
+    EXPECT_EQ(sounds_.played(305), c.sound_305);
+    EXPECT_EQ(GameMode, c.mode);
+  }
+  call_load_system(MODE_LEAVE, 0, 0);
+  mouse_x = off_x, mouse_y = off_y;
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 }  // namespace

@@ -5,21 +5,27 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "battle/fame/fame.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/encounters.h"
 #include "data/map_role.h"
 #include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "ui/text_draw.h"
+#include "gfx2d/game_fonts.h"
+#include "data/role_rows.h"
 #include "field/field_controller.h"
 #include "field/map_change.h"
 #include "field/map_file.h"
@@ -33,8 +39,10 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_system_page.h"
 #include "ui/saves/save_load.h"
 #include "ui/menu/menu_system.h"
@@ -222,6 +230,40 @@ TEST_F(ItemsPage, MemberChoiceOutlivesTheLastPieceUsedWithoutItsNode) {
   }
 }
 
+// In member choice the pulsing frame lies on the target's card from 120 right of and 62 below its
+// corner; an item for the whole party frames every card. Each card shows its member's portrait
+// 55 right of and 130 below its corner.
+TEST_F(ItemsPage, MemberChoiceFramesTheTargetsCardOrEveryCardForTheWholeParty) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "frame", {{select_mark_act, 1}, {portrait_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  for (std::uint16_t object : {std::uint16_t(herb), std::uint16_t(tonic)}) {
+    SCOPED_TRACE(object == tonic ? "the whole party" : "one member");
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, object, 2, 2);
+    open_tab(1);
+    choose_use();
+    ASSERT_EQ(menu_party_count, 2);
+    press(key_right);
+    ASSERT_EQ(menu_party_target, 1);
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();  // the cards slide into place
+    screen.clear(0);
+    draw_menu_system();
+    for (int card = 0; card < 2; ++card) {
+      SCOPED_TRACE(card);
+      const int x = menu_card_tweens[card].get_x(), y = menu_card_tweens[card].get_y();
+      const bool framed = object == tonic || card == 1;
+      // Looked for around its corner: the first card's frame reaches under the second card.
+      EXPECT_EQ(pictures.corner(select_mark_act, 0, x + 119, y + 61, x + 150, y + 92),
+                framed ? test_support::drawn_at(x + 120, y + 62) : test_support::PicturePlace{});
+      EXPECT_EQ(pictures.find(portrait_act, card), test_support::drawn_at(x + 55, y + 130));
+    }
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
 // In member choice the pointer over a card makes it the target (sound 302 when it changes) and a
 // click uses the item on it, the first card as well as the others.
 TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
@@ -355,6 +397,28 @@ TEST_F(ItemsPage, TheScrollBarShowsWhenTheTabHoldsMoreThanEightItems) {
   }
 }
 
+// The scroll bar stands at the list's right edge: 280 right of its panel, which slides in to
+// (105, 38), level with its top.
+TEST_F(ItemsPage, TheScrollBarStandsAtTheListsRightEdge) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int scroll_bar_act = 9042;
+  const test_support::PlacedPictures pictures(dir_.path() / "bar", {{scroll_bar_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  std::vector<ObjectRecord> potions(9, healing(10).name("potion"));
+  dir_.write("ObjData.GLL", as_string(objdata_gll(potions)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  free_item_list(&party_bag);
+  for (int o = 1; o <= 9; ++o) add_item(&party_bag, std::uint16_t(o), 1, 2);
+  open_tab(1);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(scroll_bar_act, 0), test_support::drawn_at(105 + 280, 38));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // A click on the help label (or F1) slides the help panel up to (90, 345) with the chosen item's
 // HELP text, which starts 15 right of and 5 below the panel's corner (its first stroke a pixel
 // further in).
@@ -403,6 +467,68 @@ TEST_F(ItemsPage, TheListsColumnTitlesStandAtItsTop) {
   EXPECT_EQ(counts.left, 105 + 200 + 1);
   EXPECT_EQ(counts.top, 38 + 8 + 1);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+}
+
+// The use box stands at (360, 150): "使用" from (370, 158) in colour 7, or in 12 for an item the
+// page cannot use, and "丟棄" from (370, 184) in colour 7; the bar lies over the choice, 26 pixels
+// a row (the stand-in bar hides the text under it).
+TEST_F(ItemsPage, TheUseBoxGreysUseForAnItemThePageCannotUseAndBarsTheChoice) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  std::vector<ObjectRecord> objects{healing(30).name("herb"), healing(30).name("drum").tag(tag_byte_244, {op8(2)})};
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t backdrop = 0x1234, plain = 0x0F0F, greyed = 0x7C00;
+  text_colours[7] = plain;
+  text_colours[12] = greyed;
+  free_item_list(&party_bag);
+  add_item(&party_bag, 1, 1, 2);
+  add_item(&party_bag, 2, 1, 2);
+  // The text in the box's row from y0: its colour's pixels and where its strokes start.
+  const auto ink = [&](std::uint16_t colour, int y0) { return 60 * 26 - screen.count_other_than(colour, 365, y0, 425, y0 + 26); };
+  const auto text_corner = [&](std::uint16_t colour, int y0) {
+    const std::vector<std::uint16_t> shot = screen.frame();
+    std::pair<int, int> c{640, 480};
+    for (int y = y0; y < y0 + 26; ++y)
+      for (int x = 365; x < 425; ++x)
+        if (shot[std::size_t(y) * 640 + std::size_t(x)] == colour) c = {std::min(c.first, x), std::min(c.second, y)};
+    return c;
+  };
+  const struct {
+    const char* name;
+    int row;
+    std::uint16_t use_colour;
+  } cases[] = {{"the drum, for battles only", 0, greyed}, {"the herb", 1, plain}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_tab(1);
+    if (c.row) press(key_down);
+    press(key_enter);
+    ASSERT_EQ(item_page_state, item_state_box);
+    ASSERT_EQ(item_usable, c.use_colour == plain ? 1 : 0);
+    press(key_down);  // the bar on "discard"
+    screen.clear(backdrop);
+    draw_menu_system();
+    EXPECT_GT(ink(c.use_colour, 153), 0) << "use";
+    EXPECT_EQ(ink(c.use_colour == plain ? greyed : plain, 153), 0) << "use";
+    EXPECT_EQ(text_corner(c.use_colour, 153), std::pair(370 + 1, 158 + 1));
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 340, 140, 440, 220), test_support::drawn_at(360, 176));
+    press(key_up);  // the bar on "use"
+    screen.clear(backdrop);
+    draw_menu_system();
+    EXPECT_GT(ink(plain, 179), 0) << "discard";
+    EXPECT_EQ(text_corner(plain, 179), std::pair(370 + 1, 184 + 1));
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 340, 140, 440, 220), test_support::drawn_at(360, 150));
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  std::copy(std::begin(saved), std::end(saved), text_colours);
   fake_font::release_game_fonts();
 }
 
@@ -667,6 +793,119 @@ TEST_F(ItemsPage, ThePointerPicksAPlacementRowThirtyPixelsApart) {
     hover(c.x, c.y);
     EXPECT_EQ(placement_cursor, c.row) << "off the rows the cursor stays";
   }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The placement list names each placeable role from (230, 50), 30 pixels a row, in colour 20:
+// its number, then "閒置中" while it waits unplaced, else the name of the map it stands on, or
+// "使用中" for a map without a name; the bar lies over the cursor's row from (218, 40).
+TEST_F(ItemsPage, ThePlacementListNamesWhereEachRoleIs) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr int story_tab = 6;
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  MapsDat db;
+  for (const auto& [n, map, state] : {std::tuple{0, 5, 1}, std::tuple{1, 7, 0}, std::tuple{2, 9, 0}}) {
+    MapsRoleRow row;
+    row.RoleID = std::uint16_t(placement_role_first + n);
+    row.MapID = std::uint16_t(map);
+    row.STATE = std::uint16_t(state);
+    db.roles.push_back(row);
+  }
+  db.map_names = {{7, "Vale"}};
+  dir_.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  free_item_list(&party_bag);
+  add_item(&party_bag, object_placement_item, 3, 2);
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t row_colour = 0x7C00;
+  text_colours[20] = row_colour;
+  open_tab(story_tab);
+  press(key_enter);
+  ASSERT_EQ(item_page_state, item_state_placement);
+  ASSERT_EQ(placement_rows, 3);
+  // "閒置中", "使用中"
+  const std::string rows[3] = {"0  \xb6\xa2\xb8m\xa4\xa4", "1  Vale", "2  \xa8\xcf\xa5\xce\xa4\xa4"};
+  for (int cursor : {0, 1}) {
+    SCOPED_TRACE(cursor);
+    if (cursor) press(key_down);
+    ASSERT_EQ(placement_cursor, cursor);
+    for (int frame = 0; frame < 30; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    // Right of the list's own bar: the top and the far corner of the 300 x 32 bar (a stretched
+    // picture reaches two pixels further).
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 390, 30, 640, 200), test_support::drawn_at(390, 40 + 30 * cursor));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq, 390, 30, 640, 200),
+              test_support::drawn_at(218 + 300 + 1, 40 + 30 * cursor + 32 + 1));
+    // The stand-in bar hides the cursor's row: the others are compared with their text alone.
+    for (int n = 0; n < 3; ++n) {
+      if (n == cursor) continue;
+      SCOPED_TRACE(n);
+      screen.clear(0);
+      draw_text_at(font_20, 230, 50 + 30 * n, rows[n].c_str(), row_colour, GLYPH_BOLD_SHADOW);
+      const std::vector<std::uint16_t> expected = screen.frame();
+      int differ = 0, ink = 0;
+      for (int y = 45 + 30 * n; y < 75 + 30 * n; ++y)
+        for (int x = 225; x < 515; ++x) {
+          const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+          differ += (shown[i] == row_colour) != (expected[i] == row_colour);
+          ink += expected[i] == row_colour;
+        }
+      ASSERT_GT(ink, 0);
+      EXPECT_EQ(differ, 0);
+    }
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
+  close_maps_data();
+}
+
+// The placement question waits for its answer however long it takes, and a cancel key answers
+// it as a refusal: the question closes, nothing is placed and the list stays.
+TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
+  constexpr int story_tab = 6;
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  free_item_list(&party_bag);
+  add_item(&party_bag, object_placement_item, 1, 2);
+  open_tab(story_tab);
+  press(key_enter);
+  ASSERT_EQ(item_page_state, item_state_placement);
+  press(key_enter);  // the question for the first role
+  ASSERT_EQ(talkmsg_count(), 1);
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 100; ++frame) {
+    game_clock += 100;
+    input_talkmsg();
+    show_talkmsg();
+  }
+  game_clock = clock;
+  EXPECT_EQ(talkmsg_count(), 1) << "still asking";
+  EXPECT_GT(tbutton_count, 0);
+  frames_.press(
+      [] {
+        input_talkmsg();
+        input_menu_system();
+      },
+      key_escape);
+  EXPECT_EQ(tbutton_count, 0);
+  EXPECT_EQ(minimap.FindMarker(placement_role_first), nullptr);
+  EXPECT_EQ(GameMode, mode_menu);
+  EXPECT_EQ(item_page_state, item_state_placement);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 

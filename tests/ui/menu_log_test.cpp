@@ -30,6 +30,7 @@
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "ui/cursor.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_pages.h"
@@ -322,6 +323,70 @@ TEST_F(Log, AMissionListLightsItsCursorRowEvenWithOneRow) {
     EXPECT_EQ(screen.count_other_than(0, 86, 86, 596, 118) > 0, missions > 0);
   }
   clear_flag(flag_mission_accepted_first);
+}
+
+// The mission list's panel stands at (96, 86); the highlight bar lies 10 left of it over the
+// cursor row, 25 pixels a row.
+TEST_F(Log, TheMissionListsPanelAndItsBarStandInPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int log_list_act = 9044, select_bar_act = 9043;  // 0 the panel; 1 the bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{log_list_act, 1}, {select_bar_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  set_flag(flag_mission_accepted_first);
+  set_flag(flag_mission_accepted_first + 1);
+  enter_log_page();
+  log_focus = log_focus_missions;
+  ASSERT_EQ(log_current_missions.item_count, 2);
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    log_current_missions.cursor_row = row;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.corner(select_bar_act, 1), test_support::drawn_at(86, 86 + 25 * row));
+  }
+  // With the bar on the second row the stand-in panel shows (on the first the bar covers it).
+  EXPECT_EQ(pictures.find(log_list_act, 0), test_support::drawn_at(96, 86));
+  clear_flag(flag_mission_accepted_first);
+  clear_flag(flag_mission_accepted_first + 1);
+}
+
+// The galleries show the page under the cursor from (106, 96) when it is unlocked: a picture once
+// its flag is set, a place once the party has been there (its map's picture 2); a locked page
+// shows the placeholder at (196, 186) instead.
+TEST_F(Log, TheGalleriesShowAnUnlockedPageAndAPlaceholderForALockedOne) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int picture_act = 9250, placeholder_qq = 13;
+  const test_support::PlacedPictures pictures(folder.dir().path(),
+                                              {{picture_act, 10}, {cursor_act_number, placeholder_qq + 1}, {first_place, 3}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  enter_log_page();
+  const struct {
+    const char* name;
+    int tab;
+    bool unlocked;
+  } cases[] = {{"a picture shown", log_tab_pictures, true}, {"a picture not yet", log_tab_pictures, false},
+               {"a place visited", log_tab_places, true}, {"a place not yet", log_tab_places, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_fame();
+    c.unlocked ? set_flag(flag_picture_first) : clear_flag(flag_picture_first);
+    if (c.unlocked && c.tab == log_tab_places) {
+      ASSERT_EQ(fame_add(first_place, 0, 0, fame_type_map), 1);
+    }
+    log_tab = c.tab;
+    log_chart_list.cursor_row = log_chart_list.top_item = 0;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const test_support::PicturePlace page = c.tab == log_tab_pictures ? pictures.find(picture_act, 0) : pictures.find(first_place, 2);
+    EXPECT_EQ(page, c.unlocked ? test_support::drawn_at(106, 96) : test_support::PicturePlace{});
+    EXPECT_EQ(pictures.find(cursor_act_number, placeholder_qq),
+              c.unlocked ? test_support::PicturePlace{} : test_support::drawn_at(196, 186));
+  }
+  clear_flag(flag_picture_first);
 }
 
 // The monster chart draws its models without culling and gives culling back: a box far beyond

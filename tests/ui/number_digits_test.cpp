@@ -1,6 +1,13 @@
-// The digits of floating numbers.
+// The digits of floating numbers, and the numbers and marks drawn flat on the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "battle/units/hit_number.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/number_draw.h"
 
 namespace {
@@ -16,6 +23,59 @@ TEST(NumberDigits, LeadingZerosAreSkippedAndTheLastDigitAlwaysShown) {
   EXPECT_EQ(d[0], 4);
   EXPECT_EQ(number_digits(305, d), 3);
   EXPECT_EQ(d[1], 0);
+}
+
+// A flat number shows its digits (picture n of the digit animation for the digit n) from its
+// point, most significant first, each 0.8 of a digit's width after the one before; 0 shows one
+// "0". The stand-in digits are 24 pixels wide, so they overlap.
+TEST(NumberDraw, FlatDigitsRunFromThePointEightTenthsOfADigitApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr std::uint16_t digit_act = 9400;
+  const test_support::PlacedPictures pictures(folder.path(), {{digit_act, 10}});
+  ASSERT_TRUE(pictures.ok());
+  struct Case {
+    std::uint32_t value;
+    std::vector<int> digits;
+  } cases[] = {{7, {7}}, {0, {0}}, {48, {4, 8}}, {1350, {1, 3, 5, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    HitNumber n;
+    n.digit_act = digit_act;
+    n.value = c.value;
+    n.flat = 1;
+    n.scale[0] = n.scale[1] = n.scale[2] = 1;
+    n.point[0] = 100, n.point[1] = 200;
+    screen.clear(0);
+    draw_number(&n);
+    // The first whole pixel columns from x 100, 119.2, 138.4 and 157.6.
+    const int lefts[4] = {100, 120, 139, 158};
+    for (std::size_t i = 0; i < c.digits.size(); ++i)
+      EXPECT_EQ(pictures.corner(digit_act, c.digits[i]), test_support::drawn_at(lefts[i], 200)) << "digit " << i;
+    for (int d = 0; d < 10; ++d) {
+      const bool shown = std::find(c.digits.begin(), c.digits.end(), d) != c.digits.end();
+      EXPECT_EQ(pictures.corner(digit_act, d).found, shown) << d;
+    }
+  }
+}
+
+// A flat mark is one picture at its point; a row of none draws nothing.
+TEST(NumberDraw, AFlatMarkIsOnePictureAtItsPoint) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr std::uint16_t mark_act = 9400;
+  const test_support::PlacedPictures pictures(folder.path(), {{mark_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  const int point[3] = {300, 150, 0};
+  for (int count : {0, 1}) {
+    SCOPED_TRACE(count);
+    screen.clear(0);
+    draw_sprite_row(mark_act, 1, count, point, 1);
+    EXPECT_EQ(pictures.corner(mark_act, 1), count ? test_support::drawn_at(300, 150) : test_support::PicturePlace{});
+    EXPECT_FALSE(pictures.corner(mark_act, 0).found);
+  }
 }
 
 }  // namespace

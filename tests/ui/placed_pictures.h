@@ -3,6 +3,7 @@
 // the screen tells which picture it is and where in the picture it lies: red is the column + 1,
 // green the row + 1, blue the picture's own number. A test draws the screen and asks where each
 // picture's top-left pixel landed and whether the picture came out mirrored.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -61,6 +62,32 @@ class PlacedPictures {
         return {true, mirrored ? x + p.column - 1 : x - (p.column - 1), y - (p.row - 1), mirrored};
       }
     return {};
+  }
+
+  // The leftmost column and the topmost row of the pixels that show picture QQ: where a picture
+  // the renderer stretches starts (its edge pixels may show another of its texels), while its
+  // left column and top row are not covered.
+  // Only the pixels in [x0, x1) x [y0, y1) are looked at when a box is given.
+  PicturePlace corner(int act, int qq, int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) const {
+    const auto it = numbers_.find({act, qq});
+    if (it == numbers_.end()) return {};
+    const std::vector<std::uint16_t> frame = ScreenDevice::frame();
+    PicturePlace c{false, 640, 480, false};
+    for (int y = std::max(y0, 0); y < std::min(y1, 480); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, 640); ++x)
+        if ((frame[std::size_t(y) * 640 + std::size_t(x)] & 31) == it->second) c = {true, std::min(c.x, x), std::min(c.y, y), false};
+    return c.found ? c : PicturePlace{};
+  }
+  // The rightmost column and the lowest row of those pixels, in the same box.
+  PicturePlace far_corner(int act, int qq, int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) const {
+    const auto it = numbers_.find({act, qq});
+    if (it == numbers_.end()) return {};
+    const std::vector<std::uint16_t> frame = ScreenDevice::frame();
+    PicturePlace c{false, -1, -1, false};
+    for (int y = std::max(y0, 0); y < std::min(y1, 480); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, 640); ++x)
+        if ((frame[std::size_t(y) * 640 + std::size_t(x)] & 31) == it->second) c = {true, std::max(c.x, x), std::max(c.y, y), false};
+    return c.found ? c : PicturePlace{};
   }
 
  private:

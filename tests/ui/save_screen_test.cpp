@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_colours.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -416,6 +417,28 @@ TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndSaysItWasSaved) {
   EXPECT_EQ(GameMode, mode_field);
 }
 
+// The question before overwriting a used slot waits for its answer however long the player
+// takes: frames of seconds go by and it is still open, its buttons with it.
+TEST_F(SlotScreens, TheOverwriteQuestionWaitsForItsAnswer) {
+  ASSERT_TRUE(save_game("00.sav"));
+  call_save_system(MODE_ENTER, 0, 0);
+  press(key_enter);
+  ASSERT_EQ(save_screen.prompt_open, 1);
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg* question = talkmsg_head();
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 100; ++frame) {
+    game_clock += 100;
+    input_talkmsg();
+    show_talkmsg();
+  }
+  game_clock = clock;
+  EXPECT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head(), question);
+  EXPECT_GT(tbutton_count, 0);
+  EXPECT_EQ(save_screen.prompt_open, 1);
+}
+
 // The question's cancel is its buttons' (the box input turns Escape into the last button): the
 // screen itself does nothing else while the question is open. In the frame, the box's input
 // takes the Escape as the buttons' cancel, and the screen answers the question with its sound:
@@ -616,6 +639,39 @@ TEST_F(SlotScreens, ASlotThatDoesNotLoadIsTriedOnce) {
   EXPECT_EQ(load_screen.load_request, 0);
   const std::string lines = dir.read("debug.txt").substr(before.size());
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+}
+
+// A damaged slot's row carries the word "存檔損毀" from (250, 90) of its row in the rows' text
+// colour (26); an empty slot's row shows nothing there. Each row is looked at highlighted, where
+// no shade darkens it.
+TEST_F(SlotScreens, ADamagedSlotsRowIsLabelledSo) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  const std::uint16_t saved = text_colours[26];
+  constexpr std::uint16_t word_colour = 0x7C00;
+  text_colours[26] = word_colour;
+  dir.write("Save/00.sav", std::string(300, '\x7F'));
+  call_load_system(MODE_ENTER, 0, 0);
+  ASSERT_EQ(save_summaries[0].damaged, 1);
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    save_slot_list.cursor_row = row;
+    for (int frame = 0; frame < 20; ++frame) draw_save_system();  // the load screen draws so too
+    screen.clear(0);
+    draw_save_system();
+    const std::vector<std::uint16_t> shot = screen.frame();
+    const int y = 90 + save_row_pitch * row;
+    int left = 640, top = 480;
+    for (int py = y - 5; py < y + 25; ++py)
+      for (int px = 240; px < 400; ++px)
+        if (shot[std::size_t(py) * 640 + std::size_t(px)] == word_colour) left = std::min(left, px), top = std::min(top, py);
+    EXPECT_EQ(left, row == 0 ? 250 + 1 : 640);
+    EXPECT_EQ(top, row == 0 ? y + 1 : 480);
+  }
+  call_load_system(MODE_LEAVE, 0, 0);
+  text_colours[26] = saved;
+  fake_font::release_game_fonts();
 }
 
 // The refusal of a damaged slot stays long enough to read: its whole line shows some two seconds

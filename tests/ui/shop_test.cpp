@@ -342,6 +342,35 @@ TEST_F(Shop, LeavingReturnsToTheFieldAndLeavesTheSavedModeAlone) {
   EXPECT_EQ(talkmsg_count(), 0);
 }
 
+// The buy and sell lists as screens of their own: opened again while a list shows they keep it
+// as it is; resumed (after a page opened over them) they come back in their own mode; left, they
+// give the field back and drop their rows.
+TEST_F(Shop, TheListsKeepTheirStateWhenOpenedAgainAndComeBackWhenResumed) {
+  for (bool selling : {false, true}) {
+    SCOPED_TRACE(selling ? "selling" : "buying");
+    const int mode = selling ? mode_shop_sell : mode_shop_buy;
+    add_item(&party_bag, herb, 3, 2);
+    call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion}.data(), 2);
+    selling ? open_shop_sell(MODE_ENTER) : open_shop_buy(MODE_ENTER, shop.goods.data(), int(shop.goods.size()));
+    ASSERT_EQ(GameMode, mode);
+    shop.step = shop_step_quantity;
+    plus(0, 1);
+    ASSERT_EQ(shop.quantity[0], 1);
+    selling ? open_shop_sell(MODE_ENTER) : open_shop_buy(MODE_ENTER, shop.goods.data(), int(shop.goods.size()));
+    EXPECT_EQ(shop.quantity[0], 1) << "opened again, the list stays as it was";
+    EXPECT_EQ(shop.step, shop_step_quantity);
+    GameMode = mode_menu;
+    selling ? open_shop_sell(MODE_RESUME) : open_shop_buy(MODE_RESUME, nullptr, 0);
+    EXPECT_EQ(GameMode, mode);
+    EXPECT_EQ(shop.quantity[0], 1);
+    selling ? open_shop_sell(MODE_LEAVE) : open_shop_buy(MODE_LEAVE, nullptr, 0);
+    EXPECT_EQ(GameMode, mode_field);
+    EXPECT_TRUE(shop.goods_list.empty());
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_party_items();
+  }
+}
+
 TEST_F(Shop, TheChoiceBoxLeavesOnItsThirdAnswerAndOnCancel) {
   for (int answer : {2, -1}) {
     SCOPED_TRACE(answer);
@@ -431,6 +460,64 @@ TEST_F(Shop, AClickBetweenTwoRowsChoosesNeither) {
     press(key_mouse1);
     EXPECT_EQ(shop.step, c.row < 0 ? shop_step_tab : shop_step_quantity);
     EXPECT_EQ(shop.list.cursor_row, c.row < 0 ? 2 : c.row);
+  }
+}
+
+// The tabs stand 30 pixels apart from x 150 (y 4 up to 35): a click on another tab shows its kind
+// of goods from the top, a click on the shown tab goes on to the quantities; left of the tabs a
+// click does nothing.
+TEST_F(Shop, AClickOnATabShowsItsGoodsAndOnTheShownTabGoesOnToTheQuantities) {
+  enter_buy_list({herb, potion, sword, cloth});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  key_nav_mode = 0;
+  const struct {
+    int x, y;
+    int tab, rows, step;
+  } clicks[] = {{185, 10, 1, 1, shop_step_tab},      {200, 20, 1, 1, shop_step_quantity}, {149, 10, 1, 1, shop_step_quantity},
+                {179, 35, 0, 2, shop_step_tab},      {180, 4, 1, 1, shop_step_tab},       {239, 10, 2, 1, shop_step_tab},
+                {150, 3, 2, 1, shop_step_tab},       {150, 36, 2, 1, shop_step_tab}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    EXPECT_EQ(shop.tab, c.tab);
+    EXPECT_EQ(shop.list.item_count, c.rows);
+    EXPECT_EQ(shop.step, c.step);
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// The confirm button (x 570 up to 599, y 355 up to 384) buys what was counted; the cancel button
+// below it (up to 414) clears the counts; the close box in the top right corner leaves the shop.
+TEST_F(Shop, TheConfirmAndCancelButtonsAndTheCloseBoxAnswerAClick) {
+  const struct {
+    const char* name;
+    int x, y;
+    int money;
+    int quantity;
+    bool open;
+  } cases[] = {{"confirm", 570, 355, 80, 0, true},  {"confirm's corner", 599, 384, 80, 0, true},
+               {"cancel", 585, 414, 100, 0, true},   {"beside the buttons", 569, 370, 100, 1, true},
+               {"below them", 585, 415, 100, 1, true}, {"close box", 625, 15, 100, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    party_money = 100;
+    free_party_items();
+    enter_buy_list({herb});
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    key_nav_mode = 0;
+    shop.step = shop_step_quantity;
+    plus(0, 1);
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    EXPECT_EQ(party_money, c.money);
+    EXPECT_EQ(get_item_num(&party_bag, herb), c.money == 80 ? 1 : 0);
+    EXPECT_EQ(GameMode, c.open ? mode_shop_buy : mode_field);
+    if (c.open) {
+      EXPECT_EQ(shop.quantity[0], c.quantity);
+    }
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    del_all_talkmsg();
   }
 }
 

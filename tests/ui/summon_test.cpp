@@ -28,10 +28,12 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
 #include "ui/summon/summon_list.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/ui_numbers.h"
 
 namespace {
@@ -367,6 +369,40 @@ TEST_F(Summon, AShortRowIsDrawnInItsColourAndALockedRowHidesItsCost) {
   EXPECT_EQ(cell(x + 211, 2), mark);
   EXPECT_EQ(count(row, x + 222, x + 280, 2), 0);
   EXPECT_NE(cell(x + 211, 0), mark) << "the wolf's cost is its number";
+}
+
+// The scroll bar stands beside the panel (x + 280, y) only when the table is longer than the
+// eight rows the panel shows: an empty table shows no bar and no rows, a short one its rows only.
+TEST_F(Summon, TheScrollBarShowsBesideThePanelOnlyForATableLongerThanIt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{item_scroll_bar_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t backdrop = 0x1234, row = 0x0F0F;
+  text_colours[20] = row;
+  eggs(3);
+  constexpr int x = 100, y = 100;
+  for (std::size_t rows : {0u, 3u, 8u, 9u}) {
+    SCOPED_TRACE(rows);
+    table(std::vector<SummonRow>(rows, SummonRow{wolf_flag, wolf, 3}));
+    open_summon();
+    screen.clear(backdrop);
+    draw_summon(x, y);
+    EXPECT_EQ(pictures.find(item_scroll_bar_act, 0),
+              rows > std::size_t(summon_visible_rows) ? test_support::drawn_at(x + 280, y) : test_support::PicturePlace{});
+    // The first row's name, in the row's colour: its first stroke a pixel in from (x + 20, y + 40).
+    const int row_pixels = 170 * 27 - screen.count_other_than(row, x + 15, y + 35, x + 185, y + 62);
+    EXPECT_EQ(row_pixels > 0, rows > 0) << "the first row";
+    const auto name = screen.ink_corner(backdrop, x + 15, y + 35, x + 185, y + 62);
+    EXPECT_EQ(name.left, rows > 0 ? x + 21 : x + 185);
+    EXPECT_EQ(name.top, rows > 0 ? y + 41 : y + 62);
+    close_summon();
+  }
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
 }
 
 // The keys put the pointer on the cursor row: x 350, from y 150 at the first row, 30 a row, so

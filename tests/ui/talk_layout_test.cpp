@@ -195,6 +195,44 @@ TEST_F(TalkLayout, ACodeWithItsDigitEndingTheTextDrawsNothingOfIt) {
   }
 }
 
+// Codes that show nothing are passed over whole: "%n", "%k" and "%A", an object code whose
+// object was not found up to its dot (without a dot only its two bytes), and a string code
+// without its digit.
+TEST_F(TalkLayout, CodesThatShowNothingArePassedOverWhole) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {{"A%nB%Q", "AB"}, {"A%kB%Q", "AB"}, {"A%AB%Q", "AB"}, {"A%T123.B%Q", "AB"},
+               {"A%T12%Q", "A12"}, {"A%FxB%Q", "AB"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TalkMsg* b = open(c.text, 0);
+    EXPECT_EQ(frame(b).text(), c.shown);
+    del_all_talkmsg();
+  }
+}
+
+// "%K" types at speed 3 from there on and keeps later "%S" codes from the text-speed option's
+// adjustment; it applies once.
+TEST_F(TalkLayout, TheFixedSpeedCodeKeepsLaterSpeedsFromTheOption) {
+  user_options[option_message_speed] = 0;  // speed adjustment +2
+  const struct {
+    const char* text;
+    int delay;
+  } cases[] = {{"%KABC%Q", 3}, {"%K%S1ABC%Q", 1}, {"%S1ABC%Q", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TalkMsg* b = open(c.text, 0);
+    for (int f = 0; f < 10; ++f) frame(b);  // typed to its end
+    EXPECT_EQ(frame(b).text(), "ABC");
+    EXPECT_EQ(b->typing_delay, c.delay);
+    if (c.text[1] == 'K') {
+      EXPECT_EQ(b->text[1], 'k') << "applied once";
+    }
+    del_all_talkmsg();
+  }
+}
+
 TEST_F(TalkLayout, StoredStringsAreInsertedUpToTheirDot) {
   std::strcpy(text_slots[0], "XY.");
   text_slot_count = 1;
@@ -345,6 +383,45 @@ TEST_F(TalkLayout, OpenAnimationArrivesAndABoxAtItsTargetArrivesAtOnce) {
   for (int i = 0; i < 20; ++i) animate_talk_box(&g);
   EXPECT_EQ(g.cur_w, 100.0f);
   EXPECT_EQ(g.cur_h, 60.0f);
+}
+
+// A box moves straight toward its target: at constant speed the open speed's length along the
+// way, proportionally the way's length divided by the speed (a component under one pixel taking
+// one), and within the speed of its target half the way that is left; each step is cut to whole
+// pixels. Its size grows the same way, within the speed one pixel along the way.
+TEST_F(TalkLayout, ABoxStepsAlongTheStraightWayToItsTargetAndSize) {
+  const struct {
+    const char* name;
+    std::uint32_t flags;
+    int speed;
+    int to_x, to_y;
+    int x, y;
+  } cases[] = {{"constant", talk_constant_speed, 10, 400, 500, 106, 108},
+               {"proportional", 0, 4, 400, 500, 175, 200},
+               {"proportional, under a pixel", 0, 100, 130, 500, 101, 104},
+               {"proportional, near", 0, 20, 106, 108, 103, 104},
+               {"upward and left", talk_constant_speed, 10, 40, 20, 94, 92}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TalkMsg b;
+    b.cur_x = b.cur_y = 100;
+    b.target_x = std::int16_t(c.to_x), b.target_y = std::int16_t(c.to_y);
+    b.open_speed = std::uint16_t(c.speed);
+    b.flags = c.flags;
+    animate_talk_box(&b);
+    EXPECT_EQ(b.cur_x, c.x);
+    EXPECT_EQ(b.cur_y, c.y);
+    EXPECT_FALSE(b.flags & talk_arrived);
+  }
+  TalkMsg g;
+  g.cur_x = 0, g.target_x = 100;
+  g.open_speed = 10;
+  g.flags = talk_open_anim;
+  g.width = 100, g.height = 60;
+  g.cur_w = 97, g.cur_h = 56;  // 5 short, along (0.6, 0.8)
+  animate_talk_box(&g);
+  EXPECT_FLOAT_EQ(g.cur_w, 97.6f);
+  EXPECT_FLOAT_EQ(g.cur_h, 56.8f);
 }
 
 // The sample's old woman asks her question in a talk's message box (at x 40, 560 wide; the talk

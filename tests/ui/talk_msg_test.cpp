@@ -21,13 +21,17 @@
 #include "data/object_db.h"
 #include "core/log.h"
 #include "core/text_colours.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
+#include "tests/ui/open_archives.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 
@@ -116,6 +120,43 @@ TEST_F(TalkBoxes, WithoutTheNarratorRoleNoBoxIsAdded) {
   add_txt_msg(100, 100, 300, 100, 0, 0, "AB%Q", 0);
   EXPECT_EQ(talkmsg_count(), 0);
   EXPECT_EQ(check_txt_msg_end(), 1);
+}
+
+// A script closes its speaker's box: the first box of that role goes, with its box-open bit, and
+// the boxes of the roles before and after it stay open.
+TEST_F(TalkBoxes, ClosingARolesBoxLeavesTheOtherRolesBoxes) {
+  gmMapRoleCount = 4;
+  for (std::uint16_t i = 1; i < 4; ++i) {
+    gmMapRole[i] = MapRole{};
+    gmMapRole[i].RoleID = std::uint16_t(0x100 + i);
+  }
+  char text[] = "AB%Q";
+  for (std::uint16_t speaker = 1; speaker < 4; ++speaker) {
+    TalkMsg t;
+    t.flags = talk_flat;
+    t.speaker = speaker;
+    t.cur_x = t.target_x = 100;
+    t.cur_y = t.target_y = float(100 * speaker);
+    t.cur_w = 200, t.cur_h = 60;
+    t.text = text;
+    t.text_length = 4;
+    add_talkmsg(&t);
+  }
+  del_talkmsg(0x102);
+  EXPECT_EQ(talkmsg_count(), 2);
+  const struct {
+    std::uint16_t speaker;
+    bool open;
+  } roles[] = {{1, true}, {2, false}, {3, true}};
+  for (const auto& r : roles) {
+    SCOPED_TRACE(r.speaker);
+    EXPECT_EQ(check_talkmsg_end(r.speaker), r.open ? 0 : 1);
+    EXPECT_EQ((gmMapRole[r.speaker].STATE & role_box_open) != 0, r.open);
+  }
+  del_talkmsg(0x1FF);  // no role has a box: nothing closes
+  EXPECT_EQ(talkmsg_count(), 2);
+  del_all_talkmsg();
+  for (std::uint16_t i = 1; i < 4; ++i) gmMapRole[i] = MapRole{};
 }
 
 TEST_F(TalkBoxes, TimedBoxesIgnoreKeysAndCloseAfterTheirDuration) {
@@ -411,6 +452,83 @@ TEST_F(TalkBoxes, ABoxsNameStandsAboveItsCorner) {
   EXPECT_GE(top, 150 - 22);
   EXPECT_LE(top, 150 - 20);
   EXPECT_LT(bottom, 150);
+}
+
+// The plate behind a box's name reaches from 15 left of and 34 above the box's corner, 9 pixels
+// a byte of the name and 20 more wide: its picture (window frame QQ 9) stretched over that.
+// Nothing else is drawn above the box (no font is open).
+TEST_F(TalkBoxes, ANamePlateIsStretchedOverTheNameAboveTheBoxsCorner) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int plate_tsw = 9300;
+  std::vector<std::vector<std::uint8_t>> frame_scripts(name_plate_qq + 1);
+  frame_scripts[name_plate_qq] = kit::picture_act(plate_tsw, 0, 2, 2);
+  kit::TswPicture plate;
+  plate.frames = {kit::solid_picture(2, 2, 250, 250, 250)};
+  const test_support::OpenArchives archives(folder.path(), {{window_frame_act, kit::act_block(frame_scripts)}},
+                                            {{plate_tsw, plate}});
+  ASSERT_TRUE(archives.ok());
+  struct Case {
+    const char* name;
+    int x, y;
+  } cases[] = {{"Bo", 200, 150}, {"Bobby", 300, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TalkMsg t;
+    t.flags = talk_flat;
+    t.cur_x = t.target_x = float(c.x);
+    t.cur_y = t.target_y = float(c.y);
+    t.cur_w = 200, t.cur_h = 60;
+    std::strcpy(t.name, c.name);
+    char text[] = "%Q";
+    t.text = text;
+    t.text_length = 2;
+    add_talkmsg(&t);
+    constexpr std::uint16_t backdrop = 0;
+    screen.clear(backdrop);
+    show_talkmsg();
+    // Above the box only the plate is drawn.
+    const std::vector<std::uint16_t> shot = screen.frame();
+    int left = 640, top = 480, right = -1;
+    for (int py = 0; py < c.y; ++py)
+      for (int px = 0; px < 640; ++px)
+        if (shot[std::size_t(py) * 640 + std::size_t(px)] != backdrop)
+          left = std::min(left, px), top = std::min(top, py), right = std::max(right, px);
+    EXPECT_EQ(left, c.x - 15);
+    EXPECT_EQ(top, c.y - 34);
+    // A stretched picture reaches two pixels past the right of the rectangle it is given.
+    EXPECT_EQ(right, c.x - 15 + int(std::strlen(c.name)) * 9 + 20 + 1);
+    del_all_talkmsg();
+  }
+}
+
+// A flat box fades in: each frame its colour takes the opacity it had reached, 10 more a frame,
+// until the next step would reach its full opacity; from then on it keeps the last colour.
+TEST_F(TalkBoxes, AFlatBoxFadesInTenAFrameAndThenKeepsItsColour) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  TalkMsg t;
+  t.flags = talk_flat;
+  t.cur_x = t.target_x = 100;
+  t.cur_y = t.target_y = 100;
+  t.cur_w = 200, t.cur_h = 60;
+  t.red = t.green = t.blue = 255;
+  t.alpha_target = 50;
+  char text[] = "%Q";
+  t.text = text;
+  t.text_length = 2;
+  add_talkmsg(&t);
+  std::vector<int> green;  // the 6 bits of green in the box's middle, frame by frame
+  for (int frame = 0; frame < 7; ++frame) {
+    screen.clear(0);
+    show_talkmsg();
+    green.push_back((screen.pixel(200, 130) >> 5) & 63);
+  }
+  // Opacity 0, 10, 20, 30 in the first four frames; then the colour of opacity 30 stays.
+  for (int frame = 1; frame < 4; ++frame) EXPECT_GT(green[std::size_t(frame)], green[std::size_t(frame - 1)]) << frame;
+  for (int frame = 4; frame < 7; ++frame) EXPECT_EQ(green[std::size_t(frame)], green[3]) << frame;
+  EXPECT_LT(green[3], 63 * 40 / 255) << "short of the full opacity";
 }
 
 // A box given no size is measured from its text and shown at that size at once when it has no

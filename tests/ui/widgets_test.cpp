@@ -232,6 +232,34 @@ TEST(ScreenFade, TheSceneLightFollowsTheFadeColourAndTintsTheWorld) {
   EXPECT_EQ(map_record.tint, map_tint_none) << "a light that does not move leaves the tint";
 }
 
+// The scene light moves its step's length straight toward the fade's colour: from black toward
+// (0, 30, 40) a step of 25 goes three fifths of it in green and four fifths in blue; from grey 10
+// toward (10, 40, 50) the same.
+TEST(ScreenFade, TheSceneLightStepsStraightTowardTheFadeColour) {
+  const struct {
+    int from;  // grey level the light starts at
+    int r, g, b, step;
+    int red, green, blue;
+  } cases[] = {{0, 0, 30, 40, 25, 0, 15, 20},
+               {0, 0, 200, 0, 50, 0, 50, 0},
+               {0, 40, 0, 30, 25, 20, 0, 15},
+               {10, 10, 40, 50, 25, 10, 25, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.r << "," << c.g << "," << c.b);
+    start_fade(0, 0, c.r, c.g, c.b, 1);
+    scene_light = SceneLight{};
+    scene_light.red = scene_light.green = scene_light.blue = std::uint8_t(c.from);
+    scene_light.step = c.step;
+    fade_scene_light();
+    EXPECT_EQ(scene_light.red, c.red);
+    EXPECT_EQ(scene_light.green, c.green);
+    EXPECT_EQ(scene_light.blue, c.blue);
+  }
+  scene_light = SceneLight{};
+  screen_fade = ScreenFade{};
+  map_record.tint = map_tint_none;
+}
+
 TEST(WindowFrame, A64PixelFrameHasTouchingCornersAndEdgesOfScaleOne) {
   FramePiece p[9];
   ASSERT_EQ(frame_pieces(10, 20, 64, 64, true, p), 9);
@@ -378,6 +406,45 @@ TEST(LoadingBar, ShowsOnlyWhileAMapLoadsOutsideTheTitleBattleAndBaseCamp) {
     EXPECT_EQ(screen.count_other_than(backdrop, 200, 430, 483, 444) > 0, c.shown) << "the bar's black track";
   }
   clear_flag(flag_loading_bar_hidden);
+  map_load_in_progress = 0;
+  GameMode = mode_before;
+}
+
+
+// The bar's black track runs 283 x 14 from (200, 430); its filled part covers the share of the
+// track the tenths loaded say, one column at least.
+TEST(LoadingBar, TheFillCoversTheLoadedShareOfTheTrack) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int bar_tsw = 9300;
+  constexpr std::uint16_t backdrop = 0x1234, black = 0;
+  std::vector<std::vector<std::uint8_t>> scripts(loading_bar_fill_qq + 1);
+  scripts[loading_bar_fill_qq] = kit::picture_act(bar_tsw, 0, 283, 14);
+  kit::TswPicture bar;
+  bar.frames = {kit::solid_picture(283, 14, 250, 250, 250)};
+  const test_support::OpenArchives archives(folder.path(), {{loading_bar_act, kit::act_block(scripts)}}, {{bar_tsw, bar}});
+  ASSERT_TRUE(archives.ok());
+  const int mode_before = GameMode;
+  GameMode = mode_field;
+  map_load_in_progress = 1;
+  const struct {
+    int tenths, filled;
+  } cases[] = {{0, 1}, {5, 141}, {10, 283}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tenths);
+    screen.clear(backdrop);
+    draw_loading_bar(c.tenths);
+    const std::uint16_t fill = screen.pixel(200, 436);
+    EXPECT_NE(fill, black);
+    EXPECT_NE(fill, backdrop);
+    EXPECT_EQ(screen.pixel(200 + c.filled - 1, 436), fill);
+    EXPECT_EQ(screen.pixel(200 + c.filled, 436), c.filled < 283 ? black : backdrop);
+    EXPECT_EQ(screen.pixel(482, 443), c.filled < 283 ? black : fill) << "the track's far corner";
+    EXPECT_EQ(screen.pixel(199, 436), backdrop);
+    EXPECT_EQ(screen.pixel(300, 429), backdrop);
+    EXPECT_EQ(screen.pixel(300, 444), backdrop);
+  }
   map_load_in_progress = 0;
   GameMode = mode_before;
 }
