@@ -278,6 +278,32 @@ TEST_F(G3dsReader, KeyCountsBeyondTheBufferAreCutAndReadsPastItGiveZeros) {
   EXPECT_EQ(g3ds.first_object.lpPosFrameTab[0].x, 0.0f);
 }
 
+// A cut vertex or face list keeps each record whose first byte is in the chunk: a vertex is
+// three floats (12 bytes), a face three corners and its flags (8 bytes).
+TEST_F(G3dsReader, ACutListKeepsTheRecordsBegunInTheChunk) {
+  const struct Case {
+    const char* name;
+    std::uint16_t chunk;
+    int whole_records, record_bytes, extra_bytes;
+    std::size_t kept;
+  } cases[] = {
+      {"two whole vertices", 0x4110, 2, 12, 0, 2},
+      {"two whole vertices and a word of a third", 0x4110, 2, 12, 2, 3},
+      {"two whole faces", 0x4120, 2, 8, 0, 2},
+      {"two whole faces and a corner of a third", 0x4120, 2, 8, 2, 3},
+  };
+  for (const Case& c : cases) {
+    g3ds_free();
+    object("o");
+    ByteWriter w;
+    w.u16(5);  // five announced
+    for (int k = 0; k < c.whole_records * c.record_bytes + c.extra_bytes; k += 2) w.u16(1);
+    run(c.chunk, w);
+    const G3dsPolyObjTab& o = g3ds.first_object;
+    EXPECT_EQ(c.chunk == 0x4110 ? o.lpVertexList.size() : o.lpFaceList.size(), c.kept) << c.name;
+  }
+}
+
 TEST_F(G3dsReader, LongStringsAreCutAt79CharactersAndTheCursorPassesTheirEnd) {
   ByteWriter w;
   string(w, std::string(100, 'x'));

@@ -2,12 +2,14 @@
 // beside a streak fountain, and fading afterimages beside a tapered ribbon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "g3d/effects/afterimages.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_random.h"
+#include "g3d/effects/gravity_emitter.h"
 #include "g3d/effects/ribbon_trail.h"
 #include "g3d/effects/scripted_effects.h"
 #include "gfx2d/memoryer.h"
@@ -173,6 +175,36 @@ TEST_F(EffectFrames, AFadingEffectDimsStepByStepAfterItsAnimation) {
     EXPECT_LT(brightness[f], brightness[f - 1]) << f;
     EXPECT_GT(brightness[f], brightness[f - 1] * 8 / 10) << f;
   }
+}
+
+// A raindrop is drawn as a streak from where it is up to where it was: faint at its falling
+// head, bright at its tail above.
+TEST_F(EffectFrames, ARainStreakIsFaintAtItsFallingHead) {
+  GravityEmitter rain(1, 0, 300, 0, 0, 1, 1, -1e6f, 0, 0);
+  rain.set_wind(0, 0, 3);
+  rain.start();
+  rain.respawn(0);
+  Particle& drop = rain.particles()[0];
+  drop.vel.y = -2000;
+  drop.gravity = drop.gravity_rate = 0;
+  rain.update(100);  // 200 units down
+  ASSERT_EQ(rain.draw(), 1);
+  int top = height, bottom = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (pixel(x, y) != 0) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GT(bottom - top, 20) << "a streak, not a dot";
+  auto brightest_red = [&](int y) {
+    std::uint32_t red = 0;
+    for (int x = 0; x < width; ++x) red = std::max(red, red_of(pixel(x, y)));
+    return red;
+  };
+  // White at alpha 0x96 above, 0x32 at the head: red (5 bits) about 18 and 6.
+  EXPECT_GE(brightest_red(top), 15u);
+  EXPECT_LE(brightest_red(bottom), 8u);
 }
 
 TEST_F(EffectFrames, ATrailOfOneSegmentDrawsNothing) {
