@@ -53,6 +53,36 @@ TEST(Bounce, EachLandingLeftAfterTheBounceDiedOutKeepsItGoing) {
   }
 }
 
+// A tab that hops up its y axis: each frame it rises by its speed, which gravity wears down, and
+// each time it drops below its rest line it lands back on it and hops again at half the speed,
+// drifting along x all the while, until the bounce is spent.
+TEST(Bounce, AnUpwardHopLandsBackOnItsRestLineAndHopsLower) {
+  BounceMotion b;
+  b.rest = {0, 0, 0, 0};
+  b.bounce_speed = 4;
+  b.gravity = 1;
+  b.drift = 0.5f;
+  b.repeat = 1;
+  b.bounces_left = 1;
+  std::vector<float> heights;
+  int result = 0;
+  while (!result && heights.size() < 100) {
+    result = step_bounce(&b);
+    heights.push_back(b.current.y);
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(heights, (std::vector<float>{4, 7, 9, 10, 10, 9, 7, 4, 0, 0, 2, 3, 3, 2, 0, 0}));
+  EXPECT_EQ(b.current.x, 0) << "a landing puts it back on its rest point";
+  b = BounceMotion{};
+  b.bounce_speed = 2;
+  b.gravity = 1;
+  b.drift = 0.5f;
+  for (int f = 0; f < 5; ++f) EXPECT_EQ(step_bounce(&b), 0) << f;  // 2, 3, 3, 2, 0
+  EXPECT_EQ(b.current.x, 2.5f) << "drifting while it hops";
+  EXPECT_EQ(step_bounce(&b), 1) << "without repeat the first drop below the rest line ends it";
+  EXPECT_EQ(b.current.y, -3) << "where it fell";
+}
+
 TEST(Bounce, CountdownModeRisesForItsFrames) {
   BounceMotion b;
   b.rest = {0, 100, 0, 0};
@@ -172,7 +202,7 @@ TEST(GroundMath, QuadsAroundAxisNormals) {
 // side 2 s centred on the point, all four corners on the ground's plane, going round in order.
 TEST(GroundMath, AShadowQuadLiesFlatOnItsGroundWhateverTheSlope) {
   const G3dVector normals[] = {
-      {0, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 0, 0}, {0, 0, -1, 0},
+      {0, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 0, 0}, {-1, 0, 0, 0}, {0, 0, -1, 0},
       {0.36f, 0.8f, 0.48f, 0},   // a gentle slope
       {0.6f, 0.48f, 0.64f, 0},   // steeper than 45 degrees, leaning along z most
       {-0.8f, 0.36f, 0.48f, 0},  // leaning along -x most
