@@ -57,6 +57,12 @@ TEST(Geometry, SegmentAgainstTriangle) {
       EXPECT_EQ(out.y, c.y);
     }
   }
+  // A slanting segment crosses where it meets the plane, halfway along.
+  const G3dVector from{0, 100, 20, 0}, to{60, -100, 80, 0};
+  G3dVector at{};
+  EXPECT_EQ(g3d_line_hit_tri(&from, &to, &t, &at), 1);
+  EXPECT_EQ(at.x, 30.0f);
+  EXPECT_EQ(at.z, 50.0f);
   // Parallel to the plane: 0 and out untouched.
   G3dVector p0{0, 5, 0, 0}, p1{100, 5, 100, 0}, out{7, 7, 7, 0};
   EXPECT_EQ(g3d_line_cross_plane(&p0, &p1, &t, &out), 0);

@@ -343,4 +343,31 @@ TEST_F(G3dsReader, TheLocalMatrixInvertsTheRotationAndMovesByMinusTheTranslation
   EXPECT_FLOAT_EQ(m.m[11], -30.0f);
 }
 
+// The local matrix of any stored placement, turned, grown unevenly or sheared, undoes it: its
+// turn is the transpose of the stored one's inverse, and it moves by minus the stored
+// translation through that turn.
+TEST_F(G3dsReader, TheLocalMatrixUndoesAnyStoredPlacement) {
+  const float r[9] = {0.2f, -1.4f, 0.3f, 1.1f, 0.4f, -0.6f, 0.5f, 0.9f, 1.3f};
+  const float t[3] = {10, -20, 30};
+  object("o");
+  ByteWriter w;
+  for (float f : r) w.f32(f);
+  for (float f : t) w.f32(f);
+  run(0x4160, w);
+  const G3dMatrix& m = g3ds.first_object.local;
+  // local * r^T is the identity.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      float p = 0;
+      for (int k = 0; k < 3; ++k) p += m.m[i * 4 + k] * r[j * 3 + k];
+      EXPECT_NEAR(p, i == j ? 1.0f : 0.0f, 1e-5f) << i << " " << j;
+    }
+  for (int i = 0; i < 3; ++i) {
+    float moved = 0;
+    for (int k = 0; k < 3; ++k) moved -= m.m[i * 4 + k] * t[k];
+    EXPECT_NEAR(m.m[i * 4 + 3], moved, 1e-3f) << i;
+  }
+  EXPECT_EQ(m.m[15], 1.0f);
+}
+
 }  // namespace

@@ -414,6 +414,21 @@ TEST(EffectDatEmitter, ASpinningParticleTurnsBackwardsAtItsSpeedAsItFlies) {
   }
 }
 
+// A particle's frame sound is taken when the draw plays it: nothing is left to be played
+// again by the next draw.
+TEST(EffectDatEmitter, AParticlesFrameSoundIsTakenWhenPlayed) {
+  EffectFolder folder;
+  ASSERT_TRUE(folder.open_script(5001, "RF 3002; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV"));
+  EffectDef d = plain_def(1, 0);
+  d.act = 5001;
+  std::unique_ptr<EffectDatEmitter> e(build_effect_emitter(&d, 0, 0, 0));
+  e->start();
+  const Particle& p = e->particles()[0];
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(e->draw(), 1);
+    EXPECT_EQ(p.anim.sound, 0) << k;
+  }
+}
 TEST(EffectDatEmitter, AStreakTailReachesBackItsLengthOnlyPastOneUnitOfMotion) {
   auto e = build(plain_def(1, 0));
   e->start();
