@@ -331,6 +331,32 @@ TEST_F(ActDrawing, AModelAnimationIsGrownMovedAndTurnedByItsInstance) {
   }
 }
 
+// A sheet picture drawn flat on the screen turns by its own turn plus the one given about x (it
+// tips, showing cos of the angle of its height) and about z; its own turn about y is not used.
+TEST_F(ActDrawing, AFlatPictureTipsAndTurnsByItsOwnTurnAndTheOneGiven) {
+  const struct Case {
+    const char* name;
+    std::uint16_t own[3];
+    float rx, rz;
+    int width, height;  // of what is drawn
+  } cases[] = {
+      {"as it stands", {0, 0, 0}, 0, 0, 34, 34},
+      {"tipped by 30 of its own and 30 given", {30, 0, 0}, 30, 0, 34, 18},
+      {"its own turn about y unused", {0, 60, 0}, 0, 0, 34, 34},
+      {"turned by 20 of its own and 25 given", {0, 0, 20}, 0, 25, 47, 47},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_screen();
+    ActInstance a = advanced(sounding_quad);
+    for (int k = 0; k < 3; ++k) a.rotation[k] = c.own[k];
+    draw_act_3d(&a, 300, 200, 0, c.rx, 0, c.rz, 0, 0, 0, 0xFFFFFFFF, 0);
+    const std::array<int, 4> b = drawn_bounds();
+    EXPECT_NEAR(b[2] - b[0] + 1, c.width, 3);
+    EXPECT_NEAR(b[3] - b[1] + 1, c.height, 3);
+  }
+}
+
 TEST_F(ActDrawing, NothingToDrawDrawsNothing) {
   draw_act(0, 0, 10, 10, 0);
   draw_act(4321, 7, 10, 10, 0);

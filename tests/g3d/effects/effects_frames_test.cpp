@@ -15,7 +15,9 @@
 #include "g3d/effects/scripted_effects.h"
 #include "gfx2d/memoryer.h"
 #include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/sample_effects.h"
+#include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
 #include "tests/g3d/model_folder.h"
@@ -330,6 +332,42 @@ TEST_F(EffectFrames, AParticleMarkedGreyIsDrawnInTheGreyOfItsAlpha) {
       EXPECT_LT(green, red / 10);
     }
   }
+}
+
+// A quad particle shows the cell of its sheet that its animation names: of a sheet of a red
+// cell beside a blue one, cell 1 is drawn blue.
+TEST_F(EffectFrames, AQuadParticleShowsItsOwnCellOfTheSheet) {
+  constexpr std::uint16_t two_cells = 5001, two_cells_picture = 3005;
+  std::vector<int> grid(64 * 32);
+  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = i % 64 < 32 ? 0x7C00 : 0x001F;  // RGB555
+  kit::TswFrame frame;
+  frame.picture = fixtures::rle_picture(grid, 64, 32, 16);
+  frame.width = 64;
+  frame.height = 32;
+  kit::TswPicture sheet;
+  sheet.frames = {frame};
+  Close_Memoryer();
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{two_cells_picture, sheet}});
+  ASSERT_EQ(Init_Memoryer(), 1);
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[two_cells] = kit::act_block({kit::act_script("RF 3005; TP 1; SI 0 0 64 32 32 32; SP 1; FX 0x2000001; PA 0; ED; OV")});
+  ASSERT_TRUE(acts_.open(blocks));
+  EffectDef d = kit::sparkle_burst_def(two_cells);
+  d.count = 1;
+  d.box_width = d.box_depth = d.box_height = 0;
+  d.speed_min = d.speed_range = 0;
+  d.size_start_min = 4;
+  d.size_end_min = 4;
+  auto e = started(d, 0, 100, 0);
+  ASSERT_EQ(e->draw(), 1);
+  std::uint32_t red = 0, blue = 0;
+  for (std::uint16_t p : pixels()) {
+    red += red_of(p);
+    blue += blue_of(p);
+  }
+  EXPECT_GT(blue, 200u);
+  EXPECT_LT(red, blue / 10);
 }
 
 TEST_F(EffectFrames, ATrailOfOneSegmentDrawsNothing) {
