@@ -370,6 +370,39 @@ TEST_F(EffectFrames, AQuadParticleShowsItsOwnCellOfTheSheet) {
   EXPECT_LT(red, blue / 10);
 }
 
+// A sprite effect is drawn flat on the screen at its point, by the front pass only: the pass
+// behind the scene leaves it out.
+TEST_F(EffectFrames, ASpriteEffectIsDrawnOnTheScreenByTheFrontPassOnly) {
+  constexpr std::uint16_t sprite = 5001;
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[sprite] = kit::act_block({kit::act_script("RF 3002; TP 2; PA 0; ED; OV")});
+  ASSERT_TRUE(acts_.open(blocks));
+  for (int layer : {0, 1}) {
+    SCOPED_TRACE(layer);
+    clear_special_effect_list(1);
+    clear_frame();
+    SpecialEffect e;
+    e.instance.act = sprite;
+    e.layer = layer;
+    e.target = {100, 80, 0, 0};
+    add_special_effect(&e, special_add_back);
+    if (layer == 0) {
+      play_special_effect_back();
+      EXPECT_EQ(drawn_pixels(), 0);
+      continue;
+    }
+    play_special_effect_front();
+    const std::array<int, 4> b = reach(pixels(), width, height);
+    EXPECT_GT(drawn_pixels(), 200);
+    EXPECT_NEAR(b[0], 100, 2);
+    EXPECT_NEAR(b[1], 80, 2);
+    EXPECT_LE(b[2], 131);
+    EXPECT_LE(b[3], 111);
+  }
+  clear_special_effect_list(1);
+}
+
 TEST_F(EffectFrames, ATrailOfOneSegmentDrawsNothing) {
   RibbonTrail trail;
   trail.add_segment(1, 255, 255, 255, 255, 16);
