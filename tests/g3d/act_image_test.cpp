@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/byte_reader.h"
+#include "tests/fixtures/byte_writer.h"
 
 namespace {
 
@@ -81,6 +82,45 @@ TEST(ActImage, EveryFieldHasItsPlaceAndComesBack) {
   std::array<std::uint8_t, act_image_size> again;
   act_instance_to_image(back, again);
   EXPECT_EQ(again, image) << "every stored field comes back";
+}
+
+// The image byte for byte as a save file holds it, written field after field in the stored
+// order, and read back into the same fields (the runtime part reset).
+TEST(ActImage, TheImageIsTheStoredLayoutByteForByte) {
+  ActInstance a = every_field();
+  a.loaded_act = 9904, a.loaded_qq = 7, a.uploaded_picture = 8;
+  kit::ByteWriter w;
+  for (float f : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) w.f32(f);  // box, points
+  for (std::uint32_t v : {100, 101, 102, 103}) w.u32(v);
+  for (float f : {20, 21, 22, 30, 31, 32, 40, 41, 42}) w.f32(f);  // hot spot, offset, scale
+  for (std::uint32_t v : {0x11111111u, 0x22222222u, 0x3u, 0x44444444u, 0x55555555u}) w.u32(v);
+  for (std::uint32_t v : {50, 51, 52, 60, 61, 62}) w.u16(v);  // arguments, turn
+  for (std::uint32_t v : {9904, 7, 9904, 7, 3002, 8, 9, 8, 70, 71, 72, 73}) w.u16(v);
+  w.u16(std::uint16_t(-74));
+  for (std::uint32_t v : {75, 76, 80, 81, 82, 83, 84, 85, 305, 0x12, 3}) w.u16(v);
+  for (int i = 0; i < act_attach_slots; ++i) w.u16(std::uint32_t(200 + i));
+  for (int i = 0; i < act_attach_slots; ++i) w.u16(std::uint32_t(300 + i));
+  w.u16(77);
+  w.zeros(2 + 8);  // the pad, both script pointers
+  for (std::uint32_t v : {0xA0, 0xA1, 0xA2, 0xA3}) w.u8(v);
+  w.u8(act_kind_quad);
+  w.zeros(act_image_size - w.bytes.size());
+  std::array<std::uint8_t, act_image_size> image;
+  act_instance_to_image(a, image);
+  ASSERT_EQ(w.bytes.size(), image.size());
+  for (std::size_t i = 0; i < image.size(); ++i) EXPECT_EQ(image[i], w.bytes[i]) << "byte " << i;
+
+  ActInstance back;
+  std::array<std::uint8_t, act_image_size> stored;
+  std::copy(w.bytes.begin(), w.bytes.end(), stored.begin());
+  act_instance_from_image(stored, back);
+  a.loaded_act = a.loaded_qq = a.uploaded_picture = 0;  // the runtime part starts afresh
+  act_instance_to_image(a, image);
+  std::array<std::uint8_t, act_image_size> again;
+  act_instance_to_image(back, again);
+  EXPECT_EQ(again, image);
+  EXPECT_EQ(back.box.max.y, 6.0f);
+  EXPECT_EQ(back.delay_count, -74);
 }
 
 }  // namespace

@@ -57,6 +57,12 @@ TEST(Geometry, SegmentAgainstTriangle) {
       EXPECT_EQ(out.y, c.y);
     }
   }
+  // A slanting segment crosses where it meets the plane, halfway along.
+  const G3dVector from{0, 100, 20, 0}, to{60, -100, 80, 0};
+  G3dVector at{};
+  EXPECT_EQ(g3d_line_hit_tri(&from, &to, &t, &at), 1);
+  EXPECT_EQ(at.x, 30.0f);
+  EXPECT_EQ(at.z, 50.0f);
   // Parallel to the plane: 0 and out untouched.
   G3dVector p0{0, 5, 0, 0}, p1{100, 5, 100, 0}, out{7, 7, 7, 0};
   EXPECT_EQ(g3d_line_cross_plane(&p0, &p1, &t, &out), 0);
@@ -82,6 +88,63 @@ TEST(Geometry, ALongThinTriangleIsHitOnlyWithinIt) {
     const G3dVector p0{c.x, 10, c.z, 0}, p1{c.x, -10, c.z, 0};
     G3dVector out;
     EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &t, &out), c.hit) << c.x << " " << c.z;
+  }
+}
+
+// A triangle through three corners, with its plane.
+CollTri through(const float (&k)[3][3]) {
+  CollTri t{};
+  for (int a = 0; a < 3; ++a) {
+    t.k0[a] = k[0][a];
+    t.k1[a] = k[1][a];
+    t.k2[a] = k[2][a];
+  }
+  const float e1[3] = {k[1][0] - k[0][0], k[1][1] - k[0][1], k[1][2] - k[0][2]};
+  const float e2[3] = {k[2][0] - k[0][0], k[2][1] - k[0][1], k[2][2] - k[0][2]};
+  t.n[0] = e1[1] * e2[2] - e1[2] * e2[1];
+  t.n[1] = e1[2] * e2[0] - e1[0] * e2[2];
+  t.n[2] = e1[0] * e2[1] - e1[1] * e2[0];
+  t.d = t.n[0] * k[0][0] + t.n[1] * k[0][1] + t.n[2] * k[0][2];
+  return t;
+}
+
+// A role's feet probe straight down: on level ground and on slopes steeper than either
+// horizontal axis, only a point within the triangle's slanted edges is ground, not every
+// point of the box around it.
+TEST(Geometry, AVerticalProbeFindsGroundOnlyWithinTheSlantedEdges) {
+  const float fan[3][3] = {{0, 0, 0}, {100, 0, 50}, {0, 0, 100}};      // level, first edge slanted
+  const float wedge[3][3] = {{0, 0, 0}, {0, 0, 100}, {100, 0, 50}};    // level, first edge along z
+  const float steep_x[3][3] = {{0, 0, 0}, {20, 60, 50}, {0, 0, 100}};  // rises 3 in y per 1 in x
+  const float steep_z[3][3] = {{0, 0, 0}, {100, 50, 20}, {0, 60, 20}};  // rises 3 in y per 1 in z
+  const struct Case {
+    const char* name;
+    const float (*corners)[3][3];
+    float x, z;
+    int hit;
+  } cases[] = {
+      {"fan inside", &fan, 50, 50, 1},
+      {"fan under its first edge", &fan, 50, 10, 0},
+      {"fan past its far edge", &fan, 50, 90, 0},
+      {"fan near its tip", &fan, 90, 50, 1},
+      {"fan beside its tip", &fan, 90, 60, 0},
+      {"wedge inside", &wedge, 50, 50, 1},
+      {"wedge under an edge", &wedge, 50, 10, 0},
+      {"wedge past an edge", &wedge, 50, 90, 0},
+      {"wedge half a unit off its side", &wedge, -0.5f, 50, 0},
+      {"steep x inside", &steep_x, 10, 50, 1},
+      {"steep x beside", &steep_x, 10, 10, 0},
+      {"steep x past", &steep_x, 10, 90, 0},
+      {"steep z inside", &steep_z, 20, 15, 1},
+      {"steep z beside", &steep_z, 80, 5, 0},
+  };
+  for (const Case& c : cases) {
+    const CollTri t = through(*c.corners);
+    const G3dVector p0{c.x, 200, c.z, 0}, p1{c.x, -200, c.z, 0};
+    G3dVector out{};
+    EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &t, &out), c.hit) << c.name;
+    if (c.hit) {
+      EXPECT_NEAR(t.n[0] * out.x + t.n[1] * out.y + t.n[2] * out.z, t.d, 1.0f) << c.name << ": on the plane";
+    }
   }
 }
 

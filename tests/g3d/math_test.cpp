@@ -142,4 +142,42 @@ TEST(MatrixMath, ThreeByThreeHelpers) {
   EXPECT_EQ(tr.m[14], 3);
 }
 
+// Three by three matrices that are no rotation: turned, grown unevenly and sheared.
+struct Three {
+  const char* name;
+  float m[9];
+};
+const Three uneven[] = {
+    {"grown unevenly", {2, 0, 0, 0, 3, 0, 0, 0, 0.5f}},
+    {"sheared", {1, 0.5f, 0, 0, 1, 0.25f, 0.75f, 0, 1}},
+    {"turned and grown", {0.2f, -1.4f, 0.3f, 1.1f, 0.4f, -0.6f, 0.5f, 0.9f, 1.3f}},
+    {"every entry its own", {4, 7, 2, 3, 6, 1, 2, 5, 3}},
+};
+
+// Any matrix that can be undone is undone: the matrix times its inverse is the identity, as
+// the 3D Studio reader's local matrices and the camera-facing pictures need.
+TEST(MatrixMath, InversesUndoAnyThreeByThree) {
+  for (const Three& t : uneven) {
+    SCOPED_TRACE(t.name);
+    float inv[9];
+    g3d_mat3_inverse(t.m, inv);
+    G3dMatrix m = identity();
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) m.m[i * 4 + j] = t.m[i * 3 + j];
+    G3dVector rows[3];
+    g3d_mat_inverse_rotation(&m, rows);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        float product = 0, by_rows = 0;
+        for (int k = 0; k < 3; ++k) {
+          product += t.m[i * 3 + k] * inv[k * 3 + j];
+          const G3dVector& r = rows[k];
+          by_rows += t.m[i * 3 + k] * (j == 0 ? r.x : j == 1 ? r.y : r.z);
+        }
+        EXPECT_NEAR(product, i == j ? 1.0f : 0.0f, 1e-5f) << i << " " << j;
+        EXPECT_NEAR(by_rows, i == j ? 1.0f : 0.0f, 1e-5f) << i << " " << j;
+      }
+  }
+}
+
 }  // namespace

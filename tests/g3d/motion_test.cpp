@@ -6,6 +6,7 @@
 
 #include "g3d/ani_matrix.h"
 #include "g3d/ani_matrix_seams.h"
+#include "g3d/g3d_math.h"
 #include "g3d/ground_math.h"
 #include "g3d/motion.h"
 
@@ -50,6 +51,36 @@ TEST(Bounce, EachLandingLeftAfterTheBounceDiedOutKeepsItGoing) {
     EXPECT_GT(frames, previous);
     previous = frames;
   }
+}
+
+// A tab that hops up its y axis: each frame it rises by its speed, which gravity wears down, and
+// each time it drops below its rest line it lands back on it and hops again at half the speed,
+// drifting along x all the while, until the bounce is spent.
+TEST(Bounce, AnUpwardHopLandsBackOnItsRestLineAndHopsLower) {
+  BounceMotion b;
+  b.rest = {0, 0, 0, 0};
+  b.bounce_speed = 4;
+  b.gravity = 1;
+  b.drift = 0.5f;
+  b.repeat = 1;
+  b.bounces_left = 1;
+  std::vector<float> heights;
+  int result = 0;
+  while (!result && heights.size() < 100) {
+    result = step_bounce(&b);
+    heights.push_back(b.current.y);
+  }
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(heights, (std::vector<float>{4, 7, 9, 10, 10, 9, 7, 4, 0, 0, 2, 3, 3, 2, 0, 0}));
+  EXPECT_EQ(b.current.x, 0) << "a landing puts it back on its rest point";
+  b = BounceMotion{};
+  b.bounce_speed = 2;
+  b.gravity = 1;
+  b.drift = 0.5f;
+  for (int f = 0; f < 5; ++f) EXPECT_EQ(step_bounce(&b), 0) << f;  // 2, 3, 3, 2, 0
+  EXPECT_EQ(b.current.x, 2.5f) << "drifting while it hops";
+  EXPECT_EQ(step_bounce(&b), 1) << "without repeat the first drop below the rest line ends it";
+  EXPECT_EQ(b.current.y, -3) << "where it fell";
 }
 
 TEST(Bounce, CountdownModeRisesForItsFrames) {
@@ -164,6 +195,39 @@ TEST(GroundMath, QuadsAroundAxisNormals) {
     EXPECT_EQ(q[2].u, 1);
     EXPECT_EQ(q[1].v, 1);
     EXPECT_EQ(q[3].colour, 0xFFFFFFFFu);
+  }
+}
+
+// A shadow on any ground, level, sloped or steeper than either horizontal axis: a square of
+// side 2 s centred on the point, all four corners on the ground's plane, going round in order.
+TEST(GroundMath, AShadowQuadLiesFlatOnItsGroundWhateverTheSlope) {
+  const G3dVector normals[] = {
+      {0, 1, 0, 0}, {0, -1, 0, 0}, {1, 0, 0, 0}, {-1, 0, 0, 0}, {0, 0, -1, 0},
+      {0.36f, 0.8f, 0.48f, 0},   // a gentle slope
+      {0.6f, 0.48f, 0.64f, 0},   // steeper than 45 degrees, leaning along z most
+      {-0.8f, 0.36f, 0.48f, 0},  // leaning along -x most
+  };
+  const G3dVector centre{100, 50, -30, 0};
+  constexpr float s = 20;
+  for (const G3dVector& n : normals) {
+    SCOPED_TRACE(testing::Message() << n.x << " " << n.y << " " << n.z);
+    G3dVertex q[4];
+    make_normal_quad(&n, &centre, s, q);
+    G3dVector mid{};
+    for (int i = 0; i < 4; ++i) {
+      const G3dVector d{q[i].x - centre.x, q[i].y - centre.y, q[i].z - centre.z, 0};
+      EXPECT_NEAR(vec_dot(&d, &n), 0, 1e-3f) << "corner " << i << " off the ground";
+      EXPECT_NEAR(vec_length(&d), s * std::sqrt(2.0f), 1e-3f) << "corner " << i;
+      const G3dVertex& next = q[(i + 1) % 4];
+      const G3dVector side{next.x - q[i].x, next.y - q[i].y, next.z - q[i].z, 0};
+      EXPECT_NEAR(vec_length(&side), 2 * s, 1e-3f) << "side " << i;
+      mid.x += q[i].x / 4;
+      mid.y += q[i].y / 4;
+      mid.z += q[i].z / 4;
+    }
+    EXPECT_NEAR(mid.x, centre.x, 1e-3f);
+    EXPECT_NEAR(mid.y, centre.y, 1e-3f);
+    EXPECT_NEAR(mid.z, centre.z, 1e-3f);
   }
 }
 

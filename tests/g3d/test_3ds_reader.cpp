@@ -278,6 +278,32 @@ TEST_F(G3dsReader, KeyCountsBeyondTheBufferAreCutAndReadsPastItGiveZeros) {
   EXPECT_EQ(g3ds.first_object.lpPosFrameTab[0].x, 0.0f);
 }
 
+// A cut vertex or face list keeps each record whose first byte is in the chunk: a vertex is
+// three floats (12 bytes), a face three corners and its flags (8 bytes).
+TEST_F(G3dsReader, ACutListKeepsTheRecordsBegunInTheChunk) {
+  const struct Case {
+    const char* name;
+    std::uint16_t chunk;
+    int whole_records, record_bytes, extra_bytes;
+    std::size_t kept;
+  } cases[] = {
+      {"two whole vertices", 0x4110, 2, 12, 0, 2},
+      {"two whole vertices and a word of a third", 0x4110, 2, 12, 2, 3},
+      {"two whole faces", 0x4120, 2, 8, 0, 2},
+      {"two whole faces and a corner of a third", 0x4120, 2, 8, 2, 3},
+  };
+  for (const Case& c : cases) {
+    g3ds_free();
+    object("o");
+    ByteWriter w;
+    w.u16(5);  // five announced
+    for (int k = 0; k < c.whole_records * c.record_bytes + c.extra_bytes; k += 2) w.u16(1);
+    run(c.chunk, w);
+    const G3dsPolyObjTab& o = g3ds.first_object;
+    EXPECT_EQ(c.chunk == 0x4110 ? o.lpVertexList.size() : o.lpFaceList.size(), c.kept) << c.name;
+  }
+}
+
 TEST_F(G3dsReader, LongStringsAreCutAt79CharactersAndTheCursorPassesTheirEnd) {
   ByteWriter w;
   string(w, std::string(100, 'x'));
@@ -315,6 +341,33 @@ TEST_F(G3dsReader, TheLocalMatrixInvertsTheRotationAndMovesByMinusTheTranslation
   EXPECT_FLOAT_EQ(m.m[3], -10.0f);
   EXPECT_FLOAT_EQ(m.m[7], -20.0f);
   EXPECT_FLOAT_EQ(m.m[11], -30.0f);
+}
+
+// The local matrix of any stored placement, turned, grown unevenly or sheared, undoes it: its
+// turn is the transpose of the stored one's inverse, and it moves by minus the stored
+// translation through that turn.
+TEST_F(G3dsReader, TheLocalMatrixUndoesAnyStoredPlacement) {
+  const float r[9] = {0.2f, -1.4f, 0.3f, 1.1f, 0.4f, -0.6f, 0.5f, 0.9f, 1.3f};
+  const float t[3] = {10, -20, 30};
+  object("o");
+  ByteWriter w;
+  for (float f : r) w.f32(f);
+  for (float f : t) w.f32(f);
+  run(0x4160, w);
+  const G3dMatrix& m = g3ds.first_object.local;
+  // local * r^T is the identity.
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      float p = 0;
+      for (int k = 0; k < 3; ++k) p += m.m[i * 4 + k] * r[j * 3 + k];
+      EXPECT_NEAR(p, i == j ? 1.0f : 0.0f, 1e-5f) << i << " " << j;
+    }
+  for (int i = 0; i < 3; ++i) {
+    float moved = 0;
+    for (int k = 0; k < 3; ++k) moved -= m.m[i * 4 + k] * t[k];
+    EXPECT_NEAR(m.m[i * 4 + 3], moved, 1e-3f) << i;
+  }
+  EXPECT_EQ(m.m[15], 1.0f);
 }
 
 }  // namespace

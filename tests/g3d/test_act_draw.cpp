@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -65,6 +67,32 @@ class ActDrawing : public DrawTest {
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) n += p[std::size_t(y) * width + std::size_t(x)] != 0;
     return n;
+  }
+  // Model 3003 of model_act: a square blade 40 x 40 about its origin, facing z, seen from both
+  // sides; the model cache opened on it.
+  static void write_blade(test_support::ModelFolder& models) {
+    models.write_indexes();
+    kit::PlyModelSpec blade;
+    for (auto [x, y] : {std::pair{-20.f, -20.f}, {-20.f, 20.f}, {20.f, 20.f}, {20.f, -20.f}})
+      blade.vertices.push_back(kit::make_vertex(x, y, 0));
+    blade.triangles = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    blade.parts.push_back({0, 0, 4});
+    blade.materials.push_back({0, 12, 0, 0});
+    blade.frames.push_back({kit::identity_matrix()});
+    blade.box = {{-20, -20, -1, 0}, {20, 20, 1, 0}};
+    blade.sphere_size = 60;
+    models.write_model(3003, kit::ply_file(blade));
+    ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  }
+  // The smallest rectangle holding every pixel drawn: left, top, right, bottom (inclusive).
+  std::array<int, 4> drawn_bounds() const {
+    const std::vector<std::uint16_t> p = pixels();
+    std::array<int, 4> b{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (p[std::size_t(y) * width + std::size_t(x)] != 0) b = {std::min(b[0], x), std::min(b[1], y),
+                                                                   std::max(b[2], x), std::max(b[3], y)};
+    return b;
   }
   static ActInstance advanced(std::uint16_t act, std::uint16_t qq = 0) {
     ActInstance a;
@@ -228,18 +256,7 @@ TEST_F(ActDrawing, AHeldModelStandsAtTheBodysTaggedPart) {
   renderer.look_at(0, 0, 0, 0, 0, 0, 1000, 0);
   renderer.set_no_cull(1);
   test_support::ModelFolder models;
-  models.write_indexes();
-  kit::PlyModelSpec blade;
-  for (auto [x, y] : {std::pair{-20.f, -20.f}, {-20.f, 20.f}, {20.f, 20.f}, {20.f, -20.f}})
-    blade.vertices.push_back(kit::make_vertex(x, y, 0));
-  blade.triangles = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};  // seen from both sides
-  blade.parts.push_back({0, 0, 4});
-  blade.materials.push_back({0, 12, 0, 0});
-  blade.frames.push_back({kit::identity_matrix()});
-  blade.box = {{-20, -20, -1, 0}, {20, 20, 1, 0}};
-  blade.sphere_size = 60;
-  models.write_model(3003, kit::ply_file(blade));
-  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  write_blade(models);
   auto body_with_hand = [](std::uint32_t tag_id) {
     kit::PlyModelSpec body;
     body.vertices.push_back(kit::make_vertex(0, 0, 0));
@@ -275,6 +292,69 @@ TEST_F(ActDrawing, AHeldModelStandsAtTheBodysTaggedPart) {
       EXPECT_NE(pixel(c.drawn_x, 240), 0);
       EXPECT_EQ(ink(0, 0, width, height), ink(c.drawn_x - 25, 215, c.drawn_x + 25, 265));
     }
+  }
+}
+
+// A model animation stands at the point given, grown by its own scale plus the one given, moved
+// by its offset grown by its own scale only, and turned by its own turn plus the one given.
+// The blade faces the eye 1000 away, where a unit is a pixel.
+TEST_F(ActDrawing, AModelAnimationIsGrownMovedAndTurnedByItsInstance) {
+  renderer.look_at(0, 0, 0, 0, 0, 0, 1000, 0);
+  renderer.set_no_cull(1);
+  test_support::ModelFolder models;
+  write_blade(models);
+  const struct Case {
+    const char* name;
+    float own_scale, scale, offset_x, x;
+    std::uint16_t own_turn[3];
+    float turn[3];
+    std::array<int, 4> bounds;  // left, top, right, bottom
+  } cases[] = {
+      {"as it stands", 1, 0, 0, 0, {0, 0, 0}, {0, 0, 0}, {300, 220, 340, 260}},
+      {"grown by the scale given too", 1, 1, 0, 0, {0, 0, 0}, {0, 0, 0}, {280, 200, 360, 280}},
+      {"its offset grown by its own scale", 2, 1, 50, 0, {0, 0, 0}, {0, 0, 0}, {360, 180, 480, 300}},
+      {"at its point", 1, 0, 0, -100, {0, 0, 0}, {0, 0, 0}, {200, 220, 240, 260}},
+      {"turned about z", 1, 0, 0, 0, {0, 0, 30}, {0, 0, 15}, {292, 212, 348, 268}},
+      {"tipped about x", 1, 0, 0, 0, {20, 0, 0}, {40, 0, 0}, {300, 230, 340, 250}},
+      {"turned about y", 1, 0, 0, 0, {0, 50, 0}, {0, 10, 0}, {310, 220, 330, 260}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_screen();
+    d3d_device.clear_z_buffer();
+    ActInstance a = advanced(model_act);
+    a.scale[0] = a.scale[1] = a.scale[2] = c.own_scale;
+    a.offset[0] = c.offset_x;
+    for (int k = 0; k < 3; ++k) a.rotation[k] = c.own_turn[k];
+    draw_act_model(&a, c.x, 0, 1000, c.turn[0], c.turn[1], c.turn[2], c.scale, c.scale, c.scale, 0xFFFFFFFF, 0);
+    const std::array<int, 4> b = drawn_bounds();
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(b[std::size_t(k)], c.bounds[std::size_t(k)], 2) << "edge " << k;
+  }
+}
+
+// A sheet picture drawn flat on the screen turns by its own turn plus the one given about x (it
+// tips, showing cos of the angle of its height) and about z; its own turn about y is not used.
+TEST_F(ActDrawing, AFlatPictureTipsAndTurnsByItsOwnTurnAndTheOneGiven) {
+  const struct Case {
+    const char* name;
+    std::uint16_t own[3];
+    float rx, rz;
+    int width, height;  // of what is drawn
+  } cases[] = {
+      {"as it stands", {0, 0, 0}, 0, 0, 34, 34},
+      {"tipped by 30 of its own and 30 given", {30, 0, 0}, 30, 0, 34, 18},
+      {"its own turn about y unused", {0, 60, 0}, 0, 0, 34, 34},
+      {"turned by 20 of its own and 25 given", {0, 0, 20}, 0, 25, 47, 47},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_screen();
+    ActInstance a = advanced(sounding_quad);
+    for (int k = 0; k < 3; ++k) a.rotation[k] = c.own[k];
+    draw_act_3d(&a, 300, 200, 0, c.rx, 0, c.rz, 0, 0, 0, 0xFFFFFFFF, 0);
+    const std::array<int, 4> b = drawn_bounds();
+    EXPECT_NEAR(b[2] - b[0] + 1, c.width, 3);
+    EXPECT_NEAR(b[3] - b[1] + 1, c.height, 3);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "g3d/camera.h"
 #include "g3d/g3d_view.h"
@@ -88,6 +89,28 @@ TEST(Camera, AnglesMoveTogetherAlongOneLine) {
   EXPECT_FALSE(c.angles_arrived());
   c.update();
   EXPECT_TRUE(c.angles_arrived()) << "the 10th update arrives";
+}
+
+// The pitch, like the yaw, turns the shorter way through 0, and the roll turns along with them
+// on the same straight line, each update one step of the speed along it.
+TEST(Camera, ThePitchWrapsTheShorterWayAndTheRollTurnsAlong) {
+  Camera c;
+  c.set_angles(10, 0, 0);
+  c.update();
+  c.set_angle_interp(2);
+  c.set_angle_speed(5000);  // 5 a step
+  c.set_angles(350, 0, 20);
+  const float pitch[] = {6.4645f, 2.9289f, 359.3934f, 355.8579f, 352.3223f, 350};
+  const float roll[] = {3.5355f, 7.0711f, 10.6066f, 14.1421f, 17.6777f, 20};
+  for (int k = 0; k < 6; ++k) {
+    c.update();
+    float x, y, z;
+    c.get_angles(nullptr, nullptr, nullptr, &x, &y, &z);
+    EXPECT_NEAR(x, pitch[k], 1e-3f) << k;
+    EXPECT_EQ(y, 0.0f) << k;
+    EXPECT_NEAR(z, roll[k], 1e-3f) << k;
+  }
+  EXPECT_TRUE(c.angles_arrived());
 }
 
 TEST(Camera, ProportionalAnglesSnapOnceCloserThanAFiftieth) {
@@ -387,6 +410,36 @@ TEST_F(CameraView, FrozenCamerasKeepTheView) {
   float z;
   c.get_point(nullptr, nullptr, nullptr, nullptr, nullptr, &z);
   EXPECT_EQ(z, 0.0f) << "nothing moves";
+}
+
+// When the pivot moves, an orbiting eye that glides goes after its orbit place at its speed a
+// frame and then follows it; one that holds stays where it was and only turns to the pivot.
+TEST_F(CameraView, AnOrbitingEyeGlidesToItsPlaceOrHoldsItsOwn) {
+  const struct Case {
+    int eye_mode;
+    std::vector<float> eye_x;  // the view's eye, frame by frame
+  } cases[] = {
+      {camera_eye_glides, {0, 200, 400, 600, 600}},
+      {camera_eye_holds, {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.eye_mode);
+    Camera cam;
+    cam.set_eye_mode(camera_eye_glides);
+    cam.set_eye_speed(1e6f);
+    for (int k = 0; k < 3; ++k) cam.update(), cam.apply_view();  // settled behind the pivot
+    ASSERT_FLOAT_EQ(view.eye.z, -1000);
+    cam.set_eye_speed(200);
+    cam.set_eye_mode(c.eye_mode);
+    cam.set_point(600, 0, 0);
+    for (float x : c.eye_x) {
+      cam.update();
+      cam.apply_view();
+      EXPECT_FLOAT_EQ(view.eye.x, x);
+      EXPECT_FLOAT_EQ(view.eye.z, -1000);
+      EXPECT_FLOAT_EQ(view.target.x, 600) << "looking at the pivot";
+    }
+  }
 }
 
 }  // namespace

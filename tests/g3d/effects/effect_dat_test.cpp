@@ -393,6 +393,42 @@ TEST(EffectDatEmitter, ASpinningParticlesHeadingFollowsItsVelocity) {
   }
 }
 
+// As it flies a spinning particle turns backwards at its speed in degrees a second, both its
+// angles, within one turn; one that does not spin keeps its angles at 0.
+TEST(EffectDatEmitter, ASpinningParticleTurnsBackwardsAtItsSpeedAsItFlies) {
+  for (std::uint8_t spin : {0, 1}) {
+    SCOPED_TRACE(int(spin));
+    EffectDef d = plain_def(1, 0);
+    d.spin = spin;
+    d.speed_min = 30;
+    d.life_min = 100;
+    auto e = build(d);
+    e->start();
+    const Particle& p = e->particles()[0];
+    e->update(500);
+    EXPECT_FLOAT_EQ(p.spin1, spin ? -15.0f : 0.0f);
+    EXPECT_FLOAT_EQ(p.spin2, spin ? -15.0f : 0.0f);
+    e->update(12000);  // twelve seconds: one turn further
+    EXPECT_NEAR(p.spin1, spin ? -15.0f : 0.0f, 1e-3f);
+    EXPECT_NEAR(p.spin2, spin ? -15.0f : 0.0f, 1e-3f);
+  }
+}
+
+// A particle's frame sound is taken when the draw plays it: nothing is left to be played
+// again by the next draw.
+TEST(EffectDatEmitter, AParticlesFrameSoundIsTakenWhenPlayed) {
+  EffectFolder folder;
+  ASSERT_TRUE(folder.open_script(5001, "RF 3002; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV"));
+  EffectDef d = plain_def(1, 0);
+  d.act = 5001;
+  std::unique_ptr<EffectDatEmitter> e(build_effect_emitter(&d, 0, 0, 0));
+  e->start();
+  const Particle& p = e->particles()[0];
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_EQ(e->draw(), 1);
+    EXPECT_EQ(p.anim.sound, 0) << k;
+  }
+}
 TEST(EffectDatEmitter, AStreakTailReachesBackItsLengthOnlyPastOneUnitOfMotion) {
   auto e = build(plain_def(1, 0));
   e->start();

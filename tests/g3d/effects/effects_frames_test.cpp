@@ -2,17 +2,22 @@
 // beside a streak fountain, and fading afterimages beside a tapered ribbon.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "g3d/effects/afterimages.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_random.h"
+#include "g3d/effects/gravity_emitter.h"
 #include "g3d/effects/ribbon_trail.h"
 #include "g3d/effects/scripted_effects.h"
 #include "gfx2d/memoryer.h"
 #include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/sample_effects.h"
+#include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
 #include "tests/g3d/model_folder.h"
@@ -173,6 +178,229 @@ TEST_F(EffectFrames, AFadingEffectDimsStepByStepAfterItsAnimation) {
     EXPECT_LT(brightness[f], brightness[f - 1]) << f;
     EXPECT_GT(brightness[f], brightness[f - 1] * 8 / 10) << f;
   }
+}
+
+// A raindrop is drawn as a streak from where it is up to where it was: faint at its falling
+// head, bright at its tail above.
+TEST_F(EffectFrames, ARainStreakIsFaintAtItsFallingHead) {
+  GravityEmitter rain(1, 0, 300, 0, 0, 1, 1, -1e6f, 0, 0);
+  rain.set_wind(0, 0, 3);
+  rain.start();
+  rain.respawn(0);
+  Particle& drop = rain.particles()[0];
+  drop.vel.y = -2000;
+  drop.gravity = drop.gravity_rate = 0;
+  rain.update(100);  // 200 units down
+  ASSERT_EQ(rain.draw(), 1);
+  int top = height, bottom = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (pixel(x, y) != 0) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  ASSERT_GT(bottom - top, 20) << "a streak, not a dot";
+  auto brightest_red = [&](int y) {
+    std::uint32_t red = 0;
+    for (int x = 0; x < width; ++x) red = std::max(red, red_of(pixel(x, y)));
+    return red;
+  };
+  // White at alpha 0x96 above, 0x32 at the head: red (5 bits) about 18 and 6.
+  EXPECT_GE(brightest_red(top), 15u);
+  EXPECT_LE(brightest_red(bottom), 8u);
+}
+
+// The pixels drawn: how far they reach left, up, right and down.
+std::array<int, 4> reach(const std::vector<std::uint16_t>& frame, int w, int h) {
+  std::array<int, 4> b{w, h, -1, -1};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (frame[std::size_t(y) * std::size_t(w) + std::size_t(x)] != 0)
+        b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+  return b;
+}
+
+// A still sword particle stands on its point and grows with its size for the draw only: a size of 1
+// draws the blade twice as long, from the same point, and the next draw of size 0 is as before.
+TEST_F(EffectFrames, AModelParticleGrowsWithItsSizeForTheDrawOnly) {
+  use_test_textures();
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_sword_model, kit::ply_file(kit::sword_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  EffectDef d = kit::sparkle_burst_def(kit::sample_sword_act);
+  d.qq = 1;  // the sword held still
+  d.count = 1;
+  d.box_width = d.box_depth = d.box_height = 0;
+  d.speed_min = d.speed_range = 0;
+  auto e = started(d, 0, 100, 0);
+  Particle& p = e->particles()[0];
+  auto drawn_with = [&](float size) {
+    clear_frame();
+    p.size = size;
+    EXPECT_EQ(e->draw(), 1);
+    return reach(pixels(), width, height);
+  };
+  const std::array<int, 4> plain = drawn_with(0);
+  const std::array<int, 4> grown = drawn_with(1);
+  ASSERT_GT(plain[3] - plain[1], 40) << "the blade is drawn";
+  const float ratio = float(grown[3] - grown[1]) / float(plain[3] - plain[1]);
+  EXPECT_NEAR(ratio, 2.0f, 0.15f);
+  EXPECT_NEAR(grown[3], plain[3], 8) << "standing on the same point (the hilt's corners reach a little below)";
+  EXPECT_EQ(drawn_with(0), plain) << "the size was the draw's own";
+}
+
+// A fighter's afterimage of a model stands at its point in its colour, at its alpha: the copy
+// at 240 of 255 on the left outshines the one at 60 on the right, and the one tinted red has
+// no green.
+TEST_F(EffectFrames, ModelAfterimagesStandAtTheirPointsInTheirColourAndAlpha) {
+  use_test_textures();
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_sword_model, kit::ply_file(kit::sword_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  ActInstance sword{};
+  sword.act = kit::sample_sword_act;
+  sword.qq = 1;
+  ASSERT_EQ(Take_3dActData(&sword), 1);
+  ASSERT_EQ(sword.kind, 0);
+  AfterimageList list;
+  const struct Copy {
+    float x;
+    std::int16_t alpha;
+    std::uint16_t green;
+  } copies[] = {{-200, 240, 255}, {200, 60, 255}, {0, 240, 0}};
+  for (const Copy& c : copies) {
+    Afterimage a;
+    a.instance = sword;
+    a.x = c.x;
+    a.y = 60;
+    a.alpha = c.alpha;
+    a.red = 255;
+    a.green = c.green;
+    a.blue = 255;
+    list.add(&a);
+  }
+  list.draw();
+  std::uint32_t left = 0, right = 0, middle_green = 0, middle_red = 0;
+  const std::vector<std::uint16_t> frame = pixels();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::uint16_t p = frame[std::size_t(y) * width + std::size_t(x)];
+      if (x < width / 2 - 100) left += green_of(p);
+      if (x > width / 2 + 100) right += green_of(p);
+      if (std::abs(x - width / 2) < 60) {
+        middle_green += green_of(p);
+        middle_red += red_of(p);
+      }
+    }
+  EXPECT_GT(right, 0u);
+  EXPECT_GT(left, right * 2);
+  EXPECT_GT(middle_red, 100u);
+  EXPECT_EQ(middle_green, 0u);
+}
+
+// A particle whose animation asks for it is drawn in the grey of its alpha, whatever its colour:
+// a red particle drawn so shows green and blue as much as red.
+TEST_F(EffectFrames, AParticleMarkedGreyIsDrawnInTheGreyOfItsAlpha) {
+  constexpr std::uint16_t grey_sparkle = 5001;
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[grey_sparkle] = kit::act_block({kit::act_script("RF 3002; TP 1; SI 0 0 32 32 32 32; SP 0; FX 0x2000005; PA 0; ED; OV")});
+  ASSERT_TRUE(acts_.open(blocks));
+  for (std::uint16_t act : {kit::sample_sparkle_act, grey_sparkle}) {
+    SCOPED_TRACE(act);
+    EffectDef d = kit::sparkle_burst_def(act);
+    d.count = 1;
+    d.box_width = d.box_depth = d.box_height = 0;
+    d.speed_min = d.speed_range = 0;
+    d.size_start_min = 4;
+    d.size_end_min = 4;
+    for (int c = 1; c < 3; ++c) d.start_colour[c] = d.end_colour[c] = 0;  // red
+    auto e = started(d, 0, 100, 0);
+    clear_frame();
+    ASSERT_EQ(e->draw(), 1);
+    std::uint32_t red = 0, green = 0;
+    for (std::uint16_t px : pixels()) {
+      red += red_of(px);
+      green += green_of(px) / 2;  // six bits of green, five of red
+    }
+    ASSERT_GT(red, 100u);
+    if (act == grey_sparkle) {
+      EXPECT_GT(green, red * 8 / 10);
+    } else {
+      EXPECT_LT(green, red / 10);
+    }
+  }
+}
+
+// A quad particle shows the cell of its sheet that its animation names: of a sheet of a red
+// cell beside a blue one, cell 1 is drawn blue.
+TEST_F(EffectFrames, AQuadParticleShowsItsOwnCellOfTheSheet) {
+  constexpr std::uint16_t two_cells = 5001, two_cells_picture = 3005;
+  std::vector<int> grid(64 * 32);
+  for (std::size_t i = 0; i < grid.size(); ++i) grid[i] = i % 64 < 32 ? 0x7C00 : 0x001F;  // RGB555
+  kit::TswFrame frame;
+  frame.picture = fixtures::rle_picture(grid, 64, 32, 16);
+  frame.width = 64;
+  frame.height = 32;
+  kit::TswPicture sheet;
+  sheet.frames = {frame};
+  Close_Memoryer();
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{two_cells_picture, sheet}});
+  ASSERT_EQ(Init_Memoryer(), 1);
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[two_cells] = kit::act_block({kit::act_script("RF 3005; TP 1; SI 0 0 64 32 32 32; SP 1; FX 0x2000001; PA 0; ED; OV")});
+  ASSERT_TRUE(acts_.open(blocks));
+  EffectDef d = kit::sparkle_burst_def(two_cells);
+  d.count = 1;
+  d.box_width = d.box_depth = d.box_height = 0;
+  d.speed_min = d.speed_range = 0;
+  d.size_start_min = 4;
+  d.size_end_min = 4;
+  auto e = started(d, 0, 100, 0);
+  ASSERT_EQ(e->draw(), 1);
+  std::uint32_t red = 0, blue = 0;
+  for (std::uint16_t p : pixels()) {
+    red += red_of(p);
+    blue += blue_of(p);
+  }
+  EXPECT_GT(blue, 200u);
+  EXPECT_LT(red, blue / 10);
+}
+
+// A sprite effect is drawn flat on the screen at its point, by the front pass only: the pass
+// behind the scene leaves it out.
+TEST_F(EffectFrames, ASpriteEffectIsDrawnOnTheScreenByTheFrontPassOnly) {
+  constexpr std::uint16_t sprite = 5001;
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[sprite] = kit::act_block({kit::act_script("RF 3002; TP 2; PA 0; ED; OV")});
+  ASSERT_TRUE(acts_.open(blocks));
+  for (int layer : {0, 1}) {
+    SCOPED_TRACE(layer);
+    clear_special_effect_list(1);
+    clear_frame();
+    SpecialEffect e;
+    e.instance.act = sprite;
+    e.layer = layer;
+    e.target = {100, 80, 0, 0};
+    add_special_effect(&e, special_add_back);
+    if (layer == 0) {
+      play_special_effect_back();
+      EXPECT_EQ(drawn_pixels(), 0);
+      continue;
+    }
+    play_special_effect_front();
+    const std::array<int, 4> b = reach(pixels(), width, height);
+    EXPECT_GT(drawn_pixels(), 200);
+    EXPECT_NEAR(b[0], 100, 2);
+    EXPECT_NEAR(b[1], 80, 2);
+    EXPECT_LE(b[2], 131);
+    EXPECT_LE(b[3], 111);
+  }
+  clear_special_effect_list(1);
 }
 
 TEST_F(EffectFrames, ATrailOfOneSegmentDrawsNothing) {

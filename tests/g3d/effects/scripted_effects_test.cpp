@@ -3,11 +3,13 @@
 // missing animation.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "g3d/camera.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/scripted_effects.h"
 #include "g3d/effects/scripted_effects_seams.h"
@@ -171,6 +173,35 @@ TEST_F(SpecialEffects, AStandingQuadsEmitterSitsAtTheShiftedPoint) {
   const ParticleEmitter* emitter = fight_unit_effects.get(id);
   EXPECT_FLOAT_EQ(emitter->position.x, 100 + dx);
   EXPECT_FLOAT_EQ(emitter->position.z, dz);
+}
+
+// A standing quad is drawn towards the battle's camera: its emitter sits 80 from the point
+// along the way the camera looks, whatever way that is.
+TEST_F(SpecialEffects, AStandingQuadLeansTowardsTheCameraWhereverItLooks) {
+  for (float yaw : {90.0f, 200.0f}) {
+    SCOPED_TRACE(yaw);
+    clear_special_effect_list(1);
+    fight_unit_effects.clear();
+    Camera camera;
+    camera.set_angles(0, yaw, 0);
+    camera.update();
+    camera.apply_view();
+    set_special_effect_camera(&camera);
+    SpecialEffect e = effect(standing);
+    e.target = {100, 0, 0, 0};
+    const int id = spawn_effect(&fight_unit_effects, stream, 0, 0, 0);
+    e.emitter = effect_handle(&fight_unit_effects, id);
+    add_special_effect(&e, special_add_back);
+    play_special_effect_back();
+    set_special_effect_camera(nullptr);
+    float dx = 0, dz = 0;
+    polar_offset(camera.view_heading(), 80, &dx, &dz);
+    ASSERT_GT(std::abs(dx), 10.0f);
+    const ParticleEmitter* emitter = fight_unit_effects.get(id);
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_FLOAT_EQ(emitter->position.x, 100 + dx);
+    EXPECT_FLOAT_EQ(emitter->position.z, dz);
+  }
 }
 
 TEST_F(SpecialEffects, TheAnimationsEndKeepsALayerZeroPathAliveButEndsALayerOnePath) {
