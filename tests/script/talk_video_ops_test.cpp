@@ -6,8 +6,11 @@
 #include "field/field_camera_state.h"
 #include "field/map_file.h"
 #include "field/scene_anim.h"
+#include "g3d/texture_file_cache.h"
+#include "g3d/texture_file_cache_seams.h"
 #include "script/talk_ops.h"
 #include "sound/music_director.h"
+#include "tests/fixtures/texture_kit.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/script/talk_group_test.h"
 #include "ui/talk_msg.h"
@@ -249,6 +252,37 @@ TEST_F(TalkVideo, EachAnimatedCameraStartsAfreshAndLetsGoOfTheModels) {
   EXPECT_EQ(act_camera_act, 41);
   EXPECT_EQ(act_camera.frame, 0);
   EXPECT_FALSE(act_camera.state & act_state_frozen);
+}
+
+// The texture pictures of a folder of the test's game directory, read by the texture file cache
+// as the game reads them; the cache is closed and set back afterwards.
+class TexturePictures {
+ public:
+  explicit TexturePictures(const std::string& folder) {
+    kit::write_texture_set(folder, {{texture, kit::sample_texture(4, 4)}});
+    g3d_FileCache_Init();
+    g3d_set_texture_path(folder.c_str());
+    g3d_set_texture_cache_state(G3D_MODEL_FMT_NORMAL | G3D_TEXTURE_USE_ARLE | DO_LOAD_SAME);
+    g3d_load_category_idx_tex(1);
+  }
+  ~TexturePictures() {
+    g3d_FileCache_Close();
+    g3d_load_category_idx_tex(0);
+    g3d_set_texture_cache_state(0);
+  }
+  static constexpr std::uint32_t texture = 20000;
+};
+
+// The start and the end of the animated camera each let go of the texture pictures read so far:
+// the camera's scene, and the field after it, read their pictures afresh.
+TEST_F(TalkVideo, EachAnimatedCameraStartAndEndLetsGoOfTheTexturePictures) {
+  TexturePictures pictures((dir.path() / "TEX").string());
+  ASSERT_NE(g3d_FileCache_Get(pictures.texture), nullptr);
+  MapRole& ev = start("act_camera 40 2; act_camera_end; end");
+  EXPECT_EQ(g3d_FileCache_count(), 0u) << "let go by the start";
+  ASSERT_NE(g3d_FileCache_Get(pictures.texture), nullptr) << "read again";
+  run_talk(&ev);
+  EXPECT_EQ(g3d_FileCache_count(), 0u) << "let go by the end";
 }
 
 }  // namespace
