@@ -75,6 +75,20 @@ TEST_F(BattleAi, CriteriaPickTheirUnits) {
   }
 }
 
+// The lowest current HP is sought below 10,000,000: a unit of that many points or more is never it.
+TEST_F(BattleAi, TheLowestHpIsSoughtBelowTenMillion) {
+  ai_side = 1;
+  ai_criterion = 6;
+  gmFightMan[1].dead = gmFightMan[2].dead = 1;
+  const struct Case {
+    int hp, expected;
+  } cases[] = {{9999999, 0}, {10000000, -1}};
+  for (const Case& c : cases) {
+    unit(0, c.hp, 20000000);
+    EXPECT_EQ(select_ai_target(&actor()), c.expected) << c.hp;
+  }
+}
+
 // Side 3 is the acting unit alone: each criterion over it finds it, however the others stand.
 TEST_F(BattleAi, SideThreeCriteriaFindTheActingUnitAlone) {
   unit(0, 500, 1000), unit(6, 20, 100), unit(7, 900, 1000);

@@ -9,6 +9,7 @@
 #include "data/party.h"
 #include "script/msg_settings.h"
 #include "script/name_plate.h"
+#include "script/role_ai.h"
 #include "script/talk_interpreter.h"
 #include "tests/script/script_test.h"
 #include "ui/talk_layout.h"
@@ -205,6 +206,37 @@ TEST_F(TalkBoxes, ATalkQueuedDuringAQuestionStopsTheQuestionsTalk) {
     del_all_talkmsg();
     del_all_tbutton();
   }
+}
+
+// The question's box that a later talk closed is not given back by another box: a role's own box,
+// opened by its AI in the frame the later talk was queued, leaves the question unanswerable, and
+// the asking talk (the first in the queue) stops at once.
+TEST_F(TalkBoxes, ARolesOwnBoxOpenedAfterALaterTalkDoesNotKeepTheClosedQuestionWaiting) {
+  add_role(0xFF01);
+  player_role_index = add_role(0xFF02);
+  const int speaker = add_role(1002);
+  const int chatterer = add_role(1001);
+  load_talks({{5, fixtures::assemble_talk("message_box 1002 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb.\"; choice [@a @b]; "
+                                          "a: set_flag 600; end; b: set_flag 601; end")},
+              {6, fixtures::assemble_talk("timed_wait 100; end")}});
+  load_ai({{1, fixtures::assemble_ai("message_box 1001 0 0 0 0 0 0 0 0 0 \"hi\"; end")}});
+  queue(5, 1002);
+  run_talk_queue();
+  run_talk_queue();
+  const TextButton button;
+  add_tbutton(&button);
+  add_tbutton(&button);
+  ASSERT_NE(find_talks_proc(1002), 0) << "the question waits";
+  queue(6, 0xFF01);
+  gmMapRole[chatterer].AI = 1;
+  run_role_ai(&gmMapRole[chatterer]);
+  ASSERT_EQ(talkmsg_count(), 1) << "the role's own box";
+  run_talk_queue();
+  EXPECT_EQ(find_talks_proc(1002), 0) << "the question's talk stopped";
+  EXPECT_EQ(gmMapRole[speaker].STATE & (state_in_talk | state_held), 0u);
+  EXPECT_NE(find_talks_proc(0xFF01), 0) << "the later talk runs on";
+  del_all_talkmsg();
+  del_all_tbutton();
 }
 
 // A talk queued before another has opened its box takes nothing from it: the question the first

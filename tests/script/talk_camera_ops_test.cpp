@@ -188,6 +188,23 @@ TEST_F(TalkCamera, WithoutALeaderTheEyeOfAMapThatFollowsItsHeightStays) {
   map_record.map_flags = 0;
 }
 
+// On a map whose eye does not follow the leader's height, the eye goal is the script's point, and
+// a gliding eye moves toward it at the speed the script gave.
+TEST_F(TalkCamera, AGlidingEyeMovesTowardItsGoalAtTheEyeSpeed) {
+  field_camera = Camera{};
+  map_record.map_flags = 0;
+  start("eye_mode 2; eye_speed 9; camera_eye 0 0 100; set_flag 600; end");
+  EXPECT_TRUE(test_flag(done_flag));
+  G3dVector eye{};
+  for (float z : {9.0f, 18.0f}) {
+    field_camera.update();
+    EXPECT_FLOAT_EQ(field_camera.get_eye(&eye)->z, z);
+  }
+  for (int frame = 0; frame < 20; ++frame) field_camera.update();
+  EXPECT_FLOAT_EQ(field_camera.get_eye(&eye)->z, 100.0f) << "arrived";
+  field_camera = Camera{};
+}
+
 TEST_F(TalkCamera, TheViewZoomEndsTheSliceEvenAtOnce) {
   MapRole& ev = start("view_zoom 1 0 20; set_flag 600; end");
   EXPECT_FALSE(test_flag(done_flag));

@@ -432,6 +432,27 @@ TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
   EXPECT_TRUE(return_point_empty()) << "used once";
 }
 
+// Going back leaves the map the talk went to as its people were left: the villager the talk moved
+// there stands where it left him when the map is entered again.
+TEST_F(TalkOnSampleMaps, GoingBackKeepsWhereThePeopleOfTheMapLeftStood) {
+  constexpr std::uint16_t path_villager = 1101;
+  MapRole& ev = queue_talk(
+      "save_return; map_change 102 1000L 0L 3000L 270 6000; message_box 0 0 40 300 40 300 0 560 140 0 \"A\";"
+      "go_return; set_flag 600; end");
+  run_talk(&ev);
+  run_talk(&ev);
+  ASSERT_EQ(map_record.map_number, fixtures::sample_path);
+  MapRole* villager = role_by_id(path_villager);
+  ASSERT_NE(villager, nullptr);
+  villager->X = 777;
+  run_until_done(ev);
+  ASSERT_EQ(map_record.map_number, fixtures::sample_village);
+  enter_map(fixtures::sample_path, 1000, 0, 3000, 270);
+  villager = role_by_id(path_villager);
+  ASSERT_NE(villager, nullptr);
+  EXPECT_EQ(villager->X, 777.0f);
+}
+
 // A walk queued on the old map ends with it: the role in its slot on the new map stands.
 TEST_F(TalkOnSampleMaps, AMapChangeEndsTheWalksOfTheOldMap) {
   RolePath walk;
