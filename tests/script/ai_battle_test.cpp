@@ -296,6 +296,74 @@ TEST_F(BattleAi, TheTalismanWordsOutliveClearDecisionButNotAChanceJumpMissed) {
   talisman_element = 0, talisman_count = 0;
 }
 
+// Each decision opcode of a script leaves what the chance jump after it tests: the jump is taken
+// only when the decision finds a unit (or its condition holds).
+TEST_F(BattleAi, DecisionOpcodesDecideWhetherTheChanceJumpAfterThemIsTaken) {
+  unit(0, 60, 100), unit(1, 40, 100), unit(2, 30, 100);
+  gmFightMan[7].dead = 1;
+  actor().turns = 6;
+  const struct Case {
+    const char* decision;
+    int guests, flag;
+  } cases[] = {
+      {"side 1; hp_below 50", 0, 600},    // 40 % and 30 % are below
+      {"side 1; hp_below 30", 0, 601},    // none is below 30 %
+      {"side 1; last_standing", 0, 601},  // three members stand
+      {"side 2; last_standing", 0, 600},  // of its own side the actor alone stands
+      {"guests_present", 0, 601},
+      {"guests_present", 1, 600},
+      {"is_guest", 0, 601},               // the actor is an enemy
+      {"turn_multiple 3", 0, 600},        // six turns
+      {"turn_multiple 4", 0, 601},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decision);
+    clear_flag(600), clear_flag(601);
+    fight_guest_count = c.guests;
+    load_ai({{1, assemble_ai(std::string(c.decision) + "; 501 99 @yes; set_flag 601; end; yes: set_flag 600; end")}});
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    next_draw(100, 50);
+    run_fight_ai(&actor());
+    EXPECT_TRUE(test_flag(c.flag));
+  }
+  fight_guest_count = 0;
+}
+
+// A guest (a called monster on the party's side) counts the party as its own side.
+TEST_F(BattleAi, TheOwnSideOfAGuestIsTheParty) {
+  ActMan = 3;
+  unit(3, 50, 50).guest = 1;
+  gmFightMan[0].dead = gmFightMan[1].dead = 1;
+  ai_side = 2;
+  ai_criterion = 412;
+  EXPECT_EQ(select_ai_target(&actor()), 2) << "the last standing member";
+}
+
+// The random jump takes the entry the draw names, one of as many as the table has.
+TEST_F(BattleAi, TheRandomJumpTakesTheEntryOfTheDraw) {
+  load_ai({{1, assemble_ai("random_jump [@a @b @c]; a: set_flag 600; end; b: set_flag 601; end; "
+                           "c: set_flag 602; end")}});
+  for (unsigned draw : {0u, 1u, 2u}) {
+    SCOPED_TRACE(draw);
+    clear_flag(600), clear_flag(601), clear_flag(602);
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    next_draw(3, draw);
+    run_fight_ai(&actor());
+    for (unsigned k = 0; k < 3; ++k) EXPECT_EQ(test_flag(600 + k) != 0, k == draw) << k;
+  }
+}
+
+// Opcode 21 changes the unit's look, and the script goes on.
+TEST_F(BattleAi, SetActGivesTheUnitAnotherLook) {
+  load_ai({{1, assemble_ai("set_act 3051; set_flag 600; end")}});
+  actor().ai_number = 1;
+  run_fight_ai(&actor());
+  EXPECT_EQ(actor().act, 3051);
+  EXPECT_TRUE(test_flag(600));
+}
+
 // Unused numbers below the last are 0 in the table: the table still reaches the last number,
 // however short its script.
 TEST_F(BattleAi, TheTableReachesTheLastNumberPastUnusedOnes) {

@@ -34,6 +34,25 @@ TEST_F(TalkFlow, FlagJumpCountsFromItsOffsetField) {
   EXPECT_FALSE(test_flag(513)) << "the step-over path was not taken";
 }
 
+// Opcode 2 jumps on a set flag, 3 on a clear one; a jump not taken steps over its displacement.
+TEST_F(TalkFlow, FlagJumpsTakeTheirOwnStateOfTheFlag) {
+  const struct Case {
+    const char* opcode;
+    bool set, jumps;
+  } cases[] = {{"jump_if_set", true, true}, {"jump_if_set", false, false},
+               {"jump_if_clear", false, true}, {"jump_if_clear", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.opcode << " " << c.set);
+    clear_flag(600), clear_flag(601);
+    if (c.set) set_flag(610);
+    else clear_flag(610);
+    run_once(std::string(c.opcode) + " 610 @yes; set_flag 601; end; yes: set_flag 600; end");
+    EXPECT_EQ(test_flag(600) != 0, c.jumps);
+    EXPECT_EQ(test_flag(601) != 0, !c.jumps);
+  }
+  clear_flag(610);
+}
+
 TEST_F(TalkFlow, JumpsGoBackwardAndForward) {
   run_once(R"(
     jump @forward

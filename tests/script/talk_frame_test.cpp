@@ -358,6 +358,31 @@ TEST_F(TalkFrame, AJumpOutOfTheScriptDropsTheEvent) {
   }
 }
 
+// A name or a stored text with the end word inside it is damaged: the text is refused, the opcode
+// reported as past its script, and the event dropped before anything after it runs.
+TEST_F(TalkFrame, ATextHoldingTheEndWordDropsTheEvent) {
+  add_role(0xFF01);
+  const struct Case {
+    const char* opcode;
+    int number;
+  } cases[] = {{"video", 90}, {"music_name", 103}, {"text_slots", 116}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opcode);
+    reset_debug_log(nullptr);
+    clear_flag(600);
+    load_talk(5, std::string(c.opcode) + " \"ab\xFF\xFF\"; set_flag 600; end");
+    queue(5);
+    run_talk_queue();
+    EXPECT_EQ(find_talks_proc(0xFF01), 0);
+    EXPECT_FALSE(test_flag(600));
+    const std::vector<std::string> lines = messages();
+    ASSERT_EQ(lines.size(), 2u);
+    // Talk[5] 指令錯誤: 指令(n)超出劇本範圍
+    EXPECT_EQ(lines[1], "Talk[5] \xAB\xFC\xA5O\xBF\xF9\xBB~: \xAB\xFC\xA5O(" + std::to_string(c.number) +
+                            ")\xB6W\xA5X\xBC@\xA5\xBB\xBD" "d\xB3\xF2");
+  }
+}
+
 TEST_F(TalkFrame, AnEventReplacedDuringItsRunIsNotWrittenTo) {
   add_role(0xFF01);
   load_talks({{5, fixtures::assemble_talk("set_flag 600; timed_wait 10; end")},
