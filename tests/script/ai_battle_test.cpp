@@ -89,6 +89,17 @@ TEST_F(BattleAi, TheLowestHpIsSoughtBelowTenMillion) {
   }
 }
 
+// Of units with the same HP, the highest and the lowest are the first of the range.
+TEST_F(BattleAi, UnitsOfEqualHpGiveTheFirst) {
+  unit(0, 70, 100), unit(1, 20, 100), unit(2, 20, 100);
+  ai_side = 1;
+  ai_criterion = 6;
+  EXPECT_EQ(select_ai_target(&actor()), 1);
+  unit(1, 70, 100);
+  ai_criterion = 5;
+  EXPECT_EQ(select_ai_target(&actor()), 0);
+}
+
 // Side 3 is the acting unit alone: each criterion over it finds it, however the others stand.
 TEST_F(BattleAi, SideThreeCriteriaFindTheActingUnitAlone) {
   unit(0, 500, 1000), unit(6, 20, 100), unit(7, 900, 1000);
@@ -334,10 +345,10 @@ TEST_F(BattleAi, DecisionOpcodesDecideWhetherTheChanceJumpAfterThemIsTaken) {
 TEST_F(BattleAi, TheOwnSideOfAGuestIsTheParty) {
   ActMan = 3;
   unit(3, 50, 50).guest = 1;
-  gmFightMan[0].dead = gmFightMan[1].dead = 1;
+  gmFightMan[1].dead = gmFightMan[2].dead = 1;
   ai_side = 2;
   ai_criterion = 412;
-  EXPECT_EQ(select_ai_target(&actor()), 2) << "the last standing member";
+  EXPECT_EQ(select_ai_target(&actor()), 0) << "the last standing member";
 }
 
 // The random jump takes the entry the draw names, one of as many as the table has.
@@ -405,6 +416,7 @@ TEST_F(BattleAi, CriterionOfAGuestTargetsSlotOne) {
 }
 
 TEST_F(BattleAi, FleeAndCompanionCallsSetTheirCommands) {
+  actor().atk = 33;  // the ATK script of an attack in an earlier turn: neither command starts it
   ai_side = 3;
   ai_criterion = 0;
   ai_act = 8;

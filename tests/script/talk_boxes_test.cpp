@@ -296,16 +296,23 @@ TEST_F(TalkBoxes, AQuestionLeftWithoutAnyBoxStopsItsTalk) {
   }
 }
 
+// The whole table is passed, however many entries it has.
 TEST_F(TalkBoxes, AChoiceWithoutItsEntryIsReportedAndPassed) {
   add_role(0xFF01);
-  MapRole& ev = run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba.\"; choice [@a]; set_flag 601; end; a: set_flag 600; end");
-  tbutton_choice = 2;
-  tbutton_confirmed = 1;
-  run_talk(&ev);
-  ASSERT_EQ(messages().size(), 1u);
-  run_talk(&ev);
-  EXPECT_TRUE(test_flag(601));
-  EXPECT_FALSE(test_flag(600));
+  for (const char* table : {"[@a]", "[@a @a]"}) {
+    SCOPED_TRACE(table);
+    reset_debug_log(nullptr);
+    clear_flag(600), clear_flag(601);
+    MapRole& ev = run_once(std::string("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba.\"; choice ") + table +
+                           "; set_flag 601; end; a: set_flag 600; end");
+    tbutton_choice = 2;
+    tbutton_confirmed = 1;
+    run_talk(&ev);
+    ASSERT_EQ(messages().size(), 1u);
+    run_talk(&ev);
+    EXPECT_TRUE(test_flag(601));
+    EXPECT_FALSE(test_flag(600));
+  }
 }
 
 TEST_F(TalkBoxes, BoxSettingsLastFromOneOpcodeToTheNext) {

@@ -204,6 +204,29 @@ TEST_F(TalkFlow, SwitchOpcodesSetTheirFlags) {
   EXPECT_TRUE(test_flag(flag_scene_hidden)) << "draw_off ends the slice after setting";
 }
 
+// Each switch turns its state on with 1 and off with 0; the talk waits after it, before its end.
+TEST_F(TalkFlow, EachSwitchTurnsItsStateOnAndOff) {
+  const struct Row {
+    const char *on, *off;
+    bool (*is_on)();
+  } rows[] = {
+      {"wait_path_on", "wait_path_off", [] { return test_flag(flag_talk_waits_path) != 0; }},
+      {"draw_off 1", "draw_off 0", [] { return test_flag(flag_scene_hidden) != 0; }},
+      {"running_flag 1", "running_flag 0", [] { return test_flag(flag_wall_test_off) != 0; }},
+      {"scene_effect 1", "scene_effect 0", [] { return (talk_scene_flags & scene_extra_effect) != 0; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.on);
+    MapRole& on = run_once(std::string(r.on) + "; timed_wait 100; end");
+    run_talk(&on);
+    EXPECT_TRUE(r.is_on());
+    MapRole& off = run_once(std::string(r.off) + "; timed_wait 100; end");
+    run_talk(&off);
+    EXPECT_FALSE(r.is_on());
+  }
+  clear_talks_proc();
+}
+
 TEST_F(TalkFlow, AnOpcodeAfterAnOddTextIsReadWhole) {
   run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"abc\"; set_flag 600; end");
   // "abc%Q" is five bytes: the next opcode starts at an odd offset.

@@ -411,6 +411,7 @@ TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
 
   run_talk(&ev);
   ASSERT_EQ(map_record.map_number, fixtures::sample_path);
+  EXPECT_EQ(view_far, 6000.0f) << "the map change's far distance";
   field_camera_state.target_angles[1] = 0;
   EXPECT_EQ(talkmsg_count(), 1);
   run_until_done(ev);
