@@ -370,6 +370,25 @@ TEST_F(FieldAi, TwoBoxesOpenInOneFrameWithTheAiTemplate) {
 
 // Opcode 39 with frame 0 passes on the finished mark or, on a looping animation that never sets
 // it, when the frame index reaches the last frame; with frame n on the index reaching n.
+// An AI box sets the box state by its timed flag: 1 for a timed box, 16 for one that waits.
+TEST_F(FieldAi, AnAiBoxSetsTheBoxStateByItsTimedFlag) {
+  const struct Case {
+    int flags;
+    std::uint32_t state;
+  } cases[] = {{0, 16}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    load_ai({{1, assemble_ai("message_box 1001 40 1 2 3 4 8 6 7 " + std::to_string(c.flags) + " \"a\"; end")}});
+    role() = MapRole{};
+    role().RoleID = 1001;
+    role().AI = 1;
+    talk_box_state = 0;
+    run_role_ai(&role());
+    EXPECT_EQ(talk_box_state, c.state);
+    del_all_talkmsg();
+  }
+}
+
 // A box for a role not on the map opens nothing: it is reported and the script goes on.
 TEST_F(FieldAi, ABoxForARoleNotOnTheMapIsReportedAndPassed) {
   load_ai({{1, assemble_ai("message_box 4321 40 1 2 3 4 8 6 7 0 \"a\"; set_flag 600; end")}});

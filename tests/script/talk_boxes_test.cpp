@@ -380,6 +380,27 @@ TEST_F(TalkBoxes, ADefaultNameIsReplacedOnlyWhereACharacterBegins) {
   EXPECT_EQ(std::string(talkmsg_head()->name), "Ann\xA4\xAD\xE2\xAD\xB7\x41");
 }
 
+// Bytes 0x81 and 0xFE, the ends of the lead range, begin two-byte characters: a default name whose
+// bytes stand across such a character's boundary is no name.
+TEST_F(TalkBoxes, TheLeadBytesAtTheEndsOfTheRangeBeginCharactersOfTheNamePlate) {
+  add_role(0xFF01);
+  char defaults[2][16];
+  std::memcpy(defaults, party_default_names, sizeof defaults);
+  std::strcpy(party_default_names[0], "\xAD\xE2");
+  std::strcpy(gmRoleData[0].name, "Ann");
+  for (const char* lead : {"\x81", "\xFE"}) {
+    SCOPED_TRACE(int(static_cast<unsigned char>(lead[0])));
+    const std::string name = std::string(lead) + "\xAD\xE2\x41%Q";
+    talk_name_plate = {reinterpret_cast<const std::uint8_t*>(name.data()), name.size()};
+    run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"x\"; end");
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(std::string(talkmsg_head()->name), std::string(lead) + "\xAD\xE2\x41");
+    del_all_talkmsg();
+  }
+  std::memcpy(party_default_names, defaults, sizeof defaults);
+  gmRoleData[0].name[0] = '\0';
+}
+
 // A box's text names the members by their current names wherever it has their default names,
 // each as often as it stands there.
 TEST_F(TalkBoxes, ABoxsTextTakesTheMembersCurrentNames) {

@@ -145,6 +145,7 @@ TEST_F(TalkFrame, TheEndClearsTheMarksTheFlagsAndTheSlot) {
   MapRole& ev = queue(5, 1001);
   set_flag(flag_input_captured);
   set_flag(flag_cursor_hidden);
+  start_input_wait(0xFFFF);  // a wait for a key that the talk never got
   run_talk(&ev);  // the start marks the speaker and holds the player
   EXPECT_EQ(ev.RoleID, 0);
   EXPECT_EQ(gmMapRole[speaker].STATE & (state_in_talk | state_held), 0u);
@@ -153,6 +154,7 @@ TEST_F(TalkFrame, TheEndClearsTheMarksTheFlagsAndTheSlot) {
   EXPECT_FALSE(test_flag(flag_wall_test_off));
   EXPECT_FALSE(test_flag(flag_input_captured));
   EXPECT_FALSE(test_flag(flag_cursor_hidden));
+  EXPECT_EQ(tick_input_wait(), 1) << "no input wait outlives the talk";
   EXPECT_EQ(talk_queue_used, 0);
 }
 

@@ -115,6 +115,19 @@ TEST_F(TalkParty, HealingClearsTheKnockOutAndKeepsEachValueInItsRange) {
   }
 }
 
+// Members 1 to 4 are healed, the first and the fourth (kept out of the party, saved all the same).
+TEST_F(TalkParty, TheFirstAndTheFourthMembersAreHealed) {
+  for (int member : {1, 4}) {
+    SCOPED_TRACE(member);
+    RoleData& r = gmRoleData[member - 1];
+    r.hp = 10, r.max_hp = 100, r.flags = 1;
+    start("heal " + std::to_string(member) + " 50L 0L 0L; end");
+    EXPECT_EQ(r.hp, 60);
+    EXPECT_EQ(r.flags, 0);
+    EXPECT_TRUE(messages().empty());
+  }
+}
+
 TEST_F(TalkParty, HealingAMemberOutsideOneToFourIsReported) {
   for (int member : {0, 5}) {
     SCOPED_TRACE(member);

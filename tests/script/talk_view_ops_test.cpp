@@ -168,6 +168,29 @@ TEST_F(TalkView, AReturnWithoutSnapGlidesOverSeveralFrames) {
   EXPECT_EQ(field_camera_state.point_speed, 7.0f) << "the scene's speeds again";
 }
 
+// The return turns the camera the short way round, whatever way the scene's last turn took: a
+// tenth of the way toward the scene's 45 degrees each frame.
+TEST_F(TalkView, TheReturnTurnsTheShortWayRound) {
+  const struct Row {
+    float from, after;
+  } rows[] = {{60.0f, 58.5f}, {30.0f, 31.5f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.from);
+    clear_flag(done_flag);
+    field_camera = Camera{};
+    field_camera.set_angles(0, r.from, 0);
+    field_camera.update();
+    field_camera.set_turn_dir(2);  // the scene's last turn went the long way
+    start_scene("view_return; set_flag 600; end");
+    field_camera.update();
+    float yaw = 0;
+    field_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
+    EXPECT_FLOAT_EQ(yaw, r.after);
+  }
+  field_camera = Camera{};
+  clear_talks_proc();
+}
+
 TEST_F(TalkView, AFixedEyeMapPutsTheEyeBackAndPassesAtOnce) {
   map_record.file_flags = map_file_fixed_eye;
   map_record.fixed_eye = {11, 1500, 13, 0};
