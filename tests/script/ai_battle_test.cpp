@@ -237,6 +237,25 @@ TEST_F(BattleAi, WeightedJumpCoversTheDrawsOfEachPair) {
   }
 }
 
+// Each pair's weight is read from its own entry: the third pair covers the draws past the first two.
+TEST_F(BattleAi, AThirdPairTakesTheDrawsPastTheFirstTwo) {
+  load_ai({{1, assemble_ai("500 [30L @a 30L @b 40L @c]; a: set_flag 600; end; b: set_flag 601; end; "
+                           "c: set_flag 602; end")}});
+  const struct Case {
+    unsigned draw;
+    int flag;
+  } cases[] = {{45, 601}, {60, 601}, {61, 602}, {99, 602}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.draw);
+    clear_flag(600), clear_flag(601), clear_flag(602);
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    next_draw(100, c.draw);
+    run_fight_ai(&actor());
+    EXPECT_TRUE(test_flag(c.flag));
+  }
+}
+
 TEST_F(BattleAi, WeightsShortOfTheDrawTakeTheLastPair) {
   load_ai({{1, assemble_ai("500 [10L @a 10L @b]; a: set_flag 600; end; b: set_flag 601; end")}});
   actor().ai_number = 1;

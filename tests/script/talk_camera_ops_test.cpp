@@ -179,6 +179,18 @@ TEST_F(TalkCamera, FollowingARoleSnapsWithinOneCallAndGlidesOtherwise) {
   EXPECT_EQ(point_now().x, 400.0f);
 }
 
+// A follow that snapped has passed: the camera is free, and the point goal after it is set and
+// waited for.
+TEST_F(TalkCamera, ASnappedFollowLeavesTheCameraFreeForTheNextGoal) {
+  MapRole& ev = start("camera_follow 1 1001 30; camera_point 7L 8L 9L; set_flag 600; end");
+  EXPECT_FALSE(test_flag(done_flag)) << "the point goal waits";
+  EXPECT_EQ(talk_camera_busy, 1);
+  const G3dVector goal = point_goal();
+  EXPECT_EQ(goal.x, 7.0f);
+  EXPECT_EQ(goal.z, 9.0f);
+  EXPECT_LE(frames_until_done(ev), 2) << "the snapped goal passes on the next frame";
+}
+
 TEST_F(TalkCamera, FollowingARoleNotOnTheMapIsReportedAndPassed) {
   MapRole& ev = start("camera_follow 1 2002 30; set_flag 600; end");
   EXPECT_EQ(messages(), std::vector<std::string>{no_role_71});

@@ -5,6 +5,7 @@
 #include "core/game_flags.h"
 #include "core/mem_mgr.h"
 #include "data/data_file.h"
+#include "data/maps_db.h"
 #include "field/field_camera_state.h"
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
@@ -17,6 +18,7 @@
 #include "script/talk_timer.h"
 #include "script/text_slots.h"
 #include "ui/cursor.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/script/script_test.h"
@@ -283,7 +285,11 @@ TEST_F(TalkQueue, ReloadingTheFilesRestartsTheQueuedTalks) {
   game_clock += 2000;
   run_talk(&ev);
   ASSERT_GT(ev.talk_offset, ev.talk_start);
+  fixtures::MapsDat db;
+  db.map_names = {{101, "ab"}};
+  dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
   reload_story_data();
+  EXPECT_GT(maps_table(maps_map_names).size(), 0u) << "the map database is read again";
   EXPECT_EQ(ev.talk_start, 0u) << "starts again on fresh bodies";
   run_talk(&ev);
   EXPECT_EQ(ev.talk_offset, ev.talk_start);

@@ -76,6 +76,19 @@ TEST_F(TalkVideo, AVideoUnderWayHoldsTheScriptUntilItIsOver) {
   EXPECT_EQ(at(ev), 2u + 9u + 4u) << "98 with no video open passes";
 }
 
+// While a video plays, opcode 98 waits for its frame (with none open, no frame is ever reached).
+TEST_F(TalkVideo, AFrameWaitHoldsWhileAVideoPlays) {
+  set_flag(flag_video);
+  MapRole& ev = start("wait_video_frame 30; set_flag 600; end");
+  run_talk(&ev);
+  EXPECT_FALSE(test_flag(600)) << "waits";
+  EXPECT_EQ(at(ev), 0u);
+  clear_flag(flag_video);
+  run_talk(&ev);
+  run_talk(&ev);
+  EXPECT_TRUE(test_flag(600)) << "the video is over";
+}
+
 TEST_F(TalkVideo, ADroppedEventLeavesNoVideoMark) {
   load_talk(5, "video \"a.bik\"; end");
   MapRole& ev = queue(5);
@@ -228,6 +241,26 @@ TEST_F(TalkVideo, TheEndOfTheAnimatedCameraGivesTheCameraTheSavedSettings) {
   EXPECT_FLOAT_EQ(yaw, 5.0f) << "the short way toward 20";
   field_camera.get_eye(&eye_after);
   EXPECT_EQ(eye_after.z, eye_before.z) << "the eye holds";
+  field_camera = Camera{};
+  field_camera_state = FieldCameraState{};
+}
+
+// The end of the animated camera turns the camera the short way toward the saved angles, also
+// when that way is down.
+TEST_F(TalkVideo, TheEndOfTheAnimatedCameraTurnsTheShortWayDown) {
+  field_camera = Camera{};
+  field_camera.set_angles(0, 60, 0);
+  field_camera.update();
+  field_camera.set_angle_speed(5000.0f);
+  field_camera_state = FieldCameraState{};
+  field_camera_state.angle_interp = camera_constant_speed;
+  field_camera_state.target_angles[1] = 45.0f;
+  MapRole& ev = start("act_camera 40 2; act_camera_end; end");
+  run_talk(&ev);
+  field_camera.update();
+  float yaw = 0;
+  field_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
+  EXPECT_FLOAT_EQ(yaw, 55.0f) << "5 degrees down toward 45";
   field_camera = Camera{};
   field_camera_state = FieldCameraState{};
 }

@@ -146,6 +146,11 @@ TEST_F(TalkView, ASnappedReturnIsBackOnTheNextFrameWithTheScenesWaysOfMoving) {
   field_camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, &z);
   EXPECT_EQ(x, 300.0f);
   EXPECT_EQ(z, 400.0f);
+  float look = 0, distance = 0;
+  field_camera.get_look_distance(nullptr, &look);
+  field_camera.get_distance(nullptr, &distance);
+  EXPECT_EQ(look, 900.0f) << "the scene's look distance";
+  EXPECT_EQ(distance, 900.0f);
   run_talk(&ev);
   EXPECT_TRUE(test_flag(done_flag));
 }
@@ -490,6 +495,18 @@ TEST_F(TalkOnSampleMaps, AMapChangeEndsTheWalksOfTheOldMap) {
   ASSERT_EQ(map_record.map_number, fixtures::sample_path);
   EXPECT_EQ(role_path_count, 0);
   EXPECT_EQ(find_role_path(leader().RoleID), nullptr);
+}
+
+// The boxes of the old map close with the map change; the talk goes on on the new map.
+TEST_F(TalkOnSampleMaps, AMapChangeClosesTheBoxesOfTheOldMap) {
+  MapRole& ev = queue_talk("message_box 0 0 40 300 40 300 0 560 140 0 \"A\"; map_change 102 1000L 0L 3000L 270 6000;"
+                           "set_flag 600; timed_wait 100; end");
+  run_talk(&ev);
+  ASSERT_EQ(talkmsg_count(), 1);
+  run_talk(&ev);
+  ASSERT_EQ(map_record.map_number, fixtures::sample_path);
+  EXPECT_TRUE(test_flag(done_flag));
+  EXPECT_EQ(talkmsg_count(), 0);
 }
 
 TEST_F(TalkOnSampleMaps, AMapWhoseEyeFollowsTheLeaderRemembersTheFixedEye) {
