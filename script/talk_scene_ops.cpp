@@ -269,10 +269,9 @@ SliceResult talk_battle(TalkRun& run) {
   if (speaker != role_second_party)
     if (MapRole* r = role_by_id(speaker)) r->STATE &= ~state_in_talk;
   del_talkmsg(speaker);
-  if (!test_flag(flag_no_talk_battles)) {
-    unload_map();
-    SFLB_Call_Fight(battle);
-  }
+  // The battle's entry releases the field map itself once it takes the number: a battle it
+  // refuses leaves the field its map.
+  if (!test_flag(flag_no_talk_battles)) SFLB_Call_Fight(battle);
   fight_from_talk = 1;
   encounter_step_count = 0;
   return SliceResult::EndSlice;

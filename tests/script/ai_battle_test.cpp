@@ -75,6 +75,31 @@ TEST_F(BattleAi, CriteriaPickTheirUnits) {
   }
 }
 
+// The lowest current HP is sought below 10,000,000: a unit of that many points or more is never it.
+TEST_F(BattleAi, TheLowestHpIsSoughtBelowTenMillion) {
+  ai_side = 1;
+  ai_criterion = 6;
+  gmFightMan[1].dead = gmFightMan[2].dead = 1;
+  const struct Case {
+    int hp, expected;
+  } cases[] = {{9999999, 0}, {10000000, -1}};
+  for (const Case& c : cases) {
+    unit(0, c.hp, 20000000);
+    EXPECT_EQ(select_ai_target(&actor()), c.expected) << c.hp;
+  }
+}
+
+// Of units with the same HP, the highest and the lowest are the first of the range.
+TEST_F(BattleAi, UnitsOfEqualHpGiveTheFirst) {
+  unit(0, 70, 100), unit(1, 20, 100), unit(2, 20, 100);
+  ai_side = 1;
+  ai_criterion = 6;
+  EXPECT_EQ(select_ai_target(&actor()), 1);
+  unit(1, 70, 100);
+  ai_criterion = 5;
+  EXPECT_EQ(select_ai_target(&actor()), 0);
+}
+
 // Side 3 is the acting unit alone: each criterion over it finds it, however the others stand.
 TEST_F(BattleAi, SideThreeCriteriaFindTheActingUnitAlone) {
   unit(0, 500, 1000), unit(6, 20, 100), unit(7, 900, 1000);
@@ -212,6 +237,25 @@ TEST_F(BattleAi, WeightedJumpCoversTheDrawsOfEachPair) {
   }
 }
 
+// Each pair's weight is read from its own entry: the third pair covers the draws past the first two.
+TEST_F(BattleAi, AThirdPairTakesTheDrawsPastTheFirstTwo) {
+  load_ai({{1, assemble_ai("500 [30L @a 30L @b 40L @c]; a: set_flag 600; end; b: set_flag 601; end; "
+                           "c: set_flag 602; end")}});
+  const struct Case {
+    unsigned draw;
+    int flag;
+  } cases[] = {{45, 601}, {60, 601}, {61, 602}, {99, 602}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.draw);
+    clear_flag(600), clear_flag(601), clear_flag(602);
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    next_draw(100, c.draw);
+    run_fight_ai(&actor());
+    EXPECT_TRUE(test_flag(c.flag));
+  }
+}
+
 TEST_F(BattleAi, WeightsShortOfTheDrawTakeTheLastPair) {
   load_ai({{1, assemble_ai("500 [10L @a 10L @b]; a: set_flag 600; end; b: set_flag 601; end")}});
   actor().ai_number = 1;
@@ -282,6 +326,74 @@ TEST_F(BattleAi, TheTalismanWordsOutliveClearDecisionButNotAChanceJumpMissed) {
   talisman_element = 0, talisman_count = 0;
 }
 
+// Each decision opcode of a script leaves what the chance jump after it tests: the jump is taken
+// only when the decision finds a unit (or its condition holds).
+TEST_F(BattleAi, DecisionOpcodesDecideWhetherTheChanceJumpAfterThemIsTaken) {
+  unit(0, 60, 100), unit(1, 40, 100), unit(2, 30, 100);
+  gmFightMan[7].dead = 1;
+  actor().turns = 6;
+  const struct Case {
+    const char* decision;
+    int guests, flag;
+  } cases[] = {
+      {"side 1; hp_below 50", 0, 600},    // 40 % and 30 % are below
+      {"side 1; hp_below 30", 0, 601},    // none is below 30 %
+      {"side 1; last_standing", 0, 601},  // three members stand
+      {"side 2; last_standing", 0, 600},  // of its own side the actor alone stands
+      {"guests_present", 0, 601},
+      {"guests_present", 1, 600},
+      {"is_guest", 0, 601},               // the actor is an enemy
+      {"turn_multiple 3", 0, 600},        // six turns
+      {"turn_multiple 4", 0, 601},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decision);
+    clear_flag(600), clear_flag(601);
+    fight_guest_count = c.guests;
+    load_ai({{1, assemble_ai(std::string(c.decision) + "; 501 99 @yes; set_flag 601; end; yes: set_flag 600; end")}});
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    next_draw(100, 50);
+    run_fight_ai(&actor());
+    EXPECT_TRUE(test_flag(c.flag));
+  }
+  fight_guest_count = 0;
+}
+
+// A guest (a called monster on the party's side) counts the party as its own side.
+TEST_F(BattleAi, TheOwnSideOfAGuestIsTheParty) {
+  ActMan = 3;
+  unit(3, 50, 50).guest = 1;
+  gmFightMan[1].dead = gmFightMan[2].dead = 1;
+  ai_side = 2;
+  ai_criterion = 412;
+  EXPECT_EQ(select_ai_target(&actor()), 0) << "the last standing member";
+}
+
+// The random jump takes the entry the draw names, one of as many as the table has.
+TEST_F(BattleAi, TheRandomJumpTakesTheEntryOfTheDraw) {
+  load_ai({{1, assemble_ai("random_jump [@a @b @c]; a: set_flag 600; end; b: set_flag 601; end; "
+                           "c: set_flag 602; end")}});
+  for (unsigned draw : {0u, 1u, 2u}) {
+    SCOPED_TRACE(draw);
+    clear_flag(600), clear_flag(601), clear_flag(602);
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    next_draw(3, draw);
+    run_fight_ai(&actor());
+    for (unsigned k = 0; k < 3; ++k) EXPECT_EQ(test_flag(600 + k) != 0, k == draw) << k;
+  }
+}
+
+// Opcode 21 changes the unit's look, and the script goes on.
+TEST_F(BattleAi, SetActGivesTheUnitAnotherLook) {
+  load_ai({{1, assemble_ai("set_act 3051; set_flag 600; end")}});
+  actor().ai_number = 1;
+  run_fight_ai(&actor());
+  EXPECT_EQ(actor().act, 3051);
+  EXPECT_TRUE(test_flag(600));
+}
+
 // Unused numbers below the last are 0 in the table: the table still reaches the last number,
 // however short its script.
 TEST_F(BattleAi, TheTableReachesTheLastNumberPastUnusedOnes) {
@@ -323,6 +435,7 @@ TEST_F(BattleAi, CriterionOfAGuestTargetsSlotOne) {
 }
 
 TEST_F(BattleAi, FleeAndCompanionCallsSetTheirCommands) {
+  actor().atk = 33;  // the ATK script of an attack in an earlier turn: neither command starts it
   ai_side = 3;
   ai_criterion = 0;
   ai_act = 8;

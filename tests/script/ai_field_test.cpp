@@ -4,6 +4,7 @@
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
 #include "g3d/act_animation.h"
+#include "script/ai_file.h"
 #include "script/msg_settings.h"
 #include "script/role_ai.h"
 #include "ui/talk_layout.h"
@@ -369,6 +370,48 @@ TEST_F(FieldAi, TwoBoxesOpenInOneFrameWithTheAiTemplate) {
 
 // Opcode 39 with frame 0 passes on the finished mark or, on a looping animation that never sets
 // it, when the frame index reaches the last frame; with frame n on the index reaching n.
+// An AI box sets the box state by its timed flag: 1 for a timed box, 16 for one that waits.
+TEST_F(FieldAi, AnAiBoxSetsTheBoxStateByItsTimedFlag) {
+  const struct Case {
+    int flags;
+    std::uint32_t state;
+  } cases[] = {{0, 16}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    load_ai({{1, assemble_ai("message_box 1001 40 1 2 3 4 8 6 7 " + std::to_string(c.flags) + " \"a\"; end")}});
+    role() = MapRole{};
+    role().RoleID = 1001;
+    role().AI = 1;
+    talk_box_state = 0;
+    run_role_ai(&role());
+    EXPECT_EQ(talk_box_state, c.state);
+    del_all_talkmsg();
+  }
+}
+
+// A box for a role not on the map opens nothing: it is reported and the script goes on.
+TEST_F(FieldAi, ABoxForARoleNotOnTheMapIsReportedAndPassed) {
+  load_ai({{1, assemble_ai("message_box 4321 40 1 2 3 4 8 6 7 0 \"a\"; set_flag 600; end")}});
+  role().AI = 1;
+  run_role_ai(&role());
+  EXPECT_TRUE(test_flag(600));
+  EXPECT_EQ(talkmsg_count(), 0);
+  // AI指令 RoleID 不在此地圖內
+  EXPECT_EQ(messages(), std::vector<std::string>{"AI\xAB\xFC\xA5O RoleID \xA4\xA3\xA6" "b\xA6\xB9\xA6"
+                                                 "a\xB9\xCF\xA4\xBA"});
+}
+
+// Without AI.gll the opening is reported and no role has a script to run.
+TEST_F(FieldAi, AMissingScriptFileIsReportedAndRunsNothing) {
+  close_AI_data();
+  open_AI_data();
+  // open_AI_data(..)錯誤  無法開啟 AI.DAT
+  EXPECT_EQ(messages(), std::vector<std::string>{"open_AI_data(..)\xBF\xF9\xBB~  \xB5L\xAAk\xB6}\xB1\xD2 AI.DAT"});
+  role().AI = 1;
+  run_role_ai(&role());
+  EXPECT_EQ(role().ai_start, 0u);
+}
+
 TEST_F(FieldAi, WaitingForTheAnimationPassesAtItsEnd) {
   struct Case {
     int n;

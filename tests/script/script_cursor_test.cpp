@@ -69,7 +69,12 @@ TEST(ScriptCursor, AFilesScriptCountIsItsTableLength) {
     std::uint16_t count;
   } cases[] = {{{4, 0, 0, 0}, 1},                             // one entry: an empty script at the end
                {{12, 0, 0, 0, 8, 0, 0, 0, 12, 0, 0, 0}, 2},  // the second entry is the least
+               // scripts stored out of order: the third is the one right after the table
+               {{20, 0, 0, 0, 24, 0, 0, 0, 12, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 3},
                {{4, 0, 0}, 0},
+               // the first script begins with words smaller than the table: they are no entries
+               {{12, 0, 0, 0, 14, 0, 0, 0, 16, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF}, 3},
                {{}, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.size());

@@ -9,6 +9,7 @@
 #include "data/party.h"
 #include "script/msg_settings.h"
 #include "script/name_plate.h"
+#include "script/role_ai.h"
 #include "script/talk_interpreter.h"
 #include "tests/script/script_test.h"
 #include "ui/talk_layout.h"
@@ -207,6 +208,37 @@ TEST_F(TalkBoxes, ATalkQueuedDuringAQuestionStopsTheQuestionsTalk) {
   }
 }
 
+// The question's box that a later talk closed is not given back by another box: a role's own box,
+// opened by its AI in the frame the later talk was queued, leaves the question unanswerable, and
+// the asking talk (the first in the queue) stops at once.
+TEST_F(TalkBoxes, ARolesOwnBoxOpenedAfterALaterTalkDoesNotKeepTheClosedQuestionWaiting) {
+  add_role(0xFF01);
+  player_role_index = add_role(0xFF02);
+  const int speaker = add_role(1002);
+  const int chatterer = add_role(1001);
+  load_talks({{5, fixtures::assemble_talk("message_box 1002 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb.\"; choice [@a @b]; "
+                                          "a: set_flag 600; end; b: set_flag 601; end")},
+              {6, fixtures::assemble_talk("timed_wait 100; end")}});
+  load_ai({{1, fixtures::assemble_ai("message_box 1001 0 0 0 0 0 0 0 0 0 \"hi\"; end")}});
+  queue(5, 1002);
+  run_talk_queue();
+  run_talk_queue();
+  const TextButton button;
+  add_tbutton(&button);
+  add_tbutton(&button);
+  ASSERT_NE(find_talks_proc(1002), 0) << "the question waits";
+  queue(6, 0xFF01);
+  gmMapRole[chatterer].AI = 1;
+  run_role_ai(&gmMapRole[chatterer]);
+  ASSERT_EQ(talkmsg_count(), 1) << "the role's own box";
+  run_talk_queue();
+  EXPECT_EQ(find_talks_proc(1002), 0) << "the question's talk stopped";
+  EXPECT_EQ(gmMapRole[speaker].STATE & (state_in_talk | state_held), 0u);
+  EXPECT_NE(find_talks_proc(0xFF01), 0) << "the later talk runs on";
+  del_all_talkmsg();
+  del_all_tbutton();
+}
+
 // A talk queued before another has opened its box takes nothing from it: the question the first
 // talk asks afterwards, in a box of its own, is answered.
 TEST_F(TalkBoxes, AQuestionAskedInABoxOpenedAfterALaterTalkWasQueuedIsAnswered) {
@@ -264,16 +296,23 @@ TEST_F(TalkBoxes, AQuestionLeftWithoutAnyBoxStopsItsTalk) {
   }
 }
 
+// The whole table is passed, however many entries it has.
 TEST_F(TalkBoxes, AChoiceWithoutItsEntryIsReportedAndPassed) {
   add_role(0xFF01);
-  MapRole& ev = run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba.\"; choice [@a]; set_flag 601; end; a: set_flag 600; end");
-  tbutton_choice = 2;
-  tbutton_confirmed = 1;
-  run_talk(&ev);
-  ASSERT_EQ(messages().size(), 1u);
-  run_talk(&ev);
-  EXPECT_TRUE(test_flag(601));
-  EXPECT_FALSE(test_flag(600));
+  for (const char* table : {"[@a]", "[@a @a]"}) {
+    SCOPED_TRACE(table);
+    reset_debug_log(nullptr);
+    clear_flag(600), clear_flag(601);
+    MapRole& ev = run_once(std::string("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba.\"; choice ") + table +
+                           "; set_flag 601; end; a: set_flag 600; end");
+    tbutton_choice = 2;
+    tbutton_confirmed = 1;
+    run_talk(&ev);
+    ASSERT_EQ(messages().size(), 1u);
+    run_talk(&ev);
+    EXPECT_TRUE(test_flag(601));
+    EXPECT_FALSE(test_flag(600));
+  }
 }
 
 TEST_F(TalkBoxes, BoxSettingsLastFromOneOpcodeToTheNext) {
@@ -339,6 +378,27 @@ TEST_F(TalkBoxes, ADefaultNameIsReplacedOnlyWhereACharacterBegins) {
   std::memcpy(party_default_names, defaults, sizeof defaults);
   ASSERT_EQ(talkmsg_count(), 1);
   EXPECT_EQ(std::string(talkmsg_head()->name), "Ann\xA4\xAD\xE2\xAD\xB7\x41");
+}
+
+// Bytes 0x81 and 0xFE, the ends of the lead range, begin two-byte characters: a default name whose
+// bytes stand across such a character's boundary is no name.
+TEST_F(TalkBoxes, TheLeadBytesAtTheEndsOfTheRangeBeginCharactersOfTheNamePlate) {
+  add_role(0xFF01);
+  char defaults[2][16];
+  std::memcpy(defaults, party_default_names, sizeof defaults);
+  std::strcpy(party_default_names[0], "\xAD\xE2");
+  std::strcpy(gmRoleData[0].name, "Ann");
+  for (const char* lead : {"\x81", "\xFE"}) {
+    SCOPED_TRACE(int(static_cast<unsigned char>(lead[0])));
+    const std::string name = std::string(lead) + "\xAD\xE2\x41%Q";
+    talk_name_plate = {reinterpret_cast<const std::uint8_t*>(name.data()), name.size()};
+    run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"x\"; end");
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(std::string(talkmsg_head()->name), std::string(lead) + "\xAD\xE2\x41");
+    del_all_talkmsg();
+  }
+  std::memcpy(party_default_names, defaults, sizeof defaults);
+  gmRoleData[0].name[0] = '\0';
 }
 
 // A box's text names the members by their current names wherever it has their default names,

@@ -81,6 +81,37 @@ TEST_F(TalkCamera, SettingsReachTheCameraAndItsRecordAndTheScriptGoesOn) {
   EXPECT_EQ(field_camera.get_dist_interp(), 3);
 }
 
+// The speeds a script gives move the camera: at a constant speed by the speed a frame (the
+// angles in thousandths of a degree, the way round the turn operand asks), proportionally by the
+// share the speed divides.
+TEST_F(TalkCamera, TheScriptsSpeedsAndTurnMoveTheCameraEachFrame) {
+  const struct Row {
+    int interp, turn;
+    float x, yaw, distance;
+  } rows[] = {
+      {camera_constant_speed, 2, 30.0f, 356.0f, 8.0f},  // 4 degrees the long way round
+      {camera_proportional, 0, 10.0f, 0.005f, 50.0f},   // a 30th, a 4000th, an 8th of the way
+  };
+  set_flag(flag_talk_waits_path);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.interp);
+    field_camera = Camera{};
+    clear_flag(done_flag);
+    start("camera_interp " + std::to_string(r.interp) +
+          "; point_speed 30; angle_speed 4000; distance_speed 8; control_on; camera_point 300L 0L 0L; "
+          "camera_angles 0 20 0 " + std::to_string(r.turn) + "; camera_distance 400; set_flag 600; end");
+    ASSERT_TRUE(test_flag(done_flag));
+    field_camera.update();
+    float yaw = 0, distance = 0;
+    field_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
+    field_camera.get_distance(nullptr, &distance);
+    EXPECT_FLOAT_EQ(point_now().x, r.x);
+    EXPECT_NEAR(yaw, r.yaw, 0.001f) << "the angles wrap in whole turns of float";
+    EXPECT_FLOAT_EQ(distance, r.distance);
+  }
+  field_camera = Camera{};
+}
+
 TEST_F(TalkCamera, APointGoalWaitsForTheCameraInControlModeZero) {
   MapRole& ev = start("camera_interp 2; point_speed 100; control_off; camera_point 0L 0L 300L; set_flag 600; end");
   EXPECT_FALSE(test_flag(done_flag));
@@ -148,6 +179,18 @@ TEST_F(TalkCamera, FollowingARoleSnapsWithinOneCallAndGlidesOtherwise) {
   EXPECT_EQ(point_now().x, 400.0f);
 }
 
+// A follow that snapped has passed: the camera is free, and the point goal after it is set and
+// waited for.
+TEST_F(TalkCamera, ASnappedFollowLeavesTheCameraFreeForTheNextGoal) {
+  MapRole& ev = start("camera_follow 1 1001 30; camera_point 7L 8L 9L; set_flag 600; end");
+  EXPECT_FALSE(test_flag(done_flag)) << "the point goal waits";
+  EXPECT_EQ(talk_camera_busy, 1);
+  const G3dVector goal = point_goal();
+  EXPECT_EQ(goal.x, 7.0f);
+  EXPECT_EQ(goal.z, 9.0f);
+  EXPECT_LE(frames_until_done(ev), 2) << "the snapped goal passes on the next frame";
+}
+
 TEST_F(TalkCamera, FollowingARoleNotOnTheMapIsReportedAndPassed) {
   MapRole& ev = start("camera_follow 1 2002 30; set_flag 600; end");
   EXPECT_EQ(messages(), std::vector<std::string>{no_role_71});
@@ -186,6 +229,23 @@ TEST_F(TalkCamera, WithoutALeaderTheEyeOfAMapThatFollowsItsHeightStays) {
   EXPECT_EQ(map_record.fixed_eye.z, 3.0f);
   player_role_index = villager_index;
   map_record.map_flags = 0;
+}
+
+// On a map whose eye does not follow the leader's height, the eye goal is the script's point, and
+// a gliding eye moves toward it at the speed the script gave.
+TEST_F(TalkCamera, AGlidingEyeMovesTowardItsGoalAtTheEyeSpeed) {
+  field_camera = Camera{};
+  map_record.map_flags = 0;
+  start("eye_mode 2; eye_speed 9; camera_eye 0 0 100; set_flag 600; end");
+  EXPECT_TRUE(test_flag(done_flag));
+  G3dVector eye{};
+  for (float z : {9.0f, 18.0f}) {
+    field_camera.update();
+    EXPECT_FLOAT_EQ(field_camera.get_eye(&eye)->z, z);
+  }
+  for (int frame = 0; frame < 20; ++frame) field_camera.update();
+  EXPECT_FLOAT_EQ(field_camera.get_eye(&eye)->z, 100.0f) << "arrived";
+  field_camera = Camera{};
 }
 
 TEST_F(TalkCamera, TheViewZoomEndsTheSliceEvenAtOnce) {

@@ -34,6 +34,25 @@ TEST_F(TalkFlow, FlagJumpCountsFromItsOffsetField) {
   EXPECT_FALSE(test_flag(513)) << "the step-over path was not taken";
 }
 
+// Opcode 2 jumps on a set flag, 3 on a clear one; a jump not taken steps over its displacement.
+TEST_F(TalkFlow, FlagJumpsTakeTheirOwnStateOfTheFlag) {
+  const struct Case {
+    const char* opcode;
+    bool set, jumps;
+  } cases[] = {{"jump_if_set", true, true}, {"jump_if_set", false, false},
+               {"jump_if_clear", false, true}, {"jump_if_clear", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.opcode << " " << c.set);
+    clear_flag(600), clear_flag(601);
+    if (c.set) set_flag(610);
+    else clear_flag(610);
+    run_once(std::string(c.opcode) + " 610 @yes; set_flag 601; end; yes: set_flag 600; end");
+    EXPECT_EQ(test_flag(600) != 0, c.jumps);
+    EXPECT_EQ(test_flag(601) != 0, !c.jumps);
+  }
+  clear_flag(610);
+}
+
 TEST_F(TalkFlow, JumpsGoBackwardAndForward) {
   run_once(R"(
     jump @forward
@@ -183,6 +202,29 @@ TEST_F(TalkFlow, SwitchOpcodesSetTheirFlags) {
   run_once("wait_path_on; draw_off 1; end");
   EXPECT_TRUE(test_flag(flag_talk_waits_path));
   EXPECT_TRUE(test_flag(flag_scene_hidden)) << "draw_off ends the slice after setting";
+}
+
+// Each switch turns its state on with 1 and off with 0; the talk waits after it, before its end.
+TEST_F(TalkFlow, EachSwitchTurnsItsStateOnAndOff) {
+  const struct Row {
+    const char *on, *off;
+    bool (*is_on)();
+  } rows[] = {
+      {"wait_path_on", "wait_path_off", [] { return test_flag(flag_talk_waits_path) != 0; }},
+      {"draw_off 1", "draw_off 0", [] { return test_flag(flag_scene_hidden) != 0; }},
+      {"running_flag 1", "running_flag 0", [] { return test_flag(flag_wall_test_off) != 0; }},
+      {"scene_effect 1", "scene_effect 0", [] { return (talk_scene_flags & scene_extra_effect) != 0; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.on);
+    MapRole& on = run_once(std::string(r.on) + "; timed_wait 100; end");
+    run_talk(&on);
+    EXPECT_TRUE(r.is_on());
+    MapRole& off = run_once(std::string(r.off) + "; timed_wait 100; end");
+    run_talk(&off);
+    EXPECT_FALSE(r.is_on());
+  }
+  clear_talks_proc();
 }
 
 TEST_F(TalkFlow, AnOpcodeAfterAnOddTextIsReadWhole) {

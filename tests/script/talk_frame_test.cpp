@@ -145,6 +145,7 @@ TEST_F(TalkFrame, TheEndClearsTheMarksTheFlagsAndTheSlot) {
   MapRole& ev = queue(5, 1001);
   set_flag(flag_input_captured);
   set_flag(flag_cursor_hidden);
+  start_input_wait(0xFFFF);  // a wait for a key that the talk never got
   run_talk(&ev);  // the start marks the speaker and holds the player
   EXPECT_EQ(ev.RoleID, 0);
   EXPECT_EQ(gmMapRole[speaker].STATE & (state_in_talk | state_held), 0u);
@@ -153,6 +154,7 @@ TEST_F(TalkFrame, TheEndClearsTheMarksTheFlagsAndTheSlot) {
   EXPECT_FALSE(test_flag(flag_wall_test_off));
   EXPECT_FALSE(test_flag(flag_input_captured));
   EXPECT_FALSE(test_flag(flag_cursor_hidden));
+  EXPECT_EQ(tick_input_wait(), 1) << "no input wait outlives the talk";
   EXPECT_EQ(talk_queue_used, 0);
 }
 
@@ -355,6 +357,31 @@ TEST_F(TalkFrame, AJumpOutOfTheScriptDropsTheEvent) {
     run_talk_queue();
     EXPECT_EQ(find_talks_proc(0xFF01), 0);
     EXPECT_EQ(messages().size(), 1u);
+  }
+}
+
+// A name or a stored text with the end word inside it is damaged: the text is refused, the opcode
+// reported as past its script, and the event dropped before anything after it runs.
+TEST_F(TalkFrame, ATextHoldingTheEndWordDropsTheEvent) {
+  add_role(0xFF01);
+  const struct Case {
+    const char* opcode;
+    int number;
+  } cases[] = {{"video", 90}, {"music_name", 103}, {"text_slots", 116}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opcode);
+    reset_debug_log(nullptr);
+    clear_flag(600);
+    load_talk(5, std::string(c.opcode) + " \"ab\xFF\xFF\"; set_flag 600; end");
+    queue(5);
+    run_talk_queue();
+    EXPECT_EQ(find_talks_proc(0xFF01), 0);
+    EXPECT_FALSE(test_flag(600));
+    const std::vector<std::string> lines = messages();
+    ASSERT_EQ(lines.size(), 2u);
+    // Talk[5] 指令錯誤: 指令(n)超出劇本範圍
+    EXPECT_EQ(lines[1], "Talk[5] \xAB\xFC\xA5O\xBF\xF9\xBB~: \xAB\xFC\xA5O(" + std::to_string(c.number) +
+                            ")\xB6W\xA5X\xBC@\xA5\xBB\xBD" "d\xB3\xF2");
   }
 }
 

@@ -467,5 +467,18 @@ TEST_F(TalkExpressionModel, ActZeroGivesPartFiveItsOwnTextureBack) {
   EXPECT_EQ(v.expression_saved_key, 0u);
 }
 
+// An expression ended before any frame drew it never took part 5's texture: the part keeps its own.
+TEST_F(TalkExpressionModel, AnExpressionEndedBeforeItWasDrawnLeavesPartFiveAlone) {
+  G3dPoly* model = GetPoly(model_id);
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->materials.size(), 6u);
+  MapRole& v = villager_role();
+  v.anim.resource = model_id;
+  MapRole& ev = start("expression 1001 33 2; expression 1001 0 0; end");
+  run_talk(&ev);
+  EXPECT_EQ(v.expression_anim.act, 0);
+  EXPECT_EQ(model->materials[5].tex_no, own_key);
+}
+
 }  // namespace
 }  // namespace talk_look_ops_test

@@ -115,6 +115,19 @@ TEST_F(TalkParty, HealingClearsTheKnockOutAndKeepsEachValueInItsRange) {
   }
 }
 
+// Members 1 to 4 are healed, the first and the fourth (kept out of the party, saved all the same).
+TEST_F(TalkParty, TheFirstAndTheFourthMembersAreHealed) {
+  for (int member : {1, 4}) {
+    SCOPED_TRACE(member);
+    RoleData& r = gmRoleData[member - 1];
+    r.hp = 10, r.max_hp = 100, r.flags = 1;
+    start("heal " + std::to_string(member) + " 50L 0L 0L; end");
+    EXPECT_EQ(r.hp, 60);
+    EXPECT_EQ(r.flags, 0);
+    EXPECT_TRUE(messages().empty());
+  }
+}
+
 TEST_F(TalkParty, HealingAMemberOutsideOneToFourIsReported) {
   for (int member : {0, 5}) {
     SCOPED_TRACE(member);
@@ -262,6 +275,7 @@ TEST_F(TalkParty, FlagsInputAndSpeed) {
   EXPECT_FALSE(test_flag(flag_scene_hidden));
   EXPECT_EQ(gmMapRole[player_role_index].STATE & (state_bit_5 | state_held), 0u);
   EXPECT_FALSE(test_flag(flag_input_captured));
+  EXPECT_EQ(tick_input_wait(), 1) << "the input wait is over";
   EXPECT_FALSE(test_flag(flag_speed_up));
   EXPECT_EQ(frame_period_ms, 1000u / 35);
   EXPECT_EQ(talk_walk_speed, 8.0f);
@@ -321,6 +335,15 @@ TEST_F(TalkParty, FameAndTreasures) {
   EXPECT_EQ(fame_block.cleared, 1);
   free_fame();
   fame_block = FameBlock{};
+}
+
+// A cap step on a role that stands here goes to the role: without a cap it is reported by its id.
+TEST_F(TalkParty, ACapStepOnARoleWithoutACapIsReportedByItsId) {
+  MapRole& ev = start("cap_step 1001 1; set_flag 600; end");
+  EXPECT_TRUE(test_flag(600)) << "the script goes on";
+  EXPECT_EQ(ev.RoleID, 0);
+  // 錯誤 : 角色ID:1001 沒有Cap資料
+  EXPECT_EQ(messages(), std::vector<std::string>{"\xBF\xF9\xBB~ : \xA8\xA4\xA6\xE2ID:1001 \xA8S\xA6\xB3" "Cap\xB8\xEA\xAE\xC6"});
 }
 
 TEST_F(TalkParty, ACapStepOnAMissingRoleIsReported) {

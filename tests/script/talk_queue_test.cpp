@@ -5,6 +5,7 @@
 #include "core/game_flags.h"
 #include "core/mem_mgr.h"
 #include "data/data_file.h"
+#include "data/maps_db.h"
 #include "field/field_camera_state.h"
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
@@ -17,6 +18,7 @@
 #include "script/talk_timer.h"
 #include "script/text_slots.h"
 #include "ui/cursor.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/script/script_test.h"
@@ -272,6 +274,7 @@ TEST_F(TalkQueue, ALoadOverASlotFreesTheOldBodyAndAStartPastTheBodyIsRefused) {
 
 TEST_F(TalkQueue, ReloadingTheFilesRestartsTheQueuedTalks) {
   add_role(0xFF01);
+  add_role(1);  // a role of the lowest number speaks too
   for (int slot = 0; slot < 6; ++slot) {
     std::map<std::uint16_t, fixtures::Bytes> scripts;
     if (slot == 0) scripts[5] = fixtures::assemble_talk("timed_wait 100; timed_wait 100; end");
@@ -279,12 +282,19 @@ TEST_F(TalkQueue, ReloadingTheFilesRestartsTheQueuedTalks) {
   }
   open_talk_data();
   MapRole& ev = queue(5);
-  run_talk(&ev);
+  MapRole& first_role = queue(5, 1);
+  run_talk_queue();
   game_clock += 2000;
-  run_talk(&ev);
+  run_talk_queue();
   ASSERT_GT(ev.talk_offset, ev.talk_start);
+  ASSERT_GT(first_role.talk_offset, first_role.talk_start);
+  fixtures::MapsDat db;
+  db.map_names = {{101, "ab"}};
+  dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
   reload_story_data();
+  EXPECT_GT(maps_table(maps_map_names).size(), 0u) << "the map database is read again";
   EXPECT_EQ(ev.talk_start, 0u) << "starts again on fresh bodies";
+  EXPECT_EQ(first_role.talk_start, 0u);
   run_talk(&ev);
   EXPECT_EQ(ev.talk_offset, ev.talk_start);
 }

@@ -7,6 +7,7 @@
 #include "field/field_camera_state.h"
 #include "field/field_controller.h"
 #include "field/map_file.h"
+#include "field/role_move.h"
 #include "field/scene_anim.h"
 #include "g3d/renderer.h"
 #include "script/talk_ops.h"
@@ -285,6 +286,30 @@ TEST_F(TalkScene, ABattleStartsUnlessFlag11AndTheEventGoesOnAfterIt) {
     run_talk(&ev);
     EXPECT_TRUE(test_flag(600));
     clear_flag(600);
+  }
+}
+
+// A battle the battle's entry refuses (a number outside the file) leaves the field as it was: the
+// map's trigger boxes and the player's bounds stay, and the talk goes on.
+TEST_F(TalkScene, ARefusedBattleLeavesTheFieldItsMap) {
+  const fixtures::TempFolder folder;
+  const kit::BattlefieldInstall battlefield(folder, 7);
+  for (std::uint16_t battle : {0, 1001}) {
+    SCOPED_TRACE(battle);
+    GameMode = mode_field;
+    clear_talks_proc();
+    clear_flag(600);
+    add_map_note(&map_record, MapNote{});
+    role_bounds.on = 1;
+    MapRole& ev = start("battle " + std::to_string(battle) + "; set_flag 600; end");
+    EXPECT_EQ(GameMode, mode_field);
+    EXPECT_FALSE(test_flag(flag_battle));
+    EXPECT_EQ(map_record.note_count, 1) << "the trigger boxes stay";
+    EXPECT_EQ(role_bounds.on, 1) << "the bounds stay";
+    run_talk(&ev);
+    EXPECT_TRUE(test_flag(600));
+    free_map_notes(&map_record);
+    role_bounds.on = 0;
   }
 }
 

@@ -59,6 +59,14 @@ TEST_F(TalkValues, SetAddAndSubtractKeepTheRoleAndItsRowAlike) {
   EXPECT_TRUE(messages().empty());
 }
 
+// Variable 1 is the first of the row.
+TEST_F(TalkValues, TheFirstVariableIsTheRowsFirst) {
+  start("set_var 1001 1 5; end");
+  EXPECT_EQ(villager_role().var[0], 5);
+  EXPECT_EQ(row_value(villager, 1), 5);
+  EXPECT_TRUE(messages().empty());
+}
+
 TEST_F(TalkValues, VariablesSevenAndEightAreTheRoleIdAndTheTalk) {
   start("set_var 1001 8 77; end");
   EXPECT_EQ(villager_role().TALK, 77) << "talking to it later runs talk 77";

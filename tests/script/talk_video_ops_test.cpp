@@ -6,8 +6,11 @@
 #include "field/field_camera_state.h"
 #include "field/map_file.h"
 #include "field/scene_anim.h"
+#include "g3d/texture_file_cache.h"
+#include "g3d/texture_file_cache_seams.h"
 #include "script/talk_ops.h"
 #include "sound/music_director.h"
+#include "tests/fixtures/texture_kit.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/script/talk_group_test.h"
 #include "ui/talk_msg.h"
@@ -71,6 +74,19 @@ TEST_F(TalkVideo, AVideoUnderWayHoldsTheScriptUntilItIsOver) {
   EXPECT_EQ(music_director.requested_mode(), map_music_mode);
   run_talk(&ev);
   EXPECT_EQ(at(ev), 2u + 9u + 4u) << "98 with no video open passes";
+}
+
+// While a video plays, opcode 98 waits for its frame (with none open, no frame is ever reached).
+TEST_F(TalkVideo, AFrameWaitHoldsWhileAVideoPlays) {
+  set_flag(flag_video);
+  MapRole& ev = start("wait_video_frame 30; set_flag 600; end");
+  run_talk(&ev);
+  EXPECT_FALSE(test_flag(600)) << "waits";
+  EXPECT_EQ(at(ev), 0u);
+  clear_flag(flag_video);
+  run_talk(&ev);
+  run_talk(&ev);
+  EXPECT_TRUE(test_flag(600)) << "the video is over";
 }
 
 TEST_F(TalkVideo, ADroppedEventLeavesNoVideoMark) {
@@ -229,6 +245,26 @@ TEST_F(TalkVideo, TheEndOfTheAnimatedCameraGivesTheCameraTheSavedSettings) {
   field_camera_state = FieldCameraState{};
 }
 
+// The end of the animated camera turns the camera the short way toward the saved angles, also
+// when that way is down.
+TEST_F(TalkVideo, TheEndOfTheAnimatedCameraTurnsTheShortWayDown) {
+  field_camera = Camera{};
+  field_camera.set_angles(0, 60, 0);
+  field_camera.update();
+  field_camera.set_angle_speed(5000.0f);
+  field_camera_state = FieldCameraState{};
+  field_camera_state.angle_interp = camera_constant_speed;
+  field_camera_state.target_angles[1] = 45.0f;
+  MapRole& ev = start("act_camera 40 2; act_camera_end; end");
+  run_talk(&ev);
+  field_camera.update();
+  float yaw = 0;
+  field_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
+  EXPECT_FLOAT_EQ(yaw, 55.0f) << "5 degrees down toward 45";
+  field_camera = Camera{};
+  field_camera_state = FieldCameraState{};
+}
+
 // A camera held at its frame and ended does not leave the next animated camera held; each start
 // and end lets go of the models the scene held.
 TEST_F(TalkVideo, EachAnimatedCameraStartsAfreshAndLetsGoOfTheModels) {
@@ -249,6 +285,37 @@ TEST_F(TalkVideo, EachAnimatedCameraStartsAfreshAndLetsGoOfTheModels) {
   EXPECT_EQ(act_camera_act, 41);
   EXPECT_EQ(act_camera.frame, 0);
   EXPECT_FALSE(act_camera.state & act_state_frozen);
+}
+
+// The texture pictures of a folder of the test's game directory, read by the texture file cache
+// as the game reads them; the cache is closed and set back afterwards.
+class TexturePictures {
+ public:
+  explicit TexturePictures(const std::string& folder) {
+    kit::write_texture_set(folder, {{texture, kit::sample_texture(4, 4)}});
+    g3d_FileCache_Init();
+    g3d_set_texture_path(folder.c_str());
+    g3d_set_texture_cache_state(G3D_MODEL_FMT_NORMAL | G3D_TEXTURE_USE_ARLE | DO_LOAD_SAME);
+    g3d_load_category_idx_tex(1);
+  }
+  ~TexturePictures() {
+    g3d_FileCache_Close();
+    g3d_load_category_idx_tex(0);
+    g3d_set_texture_cache_state(0);
+  }
+  static constexpr std::uint32_t texture = 20000;
+};
+
+// The start and the end of the animated camera each let go of the texture pictures read so far:
+// the camera's scene, and the field after it, read their pictures afresh.
+TEST_F(TalkVideo, EachAnimatedCameraStartAndEndLetsGoOfTheTexturePictures) {
+  TexturePictures pictures((dir.path() / "TEX").string());
+  ASSERT_NE(g3d_FileCache_Get(pictures.texture), nullptr);
+  MapRole& ev = start("act_camera 40 2; act_camera_end; end");
+  EXPECT_EQ(g3d_FileCache_count(), 0u) << "let go by the start";
+  ASSERT_NE(g3d_FileCache_Get(pictures.texture), nullptr) << "read again";
+  run_talk(&ev);
+  EXPECT_EQ(g3d_FileCache_count(), 0u) << "let go by the end";
 }
 
 }  // namespace

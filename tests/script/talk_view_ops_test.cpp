@@ -146,6 +146,11 @@ TEST_F(TalkView, ASnappedReturnIsBackOnTheNextFrameWithTheScenesWaysOfMoving) {
   field_camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, &z);
   EXPECT_EQ(x, 300.0f);
   EXPECT_EQ(z, 400.0f);
+  float look = 0, distance = 0;
+  field_camera.get_look_distance(nullptr, &look);
+  field_camera.get_distance(nullptr, &distance);
+  EXPECT_EQ(look, 900.0f) << "the scene's look distance";
+  EXPECT_EQ(distance, 900.0f);
   run_talk(&ev);
   EXPECT_TRUE(test_flag(done_flag));
 }
@@ -166,6 +171,29 @@ TEST_F(TalkView, AReturnWithoutSnapGlidesOverSeveralFrames) {
   EXPECT_GT(frames, 3);
   EXPECT_LT(frames, 400);
   EXPECT_EQ(field_camera_state.point_speed, 7.0f) << "the scene's speeds again";
+}
+
+// The return turns the camera the short way round, whatever way the scene's last turn took: a
+// tenth of the way toward the scene's 45 degrees each frame.
+TEST_F(TalkView, TheReturnTurnsTheShortWayRound) {
+  const struct Row {
+    float from, after;
+  } rows[] = {{60.0f, 58.5f}, {30.0f, 31.5f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.from);
+    clear_flag(done_flag);
+    field_camera = Camera{};
+    field_camera.set_angles(0, r.from, 0);
+    field_camera.update();
+    field_camera.set_turn_dir(2);  // the scene's last turn went the long way
+    start_scene("view_return; set_flag 600; end");
+    field_camera.update();
+    float yaw = 0;
+    field_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
+    EXPECT_FLOAT_EQ(yaw, r.after);
+  }
+  field_camera = Camera{};
+  clear_talks_proc();
 }
 
 TEST_F(TalkView, AFixedEyeMapPutsTheEyeBackAndPassesAtOnce) {
@@ -411,6 +439,7 @@ TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
 
   run_talk(&ev);
   ASSERT_EQ(map_record.map_number, fixtures::sample_path);
+  EXPECT_EQ(view_far, 6000.0f) << "the map change's far distance";
   field_camera_state.target_angles[1] = 0;
   EXPECT_EQ(talkmsg_count(), 1);
   run_until_done(ev);
@@ -432,6 +461,27 @@ TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
   EXPECT_TRUE(return_point_empty()) << "used once";
 }
 
+// Going back leaves the map the talk went to as its people were left: the villager the talk moved
+// there stands where it left him when the map is entered again.
+TEST_F(TalkOnSampleMaps, GoingBackKeepsWhereThePeopleOfTheMapLeftStood) {
+  constexpr std::uint16_t path_villager = 1101;
+  MapRole& ev = queue_talk(
+      "save_return; map_change 102 1000L 0L 3000L 270 6000; message_box 0 0 40 300 40 300 0 560 140 0 \"A\";"
+      "go_return; set_flag 600; end");
+  run_talk(&ev);
+  run_talk(&ev);
+  ASSERT_EQ(map_record.map_number, fixtures::sample_path);
+  MapRole* villager = role_by_id(path_villager);
+  ASSERT_NE(villager, nullptr);
+  villager->X = 777;
+  run_until_done(ev);
+  ASSERT_EQ(map_record.map_number, fixtures::sample_village);
+  enter_map(fixtures::sample_path, 1000, 0, 3000, 270);
+  villager = role_by_id(path_villager);
+  ASSERT_NE(villager, nullptr);
+  EXPECT_EQ(villager->X, 777.0f);
+}
+
 // A walk queued on the old map ends with it: the role in its slot on the new map stands.
 TEST_F(TalkOnSampleMaps, AMapChangeEndsTheWalksOfTheOldMap) {
   RolePath walk;
@@ -445,6 +495,18 @@ TEST_F(TalkOnSampleMaps, AMapChangeEndsTheWalksOfTheOldMap) {
   ASSERT_EQ(map_record.map_number, fixtures::sample_path);
   EXPECT_EQ(role_path_count, 0);
   EXPECT_EQ(find_role_path(leader().RoleID), nullptr);
+}
+
+// The boxes of the old map close with the map change; the talk goes on on the new map.
+TEST_F(TalkOnSampleMaps, AMapChangeClosesTheBoxesOfTheOldMap) {
+  MapRole& ev = queue_talk("message_box 0 0 40 300 40 300 0 560 140 0 \"A\"; map_change 102 1000L 0L 3000L 270 6000;"
+                           "set_flag 600; timed_wait 100; end");
+  run_talk(&ev);
+  ASSERT_EQ(talkmsg_count(), 1);
+  run_talk(&ev);
+  ASSERT_EQ(map_record.map_number, fixtures::sample_path);
+  EXPECT_TRUE(test_flag(done_flag));
+  EXPECT_EQ(talkmsg_count(), 0);
 }
 
 TEST_F(TalkOnSampleMaps, AMapWhoseEyeFollowsTheLeaderRemembersTheFixedEye) {
