@@ -297,6 +297,10 @@ TEST_F(FightManSetup, AMonsterWithoutItsIdlePoseStillTakesItsCombatValues) {
   using namespace fixtures;
   install_item_data(objdata_gll({ObjectRecord().name("boar").kind(110).level(5)}));
   FightMan& m = enemy(0, 1);
+  // What the slot's last unit left: none of it may stand for the new monster.
+  m.idle_wait = 0;
+  m.hp_bar = m.hp_bar_max = 0;
+  m.portrait = 7;
   next_draw(30, 10);  // ten idle ticks, the first of which finds no data
   m.SetupMonster(1);
   EXPECT_EQ(m.monster.level, 5);
@@ -304,6 +308,8 @@ TEST_F(FightManSetup, AMonsterWithoutItsIdlePoseStillTakesItsCombatValues) {
   EXPECT_EQ(m.monster.hp, m.monster.max_hp);
   EXPECT_GE(m.idle_wait, 1);
   EXPECT_EQ(m.hp_bar_max, 84);
+  EXPECT_EQ(m.hp_bar, 84) << "its HP bar stands full";
+  EXPECT_EQ(m.portrait, 0) << "the turn strip shows the icon of its kind";
   install_item_data({});
 }
 

@@ -1,6 +1,7 @@
 // The battle's command menu and target selection: the menu's states reached by confirm and
 // cancel, directions by state, treasure commands (option rows by level, 遁逃's money, the
 // double command), refusals, the cursor on both sides, picking, the rage strike and the keys.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,13 @@
 #include "tests/battle/battle_test.h"
 #include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
+#include "g3d/act_draw.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/ui/open_archives.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 
@@ -1028,6 +1035,63 @@ TEST(MenuNames, CommandsBeyondTheNameTableHaveNone) {
   EXPECT_EQ(fight_cmd_name(29), nullptr);
   EXPECT_EQ(fight_cmd_name(49), nullptr);
   EXPECT_EQ(command_rule(29).action, CmdAction::target) << "a nameless treasure command still takes a target";
+}
+
+// Each guardian slot of the panel shows its guardian's kind badge, from the lit badges on the
+// highlighted slot: picture kind - 110, and 9 for kind 130; a slot without a guardian shows the
+// empty mark, frame 3 where the cursor is, else 2. Every picture has a colour of its own, so a
+// wrong sheet or frame shows in the slot's colour.
+TEST_F(Menu, EachGuardianSlotShowsItsKindsBadgeLitWhereTheCursorIs) {
+  constexpr std::uint16_t badges = 9098, lit_badges = 9099, empty_mark = 9069;
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder dir(true);
+  std::map<int, std::vector<std::uint8_t>> acts;
+  std::map<int, kit::TswPicture> pictures;
+  int shade = 0;
+  for (const std::uint16_t act : {badges, lit_badges, empty_mark}) {
+    const int sheet = act + 700;
+    std::vector<std::vector<std::uint8_t>> scripts;
+    for (int qq = 0; qq <= 20; ++qq, ++shade) {
+      scripts.push_back(kit::picture_act(sheet, qq, 24, 16));
+      pictures[sheet].frames.push_back(kit::solid_picture(24, 16, (shade & 31) << 3, ((shade >> 5) + 1) << 5, 200));
+    }
+    acts[act] = kit::act_block(scripts);
+  }
+  const test_support::OpenArchives archives(dir.path(), acts, pictures);
+  ASSERT_TRUE(archives.ok());
+  battle(1, 1);
+  fight_menu_state = menu_guardians;
+  // The panel stands at (170, 80); slot g's badge at (125, 85 + 40 g). A point inside it:
+  const auto badge_colour = [](int slot) { return test_support::ScreenDevice::pixel(125 + 12, 85 + 8 + 40 * slot); };
+  const auto picture_colour = [&badge_colour](std::uint16_t act, std::uint16_t qq) {
+    test_support::ScreenDevice::clear();
+    draw_act(act, qq, 125, 85, 0);
+    return badge_colour(0);
+  };
+  const struct {
+    std::uint16_t kinds[escort_count];
+    int cursor;
+    std::uint16_t act[escort_count], qq[escort_count];
+  } cases[] = {
+      {{110, 130}, 1, {badges, lit_badges}, {0, 9}},
+      {{130, 0}, 0, {lit_badges, empty_mark}, {9, 2}},
+      {{0, 115}, 0, {empty_mark, badges}, {3, 5}},
+      {{112, 0}, 1, {badges, empty_mark}, {2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kinds[0] << ", " << c.kinds[1] << " cursor " << c.cursor);
+    for (int g = 0; g < escort_count; ++g) escort_data[g].kind = c.kinds[g];
+    guardian_cursor = c.cursor;
+    test_support::ScreenDevice::clear();
+    fight_cmd_draw(180, 150);
+    const std::uint16_t shown[escort_count] = {badge_colour(0), badge_colour(1)};
+    for (int g = 0; g < escort_count; ++g) {
+      const std::uint16_t expected = picture_colour(c.act[g], c.qq[g]);
+      ASSERT_NE(expected, 0) << "slot " << g << ": the picture is drawn";
+      EXPECT_EQ(shown[g], expected) << "slot " << g;
+    }
+  }
 }
 }  // namespace
 }  // namespace fight_menu_test
