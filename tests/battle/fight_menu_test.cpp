@@ -300,6 +300,26 @@ TEST_F(Menu, TheMouseWheelTurnsTheCommandWheel) {
   platform::headless_input_reset();
 }
 
+// The right second wheel offers a worn treasure's command in the treasure's slot when the code
+// is a treasure command, 15 to 49; a treasure with another code leaves the wheel's own command.
+TEST_F(Menu, TheRightSecondWheelOffersTheTreasureCommandsFrom15To49) {
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110),
+                                 ObjectRecord().name("sword"), charm(14), charm(15), charm(49), charm(50)}));
+  const struct {
+    std::uint16_t treasure, code;
+    bool offered;
+  } cases[] = {{4, 14, false}, {5, 15, true}, {6, 49, true}, {7, 50, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    clean();
+    battle(1, 1);
+    gmFightMan[0].role->equip[5] = c.treasure;
+    run("rc");
+    ASSERT_EQ(fight_menu_state, menu_subwheel);
+    EXPECT_EQ(subwheel_cmds[3], c.offered ? c.code : fight_cmd_wheel[6][3]);
+  }
+}
+
 // The party's fourth unit (slot 3) keeps no arts tabs of its own: its lists take the first
 // slot's saved states, counted from its own arts; the other slots' saved states stay.
 TEST_F(Menu, AnAllyInTheFourthSlotListsItsOwnArtsInTheFirstSlotsTabs) {
@@ -579,6 +599,15 @@ TEST_F(Menu, ThePointersBoxesChooseGuardiansRowsColumnsAndTabs) {
     release_keys();
     frame({key_mouse1});
     EXPECT_EQ(list_tab, tab) << x;
+  }
+  // The tabs' band runs from y 60 to 85: a click just above or below it leaves the tab.
+  for (const auto& [y, hit] : {std::pair{59, false}, std::pair{60, true}, std::pair{85, true}, std::pair{86, false}}) {
+    fight_menu_state = menu_items;
+    list_tab = 2;
+    mouse_x = 130, mouse_y = y;
+    release_keys();
+    frame({key_mouse1});
+    EXPECT_EQ(list_tab, hit ? 0 : 2) << "a click at y " << y;
   }
   mouse_x = mouse_y = 0;
 }

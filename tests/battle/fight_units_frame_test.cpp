@@ -52,6 +52,18 @@ class BattleUnits : public battle_scene::SampleBattleTest {
   }
 };
 
+// Each battle frame starts from a cleared screen: nothing of the last frame shows through, at
+// the screen's edges neither.
+TEST_F(BattleUnits, NothingOfTheLastFrameShowsThrough) {
+  constexpr std::uint16_t stale = 0xF81F;
+  std::uint16_t* p = renderer.lock_back_buffer();
+  std::fill(p, p + 640 * 480, stale);
+  renderer.unlock_back_buffer(p);
+  fight_draw();
+  const test_support::Frame565 f = back_frame();
+  EXPECT_EQ(std::count(f.pixels.begin(), f.pixels.end(), stale), 0);
+}
+
 TEST_F(BattleUnits, MoneyOverTheHeroAndTheBoarsTintAndStatusIcon) {
   FightMan& hero = gmFightMan[0];
   FightMan& boar = gmFightMan[fight_first_enemy];
