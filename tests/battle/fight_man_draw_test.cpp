@@ -93,6 +93,7 @@ TEST_F(FightManDraw, TheEnemyHpBarMovesASixthOfTheWayAtLeastOne) {
       {100, 100, 60, 84, 76}, // the pending damage shows already: goal 33, a sixth of 51
       {10, 0, 0, 5, 4},       // maximum 0: an empty bar
       {-5, 100, 0, 2, 1},     // below zero counts as 0
+      {0, 50, 0, 1, 0},       // no HP left: the last pixel goes too
   };
   for (const Case& c : cases) {
     FightMan& u = shown(enemy(0, 1, c.hp, c.max));

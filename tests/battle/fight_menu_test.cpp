@@ -792,6 +792,39 @@ TEST_F(Menu, UpAndDownSwitchSidesOnlyForActionsThatAllowIt) {
   EXPECT_EQ(target_on_allies, 0) << "but still switches sides";
 }
 
+// An action on a whole side that may switch sides acts on the side shown at the confirm: the
+// party's members after a switch to the party, the standing enemies after a switch back.
+TEST_F(Menu, AWholeSideActionActsOnTheSideItWasSwitchedTo) {
+  const struct {
+    std::uint8_t start;
+    const char* switches;
+    std::vector<int> targets;
+  } cases[] = {
+      {0, "u", {0, 1}},
+      {1, "d", {fight_first_enemy, fight_first_enemy + 1}},
+      {0, "ud", {fight_first_enemy, fight_first_enemy + 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from side " << int(c.start) << " by " << c.switches);
+    clean();
+    battle(2, 2);
+    add_item(&gmFightMan[0].role->arts, ally_art, 1, 2);
+    run("lcc");
+    ASSERT_EQ(menu_list.item_count, 1);
+    chosen_action = find_item(&gmFightMan[0].role->arts, ally_art)->item;
+    chosen_action.target_mode = 1;  // the whole side
+    chosen_action.byte_240 = c.start;
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    ASSERT_EQ(target_all, 1);
+    run(c.switches);
+    run("c");
+    std::vector<int> targets;
+    for (int i = 0; i < fight_action.target_count; ++i) targets.push_back(int(fight_action.targets[i] - gmFightMan));
+    EXPECT_EQ(targets, c.targets);
+  }
+}
+
 // A target chosen for an action from a list is chosen over the whole field (the overview), and
 // one on the party's side shows the called monsters; cancelling hides them again and turns the
 // camera back to the actor.
