@@ -588,6 +588,25 @@ TEST_F(Damage, AMissArmsTheNextSureHit) {
   EXPECT_EQ(a.sure_hit, 0);
 }
 
+// An enemy's blow that its hit roll misses shows the miss over the member and takes nothing;
+// the enemy's next blow is sure.
+TEST_F(Damage, AnEnemysMissedBlowShowsItsMissAndArmsTheNextSureHit) {
+  t.SetStatWord(10, 1);
+  a.SetStatWord(10, 100);
+  t.state = 1;
+  a.FreeHitNumbers();
+  next_draw(100, 99);
+  FightMan* targets[] = {&a};
+  fight_apply_action(&t, targets, 1, apply_damage_rule);
+  ASSERT_EQ(a.hit_numbers.size(), 1u);
+  EXPECT_EQ(a.hit_numbers.front().digit_act, number_miss);
+  EXPECT_EQ(fight_last_hit_missed, 1);
+  EXPECT_EQ(a.role->hp, 200);
+  EXPECT_EQ(t.sure_hit, 1);
+  a.FreeHitNumbers();
+  fight_last_hit_missed = 0;
+}
+
 TEST_F(Damage, EnemyCommandsAreHalvedOnADefenderBeforeTheFloor) {
   // Physical kind: 50 + 10 + 0 + 5 - 10 = 55, 27 on a defender; magic kind: 10 + 1 + 20 - 6 = 25, 12.
   FightMan& foe = enemy(1, 1);

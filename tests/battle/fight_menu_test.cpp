@@ -1064,6 +1064,29 @@ TEST_F(Menu, ThePointerHighlightsWhatItRestsOnAndAClickConfirms) {
   EXPECT_EQ(resist_column, 1);
 }
 
+// Cancelling the target of the wheel's attack brings the wheel back, its slots flying out from
+// the centre again; with auto-battle on, the cancel also turns auto-battle off.
+TEST_F(Menu, CancellingTheAttacksTargetFliesTheWheelOutAgain) {
+  for (const int automatic : {0, 1}) {
+    SCOPED_TRACE(automatic);
+    clean();
+    battle(1, 1);
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    for (Tween& t : wheel_tweens)
+      for (int f = 0; f < 300 && !t.is_done(); ++f) t.update();
+    fight_auto = automatic;
+    run("x");
+    EXPECT_EQ(fight_menu_state, menu_wheel);
+    EXPECT_EQ(fight_auto, 0);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FALSE(wheel_tweens[i].is_done()) << "slot " << i;
+      EXPECT_EQ(int(wheel_tweens[i].get_x()), wheel_centre_x) << "slot " << i;
+      EXPECT_EQ(int(wheel_tweens[i].get_y()), wheel_centre_y) << "slot " << i;
+    }
+  }
+}
+
 TEST_F(Menu, TheWheelsBoxesStandAtTheSlotsRestWhileTheSlotsFlyOut) {
   battle(1, 1);  // the wheel has just opened: every slot at the centre
   const struct { int x, y, slot; } cases[] = {{200, 220, 1}, {130, 150, 2}, {250, 150, 3}, {200, 90, 0}};

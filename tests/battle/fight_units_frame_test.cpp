@@ -85,6 +85,28 @@ TEST_F(BattleUnits, MoneyOverTheHeroAndTheBoarsTintAndStatusIcon) {
   EXPECT_EQ(boar.pulse_phase, 1);
 }
 
+// The yin-yang pulse tints the monster: at the same level a yin pulse draws it bluer than a yang
+// pulse, a yang pulse redder.
+TEST_F(BattleUnits, AYinPulseTintsTheMonsterBlueAndAYangPulseRed) {
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  struct Sums {
+    long red = 0, blue = 0;
+  };
+  const auto tinted = [&boar](int phase) {
+    boar.pulse_phase = phase;  // climbing (even): the phase's sign holds through the frame
+    boar.pulse_level = 120;
+    const test_support::Frame565 f = frames(1);
+    Sums s;
+    for (const std::uint16_t p : f.pixels) s.red += (p >> 11) & 31, s.blue += p & 31;
+    return s;
+  };
+  const Sums yin = tinted(-2), yang = tinted(2);
+  EXPECT_GT(yin.blue - yang.blue, 1000);
+  EXPECT_GT(yang.red - yin.red, 1000);
+  boar.pulse_phase = 0;
+  boar.pulse_level = 0;
+}
+
 // The party panel's status icons stand 22 pixels apart from the point they are drawn at.
 TEST_F(BattleUnits, ThePanelsStatusIconsStandTwentyTwoPixelsApart) {
   FightMan& hero = gmFightMan[0];
