@@ -7,6 +7,7 @@
 
 #include "base/rules/escort.h"
 #include "base/rules/houses.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight_action.h"
 #include "battle/menu/fight_cmd_table.h"
 #include "ui/menu/menu_system.h"
@@ -33,6 +34,7 @@
 #include "g3d/act_draw.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
@@ -877,6 +879,54 @@ TEST_F(Menu, TheMachinesShotsWithoutTheirSpAreRefused) {
   }
 }
 
+// The machine's repair, confirmed on its wheel, mends the machine itself for the repair's SP:
+// the menu closes and the repair plays as a mechanism. Without the SP it is refused, says why,
+// and the wheel stays.
+TEST_F(Menu, TheMachinesRepairMendsItselfOrIsRefusedWithoutItsSp) {
+  constexpr std::uint16_t machine = 501, repair = 12;
+  std::vector<ObjectRecord> objects(machine, ObjectRecord::empty_record());
+  objects[0] = ObjectRecord().name("hero");
+  objects[slime - 1] = ObjectRecord().name("slime").kind(110).level(3);
+  objects[sword - 1] = ObjectRecord().name("sword");
+  objects[repair - 1] = ObjectRecord()
+                            .name("repair")
+                            .tag(tag_costs, {op16(0), op16(0), op16(30), op8(0)})
+                            .tag(tag_atk_script, {op16(1)});
+  objects[machine - 1] =
+      ObjectRecord().name("machine").kind(112).tag(tag_ai_actions, {op16(0), op16(0), op16(repair), op16(0), op16(0)});
+  install_item_data(objdata_gll(objects));
+  install_atk_data(atk_gll_image({{1, assemble_atk("wait_time 100; end")}}));
+  clear_flag(flag_mechanism_2);  // the first machine
+  const struct {
+    int sp;
+    bool done;
+    int sp_after;
+  } cases[] = {{40, true, 10}, {20, false, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sp);
+    clean();
+    battle(1, 1);
+    gmFightMan[0].role->sp = std::int16_t(c.sp);
+    menu_command = cmd_repair;
+    run("c");
+    EXPECT_EQ(gmFightMan[0].role->sp, c.sp_after);
+    if (c.done) {
+      EXPECT_EQ(fight_menu_open, 0);
+      EXPECT_EQ(gmFightMan[0].GetState(), cmd_mechanisms);
+      EXPECT_EQ(gmFightMan[0].action.object_id, repair);
+      ASSERT_EQ(fight_action.target_count, 1);
+      EXPECT_EQ(fight_action.targets[0], &gmFightMan[0]) << "the machine mends itself";
+      EXPECT_EQ(atk_slots[0].atk, 1) << "its script plays";
+      free_fight_atk_slots();
+    } else {
+      EXPECT_EQ(last_message(), cost_short);
+      EXPECT_EQ(fight_menu_state, menu_wheel);
+      EXPECT_EQ(fight_menu_open, 1);
+    }
+  }
+  free_fight_atk_data();
+}
+
 TEST_F(Menu, AWeaponForEveryEnemyTakesEveryStandingEnemyAndTheDragonClawOne) {
   battle(1, 3);
   gmFightMan[0].role->equip[0] = wide_sword;
@@ -1062,6 +1112,41 @@ TEST_F(Menu, ThePointerHighlightsWhatItRestsOnAndAClickConfirms) {
   mouse_x = 190, mouse_y = 70;  // the fire column
   frame({});
   EXPECT_EQ(resist_column, 1);
+}
+
+// A cancel in the target state goes back to where the command was chosen: its list (with the
+// list's keys), its option list, the second wheel (the treasure commands and the double command,
+// whose first choice is dropped) or the main wheel.
+TEST_F(Menu, ACancelledTargetGoesBackToWhereItsCommandWasChosen) {
+  const struct {
+    int command, state;
+    bool list_keys;
+  } cases[] = {
+      {cmd_items, menu_items, true},          {cmd_magic, menu_magic, true},
+      {cmd_martial, menu_martial, true},      {cmd_mechanisms, menu_mechanisms, true},
+      {cmd_special, menu_special, true},      {cmd_capture, menu_subwheel, false},
+      {cmd_see_through, menu_subwheel, false}, {cmd_dragon_claw, menu_subwheel, false},
+      {cmd_final_hand, menu_subwheel, false}, {cmd_group_attack, menu_subwheel, false},
+      {cmd_double, menu_subwheel, false},     {cmd_liuhe, menu_defence, false},
+      {cmd_qiankun, menu_resist, false},      {cmd_attack, menu_wheel, false},
+      {cmd_hide, menu_wheel, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    clean();
+    battle(1, 1);
+    fight_menu_state = menu_target;
+    menu_command = c.command;
+    fight_flags &= ~fight_list_keys;
+    double_stage = 1;
+    fight_cmd_cancel();
+    EXPECT_EQ(fight_menu_state, c.state);
+    EXPECT_EQ((fight_flags & fight_list_keys) != 0, c.list_keys);
+    EXPECT_EQ(fight_menu_open, 1) << "a cancel never closes the menu";
+    if (c.command == cmd_double) {
+      EXPECT_EQ(double_stage, 0) << "the double command starts over";
+    }
+  }
 }
 
 // Cancelling the target of the wheel's attack brings the wheel back, its slots flying out from

@@ -303,6 +303,29 @@ TEST_F(Results, ARisenTreasuresBoxStandsBesideItsMembersPanelAndSlot) {
   free_fame();
 }
 
+// The victory poses wait before the results fade in: the confirm or the cancel key skips the
+// wait; a cancel on a later results screen does nothing.
+TEST_F(Results, TheConfirmOrTheCancelKeySkipsTheVictorysWait) {
+  const struct {
+    int state;
+    void (*key)();
+    bool skips;
+  } cases[] = {
+      {result_victory, fight_cmd_confirm, true},
+      {result_victory, fight_cmd_cancel, true},
+      {result_experience, fight_cmd_cancel, false},
+      {result_spoils, fight_cmd_cancel, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    fight_menu_state = c.state;
+    result_wait = result_wait_start;
+    c.key();
+    EXPECT_EQ(result_wait, c.skips ? 0 : result_wait_start);
+    EXPECT_EQ(fight_menu_state, c.state);
+  }
+}
+
 TEST_F(Results, ABattleWithoutExperiencePassesToTheLevelUpsOnTheFirstConfirm) {
   hero(0);
   fight_enemy_count = 1;
