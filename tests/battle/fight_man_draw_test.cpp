@@ -186,6 +186,34 @@ TEST_F(FightManDraw, BurstingMonstersFlashOnceAndPlainOnesLeaveAPuff) {
   }
 }
 
+// A fallen monster fades by how it fell: struck down, 5 a frame until nothing is left; captured,
+// 2 a frame, which takes longer.
+TEST_F(FightManDraw, AStruckMonsterFadesFiveAFrameAndACapturedOneTwo) {
+  const struct {
+    std::uint8_t hit_state;
+    int first_alpha, frames;
+  } cases[] = {{1, 250, 51}, {2, 253, 127}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.hit_state));
+    clear_special_effect_list(1);
+    FightMan& u = enemy(0, 1);
+    u.act = 260;
+    u.monster.kind = 110;
+    u.hit_state = c.hit_state;
+    u.death_alpha = 255;
+    u.dying = 1;
+    int frames = 1;
+    int over = u.RunDeath();
+    EXPECT_EQ(u.death_alpha, c.first_alpha);
+    for (; !over && frames < 400; ++frames) over = u.RunDeath();
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(u.dying, 0);
+    EXPECT_TRUE(u.IsDead());
+    u.Reset();
+  }
+  clear_special_effect_list(1);
+}
+
 // A fallen enemy that has finished fading is no longer drawn: its yaw stands; one still falling
 // goes on turning.
 TEST_F(FightManDraw, AFadedEnemyIsNoLongerDrawn) {

@@ -322,6 +322,44 @@ TEST_F(Menu, TheRightSecondWheelOffersTheTreasureCommandsFrom15To49) {
   }
 }
 
+// Drawing the special list (絕技) or the mechanism list (機關) makes its highlighted row the chosen
+// action, among the actor's arts of that kind only: the confirm then takes that row.
+TEST_F(Menu, TheSpecialAndMechanismListsChooseTheirHighlightedRow) {
+  enum : std::uint16_t { blaze = 4, storm, gear, spring, palm_art };
+  install_item_data(objdata_gll({
+      ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3), ObjectRecord().name("sword"),
+      ObjectRecord().name("blaze").kind(305), ObjectRecord().name("storm").kind(305),
+      ObjectRecord().name("gear").kind(304).list_flags(0x80), ObjectRecord().name("spring").kind(304).list_flags(0x80),
+      ObjectRecord().name("palm").kind(300).list_flags(0x80),
+  }));
+  const struct {
+    const char* steps;
+    int state;
+    std::uint16_t first, second;
+  } cases[] = {{"lcdc", menu_special, blaze, storm}, {"lcc", menu_mechanisms, gear, spring}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    clean();
+    battle(3, 1);
+    fight_open_menu(2);
+    ItemNode* arts = &gmFightMan[2].role->arts;
+    for (const std::uint16_t art : {spring, storm, gear, blaze, palm_art}) add_item(arts, art, 1, 2);  // each before the last
+    run(c.steps);
+    ASSERT_EQ(fight_menu_state, c.state);
+    for (const auto& [row, art] : {std::pair{0, c.first}, std::pair{1, c.second}}) {
+      menu_list.cursor_row = row;
+      chosen_action = ItemData{};
+      fight_cmd_draw(180, 150);
+      EXPECT_EQ(chosen_action.object_id, art) << "row " << row;
+      EXPECT_EQ(gmFightMan[2].action.object_id, art) << "row " << row;
+    }
+    menu_list.cursor_row = 2;
+    chosen_action = ItemData{};
+    fight_cmd_draw(180, 150);
+    EXPECT_EQ(chosen_action.object_id, 0) << "no third row of the kind";
+  }
+}
+
 // The party's fourth unit (slot 3) keeps no arts tabs of its own: its lists take the first
 // slot's saved states, counted from its own arts; the other slots' saved states stay.
 TEST_F(Menu, AnAllyInTheFourthSlotListsItsOwnArtsInTheFirstSlotsTabs) {
@@ -612,6 +650,28 @@ TEST_F(Menu, ThePointersBoxesChooseGuardiansRowsColumnsAndTabs) {
     EXPECT_EQ(list_tab, hit ? 0 : 2) << "a click at y " << y;
   }
   mouse_x = mouse_y = 0;
+}
+
+// In the target state a turn of the mouse wheel steps the target one enemy: towards the user to
+// the next, away to the one before, wrapping.
+TEST_F(Menu, TheMouseWheelStepsTheTargetOneEnemyEitherWay) {
+  platform::headless_input_reset();
+  ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
+  grp_input.set_mouse_rect(0, 0, 640, 480);
+  battle(1, 3);
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_target);
+  ASSERT_EQ(fight_main_target, fight_first_enemy);
+  std::vector<int> targets;
+  for (const int notches : {1, 1, -1, -1, -1}) {
+    platform::headless_move_mouse(0, 0, 120 * notches);
+    grp_input.poll();
+    frame({});
+    grp_input.poll();  // the wheel at rest again
+    targets.push_back(fight_main_target - fight_first_enemy);
+  }
+  EXPECT_EQ(targets, (std::vector<int>{1, 2, 1, 0, 2}));
+  platform::headless_input_reset();
 }
 
 // An option list opens on its first row, whatever row the last one was left on.
@@ -1079,6 +1139,34 @@ TEST_F(Menu, GuardiansAreCalledOnceAndRefusedWhenAbsent) {
   menu_command = wheel_command(2);
   run("c");
   EXPECT_EQ(fight_menu_state, menu_subwheel);
+}
+
+// Calling a guardian costs the caller the guardian's SP; a caller short of it is refused, says
+// why, and keeps the panel open.
+TEST_F(Menu, CallingAGuardianCostsItsSp) {
+  const struct {
+    int sp;
+    bool called;
+    int sp_after;
+  } cases[] = {{50, true, 30}, {10, false, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sp);
+    clean();
+    battle(1, 1);
+    gmFightMan[0].role->sp = std::int16_t(c.sp);
+    escort_data[0] = ItemData{};
+    escort_data[0].object_id = slime;
+    escort_data[0].kind = 110;
+    escort_data[0].sp_cost = 20;
+    subwheel_open = 1;
+    fight_menu_state = menu_guardians;
+    guardian_count = 2;
+    guardian_cursor = 0;
+    run("c");
+    EXPECT_EQ(gmFightMan[0].role->sp, c.sp_after);
+    EXPECT_EQ(fight_menu_state, c.called ? menu_closed : menu_guardians);
+    EXPECT_EQ(guardians_called[0], c.called ? slime : 0);
+  }
 }
 
 TEST_F(Menu, ThePointerHighlightsWhatItRestsOnAndAClickConfirms) {

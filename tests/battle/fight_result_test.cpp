@@ -343,6 +343,29 @@ TEST_F(Results, ABattleWithoutExperiencePassesToTheLevelUpsOnTheFirstConfirm) {
   EXPECT_EQ(fight_menu_state, result_spoils) << "no level-up: the spoils";
 }
 
+// The level-up screen's two panels slide in level: panel A from the left at y 50 to x 100,
+// panel B from the right at y 55 to x 105.
+TEST_F(Results, TheLevelUpPanelsSlideInLevelFromEitherSide) {
+  RoleData& r = hero(0, 5);
+  r.exp = 500, r.next_exp = 100;
+  fight_menu_state = result_levelups;
+  fight_result_update();
+  ASSERT_EQ(result_levelup_slot, 0);
+  const struct {
+    int panel, side, y, end_x;  // side: -1 from the left, 1 from the right
+  } panels[] = {{0, -1, 50, 100}, {1, 1, 55, 105}};
+  for (const auto& p : panels) {
+    Tween& t = result_levelup_tweens[p.panel];
+    EXPECT_GT(p.side * (int(t.get_x()) - p.end_x), 100) << "panel " << p.panel << " comes from its side";
+    for (int f = 0; f < 200 && !t.is_done(); ++f) {
+      EXPECT_EQ(int(t.get_y()), p.y) << "panel " << p.panel << " frame " << f;
+      t.update();
+    }
+    EXPECT_EQ(int(t.get_x()), p.end_x) << p.panel;
+    EXPECT_EQ(int(t.get_y()), p.y) << p.panel;
+  }
+}
+
 TEST_F(Results, ALevelUpScreenTakesTheConfirmOnlyOnceItsPanelHasArrived) {
   RoleData& r = hero(0, 5);
   r.exp = 500, r.next_exp = 100;
