@@ -573,6 +573,70 @@ TEST_F(Menu, TheDefenceOptionsOfferOneRowPerTwoTreasureLevels) {
   EXPECT_EQ(option_rows, 4) << "without a fame record the rows stay as they were";
 }
 
+// 乾坤 guards the chosen ally with the column's side: water a yin guard, fire a yang guard, of the
+// row's strength (30, 70, 100), for four turns.
+TEST_F(Menu, TheResistanceOptionGuardsTheChosenAllyWithItsColumnsSide) {
+  constexpr std::uint16_t qiankun_charm = 4;
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3),
+                                 ObjectRecord().name("sword"), charm(cmd_qiankun)}));
+  const struct {
+    int row, column;
+    std::int16_t yin, yang;
+  } cases[] = {{0, 0, 30, 0}, {2, 1, 0, 70}, {4, 1, 0, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
+    clean();
+    battle(2, 1);
+    equip(4, qiankun_charm, cmd_qiankun, 10);
+    gmFightMan[0].role->rage = 100;
+    gmFightMan[0].buff_accept = 100;  // as a member's record gives it
+    run("rclc");
+    ASSERT_EQ(fight_menu_state, menu_resist);
+    option_cursor = c.row;
+    resist_column = c.column;
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    run("c");
+    EXPECT_EQ(fight_menu_state, menu_closed);
+    FightMan& guarded = gmFightMan[0];
+    EXPECT_NE(guarded.TestCondition(cond_qiankun), 0u);
+    YinYangRecord guard;
+    ASSERT_EQ(guarded.GetYinYangGuard(&guard), 1);
+    EXPECT_EQ(guard.yin, c.yin);
+    EXPECT_EQ(guard.yang, c.yang);
+    guarded.cond = 0;
+    guarded.statuses.clear();
+  }
+  free_fame();
+}
+
+// 看破 on an enemy lets its values show on the monster panel as far as the treasure's level
+// reaches: level 1 sees monsters more than five levels below the user, level 2 those up to
+// five below, each level past 2 five levels more above the user.
+TEST_F(Menu, SeeingThroughAnEnemyShowsItsValuesAsFarAsTheTreasuresLevelReaches) {
+  constexpr std::uint16_t see_charm = 4;
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3),
+                                 ObjectRecord().name("sword"), charm(cmd_see_through)}));
+  const struct {
+    int treasure_level, monster_level, shown;
+  } cases[] = {{1, 4, 1}, {1, 5, 0}, {2, 5, 1}, {2, 10, 1}, {2, 11, 0}, {4, 20, 1}, {4, 21, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "treasure " << c.treasure_level << ", monster " << c.monster_level);
+    clean();
+    battle(1, 1);
+    gmFightMan[0].role->stats[stat_level] = 10;
+    gmFightMan[fight_first_enemy].monster.level = std::uint16_t(c.monster_level);
+    equip(4, see_charm, cmd_see_through, c.treasure_level);
+    see_through_result = -1;
+    run("rclc");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    run("c");
+    EXPECT_EQ(fight_menu_state, menu_closed);
+    EXPECT_EQ(see_through_result, c.shown);
+  }
+  free_fame();
+}
+
 TEST_F(Menu, ADefenceOptionGuardsTheChosenAlly) {
   battle(2, 1);
   equip(4, liuhe_charm, cmd_liuhe, 3);
@@ -1114,6 +1178,35 @@ TEST_F(Menu, AnItemIsTakenFromTheBagWhenItsTargetIsConfirmed) {
   EXPECT_EQ(get_item_num(&party_bag, herb), 1);
   EXPECT_EQ(chosen_item, 0);
   EXPECT_EQ(fight_main_target, 0) << "the herb starts on the user";
+}
+
+// A left click on a list row confirms that row. While the keys drive the menu the resting
+// pointer is left alone until a button is pressed: that click ends the keys' hold and is taken.
+TEST_F(Menu, AClickOnAListRowConfirmsItAndEndsTheKeysHold) {
+  const struct {
+    int keyboard;
+    bool click;
+    int state;
+  } cases[] = {{0, true, menu_target}, {1, false, menu_items}, {1, true, menu_target}, {0, false, menu_items}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keys " << c.keyboard << (c.click ? ", a click" : ", no click"));
+    clean();
+    battle(1, 1);
+    add_item(&party_bag, herb, 2, 2);
+    run("rcc");
+    ASSERT_EQ(fight_menu_state, menu_items);
+    ASSERT_EQ(menu_list.item_count, 1);
+    chosen_action = find_item(&party_bag, herb)->item;  // as drawing the list chooses its row
+    chosen_item = herb;
+    mouse_x = 200, mouse_y = 95;  // the first row
+    input_snapshot = PointerSnapshot{mouse_x, mouse_y};
+    pointer_keyboard_mode = c.keyboard;
+    release_keys();
+    if (c.click) frame({key_mouse1});
+    else frame({});
+    EXPECT_EQ(fight_menu_state, c.state);
+    EXPECT_EQ(pointer_keyboard_mode, c.click ? 0 : c.keyboard);
+  }
 }
 
 TEST_F(Menu, GuardiansAreCalledOnceAndRefusedWhenAbsent) {
