@@ -646,6 +646,19 @@ TEST_F(Damage, AnArtsYinOrYangScalesItsDamageOnAMonsterOfEitherSide) {
   t.monster.yin = t.monster.yang = 0;
 }
 
+// A drain by percentages takes that share of what the target has now: 20 % of a monster's 50 MP
+// and 10 % of its 80 SP go to the actor.
+TEST_F(Damage, APercentDrainTakesItsShareOfWhatTheTargetHasNow) {
+  a.state = 2;
+  a.action.action_flags = 0x08;  // drain
+  a.action.mp_amount = 10020;
+  a.action.sp_amount = 10010;
+  t.monster.mp = 50, t.monster.sp = 80;
+  EXPECT_EQ(calc(a, t), 1);
+  EXPECT_EQ(mp, -10);
+  EXPECT_EQ(sp, -8);
+}
+
 // A unit under the reflect mark takes nothing from a blow or an enemy's command: the
 // reflection plays in front of its chest, 80 up and 50 toward the viewer, instead.
 TEST_F(Damage, AReflectingUnitTakesNothingAndShowsTheReflection) {

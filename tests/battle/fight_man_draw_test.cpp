@@ -316,6 +316,11 @@ TEST_F(FightManDraw, TheYinYangTintSinksAndClimbsByFour) {
   u.Draw();
   EXPECT_EQ(u.pulse_level, 255) << "capped";
   EXPECT_EQ(u.pulse_phase, 1);
+  u.pulse_phase = 2;
+  u.pulse_level = 251;
+  u.Draw();
+  EXPECT_EQ(u.pulse_level, 255);
+  EXPECT_EQ(u.pulse_phase, 1) << "reaching 255 exactly turns it too";
   u.state = 7;
   u.Draw();
   EXPECT_EQ(u.pulse_level, 255) << "stands while the unit acts";

@@ -16,6 +16,7 @@
 #include "battle/menu/fight_target.h"
 #include "battle/hud/monster_panel.h"
 #include "core/grp_input.h"
+#include "core/paths.h"
 #include "core/key_mapping.h"
 #include "data/battle_fields.h"
 #include "data/item_list.h"
@@ -28,6 +29,7 @@
 #include "battle/fight_choice.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
@@ -738,6 +740,32 @@ TEST_F(Menu, TheMouseWheelStepsTheTargetOneEnemyEitherWay) {
   platform::headless_input_reset();
 }
 
+// The pointer sounds the cursor once as it reaches another row of an option list; resting on a
+// row, or moving within it, is silent.
+TEST_F(Menu, ThePointerSoundsTheCursorOnlyWhenItReachesAnotherRow) {
+  fixtures::TempFolder dir(true);
+  const std::string dir_before = game_dir;
+  game_dir = dir.str();
+  open_tone_bank(dir, {sfx_cursor}, 60000);
+  ASSERT_TRUE(sfx_bank.is_open());
+  battle(1, 1);
+  fight_menu_state = menu_defence;
+  option_rows = 3;
+  option_cursor = 0;
+  const struct {
+    int y, row, sounds;
+  } moves[] = {{95, 0, 0}, {130, 1, 1}, {135, 1, 1}, {170, 2, 2}, {170, 2, 2}, {100, 0, 3}};
+  for (const auto& m : moves) {
+    mouse_x = 200, mouse_y = m.y;
+    fight_cmd_mouse();
+    EXPECT_EQ(option_cursor, m.row) << "at y " << m.y;
+    EXPECT_EQ(sfx_bank.playing_count(), m.sounds) << "at y " << m.y;
+  }
+  close_audio();
+  game_dir = dir_before;
+  mouse_x = mouse_y = 0;
+}
+
 // An option list opens on its first row, whatever row the last one was left on.
 TEST_F(Menu, AnOptionListOpensOnItsFirstRow) {
   battle(2, 1);
@@ -949,6 +977,28 @@ TEST_F(Menu, AWholeSideActionActsOnTheSideItWasSwitchedTo) {
     for (int i = 0; i < fight_action.target_count; ++i) targets.push_back(int(fight_action.targets[i] - gmFightMan));
     EXPECT_EQ(targets, c.targets);
   }
+}
+
+// A cancelled target leaves nothing of its choice behind: after an art on every enemy is
+// cancelled, an art on one enemy aims at one.
+TEST_F(Menu, AfterACancelledWholeSideArtAnArtForOneAimsAtOne) {
+  battle(1, 3);
+  add_item(&gmFightMan[0].role->arts, martial_art, 1, 2);
+  run("lcc");
+  ASSERT_EQ(fight_menu_state, menu_martial);
+  const ItemData palm = find_item(&gmFightMan[0].role->arts, martial_art)->item;
+  chosen_action = palm;
+  chosen_action.target_mode = 1;  // every enemy
+  run("c");
+  ASSERT_EQ(target_all, 1);
+  run("x");
+  ASSERT_EQ(fight_menu_state, menu_martial);
+  chosen_action = palm;  // one enemy
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_target);
+  EXPECT_EQ(target_all, 0);
+  run("c");
+  EXPECT_EQ(fight_action.target_count, 1);
 }
 
 // A target chosen for an action from a list is chosen over the whole field (the overview), and

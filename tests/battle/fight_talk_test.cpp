@@ -356,6 +356,7 @@ TEST_F(FightTalk, ADialogueBoxOpensOverItsSpeaker) {
 // A talk can wait for its speaker's box to close, clear a story flag, and take back a mark it
 // gave a unit: an untargetable monster takes blows again once its mark is cleared.
 TEST_F(FightTalk, ATalkWaitsForABoxAndTakesBackItsFlagsAndMarks) {
+  del_all_talkmsg();  // whatever boxes were left open: the talk's own is the one counted
   set_flag(marker);
   start("box 6 100 1 2 3 4 5 0 0 1 \"hi\"; wait_box 6; clear_flag 900; set_unit_flags 6 1; clear_unit_flags 6 1; "
         "allow_victory");
