@@ -817,6 +817,41 @@ TEST_F(Atk, ACameraWaitGivesItsGoalOnTheFirstStep) {
   }
 }
 
+// Whether a camera wait snaps at once is its own interpolation's choice alone: the point's for
+// a point or a followed actor, the angles' for angles, the distance's for a distance.
+TEST_F(Atk, ACameraWaitSnapsByItsOwnInterpolationAlone) {
+  gmFightMan[6].pos = G3dVector{100, 20, -300, 0};
+  enum Own { point, angles, distance };
+  const struct {
+    const char* command;
+    Own own;
+    float want;  // the goal's first value
+  } cases[] = {
+      {"camera_point 100L -20L 300L", point, 100},
+      {"camera_angles 10 20 30 0", angles, 10},
+      {"camera_distance 900", distance, 900},
+      {"camera_follow_actor 5 6 7", point, 105},
+  };
+  for (const auto& c : cases) {
+    for (const bool own_snaps : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.command << (own_snaps ? ", its own snaps" : ", the others snap"));
+      clean_camera();
+      free_fight_atk_slots();
+      const auto interp = [&c, own_snaps](Own o) { return (o == c.own) == own_snaps ? 1 : camera_proportional; };
+      fight_camera.set_point_interp(interp(point)), fight_camera.set_angle_interp(interp(angles)),
+          fight_camera.set_dist_interp(interp(distance));
+      load(std::string(c.command) + "; group; end");
+      start();
+      float goal = 0, now = 0;
+      if (c.own == angles) fight_camera.get_angles(&goal, nullptr, nullptr, &now, nullptr, nullptr);
+      else if (c.own == distance) fight_camera.get_distance(&goal, &now);
+      else fight_camera.get_point(&goal, nullptr, nullptr, &now, nullptr, nullptr);
+      EXPECT_EQ(goal, c.want);
+      EXPECT_EQ(now == c.want, own_snaps);
+    }
+  }
+}
+
 // With fight_cam_instant set a camera wait ends on its second step, whether the gliding camera
 // has arrived or not; without it the wait holds.
 TEST_F(Atk, AnInstantCameraWaitEndsOnItsSecondStep) {

@@ -253,6 +253,19 @@ TEST_F(Ground, AUnitPlacedIsDroppedOntoTheGroundAndXNearZeroIsZero) {
   EXPECT_EQ(u.home.x, 0.0f) << "a move keeps the home point";
 }
 
+// Ground is looked for from 200 over the point down, in the world's place: under a raised
+// world's floor (here at 310) a point more than 200 below it has none.
+TEST_F(Ground, TheGroundIsLookedForFrom200OverThePoint) {
+  add_tri(0, 1, 10, 0);
+  cells({{0}, {0}});
+  world_.box.min = G3dVector{1000, 300, -300, 0};
+  const struct {
+    float y;
+    int found;
+  } cases[] = {{400, 1}, {200, 1}, {112, 1}, {108, 0}, {0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(fight_ground_exists(1050, c.y, -250), c.found) << c.y;
+}
+
 TEST_F(Ground, TheGridLiesWhereTheWorldLies) {
   add_tri(0, 1, 10, 0);
   cells({{0}, {0}});

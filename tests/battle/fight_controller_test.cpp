@@ -639,6 +639,29 @@ TEST_F(Controller, TheExperienceIsCountedWithItsSoundEverySecondFrame) {
   close_audio();
 }
 
+// A battle's spoils list starts empty: what the last battle won is not listed again.
+TEST_F(Controller, ABattlesSpoilsListStartsEmpty) {
+  join(0, 10);
+  add_spoil(sword, 1);  // the last battle's
+  ASSERT_EQ(fight_spoil_count, 1);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  EXPECT_EQ(fight_spoil_count, 0);
+  EXPECT_EQ(fight_spoils[0].id, 0);
+}
+
+// After a defeat the camera draws back from the fallen party each frame: 10 farther, its look
+// 50 farther.
+TEST_F(Controller, AfterADefeatTheCameraDrawsBackEachFrame) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  lose();
+  ASSERT_TRUE(fight_flags & fight_defeat);
+  const FightCamSetup before = fight_cam_setup;
+  for (int f = 0; f < 3; ++f) fight_update();
+  EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], before.distance[0] + 30);
+  EXPECT_FLOAT_EQ(fight_cam_setup.distance[1], before.distance[1] + 150);
+}
+
 // The defeat is heard: sound 504 the moment it is declared.
 TEST_F(Controller, TheDefeatPlaysItsSound) {
   open_tone_bank(dir, {504});

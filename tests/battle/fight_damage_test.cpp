@@ -5,7 +5,13 @@
 #include "data/battle_fields.h"
 #include "g3d/geometry.h"
 #include "g3d/g3d_view.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/data_file_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace fight_damage_test {
 namespace {
@@ -586,6 +592,109 @@ TEST_F(Damage, AMissArmsTheNextSureHit) {
   EXPECT_EQ(a.sure_hit, 1);
   EXPECT_EQ(calc(a, t), 1) << "whatever the chance";
   EXPECT_EQ(a.sure_hit, 0);
+}
+
+// An enemy's blow that its hit roll misses shows the miss over the member and takes nothing;
+// the enemy's next blow is sure.
+TEST_F(Damage, AnEnemysMissedBlowShowsItsMissAndArmsTheNextSureHit) {
+  t.SetStatWord(10, 1);
+  a.SetStatWord(10, 100);
+  t.state = 1;
+  a.FreeHitNumbers();
+  next_draw(100, 99);
+  FightMan* targets[] = {&a};
+  fight_apply_action(&t, targets, 1, apply_damage_rule);
+  ASSERT_EQ(a.hit_numbers.size(), 1u);
+  EXPECT_EQ(a.hit_numbers.front().digit_act, number_miss);
+  EXPECT_EQ(fight_last_hit_missed, 1);
+  EXPECT_EQ(a.role->hp, 200);
+  EXPECT_EQ(t.sure_hit, 1);
+  a.FreeHitNumbers();
+  fight_last_hit_missed = 0;
+}
+
+// An art's yin or yang side meets the monster's own: the damage is scaled by the art's level
+// less the monster's value of the art's side, in percent (yang wins when an art has both); a
+// monster of neither side takes the damage as it is.
+TEST_F(Damage, AnArtsYinOrYangScalesItsDamageOnAMonsterOfEitherSide) {
+  // The arts' rule: 10 power + level 1 + 20 magic attack + 5 - (level 1 + 5 magic defence) = 30.
+  formula_unit(a);
+  formula_unit(t);
+  a.state = 2;
+  const struct {
+    std::int16_t art_yin, art_yang, monster_yin, monster_yang;
+    int hp;
+  } cases[] = {
+      {0, 0, 50, 0, 30},      // the art has no side
+      {0, 150, 0, 0, 30},     // the monster has none
+      {0, 150, 50, 0, 45},    // yang 150 on a yin monster: 150 %
+      {0, 150, 0, 50, 30},    // on a yang-50 monster: 100 %
+      {130, 0, 50, 0, 24},    // yin 130 on a yin-50 monster: 80 %
+      {130, 150, 0, 70, 24},  // both sides: the yang counts, 150 - 70 = 80 %
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.art_yin << "/" << c.art_yang << " on " << c.monster_yin << "/"
+                                    << c.monster_yang);
+    a.action = ItemData{};
+    a.action.power = 10;
+    a.action.yin = c.art_yin, a.action.yang = c.art_yang;
+    t.monster.yin = c.monster_yin, t.monster.yang = c.monster_yang;
+    a.sure_hit = 1;
+    EXPECT_EQ(calc(a, t), 1);
+    EXPECT_EQ(hp, c.hp);
+  }
+  t.monster.yin = t.monster.yang = 0;
+}
+
+// A drain by percentages takes that share of what the target has now: 20 % of a monster's 50 MP
+// and 10 % of its 80 SP go to the actor.
+TEST_F(Damage, APercentDrainTakesItsShareOfWhatTheTargetHasNow) {
+  a.state = 2;
+  a.action.action_flags = 0x08;  // drain
+  a.action.mp_amount = 10020;
+  a.action.sp_amount = 10010;
+  t.monster.mp = 50, t.monster.sp = 80;
+  EXPECT_EQ(calc(a, t), 1);
+  EXPECT_EQ(mp, -10);
+  EXPECT_EQ(sp, -8);
+}
+
+// A unit under the reflect mark takes nothing from a blow or an enemy's command: the
+// reflection plays in front of its chest, 80 up and 50 toward the viewer, instead.
+TEST_F(Damage, AReflectingUnitTakesNothingAndShowsTheReflection) {
+  fixtures::TempFolder dir(true);
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{1021, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  FightMan& foe = enemy(1, 1);
+  const struct {
+    FightMan* actor;
+    FightMan* target;
+    std::uint16_t state, kind;
+  } cases[] = {{&a, &t, 1, 0}, {&foe, &a, 1, 0}, {&foe, &a, 2, 300}, {&foe, &a, 2, 303}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.state << " " << c.kind);
+    fight_unit_effects.clear();
+    c.actor->state = c.state;
+    c.actor->action = ItemData{};
+    c.actor->action.kind = c.kind;
+    c.actor->action.power = 10;
+    c.actor->sure_hit = 1;
+    const G3dVector place = c.target->pos;
+    c.target->cond = cond_reflect;
+    c.target->pos = {100, 0, 200, 1};
+    EXPECT_EQ(calc(*c.actor, *c.target), 3);
+    EXPECT_EQ(hp, 0);
+    ASSERT_EQ(fight_unit_effects.size(), 1);
+    const ParticleEmitter* e = fight_unit_effects.get(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->position.x, 100.0f);
+    EXPECT_EQ(e->position.y, 80.0f);
+    EXPECT_EQ(e->position.z, 250.0f);
+    c.target->cond = 0;
+    c.target->pos = place;
+  }
+  fight_unit_effects.clear();
+  set_effect_path("");
 }
 
 TEST_F(Damage, EnemyCommandsAreHalvedOnADefenderBeforeTheFloor) {

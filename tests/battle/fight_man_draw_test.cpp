@@ -93,6 +93,7 @@ TEST_F(FightManDraw, TheEnemyHpBarMovesASixthOfTheWayAtLeastOne) {
       {100, 100, 60, 84, 76}, // the pending damage shows already: goal 33, a sixth of 51
       {10, 0, 0, 5, 4},       // maximum 0: an empty bar
       {-5, 100, 0, 2, 1},     // below zero counts as 0
+      {0, 50, 0, 1, 0},       // no HP left: the last pixel goes too
   };
   for (const Case& c : cases) {
     FightMan& u = shown(enemy(0, 1, c.hp, c.max));
@@ -183,6 +184,34 @@ TEST_F(FightManDraw, BurstingMonstersFlashOnceAndPlainOnesLeaveAPuff) {
     }
     u.Reset();
   }
+}
+
+// A fallen monster fades by how it fell: struck down, 5 a frame until nothing is left; captured,
+// 2 a frame, which takes longer.
+TEST_F(FightManDraw, AStruckMonsterFadesFiveAFrameAndACapturedOneTwo) {
+  const struct {
+    std::uint8_t hit_state;
+    int first_alpha, frames;
+  } cases[] = {{1, 250, 51}, {2, 253, 127}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.hit_state));
+    clear_special_effect_list(1);
+    FightMan& u = enemy(0, 1);
+    u.act = 260;
+    u.monster.kind = 110;
+    u.hit_state = c.hit_state;
+    u.death_alpha = 255;
+    u.dying = 1;
+    int frames = 1;
+    int over = u.RunDeath();
+    EXPECT_EQ(u.death_alpha, c.first_alpha);
+    for (; !over && frames < 400; ++frames) over = u.RunDeath();
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(u.dying, 0);
+    EXPECT_TRUE(u.IsDead());
+    u.Reset();
+  }
+  clear_special_effect_list(1);
 }
 
 // A fallen enemy that has finished fading is no longer drawn: its yaw stands; one still falling
@@ -287,6 +316,11 @@ TEST_F(FightManDraw, TheYinYangTintSinksAndClimbsByFour) {
   u.Draw();
   EXPECT_EQ(u.pulse_level, 255) << "capped";
   EXPECT_EQ(u.pulse_phase, 1);
+  u.pulse_phase = 2;
+  u.pulse_level = 251;
+  u.Draw();
+  EXPECT_EQ(u.pulse_level, 255);
+  EXPECT_EQ(u.pulse_phase, 1) << "reaching 255 exactly turns it too";
   u.state = 7;
   u.Draw();
   EXPECT_EQ(u.pulse_level, 255) << "stands while the unit acts";

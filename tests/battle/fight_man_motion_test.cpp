@@ -79,6 +79,7 @@ TEST_F(UnitMotion, AWalkStepsTowardItsTargetAndStopsAHundredShortOfIt) {
   while (u.state == 56 && frames < 100) u.WalkToTarget(), ++frames;
   EXPECT_EQ(u.state, 1) << "back to the command's state on arrival";
   EXPECT_LE(distance(u.pos, G3dVector{0, 0, -400, 0}), 25.0f) << "within move_speed + 5";
+  EXPECT_NEAR(distance(u.pos, G3dVector{0, 0, -400, 0}), 20.0f, 1e-3) << "one step short: it stands there";
   EXPECT_EQ(frames, 20) << "the last frame finds it close enough and does not step";
   EXPECT_EQ(u.body.qq, 28);
 }

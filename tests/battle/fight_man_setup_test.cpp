@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "battle/fame/fame.h"
 #include "core/paths.h"
 #include "data/maps_db.h"
 #include "tests/battle/battle_test.h"
@@ -293,10 +294,79 @@ TEST_F(FightManSetup, ToughMonstersHaveFiveTimesTheDerivedHpAndPointsStayInTheir
 
 // A monster whose idle pose has no animation data still joins whole: only its idle ticks stop,
 // and it takes its combat values and its idle wait.
+// An object of treasure code 70 worn in any of the six equipment slots cuts an enemy's blow on
+// the member to a third; the record's slots past the sixth are not worn and guard nothing.
+TEST_F(FightManSetup, AWornThirdGuardCutsAnEnemysBlowToAThird) {
+  using namespace fixtures;
+  constexpr std::uint16_t guard = 2;
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("guard").tag(tag_treasure_code, {op16(70)})}));
+  const auto blow = [](int slot) {
+    RoleData r{};
+    r.hp = r.max_hp = 500;
+    r.stats[stat_level] = 1;
+    if (slot >= 0) r.equip[slot] = guard;
+    FightMan& m = gmFightMan[0];
+    m.SetSide(side_party);
+    m.SetupMember(1, &r);
+    FightMan& foe = enemy(0, 1);
+    foe.SetStatWord(8, 95);
+    foe.state = 1;
+    foe.sure_hit = 1;
+    std::int32_t hp = 0;
+    std::int16_t mp = 0, sp = 0;
+    EXPECT_EQ(foe.CalcDamage(&m, &hp, &mp, &sp), 1);
+    m.Reset();
+    m.role = nullptr;  // the record was this call's
+    return hp;
+  };
+  const int plain = blow(-1);
+  ASSERT_GT(plain, 30);
+  const struct {
+    int slot;
+    bool guarded;
+  } cases[] = {{0, true}, {3, true}, {5, true}, {6, false}, {7, false}};
+  for (const auto& c : cases) EXPECT_EQ(blow(c.slot), c.guarded ? plain / 3 : plain) << "slot " << c.slot;
+  install_item_data({});
+}
+
+// A worn hit treasure (code 61) raises the member's hit by twice the treasure's level for the
+// battle.
+TEST_F(FightManSetup, AWornHitTreasureRaisesHitByTwiceItsLevel) {
+  using namespace fixtures;
+  constexpr std::uint16_t ring = 2;
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("ring").tag(tag_treasure_code, {op16(61)})}));
+  ASSERT_EQ(fame_add(ring, 0, 0, fame_type_treasure), 1);
+  fame_find(ring, fame_type_treasure)->level = 3;
+  const struct {
+    int slot, hit;
+  } cases[] = {{4, 46}, {5, 46}, {-1, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    RoleData r{};
+    r.hp = r.max_hp = 100;
+    r.stats[stat_level] = 1;
+    r.stats[10] = 40;
+    if (c.slot >= 0) r.equip[c.slot] = ring;
+    FightMan& m = gmFightMan[0];
+    m.SetSide(side_party);
+    m.SetupMember(1, &r);
+    EXPECT_EQ(r.stats[10], c.hit);
+    EXPECT_EQ(m.StatWord(10), c.hit) << "the hit the rule reads";
+    m.Reset();
+    m.role = nullptr;  // the record was this case's
+  }
+  free_fame();
+  install_item_data({});
+}
+
 TEST_F(FightManSetup, AMonsterWithoutItsIdlePoseStillTakesItsCombatValues) {
   using namespace fixtures;
   install_item_data(objdata_gll({ObjectRecord().name("boar").kind(110).level(5)}));
   FightMan& m = enemy(0, 1);
+  // What the slot's last unit left: none of it may stand for the new monster.
+  m.idle_wait = 0;
+  m.hp_bar = m.hp_bar_max = 0;
+  m.portrait = 7;
   next_draw(30, 10);  // ten idle ticks, the first of which finds no data
   m.SetupMonster(1);
   EXPECT_EQ(m.monster.level, 5);
@@ -304,6 +374,8 @@ TEST_F(FightManSetup, AMonsterWithoutItsIdlePoseStillTakesItsCombatValues) {
   EXPECT_EQ(m.monster.hp, m.monster.max_hp);
   EXPECT_GE(m.idle_wait, 1);
   EXPECT_EQ(m.hp_bar_max, 84);
+  EXPECT_EQ(m.hp_bar, 84) << "its HP bar stands full";
+  EXPECT_EQ(m.portrait, 0) << "the turn strip shows the icon of its kind";
   install_item_data({});
 }
 

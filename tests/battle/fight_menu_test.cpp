@@ -1,11 +1,13 @@
 // The battle's command menu and target selection: the menu's states reached by confirm and
 // cancel, directions by state, treasure commands (option rows by level, 遁逃's money, the
 // double command), refusals, the cursor on both sides, picking, the rage strike and the keys.
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/rules/escort.h"
 #include "base/rules/houses.h"
+#include "battle/atk/atk_script.h"
 #include "battle/fight_action.h"
 #include "battle/menu/fight_cmd_table.h"
 #include "ui/menu/menu_system.h"
@@ -14,6 +16,7 @@
 #include "battle/menu/fight_target.h"
 #include "battle/hud/monster_panel.h"
 #include "core/grp_input.h"
+#include "core/paths.h"
 #include "core/key_mapping.h"
 #include "data/battle_fields.h"
 #include "data/item_list.h"
@@ -26,10 +29,18 @@
 #include "battle/fight_choice.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
+#include "g3d/act_draw.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/objdata_writer.h"
+#include "tests/fixtures/script_assembler.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/ui/open_archives.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 
@@ -293,6 +304,64 @@ TEST_F(Menu, TheMouseWheelTurnsTheCommandWheel) {
   platform::headless_input_reset();
 }
 
+// The right second wheel offers a worn treasure's command in the treasure's slot when the code
+// is a treasure command, 15 to 49; a treasure with another code leaves the wheel's own command.
+TEST_F(Menu, TheRightSecondWheelOffersTheTreasureCommandsFrom15To49) {
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110),
+                                 ObjectRecord().name("sword"), charm(14), charm(15), charm(49), charm(50)}));
+  const struct {
+    std::uint16_t treasure, code;
+    bool offered;
+  } cases[] = {{4, 14, false}, {5, 15, true}, {6, 49, true}, {7, 50, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    clean();
+    battle(1, 1);
+    gmFightMan[0].role->equip[5] = c.treasure;
+    run("rc");
+    ASSERT_EQ(fight_menu_state, menu_subwheel);
+    EXPECT_EQ(subwheel_cmds[3], c.offered ? c.code : fight_cmd_wheel[6][3]);
+  }
+}
+
+// Drawing the special list (絕技) or the mechanism list (機關) makes its highlighted row the chosen
+// action, among the actor's arts of that kind only: the confirm then takes that row.
+TEST_F(Menu, TheSpecialAndMechanismListsChooseTheirHighlightedRow) {
+  enum : std::uint16_t { blaze = 4, storm, gear, spring, palm_art };
+  install_item_data(objdata_gll({
+      ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3), ObjectRecord().name("sword"),
+      ObjectRecord().name("blaze").kind(305), ObjectRecord().name("storm").kind(305),
+      ObjectRecord().name("gear").kind(304).list_flags(0x80), ObjectRecord().name("spring").kind(304).list_flags(0x80),
+      ObjectRecord().name("palm").kind(300).list_flags(0x80),
+  }));
+  const struct {
+    const char* steps;
+    int state;
+    std::uint16_t first, second;
+  } cases[] = {{"lcdc", menu_special, blaze, storm}, {"lcc", menu_mechanisms, gear, spring}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    clean();
+    battle(3, 1);
+    fight_open_menu(2);
+    ItemNode* arts = &gmFightMan[2].role->arts;
+    for (const std::uint16_t art : {spring, storm, gear, blaze, palm_art}) add_item(arts, art, 1, 2);  // each before the last
+    run(c.steps);
+    ASSERT_EQ(fight_menu_state, c.state);
+    for (const auto& [row, art] : {std::pair{0, c.first}, std::pair{1, c.second}}) {
+      menu_list.cursor_row = row;
+      chosen_action = ItemData{};
+      fight_cmd_draw(180, 150);
+      EXPECT_EQ(chosen_action.object_id, art) << "row " << row;
+      EXPECT_EQ(gmFightMan[2].action.object_id, art) << "row " << row;
+    }
+    menu_list.cursor_row = 2;
+    chosen_action = ItemData{};
+    fight_cmd_draw(180, 150);
+    EXPECT_EQ(chosen_action.object_id, 0) << "no third row of the kind";
+  }
+}
+
 // The party's fourth unit (slot 3) keeps no arts tabs of its own: its lists take the first
 // slot's saved states, counted from its own arts; the other slots' saved states stay.
 TEST_F(Menu, AnAllyInTheFourthSlotListsItsOwnArtsInTheFirstSlotsTabs) {
@@ -506,6 +575,70 @@ TEST_F(Menu, TheDefenceOptionsOfferOneRowPerTwoTreasureLevels) {
   EXPECT_EQ(option_rows, 4) << "without a fame record the rows stay as they were";
 }
 
+// 乾坤 guards the chosen ally with the column's side: water a yin guard, fire a yang guard, of the
+// row's strength (30, 70, 100), for four turns.
+TEST_F(Menu, TheResistanceOptionGuardsTheChosenAllyWithItsColumnsSide) {
+  constexpr std::uint16_t qiankun_charm = 4;
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3),
+                                 ObjectRecord().name("sword"), charm(cmd_qiankun)}));
+  const struct {
+    int row, column;
+    std::int16_t yin, yang;
+  } cases[] = {{0, 0, 30, 0}, {2, 1, 0, 70}, {4, 1, 0, 100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
+    clean();
+    battle(2, 1);
+    equip(4, qiankun_charm, cmd_qiankun, 10);
+    gmFightMan[0].role->rage = 100;
+    gmFightMan[0].buff_accept = 100;  // as a member's record gives it
+    run("rclc");
+    ASSERT_EQ(fight_menu_state, menu_resist);
+    option_cursor = c.row;
+    resist_column = c.column;
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    run("c");
+    EXPECT_EQ(fight_menu_state, menu_closed);
+    FightMan& guarded = gmFightMan[0];
+    EXPECT_NE(guarded.TestCondition(cond_qiankun), 0u);
+    YinYangRecord guard;
+    ASSERT_EQ(guarded.GetYinYangGuard(&guard), 1);
+    EXPECT_EQ(guard.yin, c.yin);
+    EXPECT_EQ(guard.yang, c.yang);
+    guarded.cond = 0;
+    guarded.statuses.clear();
+  }
+  free_fame();
+}
+
+// 看破 on an enemy lets its values show on the monster panel as far as the treasure's level
+// reaches: level 1 sees monsters more than five levels below the user, level 2 those up to
+// five below, each level past 2 five levels more above the user.
+TEST_F(Menu, SeeingThroughAnEnemyShowsItsValuesAsFarAsTheTreasuresLevelReaches) {
+  constexpr std::uint16_t see_charm = 4;
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3),
+                                 ObjectRecord().name("sword"), charm(cmd_see_through)}));
+  const struct {
+    int treasure_level, monster_level, shown;
+  } cases[] = {{1, 4, 1}, {1, 5, 0}, {2, 5, 1}, {2, 10, 1}, {2, 11, 0}, {4, 20, 1}, {4, 21, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "treasure " << c.treasure_level << ", monster " << c.monster_level);
+    clean();
+    battle(1, 1);
+    gmFightMan[0].role->stats[stat_level] = 10;
+    gmFightMan[fight_first_enemy].monster.level = std::uint16_t(c.monster_level);
+    equip(4, see_charm, cmd_see_through, c.treasure_level);
+    see_through_result = -1;
+    run("rclc");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    run("c");
+    EXPECT_EQ(fight_menu_state, menu_closed);
+    EXPECT_EQ(see_through_result, c.shown);
+  }
+  free_fame();
+}
+
 TEST_F(Menu, ADefenceOptionGuardsTheChosenAlly) {
   battle(2, 1);
   equip(4, liuhe_charm, cmd_liuhe, 3);
@@ -573,6 +706,63 @@ TEST_F(Menu, ThePointersBoxesChooseGuardiansRowsColumnsAndTabs) {
     frame({key_mouse1});
     EXPECT_EQ(list_tab, tab) << x;
   }
+  // The tabs' band runs from y 60 to 85: a click just above or below it leaves the tab.
+  for (const auto& [y, hit] : {std::pair{59, false}, std::pair{60, true}, std::pair{85, true}, std::pair{86, false}}) {
+    fight_menu_state = menu_items;
+    list_tab = 2;
+    mouse_x = 130, mouse_y = y;
+    release_keys();
+    frame({key_mouse1});
+    EXPECT_EQ(list_tab, hit ? 0 : 2) << "a click at y " << y;
+  }
+  mouse_x = mouse_y = 0;
+}
+
+// In the target state a turn of the mouse wheel steps the target one enemy: towards the user to
+// the next, away to the one before, wrapping.
+TEST_F(Menu, TheMouseWheelStepsTheTargetOneEnemyEitherWay) {
+  platform::headless_input_reset();
+  ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
+  grp_input.set_mouse_rect(0, 0, 640, 480);
+  battle(1, 3);
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_target);
+  ASSERT_EQ(fight_main_target, fight_first_enemy);
+  std::vector<int> targets;
+  for (const int notches : {1, 1, -1, -1, -1}) {
+    platform::headless_move_mouse(0, 0, 120 * notches);
+    grp_input.poll();
+    frame({});
+    grp_input.poll();  // the wheel at rest again
+    targets.push_back(fight_main_target - fight_first_enemy);
+  }
+  EXPECT_EQ(targets, (std::vector<int>{1, 2, 1, 0, 2}));
+  platform::headless_input_reset();
+}
+
+// The pointer sounds the cursor once as it reaches another row of an option list; resting on a
+// row, or moving within it, is silent.
+TEST_F(Menu, ThePointerSoundsTheCursorOnlyWhenItReachesAnotherRow) {
+  fixtures::TempFolder dir(true);
+  const std::string dir_before = game_dir;
+  game_dir = dir.str();
+  open_tone_bank(dir, {sfx_cursor}, 60000);
+  ASSERT_TRUE(sfx_bank.is_open());
+  battle(1, 1);
+  fight_menu_state = menu_defence;
+  option_rows = 3;
+  option_cursor = 0;
+  const struct {
+    int y, row, sounds;
+  } moves[] = {{95, 0, 0}, {130, 1, 1}, {135, 1, 1}, {170, 2, 2}, {170, 2, 2}, {100, 0, 3}};
+  for (const auto& m : moves) {
+    mouse_x = 200, mouse_y = m.y;
+    fight_cmd_mouse();
+    EXPECT_EQ(option_cursor, m.row) << "at y " << m.y;
+    EXPECT_EQ(sfx_bank.playing_count(), m.sounds) << "at y " << m.y;
+  }
+  close_audio();
+  game_dir = dir_before;
   mouse_x = mouse_y = 0;
 }
 
@@ -756,6 +946,61 @@ TEST_F(Menu, UpAndDownSwitchSidesOnlyForActionsThatAllowIt) {
   EXPECT_EQ(target_on_allies, 0) << "but still switches sides";
 }
 
+// An action on a whole side that may switch sides acts on the side shown at the confirm: the
+// party's members after a switch to the party, the standing enemies after a switch back.
+TEST_F(Menu, AWholeSideActionActsOnTheSideItWasSwitchedTo) {
+  const struct {
+    std::uint8_t start;
+    const char* switches;
+    std::vector<int> targets;
+  } cases[] = {
+      {0, "u", {0, 1}},
+      {1, "d", {fight_first_enemy, fight_first_enemy + 1}},
+      {0, "ud", {fight_first_enemy, fight_first_enemy + 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from side " << int(c.start) << " by " << c.switches);
+    clean();
+    battle(2, 2);
+    add_item(&gmFightMan[0].role->arts, ally_art, 1, 2);
+    run("lcc");
+    ASSERT_EQ(menu_list.item_count, 1);
+    chosen_action = find_item(&gmFightMan[0].role->arts, ally_art)->item;
+    chosen_action.target_mode = 1;  // the whole side
+    chosen_action.byte_240 = c.start;
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    ASSERT_EQ(target_all, 1);
+    run(c.switches);
+    run("c");
+    std::vector<int> targets;
+    for (int i = 0; i < fight_action.target_count; ++i) targets.push_back(int(fight_action.targets[i] - gmFightMan));
+    EXPECT_EQ(targets, c.targets);
+  }
+}
+
+// A cancelled target leaves nothing of its choice behind: after an art on every enemy is
+// cancelled, an art on one enemy aims at one.
+TEST_F(Menu, AfterACancelledWholeSideArtAnArtForOneAimsAtOne) {
+  battle(1, 3);
+  add_item(&gmFightMan[0].role->arts, martial_art, 1, 2);
+  run("lcc");
+  ASSERT_EQ(fight_menu_state, menu_martial);
+  const ItemData palm = find_item(&gmFightMan[0].role->arts, martial_art)->item;
+  chosen_action = palm;
+  chosen_action.target_mode = 1;  // every enemy
+  run("c");
+  ASSERT_EQ(target_all, 1);
+  run("x");
+  ASSERT_EQ(fight_menu_state, menu_martial);
+  chosen_action = palm;  // one enemy
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_target);
+  EXPECT_EQ(target_all, 0);
+  run("c");
+  EXPECT_EQ(fight_action.target_count, 1);
+}
+
 // A target chosen for an action from a list is chosen over the whole field (the overview), and
 // one on the party's side shows the called monsters; cancelling hides them again and turns the
 // camera back to the actor.
@@ -806,6 +1051,54 @@ TEST_F(Menu, TheMachinesShotsWithoutTheirSpAreRefused) {
     EXPECT_EQ(fight_menu_state, menu_target) << command;
     EXPECT_EQ(gmFightMan[0].role->sp, 10) << command;
   }
+}
+
+// The machine's repair, confirmed on its wheel, mends the machine itself for the repair's SP:
+// the menu closes and the repair plays as a mechanism. Without the SP it is refused, says why,
+// and the wheel stays.
+TEST_F(Menu, TheMachinesRepairMendsItselfOrIsRefusedWithoutItsSp) {
+  constexpr std::uint16_t machine = 501, repair = 12;
+  std::vector<ObjectRecord> objects(machine, ObjectRecord::empty_record());
+  objects[0] = ObjectRecord().name("hero");
+  objects[slime - 1] = ObjectRecord().name("slime").kind(110).level(3);
+  objects[sword - 1] = ObjectRecord().name("sword");
+  objects[repair - 1] = ObjectRecord()
+                            .name("repair")
+                            .tag(tag_costs, {op16(0), op16(0), op16(30), op8(0)})
+                            .tag(tag_atk_script, {op16(1)});
+  objects[machine - 1] =
+      ObjectRecord().name("machine").kind(112).tag(tag_ai_actions, {op16(0), op16(0), op16(repair), op16(0), op16(0)});
+  install_item_data(objdata_gll(objects));
+  install_atk_data(atk_gll_image({{1, assemble_atk("wait_time 100; end")}}));
+  clear_flag(flag_mechanism_2);  // the first machine
+  const struct {
+    int sp;
+    bool done;
+    int sp_after;
+  } cases[] = {{40, true, 10}, {20, false, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sp);
+    clean();
+    battle(1, 1);
+    gmFightMan[0].role->sp = std::int16_t(c.sp);
+    menu_command = cmd_repair;
+    run("c");
+    EXPECT_EQ(gmFightMan[0].role->sp, c.sp_after);
+    if (c.done) {
+      EXPECT_EQ(fight_menu_open, 0);
+      EXPECT_EQ(gmFightMan[0].GetState(), cmd_mechanisms);
+      EXPECT_EQ(gmFightMan[0].action.object_id, repair);
+      ASSERT_EQ(fight_action.target_count, 1);
+      EXPECT_EQ(fight_action.targets[0], &gmFightMan[0]) << "the machine mends itself";
+      EXPECT_EQ(atk_slots[0].atk, 1) << "its script plays";
+      free_fight_atk_slots();
+    } else {
+      EXPECT_EQ(last_message(), cost_short);
+      EXPECT_EQ(fight_menu_state, menu_wheel);
+      EXPECT_EQ(fight_menu_open, 1);
+    }
+  }
+  free_fight_atk_data();
 }
 
 TEST_F(Menu, AWeaponForEveryEnemyTakesEveryStandingEnemyAndTheDragonClawOne) {
@@ -937,6 +1230,35 @@ TEST_F(Menu, AnItemIsTakenFromTheBagWhenItsTargetIsConfirmed) {
   EXPECT_EQ(fight_main_target, 0) << "the herb starts on the user";
 }
 
+// A left click on a list row confirms that row. While the keys drive the menu the resting
+// pointer is left alone until a button is pressed: that click ends the keys' hold and is taken.
+TEST_F(Menu, AClickOnAListRowConfirmsItAndEndsTheKeysHold) {
+  const struct {
+    int keyboard;
+    bool click;
+    int state;
+  } cases[] = {{0, true, menu_target}, {1, false, menu_items}, {1, true, menu_target}, {0, false, menu_items}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "keys " << c.keyboard << (c.click ? ", a click" : ", no click"));
+    clean();
+    battle(1, 1);
+    add_item(&party_bag, herb, 2, 2);
+    run("rcc");
+    ASSERT_EQ(fight_menu_state, menu_items);
+    ASSERT_EQ(menu_list.item_count, 1);
+    chosen_action = find_item(&party_bag, herb)->item;  // as drawing the list chooses its row
+    chosen_item = herb;
+    mouse_x = 200, mouse_y = 95;  // the first row
+    input_snapshot = PointerSnapshot{mouse_x, mouse_y};
+    pointer_keyboard_mode = c.keyboard;
+    release_keys();
+    if (c.click) frame({key_mouse1});
+    else frame({});
+    EXPECT_EQ(fight_menu_state, c.state);
+    EXPECT_EQ(pointer_keyboard_mode, c.click ? 0 : c.keyboard);
+  }
+}
+
 TEST_F(Menu, GuardiansAreCalledOnceAndRefusedWhenAbsent) {
   battle(1, 1);
   escort_data[1] = ItemData{};
@@ -960,6 +1282,34 @@ TEST_F(Menu, GuardiansAreCalledOnceAndRefusedWhenAbsent) {
   menu_command = wheel_command(2);
   run("c");
   EXPECT_EQ(fight_menu_state, menu_subwheel);
+}
+
+// Calling a guardian costs the caller the guardian's SP; a caller short of it is refused, says
+// why, and keeps the panel open.
+TEST_F(Menu, CallingAGuardianCostsItsSp) {
+  const struct {
+    int sp;
+    bool called;
+    int sp_after;
+  } cases[] = {{50, true, 30}, {10, false, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sp);
+    clean();
+    battle(1, 1);
+    gmFightMan[0].role->sp = std::int16_t(c.sp);
+    escort_data[0] = ItemData{};
+    escort_data[0].object_id = slime;
+    escort_data[0].kind = 110;
+    escort_data[0].sp_cost = 20;
+    subwheel_open = 1;
+    fight_menu_state = menu_guardians;
+    guardian_count = 2;
+    guardian_cursor = 0;
+    run("c");
+    EXPECT_EQ(gmFightMan[0].role->sp, c.sp_after);
+    EXPECT_EQ(fight_menu_state, c.called ? menu_closed : menu_guardians);
+    EXPECT_EQ(guardians_called[0], c.called ? slime : 0);
+  }
 }
 
 TEST_F(Menu, ThePointerHighlightsWhatItRestsOnAndAClickConfirms) {
@@ -995,6 +1345,64 @@ TEST_F(Menu, ThePointerHighlightsWhatItRestsOnAndAClickConfirms) {
   EXPECT_EQ(resist_column, 1);
 }
 
+// A cancel in the target state goes back to where the command was chosen: its list (with the
+// list's keys), its option list, the second wheel (the treasure commands and the double command,
+// whose first choice is dropped) or the main wheel.
+TEST_F(Menu, ACancelledTargetGoesBackToWhereItsCommandWasChosen) {
+  const struct {
+    int command, state;
+    bool list_keys;
+  } cases[] = {
+      {cmd_items, menu_items, true},          {cmd_magic, menu_magic, true},
+      {cmd_martial, menu_martial, true},      {cmd_mechanisms, menu_mechanisms, true},
+      {cmd_special, menu_special, true},      {cmd_capture, menu_subwheel, false},
+      {cmd_see_through, menu_subwheel, false}, {cmd_dragon_claw, menu_subwheel, false},
+      {cmd_final_hand, menu_subwheel, false}, {cmd_group_attack, menu_subwheel, false},
+      {cmd_double, menu_subwheel, false},     {cmd_liuhe, menu_defence, false},
+      {cmd_qiankun, menu_resist, false},      {cmd_attack, menu_wheel, false},
+      {cmd_hide, menu_wheel, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    clean();
+    battle(1, 1);
+    fight_menu_state = menu_target;
+    menu_command = c.command;
+    fight_flags &= ~fight_list_keys;
+    double_stage = 1;
+    fight_cmd_cancel();
+    EXPECT_EQ(fight_menu_state, c.state);
+    EXPECT_EQ((fight_flags & fight_list_keys) != 0, c.list_keys);
+    EXPECT_EQ(fight_menu_open, 1) << "a cancel never closes the menu";
+    if (c.command == cmd_double) {
+      EXPECT_EQ(double_stage, 0) << "the double command starts over";
+    }
+  }
+}
+
+// Cancelling the target of the wheel's attack brings the wheel back, its slots flying out from
+// the centre again; with auto-battle on, the cancel also turns auto-battle off.
+TEST_F(Menu, CancellingTheAttacksTargetFliesTheWheelOutAgain) {
+  for (const int automatic : {0, 1}) {
+    SCOPED_TRACE(automatic);
+    clean();
+    battle(1, 1);
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    for (Tween& t : wheel_tweens)
+      for (int f = 0; f < 300 && !t.is_done(); ++f) t.update();
+    fight_auto = automatic;
+    run("x");
+    EXPECT_EQ(fight_menu_state, menu_wheel);
+    EXPECT_EQ(fight_auto, 0);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FALSE(wheel_tweens[i].is_done()) << "slot " << i;
+      EXPECT_EQ(int(wheel_tweens[i].get_x()), wheel_centre_x) << "slot " << i;
+      EXPECT_EQ(int(wheel_tweens[i].get_y()), wheel_centre_y) << "slot " << i;
+    }
+  }
+}
+
 TEST_F(Menu, TheWheelsBoxesStandAtTheSlotsRestWhileTheSlotsFlyOut) {
   battle(1, 1);  // the wheel has just opened: every slot at the centre
   const struct { int x, y, slot; } cases[] = {{200, 220, 1}, {130, 150, 2}, {250, 150, 3}, {200, 90, 0}};
@@ -1028,6 +1436,63 @@ TEST(MenuNames, CommandsBeyondTheNameTableHaveNone) {
   EXPECT_EQ(fight_cmd_name(29), nullptr);
   EXPECT_EQ(fight_cmd_name(49), nullptr);
   EXPECT_EQ(command_rule(29).action, CmdAction::target) << "a nameless treasure command still takes a target";
+}
+
+// Each guardian slot of the panel shows its guardian's kind badge, from the lit badges on the
+// highlighted slot: picture kind - 110, and 9 for kind 130; a slot without a guardian shows the
+// empty mark, frame 3 where the cursor is, else 2. Every picture has a colour of its own, so a
+// wrong sheet or frame shows in the slot's colour.
+TEST_F(Menu, EachGuardianSlotShowsItsKindsBadgeLitWhereTheCursorIs) {
+  constexpr std::uint16_t badges = 9098, lit_badges = 9099, empty_mark = 9069;
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder dir(true);
+  std::map<int, std::vector<std::uint8_t>> acts;
+  std::map<int, kit::TswPicture> pictures;
+  int shade = 0;
+  for (const std::uint16_t act : {badges, lit_badges, empty_mark}) {
+    const int sheet = act + 700;
+    std::vector<std::vector<std::uint8_t>> scripts;
+    for (int qq = 0; qq <= 20; ++qq, ++shade) {
+      scripts.push_back(kit::picture_act(sheet, qq, 24, 16));
+      pictures[sheet].frames.push_back(kit::solid_picture(24, 16, (shade & 31) << 3, ((shade >> 5) + 1) << 5, 200));
+    }
+    acts[act] = kit::act_block(scripts);
+  }
+  const test_support::OpenArchives archives(dir.path(), acts, pictures);
+  ASSERT_TRUE(archives.ok());
+  battle(1, 1);
+  fight_menu_state = menu_guardians;
+  // The panel stands at (170, 80); slot g's badge at (125, 85 + 40 g). A point inside it:
+  const auto badge_colour = [](int slot) { return test_support::ScreenDevice::pixel(125 + 12, 85 + 8 + 40 * slot); };
+  const auto picture_colour = [&badge_colour](std::uint16_t act, std::uint16_t qq) {
+    test_support::ScreenDevice::clear();
+    draw_act(act, qq, 125, 85, 0);
+    return badge_colour(0);
+  };
+  const struct {
+    std::uint16_t kinds[escort_count];
+    int cursor;
+    std::uint16_t act[escort_count], qq[escort_count];
+  } cases[] = {
+      {{110, 130}, 1, {badges, lit_badges}, {0, 9}},
+      {{130, 0}, 0, {lit_badges, empty_mark}, {9, 2}},
+      {{0, 115}, 0, {empty_mark, badges}, {3, 5}},
+      {{112, 0}, 1, {badges, empty_mark}, {2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kinds[0] << ", " << c.kinds[1] << " cursor " << c.cursor);
+    for (int g = 0; g < escort_count; ++g) escort_data[g].kind = c.kinds[g];
+    guardian_cursor = c.cursor;
+    test_support::ScreenDevice::clear();
+    fight_cmd_draw(180, 150);
+    const std::uint16_t shown[escort_count] = {badge_colour(0), badge_colour(1)};
+    for (int g = 0; g < escort_count; ++g) {
+      const std::uint16_t expected = picture_colour(c.act[g], c.qq[g]);
+      ASSERT_NE(expected, 0) << "slot " << g << ": the picture is drawn";
+      EXPECT_EQ(shown[g], expected) << "slot " << g;
+    }
+  }
 }
 }  // namespace
 }  // namespace fight_menu_test

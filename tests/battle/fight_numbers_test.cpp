@@ -63,6 +63,49 @@ TEST_F(Numbers, ResultsBecomeNumbersWithTheirDelays) {
   EXPECT_EQ(kinds(mp_only), (std::vector<P>{{9031, 0}}));
 }
 
+// A monster immune to the action's element shows the immune mark and takes nothing; one a
+// script made untouchable shows a damage number of 0. Neither flinches.
+TEST_F(Numbers, AnImmuneOrUntouchableTargetShowsItsOwnMark) {
+  FightMan& a = member(0, 1, 100, 100);
+  const struct {
+    std::uint16_t kind, element, script_flags;
+    int mark;
+  } cases[] = {{130, 2, 0, number_immune}, {130, 3, 0, number_immune}, {118, 1, 0, number_immune},
+               {118, 3, 0, number_immune}, {110, 2, script_untargetable, number_damage}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", element " << c.element);
+    FightMan& t = enemy(0, 1, 500, 500);
+    t.FreeHitNumbers();
+    t.state = 0;
+    t.monster.kind = c.kind;
+    t.SetScriptFlags(c.script_flags);
+    FightMan* targets[] = {&t};
+    a.state = 2;
+    a.action = ItemData{};
+    a.action.element = std::uint8_t(c.element);
+    a.action.power = 40;
+    a.sure_hit = 1;
+    fight_apply_action(&a, targets, 1, apply_damage_rule);
+    ASSERT_EQ(t.hit_numbers.size(), 1u);
+    EXPECT_EQ(t.hit_numbers.front().digit_act, c.mark);
+    EXPECT_EQ(t.hit_numbers.front().value, 0u);
+    EXPECT_EQ(t.hp_pending, 0);
+    EXPECT_NE(t.GetState(), 55);
+    t.ClearScriptFlags(c.script_flags);
+    t.FreeHitNumbers();
+  }
+  // The same blow on a monster of another kind lands.
+  FightMan& t = enemy(0, 1, 500, 500);
+  t.FreeHitNumbers();
+  FightMan* targets[] = {&t};
+  a.sure_hit = 1;
+  fight_apply_action(&a, targets, 1, apply_damage_rule);
+  ASSERT_FALSE(t.hit_numbers.empty());
+  EXPECT_EQ(t.hit_numbers.front().digit_act, number_damage);
+  EXPECT_GT(t.hit_numbers.front().value, 0u);
+  t.FreeHitNumbers();
+}
+
 TEST_F(Numbers, AMissShowsItsPictureOrIsDodged) {
   FightMan& a = member(0, 1);
   FightMan& t = enemy(0, 1);

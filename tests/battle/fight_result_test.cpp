@@ -303,6 +303,29 @@ TEST_F(Results, ARisenTreasuresBoxStandsBesideItsMembersPanelAndSlot) {
   free_fame();
 }
 
+// The victory poses wait before the results fade in: the confirm or the cancel key skips the
+// wait; a cancel on a later results screen does nothing.
+TEST_F(Results, TheConfirmOrTheCancelKeySkipsTheVictorysWait) {
+  const struct {
+    int state;
+    void (*key)();
+    bool skips;
+  } cases[] = {
+      {result_victory, fight_cmd_confirm, true},
+      {result_victory, fight_cmd_cancel, true},
+      {result_experience, fight_cmd_cancel, false},
+      {result_spoils, fight_cmd_cancel, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    fight_menu_state = c.state;
+    result_wait = result_wait_start;
+    c.key();
+    EXPECT_EQ(result_wait, c.skips ? 0 : result_wait_start);
+    EXPECT_EQ(fight_menu_state, c.state);
+  }
+}
+
 TEST_F(Results, ABattleWithoutExperiencePassesToTheLevelUpsOnTheFirstConfirm) {
   hero(0);
   fight_enemy_count = 1;
@@ -318,6 +341,29 @@ TEST_F(Results, ABattleWithoutExperiencePassesToTheLevelUpsOnTheFirstConfirm) {
   EXPECT_EQ(fight_spoil_count, 1) << "the drops are rolled on leaving the experience";
   fight_result_update();
   EXPECT_EQ(fight_menu_state, result_spoils) << "no level-up: the spoils";
+}
+
+// The level-up screen's two panels slide in level: panel A from the left at y 50 to x 100,
+// panel B from the right at y 55 to x 105.
+TEST_F(Results, TheLevelUpPanelsSlideInLevelFromEitherSide) {
+  RoleData& r = hero(0, 5);
+  r.exp = 500, r.next_exp = 100;
+  fight_menu_state = result_levelups;
+  fight_result_update();
+  ASSERT_EQ(result_levelup_slot, 0);
+  const struct {
+    int panel, side, y, end_x;  // side: -1 from the left, 1 from the right
+  } panels[] = {{0, -1, 50, 100}, {1, 1, 55, 105}};
+  for (const auto& p : panels) {
+    Tween& t = result_levelup_tweens[p.panel];
+    EXPECT_GT(p.side * (int(t.get_x()) - p.end_x), 100) << "panel " << p.panel << " comes from its side";
+    for (int f = 0; f < 200 && !t.is_done(); ++f) {
+      EXPECT_EQ(int(t.get_y()), p.y) << "panel " << p.panel << " frame " << f;
+      t.update();
+    }
+    EXPECT_EQ(int(t.get_x()), p.end_x) << p.panel;
+    EXPECT_EQ(int(t.get_y()), p.y) << p.panel;
+  }
 }
 
 TEST_F(Results, ALevelUpScreenTakesTheConfirmOnlyOnceItsPanelHasArrived) {

@@ -344,6 +344,18 @@ TEST_F(BattleScreens, WeaknessDimsTheSpecialSlotWhichKeepsItsName) {
   gmFightMan[0].statuses.clear();
 }
 
+// Each battle frame drawn runs the results screen of its state: the victory's wait counts down
+// by 2 with every frame.
+TEST_F(BattleScreens, EachBattleFrameRunsTheResultsScreen) {
+  fight_menu_state = result_victory;
+  result_wait = result_wait_start;
+  fight_draw();
+  fight_draw();
+  EXPECT_EQ(result_wait, result_wait_start - 4);
+  fight_menu_state = 0;
+  result_wait = result_wait_start;
+}
+
 TEST_F(BattleScreens, TheBattleViewTakesTheSharedNearPlane) {
   view_near = 150.0f;  // as the edit mode's K and J leave it
   fight_draw();

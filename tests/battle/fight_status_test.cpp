@@ -64,6 +64,31 @@ TEST_F(Status, AcceptanceHundredLandsEveryStatusAndZeroIsImmune) {
   EXPECT_EQ(u.ApplyStatus(&poison), 0) << "resisted";
 }
 
+// Each low status shows its own icon over the unit; paralysis and sleep also put the unit back
+// at the start of its rest pose, where it stays held.
+TEST_F(Status, EachLowStatusShowsItsIconAndTheHoldingOnesStopTheUnitAtRest) {
+  const struct {
+    std::uint8_t status;
+    int icon;
+    bool held;
+  } cases[] = {{status_poison, 0, false}, {status_paralysis, 1, true}, {status_sleep, 2, true},
+               {status_confusion, 8, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.status));
+    u.statuses.clear();
+    u.body.qq = 22;
+    u.body.state = 0;
+    const ItemData a = status(c.status);
+    ASSERT_EQ(u.ApplyStatus(&a), 1);
+    ASSERT_EQ(count(c.status), 1);
+    EXPECT_EQ(u.statuses.back().icon.qq, c.icon);
+    EXPECT_EQ(u.body.qq, c.held ? 24 : 22);
+    EXPECT_EQ((u.body.state & act_state_restart) != 0, c.held);
+  }
+  u.statuses.clear();
+  u.body = ActInstance{};
+}
+
 TEST_F(Status, PoisonTwiceReplacesTheFirstEntry) {
   const ItemData poison = status(status_poison);
   u.ApplyStatus(&poison);

@@ -353,6 +353,36 @@ TEST_F(FightTalk, ADialogueBoxOpensOverItsSpeaker) {
   EXPECT_EQ(std::string(m.text).rfind("\xA7""A\xA6n", 0), 0u);
 }
 
+// A talk can wait for its speaker's box to close, clear a story flag, and take back a mark it
+// gave a unit: an untargetable monster takes blows again once its mark is cleared.
+TEST_F(FightTalk, ATalkWaitsForABoxAndTakesBackItsFlagsAndMarks) {
+  del_all_talkmsg();  // whatever boxes were left open: the talk's own is the one counted
+  set_flag(marker);
+  start("box 6 100 1 2 3 4 5 0 0 1 \"hi\"; wait_box 6; clear_flag 900; set_unit_flags 6 1; clear_unit_flags 6 1; "
+        "allow_victory");
+  FightMan& hero = gmFightMan[0];
+  FightMan& monster = gmFightMan[fight_first_enemy];
+  hero.state = 1;
+  const auto blow = [&hero, &monster] {
+    std::int32_t hp = 0;
+    std::int16_t mp = 0, sp = 0;
+    return hero.CalcDamage(&monster, &hp, &mp, &sp);
+  };
+  set_flag(flag_battle);
+  fight_talk_step();
+  clear_flag(flag_battle);
+  ASSERT_EQ(talkmsg_count(), 1) << "the speaker's box";
+  for (int step = 0; step < 3; ++step) fight_talk_step();
+  EXPECT_TRUE(marked()) << "the talk waits while the box is open";
+  del_all_talkmsg();
+  fight_talk_step();
+  EXPECT_FALSE(marked()) << "the flag is cleared";
+  EXPECT_EQ(blow(), 4) << "marked untargetable";
+  fight_talk_step();
+  EXPECT_NE(blow(), 4) << "the mark is taken back";
+  hero.state = 0;
+}
+
 // The box stands over its speaker (its x and z, the top of its body), takes the header's place,
 // size and flags, the spacings of 14 and 15 and the typing delay of 16's index.
 TEST_F(FightTalk, ADialogueBoxTakesItsSpeakersTopItsSizeAndItsTyping) {

@@ -12,6 +12,7 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "data/party.h"
+#include "g3d/effects/afterimages.h"
 #include "g3d/geometry.h"
 #include "g3d/renderer.h"
 #include "tests/battle/sample_battle_test.h"
@@ -52,6 +53,18 @@ class BattleUnits : public battle_scene::SampleBattleTest {
   }
 };
 
+// Each battle frame starts from a cleared screen: nothing of the last frame shows through, at
+// the screen's edges neither.
+TEST_F(BattleUnits, NothingOfTheLastFrameShowsThrough) {
+  constexpr std::uint16_t stale = 0xF81F;
+  std::uint16_t* p = renderer.lock_back_buffer();
+  std::fill(p, p + 640 * 480, stale);
+  renderer.unlock_back_buffer(p);
+  fight_draw();
+  const test_support::Frame565 f = back_frame();
+  EXPECT_EQ(std::count(f.pixels.begin(), f.pixels.end(), stale), 0);
+}
+
 TEST_F(BattleUnits, MoneyOverTheHeroAndTheBoarsTintAndStatusIcon) {
   FightMan& hero = gmFightMan[0];
   FightMan& boar = gmFightMan[fight_first_enemy];
@@ -71,6 +84,81 @@ TEST_F(BattleUnits, MoneyOverTheHeroAndTheBoarsTintAndStatusIcon) {
   EXPECT_TRUE(failure.empty()) << failure;
   EXPECT_EQ(boar.pulse_level, 255 - 4 * 12) << "a yang pulse sinks four a frame";
   EXPECT_EQ(boar.pulse_phase, 1);
+}
+
+// The yin-yang pulse tints the monster: at the same level a yin pulse draws it bluer than a yang
+// pulse, a yang pulse redder.
+TEST_F(BattleUnits, AYinPulseTintsTheMonsterBlueAndAYangPulseRed) {
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  struct Sums {
+    long red = 0, blue = 0;
+  };
+  const auto tinted = [&boar](int phase) {
+    boar.pulse_phase = phase;  // climbing (even): the phase's sign holds through the frame
+    boar.pulse_level = 120;
+    const test_support::Frame565 f = frames(1);
+    Sums s;
+    for (const std::uint16_t p : f.pixels) s.red += (p >> 11) & 31, s.blue += p & 31;
+    return s;
+  };
+  const Sums yin = tinted(-2), yang = tinted(2);
+  EXPECT_GT(yin.blue - yang.blue, 1000);
+  EXPECT_GT(yang.red - yin.red, 1000);
+  boar.pulse_phase = 0;
+  boar.pulse_level = 0;
+}
+
+// A unit whose script asks for afterimages leaves a copy of its body where it stands on each
+// frame of its animation that the spacing picks: opaque white at 150 alpha, fading by the
+// script's step; with afterimages off, none.
+TEST_F(BattleUnits, AfterimagesAreLeftWhereTheUnitStandsOnTheFramesTheyAreAskedFor) {
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  boar.pos = G3dVector{30, 80, 400, 1};
+  boar.rot_y = 10;
+  const struct {
+    std::uint16_t on;
+    std::uint8_t every;
+    bool copied;
+  } cases[] = {{1, 1, true}, {0, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.on);
+    afterimage_list.clear();
+    boar.SetAfterimage(c.on, c.every, 7);
+    boar.UpdateAnim();
+    boar.Draw();
+    ASSERT_EQ(afterimage_list.size(), c.copied ? 1 : 0);
+    if (!c.copied) continue;
+    const Afterimage& copy = afterimage_list.copies().front();
+    EXPECT_EQ(copy.instance.act, boar.body.act);
+    EXPECT_EQ(copy.x, 30.0f);
+    EXPECT_EQ(copy.y, 80.0f);
+    EXPECT_EQ(copy.z, 400.0f);
+    EXPECT_EQ(copy.yaw, 10.0f);
+    EXPECT_EQ(copy.alpha, 150);
+    EXPECT_EQ(copy.red + copy.green + copy.blue, 3 * 255);
+    EXPECT_EQ(copy.alpha_step, 7);
+  }
+  boar.SetAfterimage(0, 0, 0);
+  afterimage_list.clear();
+}
+
+// While a unit waits to dodge, a see-through copy of it stands in front of its home; while its
+// action's script runs, or without the dodge, there is none.
+TEST_F(BattleUnits, TheDodgeGhostStandsInFrontOfAWaitingUnit) {
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  const auto changed_from = [](const test_support::Frame565& a, const test_support::Frame565& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    return n;
+  };
+  const test_support::Frame565 plain = frames(1);
+  boar.cond |= cond_dodge;
+  EXPECT_GT(changed_from(frames(1), plain), 100) << "the ghost shows";
+  boar.atk = 5;
+  EXPECT_EQ(changed_from(frames(1), plain), 0) << "not while the unit's script runs";
+  boar.atk = 0;
+  boar.cond &= ~cond_dodge;
+  EXPECT_EQ(changed_from(frames(1), plain), 0) << "gone with the dodge";
 }
 
 // The party panel's status icons stand 22 pixels apart from the point they are drawn at.

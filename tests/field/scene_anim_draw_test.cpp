@@ -13,6 +13,7 @@
 #include "field/field_draw.h"
 #include "field/map_file.h"
 #include "field/scene_anim.h"
+#include "g3d/renderer.h"
 #include "gfx2d/memoryer.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/tsw_archive_kit.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int quad_picture = 17600, quad_act = 17600, sprite_act = 17601;
+constexpr int quad_picture = 17600, quad_act = 17600, sprite_act = 17601, scene_quad_act = 17602;
 constexpr int box_model_id = 3020, box_act = 3020;
 constexpr float box_w = 60, box_h = 100, box_d = 20;
 
@@ -47,6 +48,10 @@ class SceneAnimFrame : public DrawTest {
     ASSERT_TRUE(acts_.open({
         {quad_act, kit::act_block({kit::act_script("RF " + std::to_string(quad_picture) +
                                                    "; TP 1; SI 0 0 32 16 32 16; PA 0; ED; OV")})},
+        // The same quad drawn in the scene, as a billboard.
+        {scene_quad_act, kit::act_block({kit::act_script("RF " + std::to_string(quad_picture) + "; TP 1; FX " +
+                                                         std::to_string(G3D_IMAGE_IN_SCENE) +
+                                                         "; SI 0 0 32 16 32 16; PA 0; ED; OV")})},
         {box_act, kit::act_block({kit::act_script("RF " + std::to_string(box_model_id) + "; TP 0; PA 0; ED; OV")})},
         {sprite_act, kit::act_block({kit::act_script("RF " + std::to_string(quad_picture) +
                                                      "; TP 2; SI 0 0 32 16 32 16; PA 0; ED; OV")})},
@@ -96,12 +101,13 @@ class SceneAnimFrame : public DrawTest {
   Camera camera_before_;
 };
 
-AniNode quad_at(float x, std::uint32_t flags) {
+AniNode quad_at(float x, std::uint32_t flags, float z = 0) {
   AniNode n;
   n.instance.act = quad_act;
   n.instance.kind = ani_kind_quad;
   n.x = n.target_x = x;
   n.y = n.target_y = 200;
+  n.z = n.target_z = z;
   n.facing_radius = 40;
   n.flags = flags;
   return n;
@@ -122,6 +128,29 @@ TEST_F(SceneAnimFrame, AViewerFacingQuadIsShiftedByTheCameraYaw) {
     SCOPED_TRACE(c.yaw);
     camera(0, 0, 0, c.yaw, 1000);
     EXPECT_EQ(frame_with(quad_at(200, ani_faces_viewer)).left, c.left);
+  }
+}
+
+// Along z the shift is sin a times the radius. It shows on a quad drawn in the scene (a
+// billboard): with the yaw at 0 (a = 270) the quad stands 40 short of its place in z, at 180
+// (a = 90) 40 past it, just where the same quad without the flag stands when placed there.
+TEST_F(SceneAnimFrame, AViewerFacingQuadInTheSceneIsShiftedAlongZByTheCameraYaw) {
+  const auto in_scene = [](std::uint32_t flags, float z) {
+    AniNode n = quad_at(200, flags, z);
+    n.instance.act = scene_quad_act;
+    return n;
+  };
+  for (const float yaw : {0.0f, 180.0f}) {
+    SCOPED_TRACE(yaw);
+    camera(0, 0, 0, yaw, 1000);
+    const Ink before = frame_with(in_scene(0, -40)), past = frame_with(in_scene(0, 40));
+    ASSERT_NE(before.left, past.left) << "the frame tells the two places apart";
+    const Ink shifted = frame_with(in_scene(ani_faces_viewer, 0));
+    const Ink& expected = yaw == 0 ? before : past;
+    EXPECT_EQ(shifted.left, expected.left);
+    EXPECT_EQ(shifted.right, expected.right);
+    EXPECT_EQ(shifted.top, expected.top);
+    EXPECT_EQ(shifted.bottom, expected.bottom);
   }
 }
 
