@@ -406,17 +406,47 @@ TEST_F(BaseFrames, TheWeaponsPagesDetailShowsThePiecesCostsSkillsAndMaterials) {
   expect_reference("base_weapons_detail");
 }
 
-// With an order open, the rows below the ordered piece are drawn after the panel and its dim:
-// the second row's name stands at full brightness, as drawing it once more in its colour shows.
+// With an order open, the rows below the ordered piece are drawn after the panel and its dim,
+// the piece's row and the rows above it before: a row's name drawn once more in its colour
+// leaves a row at full brightness as it was and changes a dimmed one. On a scrolled page the
+// rows are counted from the page's top row.
 TEST_F(BaseFrames, TheRowsBelowTheOrderedPieceStandOverThePanelsDim) {
-  ProductionScreen& s = weapons_order({sword, herb});
-  ASSERT_EQ(s.state, production_order);
-  const auto row_two = [] { return region(27 + 30, 42 + 103, 27 + 140, 42 + 125); };
-  clear_screen();
-  draw_production_screen();
-  const std::vector<std::uint16_t> drawn = row_two();
-  draw_bold(base_font_16, 27 + 33, 42 + 108, "herb", 15);
-  EXPECT_TRUE(row_two() == drawn) << "the name was dimmed";
+  struct Line {
+    int line;  // 1-based on the visible page
+    const char* name;
+    bool bright;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint16_t> recipes;
+    int top, cursor;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"the first row ordered", {sword, herb}, 0, 1, {{1, "sword", false}, {2, "herb", true}}},
+      {"the second row of a scrolled page ordered", {herb, herb, sword, herb, herb}, 1, 2,
+       {{1, "herb", false}, {2, "sword", false}, {3, "herb", true}, {4, "herb", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_production_screens();
+    reset_settlement();
+    free_item_list(&party_bag);
+    close_maps_data();
+    ProductionScreen& s = production_screen(base_weapons);
+    s.top = c.top, s.cursor = c.cursor;
+    weapons_order(c.recipes);
+    ASSERT_EQ(s.state, production_order);
+    ASSERT_EQ(s.piece.object_id, sword);
+    clear_screen();
+    draw_production_screen();
+    for (const Line& l : c.lines) {
+      SCOPED_TRACE(l.line);
+      const int y = 42 + 83 + 25 * (l.line - 1);
+      const std::vector<std::uint16_t> drawn = region(27 + 30, y - 5, 27 + 140, y + 17);
+      draw_bold(base_font_16, 27 + 33, y, l.name, 15);
+      EXPECT_EQ(region(27 + 30, y - 5, 27 + 140, y + 17) == drawn, l.bright) << "bright, not dimmed";
+    }
+  }
   base_sub_mode = 0;
 }
 

@@ -306,7 +306,7 @@ TEST_F(Production, ACancelKeyClosesANoticeAsTheConfirmKeysDo) {
       show_talkmsg();
     }
   };
-  for (KeyCode key : {key_escape, key_lctrl}) {
+  for (KeyCode key : {key_escape, key_lctrl, key_rctrl, key_mouse2}) {
     SCOPED_TRACE(key);
     party_money = 0;
     ProductionScreen& s = weapons_on(1);
@@ -508,8 +508,12 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
 }
 
 // The pointer resting on the order panel's confirm or cancel button lights it; right of cancel,
-// where a third button would be, lights neither and keeps the lit one.
+// where a third button would be, lights neither and keeps the lit one. Each change of the lit
+// button sounds once with the cursor's sound; a pointer resting on the lit one is silent, and one
+// left still after an arrow key keeps the key's choice until it moves.
 TEST_F(Production, ThePointerLightsTheOrderPanelsButtonItRestsOn) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
   base_sub_mode = base_weapons;
   party_money = 100;
   give(herb, 3);
@@ -517,14 +521,30 @@ TEST_F(Production, ThePointerLightsTheOrderPanelsButtonItRestsOn) {
   open_production_order(s, production_family(base_weapons));
   ASSERT_EQ(s.state, production_order);
   mouse_keyboard_lock = 0;
-  const struct { int x, button; } cases[] = {{215 + 170, 1}, {215 + 80, 0}, {215 + 260, 0}};
-  for (const auto& c : cases) {
-    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = 160 + 190;
-    press_together(input_production_screen, {});
-    EXPECT_EQ(s.panel_button, c.button) << c.x;
+  const struct {
+    const char* name;
+    int x;
+    bool right;  // the Right arrow pressed in the frame
+    int button, sounds;
+  } steps[] = {{"onto cancel", 215 + 170, false, 1, 1},
+               {"resting on cancel", 215 + 170, false, 1, 0},
+               {"onto confirm", 215 + 80, false, 0, 1},
+               {"right of cancel", 215 + 260, false, 0, 0},
+               {"back on confirm, Right pressed", 215 + 80, true, 1, 1},
+               {"left still after the key", 215 + 80, false, 1, 0},
+               {"moved on confirm", 215 + 90, false, 0, 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    sounds.reset();
+    mouse_x = step.x, mouse_y = 160 + 190;
+    if (step.right) press_together(input_production_screen, {key_right});
+    else press_together(input_production_screen, {});
+    EXPECT_EQ(s.panel_button, step.button);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), step.sounds);
   }
   cancel_production_order(s);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
 }
 
 // The pointer lights the order panel's minus (P + (120-150, 127-152)) and plus (90 further
@@ -681,6 +701,42 @@ TEST_F(Production, EachStepOfAnOrderPlaysItsOwnSound) {
   expect_only(sfx_base_refused);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   mouse_keyboard_lock = 0;
+}
+
+// Escape, either Ctrl or the right button leaves the list for the houses page with the workshop
+// highlighted, with the back sound alone; the cursor starts again on row 1 and the top row is
+// kept for the next visit.
+TEST_F(Production, EachCancelKeyLeavesTheListForTheHousesPageOnTheWorkshop) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back, sfx_base_cursor, sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  built_house(house_items_1, 4, 4);  // listed above the workshop
+  GameMode = mode_base_camp;
+  party_money = 50;
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;  // over nothing
+  for (KeyCode key : {key_escape, key_lctrl, key_rctrl, key_mouse2}) {
+    SCOPED_TRACE(key);
+    base_sub_mode = base_weapons;
+    top_menu_page = page_none, houses_state = houses_list;
+    ProductionScreen& s = weapons_on(2);
+    ASSERT_EQ(s.rows.size(), 4u);
+    s.top = 1;
+    sounds.reset();
+    press_together(input_base_camp, {key});
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, page_houses);
+    EXPECT_EQ(houses_state, houses_commands);
+    EXPECT_EQ(house_of_selected_row(), shop_);
+    EXPECT_EQ(s.cursor, 1);
+    EXPECT_EQ(s.top, 1);
+    EXPECT_EQ(sounds.played(sfx_base_back), 1);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), 0);
+    EXPECT_EQ(sounds.played(sfx_base_open), 0);
+  }
+  top_menu_page = page_none, houses_state = houses_list;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+  GameMode = 0;
 }
 
 // Enter opens an order and the frame reads on: F1 pressed with it switches the detail's text.
