@@ -53,6 +53,7 @@ class BaseCamp : public BaseTest {
     g3d_wld_free(&base_world);
     base_sub_mode = top_menu_page = top_menu_cursor = 0;
     GameMode = SavedGameMode = mode_field;
+    panels_settled = 1, sub_screen_delay = 0;  // panels slid by a test rest as the program starts them
   }
   void press(KeyCode k) {
     now_ += 200;

@@ -1386,6 +1386,7 @@ TEST_F(BaseFrames, TheBarsTextWaitsWhileTheInputIsCaptured) {
   GameMode = mode_base_camp;
   base_sub_mode = base_top_menu;
   top_menu_page = page_none;
+  panels_settled = 1, sub_screen_delay = 0;  // no page waits to be drawn
   mouse_x = 70, mouse_y = 10;
   std::snprintf(base_tooltip, sizeof base_tooltip, "old");
   set_flag(flag_input_captured);
