@@ -628,6 +628,39 @@ TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
   }
 }
 
+// The staff command opens the workers page on its "退出配置" row with the idle list from its top,
+// whatever row and top the residents page left in the words the two share: Enter there takes
+// nobody (the empty workshop has no worker to remove either), Down then Enter takes the first
+// idle resident.
+TEST_F(HousesPage, TheStaffCommandOpensTheWorkersPageOnTheExitRowAtTheListsTop) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  select(shop);
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_commands;
+  draw_houses_panel();
+  house_command = 2;  // 配置
+  residents_row = 3, residents_top = 1;
+  mouse_keyboard_lock = 1;
+  const auto press_in_camp = [](KeyCode k) { press_together(input_base_camp, {k}); };
+  press_in_camp(key_enter);
+  ASSERT_EQ(houses_state, houses_workers);
+  draw_workers_screen();
+  ASSERT_EQ(idle_count, 3);
+  press_in_camp(key_enter);
+  EXPECT_EQ(shop->resident_count, 0) << "the exit row takes nobody";
+  press_in_camp(key_down);
+  press_in_camp(key_enter);
+  ASSERT_EQ(shop->resident_count, 1);
+  EXPECT_EQ(shop->residents[0].monster, wolf);
+  worker_substate = workers_choose;
+  worker_slot = 1;
+  idle_count = 0;
+  reset_idle_list();
+  top_menu_page = page_none;
+  base_tooltip[0] = 0;
+}
+
 // A training hall's first command (修練) opens its master list from the first row, its third
 // (法術) the magic page with the row kept; both for that hall.
 TEST_F(HousesPage, TheTrainingHallsTrainAndMagicCommandsOpenTheirPages) {
