@@ -323,6 +323,29 @@ TEST_F(HousesPage, TheDemolishBoxsKeys) {
   base_tooltip[0] = 0;
 }
 
+// A cancel key in the house list goes back to the overview, the panels sliding out, with the
+// list at its top, its first row lit and the bar emptied.
+TEST_F(HousesPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {
+  for (int i = 0; i < 4; ++i) built_house(house_thatch, 3 * i, 0);
+  for (KeyCode key : {key_escape, key_lctrl, key_mouse2}) {
+    SCOPED_TRACE(key);
+    build_house_table();
+    base_sub_mode = base_top_menu, top_menu_page = page_houses, top_menu_cursor = page_houses;
+    houses_state = houses_list, house_table_top = 2, list_row = 2, panels_settled = 1;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+    press(key);
+    EXPECT_EQ(base_sub_mode, base_overview);
+    EXPECT_EQ(top_menu_page, page_none);
+    EXPECT_EQ(top_menu_cursor, 0);
+    EXPECT_EQ(house_table_top, 0);
+    EXPECT_EQ(list_row, 1);
+    EXPECT_EQ(std::string(base_tooltip), "");
+    EXPECT_EQ(panels_settled, 0) << "the panels slide out";
+  }
+  panels_settled = 1;
+  top_menu_page = top_menu_cursor = 0;
+}
+
 // The pointer resting on a row of the house list lights it; a row below the list's last house
 // (one a longer list held before) names no house.
 TEST_F(HousesPage, ThePointerLightsAListRowAndARowPastTheListNamesNoHouse) {

@@ -300,6 +300,62 @@ TEST_F(Workers, TheWayIntoRemovingAndTheCardsKeys) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A cancel key while choosing goes back to the houses page's commands on the workshop, the
+// command that opened the page still lit; the page's exit row and first card are lit for the
+// next visit and the bar is emptied, with sound 34.
+TEST_F(Workers, ACancelKeyGoesBackToTheWorkshopsCommands) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_box_leave, sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  take(1);
+  for (KeyCode key : {key_escape, key_lctrl, key_mouse2}) {
+    SCOPED_TRACE(key);
+    base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+    house_command = 2, list_row = 1, house_table_top = 0;
+    worker_substate = workers_choose, residents_row = 1, worker_slot = 2;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+    mouse_keyboard_lock = 1;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    sounds.reset();
+    press_together(input_base_camp, {key});
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, page_houses);
+    EXPECT_EQ(houses_state, houses_commands);
+    EXPECT_EQ(house_of_selected_row(), shop_);
+    EXPECT_EQ(house_command, 2);
+    EXPECT_EQ(residents_row, 0);
+    EXPECT_EQ(worker_slot, 1);
+    EXPECT_EQ(std::string(base_tooltip), "");
+    EXPECT_EQ(sounds.played(sfx_base_box_leave), 1);
+    EXPECT_EQ(sounds.played(sfx_base_back), 0);
+    EXPECT_EQ(shop_->resident_count, 1) << "the worker stays";
+  }
+  base_sub_mode = top_menu_page = houses_state = house_command = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// In a full workshop Enter on an idle row starts an exchange; Right lights the second card and
+// Enter exchanges that worker for the idle resident.
+TEST_F(Workers, EnterInAFullWorkshopExchangesTheLitWorker) {
+  shop_->capacity = 2;
+  take(1), take(1);  // the wolf and the bear work; the fox is idle
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  worker_substate = workers_choose, residents_row = 0, worker_slot = 1;
+  count_idle_residents();
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  for (KeyCode key : {key_down, key_enter, key_right}) press_together(input_base_camp, {key});
+  ASSERT_EQ(worker_substate, workers_exchange);
+  ASSERT_EQ(worker_slot, 2);
+  press_together(input_base_camp, {key_enter});
+  EXPECT_EQ(worker_substate, workers_choose);
+  ASSERT_EQ(shop_->resident_count, 2);
+  EXPECT_EQ(shop_->residents[0].monster, wolf);
+  EXPECT_EQ(shop_->residents[1].monster, fox) << "the fox takes the bear's card";
+  EXPECT_EQ(home_->residents[1].link, 0) << "the bear is idle again";
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // The pointer's boxes, bounds exclusive: the worker panel (P + (253-596, 58-216)) starts removing;
 // card i (Q + (25 + 65i to 85 + 65i, 58-188)) is highlighted and removed by a click.
 TEST_F(Workers, ThePanelAndTheCardsAnswerThePointerWithinTheirEdges) {
