@@ -739,6 +739,63 @@ TEST_F(Production, EachCancelKeyLeavesTheListForTheHousesPageOnTheWorkshop) {
   GameMode = 0;
 }
 
+// Up and Down move the list's cursor a row, the page scrolling at its first row; each press
+// sounds the cursor and sets the keyboard's lock, so that the pointer takes no row until it moves.
+TEST_F(Production, UpAndDownMoveTheCursorWithTheCursorSound) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  base_sub_mode = base_weapons;
+  party_money = 50;
+  const struct {
+    KeyCode key;
+    int top, cursor, to_top, to_cursor;
+  } cases[] = {{key_up, 0, 3, 0, 2},   {key_up, 1, 1, 0, 1},   {key_up, 0, 1, 0, 1},
+               {key_down, 0, 2, 0, 3}, {key_down, 0, 4, 0, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " from " << c.top << "+" << c.cursor);
+    ProductionScreen& s = weapons_on(1);
+    ASSERT_EQ(s.rows.size(), 4u);
+    s.top = c.top, s.cursor = c.cursor;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;  // resting off the list
+    mouse_keyboard_lock = 0;
+    sounds.reset();
+    press_together(input_production_screen, {c.key});
+    EXPECT_EQ(s.top, c.to_top);
+    EXPECT_EQ(s.cursor, c.to_cursor);
+    EXPECT_EQ(mouse_keyboard_lock, 1);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), 1);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+// Enter on the order panel's lit cancel button cancels the order: the pieces paid come back,
+// with the back sound.
+TEST_F(Production, EnterOnTheLitCancelButtonCancelsTheOrder) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back, sfx_base_order_done});
+  ASSERT_TRUE(sounds.open());
+  base_sub_mode = base_weapons;
+  party_money = 100;
+  give(herb, 3);
+  ProductionScreen& s = weapons_on(1);
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  for (KeyCode key : {key_enter, key_up, key_right}) press_together(input_production_screen, {key});
+  ASSERT_EQ(s.quantity, 2);
+  ASSERT_EQ(s.panel_button, 1);
+  sounds.reset();
+  press_together(input_production_screen, {key_enter});
+  EXPECT_EQ(s.state, production_list);
+  EXPECT_EQ(s.quantity, 0);
+  EXPECT_EQ(party_money, 100);
+  EXPECT_EQ(bag(herb), 3);
+  EXPECT_TRUE(boxes().empty()) << "no completion";
+  EXPECT_EQ(sounds.played(sfx_base_back), 1);
+  EXPECT_EQ(sounds.played(sfx_base_order_done), 0);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
 // Enter opens an order and the frame reads on: F1 pressed with it switches the detail's text.
 TEST_F(Production, EnterOpensAnOrderAndTheFramesOtherKeysStillAct) {
   base_sub_mode = base_weapons;
