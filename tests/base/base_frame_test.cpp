@@ -1815,6 +1815,61 @@ TEST_F(BaseFrames, TheUpgradePreviewMarksTheCostThePartyLacks) {
   party_money = party_metal = party_wood = party_coal = 0;
 }
 
+// The house's four cost icons stand at D + (190, 44) money, (253, 45) metal, (190, 65) wood and
+// (253, 63) coal: each drawn once more at its place leaves the upgrade preview as it was, and
+// once more a pixel lower it would not.
+TEST_F(BaseFrames, TheUpgradePreviewsCostIconsStandAtTheirPlaces) {
+  ASSERT_TRUE(ok_);
+  rich();
+  built_house(house_formation, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_upgrade;
+  confirm_choice = 0;
+  clear_screen();
+  draw_houses_panel();
+  const std::vector<std::uint16_t> shown = test_support::back_frame().pixels;
+  const struct { int qq, x, y; } icons[] = {{33, 190, 44}, {30, 253, 45}, {31, 190, 65}, {32, 253, 63}};
+  for (const auto& icon : icons) {
+    SCOPED_TRACE(icon.qq);
+    draw_base_sprite(base_icon_act, std::uint16_t(icon.qq), 260 + icon.x, 42 + icon.y);
+    EXPECT_TRUE(test_support::back_frame().pixels == shown);
+  }
+  draw_base_sprite(base_icon_act, 33, 260 + 190, 42 + 45);
+  EXPECT_FALSE(test_support::back_frame().pixels == shown) << "a pixel lower shows";
+  houses_state = houses_list;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The upgrade box's lit button is framed at D + (270, 202), 92 by 25, over the preview: the
+// preview with the button lit is the one without and that frame drawn on it (each drawn as the
+// pulse starts its cycle).
+TEST_F(BaseFrames, TheUpgradeBoxsLitButtonIsFramedInItsPlace) {
+  ASSERT_TRUE(ok_);
+  rich();
+  built_house(house_formation, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_upgrade;
+  const auto preview = [](int choice) {
+    confirm_choice = choice;
+    hud_icon_angle = 0;  // the house's model turns alike in both
+    clear_screen();
+    draw_houses_panel();
+  };
+  preview(1);
+  const std::vector<std::uint16_t> lit = test_support::back_frame().pixels;
+  finish_pulse_cycle(1);
+  preview(0);
+  EXPECT_FALSE(test_support::back_frame().pixels == lit) << "the lit button is framed";
+  draw_select_frame(260 + 270, 42 + 202, 92, 25);
+  EXPECT_TRUE(test_support::back_frame().pixels == lit);
+  finish_pulse_cycle(1);
+  houses_state = houses_list;
+  confirm_choice = 0;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
 TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {
   // Badges 43-46 borrow the pictures of icons 38-41.
   auto blocks = fixtures::base_page_act_blocks();
