@@ -1870,6 +1870,54 @@ TEST_F(BaseFrames, TheUpgradeBoxsLitButtonIsFramedInItsPlace) {
   party_money = party_metal = party_wood = party_coal = 0;
 }
 
+// The houses page's detail stands on the panel of the highlighted house's kind: picture 12 for a
+// dwelling, 13 for a workshop, 14 for a formation ground, 15 for the training hall; the upgrade
+// preview on picture 12. (Here the four panels borrow pictures 16, 18, 23 and 24, of four
+// shades; the points read, the panel's first pixel among them, lie where nothing else of the
+// detail is drawn.)
+TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
+  ASSERT_TRUE(ok_);
+  const int borrowed[] = {16, 18, 23, 24};  // for pictures 12-15
+  auto blocks = fixtures::base_page_act_blocks();
+  const auto scripts = fixtures::base_page_scripts()[base_panel_act];
+  std::vector<std::vector<std::uint8_t>> panels(std::size_t(scripts.rbegin()->first) + 1);
+  for (const auto& [qq, script] : scripts) panels[std::size_t(qq)] = script;
+  for (int i = 0; i < 4; ++i) panels[std::size_t(12 + i)] = panels[std::size_t(borrowed[i])];
+  blocks[base_panel_act] = kit::act_block(panels);
+  Close_3dAct();
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  const auto corners = [] {
+    const test_support::Frame565 f = test_support::back_frame();
+    return std::vector<std::uint16_t>{f.pixels[std::size_t(42 * 640 + 260)],
+                                      f.pixels[std::size_t((42 + 397) * 640 + 260 + 3)],
+                                      f.pixels[std::size_t((42 + 395) * 640 + 260 + 320)]};
+  };
+  rich();
+  const struct { const char* name; int kind, state, panel; } cases[] = {
+      {"a dwelling", house_brick, houses_list, 12},          {"a workshop", house_weapons_1, houses_list, 13},
+      {"a formation ground", house_formation, houses_list, 14}, {"the training hall", house_training, houses_list, 15},
+      {"the upgrade preview", house_formation, houses_upgrade, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_settlement();
+    rich();
+    built_house(c.kind, 0, 0);
+    build_house_table();
+    list_row = 1;
+    houses_state = c.state;
+    confirm_choice = 0;
+    clear_screen();
+    draw_houses_panel();
+    const std::vector<std::uint16_t> shown = corners();
+    clear_screen();
+    draw_base_sprite(base_panel_act, std::uint16_t(borrowed[c.panel - 12]), 260, 42);
+    EXPECT_EQ(shown, corners());
+  }
+  houses_state = houses_list;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
 TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {
   // Badges 43-46 borrow the pictures of icons 38-41.
   auto blocks = fixtures::base_page_act_blocks();
