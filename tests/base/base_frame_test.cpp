@@ -49,6 +49,7 @@
 #include "platform/display.h"
 #include "platform/window.h"
 #include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_list.h"
 #include "g3d/effects/effect_manager.h"
 #include "platform/display_seams.h"
 #include "tests/base/base_test.h"
@@ -1436,6 +1437,34 @@ TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
     EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
 }
 
+// The screens of sub-modes 2 to 7 (the workshops, the formation ground, the training hall)
+// stand on the backdrop halves too; the leave box (8) stands on the base's view. The left edge
+// (x 5) is bare of every screen.
+TEST_F(BaseFrames, TheWorkshopsGroundAndHallScreensStandOnTheBackdrop) {
+  ASSERT_TRUE(ok_);
+  stand_in_backdrop_halves(dir);
+  const auto camera = base_camera;
+  HouseRecord* hall = built_house(house_training, 9, 6);
+  const struct { const char* name; int sub_mode; bool backdrop; } cases[] = {
+      {"the weapons workshop", base_weapons, true}, {"the treasures workshop", base_treasures, true},
+      {"the formation ground", base_formation_screen, true}, {"the training hall", base_training_screen, true},
+      {"the leave box", base_leave_confirm, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    picked_house_id = c.sub_mode == base_training_screen ? hall->id : 0;
+    clear_screen();
+    GameMode = mode_base_camp;
+    base_sub_mode = c.sub_mode, panels_settled = 1;
+    draw_base_camp();
+    GameMode = mode_field;
+    base_sub_mode = 0;
+    EXPECT_EQ(test_support::back_frame().pixels[std::size_t(200 * 640 + 5)] != 0, c.backdrop);
+  }
+  picked_house_id = 0;
+  base_tooltip[0] = 0;
+  base_camera = camera;
+}
+
 // Both backdrop halves slide in along their rows from the screen's sides and rest at their
 // places (the halves stood in for as above).
 TEST_F(BaseFrames, BothBackdropHalvesSlideInAndRest) {
@@ -1565,6 +1594,54 @@ TEST_F(BaseFrames, TheBasesFrameDrawsTheHousesPagesListOrItsWorkersScreen) {
   }
   base_sub_mode = top_menu_page = houses_state = 0;
   selected_house_id = 0;
+}
+
+// The base's frame draws the screen of its sub-mode: the formation ground (6), the training
+// hall's masters or its magic page (7) and the leave box (8). Where the screen drawn alone on a
+// cleared screen shows anything, the base's frame shows it too, for the most part.
+TEST_F(BaseFrames, TheBasesFrameDrawsTheScreenOfItsSubMode) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  HouseRecord* hall = built_house(house_training, 9, 6);
+  const auto camera = base_camera;
+  const struct {
+    const char* name;
+    int sub_mode, house_id, page;
+    void (*draw)();
+  } cases[] = {{"the formation ground", base_formation_screen, ground->id, training_masters, draw_formation_screen},
+               {"the training hall", base_training_screen, hall->id, training_masters, draw_training_hall},
+               {"the magic page", base_training_screen, hall->id, training_magic, draw_magic_page},
+               {"the leave box", base_leave_confirm, 0, training_masters, draw_leave_confirm}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    picked_house_id = c.house_id;
+    training_page = c.page;
+    clear_screen();
+    const std::vector<std::uint16_t> black = test_support::back_frame().pixels;
+    c.draw();
+    const std::vector<std::uint16_t> alone = test_support::back_frame().pixels;
+    renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);  // nothing of the screen drawn alone is left
+    GameMode = mode_base_camp;
+    base_sub_mode = c.sub_mode, panels_settled = 1;
+    draw_base_camp();
+    GameMode = mode_field;
+    base_sub_mode = 0;
+    const std::vector<std::uint16_t> camp = test_support::back_frame().pixels;
+    int drawn = 0, shown = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i)
+      if (alone[i] != black[i]) {
+        ++drawn;
+        shown += camp[i] == alone[i];
+      }
+    ASSERT_GT(drawn, 1000);
+    EXPECT_GT(shown, drawn * 3 / 4) << "of " << drawn;
+  }
+  training_page = training_masters;
+  picked_house_id = 0;
+  base_tooltip[0] = 0;
+  base_camera = camera;
 }
 
 // An effect object whose picture is an image quad is drawn as one (two faces) each frame until
@@ -1993,6 +2070,46 @@ TEST_F(BaseFrames, WithoutTheEffectSwitchTheOverviewLeavesTheFogAsItIs) {
   }
   GameMode = mode_field;
   base_sub_mode = 0;
+  g3d_enable_fog(0);
+  renderer.set_vertex_fog_range(0.0f, 1.0f, 0.0f);
+}
+
+// With the effect switch (game flag 8060 set) the overview's frame steps and draws the base
+// map's effect placements by the frame's time and leaves the fog on after them; a page's frame
+// neither plays them nor leaves the fog on.
+TEST_F(BaseFrames, WithTheEffectSwitchTheOverviewPlaysTheMapsPlacementsAndTheFogReturns) {
+  ASSERT_TRUE(ok_);
+  EffectDef smoke{};
+  smoke.count = 4, smoke.continuous = 1, smoke.life_min = 1.0f;
+  dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file({{1, smoke}})));
+  set_effect_path(dir.str().c_str());
+  EffectListNode place{};
+  place.type = 1;
+  EffectDatEmitter* e = add_effect_list(&place);
+  ASSERT_TRUE(e);
+  set_flag(flag_switch_9);
+  renderer.set_vertex_fog_range(0.0f, 0.5f, 0.5f);
+  g3d_enable_fog(1);
+  const std::uint32_t fogged = renderer.fog_of(0.9f);
+  const std::uint32_t kept = frame_elapsed_ms;
+  frame_elapsed_ms = 100;
+  GameMode = mode_base_camp;
+  const struct { int sub_mode; bool played; } cases[] = {{base_overview, true}, {base_weapons, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sub_mode);
+    g3d_enable_fog(0);
+    e->last_step = 0;
+    base_sub_mode = c.sub_mode;
+    draw_base_camp();
+    EXPECT_FLOAT_EQ(e->last_step, c.played ? 0.1f : 0.0f);
+    EXPECT_EQ(renderer.fog_of(0.9f) == fogged, c.played) << "the fog after the frame";
+  }
+  GameMode = mode_field;
+  base_sub_mode = 0;
+  frame_elapsed_ms = kept;
+  clear_flag(flag_switch_9);
+  del_all_effect_list();
+  set_effect_path(nullptr);
   g3d_enable_fog(0);
   renderer.set_vertex_fog_range(0.0f, 1.0f, 0.0f);
 }
