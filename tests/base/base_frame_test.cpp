@@ -935,6 +935,50 @@ TEST_F(BaseFrames, ThePlacingViewShowsTheFreeCellsTheFootprintsAndTheMinimap) {
   base_camera = camera;
 }
 
+// While placing, the base's frame marks the free cells on the grid and on the minimap and checks
+// the place of the house being placed, as Enter then finds it, also in the frames the page
+// waits out.
+TEST_F(BaseFrames, ThePlacingFrameDrawsTheFreeCellsAndTheMinimapAndChecksThePlace) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  HouseRecord* h = add_house(house_thatch, 0, 0, 0, 0);  // takes (4, 2) and (4, 3)
+  h->grid_row = 4, h->grid_col = 2;
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  sub_screen_delay = 2;
+  build_minimap_on = 0;
+  placement_ok = 0;
+  draw_base_camp();
+  EXPECT_EQ(placement_ok, 1) << "the house fits";
+  BuildGrid[4 * build_grid_cols + 3] = cell_blocked;
+  draw_base_camp();
+  EXPECT_EQ(placement_ok, 0) << "a cell under the house is blocked";
+  // Cell (10, 12), free or blocked, with no house being placed: on the grid in the view above
+  // the bar, and on the minimap at (27 + 120, 50 + 100).
+  house_list.pop_back();
+  const auto view = [] { return region(0, 30, 640, 445); };
+  const auto minimap_cell = [] { return region(27 + 120, 50 + 100, 27 + 130, 50 + 110); };
+  std::vector<std::uint16_t> shown[2], mapped[2];
+  for (const bool free : {false, true}) {
+    BuildGrid[10 * build_grid_cols + 12] = free ? cell_free : cell_blocked;
+    build_minimap_on = 0;
+    draw_base_camp();
+    shown[free] = view();
+    build_minimap_on = 1;
+    draw_base_camp();
+    mapped[free] = minimap_cell();
+  }
+  EXPECT_FALSE(shown[0] == shown[1]) << "a free cell is marked on the grid";
+  EXPECT_FALSE(mapped[0] == mapped[1]) << "and on the minimap";
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = build_state = 0;
+  build_minimap_on = 0;
+  sub_screen_delay = 0;
+  base_tooltip[0] = 0;
+  base_camera = camera;
+}
+
 // A hall with no one to list draws no selection bar wherever the cursor stands.
 TEST_F(BaseFrames, AnEmptyMasterListHasNoSelectionBar) {
   HouseRecord* hall = built_house(house_training, 9, 0);
