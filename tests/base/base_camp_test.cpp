@@ -229,6 +229,20 @@ TEST_F(BaseCamp, TheGroundProbeKeepsTheHighestHit) {
   EXPECT_EQ(low.y, 100.0f);
 }
 
+// A world whose collision grid has cells without size (a damaged file) gives no ground, not a
+// cell found by dividing by nothing: the point keeps its height.
+TEST_F(BaseCamp, AGridOfCellsWithoutSizeGivesNoGround) {
+  for (const int axis : {0, 2}) {
+    SCOPED_TRACE(axis);
+    floors();
+    base_world.lpCollArray->cell[axis] = 0;
+    G3dVector p{0, 350, 0, 0};  // the grid's origin: nothing over nothing
+    EXPECT_EQ(probe_base_ground(&p, 0, 350, 0), 0);
+    EXPECT_EQ(p.y, 350.0f);
+  }
+  g3d_wld_free(&base_world);
+}
+
 // The probe tests the triangles of the collision cell under the point, cell (row, column) at
 // row x columns + column: on a grid of three columns and two rows whose every cell lists one
 // floor of its own height, each cell's middle finds its own floor. A point a row or a column
@@ -557,6 +571,34 @@ TEST_F(BaseCamp, ADragTurnsTheViewAgainstThePointer) {
     grp_input.update_key(now_ += 200, key_mouse2, 0);
     grp_input.update_key(now_ += 200, key_mouse2, 0);
   }
+  dragging = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The right button's press starts a drag from the pointer, with no turn in that frame; the
+// next frames, the button held, turn the view as the pointer moves from where it last stood.
+TEST_F(BaseCamp, ARightPressStartsADragFromThePointer) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  base_view.yaw = 34.0f;
+  dragging = 0;
+  drag_anchor[0] = 50, drag_anchor[1] = 60;
+  mouse_x = 200, mouse_y = 100;
+  grp_input.update_key(now_ += 200, key_mouse2, 0);
+  grp_input.update_key(now_ += 200, key_mouse2, 1);
+  ASSERT_TRUE(grp_input.key_press(key_mouse2));
+  input_base_camp();
+  EXPECT_EQ(dragging, 1);
+  EXPECT_EQ(drag_anchor[0], 200);
+  EXPECT_EQ(drag_anchor[1], 100);
+  EXPECT_FLOAT_EQ(base_view.yaw, 34.0f) << "the press itself turns nothing";
+  grp_input.update_key(now_ += 200, key_mouse2, 1);
+  ASSERT_FALSE(grp_input.key_press(key_mouse2));
+  mouse_x = 220;
+  input_base_camp();
+  EXPECT_FLOAT_EQ(base_view.yaw, 30.0f);
+  grp_input.update_key(now_ += 200, key_mouse2, 0);
+  grp_input.update_key(now_ += 200, key_mouse2, 0);
   dragging = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }

@@ -15,6 +15,7 @@
 #include "base/base_overview.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
+#include "base/kit/yes_no_box.h"
 #include "base/pages/build_screen.h"
 #include "base/pages/formation_screen.h"
 #include "base/rules/house_kinds.h"
@@ -52,6 +53,7 @@
 #include "g3d/effects/effect_list.h"
 #include "g3d/effects/effect_manager.h"
 #include "platform/display_seams.h"
+#include "script/talk_queue.h"
 #include "tests/base/base_test.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
@@ -451,6 +453,78 @@ TEST_F(BaseFrames, TheRowsBelowTheOrderedPieceStandOverThePanelsDim) {
   base_sub_mode = 0;
 }
 
+// A piece of a level is listed in colour 29 with shadow colour 30, bold outline, above a piece
+// of level 0; the cursor on a row whose record cannot be read shows the rows and no detail.
+TEST_F(BaseFrames, ALevelsPieceIsListedInItsColourAndAnUnreadableRowShowsNoDetail) {
+  using fixtures::ObjectRecord;
+  constexpr std::uint16_t rare = herb + 1, unreadable = 4000;
+  std::vector<ObjectRecord> objects(rare, ObjectRecord::empty_record());
+  objects[sword - 1] = ObjectRecord().name("sword").kind(101).costs(0, 0, 0, 20);
+  objects[rare - 1] = ObjectRecord().name("rare").kind(101).level(1).costs(0, 0, 0, 20);
+  use_objects(objects);
+  fixtures::MapsDat db;
+  db.recipes[1] = {{1, recipe_flag, {rare, sword, unreadable}}};
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  set_flag(recipe_flag);
+  picked_house_id = built_house(house_weapons_1, 0, 0)->id;
+  base_sub_mode = base_weapons;
+  party_money = 100;
+  ProductionScreen& s = production_screen(base_weapons);
+  const auto unchanged_by = [](const std::function<void()>& draw) {
+    const std::vector<std::uint16_t> before = test_support::back_frame().pixels;
+    draw();
+    return test_support::back_frame().pixels == before;
+  };
+  for (const int cursor : {1, 3}) {
+    SCOPED_TRACE(cursor);
+    s.cursor = cursor;
+    clear_screen();
+    draw_production_screen();
+    ASSERT_EQ(s.rows.size(), 3u);
+    EXPECT_TRUE(unchanged_by([] {
+      base_font_16.set_shadow_color(text_colours[30]);
+      draw_text_at(base_font_16, 27 + 33, 42 + 83, "rare", text_colours[29], GLYPH_BOLD_OUTLINE);
+      base_font_16.set_shadow_color(0);
+    })) << "the piece of a level";
+    EXPECT_TRUE(unchanged_by([] { draw_bold(base_font_16, 27 + 33, 42 + 108, "sword", 15); })) << "the piece of level 0";
+    EXPECT_EQ(unchanged_by([] { draw_base_sprite(base_icon_act, 33, 260 + 30, 42 + 43); }), cursor == 1)
+        << "the detail's money icon shows only for a readable row";
+  }
+  base_sub_mode = 0;
+}
+
+// A treasure's order asks in the confirmation box at (215, 280), "確定生產此法寶嗎?" with the
+// confirm button lit.
+TEST_F(BaseFrames, ATreasuresOrderAsksInTheConfirmationBox) {
+  using fixtures::ObjectRecord;
+  constexpr std::uint16_t bell = 160;
+  std::vector<ObjectRecord> objects(bell, ObjectRecord::empty_record());
+  objects[bell - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
+  use_objects(objects);
+  fixtures::MapsDat db;
+  db.recipes[3] = {{1, recipe_flag, {bell}}};
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  set_flag(recipe_flag);
+  picked_house_id = built_house(house_treasure_1, 0, 0)->id;
+  production_recipe_key = 1;
+  base_sub_mode = base_treasures;
+  party_money = 100;
+  ProductionScreen& s = production_screen(base_treasures);
+  list_production_recipes(s, production_family(base_treasures));
+  open_production_order(s, production_family(base_treasures));
+  ASSERT_EQ(s.state, production_order);
+  clear_screen();
+  draw_production_screen();
+  // The box drawn once more at its place leaves it as it was (its dim falls outside it).
+  const auto box = [] { return region(215, 280, 215 + 220, 280 + 110); };
+  const std::vector<std::uint16_t> shown = box();
+  draw_yes_no_box(215, 280, 40, 18, "\xBD\x54\xA9\x77\xA5\xCD\xB2\xA3\xA6\xB9\xAA\x6B\xC4\x5F\xB6\xDC\x3F", 0);
+  EXPECT_TRUE(box() == shown);
+  base_sub_mode = 0;
+}
+
 // The order panel's dim covers the whole screen, its top row too.
 TEST_F(BaseFrames, TheOrderPanelsDimCoversTheWholeScreen) {
   weapons_order({sword});
@@ -499,6 +573,35 @@ TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
   draw_training_hall();
   ASSERT_EQ(master_count, 2);
   expect_reference("base_training_list");
+}
+
+// The hall's two questions stand in the same box with their own words: "是否替換?" asks to
+// replace the master, "是否撤回?" to withdraw it; without a question no box is drawn.
+TEST_F(BaseFrames, TheTrainingHallsQuestionsShowTheirOwnWords) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  picked_house_id = hall->id;
+  list_masters();
+  ASSERT_EQ(choose_master(1), 1);
+  std::vector<std::uint16_t> shown[3];
+  const int pages[] = {training_masters, training_ask_replace, training_ask_withdraw};
+  for (int i = 0; i < 3; ++i) {
+    training_page = pages[i];
+    clear_screen();
+    draw_training_hall();
+    shown[i] = test_support::back_frame().pixels;
+  }
+  EXPECT_FALSE(shown[1] == shown[0]) << "the replace question is drawn";
+  EXPECT_FALSE(shown[2] == shown[0]) << "the withdraw question is drawn";
+  EXPECT_FALSE(shown[2] == shown[1]) << "each with its own words";
+  // The withdraw question's box is the replace question's box with the other words.
+  training_page = training_masters;
+  clear_screen();
+  draw_training_hall();
+  draw_yes_no_box(215, 150, 70, 20, "\xAC\x4F\xA7\x5F\xBA\x4D\xA6\x5E?", question_choice);  // 是否撤回?
+  EXPECT_TRUE(test_support::back_frame().pixels == shown[2]);
+  training_page = training_masters;
 }
 
 // While a key moved the house last, the resting pointer picks no cell; once it moves it does.
@@ -893,6 +996,65 @@ TEST_F(BaseFrames, TheOverviewPicksTheNearestRecordAndNamesIt) {
   landmark_list.clear();
   mouse_x = mouse_y = 0;
   base_tooltip[0] = 0;
+  base_camera = camera;
+}
+
+// A left click in the overview picks the record under the pointer: a workshop opens the houses
+// page on it with sound 33; the cottage (landmark 4) leaves the base with its talk queued, with
+// sound 33; a dwelling or a landmark of kinds 1-3 is refused with sound 39 and the overview
+// stays; a click on nothing does nothing.
+TEST_F(BaseFrames, AClickInTheOverviewActsOnTheRecordUnderThePointer) {
+  ASSERT_TRUE(ok_);
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch, sfx_base_refused});
+  ASSERT_TRUE(sounds.open());
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  G3dVector centre{base_origin_x + 150 - 750 + 600, 100, base_origin_z + 150 - 150 + 150, 1}, screen{};
+  g3d_project_point(&centre, &screen);
+  const int x = int(std::lround(screen.x)), y = int(std::lround(screen.y));
+  enum Record { workshop, dwelling, landmark, nothing };
+  enum Outcome { opens, leaves, refused, stays };
+  const struct { const char* name; Record record; int kind; Outcome outcome; } cases[] = {
+      {"a workshop", workshop, house_weapons_1, opens},   {"a dwelling", dwelling, house_timber, refused},
+      {"a landmark of kind 1", landmark, 1, refused},     {"the cottage", landmark, 4, leaves},
+      {"nothing", nothing, 0, stays}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_settlement();
+    landmark_list.clear();
+    HouseRecord* h = nullptr;
+    if (c.record == landmark) h = add_landmark(c.kind, 0, 0, 0, 0);
+    else if (c.record != nothing) h = add_house(c.kind, 0, 0, 0, 0);
+    if (h) {
+      h->pos = {base_origin_x + 600, 0, base_origin_z + 150, 0};
+      h->rotation = 0;
+      h->act.box = {{-200, 0, -200, 0}, {200, 400, 200, 0}};
+      h->placed = h->built = 1;
+    }
+    build_house_table();
+    GameMode = mode_base_camp, SavedGameMode = mode_field;
+    base_sub_mode = base_overview, top_menu_page = page_none;
+    mouse_x = drag_anchor[0] = x, mouse_y = drag_anchor[1] = y;
+    sounds.reset();
+    press_together(input_base_camp, {key_mouse1});
+    EXPECT_EQ(GameMode, c.outcome == leaves ? mode_field : mode_base_camp);
+    EXPECT_EQ(talk_queue_used, c.outcome == leaves ? 1 : 0);
+    if (c.outcome != leaves) {
+      EXPECT_EQ(base_sub_mode, c.outcome == opens ? base_top_menu : base_overview);
+    }
+    if (c.outcome == opens) {
+      EXPECT_EQ(top_menu_page, page_houses);
+      EXPECT_EQ(house_of_selected_row(), h);
+    }
+    EXPECT_EQ(sounds.played(sfx_base_switch), c.outcome == opens || c.outcome == leaves ? 1 : 0);
+    EXPECT_EQ(sounds.played(sfx_base_refused), c.outcome == refused ? 1 : 0);
+    clear_talks_proc();
+  }
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = top_menu_cursor = houses_state = 0;
+  panels_settled = 1;
+  landmark_list.clear();
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   base_camera = camera;
 }
 

@@ -253,6 +253,22 @@ TEST_F(Formation, OnlyTheFirstTwoGroundsInListOrderHaveEscortRecords) {
   EXPECT_EQ(escort_data[1].object_id, bear);
 }
 
+// The base's talk step rebuilds the escort records first while the formation ground's screen is
+// open, so that a talk run there reads the guard just placed; elsewhere it leaves them.
+TEST_F(Formation, TheBasesTalkStepRebuildsTheEscortOnTheFormationScreen) {
+  build_escort_data();
+  ASSERT_EQ(escort_data[0].object_id, 0);
+  add_formation_member(ground_, 1, home_, 0);  // the wolf
+  const struct { int sub_mode; std::uint16_t escort; } cases[] = {{base_overview, 0}, {base_formation_screen, wolf}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sub_mode);
+    base_sub_mode = c.sub_mode;
+    run_base_camp_talks();
+    EXPECT_EQ(escort_data[0].object_id, c.escort);
+  }
+  base_sub_mode = 0;
+}
+
 TEST_F(Formation, ThePreviewAddsAndTakesAWholeGuardOrAQuarterReserve) {
   ItemData escort{}, in{}, out{};
   escort.max_hp = 335, escort.stats[combat_ave] = 20;
