@@ -43,6 +43,7 @@
 #include "g3d/grp3d_device.h"
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
+#include "g3d/wld_loader.h"
 #include "gfx2d/big5_gb_table.h"
 #include "gfx2d/cddraw.h"
 #include "gfx2d/game_fonts.h"
@@ -66,6 +67,7 @@
 #include "tests/fixtures/ui_kit.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
+#include "ui/menu/menu_system.h"
 #include "ui/text_draw.h"
 #include "ui/window_frame.h"
 
@@ -604,6 +606,36 @@ TEST_F(BaseFrames, TheTrainingHallsQuestionsShowTheirOwnWords) {
   training_page = training_masters;
 }
 
+// The developer's collision view (key S) draws the base world's collision triangles into the
+// overview as wires: a big triangle under the camera shows its edges, not its inside.
+TEST_F(BaseFrames, TheCollisionViewDrawsTheTrianglesAsWires) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  g3d_wld_free(&base_world);
+  const float x0 = base_origin_x - 2000, x1 = base_origin_x + 2000, z0 = base_origin_z - 2000, z1 = base_origin_z + 2000;
+  // Turned as the build grid's cells are, so that it faces the camera.
+  base_world.Mask.lpCollTri.push_back({{x0, 350, z1}, {x1, 350, z1}, {base_origin_x, 350, z0}, {0, 1, 0}, 350});
+  G3dVector centre{base_origin_x, 350, base_origin_z + 500, 1}, screen{};
+  g3d_project_point(&centre, &screen);
+  const std::size_t middle = std::size_t(std::lround(screen.y) - 30) * 640 + std::size_t(std::lround(screen.x));
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  std::vector<std::uint16_t> shown[2];
+  for (const int wire : {0, 1}) {
+    base_collision_wire = wire;
+    draw_base_camp();
+    shown[wire] = region(0, 30, 640, 445);
+  }
+  GameMode = mode_field;
+  EXPECT_FALSE(shown[0] == shown[1]) << "the edges";
+  EXPECT_EQ(shown[1][middle], shown[0][middle]) << "not the inside";
+  base_collision_wire = 0;
+  base_tooltip[0] = 0;
+  g3d_wld_free(&base_world);
+  base_camera = camera;
+}
+
 // While a key moved the house last, the resting pointer picks no cell; once it moves it does.
 TEST_F(BaseFrames, ThePointerPicksACellOnlyWhenNoKeyMovedLast) {
   ASSERT_TRUE(ok_);
@@ -785,6 +817,79 @@ TEST_F(BaseFrames, TheBarsLowerHalfStandsAtTheLeftEdgeFrom445) {
   EXPECT_NE(at(19, 470), 0);
   EXPECT_EQ(at(20, 460), 0);
   EXPECT_EQ(at(5, 444), 0);
+}
+
+// The bar's upper half (ACT 9925 QQ 0) stands at the screen's top left corner, here a
+// 20-pixel-wide stand-in: lit from column 0 to column 19, bare from column 20.
+TEST_F(BaseFrames, TheBarsUpperHalfStandsAtTheTopLeftCorner) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_panel_act, 0, fixtures::base_page_first_tsw, 0, 20, 310}}));
+  clear_screen();
+  draw_base_hud();
+  const test_support::Frame565 frame = test_support::back_frame();
+  auto at = [&](int x, int y) { return frame.pixels[std::size_t(y * 640 + x)]; };
+  EXPECT_NE(at(0, 0), 0);
+  EXPECT_NE(at(19, 20), 0);
+  EXPECT_EQ(at(20, 20), 0);
+}
+
+// The name plate's two ends (icons 49 and 50) stand at D + (10, 224) and D + (130, 224) on the
+// build page's detail and on the houses page's (here stand-ins): each drawn once more at its
+// place leaves the detail as it was.
+TEST_F(BaseFrames, TheNamePlatesEndsStandInTheirPlaces) {
+  ASSERT_TRUE(ok_);
+  const int icons = fixtures::base_page_first_tsw + 1;
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_icon_act, 49, icons, 0, 16, 16},
+                                                  {base_icon_act, 50, icons, 6, 24, 24}}));
+  HouseRecord* shop = built_house(house_weapons_1, 0, 0);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  const struct { const char* page; std::function<void()> draw; } cases[] = {
+      {"build list", [] {
+         kind_unlocked[house_thatch - 1] = 1, build_list_top = 0, list_row = 1;
+         draw_build_list_panel();
+       }},
+      {"houses' detail", [shop] {
+         build_house_table();
+         house_table_top = 0;
+         for (int i = 0; i < house_table_rows; ++i)
+           if (house_table[std::size_t(i)].id == shop->id) list_row = i + 1;
+         houses_state = houses_list;
+         draw_houses_panel();
+       }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    clear_screen();
+    c.draw();
+    const std::vector<std::uint16_t> shown = test_support::back_frame().pixels;
+    draw_base_sprite(base_icon_act, 49, 260 + 10, 42 + 224);
+    draw_base_sprite(base_icon_act, 50, 260 + 130, 42 + 224);
+    EXPECT_TRUE(test_support::back_frame().pixels == shown);
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
+}
+
+// The build list's thumb stands in the scroll bar's track at L + (194, 88): with a kind listed
+// the track shows it, with none it is bare.
+TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
+  ASSERT_TRUE(ok_);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  const auto track = [] { return region(27 + 194, 42 + 88, 27 + 205, 42 + 348); };
+  std::vector<std::uint16_t> shown[2];
+  for (const int listed : {0, 1}) {
+    kind_unlocked[house_thatch - 1] = listed;
+    build_list_top = 0, list_row = 1;
+    draw_build_list_panel();  // the count is the last frame's
+    clear_screen();
+    draw_build_list_panel();
+    shown[listed] = track();
+  }
+  EXPECT_FALSE(shown[0] == shown[1]);
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
 }
 
 // The details of a training hall with its master (the spell he teaches and the study's
@@ -2067,6 +2172,37 @@ TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
   base_sub_mode = 0;
 }
 
+// A house kind whose turning icon is a sprite picture (here a picture of sample pixels, so that
+// a mirrored blit would show) has it blitted at (190, 75) on the houses page's detail: drawn once
+// more there, the frame stays as it was.
+TEST_F(BaseFrames, AKindsSpriteIconIsBlittedAt190By75) {
+  ASSERT_TRUE(ok_);
+  constexpr int icon_tsw = fixtures::base_page_last_tsw + 1;
+  const std::string act = (dir.path() / "ACT").string();
+  auto pictures = fixtures::base_page_pictures();
+  pictures[icon_tsw] = kit::sample_tsw_picture(1, 40, 30);
+  Close_3dAct();
+  Close_Memoryer();
+  kit::write_tsw_archives(act, pictures);
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[9900 + house_weapons_1] = kit::act_block({{}, kit::picture_act(icon_tsw, 0, 40, 30)});  // QQ 1
+  kit::write_act_archives(act, blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  ASSERT_EQ(Init_Memoryer(), 1);
+  built_house(house_weapons_1, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_list;
+  clear_screen();
+  draw_houses_panel();
+  const auto icon = [] { return region(190, 75, 190 + 40, 75 + 30); };
+  const std::vector<std::uint16_t> shown = icon();
+  draw_base_sprite(std::uint16_t(9900 + house_weapons_1), 1, 190, 75);
+  EXPECT_TRUE(icon() == shown);
+  clear_screen();
+  EXPECT_FALSE(icon() == shown) << "the icon was drawn";
+}
+
 // The upgrade preview's level badge is picture level + 42 of the icons: 46 for a level-4 ground.
 // The upgrade preview writes each cost the party lacks in colour 25, the others in 16: with
 // every resource but metal at hand, the metal cost (at D + (282, 54)) is the marked one.
@@ -2199,6 +2335,34 @@ TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
   }
   houses_state = houses_list;
   party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The houses page's command icons stand at D + (30 + 30i, 10); the lit one hops above that
+// and comes to rest in the same row (its lit picture, the next one, here a stand-in).
+TEST_F(BaseFrames, TheLitCommandIconRestsInTheIconsRow) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_icon_act, 12, fixtures::base_page_first_tsw, 2, 37, 35}}));
+  const BounceMotion kept = menu_tab_bounce;
+  reset_tab_bounce_for_base();
+  built_house(house_weapons_1, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_commands;
+  draw_houses_panel();
+  house_command = 1;  // 生產, icon 11 lit as 12
+  for (int frame = 0; frame < 60; ++frame) draw_houses_panel();
+  clear_screen();
+  draw_houses_panel();
+  const auto unchanged_by_icon_at = [](int y) {
+    const std::vector<std::uint16_t> before = test_support::back_frame().pixels;
+    draw_base_sprite(base_icon_act, 12, 260 + 30, y);
+    return test_support::back_frame().pixels == before;
+  };
+  EXPECT_TRUE(unchanged_by_icon_at(42 + 10));
+  EXPECT_FALSE(unchanged_by_icon_at(42 - 10)) << "not above the row";
+  houses_state = houses_list;
+  house_command = 0;
+  menu_tab_bounce = kept;
 }
 
 TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {

@@ -263,6 +263,17 @@ TEST_F(BuildPage, CancellingThePlacementDropsTheUnpaidRecord) {
   EXPECT_EQ(party_money, 0) << "nothing was paid, nothing comes back";
 }
 
+// Cancelling the placement empties the bar, which named the cell under the pointer.
+TEST_F(BuildPage, CancellingThePlacementEmptiesTheBar) {
+  placing(house_weapons_1, 3, 3);
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+  mouse_keyboard_lock = 1;
+  press(key_escape);
+  EXPECT_EQ(build_state, build_list);
+  EXPECT_EQ(std::string(base_tooltip), "");
+}
+
 TEST_F(BuildPage, UpAndDownInTheListMoveWithTheCursorSound) {
   build_state = build_list;
   build_list_count = 3;

@@ -60,6 +60,15 @@ class HousesPage : public BaseTest {
       if (house_table[std::size_t(i)].id == h->id) list_row = i + 1;
     ASSERT_EQ(house_of_selected_row(), h);
   }
+  // The page's message, when one is open: at (224, 176), of the width, 64 high, keys counting
+  // after 50 ms, closing itself after 8 seconds.
+  static void expect_message_box(int width) {
+    if (const TalkMsg* box = talkmsg_head()) {
+      EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_w), int(box->cur_h)}),
+                (std::vector<int>{224, 176, width, 64}));
+      EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{50, 8000}));
+    }
+  }
   std::uint32_t now_ = 1000;
 };
 
@@ -550,7 +559,8 @@ TEST_F(HousesPage, TheCommandsAnswerThePointerAndTheKeys) {
 
 // The upgrade command (the second of a ground and of a hall): below the kind's top level (5 for
 // a ground, 2 for a hall) it opens the upgrade box with its button not yet lit, with the opening
-// sound; at the top level it is refused with "等級最高，無法再升級!%Q" and sound 39.
+// sound; at the top level it is refused with "等級最高，無法再升級!%Q" (the page's message, 264
+// wide) and sound 39.
 TEST_F(HousesPage, TheUpgradeCommandOpensTheBoxBelowTheTopLevel) {
   menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open, sfx_base_refused});
   ASSERT_TRUE(sounds.open());
@@ -575,6 +585,7 @@ TEST_F(HousesPage, TheUpgradeCommandOpensTheBoxBelowTheTopLevel) {
     EXPECT_EQ(confirm_choice, c.opens ? 0 : 1);
     EXPECT_EQ(picked_house_id, c.opens ? h->id : 0);
     EXPECT_EQ(boxes(), c.opens ? std::vector<std::string>{} : std::vector<std::string>{top_level});
+    expect_message_box(264);
     EXPECT_EQ(sounds.played(sfx_base_open), c.opens ? 1 : 0);
     EXPECT_EQ(sounds.played(sfx_base_refused), c.opens ? 0 : 1);
   }
@@ -624,6 +635,7 @@ TEST_F(HousesPage, AClickOnTheUpgradeBoxsButtonUpgradesAtOnce) {
     EXPECT_EQ(houses_state, c.outcome == nothing ? houses_upgrade : houses_commands);
     EXPECT_EQ(party_money, c.rich ? (c.outcome == upgrades ? 1000 - house_money : 1000) : 0);
     EXPECT_EQ(boxes(), c.outcome == short_of_resources ? std::vector<std::string>{short_of} : std::vector<std::string>{});
+    expect_message_box(264);
     EXPECT_EQ(sounds.played(sfx_base_refused), c.outcome == short_of_resources || c.outcome == at_top ? 1 : 0);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
@@ -645,6 +657,28 @@ TEST_F(HousesPage, OpeningOnAHouseHighlightsTheFirstCommandUnlessASubScreenClose
     EXPECT_EQ(house_command, c.command);
     EXPECT_EQ(houses_state, houses_commands);
   }
+}
+
+// Opening the page on a house shows the nine rows of the table that hold it: the page of nine
+// it falls in, pulled back to end on the table's last row, never before its first; the house's
+// row is lit.
+TEST_F(HousesPage, OpeningOnAHouseShowsThePageThatHoldsIt) {
+  const struct { int houses, index, top, row; } cases[] = {{3, 2, 0, 3}, {12, 4, 0, 5}, {12, 10, 3, 8}, {20, 10, 9, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.houses << " houses, the house at " << c.index);
+    reset_settlement();
+    for (int i = 0; i < c.houses; ++i) add_house(house_thatch, 0, 0, 0, 0)->placed = 1;
+    build_house_table();
+    const int id = house_table[std::size_t(c.index)].id;
+    base_sub_mode = base_top_menu, houses_state = houses_list;
+    house_table_top = 5, list_row = 6;
+    open_houses_on(id);
+    EXPECT_EQ(house_table_top, c.top);
+    EXPECT_EQ(list_row, c.row);
+    EXPECT_EQ(house_of_selected_row()->id, id);
+  }
+  panels_settled = 1;
+  top_menu_page = page_none;
 }
 
 // A command icon names itself from one pixel past its left edge (x 28 + 30i) to one before its

@@ -325,6 +325,32 @@ TEST_F(ResidentsPage, TheBoxesKeys) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The pointer resting on a row of the list (L + (15-275) by rows of 25 from L.y + 47, bounds
+// exclusive) lights it with the cursor sound, once; after a key it lights nothing until it moves.
+TEST_F(ResidentsPage, ThePointerLightsAListRowUnlessAKeyMovedLast) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  count_resident_rows();
+  residents_state = residents_list, residents_row = 1;
+  const struct { const char* name; int x, y; bool lock; int row, sound; } steps[] = {
+      {"onto the third row", 25 + 100, 42 + 47 + 60, false, 3, 1},
+      {"resting there", 25 + 100, 42 + 47 + 60, false, 3, 0},
+      {"the second row's first pixel", 25 + 16, 42 + 47 + 26, false, 2, 1},
+      {"between the first two rows", 25 + 100, 42 + 47 + 25, false, 2, 0},
+      {"left of the rows", 25 + 15, 42 + 47 + 10, false, 2, 0},
+      {"on the first row after a key", 25 + 100, 42 + 47 + 10, true, 2, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    mouse_x = drag_anchor[0] = step.x, mouse_y = drag_anchor[1] = step.y;
+    mouse_keyboard_lock = step.lock;
+    sounds.reset();
+    press_together(input_residents_screen, {});
+    EXPECT_EQ(residents_row, step.row);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), step.sound);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(ResidentsPage, TheDrawCountsTheExilesFromTheirEntries) {
   ExileList[1] = fox, ExileList[2] = wolf, ExileList[4] = bear;
   ExileList[0] = 0;
