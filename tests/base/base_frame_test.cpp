@@ -185,6 +185,22 @@ class BaseFrames : public BaseTest {
     base_camera.apply_view();
   }
   static void clear_screen() { renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0); }
+  // Whether drawing once more leaves the frame as it was: what it draws stands there already.
+  static bool unchanged_by(const std::function<void()>& draw) {
+    const std::vector<std::uint16_t> before = test_support::back_frame().pixels;
+    draw();
+    return test_support::back_frame().pixels == before;
+  }
+  // The houses page's upgrade box on a formation ground of level 1, the party rich, the box's
+  // button not lit.
+  static void ground_upgrade_box() {
+    rich();
+    built_house(house_formation, 0, 0);
+    build_house_table();
+    list_row = 1;
+    houses_state = houses_upgrade;
+    confirm_choice = 0;
+  }
   // The selection frames share one pulse; a test that drew frames draws on out of sight to the
   // end of the pulse's cycle, so that every test finds it as the program starts it.
   static void finish_pulse_cycle(int drawn) {
@@ -473,11 +489,6 @@ TEST_F(BaseFrames, ALevelsPieceIsListedInItsColourAndAnUnreadableRowShowsNoDetai
   base_sub_mode = base_weapons;
   party_money = 100;
   ProductionScreen& s = production_screen(base_weapons);
-  const auto unchanged_by = [](const std::function<void()>& draw) {
-    const std::vector<std::uint16_t> before = test_support::back_frame().pixels;
-    draw();
-    return test_support::back_frame().pixels == before;
-  };
   for (const int cursor : {1, 3}) {
     SCOPED_TRACE(cursor);
     s.cursor = cursor;
@@ -831,6 +842,34 @@ TEST_F(BaseFrames, TheBarsUpperHalfStandsAtTheTopLeftCorner) {
   EXPECT_NE(at(0, 0), 0);
   EXPECT_NE(at(19, 20), 0);
   EXPECT_EQ(at(20, 20), 0);
+}
+
+// A ground or a hall above level 1 wears its level's badge (icon level + 41, here a stand-in)
+// on its row of the houses list, at L + (103, 70 - 7) on the first row; level 1 wears none.
+TEST_F(BaseFrames, AHouseAboveLevelOneWearsItsBadgeOnItsRow) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_icon_act, 43, fixtures::base_page_first_tsw + 1, 6, 24, 24}}));
+  // Both levels unnamed, so that only the badge tells the rows apart.
+  std::vector<fixtures::ObjectRecord> objects;
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  for (int level : {1, 2}) objects[std::size_t(house_level_object(house_formation, level) - 1)].name("");
+  write_objects(objects);
+  HouseRecord* ground = built_house(house_formation, 0, 0);
+  const auto badge = [] { return region(27 + 103, 42 + 63, 27 + 127, 42 + 87); };
+  std::vector<std::uint16_t> shown[3];
+  for (const int level : {1, 2}) {
+    ground->level = std::uint8_t(level);
+    build_house_table();
+    list_row = 2, house_table_top = 0;  // the ground's row not lit
+    houses_state = houses_list;
+    clear_screen();
+    draw_houses_panel();
+    shown[level] = badge();
+  }
+  EXPECT_FALSE(shown[1] == shown[2]) << "level 1 wears none";
+  draw_base_sprite(base_icon_act, 43, 27 + 103, 42 + 63);
+  EXPECT_TRUE(badge() == shown[2]) << "level 2 wears badge 43";
+  list_row = 1;
 }
 
 // The name plate's two ends (icons 49 and 50) stand at D + (10, 224) and D + (130, 224) on the
@@ -2234,17 +2273,41 @@ TEST_F(BaseFrames, TheUpgradePreviewMarksTheCostThePartyLacks) {
   party_money = party_metal = party_wood = party_coal = 0;
 }
 
+// Whichever resource the party lacks, its cost alone is written in colour 25 on the upgrade
+// preview (money at D + (218, 54), metal (282, 54), wood (218, 74), coal (282, 74)); holding
+// exactly a price is enough.
+TEST_F(BaseFrames, EachCostThePartyLacksIsMarkedAlone) {
+  ASSERT_TRUE(ok_);
+  const auto colours_at = [](int x, int y) {
+    const std::vector<std::uint16_t> r = region(260 + x, 42 + y, 260 + x + 24, 42 + y + 14);
+    return std::set<std::uint16_t>(r.begin(), r.end());
+  };
+  const struct { const char* cost; int x, y; int* resource; int price; } costs[] = {
+      {"money", 218, 54, &party_money, house_money}, {"metal", 282, 54, &party_metal, house_metal},
+      {"wood", 218, 74, &party_wood, house_wood},    {"coal", 282, 74, &party_coal, house_coal}};
+  // Each short by one in turn, then none: the party holding exactly each price lacks nothing.
+  for (std::size_t short_of = 0; short_of <= std::size(costs); ++short_of) {
+    SCOPED_TRACE(short_of < std::size(costs) ? costs[short_of].cost : "none");
+    reset_settlement();
+    ground_upgrade_box();
+    for (std::size_t i = 0; i < std::size(costs); ++i) *costs[i].resource = costs[i].price - (i == short_of ? 1 : 0);
+    clear_screen();
+    draw_houses_panel();
+    for (std::size_t i = 0; i < std::size(costs); ++i) {
+      SCOPED_TRACE(costs[i].cost);
+      EXPECT_EQ(colours_at(costs[i].x, costs[i].y).count(text_colours[25]), i == short_of ? 1u : 0u);
+    }
+  }
+  houses_state = houses_list;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
 // The house's four cost icons stand at D + (190, 44) money, (253, 45) metal, (190, 65) wood and
 // (253, 63) coal: each drawn once more at its place leaves the upgrade preview as it was, and
 // once more a pixel lower it would not.
 TEST_F(BaseFrames, TheUpgradePreviewsCostIconsStandAtTheirPlaces) {
   ASSERT_TRUE(ok_);
-  rich();
-  built_house(house_formation, 0, 0);
-  build_house_table();
-  list_row = 1;
-  houses_state = houses_upgrade;
-  confirm_choice = 0;
+  ground_upgrade_box();
   clear_screen();
   draw_houses_panel();
   const std::vector<std::uint16_t> shown = test_support::back_frame().pixels;
@@ -2265,11 +2328,7 @@ TEST_F(BaseFrames, TheUpgradePreviewsCostIconsStandAtTheirPlaces) {
 // pulse starts its cycle).
 TEST_F(BaseFrames, TheUpgradeBoxsLitButtonIsFramedInItsPlace) {
   ASSERT_TRUE(ok_);
-  rich();
-  built_house(house_formation, 0, 0);
-  build_house_table();
-  list_row = 1;
-  houses_state = houses_upgrade;
+  ground_upgrade_box();
   const auto preview = [](int choice) {
     confirm_choice = choice;
     hud_icon_angle = 0;  // the house's model turns alike in both
@@ -2353,11 +2412,7 @@ TEST_F(BaseFrames, TheLitCommandIconRestsInTheIconsRow) {
   for (int frame = 0; frame < 60; ++frame) draw_houses_panel();
   clear_screen();
   draw_houses_panel();
-  const auto unchanged_by_icon_at = [](int y) {
-    const std::vector<std::uint16_t> before = test_support::back_frame().pixels;
-    draw_base_sprite(base_icon_act, 12, 260 + 30, y);
-    return test_support::back_frame().pixels == before;
-  };
+  const auto unchanged_by_icon_at = [](int y) { return unchanged_by([y] { draw_base_sprite(base_icon_act, 12, 260 + 30, y); }); };
   EXPECT_TRUE(unchanged_by_icon_at(42 + 10));
   EXPECT_FALSE(unchanged_by_icon_at(42 - 10)) << "not above the row";
   houses_state = houses_list;

@@ -92,6 +92,16 @@ class Production : public BaseTest {
     list_production_recipes(s, production_family(base_weapons));
     return s;
   }
+  // The weapons page on its first row, the party able to pay three swords, the pointer resting
+  // over nothing after a key.
+  ProductionScreen& weapons_by_keys() {
+    base_sub_mode = base_weapons;
+    party_money = 100;
+    give(herb, 3);
+    mouse_keyboard_lock = 1;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    return weapons_on(1);
+  }
   HouseRecord* shop_ = nullptr;
 };
 
@@ -667,12 +677,7 @@ TEST_F(Production, EachStepOfAnOrderPlaysItsOwnSound) {
                                     sfx_base_refused, sfx_base_order_done, sfx_base_quantity};
   menu_driver::SoundCounter sounds(dir.path(), numbers);
   ASSERT_TRUE(sounds.open());
-  base_sub_mode = base_weapons;
-  party_money = 100;
-  give(herb, 3);
-  ProductionScreen& s = weapons_on(1);
-  mouse_keyboard_lock = 1;
-  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;  // over nothing
+  ProductionScreen& s = weapons_by_keys();
   const struct {
     const char* name;
     KeyCode key;
@@ -774,12 +779,7 @@ TEST_F(Production, UpAndDownMoveTheCursorWithTheCursorSound) {
 TEST_F(Production, EnterOnTheLitCancelButtonCancelsTheOrder) {
   menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back, sfx_base_order_done});
   ASSERT_TRUE(sounds.open());
-  base_sub_mode = base_weapons;
-  party_money = 100;
-  give(herb, 3);
-  ProductionScreen& s = weapons_on(1);
-  mouse_keyboard_lock = 1;
-  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  ProductionScreen& s = weapons_by_keys();
   for (KeyCode key : {key_enter, key_up, key_right}) press_together(input_production_screen, {key});
   ASSERT_EQ(s.quantity, 2);
   ASSERT_EQ(s.panel_button, 1);

@@ -433,6 +433,12 @@ TEST_F(TrainingScreen, TheFirstSlotsSpellCannotBeEquippedTwice) {
   ASSERT_EQ(slots()[0], fire);
   frame(key_enter);
   EXPECT_EQ(boxes(), std::vector<std::string>{"\xA4w\xB8\xCB\xB0t\xA6\xB9\xAAk\xB3N!!%Q"});  // 已裝配此法術!!%Q
+  // The page's message: at (224, 176), 264 by 64, keys counting after 50 ms, gone after 8 seconds.
+  if (const TalkMsg* box = talkmsg_head()) {
+    EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_w), int(box->cur_h)}),
+              (std::vector<int>{224, 176, 264, 64}));
+    EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{50, 8000}));
+  }
   EXPECT_EQ(slots()[0], fire);
   EXPECT_EQ(slots()[1], 0) << "not a second time";
 }
