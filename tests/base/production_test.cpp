@@ -449,6 +449,21 @@ TEST_F(Production, AKeptTopRowIsBroughtBackInsideAShorterListWhenTheScreenOpens)
   EXPECT_EQ(s.piece.object_id, rare) << "the first pass shows the page it brought back";
 }
 
+// Opening the screen at the top of a list longer than its page keeps the page at the top.
+TEST_F(Production, OpeningTheScreenAtTheTopOfALongListKeepsIt) {
+  fixtures::MapsDat db;
+  db.recipes[1] = {{1, recipe_flag, std::vector<std::uint16_t>(20, herb)}};
+  close_maps_data();
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  ProductionScreen& s = production_screen(base_weapons);
+  s.top = 0, s.cursor = 2;
+  open_production_screen(base_weapons);
+  list_production_recipes(s, production_family(base_weapons));
+  ASSERT_EQ(s.rows.size(), 20u);
+  EXPECT_EQ(s.top, 0);
+}
+
 // The order panel at P (215, 160) on the mouse: confirm and cancel answer only on their
 // highlighted button (another click there ends the frame), plus and minus change the quantity;
 // Left and Right move the highlight within the two buttons.
