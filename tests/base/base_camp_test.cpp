@@ -53,6 +53,7 @@ class BaseCamp : public BaseTest {
     g3d_wld_free(&base_world);
     base_sub_mode = top_menu_page = top_menu_cursor = 0;
     GameMode = SavedGameMode = mode_field;
+    panels_settled = 1, sub_screen_delay = 0;  // panels slid by a test rest as the program starts them
   }
   void press(KeyCode k) {
     now_ += 200;
@@ -226,6 +227,20 @@ TEST_F(BaseCamp, TheGroundProbeKeepsTheHighestHit) {
   G3dVector low{500, 0, 300, 0};
   EXPECT_EQ(probe_base_ground(&low, 0, 150, 0), 1) << "from 150 down only the lower floor";
   EXPECT_EQ(low.y, 100.0f);
+}
+
+// A world whose collision grid has cells without size (a damaged file) gives no ground, not a
+// cell found by dividing by nothing: the point keeps its height.
+TEST_F(BaseCamp, AGridOfCellsWithoutSizeGivesNoGround) {
+  for (const int axis : {0, 2}) {
+    SCOPED_TRACE(axis);
+    floors();
+    base_world.lpCollArray->cell[axis] = 0;
+    G3dVector p{0, 350, 0, 0};  // the grid's origin: nothing over nothing
+    EXPECT_EQ(probe_base_ground(&p, 0, 350, 0), 0);
+    EXPECT_EQ(p.y, 350.0f);
+  }
+  g3d_wld_free(&base_world);
 }
 
 // The probe tests the triangles of the collision cell under the point, cell (row, column) at
@@ -560,6 +575,34 @@ TEST_F(BaseCamp, ADragTurnsTheViewAgainstThePointer) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The right button's press starts a drag from the pointer, with no turn in that frame; the
+// next frames, the button held, turn the view as the pointer moves from where it last stood.
+TEST_F(BaseCamp, ARightPressStartsADragFromThePointer) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  base_view.yaw = 34.0f;
+  dragging = 0;
+  drag_anchor[0] = 50, drag_anchor[1] = 60;
+  mouse_x = 200, mouse_y = 100;
+  grp_input.update_key(now_ += 200, key_mouse2, 0);
+  grp_input.update_key(now_ += 200, key_mouse2, 1);
+  ASSERT_TRUE(grp_input.key_press(key_mouse2));
+  input_base_camp();
+  EXPECT_EQ(dragging, 1);
+  EXPECT_EQ(drag_anchor[0], 200);
+  EXPECT_EQ(drag_anchor[1], 100);
+  EXPECT_FLOAT_EQ(base_view.yaw, 34.0f) << "the press itself turns nothing";
+  grp_input.update_key(now_ += 200, key_mouse2, 1);
+  ASSERT_FALSE(grp_input.key_press(key_mouse2));
+  mouse_x = 220;
+  input_base_camp();
+  EXPECT_FLOAT_EQ(base_view.yaw, 30.0f);
+  grp_input.update_key(now_ += 200, key_mouse2, 0);
+  grp_input.update_key(now_ += 200, key_mouse2, 0);
+  dragging = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // The cottage leaves the base, and closes the menu system only when the base was opened from
 // the menu; the developer key's base returns to the field alone.
 TEST_F(BaseCamp, ALandmarkClosesTheMenuOnlyWhenTheMenuOpenedTheBase) {
@@ -707,6 +750,71 @@ TEST_F(BaseCamp, TheLeaveBoxsButtonsLightUnderThePointerWithinTheirEdges) {
     input_base_camp();
     EXPECT_EQ(leave_choice, c.after);
   }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  leave_choice = 0;
+}
+
+// The leave box's answers: Enter leaves on the leave button and stays on the stay button; a
+// cancel key stays whatever is chosen; a click on the leave button (x 264-301) leaves only while
+// it is chosen, a click on the stay button (x 354-391) stays, a click off the buttons' row does
+// nothing. Leaving closes the base with sound 41 (the waiting exiles are lost); staying goes
+// back to the overview with sound 31.
+TEST_F(BaseCamp, TheLeaveBoxAnswersItsKeysAndButtons) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_leave, sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  enum Outcome { leaves, stays, asks_on };
+  const struct {
+    const char* name;
+    int choice;
+    KeyCode key;
+    int x, y;
+    Outcome outcome;
+  } cases[] = {
+      {"Enter on leave", 0, key_enter, 600, 450, leaves},
+      {"Enter on stay", 1, key_enter, 600, 450, stays},
+      {"Space on leave", 0, key_space, 600, 450, leaves},
+      {"Escape on leave", 0, key_escape, 600, 450, stays},
+      {"Ctrl on leave", 0, key_lctrl, 600, 450, stays},
+      {"right Ctrl on leave", 0, key_rctrl, 600, 450, stays},
+      {"right button on leave", 0, key_mouse2, 600, 450, stays},
+      {"click on the chosen leave button", 0, key_mouse1, 280, 300, leaves},
+      {"click on the leave button, stay chosen", 1, key_mouse1, 280, 300, asks_on},
+      {"click left of the leave button", 0, key_mouse1, 264, 300, asks_on},
+      {"click right of the leave button", 0, key_mouse1, 301, 300, asks_on},
+      {"click above the buttons' row", 0, key_mouse1, 280, 290, asks_on},
+      {"click below the buttons' row", 0, key_mouse1, 280, 325, asks_on},
+      {"click on the stay button", 0, key_mouse1, 370, 300, stays},
+      {"click on the stay button's first pixel", 0, key_mouse1, 355, 300, stays},
+      {"click on the stay button's last pixel", 0, key_mouse1, 390, 300, stays},
+      {"click left of the stay button", 0, key_mouse1, 354, 300, asks_on},
+      {"click right of the stay button", 0, key_mouse1, 391, 300, asks_on},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavedGameMode = mode_menu;
+    GameMode = mode_base_camp;
+    enter_base_camp();
+    add_exile(wolf);
+    base_sub_mode = base_leave_confirm, top_menu_page = page_none, top_menu_cursor = page_leave;
+    leave_choice = c.choice;
+    // The pointer rests after a key moved the choice: it chooses nothing by its place.
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    sounds.reset();
+    press(c.key);
+    EXPECT_EQ(GameMode, c.outcome == leaves ? mode_menu : mode_base_camp);
+    EXPECT_EQ(exile_count(), c.outcome == leaves ? 0 : 1);
+    EXPECT_EQ(sounds.played(sfx_base_leave), c.outcome == leaves ? 1 : 0);
+    EXPECT_EQ(sounds.played(sfx_base_back), c.outcome == stays ? 1 : 0);
+    if (c.outcome != leaves) {
+      EXPECT_EQ(base_sub_mode, c.outcome == stays ? base_overview : base_leave_confirm);
+      EXPECT_EQ(top_menu_cursor, c.outcome == stays ? 0 : page_leave);
+      EXPECT_EQ(leave_choice, c.choice);
+      leave_base_camp();
+    }
+  }
+  clear_exiles();
+  mouse_keyboard_lock = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   leave_choice = 0;
 }

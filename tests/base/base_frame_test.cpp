@@ -15,6 +15,7 @@
 #include "base/base_overview.h"
 #include "base/base_scene.h"
 #include "base/base_top_menu.h"
+#include "base/kit/yes_no_box.h"
 #include "base/pages/build_screen.h"
 #include "base/pages/formation_screen.h"
 #include "base/rules/house_kinds.h"
@@ -42,6 +43,7 @@
 #include "g3d/grp3d_device.h"
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
+#include "g3d/wld_loader.h"
 #include "gfx2d/big5_gb_table.h"
 #include "gfx2d/cddraw.h"
 #include "gfx2d/game_fonts.h"
@@ -49,8 +51,10 @@
 #include "platform/display.h"
 #include "platform/window.h"
 #include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_list.h"
 #include "g3d/effects/effect_manager.h"
 #include "platform/display_seams.h"
+#include "script/talk_queue.h"
 #include "tests/base/base_test.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
@@ -63,6 +67,7 @@
 #include "tests/fixtures/ui_kit.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
+#include "ui/menu/menu_system.h"
 #include "ui/text_draw.h"
 #include "ui/window_frame.h"
 
@@ -180,6 +185,22 @@ class BaseFrames : public BaseTest {
     base_camera.apply_view();
   }
   static void clear_screen() { renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0); }
+  // Whether drawing once more leaves the frame as it was: what it draws stands there already.
+  static bool unchanged_by(const std::function<void()>& draw) {
+    const std::vector<std::uint16_t> before = test_support::back_frame().pixels;
+    draw();
+    return test_support::back_frame().pixels == before;
+  }
+  // The houses page's upgrade box on a formation ground of level 1, the party rich, the box's
+  // button not lit.
+  static void ground_upgrade_box() {
+    rich();
+    built_house(house_formation, 0, 0);
+    build_house_table();
+    list_row = 1;
+    houses_state = houses_upgrade;
+    confirm_choice = 0;
+  }
   // The selection frames share one pulse; a test that drew frames draws on out of sight to the
   // end of the pulse's cycle, so that every test finds it as the program starts it.
   static void finish_pulse_cycle(int drawn) {
@@ -406,17 +427,114 @@ TEST_F(BaseFrames, TheWeaponsPagesDetailShowsThePiecesCostsSkillsAndMaterials) {
   expect_reference("base_weapons_detail");
 }
 
-// With an order open, the rows below the ordered piece are drawn after the panel and its dim:
-// the second row's name stands at full brightness, as drawing it once more in its colour shows.
+// With an order open, the rows below the ordered piece are drawn after the panel and its dim,
+// the piece's row and the rows above it before: a row's name drawn once more in its colour
+// leaves a row at full brightness as it was and changes a dimmed one. On a scrolled page the
+// rows are counted from the page's top row.
 TEST_F(BaseFrames, TheRowsBelowTheOrderedPieceStandOverThePanelsDim) {
-  ProductionScreen& s = weapons_order({sword, herb});
+  struct Line {
+    int line;  // 1-based on the visible page
+    const char* name;
+    bool bright;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint16_t> recipes;
+    int top, cursor;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"the first row ordered", {sword, herb}, 0, 1, {{1, "sword", false}, {2, "herb", true}}},
+      {"the second row of a scrolled page ordered", {herb, herb, sword, herb, herb}, 1, 2,
+       {{1, "herb", false}, {2, "sword", false}, {3, "herb", true}, {4, "herb", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_production_screens();
+    reset_settlement();
+    free_item_list(&party_bag);
+    close_maps_data();
+    ProductionScreen& s = production_screen(base_weapons);
+    s.top = c.top, s.cursor = c.cursor;
+    weapons_order(c.recipes);
+    ASSERT_EQ(s.state, production_order);
+    ASSERT_EQ(s.piece.object_id, sword);
+    clear_screen();
+    draw_production_screen();
+    for (const Line& l : c.lines) {
+      SCOPED_TRACE(l.line);
+      const int y = 42 + 83 + 25 * (l.line - 1);
+      const std::vector<std::uint16_t> drawn = region(27 + 30, y - 5, 27 + 140, y + 17);
+      draw_bold(base_font_16, 27 + 33, y, l.name, 15);
+      EXPECT_EQ(region(27 + 30, y - 5, 27 + 140, y + 17) == drawn, l.bright) << "bright, not dimmed";
+    }
+  }
+  base_sub_mode = 0;
+}
+
+// A piece of a level is listed in colour 29 with shadow colour 30, bold outline, above a piece
+// of level 0; the cursor on a row whose record cannot be read shows the rows and no detail.
+TEST_F(BaseFrames, ALevelsPieceIsListedInItsColourAndAnUnreadableRowShowsNoDetail) {
+  using fixtures::ObjectRecord;
+  constexpr std::uint16_t rare = herb + 1, unreadable = 4000;
+  std::vector<ObjectRecord> objects(rare, ObjectRecord::empty_record());
+  objects[sword - 1] = ObjectRecord().name("sword").kind(101).costs(0, 0, 0, 20);
+  objects[rare - 1] = ObjectRecord().name("rare").kind(101).level(1).costs(0, 0, 0, 20);
+  use_objects(objects);
+  fixtures::MapsDat db;
+  db.recipes[1] = {{1, recipe_flag, {rare, sword, unreadable}}};
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  set_flag(recipe_flag);
+  picked_house_id = built_house(house_weapons_1, 0, 0)->id;
+  base_sub_mode = base_weapons;
+  party_money = 100;
+  ProductionScreen& s = production_screen(base_weapons);
+  for (const int cursor : {1, 3}) {
+    SCOPED_TRACE(cursor);
+    s.cursor = cursor;
+    clear_screen();
+    draw_production_screen();
+    ASSERT_EQ(s.rows.size(), 3u);
+    EXPECT_TRUE(unchanged_by([] {
+      base_font_16.set_shadow_color(text_colours[30]);
+      draw_text_at(base_font_16, 27 + 33, 42 + 83, "rare", text_colours[29], GLYPH_BOLD_OUTLINE);
+      base_font_16.set_shadow_color(0);
+    })) << "the piece of a level";
+    EXPECT_TRUE(unchanged_by([] { draw_bold(base_font_16, 27 + 33, 42 + 108, "sword", 15); })) << "the piece of level 0";
+    EXPECT_EQ(unchanged_by([] { draw_base_sprite(base_icon_act, 33, 260 + 30, 42 + 43); }), cursor == 1)
+        << "the detail's money icon shows only for a readable row";
+  }
+  base_sub_mode = 0;
+}
+
+// A treasure's order asks in the confirmation box at (215, 280), "確定生產此法寶嗎?" with the
+// confirm button lit.
+TEST_F(BaseFrames, ATreasuresOrderAsksInTheConfirmationBox) {
+  using fixtures::ObjectRecord;
+  constexpr std::uint16_t bell = 160;
+  std::vector<ObjectRecord> objects(bell, ObjectRecord::empty_record());
+  objects[bell - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
+  use_objects(objects);
+  fixtures::MapsDat db;
+  db.recipes[3] = {{1, recipe_flag, {bell}}};
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  set_flag(recipe_flag);
+  picked_house_id = built_house(house_treasure_1, 0, 0)->id;
+  production_recipe_key = 1;
+  base_sub_mode = base_treasures;
+  party_money = 100;
+  ProductionScreen& s = production_screen(base_treasures);
+  list_production_recipes(s, production_family(base_treasures));
+  open_production_order(s, production_family(base_treasures));
   ASSERT_EQ(s.state, production_order);
-  const auto row_two = [] { return region(27 + 30, 42 + 103, 27 + 140, 42 + 125); };
   clear_screen();
   draw_production_screen();
-  const std::vector<std::uint16_t> drawn = row_two();
-  draw_bold(base_font_16, 27 + 33, 42 + 108, "herb", 15);
-  EXPECT_TRUE(row_two() == drawn) << "the name was dimmed";
+  // The box drawn once more at its place leaves it as it was (its dim falls outside it).
+  const auto box = [] { return region(215, 280, 215 + 220, 280 + 110); };
+  const std::vector<std::uint16_t> shown = box();
+  draw_yes_no_box(215, 280, 40, 18, "\xBD\x54\xA9\x77\xA5\xCD\xB2\xA3\xA6\xB9\xAA\x6B\xC4\x5F\xB6\xDC\x3F", 0);
+  EXPECT_TRUE(box() == shown);
   base_sub_mode = 0;
 }
 
@@ -468,6 +586,65 @@ TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
   draw_training_hall();
   ASSERT_EQ(master_count, 2);
   expect_reference("base_training_list");
+}
+
+// The hall's two questions stand in the same box with their own words: "是否替換?" asks to
+// replace the master, "是否撤回?" to withdraw it; without a question no box is drawn.
+TEST_F(BaseFrames, TheTrainingHallsQuestionsShowTheirOwnWords) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  picked_house_id = hall->id;
+  list_masters();
+  ASSERT_EQ(choose_master(1), 1);
+  std::vector<std::uint16_t> shown[3];
+  const int pages[] = {training_masters, training_ask_replace, training_ask_withdraw};
+  for (int i = 0; i < 3; ++i) {
+    training_page = pages[i];
+    clear_screen();
+    draw_training_hall();
+    shown[i] = test_support::back_frame().pixels;
+  }
+  EXPECT_FALSE(shown[1] == shown[0]) << "the replace question is drawn";
+  EXPECT_FALSE(shown[2] == shown[0]) << "the withdraw question is drawn";
+  EXPECT_FALSE(shown[2] == shown[1]) << "each with its own words";
+  // The withdraw question's box is the replace question's box with the other words.
+  training_page = training_masters;
+  clear_screen();
+  draw_training_hall();
+  draw_yes_no_box(215, 150, 70, 20, "\xAC\x4F\xA7\x5F\xBA\x4D\xA6\x5E?", question_choice);  // 是否撤回?
+  EXPECT_TRUE(test_support::back_frame().pixels == shown[2]);
+  training_page = training_masters;
+}
+
+// The developer's collision view (key S) draws the base world's collision triangles into the
+// overview as wires: a big triangle under the camera shows its edges, not its inside.
+TEST_F(BaseFrames, TheCollisionViewDrawsTheTrianglesAsWires) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  g3d_wld_free(&base_world);
+  const float x0 = base_origin_x - 2000, x1 = base_origin_x + 2000, z0 = base_origin_z - 2000, z1 = base_origin_z + 2000;
+  // Turned as the build grid's cells are, so that it faces the camera.
+  base_world.Mask.lpCollTri.push_back({{x0, 350, z1}, {x1, 350, z1}, {base_origin_x, 350, z0}, {0, 1, 0}, 350});
+  G3dVector centre{base_origin_x, 350, base_origin_z + 500, 1}, screen{};
+  g3d_project_point(&centre, &screen);
+  const std::size_t middle = std::size_t(std::lround(screen.y) - 30) * 640 + std::size_t(std::lround(screen.x));
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  std::vector<std::uint16_t> shown[2];
+  for (const int wire : {0, 1}) {
+    base_collision_wire = wire;
+    draw_base_camp();
+    shown[wire] = region(0, 30, 640, 445);
+  }
+  GameMode = mode_field;
+  EXPECT_FALSE(shown[0] == shown[1]) << "the edges";
+  EXPECT_EQ(shown[1][middle], shown[0][middle]) << "not the inside";
+  base_collision_wire = 0;
+  base_tooltip[0] = 0;
+  g3d_wld_free(&base_world);
+  base_camera = camera;
 }
 
 // While a key moved the house last, the resting pointer picks no cell; once it moves it does.
@@ -651,6 +828,107 @@ TEST_F(BaseFrames, TheBarsLowerHalfStandsAtTheLeftEdgeFrom445) {
   EXPECT_NE(at(19, 470), 0);
   EXPECT_EQ(at(20, 460), 0);
   EXPECT_EQ(at(5, 444), 0);
+}
+
+// The bar's upper half (ACT 9925 QQ 0) stands at the screen's top left corner, here a
+// 20-pixel-wide stand-in: lit from column 0 to column 19, bare from column 20.
+TEST_F(BaseFrames, TheBarsUpperHalfStandsAtTheTopLeftCorner) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_panel_act, 0, fixtures::base_page_first_tsw, 0, 20, 310}}));
+  clear_screen();
+  draw_base_hud();
+  const test_support::Frame565 frame = test_support::back_frame();
+  auto at = [&](int x, int y) { return frame.pixels[std::size_t(y * 640 + x)]; };
+  EXPECT_NE(at(0, 0), 0);
+  EXPECT_NE(at(19, 20), 0);
+  EXPECT_EQ(at(20, 20), 0);
+}
+
+// A ground or a hall above level 1 wears its level's badge (icon level + 41, here a stand-in)
+// on its row of the houses list, at L + (103, 70 - 7) on the first row; level 1 wears none.
+TEST_F(BaseFrames, AHouseAboveLevelOneWearsItsBadgeOnItsRow) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_icon_act, 43, fixtures::base_page_first_tsw + 1, 6, 24, 24}}));
+  // Both levels unnamed, so that only the badge tells the rows apart.
+  std::vector<fixtures::ObjectRecord> objects;
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  for (int level : {1, 2}) objects[std::size_t(house_level_object(house_formation, level) - 1)].name("");
+  write_objects(objects);
+  HouseRecord* ground = built_house(house_formation, 0, 0);
+  const auto badge = [] { return region(27 + 103, 42 + 63, 27 + 127, 42 + 87); };
+  std::vector<std::uint16_t> shown[3];
+  for (const int level : {1, 2}) {
+    ground->level = std::uint8_t(level);
+    build_house_table();
+    list_row = 2, house_table_top = 0;  // the ground's row not lit
+    houses_state = houses_list;
+    clear_screen();
+    draw_houses_panel();
+    shown[level] = badge();
+  }
+  EXPECT_FALSE(shown[1] == shown[2]) << "level 1 wears none";
+  draw_base_sprite(base_icon_act, 43, 27 + 103, 42 + 63);
+  EXPECT_TRUE(badge() == shown[2]) << "level 2 wears badge 43";
+  list_row = 1;
+}
+
+// The name plate's two ends (icons 49 and 50) stand at D + (10, 224) and D + (130, 224) on the
+// build page's detail and on the houses page's (here stand-ins): each drawn once more at its
+// place leaves the detail as it was.
+TEST_F(BaseFrames, TheNamePlatesEndsStandInTheirPlaces) {
+  ASSERT_TRUE(ok_);
+  const int icons = fixtures::base_page_first_tsw + 1;
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_icon_act, 49, icons, 0, 16, 16},
+                                                  {base_icon_act, 50, icons, 6, 24, 24}}));
+  HouseRecord* shop = built_house(house_weapons_1, 0, 0);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  const struct { const char* page; std::function<void()> draw; } cases[] = {
+      {"build list", [] {
+         kind_unlocked[house_thatch - 1] = 1, build_list_top = 0, list_row = 1;
+         draw_build_list_panel();
+       }},
+      {"houses' detail", [shop] {
+         build_house_table();
+         house_table_top = 0;
+         for (int i = 0; i < house_table_rows; ++i)
+           if (house_table[std::size_t(i)].id == shop->id) list_row = i + 1;
+         houses_state = houses_list;
+         draw_houses_panel();
+       }}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    clear_screen();
+    c.draw();
+    const std::vector<std::uint16_t> shown = test_support::back_frame().pixels;
+    draw_base_sprite(base_icon_act, 49, 260 + 10, 42 + 224);
+    draw_base_sprite(base_icon_act, 50, 260 + 130, 42 + 224);
+    EXPECT_TRUE(test_support::back_frame().pixels == shown);
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
+}
+
+// The build list's thumb stands in the scroll bar's track at L + (194, 88): with a kind listed
+// the track shows it, with none it is bare.
+TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
+  ASSERT_TRUE(ok_);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  const auto track = [] { return region(27 + 194, 42 + 88, 27 + 205, 42 + 348); };
+  std::vector<std::uint16_t> shown[2];
+  for (const int listed : {0, 1}) {
+    kind_unlocked[house_thatch - 1] = listed;
+    build_list_top = 0, list_row = 1;
+    draw_build_list_panel();  // the count is the last frame's
+    clear_screen();
+    draw_build_list_panel();
+    shown[listed] = track();
+  }
+  EXPECT_FALSE(shown[0] == shown[1]);
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
 }
 
 // The details of a training hall with its master (the spell he teaches and the study's
@@ -865,6 +1143,65 @@ TEST_F(BaseFrames, TheOverviewPicksTheNearestRecordAndNamesIt) {
   base_camera = camera;
 }
 
+// A left click in the overview picks the record under the pointer: a workshop opens the houses
+// page on it with sound 33; the cottage (landmark 4) leaves the base with its talk queued, with
+// sound 33; a dwelling or a landmark of kinds 1-3 is refused with sound 39 and the overview
+// stays; a click on nothing does nothing.
+TEST_F(BaseFrames, AClickInTheOverviewActsOnTheRecordUnderThePointer) {
+  ASSERT_TRUE(ok_);
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch, sfx_base_refused});
+  ASSERT_TRUE(sounds.open());
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  G3dVector centre{base_origin_x + 150 - 750 + 600, 100, base_origin_z + 150 - 150 + 150, 1}, screen{};
+  g3d_project_point(&centre, &screen);
+  const int x = int(std::lround(screen.x)), y = int(std::lround(screen.y));
+  enum Record { workshop, dwelling, landmark, nothing };
+  enum Outcome { opens, leaves, refused, stays };
+  const struct { const char* name; Record record; int kind; Outcome outcome; } cases[] = {
+      {"a workshop", workshop, house_weapons_1, opens},   {"a dwelling", dwelling, house_timber, refused},
+      {"a landmark of kind 1", landmark, 1, refused},     {"the cottage", landmark, 4, leaves},
+      {"nothing", nothing, 0, stays}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_settlement();
+    landmark_list.clear();
+    HouseRecord* h = nullptr;
+    if (c.record == landmark) h = add_landmark(c.kind, 0, 0, 0, 0);
+    else if (c.record != nothing) h = add_house(c.kind, 0, 0, 0, 0);
+    if (h) {
+      h->pos = {base_origin_x + 600, 0, base_origin_z + 150, 0};
+      h->rotation = 0;
+      h->act.box = {{-200, 0, -200, 0}, {200, 400, 200, 0}};
+      h->placed = h->built = 1;
+    }
+    build_house_table();
+    GameMode = mode_base_camp, SavedGameMode = mode_field;
+    base_sub_mode = base_overview, top_menu_page = page_none;
+    mouse_x = drag_anchor[0] = x, mouse_y = drag_anchor[1] = y;
+    sounds.reset();
+    press_together(input_base_camp, {key_mouse1});
+    EXPECT_EQ(GameMode, c.outcome == leaves ? mode_field : mode_base_camp);
+    EXPECT_EQ(talk_queue_used, c.outcome == leaves ? 1 : 0);
+    if (c.outcome != leaves) {
+      EXPECT_EQ(base_sub_mode, c.outcome == opens ? base_top_menu : base_overview);
+    }
+    if (c.outcome == opens) {
+      EXPECT_EQ(top_menu_page, page_houses);
+      EXPECT_EQ(house_of_selected_row(), h);
+    }
+    EXPECT_EQ(sounds.played(sfx_base_switch), c.outcome == opens || c.outcome == leaves ? 1 : 0);
+    EXPECT_EQ(sounds.played(sfx_base_refused), c.outcome == refused ? 1 : 0);
+    clear_talks_proc();
+  }
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = top_menu_cursor = houses_state = 0;
+  panels_settled = 1;
+  landmark_list.clear();
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  base_camera = camera;
+}
+
 // The placing view: the free cells in yellow, a fitting footprint in blue and one that does not
 // fit in red, each on the grid and on the minimap (free, taken and blocked cells); the bar
 // tells the placing keys.
@@ -900,6 +1237,50 @@ TEST_F(BaseFrames, ThePlacingViewShowsTheFreeCellsTheFootprintsAndTheMinimap) {
   base_sub_mode = top_menu_page = build_state = 0;
   build_minimap_on = 0;
   mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+  base_camera = camera;
+}
+
+// While placing, the base's frame marks the free cells on the grid and on the minimap and checks
+// the place of the house being placed, as Enter then finds it, also in the frames the page
+// waits out.
+TEST_F(BaseFrames, ThePlacingFrameDrawsTheFreeCellsAndTheMinimapAndChecksThePlace) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  HouseRecord* h = add_house(house_thatch, 0, 0, 0, 0);  // takes (4, 2) and (4, 3)
+  h->grid_row = 4, h->grid_col = 2;
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  sub_screen_delay = 2;
+  build_minimap_on = 0;
+  placement_ok = 0;
+  draw_base_camp();
+  EXPECT_EQ(placement_ok, 1) << "the house fits";
+  BuildGrid[4 * build_grid_cols + 3] = cell_blocked;
+  draw_base_camp();
+  EXPECT_EQ(placement_ok, 0) << "a cell under the house is blocked";
+  // Cell (10, 12), free or blocked, with no house being placed: on the grid in the view above
+  // the bar, and on the minimap at (27 + 120, 50 + 100).
+  house_list.pop_back();
+  const auto view = [] { return region(0, 30, 640, 445); };
+  const auto minimap_cell = [] { return region(27 + 120, 50 + 100, 27 + 130, 50 + 110); };
+  std::vector<std::uint16_t> shown[2], mapped[2];
+  for (const bool free : {false, true}) {
+    BuildGrid[10 * build_grid_cols + 12] = free ? cell_free : cell_blocked;
+    build_minimap_on = 0;
+    draw_base_camp();
+    shown[free] = view();
+    build_minimap_on = 1;
+    draw_base_camp();
+    mapped[free] = minimap_cell();
+  }
+  EXPECT_FALSE(shown[0] == shown[1]) << "a free cell is marked on the grid";
+  EXPECT_FALSE(mapped[0] == mapped[1]) << "and on the minimap";
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = build_state = 0;
+  build_minimap_on = 0;
+  sub_screen_delay = 0;
   base_tooltip[0] = 0;
   base_camera = camera;
 }
@@ -1356,6 +1737,7 @@ TEST_F(BaseFrames, TheBarsTextWaitsWhileTheInputIsCaptured) {
   GameMode = mode_base_camp;
   base_sub_mode = base_top_menu;
   top_menu_page = page_none;
+  panels_settled = 1, sub_screen_delay = 0;  // no page waits to be drawn
   mouse_x = 70, mouse_y = 10;
   std::snprintf(base_tooltip, sizeof base_tooltip, "old");
   set_flag(flag_input_captured);
@@ -1403,6 +1785,34 @@ TEST_F(BaseFrames, ASettledPageStandsOnThePagesTwoBackdropHalves) {
   const test_support::Frame565 frame = test_support::back_frame();
   for (const auto& [x, y] : {std::pair{5, 200}, std::pair{326 + 40, 200}})
     EXPECT_NE(frame.pixels[std::size_t(y * 640 + x)], 0) << x << "," << y;
+}
+
+// The screens of sub-modes 2 to 7 (the workshops, the formation ground, the training hall)
+// stand on the backdrop halves too; the leave box (8) stands on the base's view. The left edge
+// (x 5) is bare of every screen.
+TEST_F(BaseFrames, TheWorkshopsGroundAndHallScreensStandOnTheBackdrop) {
+  ASSERT_TRUE(ok_);
+  stand_in_backdrop_halves(dir);
+  const auto camera = base_camera;
+  HouseRecord* hall = built_house(house_training, 9, 6);
+  const struct { const char* name; int sub_mode; bool backdrop; } cases[] = {
+      {"the weapons workshop", base_weapons, true}, {"the treasures workshop", base_treasures, true},
+      {"the formation ground", base_formation_screen, true}, {"the training hall", base_training_screen, true},
+      {"the leave box", base_leave_confirm, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    picked_house_id = c.sub_mode == base_training_screen ? hall->id : 0;
+    clear_screen();
+    GameMode = mode_base_camp;
+    base_sub_mode = c.sub_mode, panels_settled = 1;
+    draw_base_camp();
+    GameMode = mode_field;
+    base_sub_mode = 0;
+    EXPECT_EQ(test_support::back_frame().pixels[std::size_t(200 * 640 + 5)] != 0, c.backdrop);
+  }
+  picked_house_id = 0;
+  base_tooltip[0] = 0;
+  base_camera = camera;
 }
 
 // Both backdrop halves slide in along their rows from the screen's sides and rest at their
@@ -1534,6 +1944,54 @@ TEST_F(BaseFrames, TheBasesFrameDrawsTheHousesPagesListOrItsWorkersScreen) {
   }
   base_sub_mode = top_menu_page = houses_state = 0;
   selected_house_id = 0;
+}
+
+// The base's frame draws the screen of its sub-mode: the formation ground (6), the training
+// hall's masters or its magic page (7) and the leave box (8). Where the screen drawn alone on a
+// cleared screen shows anything, the base's frame shows it too, for the most part.
+TEST_F(BaseFrames, TheBasesFrameDrawsTheScreenOfItsSubMode) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  HouseRecord* hall = built_house(house_training, 9, 6);
+  const auto camera = base_camera;
+  const struct {
+    const char* name;
+    int sub_mode, house_id, page;
+    void (*draw)();
+  } cases[] = {{"the formation ground", base_formation_screen, ground->id, training_masters, draw_formation_screen},
+               {"the training hall", base_training_screen, hall->id, training_masters, draw_training_hall},
+               {"the magic page", base_training_screen, hall->id, training_magic, draw_magic_page},
+               {"the leave box", base_leave_confirm, 0, training_masters, draw_leave_confirm}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    picked_house_id = c.house_id;
+    training_page = c.page;
+    clear_screen();
+    const std::vector<std::uint16_t> black = test_support::back_frame().pixels;
+    c.draw();
+    const std::vector<std::uint16_t> alone = test_support::back_frame().pixels;
+    renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);  // nothing of the screen drawn alone is left
+    GameMode = mode_base_camp;
+    base_sub_mode = c.sub_mode, panels_settled = 1;
+    draw_base_camp();
+    GameMode = mode_field;
+    base_sub_mode = 0;
+    const std::vector<std::uint16_t> camp = test_support::back_frame().pixels;
+    int drawn = 0, shown = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i)
+      if (alone[i] != black[i]) {
+        ++drawn;
+        shown += camp[i] == alone[i];
+      }
+    ASSERT_GT(drawn, 1000);
+    EXPECT_GT(shown, drawn * 3 / 4) << "of " << drawn;
+  }
+  training_page = training_masters;
+  picked_house_id = 0;
+  base_tooltip[0] = 0;
+  base_camera = camera;
 }
 
 // An effect object whose picture is an image quad is drawn as one (two faces) each frame until
@@ -1753,6 +2211,37 @@ TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
   base_sub_mode = 0;
 }
 
+// A house kind whose turning icon is a sprite picture (here a picture of sample pixels, so that
+// a mirrored blit would show) has it blitted at (190, 75) on the houses page's detail: drawn once
+// more there, the frame stays as it was.
+TEST_F(BaseFrames, AKindsSpriteIconIsBlittedAt190By75) {
+  ASSERT_TRUE(ok_);
+  constexpr int icon_tsw = fixtures::base_page_last_tsw + 1;
+  const std::string act = (dir.path() / "ACT").string();
+  auto pictures = fixtures::base_page_pictures();
+  pictures[icon_tsw] = kit::sample_tsw_picture(1, 40, 30);
+  Close_3dAct();
+  Close_Memoryer();
+  kit::write_tsw_archives(act, pictures);
+  auto blocks = fixtures::base_page_act_blocks();
+  blocks[9900 + house_weapons_1] = kit::act_block({{}, kit::picture_act(icon_tsw, 0, 40, 30)});  // QQ 1
+  kit::write_act_archives(act, blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  ASSERT_EQ(Init_Memoryer(), 1);
+  built_house(house_weapons_1, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_list;
+  clear_screen();
+  draw_houses_panel();
+  const auto icon = [] { return region(190, 75, 190 + 40, 75 + 30); };
+  const std::vector<std::uint16_t> shown = icon();
+  draw_base_sprite(std::uint16_t(9900 + house_weapons_1), 1, 190, 75);
+  EXPECT_TRUE(icon() == shown);
+  clear_screen();
+  EXPECT_FALSE(icon() == shown) << "the icon was drawn";
+}
+
 // The upgrade preview's level badge is picture level + 42 of the icons: 46 for a level-4 ground.
 // The upgrade preview writes each cost the party lacks in colour 25, the others in 16: with
 // every resource but metal at hand, the metal cost (at D + (282, 54)) is the marked one.
@@ -1782,6 +2271,153 @@ TEST_F(BaseFrames, TheUpgradePreviewMarksTheCostThePartyLacks) {
   }
   houses_state = houses_list;
   party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// Whichever resource the party lacks, its cost alone is written in colour 25 on the upgrade
+// preview (money at D + (218, 54), metal (282, 54), wood (218, 74), coal (282, 74)); holding
+// exactly a price is enough.
+TEST_F(BaseFrames, EachCostThePartyLacksIsMarkedAlone) {
+  ASSERT_TRUE(ok_);
+  const auto colours_at = [](int x, int y) {
+    const std::vector<std::uint16_t> r = region(260 + x, 42 + y, 260 + x + 24, 42 + y + 14);
+    return std::set<std::uint16_t>(r.begin(), r.end());
+  };
+  const struct { const char* cost; int x, y; int* resource; int price; } costs[] = {
+      {"money", 218, 54, &party_money, house_money}, {"metal", 282, 54, &party_metal, house_metal},
+      {"wood", 218, 74, &party_wood, house_wood},    {"coal", 282, 74, &party_coal, house_coal}};
+  // Each short by one in turn, then none: the party holding exactly each price lacks nothing.
+  for (std::size_t short_of = 0; short_of <= std::size(costs); ++short_of) {
+    SCOPED_TRACE(short_of < std::size(costs) ? costs[short_of].cost : "none");
+    reset_settlement();
+    ground_upgrade_box();
+    for (std::size_t i = 0; i < std::size(costs); ++i) *costs[i].resource = costs[i].price - (i == short_of ? 1 : 0);
+    clear_screen();
+    draw_houses_panel();
+    for (std::size_t i = 0; i < std::size(costs); ++i) {
+      SCOPED_TRACE(costs[i].cost);
+      EXPECT_EQ(colours_at(costs[i].x, costs[i].y).count(text_colours[25]), i == short_of ? 1u : 0u);
+    }
+  }
+  houses_state = houses_list;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The house's four cost icons stand at D + (190, 44) money, (253, 45) metal, (190, 65) wood and
+// (253, 63) coal: each drawn once more at its place leaves the upgrade preview as it was, and
+// once more a pixel lower it would not.
+TEST_F(BaseFrames, TheUpgradePreviewsCostIconsStandAtTheirPlaces) {
+  ASSERT_TRUE(ok_);
+  ground_upgrade_box();
+  clear_screen();
+  draw_houses_panel();
+  const std::vector<std::uint16_t> shown = test_support::back_frame().pixels;
+  const struct { int qq, x, y; } icons[] = {{33, 190, 44}, {30, 253, 45}, {31, 190, 65}, {32, 253, 63}};
+  for (const auto& icon : icons) {
+    SCOPED_TRACE(icon.qq);
+    draw_base_sprite(base_icon_act, std::uint16_t(icon.qq), 260 + icon.x, 42 + icon.y);
+    EXPECT_TRUE(test_support::back_frame().pixels == shown);
+  }
+  draw_base_sprite(base_icon_act, 33, 260 + 190, 42 + 45);
+  EXPECT_FALSE(test_support::back_frame().pixels == shown) << "a pixel lower shows";
+  houses_state = houses_list;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The upgrade box's lit button is framed at D + (270, 202), 92 by 25, over the preview: the
+// preview with the button lit is the one without and that frame drawn on it (each drawn as the
+// pulse starts its cycle).
+TEST_F(BaseFrames, TheUpgradeBoxsLitButtonIsFramedInItsPlace) {
+  ASSERT_TRUE(ok_);
+  ground_upgrade_box();
+  const auto preview = [](int choice) {
+    confirm_choice = choice;
+    hud_icon_angle = 0;  // the house's model turns alike in both
+    clear_screen();
+    draw_houses_panel();
+  };
+  preview(1);
+  const std::vector<std::uint16_t> lit = test_support::back_frame().pixels;
+  finish_pulse_cycle(1);
+  preview(0);
+  EXPECT_FALSE(test_support::back_frame().pixels == lit) << "the lit button is framed";
+  draw_select_frame(260 + 270, 42 + 202, 92, 25);
+  EXPECT_TRUE(test_support::back_frame().pixels == lit);
+  finish_pulse_cycle(1);
+  houses_state = houses_list;
+  confirm_choice = 0;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The houses page's detail stands on the panel of the highlighted house's kind: picture 12 for a
+// dwelling, 13 for a workshop, 14 for a formation ground, 15 for the training hall; the upgrade
+// preview on picture 12. (Here the four panels borrow pictures 16, 18, 23 and 24, of four
+// shades; the points read, the panel's first pixel among them, lie where nothing else of the
+// detail is drawn.)
+TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
+  ASSERT_TRUE(ok_);
+  const int borrowed[] = {16, 18, 23, 24};  // for pictures 12-15
+  auto blocks = fixtures::base_page_act_blocks();
+  const auto scripts = fixtures::base_page_scripts()[base_panel_act];
+  std::vector<std::vector<std::uint8_t>> panels(std::size_t(scripts.rbegin()->first) + 1);
+  for (const auto& [qq, script] : scripts) panels[std::size_t(qq)] = script;
+  for (int i = 0; i < 4; ++i) panels[std::size_t(12 + i)] = panels[std::size_t(borrowed[i])];
+  blocks[base_panel_act] = kit::act_block(panels);
+  Close_3dAct();
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  const auto corners = [] {
+    const test_support::Frame565 f = test_support::back_frame();
+    return std::vector<std::uint16_t>{f.pixels[std::size_t(42 * 640 + 260)],
+                                      f.pixels[std::size_t((42 + 397) * 640 + 260 + 3)],
+                                      f.pixels[std::size_t((42 + 395) * 640 + 260 + 320)]};
+  };
+  rich();
+  const struct { const char* name; int kind, state, panel; } cases[] = {
+      {"a dwelling", house_brick, houses_list, 12},          {"a workshop", house_weapons_1, houses_list, 13},
+      {"a formation ground", house_formation, houses_list, 14}, {"the training hall", house_training, houses_list, 15},
+      {"the upgrade preview", house_formation, houses_upgrade, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_settlement();
+    rich();
+    built_house(c.kind, 0, 0);
+    build_house_table();
+    list_row = 1;
+    houses_state = c.state;
+    confirm_choice = 0;
+    clear_screen();
+    draw_houses_panel();
+    const std::vector<std::uint16_t> shown = corners();
+    clear_screen();
+    draw_base_sprite(base_panel_act, std::uint16_t(borrowed[c.panel - 12]), 260, 42);
+    EXPECT_EQ(shown, corners());
+  }
+  houses_state = houses_list;
+  party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The houses page's command icons stand at D + (30 + 30i, 10); the lit one hops above that
+// and comes to rest in the same row (its lit picture, the next one, here a stand-in).
+TEST_F(BaseFrames, TheLitCommandIconRestsInTheIconsRow) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_icon_act, 12, fixtures::base_page_first_tsw, 2, 37, 35}}));
+  const BounceMotion kept = menu_tab_bounce;
+  reset_tab_bounce_for_base();
+  built_house(house_weapons_1, 0, 0);
+  build_house_table();
+  list_row = 1;
+  houses_state = houses_commands;
+  draw_houses_panel();
+  house_command = 1;  // 生產, icon 11 lit as 12
+  for (int frame = 0; frame < 60; ++frame) draw_houses_panel();
+  clear_screen();
+  draw_houses_panel();
+  const auto unchanged_by_icon_at = [](int y) { return unchanged_by([y] { draw_base_sprite(base_icon_act, 12, 260 + 30, y); }); };
+  EXPECT_TRUE(unchanged_by_icon_at(42 + 10));
+  EXPECT_FALSE(unchanged_by_icon_at(42 - 10)) << "not above the row";
+  houses_state = houses_list;
+  house_command = 0;
+  menu_tab_bounce = kept;
 }
 
 TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {
@@ -1859,6 +2495,46 @@ TEST_F(BaseFrames, WithoutTheEffectSwitchTheOverviewLeavesTheFogAsItIs) {
   }
   GameMode = mode_field;
   base_sub_mode = 0;
+  g3d_enable_fog(0);
+  renderer.set_vertex_fog_range(0.0f, 1.0f, 0.0f);
+}
+
+// With the effect switch (game flag 8060 set) the overview's frame steps and draws the base
+// map's effect placements by the frame's time and leaves the fog on after them; a page's frame
+// neither plays them nor leaves the fog on.
+TEST_F(BaseFrames, WithTheEffectSwitchTheOverviewPlaysTheMapsPlacementsAndTheFogReturns) {
+  ASSERT_TRUE(ok_);
+  EffectDef smoke{};
+  smoke.count = 4, smoke.continuous = 1, smoke.life_min = 1.0f;
+  dir.write("Effect.dat", fixtures::as_string(kit::effect_dat_file({{1, smoke}})));
+  set_effect_path(dir.str().c_str());
+  EffectListNode place{};
+  place.type = 1;
+  EffectDatEmitter* e = add_effect_list(&place);
+  ASSERT_TRUE(e);
+  set_flag(flag_switch_9);
+  renderer.set_vertex_fog_range(0.0f, 0.5f, 0.5f);
+  g3d_enable_fog(1);
+  const std::uint32_t fogged = renderer.fog_of(0.9f);
+  const std::uint32_t kept = frame_elapsed_ms;
+  frame_elapsed_ms = 100;
+  GameMode = mode_base_camp;
+  const struct { int sub_mode; bool played; } cases[] = {{base_overview, true}, {base_weapons, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sub_mode);
+    g3d_enable_fog(0);
+    e->last_step = 0;
+    base_sub_mode = c.sub_mode;
+    draw_base_camp();
+    EXPECT_FLOAT_EQ(e->last_step, c.played ? 0.1f : 0.0f);
+    EXPECT_EQ(renderer.fog_of(0.9f) == fogged, c.played) << "the fog after the frame";
+  }
+  GameMode = mode_field;
+  base_sub_mode = 0;
+  frame_elapsed_ms = kept;
+  clear_flag(flag_switch_9);
+  del_all_effect_list();
+  set_effect_path(nullptr);
   g3d_enable_fog(0);
   renderer.set_vertex_fog_range(0.0f, 1.0f, 0.0f);
 }

@@ -263,6 +263,17 @@ TEST_F(BuildPage, CancellingThePlacementDropsTheUnpaidRecord) {
   EXPECT_EQ(party_money, 0) << "nothing was paid, nothing comes back";
 }
 
+// Cancelling the placement empties the bar, which named the cell under the pointer.
+TEST_F(BuildPage, CancellingThePlacementEmptiesTheBar) {
+  placing(house_weapons_1, 3, 3);
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+  mouse_keyboard_lock = 1;
+  press(key_escape);
+  EXPECT_EQ(build_state, build_list);
+  EXPECT_EQ(std::string(base_tooltip), "");
+}
+
 TEST_F(BuildPage, UpAndDownInTheListMoveWithTheCursorSound) {
   build_state = build_list;
   build_list_count = 3;
@@ -315,6 +326,78 @@ TEST_F(BuildPage, ARowAnswersAClickWithinItsEdges) {
   }
   base_sub_mode = top_menu_page = 0;
   build_state = build_list, build_list_count = 0, selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// Enter in the list starts placing the highlighted kind: a record waits unplaced over the
+// base. A kind the party cannot pay is refused with "建造需求資源不足%Q" and sound 39, the list
+// staying.
+TEST_F(BuildPage, EnterStartsPlacingAKindThePartyCanPay) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_refused});
+  ASSERT_TRUE(sounds.open());
+  for (const bool can_pay : {true, false}) {
+    SCOPED_TRACE(can_pay ? "can pay" : "cannot pay");
+    reset_settlement();
+    del_all_talkmsg();
+    if (can_pay) rich();
+    base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+    build_list_count = 1, build_list_top = 0, list_row = 1;
+    selected_kind = house_thatch;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    mouse_keyboard_lock = 1;
+    sounds.reset();
+    press(key_enter);
+    EXPECT_EQ(build_state, can_pay ? build_placing : build_list);
+    ASSERT_EQ(house_list.size(), can_pay ? 1u : 0u);
+    if (can_pay) {
+      EXPECT_EQ(house_list.front()->kind, house_thatch);
+      EXPECT_EQ(house_list.front()->placed, 0);
+    }
+    EXPECT_EQ(boxes(), can_pay ? std::vector<std::string>{}
+                               : std::vector<std::string>{"\xAB\xD8\xB3\x79\xBB\xDD\xA8\x44\xB8\xEA\xB7\xBD\xA4\xA3\xA8\xAC%Q"});
+    EXPECT_EQ(sounds.played(sfx_base_refused), can_pay ? 0 : 1);
+  }
+  reset_settlement();
+  build_list_count = 0, selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// While placing, Enter on a place where the house fits (as the frame's check found it) opens the
+// confirmation with the house lowered onto the ground (y 200) and sound 30; where it does not fit,
+// sound 39 and placing goes on. In the confirmation a cancel key lifts the house back (y 500) into
+// placing, nothing lit, with the back sound.
+TEST_F(BuildPage, EnterConfirmsAFittingPlaceAndCancelLiftsTheHouseBack) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open, sfx_base_refused, sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  built_house(house_thatch, 3, 3);
+  base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+  selected_kind = house_brick;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  for (const bool fits : {false, true}) {
+    SCOPED_TRACE(fits ? "fits" : "does not fit");
+    HouseRecord* h = placing(house_brick, fits ? 6 : 3, 3);
+    h->pos.y = 500.0f;
+    build_state = build_placing;
+    check_house_placement(h);
+    mouse_keyboard_lock = 1;
+    sounds.reset();
+    press(key_enter);
+    EXPECT_EQ(build_state, fits ? build_confirm : build_placing);
+    EXPECT_EQ(h->pos.y, fits ? 200.0f : 500.0f);
+    EXPECT_EQ(sounds.played(sfx_base_open), fits ? 1 : 0);
+    EXPECT_EQ(sounds.played(sfx_base_refused), fits ? 0 : 1);
+    if (!fits) house_list.pop_back();
+  }
+  HouseRecord* h = house_list.back().get();
+  confirm_choice = 1;
+  sounds.reset();
+  press(key_escape);
+  EXPECT_EQ(build_state, build_placing);
+  EXPECT_EQ(h->pos.y, 500.0f);
+  EXPECT_EQ(confirm_choice, 0);
+  EXPECT_EQ(h->active, 1) << "the house waits to be placed";
+  EXPECT_EQ(sounds.played(sfx_base_back), 1);
+  selected_kind = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 

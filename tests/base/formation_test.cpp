@@ -13,6 +13,8 @@
 #include "base/rules/house_kinds.h"
 #include "base/rules/residents.h"
 #include "base/base_top_menu.h"
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/base/base_test.h"
@@ -251,6 +253,22 @@ TEST_F(Formation, OnlyTheFirstTwoGroundsInListOrderHaveEscortRecords) {
   EXPECT_EQ(escort_data[1].object_id, bear);
 }
 
+// The base's talk step rebuilds the escort records first while the formation ground's screen is
+// open, so that a talk run there reads the guard just placed; elsewhere it leaves them.
+TEST_F(Formation, TheBasesTalkStepRebuildsTheEscortOnTheFormationScreen) {
+  build_escort_data();
+  ASSERT_EQ(escort_data[0].object_id, 0);
+  add_formation_member(ground_, 1, home_, 0);  // the wolf
+  const struct { int sub_mode; std::uint16_t escort; } cases[] = {{base_overview, 0}, {base_formation_screen, wolf}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sub_mode);
+    base_sub_mode = c.sub_mode;
+    run_base_camp_talks();
+    EXPECT_EQ(escort_data[0].object_id, c.escort);
+  }
+  base_sub_mode = 0;
+}
+
 TEST_F(Formation, ThePreviewAddsAndTakesAWholeGuardOrAQuarterReserve) {
   ItemData escort{}, in{}, out{};
   escort.max_hp = 335, escort.stats[combat_ave] = 20;
@@ -314,6 +332,78 @@ TEST_F(Formation, AWithdrawalStartsBeforeTheFirstFreePosition) {
   EXPECT_EQ(formation_state, formation_place);
   EXPECT_EQ(formation_cursor, 1) << "the guard withdrawn last, position 1 is free";
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+// Enter on the exit row of a ground without members withdraws nobody: sound 39, the list stays.
+// Enter with a candidate's row lit frames a position, and Enter there places the candidate.
+TEST_F(Formation, EnterOnTheExitRowOfAnEmptyGroundIsRefusedAndOnARowPlaces) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_refused, sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  count_formation_candidates();
+  formation_state = formation_choose, formation_row = 0;
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  press_into(input_formation_screen, key_enter);
+  EXPECT_EQ(formation_state, formation_choose);
+  EXPECT_EQ(sounds.played(sfx_base_refused), 1);
+  EXPECT_EQ(sounds.played(sfx_base_open), 0);
+  formation_row = 2;  // the bear
+  press_into(input_formation_screen, key_enter);
+  ASSERT_EQ(formation_state, formation_place);
+  ASSERT_EQ(formation_cursor, 1);
+  press_into(input_formation_screen, key_enter);
+  ASSERT_EQ(ground_->resident_count, 1);
+  EXPECT_EQ(ground_->residents[0].monster, bear);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+// A cancel key while choosing goes back to the houses page's commands on the ground, with the
+// exit row lit for the next visit and sound 34.
+TEST_F(Formation, ACancelKeyWhileChoosingGoesBackToTheGroundsCommands) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_box_leave});
+  ASSERT_TRUE(sounds.open());
+  for (KeyCode key : {key_escape, key_lctrl, key_mouse2}) {
+    SCOPED_TRACE(key);
+    base_sub_mode = base_formation_screen, top_menu_page = page_none, houses_state = houses_list;
+    count_formation_candidates();
+    formation_state = formation_choose, formation_row = 2;
+    mouse_keyboard_lock = 1;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    sounds.reset();
+    press_together(input_base_camp, {key});
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, page_houses);
+    EXPECT_EQ(houses_state, houses_commands);
+    EXPECT_EQ(house_of_selected_row(), ground_);
+    EXPECT_EQ(formation_row, 0);
+    EXPECT_EQ(sounds.played(sfx_base_box_leave), 1);
+  }
+  base_sub_mode = top_menu_page = houses_state = house_command = 0;
+  panels_settled = 1;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+// While withdrawing, the developer key V (game flag 8005 set) switches the card shown, with
+// sound 33; without the flag it does nothing.
+TEST_F(Formation, TheDeveloperKeyVSwitchesTheCardWhileWithdrawing) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch});
+  ASSERT_TRUE(sounds.open());
+  place(1, 1);
+  for (const bool developer : {false, true}) {
+    SCOPED_TRACE(developer);
+    if (developer) set_flag(flag_developer_keys);
+    formation_state = formation_withdraw, formation_card_toggle = 0;
+    mouse_keyboard_lock = 1;
+    sounds.reset();
+    press_into(input_formation_screen, KeyCode(key_v));
+    EXPECT_EQ(formation_card_toggle, developer ? 1 : 0);
+    EXPECT_EQ(sounds.played(sfx_base_switch), developer ? 1 : 0);
+  }
+  clear_flag(flag_developer_keys);
+  formation_card_toggle = 0;
   mouse_keyboard_lock = 0;
 }
 

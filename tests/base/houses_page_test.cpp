@@ -60,6 +60,15 @@ class HousesPage : public BaseTest {
       if (house_table[std::size_t(i)].id == h->id) list_row = i + 1;
     ASSERT_EQ(house_of_selected_row(), h);
   }
+  // The page's message, when one is open: at (224, 176), of the width, 64 high, keys counting
+  // after 50 ms, closing itself after 8 seconds.
+  static void expect_message_box(int width) {
+    if (const TalkMsg* box = talkmsg_head()) {
+      EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_w), int(box->cur_h)}),
+                (std::vector<int>{224, 176, width, 64}));
+      EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{50, 8000}));
+    }
+  }
   std::uint32_t now_ = 1000;
 };
 
@@ -285,6 +294,67 @@ TEST_F(HousesPage, TheDemolishBoxsButtonsAnswerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The demolish box's keys: Enter demolishes on OK and goes back to the commands on Cancel; a
+// cancel key goes back to the commands whatever is lit, with nothing lit, the bar emptied and the
+// back sound. Demolishing sounds 42.
+TEST_F(HousesPage, TheDemolishBoxsKeys) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back, sfx_base_demolished});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    const char* name;
+    KeyCode key;
+    int choice;
+    bool demolished;
+  } cases[] = {{"Enter on OK", key_enter, 0, true},     {"Space on OK", key_space, 0, true},
+               {"Enter on Cancel", key_enter, 1, false}, {"Escape on OK", key_escape, 0, false},
+               {"Ctrl on OK", key_lctrl, 0, false},     {"right button on OK", key_mouse2, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_settlement();
+    built_house(house_thatch, 0, 0);
+    HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = c.choice;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    sounds.reset();
+    press(c.key);
+    EXPECT_EQ(shop->active, c.demolished ? 0 : 1);
+    EXPECT_EQ(houses_state, c.demolished ? houses_list : houses_commands);
+    EXPECT_EQ(confirm_choice, 0);
+    EXPECT_EQ(sounds.played(sfx_base_demolished), c.demolished ? 1 : 0);
+    EXPECT_EQ(sounds.played(sfx_base_back), c.demolished ? 0 : 1);
+    if (!c.demolished) {
+      EXPECT_EQ(std::string(base_tooltip), "");
+    }
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  base_tooltip[0] = 0;
+}
+
+// A cancel key in the house list goes back to the overview, the panels sliding out, with the
+// list at its top, its first row lit and the bar emptied.
+TEST_F(HousesPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {
+  for (int i = 0; i < 4; ++i) built_house(house_thatch, 3 * i, 0);
+  for (KeyCode key : {key_escape, key_lctrl, key_mouse2}) {
+    SCOPED_TRACE(key);
+    build_house_table();
+    base_sub_mode = base_top_menu, top_menu_page = page_houses, top_menu_cursor = page_houses;
+    houses_state = houses_list, house_table_top = 2, list_row = 2, panels_settled = 1;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+    press(key);
+    EXPECT_EQ(base_sub_mode, base_overview);
+    EXPECT_EQ(top_menu_page, page_none);
+    EXPECT_EQ(top_menu_cursor, 0);
+    EXPECT_EQ(house_table_top, 0);
+    EXPECT_EQ(list_row, 1);
+    EXPECT_EQ(std::string(base_tooltip), "");
+    EXPECT_EQ(panels_settled, 0) << "the panels slide out";
+  }
+  panels_settled = 1;
+  top_menu_page = top_menu_cursor = 0;
+}
+
 // The pointer resting on a row of the house list lights it; a row below the list's last house
 // (one a longer list held before) names no house.
 TEST_F(HousesPage, ThePointerLightsAListRowAndARowPastTheListNamesNoHouse) {
@@ -436,6 +506,141 @@ TEST_F(HousesPage, TheUpgradeBoxNeedsTwoConfirmsAndCancelChangesNothing) {
   mouse_keyboard_lock = 0;
 }
 
+// The commands state: the pointer resting on a command icon (D + (30 + 30i to 55 + 30i, 5-40),
+// bounds exclusive) lights it, with the cursor sound on a change, unless a key moved the light
+// last; Left and Right move the light within the commands, each with the cursor sound; Escape
+// goes back to the list with nothing lit and the bar emptied, with the back sound.
+TEST_F(HousesPage, TheCommandsAnswerThePointerAndTheKeys) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor, sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  HouseRecord* shop = built_house(house_weapons_1, 0, 0);  // 生產 配置 拆除
+  const struct {
+    const char* name;
+    KeyCode key;  // key_none: the pointer alone
+    int x, y;
+    bool lock;
+    int from, to, state, cursor_sounds, back_sounds;
+  } cases[] = {
+      {"resting on the second icon", key_none, 260 + 70, 42 + 20, false, 1, 2, houses_commands, 1, 0},
+      {"resting on the lit icon", key_none, 260 + 70, 42 + 20, false, 2, 2, houses_commands, 0, 0},
+      {"the second icon's first pixel", key_none, 260 + 61, 42 + 6, false, 1, 2, houses_commands, 1, 0},
+      {"the second icon's last pixel", key_none, 260 + 84, 42 + 39, false, 1, 2, houses_commands, 1, 0},
+      {"between the first two icons", key_none, 260 + 58, 42 + 20, false, 2, 2, houses_commands, 0, 0},
+      {"above the icons", key_none, 260 + 70, 42 + 5, false, 1, 1, houses_commands, 0, 0},
+      {"below the icons", key_none, 260 + 70, 42 + 40, false, 1, 1, houses_commands, 0, 0},
+      {"resting on the second icon after a key", key_none, 260 + 70, 42 + 20, true, 1, 1, houses_commands, 0, 0},
+      {"Right", key_right, 600, 450, true, 2, 3, houses_commands, 1, 0},
+      {"Right on the last", key_right, 600, 450, true, 3, 3, houses_commands, 1, 0},
+      {"Left", key_left, 600, 450, true, 2, 1, houses_commands, 1, 0},
+      {"Left on the first", key_left, 600, 450, true, 1, 1, houses_commands, 1, 0},
+      {"Escape", key_escape, 600, 450, true, 2, 0, houses_list, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    select(shop);
+    houses_state = houses_commands;
+    draw_houses_panel();
+    house_command = c.from;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = c.lock;
+    sounds.reset();
+    if (c.key == key_none) press_together(input_houses_screen, {});
+    else press_together(input_houses_screen, {c.key});
+    EXPECT_EQ(house_command, c.to);
+    EXPECT_EQ(houses_state, c.state);
+    EXPECT_EQ(std::string(base_tooltip), c.state == houses_list ? "" : "kept");
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.cursor_sounds);
+    EXPECT_EQ(sounds.played(sfx_base_back), c.back_sounds);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  base_tooltip[0] = 0;
+}
+
+// The upgrade command (the second of a ground and of a hall): below the kind's top level (5 for
+// a ground, 2 for a hall) it opens the upgrade box with its button not yet lit, with the opening
+// sound; at the top level it is refused with "等級最高，無法再升級!%Q" (the page's message, 264
+// wide) and sound 39.
+TEST_F(HousesPage, TheUpgradeCommandOpensTheBoxBelowTheTopLevel) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open, sfx_base_refused});
+  ASSERT_TRUE(sounds.open());
+  const std::string top_level = "\xB5\xA5\xAF\xC5\xB3\xCC\xB0\xAA\xA1\x41\xB5\x4C\xAA\x6B\xA6\x41\xA4\xC9\xAF\xC5!%Q";
+  const struct { int kind, level; bool opens; } cases[] = {
+      {house_formation, 4, true}, {house_formation, 5, false}, {house_training, 1, true}, {house_training, 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", level " << c.level);
+    reset_settlement();
+    del_all_talkmsg();
+    HouseRecord* h = built_house(c.kind, 0, 0);
+    h->level = std::uint8_t(c.level);
+    select(h);
+    houses_state = houses_commands;
+    draw_houses_panel();
+    house_command = 2;
+    confirm_choice = 1;
+    picked_house_id = 0;
+    sounds.reset();
+    press(key_enter);
+    EXPECT_EQ(houses_state, c.opens ? houses_upgrade : houses_commands);
+    EXPECT_EQ(confirm_choice, c.opens ? 0 : 1);
+    EXPECT_EQ(picked_house_id, c.opens ? h->id : 0);
+    EXPECT_EQ(boxes(), c.opens ? std::vector<std::string>{} : std::vector<std::string>{top_level});
+    expect_message_box(264);
+    EXPECT_EQ(sounds.played(sfx_base_open), c.opens ? 1 : 0);
+    EXPECT_EQ(sounds.played(sfx_base_refused), c.opens ? 0 : 1);
+  }
+}
+
+// A click on the upgrade box's button (D + (230-322, 190-215), bounds exclusive) upgrades at once:
+// the next level is paid and its animation starts. Without the resources the box says
+// "資源不足，無法升級!%Q" with sound 39; a hall already at its top level is refused with sound 39
+// alone. A click on the button's edge does nothing.
+TEST_F(HousesPage, AClickOnTheUpgradeBoxsButtonUpgradesAtOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_refused});
+  ASSERT_TRUE(sounds.open());
+  const std::string short_of = "\xB8\xEA\xB7\xBD\xA4\xA3\xA8\xAC\xA1\x41\xB5\x4C\xAA\x6B\xA4\xC9\xAF\xC5!%Q";
+  enum Outcome { upgrades, short_of_resources, at_top, nothing };
+  const struct {
+    const char* name;
+    int kind, level;
+    bool rich;
+    int x, y;
+    Outcome outcome;
+  } cases[] = {
+      {"a ground", house_formation, 1, true, 260 + 276, 42 + 202, upgrades},
+      {"a hall", house_training, 1, true, 260 + 276, 42 + 202, upgrades},
+      {"the button's first pixel", house_formation, 1, true, 260 + 231, 42 + 191, upgrades},
+      {"the button's last pixel", house_formation, 1, true, 260 + 321, 42 + 214, upgrades},
+      {"a ground, the party short", house_formation, 1, false, 260 + 276, 42 + 202, short_of_resources},
+      {"a hall at its top level", house_training, 2, true, 260 + 276, 42 + 202, at_top},
+      {"the button's left edge", house_formation, 1, true, 260 + 230, 42 + 202, nothing},
+      {"the button's right edge", house_formation, 1, true, 260 + 322, 42 + 202, nothing},
+      {"the button's top edge", house_formation, 1, true, 260 + 276, 42 + 190, nothing},
+      {"the button's bottom edge", house_formation, 1, true, 260 + 276, 42 + 215, nothing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_settlement();
+    del_all_talkmsg();
+    upgrade_running = 0;
+    if (c.rich) rich();
+    HouseRecord* h = built_house(c.kind, 0, 0);
+    h->level = std::uint8_t(c.level);
+    select(h);
+    houses_state = houses_upgrade, confirm_choice = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    sounds.reset();
+    press(key_mouse1);
+    EXPECT_EQ(upgrade_running, c.outcome == upgrades ? 1 : 0);
+    EXPECT_EQ(houses_state, c.outcome == nothing ? houses_upgrade : houses_commands);
+    EXPECT_EQ(party_money, c.rich ? (c.outcome == upgrades ? 1000 - house_money : 1000) : 0);
+    EXPECT_EQ(boxes(), c.outcome == short_of_resources ? std::vector<std::string>{short_of} : std::vector<std::string>{});
+    expect_message_box(264);
+    EXPECT_EQ(sounds.played(sfx_base_refused), c.outcome == short_of_resources || c.outcome == at_top ? 1 : 0);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // The Produce command opens the workshop's production screen, which brings a kept top row back
 // into the list on its first pass, with the recipes of the workshop's line.
 // Opened from the overview or a top-menu page the commands start on the first; back from a
@@ -452,6 +657,28 @@ TEST_F(HousesPage, OpeningOnAHouseHighlightsTheFirstCommandUnlessASubScreenClose
     EXPECT_EQ(house_command, c.command);
     EXPECT_EQ(houses_state, houses_commands);
   }
+}
+
+// Opening the page on a house shows the nine rows of the table that hold it: the page of nine
+// it falls in, pulled back to end on the table's last row, never before its first; the house's
+// row is lit.
+TEST_F(HousesPage, OpeningOnAHouseShowsThePageThatHoldsIt) {
+  const struct { int houses, index, top, row; } cases[] = {{3, 2, 0, 3}, {12, 4, 0, 5}, {12, 10, 3, 8}, {20, 10, 9, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.houses << " houses, the house at " << c.index);
+    reset_settlement();
+    for (int i = 0; i < c.houses; ++i) add_house(house_thatch, 0, 0, 0, 0)->placed = 1;
+    build_house_table();
+    const int id = house_table[std::size_t(c.index)].id;
+    base_sub_mode = base_top_menu, houses_state = houses_list;
+    house_table_top = 5, list_row = 6;
+    open_houses_on(id);
+    EXPECT_EQ(house_table_top, c.top);
+    EXPECT_EQ(list_row, c.row);
+    EXPECT_EQ(house_of_selected_row()->id, id);
+  }
+  panels_settled = 1;
+  top_menu_page = page_none;
 }
 
 // A command icon names itself from one pixel past its left edge (x 28 + 30i) to one before its
@@ -626,6 +853,39 @@ TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
     EXPECT_EQ(production_recipe_key, c.recipe_key);
     EXPECT_EQ(picked_house_id, shop->id);
   }
+}
+
+// The staff command opens the workers page on its "退出配置" row with the idle list from its top,
+// whatever row and top the residents page left in the words the two share: Enter there takes
+// nobody (the empty workshop has no worker to remove either), Down then Enter takes the first
+// idle resident.
+TEST_F(HousesPage, TheStaffCommandOpensTheWorkersPageOnTheExitRowAtTheListsTop) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  select(shop);
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_commands;
+  draw_houses_panel();
+  house_command = 2;  // 配置
+  residents_row = 3, residents_top = 1;
+  mouse_keyboard_lock = 1;
+  const auto press_in_camp = [](KeyCode k) { press_together(input_base_camp, {k}); };
+  press_in_camp(key_enter);
+  ASSERT_EQ(houses_state, houses_workers);
+  draw_workers_screen();
+  ASSERT_EQ(idle_count, 3);
+  press_in_camp(key_enter);
+  EXPECT_EQ(shop->resident_count, 0) << "the exit row takes nobody";
+  press_in_camp(key_down);
+  press_in_camp(key_enter);
+  ASSERT_EQ(shop->resident_count, 1);
+  EXPECT_EQ(shop->residents[0].monster, wolf);
+  worker_substate = workers_choose;
+  worker_slot = 1;
+  idle_count = 0;
+  reset_idle_list();
+  top_menu_page = page_none;
+  base_tooltip[0] = 0;
 }
 
 // A training hall's first command (修練) opens its master list from the first row, its third

@@ -92,6 +92,16 @@ class Production : public BaseTest {
     list_production_recipes(s, production_family(base_weapons));
     return s;
   }
+  // The weapons page on its first row, the party able to pay three swords, the pointer resting
+  // over nothing after a key.
+  ProductionScreen& weapons_by_keys() {
+    base_sub_mode = base_weapons;
+    party_money = 100;
+    give(herb, 3);
+    mouse_keyboard_lock = 1;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    return weapons_on(1);
+  }
   HouseRecord* shop_ = nullptr;
 };
 
@@ -306,7 +316,7 @@ TEST_F(Production, ACancelKeyClosesANoticeAsTheConfirmKeysDo) {
       show_talkmsg();
     }
   };
-  for (KeyCode key : {key_escape, key_lctrl}) {
+  for (KeyCode key : {key_escape, key_lctrl, key_rctrl, key_mouse2}) {
     SCOPED_TRACE(key);
     party_money = 0;
     ProductionScreen& s = weapons_on(1);
@@ -439,6 +449,21 @@ TEST_F(Production, AKeptTopRowIsBroughtBackInsideAShorterListWhenTheScreenOpens)
   EXPECT_EQ(s.piece.object_id, rare) << "the first pass shows the page it brought back";
 }
 
+// Opening the screen at the top of a list longer than its page keeps the page at the top.
+TEST_F(Production, OpeningTheScreenAtTheTopOfALongListKeepsIt) {
+  fixtures::MapsDat db;
+  db.recipes[1] = {{1, recipe_flag, std::vector<std::uint16_t>(20, herb)}};
+  close_maps_data();
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  ProductionScreen& s = production_screen(base_weapons);
+  s.top = 0, s.cursor = 2;
+  open_production_screen(base_weapons);
+  list_production_recipes(s, production_family(base_weapons));
+  ASSERT_EQ(s.rows.size(), 20u);
+  EXPECT_EQ(s.top, 0);
+}
+
 // The order panel at P (215, 160) on the mouse: confirm and cancel answer only on their
 // highlighted button (another click there ends the frame), plus and minus change the quantity;
 // Left and Right move the highlight within the two buttons.
@@ -508,8 +533,12 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
 }
 
 // The pointer resting on the order panel's confirm or cancel button lights it; right of cancel,
-// where a third button would be, lights neither and keeps the lit one.
+// where a third button would be, lights neither and keeps the lit one. Each change of the lit
+// button sounds once with the cursor's sound; a pointer resting on the lit one is silent, and one
+// left still after an arrow key keeps the key's choice until it moves.
 TEST_F(Production, ThePointerLightsTheOrderPanelsButtonItRestsOn) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
   base_sub_mode = base_weapons;
   party_money = 100;
   give(herb, 3);
@@ -517,14 +546,30 @@ TEST_F(Production, ThePointerLightsTheOrderPanelsButtonItRestsOn) {
   open_production_order(s, production_family(base_weapons));
   ASSERT_EQ(s.state, production_order);
   mouse_keyboard_lock = 0;
-  const struct { int x, button; } cases[] = {{215 + 170, 1}, {215 + 80, 0}, {215 + 260, 0}};
-  for (const auto& c : cases) {
-    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = 160 + 190;
-    press_together(input_production_screen, {});
-    EXPECT_EQ(s.panel_button, c.button) << c.x;
+  const struct {
+    const char* name;
+    int x;
+    bool right;  // the Right arrow pressed in the frame
+    int button, sounds;
+  } steps[] = {{"onto cancel", 215 + 170, false, 1, 1},
+               {"resting on cancel", 215 + 170, false, 1, 0},
+               {"onto confirm", 215 + 80, false, 0, 1},
+               {"right of cancel", 215 + 260, false, 0, 0},
+               {"back on confirm, Right pressed", 215 + 80, true, 1, 1},
+               {"left still after the key", 215 + 80, false, 1, 0},
+               {"moved on confirm", 215 + 90, false, 0, 1}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    sounds.reset();
+    mouse_x = step.x, mouse_y = 160 + 190;
+    if (step.right) press_together(input_production_screen, {key_right});
+    else press_together(input_production_screen, {});
+    EXPECT_EQ(s.panel_button, step.button);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), step.sounds);
   }
   cancel_production_order(s);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
 }
 
 // The pointer lights the order panel's minus (P + (120-150, 127-152)) and plus (90 further
@@ -647,12 +692,7 @@ TEST_F(Production, EachStepOfAnOrderPlaysItsOwnSound) {
                                     sfx_base_refused, sfx_base_order_done, sfx_base_quantity};
   menu_driver::SoundCounter sounds(dir.path(), numbers);
   ASSERT_TRUE(sounds.open());
-  base_sub_mode = base_weapons;
-  party_money = 100;
-  give(herb, 3);
-  ProductionScreen& s = weapons_on(1);
-  mouse_keyboard_lock = 1;
-  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;  // over nothing
+  ProductionScreen& s = weapons_by_keys();
   const struct {
     const char* name;
     KeyCode key;
@@ -679,6 +719,94 @@ TEST_F(Production, EachStepOfAnOrderPlaysItsOwnSound) {
   press_together(input_production_screen, {key_enter});
   EXPECT_EQ(s.state, production_list) << "no money, no order";
   expect_only(sfx_base_refused);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+// Escape, either Ctrl or the right button leaves the list for the houses page with the workshop
+// highlighted, with the back sound alone; the cursor starts again on row 1 and the top row is
+// kept for the next visit.
+TEST_F(Production, EachCancelKeyLeavesTheListForTheHousesPageOnTheWorkshop) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back, sfx_base_cursor, sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  built_house(house_items_1, 4, 4);  // listed above the workshop
+  GameMode = mode_base_camp;
+  party_money = 50;
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;  // over nothing
+  for (KeyCode key : {key_escape, key_lctrl, key_rctrl, key_mouse2}) {
+    SCOPED_TRACE(key);
+    base_sub_mode = base_weapons;
+    top_menu_page = page_none, houses_state = houses_list;
+    ProductionScreen& s = weapons_on(2);
+    ASSERT_EQ(s.rows.size(), 4u);
+    s.top = 1;
+    sounds.reset();
+    press_together(input_base_camp, {key});
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, page_houses);
+    EXPECT_EQ(houses_state, houses_commands);
+    EXPECT_EQ(house_of_selected_row(), shop_);
+    EXPECT_EQ(s.cursor, 1);
+    EXPECT_EQ(s.top, 1);
+    EXPECT_EQ(sounds.played(sfx_base_back), 1);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), 0);
+    EXPECT_EQ(sounds.played(sfx_base_open), 0);
+  }
+  top_menu_page = page_none, houses_state = houses_list;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+  GameMode = 0;
+}
+
+// Up and Down move the list's cursor a row, the page scrolling at its first row; each press
+// sounds the cursor and sets the keyboard's lock, so that the pointer takes no row until it moves.
+TEST_F(Production, UpAndDownMoveTheCursorWithTheCursorSound) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  base_sub_mode = base_weapons;
+  party_money = 50;
+  const struct {
+    KeyCode key;
+    int top, cursor, to_top, to_cursor;
+  } cases[] = {{key_up, 0, 3, 0, 2},   {key_up, 1, 1, 0, 1},   {key_up, 0, 1, 0, 1},
+               {key_down, 0, 2, 0, 3}, {key_down, 0, 4, 0, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " from " << c.top << "+" << c.cursor);
+    ProductionScreen& s = weapons_on(1);
+    ASSERT_EQ(s.rows.size(), 4u);
+    s.top = c.top, s.cursor = c.cursor;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;  // resting off the list
+    mouse_keyboard_lock = 0;
+    sounds.reset();
+    press_together(input_production_screen, {c.key});
+    EXPECT_EQ(s.top, c.to_top);
+    EXPECT_EQ(s.cursor, c.to_cursor);
+    EXPECT_EQ(mouse_keyboard_lock, 1);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), 1);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+// Enter on the order panel's lit cancel button cancels the order: the pieces paid come back,
+// with the back sound.
+TEST_F(Production, EnterOnTheLitCancelButtonCancelsTheOrder) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back, sfx_base_order_done});
+  ASSERT_TRUE(sounds.open());
+  ProductionScreen& s = weapons_by_keys();
+  for (KeyCode key : {key_enter, key_up, key_right}) press_together(input_production_screen, {key});
+  ASSERT_EQ(s.quantity, 2);
+  ASSERT_EQ(s.panel_button, 1);
+  sounds.reset();
+  press_together(input_production_screen, {key_enter});
+  EXPECT_EQ(s.state, production_list);
+  EXPECT_EQ(s.quantity, 0);
+  EXPECT_EQ(party_money, 100);
+  EXPECT_EQ(bag(herb), 3);
+  EXPECT_TRUE(boxes().empty()) << "no completion";
+  EXPECT_EQ(sounds.played(sfx_base_back), 1);
+  EXPECT_EQ(sounds.played(sfx_base_order_done), 0);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   mouse_keyboard_lock = 0;
 }

@@ -177,6 +177,23 @@ TEST_F(ResidentsPage, TheDeveloperKeysExileIsRefusedWhenTheListIsFull) {
   EXPECT_EQ(ExileList[0], past_end);
 }
 
+// The developer key C exiles a monster of 133-154, which moves at once into a dwelling with
+// room, with sound 40.
+TEST_F(ResidentsPage, TheDeveloperKeysExileMovesIntoADwellingWithRoom) {
+  constexpr int sfx_added = 40;
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_added});
+  ASSERT_TRUE(sounds.open());
+  set_flag(flag_developer_keys);
+  second_->capacity = 3;
+  mouse_keyboard_lock = 1;
+  press_into(input_residents_screen, KeyCode(key_c));
+  EXPECT_EQ(exile_count(), 0);
+  ASSERT_EQ(second_->resident_count, 3);
+  EXPECT_GE(second_->residents[2].monster, debug_exile_first);
+  EXPECT_LT(second_->residents[2].monster, debug_exile_first + 22);
+  EXPECT_EQ(sounds.played(sfx_added), 1);
+}
+
 TEST_F(ResidentsPage, TheDeveloperDialogsMonsterMovesInOnlyWhereADwellingHasRoom) {
   set_flag(flag_developer_keys);
   mouse_keyboard_lock = 1;
@@ -257,6 +274,79 @@ TEST_F(ResidentsPage, ACommandSoundsByHowItWasChosen) {
     EXPECT_EQ(sounds.played(sfx_command_key), c.keyed);
     EXPECT_EQ(sounds.played(sfx_base_cursor), c.keyed);
     EXPECT_EQ(sounds.played(sfx_base_open), c.opened);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The keys of the page's boxes: in the commands box a cancel key goes back to the list, Up and
+// Down move the lit command within the three (each with the cursor sound); in the details a
+// cancel key goes back to the commands, Enter or a click back to the list; in the expel box Left
+// and Right swap the lit button, with the cursor sound.
+TEST_F(ResidentsPage, TheBoxesKeys) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back, sfx_base_cursor, sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  count_resident_rows();
+  const struct {
+    const char* name;
+    int state;
+    KeyCode key;
+    int from;  // the lit command, or the expel box's lit button
+    int to_state, to, back, cursor, open;
+  } cases[] = {
+      {"Escape on the commands", residents_commands, key_escape, 2, residents_list, 2, 1, 0, 0},
+      {"right button on the commands", residents_commands, key_mouse2, 2, residents_list, 2, 1, 0, 0},
+      {"Up", residents_commands, key_up, 2, residents_commands, 1, 0, 1, 0},
+      {"Up on the first", residents_commands, key_up, 1, residents_commands, 1, 0, 1, 0},
+      {"Down", residents_commands, key_down, 2, residents_commands, 3, 0, 1, 0},
+      {"Down on the last", residents_commands, key_down, 3, residents_commands, 3, 0, 1, 0},
+      {"Escape in the details", residents_details, key_escape, 1, residents_commands, 1, 1, 0, 0},
+      {"Ctrl in the details", residents_details, key_lctrl, 1, residents_commands, 1, 1, 0, 0},
+      {"Enter in the details", residents_details, key_enter, 1, residents_list, 1, 0, 0, 1},
+      {"a click in the details", residents_details, key_mouse1, 1, residents_list, 1, 0, 0, 1},
+      {"Left in the expel box", residents_expel, key_left, 1, residents_expel, 0, 0, 1, 0},
+      {"Right in the expel box", residents_expel, key_right, 0, residents_expel, 1, 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    residents_state = c.state;
+    int& lit = c.state == residents_expel ? expel_choice : residents_command;
+    lit = c.from;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    mouse_keyboard_lock = 1;
+    sounds.reset();
+    press_into(input_residents_screen, c.key);
+    EXPECT_EQ(residents_state, c.to_state);
+    EXPECT_EQ(lit, c.to);
+    EXPECT_EQ(sounds.played(sfx_base_back), c.back);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.cursor);
+    EXPECT_EQ(sounds.played(sfx_base_open), c.open);
+  }
+  residents_command = expel_choice = 1;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The pointer resting on a row of the list (L + (15-275) by rows of 25 from L.y + 47, bounds
+// exclusive) lights it with the cursor sound, once; after a key it lights nothing until it moves.
+TEST_F(ResidentsPage, ThePointerLightsAListRowUnlessAKeyMovedLast) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  count_resident_rows();
+  residents_state = residents_list, residents_row = 1;
+  const struct { const char* name; int x, y; bool lock; int row, sound; } steps[] = {
+      {"onto the third row", 25 + 100, 42 + 47 + 60, false, 3, 1},
+      {"resting there", 25 + 100, 42 + 47 + 60, false, 3, 0},
+      {"the second row's first pixel", 25 + 16, 42 + 47 + 26, false, 2, 1},
+      {"between the first two rows", 25 + 100, 42 + 47 + 25, false, 2, 0},
+      {"left of the rows", 25 + 15, 42 + 47 + 10, false, 2, 0},
+      {"on the first row after a key", 25 + 100, 42 + 47 + 10, true, 2, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    mouse_x = drag_anchor[0] = step.x, mouse_y = drag_anchor[1] = step.y;
+    mouse_keyboard_lock = step.lock;
+    sounds.reset();
+    press_together(input_residents_screen, {});
+    EXPECT_EQ(residents_row, step.row);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), step.sound);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }

@@ -234,6 +234,30 @@ TEST_F(TopBar, EnterOpensThePageOfTheLitButton) {
   }
 }
 
+// With no page open, Left and Right move the lit button along the bar, held at its ends, each
+// press with the switch sound; Escape goes back to the overview with the back sound.
+TEST_F(TopBar, TheArrowsMoveTheLitButtonAlongTheBar) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch, sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    KeyCode key;
+    int from, to, sub_mode;
+  } cases[] = {{key_left, 3, 2, base_top_menu},  {key_left, 1, 1, base_top_menu},
+               {key_right, 2, 3, base_top_menu}, {key_right, 4, 4, base_top_menu},
+               {key_escape, 2, 0, base_overview}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " from " << c.from);
+    base_sub_mode = base_top_menu, top_menu_page = page_none, top_menu_cursor = c.from;
+    sounds.reset();
+    press_together(input_base_camp, {c.key});
+    EXPECT_EQ(top_menu_cursor, c.to);
+    EXPECT_EQ(top_menu_page, page_none);
+    EXPECT_EQ(base_sub_mode, c.sub_mode);
+    EXPECT_EQ(sounds.played(sfx_base_switch), c.sub_mode == base_top_menu ? 1 : 0);
+    EXPECT_EQ(sounds.played(sfx_base_back), c.sub_mode == base_top_menu ? 0 : 1);
+  }
+}
+
 TEST_F(TopBar, TheResidentsPagesOwnButtonOpensItAfresh) {
   menu_driver::SoundCounter sounds(dir.path(), {sfx_base_switch});
   ASSERT_TRUE(sounds.open());

@@ -378,6 +378,29 @@ TEST_F(TrainingScreen, LeavingTheMagicPageFromTheEquippedListResetsTheFocus) {
   }
 }
 
+// A cancel key on the learned list leaves the magic page for the houses page on the hall, with
+// the back sound; the next visit starts on the master list.
+TEST_F(TrainingScreen, LeavingTheMagicPageFromTheLearnedList) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  for (KeyCode back : {key_escape, key_rctrl, key_mouse2}) {
+    SCOPED_TRACE(int(back));
+    learned({storm, ice});
+    training_page = training_magic;
+    base_sub_mode = base_training_screen, top_menu_page = page_none;
+    magic_focus = magic_learned;
+    magic_cursor[0] = 2;
+    sounds.reset();
+    frame(back);
+    EXPECT_EQ(training_page, training_masters);
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, page_houses);
+    EXPECT_EQ(magic_cursor[0], 1);
+    EXPECT_EQ(sounds.played(sfx_base_back), 1);
+    free_magic_study();
+  }
+}
+
 TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
   learned({storm, ice, fire});  // the study list holds the newest first
   for (std::uint16_t s = 1; s <= 8; ++s) party_magic[s - 1].object = std::uint16_t(200 + s);
@@ -410,6 +433,12 @@ TEST_F(TrainingScreen, TheFirstSlotsSpellCannotBeEquippedTwice) {
   ASSERT_EQ(slots()[0], fire);
   frame(key_enter);
   EXPECT_EQ(boxes(), std::vector<std::string>{"\xA4w\xB8\xCB\xB0t\xA6\xB9\xAAk\xB3N!!%Q"});  // 已裝配此法術!!%Q
+  // The page's message: at (224, 176), 264 by 64, keys counting after 50 ms, gone after 8 seconds.
+  if (const TalkMsg* box = talkmsg_head()) {
+    EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_w), int(box->cur_h)}),
+              (std::vector<int>{224, 176, 264, 64}));
+    EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{50, 8000}));
+  }
   EXPECT_EQ(slots()[0], fire);
   EXPECT_EQ(slots()[1], 0) << "not a second time";
 }

@@ -255,6 +255,28 @@ TEST_F(Workers, ThePointerOnAnIdleRowLightsIt) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The rows answer the pointer within their edges (P + (20-180) by 25-pixel rows from P.y + 50
+// for the exit row, bounds exclusive): on the line between two rows, or on the column's edge,
+// the lit row stays.
+TEST_F(Workers, ThePointerLightsAnIdleRowWithinItsEdges) {
+  count_idle_residents();
+  residents_top = 0;
+  const struct { const char* where; int x, y, row; } cases[] = {
+      {"row 1's first pixel", 27 + 21, 42 + 76, 1}, {"row 1's last pixel", 27 + 179, 42 + 99, 1},
+      {"the line above row 1", 27 + 100, 42 + 75, 3}, {"the line below row 1", 27 + 100, 42 + 100, 3},
+      {"left of the rows", 27 + 20, 42 + 85, 3},       {"right of the rows", 27 + 180, 42 + 85, 3},
+      {"the exit row", 27 + 100, 42 + 60, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    residents_row = 3;
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    press_together(input_workers_screen, {});
+    EXPECT_EQ(residents_row, c.row);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // Choosing: a click on the exit row (with the exit row highlighted) or on the worker panel, or
 // Enter on the exit row, starts removing (sound 30) when the workshop has workers, and does
 // nothing without. Removing: Right and Left step the highlighted card within the workers, Enter
@@ -298,6 +320,103 @@ TEST_F(Workers, TheWayIntoRemovingAndTheCardsKeys) {
   EXPECT_EQ(shop_->residents[0].monster, wolf) << "the second worker, the bear, went home";
   base_sub_mode = top_menu_page = houses_state = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A cancel key while choosing goes back to the houses page's commands on the workshop, the
+// command that opened the page still lit; the page's exit row and first card are lit for the
+// next visit and the bar is emptied, with sound 34.
+TEST_F(Workers, ACancelKeyGoesBackToTheWorkshopsCommands) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_box_leave, sfx_base_back});
+  ASSERT_TRUE(sounds.open());
+  take(1);
+  for (KeyCode key : {key_escape, key_lctrl, key_mouse2}) {
+    SCOPED_TRACE(key);
+    base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+    house_command = 2, list_row = 1, house_table_top = 0;
+    worker_substate = workers_choose, residents_row = 1, worker_slot = 2;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+    mouse_keyboard_lock = 1;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    sounds.reset();
+    press_together(input_base_camp, {key});
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, page_houses);
+    EXPECT_EQ(houses_state, houses_commands);
+    EXPECT_EQ(house_of_selected_row(), shop_);
+    EXPECT_EQ(house_command, 2);
+    EXPECT_EQ(residents_row, 0);
+    EXPECT_EQ(worker_slot, 1);
+    EXPECT_EQ(std::string(base_tooltip), "");
+    EXPECT_EQ(sounds.played(sfx_base_box_leave), 1);
+    EXPECT_EQ(sounds.played(sfx_base_back), 0);
+    EXPECT_EQ(shop_->resident_count, 1) << "the worker stays";
+  }
+  base_sub_mode = top_menu_page = houses_state = house_command = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// In a full workshop Enter on an idle row starts an exchange; Right lights the second card and
+// Enter exchanges that worker for the idle resident.
+TEST_F(Workers, EnterInAFullWorkshopExchangesTheLitWorker) {
+  shop_->capacity = 2;
+  take(1), take(1);  // the wolf and the bear work; the fox is idle
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  worker_substate = workers_choose, residents_row = 0, worker_slot = 1;
+  count_idle_residents();
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  for (KeyCode key : {key_down, key_enter, key_right}) press_together(input_base_camp, {key});
+  ASSERT_EQ(worker_substate, workers_exchange);
+  ASSERT_EQ(worker_slot, 2);
+  press_together(input_base_camp, {key_enter});
+  EXPECT_EQ(worker_substate, workers_choose);
+  ASSERT_EQ(shop_->resident_count, 2);
+  EXPECT_EQ(shop_->residents[0].monster, wolf);
+  EXPECT_EQ(shop_->residents[1].monster, fox) << "the fox takes the bear's card";
+  EXPECT_EQ(home_->residents[1].link, 0) << "the bear is idle again";
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// Removing a worker lights the card before it (the first card stays lit), the run of workers
+// closing up behind.
+TEST_F(Workers, RemovingAWorkerLightsTheCardBeforeIt) {
+  const struct { int slot, lit; } cases[] = {{3, 2}, {2, 1}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    while (shop_->resident_count) {
+      worker_slot = 1;
+      remove_highlighted_worker(shop_);
+    }
+    take(1), take(1), take(1);
+    ASSERT_EQ(shop_->resident_count, 3);
+    worker_substate = workers_remove, worker_slot = c.slot;
+    remove_highlighted_worker(shop_);
+    EXPECT_EQ(worker_slot, c.lit);
+    EXPECT_EQ(shop_->resident_count, 2);
+  }
+}
+
+// A click on the "退出配置" row (P + (20-180, 50-75), bounds exclusive) while it is lit starts
+// removing; a click on its edges does nothing.
+TEST_F(Workers, TheExitRowAnswersAClickWithinItsEdges) {
+  take(1);
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  const struct { const char* where; int x, y; bool removes; } cases[] = {
+      {"first pixel", 27 + 21, 42 + 51, true},   {"last pixel", 27 + 179, 42 + 74, true},
+      {"left edge", 27 + 20, 42 + 60, false},    {"right edge", 27 + 180, 42 + 60, false},
+      {"top edge", 27 + 100, 42 + 50, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    worker_substate = workers_choose, residents_row = 0, residents_top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_workers_screen, {key_mouse1});
+    EXPECT_EQ(worker_substate, c.removes ? workers_remove : workers_choose);
+  }
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
 }
 
 // The pointer's boxes, bounds exclusive: the worker panel (P + (253-596, 58-216)) starts removing;
