@@ -95,6 +95,9 @@ TEST_F(GameIni, SectionsAndKeysIgnoreCase) {
   EXPECT_EQ(read(fixtures::game_ini_text({{"sound", {{"MUSIC_OFF", "1"}, {"Wav_Off", "1"}}},
                                           {"Screen", {{"WINDOW", "1"}}}})),
             (Outcome{1, 1, 1, 1, 0, 1}));
+  SetUp();
+  // Every capital of a name counts, 'A' too.
+  EXPECT_EQ(read(fixtures::game_ini_text({{"SOUND", {{"WAV_OFF", "1"}}}})), (Outcome{1, 0, 1, 0, 0, 1}));
 }
 
 TEST_F(GameIni, EachSwitchSetsItsFlag) {

@@ -66,6 +66,8 @@ TEST(TextInputField, EditsByMessages) {
   const EditCase cases[] = {
       {"typing into the middle of a full field pushes the tail out",
        "abcde", 5, 2, {chr('X')}, "abXcd", 3},
+      {"the field stays within its capacity: End after the pushed-out tail",
+       "abcde", 5, 2, {chr('X'), key(kEnd)}, "abXcd", 5},
       {"typing at the end of a full field inserts nothing",
        "abcde", 5, 5, {chr('X')}, "abcde", 5},
       {"a Big5 character is inserted whole",
