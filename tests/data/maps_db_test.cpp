@@ -183,6 +183,18 @@ TEST_F(MapIndex, TheMapsRowFillsTheCurrentMapRecord) {
   EXPECT_EQ(read_MapIndex(9), 0);
 }
 
+// Entering a map with one scrolling texture after one with many: the other slots are empty.
+TEST_F(MapIndex, AMapsScrollRowsReplaceAllThoseOfTheMapBefore) {
+  ASSERT_EQ(read_MapIndex(1), 1);
+  ASSERT_EQ(read_MapIndex(3), 1);
+  EXPECT_EQ(map_record.uv_tex[0], 10500);
+  for (int i = 1; i < 32; ++i) {
+    EXPECT_EQ(map_record.uv_tex[i], 0) << i;
+    EXPECT_EQ(map_record.uv_rate_u[i], 0.0f) << i;
+    EXPECT_EQ(map_record.uv_rate_v[i], 0.0f) << i;
+  }
+}
+
 TEST_F(MapIndex, SkySetOneIsTheFirstSkyRow) {
   EXPECT_EQ(read_MapIndex(5), 1);
   EXPECT_EQ(map_record.sky_tex, 20001);

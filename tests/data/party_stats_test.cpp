@@ -1,7 +1,10 @@
 // Level tables, party statistics, equipment and treasure bonuses.
 #include "data/level_tables.h"
 
+#include <filesystem>
+
 #include "battle/fame/fame.h"
+#include "core/flags.h"
 #include "data/equip_bonus.h"
 #include "data/object_db.h"
 #include "data/party.h"
@@ -261,6 +264,51 @@ TEST_F(PartyStats, ATreasureThatCannotBeRegisteredLeavesTheOtherSlotToGrow) {
   EXPECT_EQ(fame_find(treasure, 1)->level, 3);  // registered at level 1, then raised
   free_fame();
   gmRoleData[0].equip[4] = gmRoleData[0].equip[5] = 0;
+}
+
+// The fourth record is saved with the party but is no member: its treasure does not grow.
+TEST_F(PartyStats, OnlyTheThreeMembersTreasuresGrow) {
+  free_fame();
+  gmRoleData[3].equip[4] = spare_treasure;
+  gmRoleData[0].equip[4] = treasure;
+  raise_treasure_levels(2);
+  EXPECT_EQ(fame_find(spare_treasure, 1), nullptr);
+  ASSERT_NE(fame_find(treasure, 1), nullptr);
+  EXPECT_EQ(fame_find(treasure, 1)->level, 3);
+  free_fame();
+  gmRoleData[3].equip[4] = gmRoleData[0].equip[4] = 0;
+}
+
+TEST_F(PartyStats, AMissingLevelFileIsReportedAndGivesNoExperience) {
+  close_exp_data();
+  std::filesystem::remove(dir.path() / "LEVEL.gll");
+  clear_messages();
+  open_exp_data();
+  // "open_exp_data(..)錯誤  無法開啟 EXP.DAT"
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"open_exp_data(..)\xBF\xF9\xBB~  \xB5L\xAAk\xB6}\xB1\xD2 EXP.DAT"}));
+  EXPECT_EQ(get_level_exp(0, 5), 0u);
+}
+
+// The members present are the slots whose member flags are set, in slot order.
+TEST_F(PartyStats, PresentMembersAreTheSlotsWhoseFlagsAreSet) {
+  const struct {
+    bool present[party_member_count];
+    std::vector<int> slots;
+  } cases[] = {{{false, false, false}, {}},
+               {{true, true, true}, {0, 1, 2}},
+               {{false, true, false}, {1}},
+               {{true, false, true}, {0, 2}}};
+  for (const auto& c : cases) {
+    for (int slot = 0; slot < party_member_count; ++slot) {
+      if (c.present[slot]) set_flag(party_member_flags[slot]);
+      else clear_flag(party_member_flags[slot]);
+    }
+    int out[party_member_count] = {-1, -1, -1};
+    const int n = present_party_members(out);
+    EXPECT_EQ(std::vector<int>(out, out + n), c.slots);
+  }
+  for (int flag : party_member_flags) clear_flag(flag);
 }
 
 TEST_F(PartyStats, TheLevelFileIsReadOnceUntilClosed) {
