@@ -76,6 +76,18 @@ TEST(FileObject, WritersCreateAndEndTheirFile) {
   EXPECT_EQ(f.open("x.bin", 99, GENERIC_WRITE), 0);  // no such disposition
 }
 
+TEST(FileObject, CreateAlwaysMakesANewFileOrEmptiesTheOldOne) {
+  TempFolder dir(true);
+  dir.write("0002.bmp", "old contents that are longer");
+  file_object f;
+  for (const char* name : {"0002.bmp", "0003.bmp"}) {
+    ASSERT_EQ(f.open(name, CREATE_ALWAYS, GENERIC_WRITE), 1) << name;
+    EXPECT_EQ(f.write_all("new", 3), 1);
+    EXPECT_EQ(f.close(), 1);
+    EXPECT_EQ(dir.read(name), "new") << name;
+  }
+}
+
 TEST(FileObject, WithoutAFileEveryOperationFailsSoftly) {
   file_object f;
   EXPECT_EQ(f.close(), 1);

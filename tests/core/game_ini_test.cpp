@@ -157,6 +157,8 @@ TEST(GameIniReport, BrokenLinesUnknownNamesAndNonsenseValuesAreNamedInTheLog) {
       {"line before any section", "window=1\r\n[screen]\r\nwindow=1\r\n", {"game.ini line 1 ignored: window=1"}},
       {"unknown section", "[sceen]\r\nwindow=1\r\n", {"game.ini [sceen]: no section of the game"}},
       {"unknown key", "[screen]\r\nwidow=1\r\n", {"game.ini [screen] widow: no switch of the game"}},
+      {"unknown sound key", "[SOUND]\r\nmusic=1\r\n", {"game.ini [SOUND] music: no switch of the game"}},
+      {"unknown debug key", "[debug]\r\nhotkey=1\r\n", {"game.ini [debug] hotkey: no switch of the game"}},
       {"signed plain values", "[screen]\r\nwindow=+1\r\n[SOUND]\r\nmusic_off=-0\r\nwav_off=-\r\n",
        {"game.ini [SOUND] wav_off=-: read as off"}},
       {"nonsense values", "[screen]\r\nwindow=yes\r\n[SOUND]\r\nmusic_off=7\r\nwav_off=1x\r\n",

@@ -373,6 +373,43 @@ TEST_F(InputDevices, CreationFailures) {
   }
 }
 
+TEST_F(InputDevices, JoystickReadFailureReleasesItsButtonsUntilTheNextRead) {
+  platform::headless_set_device_present(InputDevice::Joystick, true);
+  GrpInput in;
+  start(in);
+  platform::headless_set_joystick_button(2, true);
+  in.poll();
+  in.poll();
+  ASSERT_EQ(in.raw_state(key_joy_button1 + 2), 3);
+  platform::headless_fail_reads(InputDevice::Joystick, 1);
+  in.poll();
+  EXPECT_EQ(in.raw_state(key_joy_button1 + 2), 0);
+  in.poll();  // read again: pressed anew
+  EXPECT_EQ(in.raw_state(key_joy_button1 + 2), 2);
+}
+
+// A device switched off (the window lost the focus) is not read until it is switched on again.
+TEST_F(InputDevices, DevicesSwitchedOffAreNotRead) {
+  platform::headless_set_device_present(InputDevice::Joystick, true);
+  GrpInput in;
+  start(in);
+  in.set_devices(0, 1, 0);
+  platform::headless_set_joystick_button(0, true);
+  platform::headless_set_key(platform::DIK_A, true);
+  for (int frame = 0; frame < 2; ++frame) {
+    platform::headless_move_mouse(50, 0);
+    in.poll();
+    EXPECT_EQ(in.mouse_x(), 10) << frame;
+    EXPECT_EQ(in.raw_state(key_joy_button1), 0) << frame;
+  }
+  EXPECT_EQ(in.raw_state('a'), 3);  // the keyboard still is
+  in.set_devices(1, 1, 1);
+  platform::headless_move_mouse(50, 0);
+  in.poll();
+  EXPECT_EQ(in.mouse_x(), 110);
+  EXPECT_EQ(in.raw_state(key_joy_button1), 2);
+}
+
 TEST_F(InputDevices, UnacquiringTheKeyboardClearsTheKeys) {
   GrpInput in;
   start(in);
