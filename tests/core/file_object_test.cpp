@@ -88,6 +88,21 @@ TEST(FileObject, CreateAlwaysMakesANewFileOrEmptiesTheOldOne) {
   }
 }
 
+// A close forgets the file: its name and the error met while it was open.
+TEST(FileObject, ClosingClearsTheNameAndTheErrorText) {
+  TempFolder dir(true);
+  dir.write("a.bin", "abc");
+  file_object f;
+  ASSERT_EQ(f.open("a.bin", OPEN_EXISTING, GENERIC_READ), 1);
+  char buf[4];
+  int len = 0;
+  ASSERT_EQ(f.read(buf, &len), 0);
+  ASSERT_STRNE(f.error_text(), "");
+  EXPECT_EQ(f.close(), 1);
+  EXPECT_STREQ(f.error_text(), "");
+  EXPECT_STREQ(f.name(), "");
+}
+
 TEST(FileObject, WithoutAFileEveryOperationFailsSoftly) {
   file_object f;
   EXPECT_EQ(f.close(), 1);

@@ -214,6 +214,16 @@ TEST_F(InputDevices, WheelStaysWithinItsLimits) {
   }
 }
 
+// The wheel stops one short of its top, also when it reaches the top exactly.
+TEST_F(InputDevices, AWheelReachingItsTopStopsOneShort) {
+  GrpInput in;
+  start(in);
+  platform::headless_move_mouse(0, 0, 50000);
+  in.poll();
+  EXPECT_EQ(in.get_mouse_z(), 99999);
+  EXPECT_EQ(in.get_mouse_dz(), 50000);
+}
+
 TEST_F(InputDevices, MouseButtonsReachRawStatesAndGetMouse) {
   GrpInput in;
   start(in);

@@ -108,6 +108,9 @@ TEST(TextInputField, EditsByMessages) {
        "", 5, 0, {chr(0xA4), chr('1'), key(kLeft)}, "\xA4" "1", 0},
       {"while a trail byte is due, bytes of 0x80 and more are dropped",
        "", 5, 0, {chr(0xA4), chr(0xA4), chr('a'), chr('b')}, "\xA4" "ab", 3},
+      {"0x80 counts as a lead byte: a second one is dropped while the trail is due",
+       "", 5, 0, {chr(0x80), chr(0x80), chr('a')}, "\x80" "a", 2},
+      {"0x1F is the first byte typed in", "", 5, 0, {chr(0x1F)}, "\x1F", 1},
       {"a one-byte ImeChar inserts nothing",
        "ab", 5, 1, {{MessageId::ImeChar, 'X'}}, "ab", 1},
   };
