@@ -153,6 +153,18 @@ TEST_F(MapMusic, SetMusicRewritesEveryRowOfTheMapUntilTheFileIsReloaded) {
   EXPECT_EQ(music_ids[0], 1);
 }
 
+TEST_F(MapMusic, SetMusicRewritesARowInsideTheTable) {
+  set_music_id(12, 7, 8, 9, 10);
+  EXPECT_EQ(read_music_id(12), 1);
+  EXPECT_EQ(music_ids[0], 7);
+  EXPECT_EQ(music_params[0], 8);
+  EXPECT_EQ(music_ids[1], 9);
+  EXPECT_EQ(music_params[1], 10);
+  EXPECT_EQ(read_music_id(10), 1);  // the rows before it are as they were
+  EXPECT_EQ(music_ids[0], 1);
+  EXPECT_EQ(music_params[1], 4);
+}
+
 class MapIndex : public MapsDb {
  protected:
   MapIndex() {

@@ -107,6 +107,28 @@ TEST_F(PartyStats, EachValueReadsItsOwnBaseValues) {
   EXPECT_EQ(role->stats[stat_speed], 16);  // 95 / 7 + 44 / 15
 }
 
+// Base values far apart: a value that read a neighbouring base value would come out different
+// even after its divisions.
+TEST_F(PartyStats, DerivedValuesFromBaseValuesFarApart) {
+  for (float& g : role->growth) g = 0.0f;
+  const std::uint16_t base[8] = {100, 201, 302, 403, 504, 605, 706, 807};
+  std::copy(std::begin(base), std::end(base), role->stats);
+  role->stats[stat_level] = 5;
+  calc_derived_stats(role);
+  EXPECT_EQ(role->max_hp, 1267);                    // (500 + 201.5 + 353) * 1.02^6 + 80
+  EXPECT_EQ(role->hp, 1267);
+  EXPECT_EQ(role->max_sp, 2412);                    // ((1005 + 252 + 353) / 4) * 6
+  EXPECT_EQ(role->max_mp, 6918);                    // ((4035 + 907 / 4 + 353) / 4) * 6
+  EXPECT_EQ(role->stats[stat_attack], 644);         // 1610 / 2.5
+  EXPECT_EQ(role->stats[stat_defence], 263);        // (500 + 201 + 353) / 4
+  EXPECT_EQ(role->stats[stat_hit], 504);            // (806 + 504 + 706) / 4
+  EXPECT_EQ(role->stats[stat_magic_attack], 554);   // (906 + 403 + 353) / 3
+  EXPECT_EQ(role->stats[stat_magic_defence], 642);  // (1815 + 403 + 353) / 4
+  EXPECT_EQ(role->stats[stat_magic_hit], 478);      // (302 + 403 + 504 + 706) / 4
+  EXPECT_EQ(role->stats[stat_total], 50 + 3628);
+  EXPECT_EQ(role->stats[stat_speed], 74);  // 95 / 7 + 907 / 15
+}
+
 // Speed falls with the level and rises with base values 4 and 5 together: either one alone,
 // large while the other is small, moves it the same.
 TEST_F(PartyStats, SpeedTakesBaseValuesFourAndFive) {
