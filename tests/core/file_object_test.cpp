@@ -103,6 +103,21 @@ TEST(FileObject, ClosingClearsTheNameAndTheErrorText) {
   EXPECT_STREQ(f.name(), "");
 }
 
+// A single byte is written like any other length; a length of 0 is refused and left as it is.
+TEST(FileObject, AWriteOfOneByteGoesThroughAndOfNoneIsRefused) {
+  TempFolder dir(true);
+  file_object f;
+  ASSERT_EQ(f.open("one.bin", CREATE_ALWAYS, GENERIC_WRITE), 1);
+  int len = 1;
+  EXPECT_EQ(f.write("x", &len), 1);
+  EXPECT_EQ(len, 1);
+  len = 0;
+  EXPECT_EQ(f.write("y", &len), 0);
+  EXPECT_EQ(len, 0);
+  f.close();
+  EXPECT_EQ(dir.read("one.bin"), "x");
+}
+
 TEST(FileObject, WithoutAFileEveryOperationFailsSoftly) {
   file_object f;
   EXPECT_EQ(f.close(), 1);

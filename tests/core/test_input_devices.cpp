@@ -159,6 +159,7 @@ TEST_F(InputDevices, MouseMotionIsScaledByTheWholeSpeedAndClamped) {
       {2.0f, 100000, 100000, 639, 479},
       {2.0f, -100000, -100000, 0, 0},  // the lower edge is 0 here, not 1 as for set_mouse_pos
       {2.0f, 2147483647, -2147483647 - 1, 639, 0},
+      {1.0f, 630, 470, 639, 479},  // exactly onto the far edges: one short of them
   };
   for (auto c : cases) {
     in.set_mouse_pos(10, 10);

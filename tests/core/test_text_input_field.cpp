@@ -90,6 +90,8 @@ TEST(TextInputField, EditsByMessages) {
        "a" + kOne, 3, 3, {key(kLeft)}, "a" + kOne, 1},
       {"Right steps over a Big5 character whole",
        "a" + kOne + "b", 4, 1, {key(kRight)}, "a" + kOne + "b", 3},
+      {"0x81 and 0xFE lead two-byte characters",
+       "\x81\x40\xFE\x40", 4, 0, {key(kRight), key(kRight)}, "\x81\x40\xFE\x40", 4},
       {"Right at the end stays",
        "ab", 4, 2, {key(kRight)}, "ab", 2},
       {"End and Home walk whole characters",
