@@ -90,6 +90,7 @@ TEST_F(Log, ErrorBoxesShowTheTextUnderTheErrorCaption) {
     EXPECT_EQ(boxes[0].icon, platform::BoxIcon::None);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "debug.txt"));
   }
+  set_error_log_switch(1);
 }
 
 TEST_F(Log, ALogThatCannotBeOpenedLosesTheMessageQuietly) {
