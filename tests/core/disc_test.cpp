@@ -48,6 +48,7 @@ TEST_F(Disc, FileExists) {
 
 TEST_F(Disc, MarkerFileWantsTheMarkerAsItsFirstWord) {
   EXPECT_EQ(check_marker_file("wth"), 0);  // no file
+  EXPECT_EQ(check_marker_file(std::string(max_path_length, 'w')), 0);  // no path that long
   struct Case {
     std::string text;
     int result;

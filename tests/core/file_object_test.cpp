@@ -76,6 +76,48 @@ TEST(FileObject, WritersCreateAndEndTheirFile) {
   EXPECT_EQ(f.open("x.bin", 99, GENERIC_WRITE), 0);  // no such disposition
 }
 
+TEST(FileObject, CreateAlwaysMakesANewFileOrEmptiesTheOldOne) {
+  TempFolder dir(true);
+  dir.write("0002.bmp", "old contents that are longer");
+  file_object f;
+  for (const char* name : {"0002.bmp", "0003.bmp"}) {
+    ASSERT_EQ(f.open(name, CREATE_ALWAYS, GENERIC_WRITE), 1) << name;
+    EXPECT_EQ(f.write_all("new", 3), 1);
+    EXPECT_EQ(f.close(), 1);
+    EXPECT_EQ(dir.read(name), "new") << name;
+  }
+}
+
+// A close forgets the file: its name and the error met while it was open.
+TEST(FileObject, ClosingClearsTheNameAndTheErrorText) {
+  TempFolder dir(true);
+  dir.write("a.bin", "abc");
+  file_object f;
+  ASSERT_EQ(f.open("a.bin", OPEN_EXISTING, GENERIC_READ), 1);
+  char buf[4];
+  int len = 0;
+  ASSERT_EQ(f.read(buf, &len), 0);
+  ASSERT_STRNE(f.error_text(), "");
+  EXPECT_EQ(f.close(), 1);
+  EXPECT_STREQ(f.error_text(), "");
+  EXPECT_STREQ(f.name(), "");
+}
+
+// A single byte is written like any other length; a length of 0 is refused and left as it is.
+TEST(FileObject, AWriteOfOneByteGoesThroughAndOfNoneIsRefused) {
+  TempFolder dir(true);
+  file_object f;
+  ASSERT_EQ(f.open("one.bin", CREATE_ALWAYS, GENERIC_WRITE), 1);
+  int len = 1;
+  EXPECT_EQ(f.write("x", &len), 1);
+  EXPECT_EQ(len, 1);
+  len = 0;
+  EXPECT_EQ(f.write("y", &len), 0);
+  EXPECT_EQ(len, 0);
+  f.close();
+  EXPECT_EQ(dir.read("one.bin"), "x");
+}
+
 TEST(FileObject, WithoutAFileEveryOperationFailsSoftly) {
   file_object f;
   EXPECT_EQ(f.close(), 1);

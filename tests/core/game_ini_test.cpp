@@ -95,6 +95,9 @@ TEST_F(GameIni, SectionsAndKeysIgnoreCase) {
   EXPECT_EQ(read(fixtures::game_ini_text({{"sound", {{"MUSIC_OFF", "1"}, {"Wav_Off", "1"}}},
                                           {"Screen", {{"WINDOW", "1"}}}})),
             (Outcome{1, 1, 1, 1, 0, 1}));
+  SetUp();
+  // Every capital of a name counts, 'A' too.
+  EXPECT_EQ(read(fixtures::game_ini_text({{"SOUND", {{"WAV_OFF", "1"}}}})), (Outcome{1, 0, 1, 0, 0, 1}));
 }
 
 TEST_F(GameIni, EachSwitchSetsItsFlag) {
@@ -154,6 +157,8 @@ TEST(GameIniReport, BrokenLinesUnknownNamesAndNonsenseValuesAreNamedInTheLog) {
       {"line before any section", "window=1\r\n[screen]\r\nwindow=1\r\n", {"game.ini line 1 ignored: window=1"}},
       {"unknown section", "[sceen]\r\nwindow=1\r\n", {"game.ini [sceen]: no section of the game"}},
       {"unknown key", "[screen]\r\nwidow=1\r\n", {"game.ini [screen] widow: no switch of the game"}},
+      {"unknown sound key", "[SOUND]\r\nmusic=1\r\n", {"game.ini [SOUND] music: no switch of the game"}},
+      {"unknown debug key", "[debug]\r\nhotkey=1\r\n", {"game.ini [debug] hotkey: no switch of the game"}},
       {"signed plain values", "[screen]\r\nwindow=+1\r\n[SOUND]\r\nmusic_off=-0\r\nwav_off=-\r\n",
        {"game.ini [SOUND] wav_off=-: read as off"}},
       {"nonsense values", "[screen]\r\nwindow=yes\r\n[SOUND]\r\nmusic_off=7\r\nwav_off=1x\r\n",

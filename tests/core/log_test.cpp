@@ -73,6 +73,26 @@ TEST_F(Log, MessagesAreCutAt255BytesOnABig5CharacterBoundary) {
   }
 }
 
+// Device, file and memory failures are shown in a box whatever the log switch says; the log
+// file is not written.
+TEST_F(Log, ErrorBoxesShowTheTextUnderTheErrorCaption) {
+  for (int log_switch : {1, 0}) {
+    SCOPED_TRACE(log_switch);
+    platform::clear_recorded_boxes();
+    set_error_log_switch(log_switch);
+    reset_debug_log(nullptr);
+    show_error_box("g3d_load_idx_tex(..)\xBF\xF9\xBB\x7E");
+    const auto& boxes = platform::recorded_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "g3d_load_idx_tex(..)\xBF\xF9\xBB\x7E");
+    EXPECT_EQ(boxes[0].caption, error_caption);
+    EXPECT_EQ(boxes[0].buttons, platform::BoxButtons::Ok);
+    EXPECT_EQ(boxes[0].icon, platform::BoxIcon::None);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "debug.txt"));
+  }
+  set_error_log_switch(1);
+}
+
 TEST_F(Log, ALogThatCannotBeOpenedLosesTheMessageQuietly) {
   std::filesystem::create_directory(dir.path() / "debug.txt");  // in the way of the file
   log_trace("lost");

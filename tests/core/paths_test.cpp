@@ -28,6 +28,11 @@ TEST(Paths, AppendPathJoinsWithExactlyOneSeparator) {
       // A Big5 character whose second byte is 0x5C is no separator.
       {"C:\\\xA5\x5C", "x", "C:\\\xA5\x5C\\x"},
       {"C:\\\xA5\x5C\\", "x", "C:\\\xA5\x5C\\x"},
+      // The ends of the lead byte range: 0x81 and 0xFE lead a pair, 0x80 and 0xFF do not.
+      {"C:\\\x81\x5C", "x", "C:\\\x81\x5C\\x"},
+      {"C:\\\xFE\x5C", "x", "C:\\\xFE\x5C\\x"},
+      {"C:\\\x80\x5C", "x", "C:\\\x80\\x"},
+      {"C:\\\xFF\x5C", "x", "C:\\\xFF\\x"},
   };
   for (const Case& c : cases) {
     std::string path = c.path;

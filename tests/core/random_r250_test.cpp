@@ -56,6 +56,11 @@ TEST(Random, ASeedFixesTheRegisterAndTheDraws) {
        {0x7893, 0x41CE, 0xFBDF, 0xF0CB, 0x969C, 0x5CF7, 0xFC77, 0x606C},
        {0x4D8E, 0xBD46, 0x0F0B, 0x5562, 0xE037},
        {63, 90, 87, 82, 8, 6, 98, 91, 25, 24}},
+      // Word 5's top-bit draw is 0x4001, the least above it: the bit is set.
+      {8216,
+       {0x6A3D, 0xF801, 0xF5D1, 0x9352, 0x1C92, 0xA274, 0x301B, 0x2542},
+       {0x2A40, 0x1DBB, 0x78B8, 0x93C9, 0x35F2},
+       {49, 31, 48, 38, 27, 37, 28, 35, 92, 48}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.seed);

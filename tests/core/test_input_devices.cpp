@@ -159,6 +159,7 @@ TEST_F(InputDevices, MouseMotionIsScaledByTheWholeSpeedAndClamped) {
       {2.0f, 100000, 100000, 639, 479},
       {2.0f, -100000, -100000, 0, 0},  // the lower edge is 0 here, not 1 as for set_mouse_pos
       {2.0f, 2147483647, -2147483647 - 1, 639, 0},
+      {1.0f, 630, 470, 639, 479},  // exactly onto the far edges: one short of them
   };
   for (auto c : cases) {
     in.set_mouse_pos(10, 10);
@@ -212,6 +213,16 @@ TEST_F(InputDevices, WheelStaysWithinItsLimits) {
     EXPECT_EQ(in.get_mouse_z(), step.pos) << step.dz;
     EXPECT_EQ(in.get_mouse_dz(), step.delta) << step.dz;
   }
+}
+
+// The wheel stops one short of its top, also when it reaches the top exactly.
+TEST_F(InputDevices, AWheelReachingItsTopStopsOneShort) {
+  GrpInput in;
+  start(in);
+  platform::headless_move_mouse(0, 0, 50000);
+  in.poll();
+  EXPECT_EQ(in.get_mouse_z(), 99999);
+  EXPECT_EQ(in.get_mouse_dz(), 50000);
 }
 
 TEST_F(InputDevices, MouseButtonsReachRawStatesAndGetMouse) {
@@ -371,6 +382,43 @@ TEST_F(InputDevices, CreationFailures) {
     in.poll();
     EXPECT_EQ(in.raw_state('a'), 2);
   }
+}
+
+TEST_F(InputDevices, JoystickReadFailureReleasesItsButtonsUntilTheNextRead) {
+  platform::headless_set_device_present(InputDevice::Joystick, true);
+  GrpInput in;
+  start(in);
+  platform::headless_set_joystick_button(2, true);
+  in.poll();
+  in.poll();
+  ASSERT_EQ(in.raw_state(key_joy_button1 + 2), 3);
+  platform::headless_fail_reads(InputDevice::Joystick, 1);
+  in.poll();
+  EXPECT_EQ(in.raw_state(key_joy_button1 + 2), 0);
+  in.poll();  // read again: pressed anew
+  EXPECT_EQ(in.raw_state(key_joy_button1 + 2), 2);
+}
+
+// A device switched off (the window lost the focus) is not read until it is switched on again.
+TEST_F(InputDevices, DevicesSwitchedOffAreNotRead) {
+  platform::headless_set_device_present(InputDevice::Joystick, true);
+  GrpInput in;
+  start(in);
+  in.set_devices(0, 1, 0);
+  platform::headless_set_joystick_button(0, true);
+  platform::headless_set_key(platform::DIK_A, true);
+  for (int frame = 0; frame < 2; ++frame) {
+    platform::headless_move_mouse(50, 0);
+    in.poll();
+    EXPECT_EQ(in.mouse_x(), 10) << frame;
+    EXPECT_EQ(in.raw_state(key_joy_button1), 0) << frame;
+  }
+  EXPECT_EQ(in.raw_state('a'), 3);  // the keyboard still is
+  in.set_devices(1, 1, 1);
+  platform::headless_move_mouse(50, 0);
+  in.poll();
+  EXPECT_EQ(in.mouse_x(), 110);
+  EXPECT_EQ(in.raw_state(key_joy_button1), 2);
 }
 
 TEST_F(InputDevices, UnacquiringTheKeyboardClearsTheKeys) {

@@ -66,6 +66,8 @@ TEST(TextInputField, EditsByMessages) {
   const EditCase cases[] = {
       {"typing into the middle of a full field pushes the tail out",
        "abcde", 5, 2, {chr('X')}, "abXcd", 3},
+      {"the field stays within its capacity: End after the pushed-out tail",
+       "abcde", 5, 2, {chr('X'), key(kEnd)}, "abXcd", 5},
       {"typing at the end of a full field inserts nothing",
        "abcde", 5, 5, {chr('X')}, "abcde", 5},
       {"a Big5 character is inserted whole",
@@ -88,6 +90,8 @@ TEST(TextInputField, EditsByMessages) {
        "a" + kOne, 3, 3, {key(kLeft)}, "a" + kOne, 1},
       {"Right steps over a Big5 character whole",
        "a" + kOne + "b", 4, 1, {key(kRight)}, "a" + kOne + "b", 3},
+      {"0x81 and 0xFE lead two-byte characters",
+       "\x81\x40\xFE\x40", 4, 0, {key(kRight), key(kRight)}, "\x81\x40\xFE\x40", 4},
       {"Right at the end stays",
        "ab", 4, 2, {key(kRight)}, "ab", 2},
       {"End and Home walk whole characters",
@@ -106,6 +110,9 @@ TEST(TextInputField, EditsByMessages) {
        "", 5, 0, {chr(0xA4), chr('1'), key(kLeft)}, "\xA4" "1", 0},
       {"while a trail byte is due, bytes of 0x80 and more are dropped",
        "", 5, 0, {chr(0xA4), chr(0xA4), chr('a'), chr('b')}, "\xA4" "ab", 3},
+      {"0x80 counts as a lead byte: a second one is dropped while the trail is due",
+       "", 5, 0, {chr(0x80), chr(0x80), chr('a')}, "\x80" "a", 2},
+      {"0x1F is the first byte typed in", "", 5, 0, {chr(0x1F)}, "\x1F", 1},
       {"a one-byte ImeChar inserts nothing",
        "ab", 5, 1, {{MessageId::ImeChar, 'X'}}, "ab", 1},
   };

@@ -99,6 +99,18 @@ TEST_F(Encounters, TheLaterOfTwoOverlappingAreasWinsAndOutsideIsPeace) {
   EXPECT_EQ(roll_encounter(&touching, 0, 1), 0);
 }
 
+// An area is a box of its own height and depth: a flat area covers only its low band.
+TEST_F(Encounters, AnAreaIsABoxOfItsOwnSides) {
+  db.battle_areas.push_back({3, {0, 0, 0}, {100, 20, 300}, {31}});
+  load_map(3, 1);
+  MapRole above = role_at(50, 50, 50);
+  EXPECT_EQ(roll_encounter(&above, 0, 1), 0);
+  MapRole deep_inside = role_at(50, 10, 250);
+  EXPECT_EQ(roll_encounter(&deep_inside, 0, 1), 31);
+  MapRole beyond = role_at(150, 10, 250);
+  EXPECT_EQ(roll_encounter(&beyond, 0, 1), 0);
+}
+
 TEST_F(Encounters, AnAreaWithoutGroupsOrWithABadListGivesNoBattle) {
   load_map(2, 1);
   MapRole role = role_at(20, 20, 20);

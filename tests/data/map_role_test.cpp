@@ -139,6 +139,23 @@ TEST_F(MapRoles, AFullTableIsReportedOnce) {
   EXPECT_EQ(gmMapRoleCount, map_role_capacity);
 }
 
+// A script adding a role to a full map: the role is not added, the full table is reported, but
+// its row still moves to the map.
+TEST_F(MapRoles, AddingToAFullTableIsReportedAndStillMovesTheRow) {
+  for (int i = 0; i < 260; ++i) db.roles.push_back(row(1, static_cast<std::uint16_t>(2000 + i)));
+  db.roles.push_back(row(2, 5000));
+  load();
+  read_maps_role(1);
+  ASSERT_EQ(gmMapRoleCount, map_role_capacity);
+  clear_messages();
+  EXPECT_EQ(add_maps_role(1, 5000), 1);
+  EXPECT_EQ(gmMapRoleCount, map_role_capacity);
+  EXPECT_EQ(gmMapRole[map_role_capacity - 1].RoleID, 2251);
+  EXPECT_EQ(get_maps_role_map(5000), 1);
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"read_maps_role(...) \xBF\xF9\xBB~  \xA8\xA4\xA6\xE2 BUFFER \xA4x\xBA\xA1"}));
+}
+
 TEST_F(MapRoles, MarkedRolesGetMinimapMarkersUnlessHidden) {
   db.roles = {row(1, 1135), row(1, 1136, 0x1), row(1, 1140)};
   db.roles[0].DIR = 450;

@@ -153,6 +153,18 @@ TEST_F(MapMusic, SetMusicRewritesEveryRowOfTheMapUntilTheFileIsReloaded) {
   EXPECT_EQ(music_ids[0], 1);
 }
 
+TEST_F(MapMusic, SetMusicRewritesARowInsideTheTable) {
+  set_music_id(12, 7, 8, 9, 10);
+  EXPECT_EQ(read_music_id(12), 1);
+  EXPECT_EQ(music_ids[0], 7);
+  EXPECT_EQ(music_params[0], 8);
+  EXPECT_EQ(music_ids[1], 9);
+  EXPECT_EQ(music_params[1], 10);
+  EXPECT_EQ(read_music_id(10), 1);  // the rows before it are as they were
+  EXPECT_EQ(music_ids[0], 1);
+  EXPECT_EQ(music_params[1], 4);
+}
+
 class MapIndex : public MapsDb {
  protected:
   MapIndex() {
@@ -181,6 +193,18 @@ TEST_F(MapIndex, TheMapsRowFillsTheCurrentMapRecord) {
   EXPECT_FLOAT_EQ(map_record.sky_rate_v, 0.02f);
   EXPECT_EQ(messages(), (std::vector<std::string>{"UV\xA6U\xBC\xC6\xB6W\xB9L5\xAD\xD3!!"}));
   EXPECT_EQ(read_MapIndex(9), 0);
+}
+
+// Entering a map with one scrolling texture after one with many: the other slots are empty.
+TEST_F(MapIndex, AMapsScrollRowsReplaceAllThoseOfTheMapBefore) {
+  ASSERT_EQ(read_MapIndex(1), 1);
+  ASSERT_EQ(read_MapIndex(3), 1);
+  EXPECT_EQ(map_record.uv_tex[0], 10500);
+  for (int i = 1; i < 32; ++i) {
+    EXPECT_EQ(map_record.uv_tex[i], 0) << i;
+    EXPECT_EQ(map_record.uv_rate_u[i], 0.0f) << i;
+    EXPECT_EQ(map_record.uv_rate_v[i], 0.0f) << i;
+  }
 }
 
 TEST_F(MapIndex, SkySetOneIsTheFirstSkyRow) {

@@ -1,7 +1,10 @@
 // Level tables, party statistics, equipment and treasure bonuses.
 #include "data/level_tables.h"
 
+#include <filesystem>
+
 #include "battle/fame/fame.h"
+#include "core/flags.h"
 #include "data/equip_bonus.h"
 #include "data/object_db.h"
 #include "data/party.h"
@@ -102,6 +105,28 @@ TEST_F(PartyStats, EachValueReadsItsOwnBaseValues) {
   EXPECT_EQ(role->stats[stat_magic_hit], 26);       // (16 + 20 + 24 + 44) / 4
   EXPECT_EQ(role->stats[stat_total], 50 + 900 + 227);
   EXPECT_EQ(role->stats[stat_speed], 16);  // 95 / 7 + 44 / 15
+}
+
+// Base values far apart: a value that read a neighbouring base value would come out different
+// even after its divisions.
+TEST_F(PartyStats, DerivedValuesFromBaseValuesFarApart) {
+  for (float& g : role->growth) g = 0.0f;
+  const std::uint16_t base[8] = {100, 201, 302, 403, 504, 605, 706, 807};
+  std::copy(std::begin(base), std::end(base), role->stats);
+  role->stats[stat_level] = 5;
+  calc_derived_stats(role);
+  EXPECT_EQ(role->max_hp, 1267);                    // (500 + 201.5 + 353) * 1.02^6 + 80
+  EXPECT_EQ(role->hp, 1267);
+  EXPECT_EQ(role->max_sp, 2412);                    // ((1005 + 252 + 353) / 4) * 6
+  EXPECT_EQ(role->max_mp, 6918);                    // ((4035 + 907 / 4 + 353) / 4) * 6
+  EXPECT_EQ(role->stats[stat_attack], 644);         // 1610 / 2.5
+  EXPECT_EQ(role->stats[stat_defence], 263);        // (500 + 201 + 353) / 4
+  EXPECT_EQ(role->stats[stat_hit], 504);            // (806 + 504 + 706) / 4
+  EXPECT_EQ(role->stats[stat_magic_attack], 554);   // (906 + 403 + 353) / 3
+  EXPECT_EQ(role->stats[stat_magic_defence], 642);  // (1815 + 403 + 353) / 4
+  EXPECT_EQ(role->stats[stat_magic_hit], 478);      // (302 + 403 + 504 + 706) / 4
+  EXPECT_EQ(role->stats[stat_total], 50 + 3628);
+  EXPECT_EQ(role->stats[stat_speed], 74);  // 95 / 7 + 907 / 15
 }
 
 // Speed falls with the level and rises with base values 4 and 5 together: either one alone,
@@ -261,6 +286,51 @@ TEST_F(PartyStats, ATreasureThatCannotBeRegisteredLeavesTheOtherSlotToGrow) {
   EXPECT_EQ(fame_find(treasure, 1)->level, 3);  // registered at level 1, then raised
   free_fame();
   gmRoleData[0].equip[4] = gmRoleData[0].equip[5] = 0;
+}
+
+// The fourth record is saved with the party but is no member: its treasure does not grow.
+TEST_F(PartyStats, OnlyTheThreeMembersTreasuresGrow) {
+  free_fame();
+  gmRoleData[3].equip[4] = spare_treasure;
+  gmRoleData[0].equip[4] = treasure;
+  raise_treasure_levels(2);
+  EXPECT_EQ(fame_find(spare_treasure, 1), nullptr);
+  ASSERT_NE(fame_find(treasure, 1), nullptr);
+  EXPECT_EQ(fame_find(treasure, 1)->level, 3);
+  free_fame();
+  gmRoleData[3].equip[4] = gmRoleData[0].equip[4] = 0;
+}
+
+TEST_F(PartyStats, AMissingLevelFileIsReportedAndGivesNoExperience) {
+  close_exp_data();
+  std::filesystem::remove(dir.path() / "LEVEL.gll");
+  clear_messages();
+  open_exp_data();
+  // "open_exp_data(..)錯誤  無法開啟 EXP.DAT"
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"open_exp_data(..)\xBF\xF9\xBB~  \xB5L\xAAk\xB6}\xB1\xD2 EXP.DAT"}));
+  EXPECT_EQ(get_level_exp(0, 5), 0u);
+}
+
+// The members present are the slots whose member flags are set, in slot order.
+TEST_F(PartyStats, PresentMembersAreTheSlotsWhoseFlagsAreSet) {
+  const struct {
+    bool present[party_member_count];
+    std::vector<int> slots;
+  } cases[] = {{{false, false, false}, {}},
+               {{true, true, true}, {0, 1, 2}},
+               {{false, true, false}, {1}},
+               {{true, false, true}, {0, 2}}};
+  for (const auto& c : cases) {
+    for (int slot = 0; slot < party_member_count; ++slot) {
+      if (c.present[slot]) set_flag(party_member_flags[slot]);
+      else clear_flag(party_member_flags[slot]);
+    }
+    int out[party_member_count] = {-1, -1, -1};
+    const int n = present_party_members(out);
+    EXPECT_EQ(std::vector<int>(out, out + n), c.slots);
+  }
+  for (int flag : party_member_flags) clear_flag(flag);
 }
 
 TEST_F(PartyStats, TheLevelFileIsReadOnceUntilClosed) {

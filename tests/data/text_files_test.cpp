@@ -58,6 +58,17 @@ TEST_F(TextFiles, MissionsAreNumberedFromOneAndBoundedByTheirTable) {
   EXPECT_TRUE(get_mission(65535).empty());
 }
 
+// Long texts put offsets above 255 into the table: every mission is still found, the last too.
+TEST_F(TextFiles, EveryMissionOfALongFileIsFound) {
+  const std::vector<std::string> texts = {std::string(4074, 'a'), std::string(254, 'b'), "three", "four",
+                                          "five"};
+  write("Mission.gll", mission_gll(texts));
+  open_mission_data();
+  EXPECT_EQ(text_of(get_mission(3)), "three");
+  EXPECT_EQ(text_of(get_mission(5)), "five");
+  EXPECT_TRUE(get_mission(6).empty());
+}
+
 TEST_F(TextFiles, NamesWithoutTextAnswerNone) {
   write("Name.gll", name_gll({{2, "two"}, {13, "\xACY"}}));
   open_Name_data();
