@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/log.h"
 #include "core/user_cfg.h"
@@ -62,6 +63,15 @@ TEST_F(SfxBankTest, BothStorageTypesPlayTheirSamplesExactly) {
     auto heard = hear(c.n);
     EXPECT_EQ(heard, tone(c.frequency)) << "entry " << c.n;
     sfx_bank.Update();
+  }
+}
+
+// The library is handed a type-0 entry as the whole WAVE file it was stored from, header
+// lengths and all, in either stored layout.
+TEST_F(SfxBankTest, StoredEntriesAreGivenBackAsTheirWaveFiles) {
+  for (auto [n, frequency] : {std::pair{1, 440}, std::pair{3, 880}}) {
+    sfx_bank.Play(nullptr, n, 127, 0, 1, 0);
+    EXPECT_EQ(sfx_bank.entry(n)->data, kit::make_wav(tone(frequency), 2, 44100)) << "entry " << n;
   }
 }
 
