@@ -142,6 +142,36 @@ TEST_F(DisplayDeviceTest, WindowedInitWithoutABackSurfaceFails) {
   EXPECT_EQ(dd.fill_rect(0, 0, 8, 8, 0), platform::DisplayResult::Failed);
 }
 
+// A display whose screen surfaces cannot all be made fails Init with its box and keeps neither
+// the device nor a surface half made.
+TEST_F(DisplayDeviceTest, ScreenSurfacesThatCannotBeMadeFailInitAndKeepNothing) {
+  const struct {
+    const char* what;
+    int mode;
+    std::uint32_t video_memory;
+    bool fail_clipper;
+  } cases[] = {
+      {"no video memory for the screen", DDRAW_FULL_SCREEN, 100000, false},
+      {"the screen but no back buffer", DDRAW_FULL_SCREEN, 1000000, false},
+      {"no clipper for the window", DDRAW_WINDOWED, 32u << 20, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dd.release();
+    platform::clear_recorded_boxes();
+    platform::display_config().video_memory = c.video_memory;
+    platform::display_config().fail_clipper = c.fail_clipper;
+    EXPECT_EQ(init(c.mode), 0);
+    ASSERT_EQ(platform::recorded_boxes().size(), 1u);
+    EXPECT_EQ(platform::recorded_boxes()[0].text,
+              "cDDRAW::Init(...) create_main_draw_surface(..).. \xa5\xa2\xb1\xd1");
+    EXPECT_EQ(dd.get_ddraw(), nullptr);
+    EXPECT_EQ(dd.get_surface(DDRAW_PRIMARY_SURFACE), nullptr);
+    EXPECT_EQ(dd.get_surface(DDRAW_BACK_SURFACE), nullptr);
+    EXPECT_EQ(dd.present(), 0);
+  }
+}
+
 TEST_F(DisplayDeviceTest, UnlistedModeFailsBeforeAnyCooperativeLevel) {
   platform::display_config().modes = {{640, 480, 32}, {800, 600, 16}};
   EXPECT_EQ(init(DDRAW_FULL_SCREEN), 0);
@@ -362,6 +392,7 @@ TEST_F(DisplayDeviceTest, ReleaseForgetsEverything) {
   dd.release();
   EXPECT_EQ(dd.get_ddraw(), nullptr);
   EXPECT_EQ(dd.get_surface(DDRAW_BACK_SURFACE), nullptr);
+  EXPECT_EQ(dd.get_surface(DDRAW_PRIMARY_SURFACE), nullptr);
   EXPECT_EQ(dd.driver_count(), 0);
   EXPECT_EQ(dd.initialised(), 0);
   EXPECT_EQ(dd.release_surfaces(), 0);
