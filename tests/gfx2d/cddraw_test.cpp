@@ -90,6 +90,29 @@ TEST_F(DisplayDeviceTest, FullScreenInit) {
   EXPECT_LT(dd.get_free_vmem(), 32u << 20);  // the flipping chain sits in video memory
 }
 
+// The free texture memory, the texture budget of start-up, is what the screen's surfaces leave
+// of the video memory, asked anew each time.
+TEST_F(DisplayDeviceTest, FreeTextureMemoryIsWhatTheSurfacesLeave) {
+  constexpr std::uint32_t total = 32u << 20, screen = 640 * 480 * 2;
+  const struct {
+    int mode;
+    std::uint32_t free;
+  } cases[] = {
+      {DDRAW_FULL_SCREEN, total - 2 * screen},  // the flipping chain
+      {DDRAW_WINDOWED, total - screen},         // the back surface; the screen is the desktop's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    dd.release();
+    ASSERT_EQ(init(c.mode), 1);
+    EXPECT_EQ(dd.get_total_tmem(), total);
+    EXPECT_EQ(dd.get_free_tmem(), c.free);
+    auto texture = dd.get_ddraw()->create_offscreen(256, 256, platform::SurfaceMemory::Video);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(dd.get_free_tmem(), c.free - 256 * 256 * 2);
+  }
+}
+
 // The blitter writes rows in blocks of 64 bytes; rows on cache lines keep those stores whole.
 TEST_F(DisplayDeviceTest, BackBufferRowsStartOnCacheLines) {
   ASSERT_EQ(init(DDRAW_FULL_SCREEN), 1);
