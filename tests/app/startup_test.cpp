@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "g3d/renderer.h"
 #include "g3d/texture_file_cache.h"
 #include "g3d/texture_file_cache_seams.h"
+#include "platform/audio_seams.h"
 #include "platform/automation.h"
 #include "platform/automation_seams.h"
 #include "platform/display.h"
@@ -27,6 +29,8 @@
 #include "platform/window.h"
 #include "platform/window_seams.h"
 #include "tests/app/game_harness.h"
+#include "sound/sfx_bank.h"
+#include "sound/stream_manager.h"
 #include "tests/fixtures/game_ini_writer.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_pages.h"
@@ -170,6 +174,48 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       return name;
     });
+
+// A bank that cannot be opened (here its file is a folder) is logged and start-up goes on: the
+// game runs silent, with no box.
+TEST(InitGame, AnEffectBankThatCannotOpenIsOnlyLogged) {
+  GameHarness game;
+  std::filesystem::remove(game.dir().path() / "ACT" / "all.snd");
+  std::filesystem::create_directory(game.dir().path() / "ACT" / "all.snd");
+
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+
+  std::vector<std::string> expected = full_trace;
+  auto miles = std::find(expected.begin(), expected.end(), "Miles -------------> ok");
+  expected.insert(miles, "OpenSfx \xaa\xec\xa9\x6c\xa4\xc6\xa5\xa2\xb1\xd1!!");  // "OpenSfx 初始化失敗!!"
+  std::vector<std::string> lines = game.log_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), expected);
+  EXPECT_TRUE(platform::recorded_boxes().empty());
+  EXPECT_FALSE(sfx_bank.is_open());
+  EXPECT_EQ(GameMode, mode_title);
+  end_game();
+}
+
+// The shut-down closes the streams, the bank and its output: the music and the effects playing
+// stop, and a second shut-down finds them closed.
+TEST(EndGame, ClosesTheMusicTheEffectsAndTheOutput) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  ASSERT_EQ(stream_manager.Play((game_dir + "\\Music\\theme.wav").c_str(), 1, 100, 1), 1);
+  sfx_bank.Play(nullptr, 301, 127, 0, 0, 0);
+  ASSERT_EQ(sfx_bank.playing_count(), 1);
+  std::vector<std::int16_t> out(200);
+  ASSERT_TRUE(platform::headless_audio_pull(out.data(), 100));
+
+  end_game();
+  EXPECT_FALSE(stream_manager.enabled());
+  EXPECT_EQ(stream_manager.IsStopped(1), 1);
+  EXPECT_FALSE(sfx_bank.is_open());
+  EXPECT_EQ(sfx_bank.playing_count(), 0);
+  EXPECT_FALSE(platform::headless_audio_pull(out.data(), 100)) << "the output is closed";
+  end_game();
+  EXPECT_FALSE(sfx_bank.is_open());
+}
 
 struct WindowQuestion {
   const char* window_switch;

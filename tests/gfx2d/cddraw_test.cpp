@@ -90,6 +90,29 @@ TEST_F(DisplayDeviceTest, FullScreenInit) {
   EXPECT_LT(dd.get_free_vmem(), 32u << 20);  // the flipping chain sits in video memory
 }
 
+// The free texture memory, the texture budget of start-up, is what the screen's surfaces leave
+// of the video memory, asked anew each time.
+TEST_F(DisplayDeviceTest, FreeTextureMemoryIsWhatTheSurfacesLeave) {
+  constexpr std::uint32_t total = 32u << 20, screen = 640 * 480 * 2;
+  const struct {
+    int mode;
+    std::uint32_t free;
+  } cases[] = {
+      {DDRAW_FULL_SCREEN, total - 2 * screen},  // the flipping chain
+      {DDRAW_WINDOWED, total - screen},         // the back surface; the screen is the desktop's
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    dd.release();
+    ASSERT_EQ(init(c.mode), 1);
+    EXPECT_EQ(dd.get_total_tmem(), total);
+    EXPECT_EQ(dd.get_free_tmem(), c.free);
+    auto texture = dd.get_ddraw()->create_offscreen(256, 256, platform::SurfaceMemory::Video);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(dd.get_free_tmem(), c.free - 256 * 256 * 2);
+  }
+}
+
 // The blitter writes rows in blocks of 64 bytes; rows on cache lines keep those stores whole.
 TEST_F(DisplayDeviceTest, BackBufferRowsStartOnCacheLines) {
   ASSERT_EQ(init(DDRAW_FULL_SCREEN), 1);
@@ -140,6 +163,36 @@ TEST_F(DisplayDeviceTest, WindowedInitWithoutABackSurfaceFails) {
             "cDDRAW::Init(...) create_main_draw_surface(..).. \xa5\xa2\xb1\xd1");
   EXPECT_EQ(dd.present(), 0);
   EXPECT_EQ(dd.fill_rect(0, 0, 8, 8, 0), platform::DisplayResult::Failed);
+}
+
+// A display whose screen surfaces cannot all be made fails Init with its box and keeps neither
+// the device nor a surface half made.
+TEST_F(DisplayDeviceTest, ScreenSurfacesThatCannotBeMadeFailInitAndKeepNothing) {
+  const struct {
+    const char* what;
+    int mode;
+    std::uint32_t video_memory;
+    bool fail_clipper;
+  } cases[] = {
+      {"no video memory for the screen", DDRAW_FULL_SCREEN, 100000, false},
+      {"the screen but no back buffer", DDRAW_FULL_SCREEN, 1000000, false},
+      {"no clipper for the window", DDRAW_WINDOWED, 32u << 20, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dd.release();
+    platform::clear_recorded_boxes();
+    platform::display_config().video_memory = c.video_memory;
+    platform::display_config().fail_clipper = c.fail_clipper;
+    EXPECT_EQ(init(c.mode), 0);
+    ASSERT_EQ(platform::recorded_boxes().size(), 1u);
+    EXPECT_EQ(platform::recorded_boxes()[0].text,
+              "cDDRAW::Init(...) create_main_draw_surface(..).. \xa5\xa2\xb1\xd1");
+    EXPECT_EQ(dd.get_ddraw(), nullptr);
+    EXPECT_EQ(dd.get_surface(DDRAW_PRIMARY_SURFACE), nullptr);
+    EXPECT_EQ(dd.get_surface(DDRAW_BACK_SURFACE), nullptr);
+    EXPECT_EQ(dd.present(), 0);
+  }
 }
 
 TEST_F(DisplayDeviceTest, UnlistedModeFailsBeforeAnyCooperativeLevel) {
@@ -362,6 +415,7 @@ TEST_F(DisplayDeviceTest, ReleaseForgetsEverything) {
   dd.release();
   EXPECT_EQ(dd.get_ddraw(), nullptr);
   EXPECT_EQ(dd.get_surface(DDRAW_BACK_SURFACE), nullptr);
+  EXPECT_EQ(dd.get_surface(DDRAW_PRIMARY_SURFACE), nullptr);
   EXPECT_EQ(dd.driver_count(), 0);
   EXPECT_EQ(dd.initialised(), 0);
   EXPECT_EQ(dd.release_surfaces(), 0);

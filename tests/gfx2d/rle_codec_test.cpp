@@ -1,16 +1,21 @@
 // The RLE codec: encoding, the validator, conversion to the screen format and the expansion of
 // paletted pictures.
+#include "core/log.h"
 #include "core/mem_mgr.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
 #include "gfx2d/rle_validator.h"
 #include "gfx2d/tsw_pic.h"
+#include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/rle_writer.h"
 #include "tests/gfx2d/rle_reference.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -310,6 +315,39 @@ TEST(TswPictureConvert, ExpandsPalettedPicturesThroughThePalette) {
 }
 
 // Converting the same picture again must not shift its colours a second time.
+// An archive picture refused as damaged is reported with what is wrong with it (here in the
+// box of the debug mode), and left as it was.
+TEST(TswPictureConvert, ADamagedPictureIsReportedByItsDamage) {
+  setenv("QORV_BACKEND", "headless", 1);  // the recorded message boxes
+  set_error_log_switch(0);
+  const Bytes good = good_picture();
+  const struct {
+    Bytes bytes;
+    const char* damage;
+  } cases[] = {
+      {Bytes(good.begin(), good.begin() + 9), "too short for a picture"},
+      {with_word(good, 6, 12), "depth is neither 16 nor 8"},
+      {with_word(good, 2, 16381), "wider than 16380 pixels"},
+      {with_word(good, 20, 0x0100), "a row runs past its end"},
+      {with_word(good, 20, 0x0008), "a row's length does not match its runs"},
+      {with_word(good, 22, 0x8002), "runs do not add up to the width"},
+      {with_word(good, 4, 1), "more rows than the height"},
+      {Bytes(good.begin(), good.end() - 2), "no final row mark"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    platform::clear_recorded_boxes();
+    OwnedPicture owned(c.bytes);
+    convert_tsw_picture(&owned.pic);
+    EXPECT_FALSE(owned.pic.converted);
+    EXPECT_EQ(Bytes(owned.bytes(), owned.bytes() + owned.pic.size), c.bytes);
+    ASSERT_EQ(platform::recorded_boxes().size(), 1u);
+    EXPECT_EQ(platform::recorded_boxes()[0].text,
+              std::string("convert_tsw_picture(..): RLE picture refused (") + c.damage + ")");
+  }
+  set_error_log_switch(1);
+}
+
 TEST(TswPictureConvert, ConvertsOnce) {
   apply_pixel_masks(0xF800, 0x07E0, 0x001F);
   OwnedPicture owned(fixtures::RleWriter(1, 1).literal({0x7FFF}).end_row().finish());

@@ -106,6 +106,23 @@ TEST_F(Big5GbTable, CharactersTakeTheirOwnSimplifiedOrStandardForm) {
   for (const Case& c : cases) EXPECT_EQ(drawn_as(c.big5), c.gb) << c.big5;
 }
 
+// The host's message boxes show a Big5 text as the game's fonts would draw it: each character
+// through its GB2312 partner, an unpaired one as "..", single bytes as they are. No table is
+// needed: the boxes of a failed start-up come before it is built.
+TEST(Big5AsDrawn, BoxTextsReadAsTheFontsDrawThem) {
+  const struct {
+    std::string big5;
+    const char* shown;
+  } cases[] = {
+      {"OpenSfx \xaa\xec\xa9\x6c\xa4\xc6\xa5\xa2\xb1\xd1!!", "OpenSfx 初始化失败!!"},
+      {"\xbf\xf9\xbb\x7e", "错误"},
+      {platform::utf8_to_big5("這裡妳們"), "这里你们"},
+      {"A" + platform::utf8_to_big5("伋") + "B", "A..B"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(big5_as_drawn_utf8(c.big5), c.shown) << c.shown;
+}
+
 TEST(Big5GbPairs, TheTableHoldsTheGeneratorsCount) {
   int pairs = 0;
   for (const std::uint8_t* p = big5_gb_pairs; p[0] != 0 || p[1] != 0; p += 4) ++pairs;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/log.h"
 #include "core/user_cfg.h"
@@ -62,6 +63,15 @@ TEST_F(SfxBankTest, BothStorageTypesPlayTheirSamplesExactly) {
     auto heard = hear(c.n);
     EXPECT_EQ(heard, tone(c.frequency)) << "entry " << c.n;
     sfx_bank.Update();
+  }
+}
+
+// The library is handed a type-0 entry as the whole WAVE file it was stored from, header
+// lengths and all, in either stored layout.
+TEST_F(SfxBankTest, StoredEntriesAreGivenBackAsTheirWaveFiles) {
+  for (auto [n, frequency] : {std::pair{1, 440}, std::pair{3, 880}}) {
+    sfx_bank.Play(nullptr, n, 127, 0, 1, 0);
+    EXPECT_EQ(sfx_bank.entry(n)->data, kit::make_wav(tone(frequency), 2, 44100)) << "entry " << n;
   }
 }
 
@@ -151,6 +161,16 @@ TEST_F(SfxBankTest, StopEndsTheSampleStartedLast) {
   auto heard = pull(100);
   auto t = tone(440);
   EXPECT_TRUE(std::equal(heard.begin(), heard.end(), t.begin() + 2 * 2646));
+}
+
+// A talk script's stop ends the effect started last of that number, and only it.
+TEST_F(SfxBankTest, StopSfxSilencesTheScriptsEffect) {
+  sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+  stop_sfx(2);  // not playing: nothing stops
+  EXPECT_EQ(sfx_bank.playing_count(), 1);
+  stop_sfx(1);
+  EXPECT_EQ(sfx_bank.playing_count(), 0);
+  EXPECT_EQ(pull(100), std::vector<std::int16_t>(200, 0));
 }
 
 // An effect that ends before one started earlier gives back its own voice only: the earlier
@@ -327,6 +347,51 @@ TEST_F(SoundTest, AnEntryWithoutSamplesIsNoDamage) {
   sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
   EXPECT_EQ(pull(100), std::vector<std::int16_t>(200, 0));
   EXPECT_EQ(read("debug.txt").find("SfxBank::Play"), std::string::npos);
+}
+
+// A sound file of no bytes (here followed by another entry, so that it lies inside the bank) is
+// damaged: it plays nothing and is reported once.
+TEST_F(SoundTest, AnEmptySoundFileIsReportedOnce) {
+  write("ACT/all.snd", kit::make_all_snd({{1, 1, {}}, {2, 1, kit::make_tone_wav(440, 10)}}));
+  ASSERT_TRUE(sfx_bank.OpenSfx(act_folder()));
+  for (int step = 0; step < 3; ++step) sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 0);
+  EXPECT_EQ(read("debug.txt"),
+            "SfxBank::Play(1)\xBF\xF9\xBB\x7E  \xAD\xB5\xAE\xC4\xC0\xC9\xAE\xD7\xB7\x6C\xC3\x61 \r\n");
+}
+
+// While another holds the output, no format opens: the bank says why, stays closed with no
+// table and plays nothing; once the output is free it opens on the same file.
+TEST_F(SoundTest, ABankWithoutOutputStaysClosedUntilTheOutputIsFree) {
+  write("ACT/all.snd", kit::make_all_snd({{1, 1, kit::make_tone_wav(440, 100)}}));
+  platform::PcmFormat format;
+  format.format_tag = 1;
+  format.channels = 2;
+  format.rate = 22050;
+  format.bits = 16;
+  platform::AudioDriver* taken = nullptr;
+  ASSERT_EQ(platform::AIL_waveOutOpen(&taken, nullptr, -1, &format), 0);
+
+  EXPECT_FALSE(sfx_bank.OpenSfx(act_folder()));
+  EXPECT_EQ(sfx_bank.error_text(), platform::AIL_last_error());
+  EXPECT_FALSE(sfx_bank.error_text().empty());
+  EXPECT_EQ(platform::AIL_get_preference(15), 1) << "the plain output was tried too";
+  EXPECT_FALSE(sfx_bank.is_open());
+  EXPECT_EQ(sfx_bank.GetDriver(), nullptr);
+  EXPECT_EQ(sfx_bank.entry(1), nullptr) << "the table is freed";
+  sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 0);
+  EXPECT_FALSE(sfx_bank.Update());
+
+  platform::AIL_waveOutClose(taken);
+  ASSERT_TRUE(sfx_bank.OpenSfx(act_folder()));
+  int rate = 0;
+  platform::AIL_digital_configuration(sfx_bank.GetDriver(), &rate, nullptr, nullptr, 0);
+  EXPECT_EQ(rate, 44100) << "the first format again";
+  sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+  auto tone = kit::tone_samples(440, 100, 44100, 2);
+  tone.resize(200);
+  EXPECT_EQ(pull(100), tone);
 }
 
 TEST_F(SoundTest, NoFolderNoBank) {

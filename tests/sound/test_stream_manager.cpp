@@ -134,6 +134,15 @@ TEST_F(StreamTest, ClosedOrNeverOpenedItRefusesEverything) {
   EXPECT_EQ(stream_manager.IsStopped(1), 1);
 }
 
+// Closing the manager ends its music at once, while the effects' output stays open.
+TEST_F(StreamTest, ClosingEndsThePlayingMusic) {
+  stream_manager.Play(music("one.wav").c_str(), 1, 80, 1);
+  stream_manager.Play(music("two.wav").c_str(), 2, 80, 1);
+  ASSERT_NE(pull(100), std::vector<std::int16_t>(200, 0));
+  stream_manager.CloseStream();
+  EXPECT_EQ(pull(100), std::vector<std::int16_t>(200, 0));
+}
+
 TEST_F(SoundTest, WithoutADriverStreamsFailQuietly) {
   ASSERT_TRUE(stream_manager.OpenStream(nullptr));
   write("Music/one.wav", kit::make_tone_wav(220, 100));
