@@ -153,6 +153,16 @@ TEST_F(BattleAi, ConditionCriteriaAnswerOneOrNone) {
   EXPECT_EQ(select_ai_target(&actor()), -1);
   ai_turn_divisor = 0;
   EXPECT_EQ(select_ai_target(&actor()), -1) << "no divisor, no multiple";
+  // Without a talisman element the count is no condition: 414 holds short of it, 416 at it.
+  const Case empty_gauge[] = {{414, 0, 5, 1}, {416, 0, 5, 1}};
+  talisman_element = 0;
+  ai_talisman_element = 0;
+  for (const Case& c : empty_gauge) {
+    ai_criterion = c.criterion, ai_talisman_count = c.count;
+    talisman_count = c.criterion == 414 ? 0 : 5;
+    EXPECT_EQ(select_ai_target(&actor()), c.expected) << c.criterion;
+  }
+  talisman_count = 0;
 }
 
 TEST_F(BattleAi, GuestsChooseAmongTheEnemies) {
@@ -244,7 +254,7 @@ TEST_F(BattleAi, AThirdPairTakesTheDrawsPastTheFirstTwo) {
   const struct Case {
     unsigned draw;
     int flag;
-  } cases[] = {{45, 601}, {60, 601}, {61, 602}, {99, 602}};
+  } cases[] = {{31, 601}, {45, 601}, {60, 601}, {61, 602}, {99, 602}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.draw);
     clear_flag(600), clear_flag(601), clear_flag(602);

@@ -215,6 +215,7 @@ TEST_F(TalkQueue, TheCountdownRunsAcrossTheClocksWrap) {
 TEST_F(TalkQueue, ATalkDroppedBeforeItsEndGivesItsSpeakerBack) {
   load_talk(5, "timed_wait 1000\nend\n");
   const int r = add_role(1001, state_turns_back);
+  const int waiting = add_role(1002, state_held);  // held by another script; its own talk never started
   const struct Way {
     const char* name;
     void (*drop)();
@@ -231,9 +232,11 @@ TEST_F(TalkQueue, ATalkDroppedBeforeItsEndGivesItsSpeakerBack) {
     MapRole& ev = queue(5, 1001);
     run_talk(&ev);
     ASSERT_EQ(gmMapRole[r].STATE & (state_in_talk | state_held), state_in_talk | state_held) << "the talk waits";
+    queue(5, 1002);
     way.drop();
     EXPECT_EQ(find_talks_proc(1001), 0);
     EXPECT_EQ(gmMapRole[r].STATE, state_turns_back);
+    EXPECT_EQ(gmMapRole[waiting].STATE, state_held) << "a talk that never started gives back nothing";
     clear_talks_proc();
   }
 }
