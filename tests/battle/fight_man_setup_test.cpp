@@ -5,6 +5,7 @@
 
 #include "battle/fame/fame.h"
 #include "core/paths.h"
+#include "data/battle_fields.h"
 #include "data/maps_db.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/maps_writer.h"
@@ -356,6 +357,36 @@ TEST_F(FightManSetup, AWornHitTreasureRaisesHitByTwiceItsLevel) {
     m.role = nullptr;  // the record was this case's
   }
   free_fame();
+  install_item_data({});
+}
+
+// A member's chance to take a status is its object's plus its record's bonus: with a bonus of
+// 30 alone, a roll of 20 lands a poison and a roll of 50 does not.
+TEST_F(FightManSetup, AMembersStatusChanceTakesItsRecordsBonus) {
+  using namespace fixtures;
+  install_item_data(objdata_gll({ObjectRecord().name("hero")}));
+  const struct {
+    unsigned roll;
+    int landed;
+  } cases[] = {{20, 1}, {50, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.roll);
+    RoleData r{};
+    r.hp = r.max_hp = 100;
+    r.stats[stat_level] = 1;
+    role_accept_bonus(r) = 30;
+    FightMan& m = gmFightMan[0];
+    m.SetSide(side_party);
+    m.SetupMember(1, &r);
+    ItemData poison{};
+    poison.status_low = status_poison;
+    poison.turns = 3;
+    next_draw(100, c.roll);
+    EXPECT_EQ(m.ApplyStatus(&poison), c.landed);
+    EXPECT_EQ(m.HasStatus(status_poison) != 0, c.landed == 1);
+    m.Reset();
+    m.role = nullptr;  // the record was this case's
+  }
   install_item_data({});
 }
 

@@ -34,6 +34,7 @@
 #include "tests/battle/camera_probe.h"
 #include "tests/battle/key_driver.h"
 #include "g3d/act_draw.h"
+#include "g3d/g3d_view.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
@@ -1444,6 +1445,11 @@ TEST(MenuNames, CommandsBeyondTheNameTableHaveNone) {
 // wrong sheet or frame shows in the slot's colour.
 TEST_F(Menu, EachGuardianSlotShowsItsKindsBadgeLitWhereTheCursorIs) {
   constexpr std::uint16_t badges = 9098, lit_badges = 9099, empty_mark = 9069;
+  // The screen's renderer makes its view the current one: the view before comes back after it.
+  struct KeepView {
+    G3dView* before = g3d_view_get_current();
+    ~KeepView() { g3d_view_set_current(before); }
+  } keep_view;
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   fixtures::TempFolder dir(true);

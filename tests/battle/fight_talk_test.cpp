@@ -55,6 +55,7 @@ class FightTalk : public BattleTest {
     fight_enemy_count = 1;
     member(0, 1);
     enemy(0, 1);
+    del_all_talkmsg();  // the talks' boxes are the only ones counted
   }
   ~FightTalk() override {
     fight_solo_wheel_end();

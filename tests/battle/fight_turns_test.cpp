@@ -579,7 +579,7 @@ TEST_F(PoseCues, AnAttackACastAndAnActionDealTheirBlowOnTheirPosesCue) {
   ASSERT_TRUE(open_poses());
   struct Case {
     std::uint16_t state, pose;
-  } cases[] = {{1, 0}, {2, 0}, {6, 40}};
+  } cases[] = {{1, 0}, {2, 0}, {6, 40}, {4, 0}, {9, 0}};
   for (const Case& c : cases) {
     reset();
     fight_menu_state = 0;
