@@ -882,6 +882,7 @@ TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
   open_item_data();
   free_item_list(&party_bag);
   add_item(&party_bag, object_placement_item, 1, 2);
+  set_tbutton_cancel(0);  // whatever an earlier question allowed: this one must allow it itself
   open_tab(story_tab);
   press(key_enter);
   ASSERT_EQ(item_page_state, item_state_placement);

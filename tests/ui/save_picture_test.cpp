@@ -160,6 +160,29 @@ TEST(Thumbnails, AThumbnailShowsTheSnapshotFromItsFirstColumn) {
   free_thumbnail(picture, thumbnail_key_first);
 }
 
+// A thumbnail covers what lies under it: drawn over blue, its green shows with no blue in it.
+TEST(Thumbnails, AThumbnailCoversWhatLiesUnderIt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t green = 0x03E0;  // RGB555
+  std::vector<std::uint16_t> pixels(256 * 256, green);
+  int size = 0;
+  RleImage* encoded = encode_rle_image(pixels.data(), &size, 256, 256, 16);
+  ASSERT_NE(encoded, nullptr);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(encoded);
+  RleImage* picture = convert_thumbnail(std::span<const std::uint8_t>(bytes, std::size_t(size)));
+  MemMgr_Free(encoded);
+  ASSERT_NE(picture, nullptr);
+  constexpr std::uint16_t blue = 0x001F;
+  screen.clear(blue);
+  draw_thumbnail(100, 100, thumbnail_width, thumbnail_height, picture, thumbnail_key_first);
+  const std::uint16_t p = screen.pixel(150, 150);
+  EXPECT_EQ(p & 0x1F, 0) << "no blue";
+  EXPECT_GT((p >> 5) & 0x3F, 40) << "its green";
+  EXPECT_EQ(screen.pixel(99, 150), blue) << "beside it the ground";
+  free_thumbnail(picture, thumbnail_key_first);
+}
+
 TEST(Thumbnails, OnlyAWholeSixteenBitPictureIsConverted) {
   const std::vector<std::uint8_t> good = kit::thumbnail_picture(white);
   RleImage* picture = convert_thumbnail(good);

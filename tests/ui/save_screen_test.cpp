@@ -371,6 +371,33 @@ TEST_F(SlotScreens, ASlotsAmountsStandTwentyApartAndItsPlayTimeCountsWholeHours)
   fake_font::release_game_fonts();
 }
 
+// Each used slot shows its thumbnail at (82, 60) of its row, 110 x 80: the second row's a row's
+// height lower than the first's. Each row is looked at highlighted, where no shade darkens it.
+TEST_F(SlotScreens, EachSlotsThumbnailStandsInItsOwnRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t white = 0xFFFF;
+  kit::SaveKit save;
+  save.thumbnail = kit::thumbnail_picture(white);
+  dir.write("Save/00.sav", as_string(kit::save_slot_file(kit::save_image(save))));
+  dir.write("Save/01.sav", as_string(kit::save_slot_file(kit::save_image(save))));
+  call_save_system(MODE_ENTER, 0, 0);
+  ASSERT_EQ(save_summaries[1].valid, 1);
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    save_slot_list.cursor_row = row;  // the highlighted row is not darkened
+    for (int frame = 0; frame < 20; ++frame) draw_save_system();
+    screen.clear(0);
+    draw_save_system();
+    const int top = 60 + save_row_pitch * row;
+    const auto lit = [&](int y) { return screen.pixel(82 + 55, y) >> 11 == 31; };  // the white's full red
+    EXPECT_TRUE(lit(top + 2)) << "inside";
+    EXPECT_TRUE(lit(top + 77)) << "inside, near its bottom";
+    EXPECT_FALSE(lit(top - 2)) << "above it";
+  }
+  call_save_system(MODE_LEAVE, 0, 0);
+}
+
 // The highlighted row clears by 10 a frame down to 0 while the others darken by 10 up to 150.
 TEST_F(SlotScreens, TheHighlightedRowClearsAndTheOthersDarkenTenAFrame) {
   call_save_system(MODE_ENTER, 0, 0);
