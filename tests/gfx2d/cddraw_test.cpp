@@ -416,6 +416,7 @@ TEST_F(DisplayDeviceTest, ReleaseForgetsEverything) {
   EXPECT_EQ(dd.get_ddraw(), nullptr);
   EXPECT_EQ(dd.get_surface(DDRAW_BACK_SURFACE), nullptr);
   EXPECT_EQ(dd.get_surface(DDRAW_PRIMARY_SURFACE), nullptr);
+  EXPECT_EQ(dd.get_pixel_format(), 0) << "no screen, no pixel format";
   EXPECT_EQ(dd.driver_count(), 0);
   EXPECT_EQ(dd.initialised(), 0);
   EXPECT_EQ(dd.release_surfaces(), 0);

@@ -74,6 +74,18 @@ TEST_P(LayoutTest, EveryRgb555ColourSurvivesTheRoundTrip) {
   EXPECT_EQ(pixels, all);
 }
 
+// A run converted to and from the screen's layout ends where its count says: the pixel after
+// it (the next run's code, another picture's pixel) stays as it was.
+TEST_P(LayoutTest, ConversionStopsAtTheEndOfTheRun) {
+  const LayoutCase& c = GetParam();
+  apply_pixel_masks(c.r, c.g, c.b);
+  for (auto convert : {rgb555_to_screen, screen_to_rgb555}) {
+    std::vector<std::uint16_t> pixels = {0x7FFF, 0x1234, 0x5A5A};
+    convert(pixels.data(), 2);
+    EXPECT_EQ(pixels[2], 0x5A5A) << c.name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutTest, ::testing::ValuesIn(layouts),
                          [](const auto& info) { return std::string("rgb") + info.param.name; });
 

@@ -118,6 +118,7 @@ TEST(Big5AsDrawn, BoxTextsReadAsTheFontsDrawThem) {
       {"\xbf\xf9\xbb\x7e", "错误"},
       {platform::utf8_to_big5("這裡妳們"), "这里你们"},
       {"A" + platform::utf8_to_big5("伋") + "B", "A..B"},
+      {"\x81\x40", ".."},  // a lead byte of the user-defined range: no character of the fonts
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(big5_as_drawn_utf8(c.big5), c.shown) << c.shown;

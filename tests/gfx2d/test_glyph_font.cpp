@@ -220,6 +220,19 @@ TEST_F(GlyphFontTest, UnpairedBig5DrawsTheTwoFullStopsGlyph) {
   EXPECT_TRUE(font.is_cached(kUnpairedGbCode));
 }
 
+// Every byte from 0x80 up starts a two-byte character, 0x80 itself too: with the byte after it
+// it makes an unpaired character, drawn as ".." over a whole advance.
+TEST_F(GlyphFontTest, ByteEightyStartsACharacter) {
+  Canvas canvas(60, 20);
+  GlyphFont font;
+  bind(font, canvas, 16, 18);
+  font.draw_text(canvas.pixels(), 0, 0, "\x80" "BC", kInk, GLYPH_PLAIN);
+  EXPECT_TRUE(font.is_cached(kUnpairedGbCode));
+  EXPECT_FALSE(font.is_cached('B'));
+  // The ".." glyph's two half cells at pen 0, then C at pen 18.
+  EXPECT_EQ(ink_columns(canvas, 10), (std::vector<int>{1, 9, 19}));
+}
+
 TEST_F(GlyphFontTest, LoneLeadByteAtTheEndDrawsTheUnpairedGlyphAndStops) {
   Canvas canvas(60, 20);
   GlyphFont font;
