@@ -2,6 +2,7 @@
 #include "data/maps_db.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/flags.h"
 #include "data/byte_writer.h"
@@ -82,6 +83,21 @@ TEST_F(MapsDb, TableOffsetsOutsideThePoolMakeEmptyTables) {
   load_file(file);
   EXPECT_TRUE(gmMapsPool);
   EXPECT_EQ(name_of(7), "<none>");
+}
+
+// A reload that finds no file drops the tables and role variables of the earlier load.
+TEST_F(MapsDb, AReloadWithoutTheFileLeavesNoOldTables) {
+  MapsDat db;
+  db.map_names = {{7, "seven"}};
+  load(db);
+  ASSERT_EQ(name_of(7), "seven");
+  std::filesystem::remove(dir.path() / "maps.dat");
+  clear_messages();
+  open_maps_data();
+  EXPECT_FALSE(gmMapsPool);
+  EXPECT_EQ(gmRoleVar, nullptr);
+  EXPECT_EQ(name_of(7), "<none>");
+  EXPECT_EQ(messages().size(), 1u);
 }
 
 TEST_F(MapsDb, EachLoadStartsWithEmptyRoleVariables) {

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <filesystem>
 
 #include "core/byte_reader.h"
 #include "data/item_data.h"
@@ -228,6 +229,20 @@ TEST_F(ObjectDb, AMissingOrHeaderOnlyFileLeavesAnEmptyPool) {
   EXPECT_EQ(messages(), (std::vector<std::string>{open_message, open_message}));
 }
 
+// A reload that finds no file drops the objects of the earlier load.
+TEST_F(ObjectDb, AReloadWithoutTheFileLeavesNoOldObjects) {
+  load({ObjectRecord().level(3)});
+  ASSERT_EQ(gmItemCount, 1);
+  std::filesystem::remove(dir.path() / "ObjData.GLL");
+  clear_messages();
+  SFINIT0_open_item_data();
+  open_item_data();
+  EXPECT_FALSE(gmItemPool);
+  ItemData item;
+  EXPECT_EQ(read_Item(1, &item), 0);
+  EXPECT_EQ(messages().size(), 1u);
+}
+
 TEST_F(ObjectDb, StartUpTakesTheCurrentDirectoryAsTheGameDirectory) {
   game_dir = "elsewhere";
   load({ObjectRecord().level(3)});
@@ -353,6 +368,24 @@ TEST_F(Monster, EachCombatValueReadsItsOwnBaseValues) {
   read_monster(1, &m);
   EXPECT_EQ(m.stats[6], 36);
   EXPECT_EQ(m.max_sp, 120);  // ((55 + 10 + 18) / 4) * 6
+}
+
+// Base values far apart: a value that read a neighbouring base value would come out different
+// even after its division by ten.
+TEST_F(Monster, CombatValuesFromBaseValuesFarApart) {
+  load({ObjectRecord().kind(110).level(5).growth({600, 1300, 2000, 2600, 3300, 4000, 4700, 5300})});
+  ItemData m;
+  read_monster(1, &m);
+  const std::uint16_t base[8] = {98, 203, 308, 398, 503, 608, 713, 803};  // 1.5 g + 7.5, rounded up
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(m.stats[i], base[i]) << i;
+  EXPECT_EQ(m.max_sp, 2430);                         // ((1015 + 251 + 356) / 4) * 6
+  EXPECT_EQ(m.max_mp, 6900);                         // ((4015 + 916 / 4 + 356) / 4) * 6
+  EXPECT_EQ(m.stats[combat_attack], 648);            // 1622 / 2.5
+  EXPECT_EQ(m.stats[combat_defence], 104);           // (490 + 199 + 356) / 10
+  EXPECT_EQ(m.stats[combat_ave], 503);               // (796 + 503 + 713) / 4
+  EXPECT_EQ(m.stats[combat_magic_attack], 560);      // (924 + 401 + 356) / 3
+  EXPECT_EQ(m.stats[combat_magic_defence], 258);     // (1824 + 401 + 356) / 10
+  EXPECT_EQ(m.stats[combat_value_14], 480);          // (308 + 398 + 503 + 713) / 4
 }
 
 // Kinds 110 to 118 each add their own factor to value 15 and word 176; other kinds add none.

@@ -297,6 +297,7 @@ TEST_F(PartyStats, OnlyTheThreeMembersTreasuresGrow) {
   EXPECT_EQ(fame_find(spare_treasure, 1), nullptr);
   ASSERT_NE(fame_find(treasure, 1), nullptr);
   EXPECT_EQ(fame_find(treasure, 1)->level, 3);
+  EXPECT_EQ(fame_find(treasure, 1)->exp, 0);  // registered without progress
   free_fame();
   gmRoleData[3].equip[4] = gmRoleData[0].equip[4] = 0;
 }
