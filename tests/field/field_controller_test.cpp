@@ -355,6 +355,28 @@ TEST_F(FieldController, AnIdleAnimationPlaysOnPastTheFrameItBegan) {
   }
 }
 
+// With the developer overlay Home moves the camera out by 50 and End in by 50.
+TEST_F(FieldController, TheDevelopersHomeAndEndMoveTheCamera) {
+  set_flag(flag_debug_overlay);
+  const struct {
+    KeyCode key;
+    float change;
+  } keys[] = {{key_home, 50}, {key_end, -50}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.change);
+    field_camera.set_look_distance(1000);
+    field_camera.set_distance(1200);
+    frame({k.key});
+    float look = 0, dist = 0;
+    field_camera.get_look_distance(&look, nullptr);
+    field_camera.get_distance(&dist, nullptr);
+    EXPECT_FLOAT_EQ(look, 1000 + k.change);
+    EXPECT_FLOAT_EQ(dist, 1200 + k.change);
+    frame();
+  }
+  clear_flag(flag_debug_overlay);
+}
+
 // A riding leader standing still shows the standing animation and never the idle ones.
 TEST_F(FieldController, ARidingLeaderStandsWithoutIdling) {
   party_riding = 1;

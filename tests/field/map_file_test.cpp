@@ -168,6 +168,18 @@ TEST_F(SampleMapTest, NotesComeInReverseOrderAndAFlaggedOneLoadsDisabled) {
   EXPECT_TRUE(logged("[70000]"));
 }
 
+// Event 0 is a talk number like any other: its note loads, unreported.
+TEST_F(SampleMapTest, ANoteOfEventZeroLoads) {
+  kit::MapFileSpec s = village_like(202);
+  s.notes.resize(1);
+  s.notes[0].event = 0;
+  write_map(s);
+  load_map(&map_record, 202);
+  ASSERT_EQ(map_record.note_count, 1);
+  EXPECT_EQ(map_record.notes->event, 0);
+  EXPECT_FALSE(logged("[0]"));
+}
+
 TEST_F(SampleMapTest, AMissingOrDamagedFileIsReportedAndChangesNothing) {
   load_map(&map_record, fixtures::sample_village);
   for (int damaged = 0; damaged <= 1; ++damaged) {

@@ -160,12 +160,17 @@ TEST_F(RoleWalk, ARoleIsStoodOnUpToTheEdgesOfItsBox) {
   } cases[] = {
       {"the east edge", 210, 200, true}, {"the west edge", 190, 200, true}, {"the south edge", 200, 210, true},
       {"the north edge", 200, 190, true}, {"past the east edge", 210.5f, 200, false},
+      {"past the south edge", 200, 210.5f, false}, {"past the north edge", 200, 189.5f, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     p().X = 200, p().Y = 0, p().Z = 200;
     EXPECT_EQ(stand_on_role(&p(), &role(low), c.x - 200, 0, c.z - 200), c.stands ? 1 : 0);
     EXPECT_FLOAT_EQ(p().Y, c.stands ? 10 : 0);
+    if (c.stands) {
+      EXPECT_FLOAT_EQ(p().X, c.x) << "where it stepped";
+      EXPECT_FLOAT_EQ(p().Z, c.z);
+    }
   }
 }
 

@@ -667,6 +667,34 @@ TEST_F(WorldMapScreen, ThePlacesPictureMovesWithTheView) {
   clear_flag(place_flag);
 }
 
+// The name plate of a place shows its lit picture (the place's own plus 7) while the place is
+// pointed at, and its plain one otherwise, in the same spot.
+TEST_F(WorldMapScreen, APointedPlacesPlateIsLit) {
+  ASSERT_TRUE(screen_.ok());
+  constexpr std::uint16_t place_act = 9600, plate_act = place_act + 1;
+  const test_support::PlacedPictures pictures(dir.path() / "plates", {{place_act, 1}, {plate_act, 8}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr std::uint16_t place_flag = 50, other_flag = 51;
+  ASSERT_EQ(read_game_map(place_table({{700, 300, place_flag, "A", place_act}, {100, 100, other_flag, "B", place_act}})), 1);
+  set_flag(place_flag);
+  enter(place_flag);
+  free_game_map_clouds();
+  centre_game_map_view(700, 300);
+  std::vector<test_support::PicturePlace> plates;
+  for (bool lit : {true, false}) {
+    SCOPED_TRACE(lit);
+    game_map.highlighted = lit ? place_flag : other_flag;
+    test_support::ScreenDevice::clear(0);
+    draw();
+    plates.push_back(pictures.find(plate_act, lit ? 7 : 0));
+    EXPECT_TRUE(plates.back().found);
+    EXPECT_FALSE(pictures.find(plate_act, lit ? 0 : 7).found);
+  }
+  EXPECT_EQ(plates[0], plates[1]);
+  leave_game_map();
+  clear_flag(place_flag);
+}
+
 // The special marker bobs upward: the pixels it newly covers as it rises lie above those it
 // leaves.
 TEST_F(WorldMapScreen, TheSpecialMarkerBobsUpward) {
