@@ -48,6 +48,7 @@ TEST(Geometry, SegmentAgainstTriangle) {
       {{30, 100, 30, 0}, {30, 0, 30, 0}, 1, 1, 0.0f},        // ends on the plane: t = 1 crosses
       {{30, 100, 30, 0}, {30, 1, 30, 0}, 0, 0, 0.0f},        // stops short
       {{200, 100, 30, 0}, {200, -100, 30, 0}, 0, 0, 0.0f},   // beyond the bounds in x
+      {{60, 100, 60, 0}, {60, -100, 60, 0}, 1, 1, 0.0f},     // on the long edge: still ground
   };
   for (const Case& c : cases) {
     G3dVector out{-1, -1, -1, 0};

@@ -138,6 +138,30 @@ TEST(GravityEmitter, RespawnsInABoxOffsetAlongZWithAnInvertedThrowWithoutBase) {
   EXPECT_FLOAT_EQ(p.vel.y, s[3] * 3.0049f * (100 + s[4] * 50)) << "no base term when inverted";
 }
 
+// A raindrop moves at its speed and gathers speed by its gravity (in units of 9.8 a second),
+// which itself grows at its rate over the drop's life; an inverted drop rises and gathers speed
+// upwards.
+TEST(GravityEmitter, ADropGathersSpeedByItsGrowingGravity) {
+  for (std::uint8_t inverted : {0, 1}) {
+    SCOPED_TRACE(int(inverted));
+    const float sense = inverted ? 1.0f : -1.0f;
+    GravityEmitter e(1, 0, 1000, 0, 0, 10, 10, 1e9f * sense, 0, 0);  // a limit it never crosses
+    e.inverted = inverted;
+    e.respawn(0);
+    Particle& p = e.particles()[0];
+    p.vel.y = 100 * sense;
+    p.gravity = 2;
+    p.gravity_rate = 4;
+    e.update(500);
+    EXPECT_FLOAT_EQ(p.prev.y, 1000);
+    EXPECT_FLOAT_EQ(p.pos.y, 1000 + 50 * sense);
+    EXPECT_FLOAT_EQ(p.vel.y, (100 + 9.8f * 2 * 0.5f) * sense);
+    EXPECT_FLOAT_EQ(p.gravity, 2 + 4 * 0.5f);
+    e.update(500);
+    EXPECT_FLOAT_EQ(p.vel.y, (109.8f + 9.8f * 4 * 0.5f) * sense) << "the grown gravity";
+  }
+}
+
 TEST(GravityEmitter, CarriesTheFractionOfItsEmissionBudget) {
   GravityEmitter e(50, 0, 0, 0, 0, 10, 10, -1e9f, 0, 0);
   e.rate = 200;

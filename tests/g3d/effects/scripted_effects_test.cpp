@@ -160,6 +160,25 @@ TEST_F(SpecialEffects, OnArrivalTheFollowUpAnimationTakesOverUntilItEnds) {
   }
 }
 
+// The follow-up animation starts in the arrival frame itself, and while the arrived path is
+// re-applied it advances once more every frame: of its four pictures the first shows in the
+// arrival frame, the third in the next, and the frame after ends it, with the arrival hit.
+TEST_F(SpecialEffects, TheFollowUpStartsInTheArrivalFrame) {
+  SpecialEffect e = path(looping, 1);
+  e.follow_act = four_frames;
+  add_special_effect(&e, special_add_back);
+  play_special_effect_back();  // arrives
+  ASSERT_EQ(is_special_effect_done(four_frames, 0), 0);
+  int frames = 0;
+  while (!is_special_effect_list_empty() && frames < 10) {
+    play_special_effect_back();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 2);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.back().events, 0x80000000u);
+}
+
 TEST_F(SpecialEffects, AStandingQuadsEmitterSitsAtTheShiftedPoint) {
   SpecialEffect e = effect(standing);
   e.target = {100, 0, 0, 0};
