@@ -68,7 +68,7 @@ TEST_F(GameIni, HotKeyValuesReadAsANumber) {
   };
   const Case cases[] = {{"1", true},   {"01", true},          {"1x", true},   {" 1", true},
                         {"+1", true},  {"2", false},          {"yes", false}, {"", false},
-                        {"-1", false}, {"4294967297", false}, {"11", false},
+                        {"-1", false}, {"4294967297", false}, {"11", false}, {"19", false},
                         // Quotes keep the blanks inside them: the number is read past a
                         // leading tab or carriage return, as atoi reads it, but a byte just
                         // outside that range stops it.

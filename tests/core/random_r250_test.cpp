@@ -22,6 +22,10 @@ TEST(Random, TheSeedingGeneratorIsTheClassicLcg) {
 
 TEST(Random, SeedingLeavesADiagonalOfSetBits) {
   for (unsigned seed : {0u, 1u, 12345u, 0xFFFFFFFFu}) {
+    // The seeding's first pass draws the low 15 bits of every word.
+    lcg_seed(seed);
+    std::uint32_t drawn[250];
+    for (std::uint32_t& d : drawn) d = lcg_next();
     init_random(seed);
     EXPECT_EQ(r250_index, 0);
     for (int j = 0; j < 16; ++j) {
@@ -29,6 +33,10 @@ TEST(Random, SeedingLeavesADiagonalOfSetBits) {
       std::uint32_t bit = 0x8000u >> j;
       EXPECT_NE(word & bit, 0u) << "seed " << seed << " word " << 11 * j + 3;
       EXPECT_EQ(word & ~(bit | (bit - 1)), 0u) << "seed " << seed << " word " << 11 * j + 3;
+      // Below its set bit a diagonal word keeps what was drawn for it.
+      if (j > 0) {
+        EXPECT_EQ(word & (bit - 1), drawn[11 * j + 3] & (bit - 1)) << "seed " << seed << " word " << 11 * j + 3;
+      }
     }
     EXPECT_EQ(r250_words[168], 1u);
     for (std::uint32_t w : r250_words) ASSERT_LE(w, 0xFFFFu);

@@ -232,6 +232,12 @@ TEST_F(SfxBankTest, VoicesComeBackWhenTheirEffectsEnd) {
     }
   }
   EXPECT_EQ(sfx_bank.playing_count(), 0);
+  for (int i = 0; i < 5; ++i) {  // stopped all at once, as a scene change stops them
+    sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
+    sfx_bank.Play(nullptr, 2, 127, 0, 1, 0);
+    stop_all_sfx();
+    EXPECT_EQ(sfx_bank.playing_count(), 0);
+  }
   for (int i = 0; i < 16; ++i) sfx_bank.Play(nullptr, 1, 127, 0, 1, 0);
   EXPECT_EQ(sfx_bank.playing_count(), 16);
 }

@@ -99,12 +99,23 @@ TEST_F(StreamTest, TwoStreamsAtMostAndOneOfEachId) {
   EXPECT_EQ(stream_manager.Play(music("three.wav").c_str(), 3, 80, 1), 3);
 }
 
-// Opening the manager a second time keeps its two nodes: no third stream may play.
+// Opening the manager a second time keeps its two nodes, whether a stream plays by then or
+// not: no third stream may play.
 TEST_F(StreamTest, OpeningAgainStillAllowsTwoStreamsOnly) {
-  ASSERT_TRUE(stream_manager.OpenStream(sfx_bank.GetDriver()));
-  EXPECT_EQ(stream_manager.Play(music("one.wav").c_str(), 1, 80, 1), 1);
-  EXPECT_EQ(stream_manager.Play(music("two.wav").c_str(), 2, 80, 1), 2);
-  EXPECT_EQ(stream_manager.Play(music("three.wav").c_str(), 3, 80, 1), 0);
+  for (bool playing_before : {false, true}) {
+    SCOPED_TRACE(playing_before ? "one stream playing" : "none playing");
+    stream_manager.CloseStream();
+    ASSERT_TRUE(stream_manager.OpenStream(sfx_bank.GetDriver()));
+    if (playing_before) {
+      EXPECT_EQ(stream_manager.Play(music("one.wav").c_str(), 1, 80, 1), 1);
+    }
+    ASSERT_TRUE(stream_manager.OpenStream(sfx_bank.GetDriver()));
+    if (!playing_before) {
+      EXPECT_EQ(stream_manager.Play(music("one.wav").c_str(), 1, 80, 1), 1);
+    }
+    EXPECT_EQ(stream_manager.Play(music("two.wav").c_str(), 2, 80, 1), 2);
+    EXPECT_EQ(stream_manager.Play(music("three.wav").c_str(), 3, 80, 1), 0);
+  }
 }
 
 TEST_F(StreamTest, VolumesAreClampedAndReported) {
