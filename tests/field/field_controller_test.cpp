@@ -223,6 +223,18 @@ TEST_F(FieldController, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
   EXPECT_GT(p().Z, 271) << "z alone moves";
 }
 
+// Blocked in z alone (the grid ends at z 200), the leader slides along x alone: z and the
+// height stay as they were.
+TEST_F(FieldController, WalkingAtAnAngleIntoTheGridsEndSlidesAlongItInXAlone) {
+  // With the camera's eye at the origin, up walks along +x +z here.
+  map_grid_count[2] = 2;
+  p().X = 197, p().Z = 197;
+  frame({key_up});
+  EXPECT_GT(p().X, 199) << "x alone moves";
+  EXPECT_FLOAT_EQ(p().Z, 197) << "z is blocked by the grid's end";
+  EXPECT_FLOAT_EQ(p().Y, 0);
+}
+
 // The slide along the wall climbs a ledge as a plain step does: a floor up to 100 above the
 // feet is stepped onto, one higher is not (the leader stands below the ground here).
 TEST_F(FieldController, SlidingAlongAWallClimbsNoHigherThanAStep) {

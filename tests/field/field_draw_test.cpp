@@ -246,6 +246,24 @@ TEST_F(FieldDraw, AZoomRunsOnInAnActCameraSceneWithoutAMap) {
   view_scale = scale;
 }
 
+// On a map the zoom a talk asks for runs in the field frame: the village comes out larger.
+TEST_F(FieldDraw, AZoomRunsOnInTheFrameOfAMap) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  const float scale = view_scale;
+  draw_field();
+  const std::vector<std::uint16_t> plain = pixels();
+  set_view_zoom(zoom_over_frames, 4, scale * 2.0f);
+  for (int frame = 0; frame < 4; ++frame) draw_field();
+  EXPECT_FLOAT_EQ(view_scale, scale * 2.0f);
+  EXPECT_NE(pixels(), plain) << "the zoomed frame shows the village larger";
+  view_zoom = ViewZoomRequest{};
+  view_scale = scale;
+}
+
 // The frame draws the entries of the role table that hold a role on the map: RoleID 1 is a role
 // like any other, an empty entry (RoleID 0) is never drawn, whatever its record still holds.
 TEST_F(FieldDraw, TheFrameDrawsEveryRoleOnTheMapAndNoEmptyEntry) {

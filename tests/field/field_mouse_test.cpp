@@ -1,6 +1,7 @@
 // The mouse on the field: the role under the pointer and the cursor it shows, a click that talks
 // (or opens the menu from its icon), and the held button that walks the leader toward the pointer.
 #include <cmath>
+#include <utility>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -113,6 +114,20 @@ TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
     EXPECT_FLOAT_EQ(p().X, 100) << "a click alone never walks";
     frame();
   }
+}
+
+// A talk may hand the lead to any entry of the role table: a role in the first entry is then
+// talked to by a click like any other.
+TEST_F(FieldMouse, AClickTalksToARoleInTheTablesFirstEntry) {
+  gmMapRoleCount = 1;
+  const int v = add_talker(250, 500, pickable);
+  std::swap(role(0), role(v));
+  leader = v, player_role_index = v;
+  talk_partner_index = -1;
+  point_at(role(0));
+  frame({key_mouse1});
+  EXPECT_EQ(talk_partner_index, 0);
+  EXPECT_TRUE(p().STATE & state_held);
 }
 
 // A click that finds neither the menu icon nor a role leaves the rest of the frame's input to run:

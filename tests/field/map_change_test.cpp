@@ -2,9 +2,11 @@
 // scale, the battle sequence, the music, the camera's fixed eye, the minimap, and the release.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/game_mode.h"
 #include "core/game_state_words.h"
 #include "core/user_cfg.h"
 #include "battle/fame/fame.h"
@@ -28,6 +30,7 @@
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_maps.h"
+#include "tests/g3d/screen_device.h"
 #include "ui/screen_extras.h"
 
 namespace {
@@ -416,6 +419,26 @@ TEST_F(MapChange, TheSamplesMapsShowTheLeaderOnTheirMinimap) {
     EXPECT_EQ(minimap.picture().qq, 1);
     EXPECT_FALSE(test_flag(flag_minimap_hidden));
   }
+}
+
+// Near its end a map change shows the loading bar twice: at nine tenths, then full (the fill
+// reaches the track's far end and no further).
+TEST_F(MapChange, TheLoadingBarShowsNineTenthsThenFull) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const int mode_before = GameMode;
+  GameMode = mode_field;
+  const int shown_before = platform::presented_frame_count();
+  enter(fixtures::sample_village);
+  EXPECT_EQ(platform::presented_frame_count() - shown_before, 2);
+  const std::optional<platform::WindowSnapshot> last = platform::last_presented_frame();
+  ASSERT_TRUE(last.has_value());
+  auto at = [&last](int x, int y) { return last->pixels[std::size_t(y) * 640 + std::size_t(x)]; };
+  const std::uint16_t fill = at(200, 436);
+  EXPECT_NE(fill, 0);
+  EXPECT_EQ(at(482, 436), fill) << "the fill reaches the track's far end";
+  EXPECT_NE(at(490, 436), fill) << "and stops there";
+  GameMode = mode_before;
 }
 
 TEST_F(MapChange, OptionsSetTheirFlagsOnEveryEntry) {

@@ -4,11 +4,14 @@
 
 #include "core/flags.h"
 #include "field/map_file_image.h"
+#include "field/texture_scroll.h"
 #include "g3d/effects/effect_list_seams.h"
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_effects.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/sample_maps.h"
+#include "tests/fixtures/sample_village.h"
 
 namespace {
 using field_test::SampleMapTest;
@@ -140,6 +143,33 @@ TEST_F(SampleMapTest, TheVillageLoadsItsWorldGridRowAndTriggerBox) {
   EXPECT_EQ(map_record.notes->disabled, 0);
   ASSERT_EQ(effect_list().size(), 1u);
   EXPECT_EQ(effect_list().front().type, kit::sample_smoke);
+}
+
+// A map's scrolling texture is looked up among its own world's textures, whatever map was
+// loaded before it: on the village after the path, the plaster scrolls and nothing else does.
+TEST_F(SampleMapTest, AScrollingTextureIsFoundInTheWorldOfTheMapLoaded) {
+  fixtures::MapsDat db;
+  db.index = {{fixtures::sample_path, 0, 0, 0, 0}, {fixtures::sample_village, 0, 0, 1, 0}};
+  db.uv_rows = {{fixtures::sample_village, std::uint16_t(kit::village_plaster_tex), 2500, 0}};
+  close_maps_data();
+  dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
+  open_maps_data();
+  load_map(&map_record, fixtures::sample_path);
+  load_map(&map_record, fixtures::sample_village);
+  ASSERT_NE(map_world, nullptr);
+  std::vector<float> before;
+  for (const G3dWldObj& o : map_world->objects) before.push_back(o.vertices.empty() ? 0.0f : o.vertices[0].u);
+  scroll_world_textures(map_world, 0);
+  int scrolled = 0;
+  for (std::size_t i = 0; i < map_world->objects.size(); ++i) {
+    const G3dWldObj& o = map_world->objects[i];
+    if (o.vertices.empty()) continue;
+    SCOPED_TRACE(i);
+    const bool plaster = o.tex_no == kit::village_plaster_tex;
+    EXPECT_FLOAT_EQ(o.vertices[0].u, before[i] + (plaster ? 0.25f : 0.0f));
+    scrolled += plaster;
+  }
+  EXPECT_GT(scrolled, 0);
 }
 
 TEST_F(SampleMapTest, NotesComeInReverseOrderAndAFlaggedOneLoadsDisabled) {

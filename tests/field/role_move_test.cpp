@@ -138,6 +138,17 @@ TEST_F(RoleMove, WithoutAWorldOrWithABadGridNothingMovesOnTheFloor) {
   EXPECT_FLOAT_EQ(role(i).X, 100);
 }
 
+// A grid one cell wide carries the role within its one cell and refuses a move past it.
+TEST_F(RoleMove, AGridOneCellWideCarriesTheRoleInItsCell) {
+  map_grid_count[0] = 1;
+  const int i = add_role(100, 10, 0, 500);
+  EXPECT_EQ(move_role(&role(i), 20, 0, 0), 1);
+  EXPECT_FLOAT_EQ(role(i).X, 30);
+  EXPECT_EQ(move_role(&role(i), walk_test::cell, 0, 0), 0) << "past the one cell";
+  EXPECT_FLOAT_EQ(role(i).X, 30);
+  map_grid_count[0] = 10;
+}
+
 // On level floor the shadow lies level, one above the floor, under the role; a floating role's
 // shadow goes with it to where it moved.
 TEST_F(RoleMove, TheShadowLiesLevelUnderTheRolesNewPlace) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/frame_timer.h"
+#include "core/mem_mgr.h"
 #include "data/map_role.h"
 #include "field/map_file.h"
 
@@ -201,6 +202,31 @@ TEST_F(SceneAnims, DelRoleAniRemovesOnlyThatRolesNode) {
   EXPECT_EQ(gmAni.next->RoleID, 10);
   del_role_ani(10, 1, 3);
   EXPECT_EQ(count(), 1);
+}
+
+// However a node goes (retired in a frame, deleted by its animation or its role, or all at once),
+// its block goes back to the heap, which the shut-down check counts.
+TEST_F(SceneAnims, EveryRemovedNodeGivesItsBlockBack) {
+  const struct {
+    const char* what;
+    void (*remove)();
+  } cases[] = {
+      {"retired in a frame", [] { play_ani(); }},
+      {"deleted by its animation", [] { del_ani(1, 2); }},
+      {"deleted by its role", [] { del_role_ani(10, 1, 2); }},
+      {"all deleted", [] { del_all_ani(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int blocks = mem_mgr.blocks_in_use();
+    AniNode n = node(1, 2, ani_moved_only | ani_remove_arrived);
+    n.RoleID = 10;
+    add_ani(&n);
+    ASSERT_EQ(count(), 1);
+    c.remove();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
+  }
 }
 
 }  // namespace

@@ -621,6 +621,21 @@ TEST_F(WorldMapScreen, ThePartysMarkerIsDrawnTheRightWayRound) {
             test_support::drawn_at(game_map.marker_x + game_map.scroll_x, game_map.marker_y + game_map.scroll_y));
 }
 
+// The map's picture is the first frame of its animation, drawn as it stands with its top-left
+// corner at the view's scroll.
+TEST_F(WorldMapScreen, TheMapsPictureIsItsFirstFrameAtTheScroll) {
+  ASSERT_TRUE(screen_.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "map", {{game_map_picture_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  game_map.scroll_x = -10, game_map.scroll_y = -6;
+  test_support::ScreenDevice::clear(0);
+  draw();
+  EXPECT_EQ(pictures.find(game_map_picture_act, 0), test_support::drawn_at(-10, -6));
+  EXPECT_FALSE(pictures.find(game_map_picture_act, 1).found);
+}
+
 // Game flag 3824 shows the special marker at (320, 100) of the map picture; without it the
 // picture shows there.
 TEST_F(WorldMapScreen, TheSpecialMarkerShowsOnlyWithItsFlag) {
