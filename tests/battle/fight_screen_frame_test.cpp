@@ -869,6 +869,34 @@ TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {
   expect_reference("battle_results_experience");
 }
 
+// A fallen member's portrait on the experience screen is the same portrait greyed where it
+// stands, not beside it.
+TEST_F(BattleScreens, AFallenMembersPortraitIsGreyedWhereItStands) {
+  constexpr std::uint16_t portraits = 9018;
+  constexpr int panel_x = 30;
+  fight_party_slot[1] = 1;
+  for (int i = 0; i < 2; ++i) {  // the panels at rest
+    result_member_tweens[i] = Tween{};
+    result_member_tweens[i].set_mode(1);
+    result_member_tweens[i].set_move(panel_x, 140 * i + 60, panel_x, 140 * i + 60);
+    result_member_tweens[i].update();
+  }
+  const auto screen = [] {
+    clear_screen();
+    draw_experience_screen();
+    return back_frame();
+  };
+  const test_support::Frame565 standing = screen();
+  roles_[1].flags = 1;
+  const test_support::Frame565 fallen = screen();
+  roles_[1].flags = 0;
+  screen();
+  draw_act(portraits, 1, panel_x + 100, 140 + 185, blit_mode(10));
+  EXPECT_NE(fallen.pixels, standing.pixels) << "greyed";
+  EXPECT_EQ(fallen.pixels, back_frame().pixels);
+  for (Tween& t : result_member_tweens) t = Tween{};
+}
+
 // The option lists of the defence and the resistance: the rows with their rage costs (a cost
 // the actor's 40 rage cannot pay in the short colour), the highlighted row's bar and, for the
 // resistance, the water and fire columns with the chosen one's bar.
