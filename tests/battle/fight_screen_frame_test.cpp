@@ -40,6 +40,7 @@
 #include "g3d/g3d_view.h"
 #include "g3d/view_zoom.h"
 #include "g3d/effects/effect_manager.h"
+#include "g3d/effects/scripted_effects.h"
 #include "gfx2d/game_fonts.h"
 #include "tests/battle/sample_battle_scene.h"
 #include "tests/field/village_scene.h"
@@ -1081,6 +1082,31 @@ TEST_F(BattleScreens, EachResultPanelCarriesItsSparkle) {
   EXPECT_NE(result_member_tweens[0].get_x(), 0) << "still sliding";
   fight_menu_state = 0;
   fight_unit_effects.clear();
+  set_effect_path((scene_.dir().path() / "ACT").string().c_str());
+}
+
+// The learned spell's banner starts its sparkle (effect 1101) at the banner's point on the
+// screen's plane; a second banner starts the same sparkle again there rather than a new one.
+TEST_F(BattleScreens, TheLearnedBannersSparkleStartsAtTheBannersPoint) {
+  fixtures::TempFolder effects;
+  const auto bytes = kit::effect_dat_file({{1101, kit::sparkle_burst_def(0)}});
+  effects.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((effects.path() / "ACT").string().c_str());
+  fight_unit_effects.clear();
+  for (int& id : result_panel_effects) id = -1;
+  for (const int x : {0, 40}) {
+    SCOPED_TRACE(x);
+    start_learned_banner(x, 340);
+    ASSERT_EQ(fight_unit_effects.size(), 1);
+    const ParticleEmitter* e = fight_unit_effects.get(result_panel_effects[0]);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->position.x, float(x));
+    EXPECT_EQ(e->position.y, 340.0f);
+    EXPECT_EQ(e->position.z, 0.0f);
+  }
+  clear_special_effect_list(1);  // the banner
+  fight_unit_effects.clear();
+  for (int& id : result_panel_effects) id = -1;
   set_effect_path((scene_.dir().path() / "ACT").string().c_str());
 }
 
