@@ -882,6 +882,10 @@ TEST_F(BattleScreens, AFallenMembersPortraitIsGreyedWhereItStands) {
     result_member_tweens[i].set_move(panel_x, 140 * i + 60, panel_x, 140 * i + 60);
     result_member_tweens[i].update();
   }
+  result_title_tween = Tween{};
+  result_title_tween.set_mode(1);
+  result_title_tween.set_move(0, 0, 0, 0);
+  result_title_tween.update();
   const auto screen = [] {
     clear_screen();
     draw_experience_screen();
@@ -896,6 +900,7 @@ TEST_F(BattleScreens, AFallenMembersPortraitIsGreyedWhereItStands) {
   EXPECT_NE(fallen.pixels, standing.pixels) << "greyed";
   EXPECT_EQ(fallen.pixels, back_frame().pixels);
   for (Tween& t : result_member_tweens) t = Tween{};
+  result_title_tween = Tween{};
 }
 
 // The option lists of the defence and the resistance: the rows with their rage costs (a cost
