@@ -89,6 +89,7 @@ class Controller : public BattleTest {
     for (ItemNode& n : party_magic) n = ItemNode{};
     free_item_list(&party_bag);
     close_exp_data();
+    clear_spoils();  // a battle's spoils stay listed until the next one starts
     party_money = 0;
     fight_auto = 0;
     for (int flag : {flag_member_0, flag_member_1, flag_member_2, flag_pet}) clear_flag(flag);

@@ -1082,6 +1082,7 @@ TEST_F(Menu, TheMachinesRepairMendsItselfOrIsRefusedWithoutItsSp) {
     clean();
     battle(1, 1);
     gmFightMan[0].role->sp = std::int16_t(c.sp);
+    fight_cam_setup_saved.point[0] = 1234;  // the overview, as the actor's view saved it
     menu_command = cmd_repair;
     run("c");
     EXPECT_EQ(gmFightMan[0].role->sp, c.sp_after);
@@ -1092,6 +1093,7 @@ TEST_F(Menu, TheMachinesRepairMendsItselfOrIsRefusedWithoutItsSp) {
       ASSERT_EQ(fight_action.target_count, 1);
       EXPECT_EQ(fight_action.targets[0], &gmFightMan[0]) << "the machine mends itself";
       EXPECT_EQ(atk_slots[0].atk, 1) << "its script plays";
+      EXPECT_EQ(camera_goal(fight_camera).point[0], 1234.0f) << "played over the whole field";
       free_fight_atk_slots();
     } else {
       EXPECT_EQ(last_message(), cost_short);
@@ -1100,6 +1102,36 @@ TEST_F(Menu, TheMachinesRepairMendsItselfOrIsRefusedWithoutItsSp) {
     }
   }
   free_fight_atk_data();
+  fight_cam_setup_saved = fight_cam_setup = FightCamSetup{};
+  fight_cam_saved = fight_camera = Camera{};
+}
+
+// Each tabbed list keeps its own tabs: a tab change in the item list shows the bag's rows of that
+// tab, and one in an arts list the actor's arts of that tab, whatever the other list's tabs hold.
+TEST_F(Menu, ATabChangeShowsTheRowsOfItsOwnListsTab) {
+  const struct {
+    const char* steps;
+    int state;
+    int rows_on_second_tab;
+  } cases[] = {{"rcc", menu_items, 1}, {"lcc", menu_martial, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    clean();
+    battle(1, 1);
+    add_item(&party_bag, herb, 2, 2);                        // on the items' second tab
+    add_item(&gmFightMan[0].role->arts, martial_art, 1, 2);  // on the arts' first tab
+    for (ScrollList& l : item_tab_lists) l.item_count = 77;
+    for (auto& slot : arts_tab_lists)
+      for (ScrollList& l : slot) l.item_count = 77;
+    last_item_tab = last_martial_tab = 0;
+    run(c.steps);
+    ASSERT_EQ(fight_menu_state, c.state);
+    EXPECT_EQ(menu_list.item_count, c.state == menu_items ? 0 : 1) << "the first tab";
+    run("r");
+    EXPECT_EQ(list_tab, 1);
+    EXPECT_EQ(menu_list.item_count, c.rows_on_second_tab) << "the second tab";
+  }
+  last_item_tab = last_martial_tab = 0;
 }
 
 TEST_F(Menu, AWeaponForEveryEnemyTakesEveryStandingEnemyAndTheDragonClawOne) {

@@ -40,6 +40,7 @@
 #include "g3d/g3d_view.h"
 #include "g3d/view_zoom.h"
 #include "g3d/effects/effect_manager.h"
+#include "g3d/effects/scripted_effects.h"
 #include "gfx2d/game_fonts.h"
 #include "tests/battle/sample_battle_scene.h"
 #include "tests/field/village_scene.h"
@@ -869,6 +870,39 @@ TEST_F(BattleScreens, TheResultsExperienceScreenWhileItCounts) {
   expect_reference("battle_results_experience");
 }
 
+// A fallen member's portrait on the experience screen is the same portrait greyed where it
+// stands, not beside it.
+TEST_F(BattleScreens, AFallenMembersPortraitIsGreyedWhereItStands) {
+  constexpr std::uint16_t portraits = 9018;
+  constexpr int panel_x = 30;
+  fight_party_slot[1] = 1;
+  for (int i = 0; i < 2; ++i) {  // the panels at rest
+    result_member_tweens[i] = Tween{};
+    result_member_tweens[i].set_mode(1);
+    result_member_tweens[i].set_move(panel_x, 140 * i + 60, panel_x, 140 * i + 60);
+    result_member_tweens[i].update();
+  }
+  result_title_tween = Tween{};
+  result_title_tween.set_mode(1);
+  result_title_tween.set_move(0, 0, 0, 0);
+  result_title_tween.update();
+  const auto screen = [] {
+    clear_screen();
+    draw_experience_screen();
+    return back_frame();
+  };
+  const test_support::Frame565 standing = screen();
+  roles_[1].flags = 1;
+  const test_support::Frame565 fallen = screen();
+  roles_[1].flags = 0;
+  screen();
+  draw_act(portraits, 1, panel_x + 100, 140 + 185, blit_mode(10));
+  EXPECT_NE(fallen.pixels, standing.pixels) << "greyed";
+  EXPECT_EQ(fallen.pixels, back_frame().pixels);
+  for (Tween& t : result_member_tweens) t = Tween{};
+  result_title_tween = Tween{};
+}
+
 // The option lists of the defence and the resistance: the rows with their rage costs (a cost
 // the actor's 40 rage cannot pay in the short colour), the highlighted row's bar and, for the
 // resistance, the water and fire columns with the chosen one's bar.
@@ -1053,6 +1087,31 @@ TEST_F(BattleScreens, EachResultPanelCarriesItsSparkle) {
   EXPECT_NE(result_member_tweens[0].get_x(), 0) << "still sliding";
   fight_menu_state = 0;
   fight_unit_effects.clear();
+  set_effect_path((scene_.dir().path() / "ACT").string().c_str());
+}
+
+// The learned spell's banner starts its sparkle (effect 1101) at the banner's point on the
+// screen's plane; a second banner starts the same sparkle again there rather than a new one.
+TEST_F(BattleScreens, TheLearnedBannersSparkleStartsAtTheBannersPoint) {
+  fixtures::TempFolder effects;
+  const auto bytes = kit::effect_dat_file({{1101, kit::sparkle_burst_def(0)}});
+  effects.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((effects.path() / "ACT").string().c_str());
+  fight_unit_effects.clear();
+  for (int& id : result_panel_effects) id = -1;
+  for (const int x : {0, 40}) {
+    SCOPED_TRACE(x);
+    start_learned_banner(x, 340);
+    ASSERT_EQ(fight_unit_effects.size(), 1);
+    const ParticleEmitter* e = fight_unit_effects.get(result_panel_effects[0]);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->position.x, float(x));
+    EXPECT_EQ(e->position.y, 340.0f);
+    EXPECT_EQ(e->position.z, 0.0f);
+  }
+  clear_special_effect_list(1);  // the banner
+  fight_unit_effects.clear();
+  for (int& id : result_panel_effects) id = -1;
   set_effect_path((scene_.dir().path() / "ACT").string().c_str());
 }
 

@@ -623,6 +623,63 @@ TEST_F(Status, StatsStayInsideTheirWordsAndGiveBackWhatWasMade) {
   EXPECT_EQ(u.speed, 20) << "given back exactly";
 }
 
+// Exactly 10000 either way is still an amount, not a share: only beyond it does a change count
+// in percent.
+TEST_F(Status, TenThousandEitherWayIsAnAmountNotAShare) {
+  const struct {
+    std::uint16_t ItemData::*field;
+    int word, v, after;
+  } cases[] = {
+      {&ItemData::attack, 8, -10000, 0},               // 108 lowered by 10000 stops at 0
+      {&ItemData::defence, 9, 10000, 109 + 10000},
+      {&ItemData::magic_attack, 12, -10001, 112 - 1},  // a cut of 1 %
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.v);
+    const int before = u.StatWord(c.word);
+    const ItemData a = change(c.field, c.v);
+    u.ApplyBuffs(&a);
+    EXPECT_EQ(u.StatWord(c.word), c.after);
+    u.RemoveStatus(0, 0);
+    EXPECT_EQ(u.StatWord(c.word), before) << "given back exactly";
+  }
+}
+
+// A unit whose speed stat is 0 keeps it at 0 under the moods that quicken, and after them.
+TEST_F(Status, ASpeedStatOfNoneStaysNoneThroughTheMoodsThatQuicken) {
+  for (const std::uint32_t mood : {status_fury, status_madness}) {
+    u.SetStatWord(11, 0);
+    const ItemData a = status(0, std::uint8_t(mood >> 16));
+    u.ApplyStatus(&a);
+    EXPECT_EQ(u.StatWord(11), 0) << mood;
+    u.RemoveStatus(mood, 0);
+    EXPECT_EQ(u.StatWord(11), 0) << mood;
+  }
+}
+
+// A mark lands on an enemy unless its action carries flag 0x80, which ends the call with 5; the
+// action's other flags do not keep it off.
+TEST_F(Status, OnlyFlag0x80KeepsAMarkFromLanding) {
+  const struct {
+    std::uint8_t flags;
+    int answer;
+    bool marked;
+  } cases[] = {{0x80, 5, false}, {0x01, 0, true}, {0x00, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.flags));
+    u.RemoveStatus(0, 0);
+    ItemData mark{};
+    mark.kind = 300;
+    mark.yang = 0x0150;
+    mark.turns = 3;
+    mark.action_flags = c.flags;
+    EXPECT_EQ(u.ApplyBuffs(&mark), c.answer);
+    bool marked = false;
+    for (const StatusEntry& e : u.statuses) marked |= e.key == key_yang_mark;
+    EXPECT_EQ(marked, c.marked);
+  }
+}
+
 TEST_F(Status, APercentageCutTakesItsShareOfTheStat) {
   // -10000 - 20 is a cut of 20 % (attack 108 -> 87 after -21); +10000 + 50 a raise of 50 %.
   const ItemData cut = change(&ItemData::attack, -10020), raise = change(&ItemData::defence, 10050);

@@ -142,6 +142,23 @@ TEST_F(BattleUnits, AfterimagesAreLeftWhereTheUnitStandsOnTheFramesTheyAreAskedF
   afterimage_list.clear();
 }
 
+// The battle frame shows the afterimages the units left.
+TEST_F(BattleUnits, TheBattleFrameShowsTheAfterimagesLeft) {
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  afterimage_list.clear();
+  const test_support::Frame565 plain = frames(1);
+  boar.SetAfterimage(1, 1, 7);
+  boar.UpdateAnim();
+  boar.Draw();
+  boar.SetAfterimage(0, 0, 0);
+  ASSERT_EQ(afterimage_list.size(), 1);
+  const test_support::Frame565 with_copy = frames(1);
+  afterimage_list.clear();
+  int changed = 0;
+  for (std::size_t i = 0; i < plain.pixels.size(); ++i) changed += plain.pixels[i] != with_copy.pixels[i];
+  EXPECT_GT(changed, 100) << "the copy shows";
+}
+
 // While a unit waits to dodge, a see-through copy of it stands in front of its home; while its
 // action's script runs, or without the dodge, there is none.
 TEST_F(BattleUnits, TheDodgeGhostStandsInFrontOfAWaitingUnit) {
