@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,21 @@ TEST_F(TalkLayout, CodesThatShowNothingArePassedOverWhole) {
     TalkMsg* b = open(c.text, 0);
     EXPECT_EQ(frame(b).text(), c.shown);
     del_all_talkmsg();
+  }
+}
+
+// A "%" before a letter that is no code shows as it stands: the "%" and the letter one byte each,
+// 10 pixels apart, and the text goes on after them.
+TEST_F(TalkLayout, APercentSignBeforeNoCodeShowsAsItStands) {
+  TalkMsg* b = open("A%zB%Q", 0);
+  const RecordingCanvas c = frame(b);
+  EXPECT_EQ(c.text(), "A%zB");
+  const int columns[] = {110, 120, 130, 140};
+  ASSERT_EQ(c.chars.size(), std::size(columns));
+  for (std::size_t i = 0; i < c.chars.size(); ++i) {
+    SCOPED_TRACE(c.chars[i].bytes);
+    EXPECT_EQ(c.chars[i].x, columns[i]);
+    EXPECT_EQ(c.chars[i].y, 60);
   }
 }
 
