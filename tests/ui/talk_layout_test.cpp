@@ -260,13 +260,21 @@ TEST_F(TalkLayout, StoredStringsAreInsertedUpToTheirDot) {
 }
 
 TEST_F(TalkLayout, AStoredStringEndingInALeadByteStopsAtItsSlot) {
-  // The last slot, full and ending in a lead byte: its trail byte would lie past the strings.
-  char* last = text_slots[text_slot_total - 1];
-  std::memset(last, 'x', text_slot_bytes - 1);
-  last[text_slot_bytes - 1] = '\xa4';
-  text_slot_count = text_slot_total;
-  TalkMsg* b = open("%F9A%Q", 0, 60);
-  EXPECT_EQ(frame(b).text(), std::string(text_slot_bytes - 1, 'x') + "A");
+  // A full slot ending in a lead byte: its trail byte would be the next slot's first (here "W",
+  // which must not make a character across the slots) or lie past the strings.
+  for (int slot : {text_slot_total - 1, 0}) {
+    SCOPED_TRACE(slot);
+    std::memset(text_slots, 0, sizeof text_slots);
+    char* s = text_slots[slot];
+    std::memset(s, 'x', text_slot_bytes - 1);
+    s[text_slot_bytes - 1] = '\xa4';
+    if (slot + 1 < text_slot_total) text_slots[slot + 1][0] = 'W';
+    text_slot_count = text_slot_total;
+    const std::string text = "%F" + std::to_string(slot) + "A%Q";
+    TalkMsg* b = open(text, 0, 60);
+    EXPECT_EQ(frame(b).text(), std::string(text_slot_bytes - 1, 'x') + "A");
+    del_all_talkmsg();
+  }
   std::memset(text_slots, 0, sizeof text_slots);
   text_slot_count = 0;
 }
