@@ -872,7 +872,8 @@ TEST_F(ItemsPage, ThePlacementListNamesWhereEachRoleIs) {
 }
 
 // The placement question waits for its answer however long it takes, and a cancel key answers
-// it as a refusal: the question closes, nothing is placed and the list stays.
+// it as a refusal: the question closes, nothing is placed and the list stays; a second cancel
+// closes the list and the items show again.
 TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
   constexpr int story_tab = 6;
   std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
@@ -907,6 +908,14 @@ TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
   EXPECT_EQ(minimap.FindMarker(placement_role_first), nullptr);
   EXPECT_EQ(GameMode, mode_menu);
   EXPECT_EQ(item_page_state, item_state_placement);
+  frames_.press(
+      [] {
+        input_talkmsg();
+        input_menu_system();
+      },
+      key_escape);
+  EXPECT_EQ(item_page_state, item_state_list) << "with no question open a cancel closes the placement list";
+  EXPECT_EQ(menu_page, menu_page_items);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
