@@ -644,6 +644,27 @@ TEST_F(ItemsPage, ADiscardedNodeKeepsItsPlaceAndTheCursorStaysInTheList) {
   EXPECT_EQ(item_selected_object, herb);
 }
 
+// The list's rows are every item of the tab whoever may use it, and the cursor's row chooses the
+// item that row shows: an item for one class only (here 2) is chosen as the others are.
+TEST_F(ItemsPage, TheCursorChoosesTheItemItsRowShowsWhateverItsUsersClass) {
+  add_item(&party_bag, tonic, 1, 2);
+  add_item(&party_bag, herb, 1, 2);
+  sort_item_list(&party_bag);
+  find_item(&party_bag, herb)->item.user_class = 2;  // as a record for the second class reads
+  open_tab(1);
+  const struct {
+    int row;
+    std::uint16_t object;
+  } cases[] = {{0, herb}, {1, tonic}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    if (c.row > 0) press(key_down);
+    ASSERT_EQ(item_list.cursor_row, c.row);
+    EXPECT_EQ(item_selected_object, c.object);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // A thrown-away item feeds the worn treasure that grows by discards with its price.
 TEST_F(ItemsPage, ADiscardFeedsTheWornTreasureThePrice) {
   gmRoleData[0].equip[4] = charm;
