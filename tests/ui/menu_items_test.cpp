@@ -1084,9 +1084,12 @@ TEST_F(ItemsPage, TheBattleItemFightsWhateverTheChanceOnlyInsideAnArea) {
     free_item_list(&party_bag);
     add_item(&party_bag, object_battle_item, 2, 2);
     open_tab(story_tab);
+    reset_debug_log(nullptr);
     choose_use_now();
     EXPECT_EQ(get_item_num(&party_bag, object_battle_item), inside ? 1 : 2);
     EXPECT_EQ(box_text(), inside ? "" : not_now);
+    // This folder holds no battlefields: the battle that starts reports that its field is missing.
+    EXPECT_EQ(dir_.read("debug.txt").find("BattleField") != std::string::npos, inside) << dir_.read("debug.txt");
     if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
     del_all_talkmsg();
   }
