@@ -892,7 +892,8 @@ TEST_F(ItemsPage, ThePlacementListNamesWhereEachRoleIs) {
   close_maps_data();
 }
 
-// The placement question waits for its answer however long it takes, and a cancel key answers
+// The placement question brings the pointer to (488, 134) and waits for its answer however long
+// it takes, and a cancel key answers
 // it as a refusal: the question closes, nothing is placed and the list stays; a second cancel
 // closes the list and the items show again.
 TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
@@ -910,6 +911,7 @@ TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
   ASSERT_EQ(item_page_state, item_state_placement);
   press(key_enter);  // the question for the first role
   ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(488, 134)) << "the pointer comes to the question";
   const std::uint32_t clock = game_clock;
   for (int frame = 0; frame < 100; ++frame) {
     game_clock += 100;
