@@ -532,6 +532,31 @@ TEST_F(ItemsPage, TheUseBoxGreysUseForAnItemThePageCannotUseAndBarsTheChoice) {
   fake_font::release_game_fonts();
 }
 
+// The list (105, 38 once slid in) lights its cursor row with a 280 x 32 bar from y 68, 30 pixels
+// a row (a stretched picture reaches two pixels further).
+TEST_F(ItemsPage, TheListsBarLiesOverTheCursorsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  add_item(&party_bag, tonic, 1, 2);
+  open_tab(1);
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    if (row) press(key_down);
+    ASSERT_EQ(item_list.cursor_row, row);
+    for (int frame = 0; frame < 30; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 100, 60, 400, 200), test_support::drawn_at(105, 68 + 30 * row));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq, 100, 60, 400, 200),
+              test_support::drawn_at(105 + 280 + 1, 68 + 30 * row + 32 + 1));
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // The names' colours: what the page can use, what it cannot, and the story items.
 TEST_F(ItemsPage, RowColoursTellUsableItemsAndStoryItemsApart) {
   free_item_list(&party_bag);
