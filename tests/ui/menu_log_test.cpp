@@ -325,6 +325,26 @@ TEST_F(Log, AMissionListLightsItsCursorRowEvenWithOneRow) {
   clear_flag(flag_mission_accepted_first);
 }
 
+// A monster's values panel labels its HP, MP and SP gauges (pictures 0-2) at x 495, 22 pixels
+// apart from y 233.
+TEST_F(Log, TheMonstersGaugeLabelsStandOneUnderAnother) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{gauge_label_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  fame_add(wolf, 0, 0, fame_type_monster);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_monsters;
+  log_monster_kind = 1;
+  screen.clear(0);
+  draw_log_page(0, 0);
+  for (int g = 0; g < 3; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_EQ(pictures.find(gauge_label_act, g), test_support::drawn_at(495, 233 + 22 * g));
+  }
+}
+
 // An opened chart with a row, even one alone, lights its cursor row with the highlight bar from
 // (100, 90); a kind without records shows none.
 TEST_F(Log, AnOpenedChartLightsItsCursorRowEvenWithOneRow) {
