@@ -610,7 +610,7 @@ TEST_F(Arts, TheHeaderShowsTheMembersCurrentNameInPlaceOfItsDefaultName) {
 }
 
 // Art 5315 starts the talk of the current map's group and is paid for then; flag 44 refuses it
-// and it costs nothing.
+// and it costs nothing, and says so in a box centred on (320, 200).
 TEST_F(Arts, TheStoryArtStartsTheGroupsTalkUnlessFlag44) {
   constexpr std::uint16_t map = 12001, group_talk = 70;
   fixtures::MapsDat db;
@@ -635,6 +635,13 @@ TEST_F(Arts, TheStoryArtStartsTheGroupsTalkUnlessFlag44) {
     frames.press([] { input_arts_page(); }, key_enter);
     EXPECT_EQ(gmRoleData[0].mp, off ? 20 : 17);
     EXPECT_EQ(talk_queue_used, off ? 0 : 1);
+    if (off) {
+      ASSERT_EQ(talkmsg_count(), 1) << "the refusal";
+      const TalkMsg& box = *talkmsg_head();
+      EXPECT_EQ(box.target_x + box.width / 2, 320);
+      EXPECT_EQ(box.target_y + box.height / 2, 200);
+      del_all_talkmsg();
+    }
     if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
   clear_talks_proc();

@@ -458,6 +458,38 @@ TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   fake_font::release_game_fonts();
 }
 
+// While a piece is chosen, the information panel (90, 345) shows the INFO text of the piece under
+// the cursor from (105, 350); the "none" row shows no text there.
+TEST_F(EquipPageInput, TheInformationPanelShowsTheCursorPiecesInfo) {
+  std::vector<ObjectRecord> objects(objects_made);
+  objects[dagger - 1] = piece(202, 1).name("dagger").info("short blade");
+  dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  add_item(&party_bag, dagger, 2, 2);
+  fake_font::install_game_fonts();
+  open_page();
+  step();
+  press(key_enter);  // the weapon slot of member 0: the dagger and "none"
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  const struct {
+    const char* row;
+    bool text;
+  } cases[] = {{"the dagger", true}, {"none", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    if (!c.text) press(key_down);
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+    screen.clear(backdrop);
+    draw_menu_system();
+    EXPECT_EQ(screen.count_other_than(backdrop, 105, 350, 535, 450) > 0, c.text) << "left of the help label";
+  }
+  fake_font::release_game_fonts();
+}
+
 // The piece choice drawn on the screen device with the game's fonts stood in for: the preview's
 // numbers in a colour of their own (20), its arrows stand-in pictures (9068: 0 rises, 1 falls).
 class EquipPreview : public EquipPageInput {

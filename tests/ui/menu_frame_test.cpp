@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <iterator>
 
 #include "base/base_camp.h"
 #include "base/rules/houses.h"
+#include "base/rules/resources.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
@@ -320,6 +322,44 @@ TEST_F(MenuFrame, AConfirmKeyWithNothingHighlightedSelectsAndShowsTheFirstBackgr
   EXPECT_EQ(sounds_.played(303), 1) << "fresh from the field";
   EXPECT_EQ(menu_page, menu_page_bar);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The money panel's four amounts (money, metal, wood, coal) stand 20 pixels apart from (32, 48),
+// in colour 15.
+TEST_F(MenuFrame, TheMoneyPanelsAmountsStandTwentyPixelsApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t amount_colour = 0x7C1F;
+  text_colours[15] = amount_colour;
+  const std::int32_t held[4] = {party_money, party_metal, party_wood, party_coal};
+  party_money = party_metal = party_wood = party_coal = 888888;
+  enter();
+  screen.clear(0);
+  draw_menu_system();
+  const std::vector<std::uint16_t> shot = screen.frame();
+  // Each amount's ink, row by row, from 2 above its place up to 2 above the next one's: the same
+  // for all four.
+  const auto ink_rows = [&shot](int y0) {
+    std::vector<int> rows;
+    for (int y = y0 - 2; y < y0 + 18; ++y) {
+      int n = 0;
+      for (int x = 20; x < 160; ++x) n += shot[std::size_t(y) * 640 + std::size_t(x)] == amount_colour;
+      rows.push_back(n);
+    }
+    return rows;
+  };
+  const std::vector<int> first = ink_rows(48);
+  ASSERT_GT(*std::max_element(first.begin(), first.end()), 0) << "the money";
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ink_rows(48 + 20 * i), first);
+  }
+  party_money = held[0], party_metal = held[1], party_wood = held[2], party_coal = held[3];
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
 }
 
 // The page bar shows a status card for each member present, in party order: the cards slide in to

@@ -532,6 +532,31 @@ TEST_F(ItemsPage, TheUseBoxGreysUseForAnItemThePageCannotUseAndBarsTheChoice) {
   fake_font::release_game_fonts();
 }
 
+// The list (105, 38 once slid in) lights its cursor row with a 280 x 32 bar from y 68, 30 pixels
+// a row (a stretched picture reaches two pixels further).
+TEST_F(ItemsPage, TheListsBarLiesOverTheCursorsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  add_item(&party_bag, tonic, 1, 2);
+  open_tab(1);
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    if (row) press(key_down);
+    ASSERT_EQ(item_list.cursor_row, row);
+    for (int frame = 0; frame < 30; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 100, 60, 400, 200), test_support::drawn_at(105, 68 + 30 * row));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq, 100, 60, 400, 200),
+              test_support::drawn_at(105 + 280 + 1, 68 + 30 * row + 32 + 1));
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // The names' colours: what the page can use, what it cannot, and the story items.
 TEST_F(ItemsPage, RowColoursTellUsableItemsAndStoryItemsApart) {
   free_item_list(&party_bag);
@@ -642,6 +667,27 @@ TEST_F(ItemsPage, ADiscardedNodeKeepsItsPlaceAndTheCursorStaysInTheList) {
   EXPECT_EQ(item_list.cursor_row, 0);
   step();
   EXPECT_EQ(item_selected_object, herb);
+}
+
+// The list's rows are every item of the tab whoever may use it, and the cursor's row chooses the
+// item that row shows: an item for one class only (here 2) is chosen as the others are.
+TEST_F(ItemsPage, TheCursorChoosesTheItemItsRowShowsWhateverItsUsersClass) {
+  add_item(&party_bag, tonic, 1, 2);
+  add_item(&party_bag, herb, 1, 2);
+  sort_item_list(&party_bag);
+  find_item(&party_bag, herb)->item.user_class = 2;  // as a record for the second class reads
+  open_tab(1);
+  const struct {
+    int row;
+    std::uint16_t object;
+  } cases[] = {{0, herb}, {1, tonic}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    if (c.row > 0) press(key_down);
+    ASSERT_EQ(item_list.cursor_row, c.row);
+    EXPECT_EQ(item_selected_object, c.object);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 // A thrown-away item feeds the worn treasure that grows by discards with its price.
@@ -871,8 +917,10 @@ TEST_F(ItemsPage, ThePlacementListNamesWhereEachRoleIs) {
   close_maps_data();
 }
 
-// The placement question waits for its answer however long it takes, and a cancel key answers
-// it as a refusal: the question closes, nothing is placed and the list stays.
+// The placement question brings the pointer to (488, 134) and waits for its answer however long
+// it takes, and a cancel key answers
+// it as a refusal: the question closes, nothing is placed and the list stays; a second cancel
+// closes the list and the items show again.
 TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
   constexpr int story_tab = 6;
   std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
@@ -888,6 +936,7 @@ TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
   ASSERT_EQ(item_page_state, item_state_placement);
   press(key_enter);  // the question for the first role
   ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(488, 134)) << "the pointer comes to the question";
   const std::uint32_t clock = game_clock;
   for (int frame = 0; frame < 100; ++frame) {
     game_clock += 100;
@@ -907,6 +956,14 @@ TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
   EXPECT_EQ(minimap.FindMarker(placement_role_first), nullptr);
   EXPECT_EQ(GameMode, mode_menu);
   EXPECT_EQ(item_page_state, item_state_placement);
+  frames_.press(
+      [] {
+        input_talkmsg();
+        input_menu_system();
+      },
+      key_escape);
+  EXPECT_EQ(item_page_state, item_state_list) << "with no question open a cancel closes the placement list";
+  EXPECT_EQ(menu_page, menu_page_items);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
@@ -1054,9 +1111,12 @@ TEST_F(ItemsPage, TheBattleItemFightsWhateverTheChanceOnlyInsideAnArea) {
     free_item_list(&party_bag);
     add_item(&party_bag, object_battle_item, 2, 2);
     open_tab(story_tab);
+    reset_debug_log(nullptr);
     choose_use_now();
     EXPECT_EQ(get_item_num(&party_bag, object_battle_item), inside ? 1 : 2);
     EXPECT_EQ(box_text(), inside ? "" : not_now);
+    // This folder holds no battlefields: the battle that starts reports that its field is missing.
+    EXPECT_EQ(dir_.read("debug.txt").find("BattleField") != std::string::npos, inside) << dir_.read("debug.txt");
     if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
     del_all_talkmsg();
   }

@@ -325,6 +325,57 @@ TEST_F(Log, AMissionListLightsItsCursorRowEvenWithOneRow) {
   clear_flag(flag_mission_accepted_first);
 }
 
+// A monster's values panel labels its HP, MP and SP gauges (pictures 0-2) at x 495, 22 pixels
+// apart from y 233.
+TEST_F(Log, TheMonstersGaugeLabelsStandOneUnderAnother) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{gauge_label_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  fame_add(wolf, 0, 0, fame_type_monster);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_monsters;
+  log_monster_kind = 1;
+  screen.clear(0);
+  draw_log_page(0, 0);
+  for (int g = 0; g < 3; ++g) {
+    SCOPED_TRACE(g);
+    EXPECT_EQ(pictures.find(gauge_label_act, g), test_support::drawn_at(495, 233 + 22 * g));
+  }
+}
+
+// An opened chart with a row, even one alone, lights its cursor row with the highlight bar from
+// (100, 90); a kind without records shows none.
+TEST_F(Log, AnOpenedChartLightsItsCursorRowEvenWithOneRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int select_bar_act = 9043;  // 1 the bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{select_bar_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  fame_add(sword, 1, 0, fame_type_object);
+  menu_driver::Frames frames;
+  const struct {
+    int kind;
+    bool bar;
+  } cases[] = {{1, true}, {0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = log_tab_items;
+    key_nav_mode = 0;
+    mouse_x = 100 + 40 * c.kind + 20, mouse_y = 36;  // the kind's button
+    frames.press([] { input_log_page(); }, key_mouse1);
+    ASSERT_EQ(log_focus, log_focus_items);
+    ASSERT_EQ(log_chart_list.item_count, c.bar ? 1 : 0);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.corner(select_bar_act, 1), c.bar ? test_support::drawn_at(100, 90) : test_support::PicturePlace{});
+    leave_log_page();
+  }
+}
+
 // The mission list's panel stands at (96, 86); the highlight bar lies 10 left of it over the
 // cursor row, 25 pixels a row.
 TEST_F(Log, TheMissionListsPanelAndItsBarStandInPlace) {

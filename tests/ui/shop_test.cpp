@@ -543,7 +543,7 @@ TEST_F(Shop, WhileTheQuestionIsOpenTabAndConfirmClicksDoNothing) {
 }
 
 // The confirm buttons' pointer is advanced from a fresh instance in every frame: a pointer whose
-// animation has two pictures shows the first in every frame.
+// animation has two pictures shows the first in every frame. It stands beside the chosen button.
 TEST_F(Shop, TheConfirmPointerShowsItsFirstPictureInEveryFrame) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -578,6 +578,13 @@ TEST_F(Shop, TheConfirmPointerShowsItsFirstPictureInEveryFrame) {
     }
     EXPECT_EQ(drawn == first, true) << "the picture of the first frame";
   }
+  // Beside the second button it stands 30 pixels lower: the same pixels, 30 rows down.
+  shop.confirm_choice = 1;
+  screen.clear(0);
+  draw_shop_system();
+  const std::vector<std::uint16_t> second = pointer_pixels();
+  constexpr std::size_t row = 110, lower = 30 * row;
+  EXPECT_EQ(std::equal(second.begin() + lower, second.end(), first.begin()), true) << "the pointer, 30 rows down";
   call_shop_system(MODE_LEAVE, nullptr, 0);
 }
 

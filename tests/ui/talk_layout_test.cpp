@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,21 @@ TEST_F(TalkLayout, CodesThatShowNothingArePassedOverWhole) {
   }
 }
 
+// A "%" before a letter that is no code shows as it stands: the "%" and the letter one byte each,
+// 10 pixels apart, and the text goes on after them.
+TEST_F(TalkLayout, APercentSignBeforeNoCodeShowsAsItStands) {
+  TalkMsg* b = open("A%zB%Q", 0);
+  const RecordingCanvas c = frame(b);
+  EXPECT_EQ(c.text(), "A%zB");
+  const int columns[] = {110, 120, 130, 140};
+  ASSERT_EQ(c.chars.size(), std::size(columns));
+  for (std::size_t i = 0; i < c.chars.size(); ++i) {
+    SCOPED_TRACE(c.chars[i].bytes);
+    EXPECT_EQ(c.chars[i].x, columns[i]);
+    EXPECT_EQ(c.chars[i].y, 60);
+  }
+}
+
 // "%K" types at speed 3 from there on and keeps later "%S" codes from the text-speed option's
 // adjustment; it applies once.
 TEST_F(TalkLayout, TheFixedSpeedCodeKeepsLaterSpeedsFromTheOption) {
@@ -244,13 +260,21 @@ TEST_F(TalkLayout, StoredStringsAreInsertedUpToTheirDot) {
 }
 
 TEST_F(TalkLayout, AStoredStringEndingInALeadByteStopsAtItsSlot) {
-  // The last slot, full and ending in a lead byte: its trail byte would lie past the strings.
-  char* last = text_slots[text_slot_total - 1];
-  std::memset(last, 'x', text_slot_bytes - 1);
-  last[text_slot_bytes - 1] = '\xa4';
-  text_slot_count = text_slot_total;
-  TalkMsg* b = open("%F9A%Q", 0, 60);
-  EXPECT_EQ(frame(b).text(), std::string(text_slot_bytes - 1, 'x') + "A");
+  // A full slot ending in a lead byte: its trail byte would be the next slot's first (here "W",
+  // which must not make a character across the slots) or lie past the strings.
+  for (int slot : {text_slot_total - 1, 0}) {
+    SCOPED_TRACE(slot);
+    std::memset(text_slots, 0, sizeof text_slots);
+    char* s = text_slots[slot];
+    std::memset(s, 'x', text_slot_bytes - 1);
+    s[text_slot_bytes - 1] = '\xa4';
+    if (slot + 1 < text_slot_total) text_slots[slot + 1][0] = 'W';
+    text_slot_count = text_slot_total;
+    const std::string text = "%F" + std::to_string(slot) + "A%Q";
+    TalkMsg* b = open(text, 0, 60);
+    EXPECT_EQ(frame(b).text(), std::string(text_slot_bytes - 1, 'x') + "A");
+    del_all_talkmsg();
+  }
   std::memset(text_slots, 0, sizeof text_slots);
   text_slot_count = 0;
 }
