@@ -364,7 +364,7 @@ TEST_F(FightTalk, ATalkWaitsForABoxAndTakesBackItsFlagsAndMarks) {
   FightMan& hero = gmFightMan[0];
   FightMan& monster = gmFightMan[fight_first_enemy];
   hero.state = 1;
-  const auto blow = [&hero, &monster] {
+  const auto blow = [&] {
     std::int32_t hp = 0;
     std::int16_t mp = 0, sp = 0;
     return hero.CalcDamage(&monster, &hp, &mp, &sp);

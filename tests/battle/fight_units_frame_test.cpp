@@ -93,7 +93,7 @@ TEST_F(BattleUnits, AYinPulseTintsTheMonsterBlueAndAYangPulseRed) {
   struct Sums {
     long red = 0, blue = 0;
   };
-  const auto tinted = [&boar](int phase) {
+  const auto tinted = [&](int phase) {
     boar.pulse_phase = phase;  // climbing (even): the phase's sign holds through the frame
     boar.pulse_level = 120;
     const test_support::Frame565 f = frames(1);
