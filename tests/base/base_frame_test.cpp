@@ -86,6 +86,19 @@ const FontRow page_fonts[] = {{&base_font_20, 20, 20}, {&base_font_12, 12, 14}, 
 
 class BaseFrames : public BaseTest {
  protected:
+  // The objects but one treasure, the bell, that costs 10 money, and the treasure workshop's
+  // first recipe, which makes it while its flag is set.
+  void make_bell_recipe(std::uint16_t bell) {
+    using fixtures::ObjectRecord;
+    std::vector<ObjectRecord> objects(bell, ObjectRecord::empty_record());
+    objects[bell - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
+    use_objects(objects);
+    fixtures::MapsDat db;
+    db.recipes[3] = {{1, recipe_flag, {bell}}};
+    write("maps.dat", fixtures::maps_dat(db));
+    open_maps_data();
+    set_flag(recipe_flag);
+  }
   BaseFrames() {
     using fixtures::ObjectRecord;
     std::vector<ObjectRecord> objects(herb, ObjectRecord::empty_record());
@@ -510,16 +523,8 @@ TEST_F(BaseFrames, ALevelsPieceIsListedInItsColourAndAnUnreadableRowShowsNoDetai
 // A treasure's order asks in the confirmation box at (215, 280), "確定生產此法寶嗎?" with the
 // confirm button lit.
 TEST_F(BaseFrames, ATreasuresOrderAsksInTheConfirmationBox) {
-  using fixtures::ObjectRecord;
   constexpr std::uint16_t bell = 160;
-  std::vector<ObjectRecord> objects(bell, ObjectRecord::empty_record());
-  objects[bell - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
-  use_objects(objects);
-  fixtures::MapsDat db;
-  db.recipes[3] = {{1, recipe_flag, {bell}}};
-  write("maps.dat", fixtures::maps_dat(db));
-  open_maps_data();
-  set_flag(recipe_flag);
+  make_bell_recipe(bell);
   picked_house_id = built_house(house_treasure_1, 0, 0)->id;
   production_recipe_key = 1;
   base_sub_mode = base_treasures;
@@ -2171,16 +2176,8 @@ TEST_F(BaseFrames, FourteenResidentsRowsScrollByAPage) {
 }
 
 TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
-  using fixtures::ObjectRecord;
   constexpr std::uint16_t bell = 160;
-  std::vector<ObjectRecord> objects(bell, ObjectRecord::empty_record());
-  objects[bell - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
-  use_objects(objects);
-  fixtures::MapsDat db;
-  db.recipes[3] = {{1, recipe_flag, {bell}}};
-  write("maps.dat", fixtures::maps_dat(db));
-  open_maps_data();
-  set_flag(recipe_flag);
+  make_bell_recipe(bell);
   HouseRecord* shop = built_house(house_treasure_1, 0, 0);
   picked_house_id = shop->id;
   production_recipe_key = 1;
