@@ -95,17 +95,15 @@ void add_placements(const MapFileImage& image) {
 }
 
 // The texture numbers of a world's objects, in order, as the scroll rows name them.
-const std::vector<std::uint32_t>& world_textures(const G3dWld* world) {
-  static std::vector<std::uint32_t> numbers;
-  numbers.clear();
+std::vector<std::uint32_t> world_textures(const G3dWld* world) {
+  std::vector<std::uint32_t> numbers;
   if (world)
     for (const G3dWldObj& o : world->objects) numbers.push_back(o.tex_no);
   return numbers;
 }
 
-const std::vector<std::uint32_t>& model_textures(const G3dPoly* model) {
-  static std::vector<std::uint32_t> numbers;
-  numbers.clear();
+std::vector<std::uint32_t> model_textures(const G3dPoly* model) {
+  std::vector<std::uint32_t> numbers;
   if (model)
     for (const PlyMaterial& m : model->materials) numbers.push_back(m.tex_no);
   return numbers;
@@ -114,9 +112,9 @@ const std::vector<std::uint32_t>& model_textures(const G3dPoly* model) {
 void take_index_row(std::uint16_t map, const G3dWld* world, const G3dPoly* sky) {
   if (map == map_without_index) return;
   if (!read_MapIndex(map)) report_error(no_index_message, map);
-  const auto& world_tex = world_textures(world);
+  const auto world_tex = world_textures(world);
   resolve_map_uv_tex(world ? world_tex.data() : nullptr, world_tex.size());
-  const auto& sky_tex = model_textures(sky);
+  const auto sky_tex = model_textures(sky);
   resolve_sky_uv_tex(sky ? sky_tex.data() : nullptr, sky_tex.size());
 }
 
