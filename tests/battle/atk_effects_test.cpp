@@ -354,6 +354,31 @@ TEST_F(AtkEmitters, TheSlotCommandsFillAndEmptyTheActorsSlotAndTheEmitterWaitHol
   free_fight_atk_slots();
 }
 
+// An emitter command's particle picture (ACT, then frame) replaces its definition's; a 0 keeps
+// the definition's.
+TEST_F(AtkEmitters, TheCommandsParticlePictureReplacesTheDefinitionsWhereItIsGiven) {
+  EffectDef d = test_support::plain_def(4, 1);
+  d.act = 9000, d.qq = 2;
+  folder.write_defs({{floor_type, d}});
+  const struct {
+    const char* script;
+    std::uint16_t act, qq;
+  } cases[] = {
+      {"emitter_at_actor 3 0 0", 9000, 2},        {"emitter_at_actor 3 9100 7", 9100, 7},
+      {"emitter_at_targets 3 9100 0", 9100, 2},   {"emitter_at_targets 3 0 7", 9000, 7},
+      {"group; emitter_at_targets 3 0 7", 9000, 7}, {"emitter_slot 3 1 9100 7", 9100, 7},
+  };
+  for (const auto& c : cases) {
+    fight_effects.clear();
+    atk_shared.last_emitter = -1;
+    run(c.script, {6});
+    const ParticleEmitter* e = fight_effects.get(atk_shared.last_emitter);
+    ASSERT_NE(e, nullptr) << c.script;
+    EXPECT_EQ(e->act, c.act) << c.script;
+    EXPECT_EQ(e->qq, c.qq) << c.script;
+  }
+}
+
 TEST_F(AtkEmitters, AMissedHitMakesNoTargetEmitter) {
   fight_last_hit_missed = 1;
   run("emitter_at_targets 3 0 0; group", {6});

@@ -216,6 +216,22 @@ TEST_F(Atk, GroupModeStaysForACameraScriptInTheSameSlot) {
   EXPECT_EQ(slot().actor, &gmFightMan[6]) << "a camera script keeps what the slot had";
 }
 
+// A camera script starts by its number, the first one too; number 0 starts none and, unlike an
+// action's script, is not reported.
+TEST_F(Atk, ACameraScriptStartsByItsNumberAndZeroQuietlyStartsNone) {
+  load({{1, assemble_atk("group; end")}, {2, assemble_atk("group; group; end")}});
+  for (const std::uint16_t n : {1, 2}) {
+    free_fight_atk_slots();
+    fight_atk_start_cam(n);
+    EXPECT_EQ(slot().atk, n);
+    EXPECT_GT(slot().pc, 4u) << n << ": it ran";
+  }
+  free_fight_atk_slots();
+  fight_atk_start_cam(0);
+  EXPECT_EQ(slot().atk, 0);
+  EXPECT_EQ(reports("Atk"), 0);
+}
+
 TEST_F(Atk, TheRandomJumpPicksByTheClock) {
   load("random_jump [@a @b]; a: group; end; b: group; group; end");
   for (std::uint32_t clock : {0u, 1u, 2u, 3u}) {
@@ -852,8 +868,9 @@ TEST_F(Atk, ACameraWaitSnapsByItsOwnInterpolationAlone) {
   }
 }
 
-// With fight_cam_instant set a camera wait ends on its second step, whether the gliding camera
-// has arrived or not; without it the wait holds.
+// With fight_cam_instant set (the script's camera_instant; camera_gliding clears it) a camera
+// wait ends on its second step, whether the gliding camera has arrived or not; without it the
+// wait holds.
 TEST_F(Atk, AnInstantCameraWaitEndsOnItsSecondStep) {
   gmFightMan[6].pos = G3dVector{100, 20, -300, 0};
   const struct {
@@ -869,14 +886,15 @@ TEST_F(Atk, AnInstantCameraWaitEndsOnItsSecondStep) {
     for (int instant : {0, 1}) {
       clean_camera();
       free_fight_atk_slots();
-      fight_cam_setup.instant = instant;
+      fight_cam_setup.instant = 1 - instant;
       fight_camera.set_point_interp(camera_proportional), fight_camera.set_angle_interp(camera_proportional),
           fight_camera.set_dist_interp(camera_proportional);
-      load(std::string(c.command) + "; group; end");
+      load(std::string(instant ? "camera_instant; " : "camera_gliding; ") + c.command + "; group; end");
       start();
-      ASSERT_EQ(slot().pc, 4u) << c.command;
+      ASSERT_EQ(slot().pc, 6u) << c.command;
+      EXPECT_EQ(fight_cam_setup.instant, instant) << c.command;
       fight_atk_run();
-      EXPECT_EQ(slot().pc, instant ? 4u + c.size : 4u) << c.command << " instant " << instant;
+      EXPECT_EQ(slot().pc, instant ? 6u + c.size : 6u) << c.command << " instant " << instant;
       EXPECT_EQ(slot().waiting, instant ? 0 : 1) << c.command << " instant " << instant;
     }
   }

@@ -1207,10 +1207,11 @@ TEST_F(Controller, TheVictoryViewsFrameThePosingUnitAndMoveEachFrame) {
   struct Case {
     int view;
     float point[3], angles[2], distance;
-    float yaw_after_two;  // the yaw goal after two frames of the view's move
-  } cases[] = {{0, {100, 105, -400}, {6, 140}, 1000, 141.0f},
-               {1, {100, 60, -400}, {6, 200}, 550, 200.0f},
-               {2, {-200, 160, -400}, {15, 220}, 850, 218.8f}};
+    float yaw_after_two;    // the yaw goal after two frames of the view's move
+    float point_after[3];   // the point goal the frames hand the camera
+  } cases[] = {{0, {100, 105, -400}, {6, 140}, 1000, 141.0f, {100, 105, -400}},
+               {1, {100, 60, -400}, {6, 200}, 550, 200.0f, {100, 200, -400}},
+               {2, {-200, 160, -400}, {15, 220}, 850, 218.8f, {200, 160, -400}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view);
     fight_end_view = c.view;
@@ -1231,6 +1232,7 @@ TEST_F(Controller, TheVictoryViewsFrameThePosingUnitAndMoveEachFrame) {
     fight_end_camera_step();
     fight_end_camera_step();
     EXPECT_NEAR(fight_cam_setup.angles[1], c.yaw_after_two, 1e-3);
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(fight_cam_setup.point[i], c.point_after[i]) << "point " << i;
     view_scale = 10.0f;
   }
 }

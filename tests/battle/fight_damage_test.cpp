@@ -131,6 +131,21 @@ TEST_F(Damage, ADrainHealsItsCasterAndLeavesItsMp) {
   EXPECT_EQ(a.role->mp, 20);
 }
 
+// A member drained of HP takes rage as from damage taken, for the drain and again for the blow
+// that carries it: 30 of 1000 HP from a weaker enemy is 3 rage each (dealing it would be 2).
+TEST_F(Damage, AMemberDrainedOfHpGainsTheRageOfDamageTaken) {
+  FightMan& foe = enemy(1, 1, 500, 500);
+  FightMan& m = member(1, 10, 1000, 1000);
+  m.role->rage = 0;
+  foe.state = 2;
+  foe.action = ItemData{};
+  foe.action.action_flags = 8;  // drain
+  foe.action.hp_amount = 30;
+  ASSERT_EQ(calc(foe, m), 1);
+  EXPECT_EQ(hp, 30);
+  EXPECT_EQ(m.role->rage, 6);
+}
+
 TEST_F(Damage, AnUntargetableUnitTakesNothing) {
   t.SetScriptFlags(script_untargetable);
   a.state = 1;
@@ -364,6 +379,42 @@ TEST_F(Damage, TheLiuheGuardCutsAnEnemysMagic) {
     foe.sure_hit = 1;
     EXPECT_EQ(calc(foe, target), 1);
     EXPECT_EQ(hp, c.hp) << c.guarded;
+  }
+}
+
+// Every formula that comes to 1 or less gives the floor instead (rand(level) + 5, 5 at level 1);
+// 2 stands. Each case's defence is that of the 1; one less makes the 2.
+TEST_F(Damage, EachFormulasOneGivesTheFloorAndTwoStands) {
+  const struct {
+    const char* name;
+    bool ally_actor;
+    std::uint16_t state, kind, power;
+    int attack, magic, defence, magic_defence;
+  } cases[] = {
+      {"ally art", true, 2, 0, 10, 0, 0, 0, 14},                  // 10 + 1 + 0 + 5 - (1 + 14)
+      {"ally technique", true, 3, 0, 10, 50, 0, 64, 0},           // 50 + 5 + 10 - 64
+      {"ally special", true, 6, 0, 10, 50, 0, 59, 0},             // 50 + 10 - 59
+      {"ally plain attack", true, 1, 0, 0, 50, 0, 55, 0},         // 1 + 50 + 5 - 55
+      {"enemy magic kind", false, 2, 303, 10, 0, 0, 0, 9},        // 10 + 1 + 0 - (1 + 9)
+      {"enemy physical kind", false, 2, 300, 10, 50, 0, 64, 0},   // 50 + 10 + 5 - 64
+      {"enemy plain attack", false, 1, 0, 0, 50, 0, 55, 0},       // 1 + 50 + 5 - 55
+  };
+  for (const auto& c : cases) {
+    for (const int more : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << c.name << (more ? ": 2" : ": 1"));
+      FightMan& actor = c.ally_actor ? a : t;
+      FightMan& target = c.ally_actor ? t : a;
+      actor.state = c.state;
+      actor.sure_hit = 1;
+      actor.SetStatWord(8, std::uint16_t(c.attack)), actor.SetStatWord(12, std::uint16_t(c.magic));
+      target.SetStatWord(9, std::uint16_t(c.defence ? c.defence - more : 0));
+      target.SetStatWord(13, std::uint16_t(c.magic_defence ? c.magic_defence - more : 0));
+      actor.action = ItemData{};
+      actor.action.kind = c.kind;
+      actor.action.power = c.power;
+      EXPECT_EQ(calc(actor, target), 1);
+      EXPECT_EQ(hp, more ? 2 : 5);
+    }
   }
 }
 

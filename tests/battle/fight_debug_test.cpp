@@ -244,8 +244,10 @@ TEST_F(DevTools, TheLeftDragAndShiftArrowsTurnTheCamera) {
   frame({key_mouse1});
   EXPECT_EQ(fight_cam_setup.angles[1], 10.0f) << "350 + 20, wrapped";
   EXPECT_EQ(fight_cam_setup.angles[0], 60.0f) << "10 - (-100 / 2)";
-  float roll = -1;
-  fight_camera.get_angles(nullptr, nullptr, &roll, nullptr, nullptr, nullptr);
+  float pitch = -1, turned = -1, roll = -1;
+  fight_camera.get_angles(&pitch, &turned, &roll, nullptr, nullptr, nullptr);
+  EXPECT_EQ(pitch, 60.0f) << "the camera is given the dragged angles";
+  EXPECT_EQ(turned, 10.0f);
   EXPECT_EQ(roll, fight_cam_setup.angles[2]) << "the drag keeps the roll";
   mouse_y = -200;
   frame({key_mouse1});

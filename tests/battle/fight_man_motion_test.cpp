@@ -419,19 +419,26 @@ class PinchPoses : public UnitMotion {
   }
 };
 
+// Exactly a third of its HP (33 of 100) is still low.
 TEST_F(PinchPoses, ALowHpDefenderRisesFromItsDefenceAndSinksBackWhileStillLow) {
-  FightMan& u = gmFightMan[0];
-  std::vector<std::uint16_t> seen;
-  u.ChangeHp(70, 0, 0);
-  idle(u, 8, seen);
-  u.Defend();
-  idle(u, 4, seen);
-  turn_begins(u);
-  idle(u, 12, seen);
-  EXPECT_EQ(seen, (std::vector<std::uint16_t>{45, 46, 30, 43, 24, 45, 46}))
-      << "sink, hold, defend, rise, a frame standing, sink, hold";
-  EXPECT_EQ(u.TestCondition(cond_rise), 0u);
-  EXPECT_EQ(u.pinch_phase, 2);
+  for (const int lost : {70, 67}) {
+    SCOPED_TRACE(lost);
+    reset();
+    FightMan& u = walker();
+    u.speed = 10;
+    u.pose_loops = 0;
+    std::vector<std::uint16_t> seen;
+    u.ChangeHp(lost, 0, 0);
+    idle(u, 8, seen);
+    u.Defend();
+    idle(u, 4, seen);
+    turn_begins(u);
+    idle(u, 12, seen);
+    EXPECT_EQ(seen, (std::vector<std::uint16_t>{45, 46, 30, 43, 24, 45, 46}))
+        << "sink, hold, defend, rise, a frame standing, sink, hold";
+    EXPECT_EQ(u.TestCondition(cond_rise), 0u);
+    EXPECT_EQ(u.pinch_phase, 2);
+  }
 }
 
 // Healed while it defends, the rise from the defence is the whole way up: its end also ends the

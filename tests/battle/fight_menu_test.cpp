@@ -3,6 +3,7 @@
 // double command), refusals, the cursor on both sides, picking, the rage strike and the keys.
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/rules/escort.h"
@@ -52,7 +53,8 @@ using namespace fixtures;
 
 // Object 1 is the hero.
 constexpr std::uint16_t slime = 2, sword = 3, herb = 4, flee_charm = 5, double_charm = 6,
-                        liuhe_charm = 7, martial_art = 8, gather_charm = 9, wide_sword = 10, ally_art = 11;
+                        liuhe_charm = 7, martial_art = 8, gather_charm = 9, wide_sword = 10, ally_art = 11,
+                        group_charm = 12;
 
 constexpr char not_now[] = "\xB2{\xA6""b\xB5L\xAAk\xA8\xCF\xA5\xCE!!%Q";
 constexpr char cannot_escape[] = "\xB5L\xAAk\xB2\xE6\xC2\xF7\xBE\xD4\xB0\xAB!!%Q";
@@ -87,6 +89,7 @@ class Menu : public BattleTest {
             .list_flags(0x80)
             .tag(tag_action_flags, {op8(0x80), op8(1), op8(0)})
             .tag(tag_target_mode, {op8(0), op8(0), op8(1), op8(0)}),
+        charm(cmd_group_attack),
     }));
     clean();
   }
@@ -302,6 +305,14 @@ TEST_F(Menu, TheMouseWheelTurnsTheCommandWheel) {
     EXPECT_EQ(subwheel_slot, c.slot);
     EXPECT_EQ(menu_command, subwheel_cmds[c.slot]);
   }
+  // Just opened, the slots still stand at the centre and the pointer beside them rests on no
+  // slot's box: the turn itself selects the second wheel's slot.
+  run("xlc");
+  ASSERT_EQ(fight_menu_state, menu_subwheel);
+  ASSERT_EQ(subwheel_slot, 0);
+  turn(1);
+  EXPECT_EQ(subwheel_slot, 1);
+  EXPECT_EQ(menu_command, subwheel_cmds[1]);
   platform::headless_input_reset();
 }
 
@@ -945,6 +956,9 @@ TEST_F(Menu, UpAndDownSwitchSidesOnlyForActionsThatAllowIt) {
   EXPECT_EQ(fight_main_target, 1) << "a fixed cursor does not move sideways";
   run("d");
   EXPECT_EQ(target_on_allies, 0) << "but still switches sides";
+  const int on_enemy = fight_main_target;
+  run("r");
+  EXPECT_EQ(fight_main_target, on_enemy) << "nor sideways among the enemies";
 }
 
 // An action on a whole side that may switch sides acts on the side shown at the confirm: the
@@ -1147,6 +1161,24 @@ TEST_F(Menu, AWeaponForEveryEnemyTakesEveryStandingEnemyAndTheDragonClawOne) {
   menu_command = cmd_dragon_claw;
   target_from_wheel();
   EXPECT_EQ(target_all, 0);
+}
+
+// The group attack (a treasure's command) acts on every standing enemy: the cursor stands still.
+TEST_F(Menu, TheGroupAttackTakesEveryStandingEnemyAndItsCursorStandsStill) {
+  battle(1, 3);
+  equip(4, group_charm, cmd_group_attack, 1);
+  gmFightMan[0].role->rage = 100;
+  run("rcl");
+  ASSERT_EQ(menu_command, cmd_group_attack);
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_target);
+  const int main_target = fight_main_target;
+  for (const char* key : {"r", "l", "l"}) {
+    run(key);
+    EXPECT_EQ(fight_main_target, main_target) << key;
+  }
+  ASSERT_EQ(fight_action.target_count, 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(fight_action.targets[k], &gmFightMan[fight_first_enemy + k]) << k;
 }
 
 int hits_everywhere(int unit, int, int, float* depth) {
@@ -1501,8 +1533,13 @@ TEST_F(Menu, EachGuardianSlotShowsItsKindsBadgeLitWhereTheCursorIs) {
   ASSERT_TRUE(archives.ok());
   battle(1, 1);
   fight_menu_state = menu_guardians;
-  // The panel stands at (170, 80); slot g's badge at (125, 85 + 40 g). A point inside it:
-  const auto badge_colour = [](int slot) { return test_support::ScreenDevice::pixel(125 + 12, 85 + 8 + 40 * slot); };
+  // The panel stands at (170, 80); slot g's badge at (125, 85 + 40 g). Its two opposite corners
+  // show it there to the pixel:
+  using Corners = std::pair<std::uint16_t, std::uint16_t>;
+  const auto badge_colour = [](int slot) {
+    return Corners{test_support::ScreenDevice::pixel(125, 85 + 40 * slot),
+                   test_support::ScreenDevice::pixel(125 + 23, 85 + 15 + 40 * slot)};
+  };
   const auto picture_colour = [&badge_colour](std::uint16_t act, std::uint16_t qq) {
     test_support::ScreenDevice::clear();
     draw_act(act, qq, 125, 85, 0);
@@ -1524,10 +1561,11 @@ TEST_F(Menu, EachGuardianSlotShowsItsKindsBadgeLitWhereTheCursorIs) {
     guardian_cursor = c.cursor;
     test_support::ScreenDevice::clear();
     fight_cmd_draw(180, 150);
-    const std::uint16_t shown[escort_count] = {badge_colour(0), badge_colour(1)};
+    const Corners shown[escort_count] = {badge_colour(0), badge_colour(1)};
     for (int g = 0; g < escort_count; ++g) {
-      const std::uint16_t expected = picture_colour(c.act[g], c.qq[g]);
-      ASSERT_NE(expected, 0) << "slot " << g << ": the picture is drawn";
+      const Corners expected = picture_colour(c.act[g], c.qq[g]);
+      ASSERT_NE(expected.first, 0) << "slot " << g << ": the picture is drawn";
+      ASSERT_EQ(expected.second, expected.first) << "slot " << g << ": one colour";
       EXPECT_EQ(shown[g], expected) << "slot " << g;
     }
   }

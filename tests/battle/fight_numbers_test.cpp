@@ -380,6 +380,27 @@ TEST_F(Numbers, ANumberPastTheLeftOrTheBottomStartsInside) {
     EXPECT_EQ(m.rest.x, c.x < 0 ? s.x : c.x) << c.pos.x << " " << c.pos.y;
     EXPECT_EQ(m.rest.y, c.y < 0 ? s.y : c.y) << c.pos.x << " " << c.pos.y;
   }
+  // Just past the bottom row is below the screen already; just above it is still on it.
+  const auto head_y = [](float y) {
+    const G3dVector head{0, y + 80, 0, 1};
+    G3dVector s{};
+    g3d_project_point(&head, &s);
+    return s.y;
+  };
+  for (const float screen_y : {480.5f, 479.5f}) {
+    float lo = -3000, hi = 3000;  // the unit's y whose head projects at screen_y
+    const bool rising = head_y(hi) > head_y(lo);
+    for (int i = 0; i < 60; ++i) {
+      const float mid = (lo + hi) / 2;
+      ((head_y(mid) < screen_y) == rising ? lo : hi) = mid;
+    }
+    u.pos = G3dVector{0, lo, 0, 0};
+    const float s = head_y(lo);
+    ASSERT_NEAR(s, screen_y, 0.25f);
+    u.FreeHitNumbers();
+    u.AddHitNumber(number_damage, 30, 0);
+    EXPECT_EQ(u.hit_numbers.front().motion.rest.y, screen_y > 480 ? 400.0f : s) << screen_y;
+  }
   u.FreeHitNumbers();
   g3d_view_set_current(nullptr);
 }

@@ -326,6 +326,29 @@ TEST_F(Results, TheConfirmOrTheCancelKeySkipsTheVictorysWait) {
   }
 }
 
+// After the victory poses' wait the screen darkens twenty a frame to black, then clears again
+// twenty-five a frame onto the experience.
+TEST_F(Results, TheVictoryFadesToBlackAndBackOntoTheExperience) {
+  hero(0);
+  screen_fade = ScreenFade{};
+  fight_menu_state = result_victory;
+  result_wait = 4;
+  set_flag(flag_battle);
+  std::vector<int> alphas;
+  int switched = -1;  // the frame the experience came
+  for (int f = 0; f < 18; ++f) {
+    fight_result_update();
+    draw_fade();
+    alphas.push_back(screen_fade.alpha);
+    if (switched < 0 && fight_menu_state == result_experience) switched = f;
+  }
+  EXPECT_EQ(alphas, (std::vector<int>{0, 0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 255, 230, 205, 180}))
+      << "two frames of waiting, the fade to black, then back";
+  EXPECT_EQ(switched, 15) << "the frame after the black one";
+  EXPECT_FALSE(test_flag(flag_battle));
+  screen_fade = ScreenFade{};
+}
+
 TEST_F(Results, ABattleWithoutExperiencePassesToTheLevelUpsOnTheFirstConfirm) {
   hero(0);
   fight_enemy_count = 1;

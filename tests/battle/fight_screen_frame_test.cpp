@@ -162,6 +162,20 @@ TEST_F(BattleScreens, TheHudDuringATurn) {
   EXPECT_NE(at(265 + beyond_both, bar_row), at(100 + beyond_both, bar_row));
 }
 
+// The acting member's panel lets the field show through its pulsing background whatever was drawn
+// before the HUD: after an opaque draw the frame is the one drawn after a see-through one.
+TEST_F(BattleScreens, TheActingPanelIsSeeThroughWhateverWasDrawnBefore) {
+  fight_open_menu(0);
+  const auto hud_over_grey = [](std::uint32_t blend_before) {
+    renderer.draw_rect(0, 0, 640, 480, 0xFF808080u, 0);
+    renderer.draw_rect(0, 0, 1, 1, 0xFF808080u, blend_before);  // the same grey
+    fight_hud_reset();
+    fight_hud_draw(100, 374);
+    return back_frame().pixels;
+  };
+  EXPECT_TRUE(hud_over_grey(0) == hud_over_grey(2));
+}
+
 // While a unit acts, the active-time strip lights the marker of each unit its command aims at;
 // while nobody acts, none is lit.
 TEST_F(BattleScreens, TheStripLightsTheMarkersOfTheCommandsTargets) {
@@ -209,21 +223,23 @@ TEST_F(BattleScreens, AFullGaugeShowsItsSidesMarkerAtTheStripsTop) {
   }
 }
 
-// A settled gauge shows its owner's mark (frame side - 1) 30 pixels below its top talisman.
+// A settled gauge shows its owner's mark (frame side - 1) 30 pixels below its top talisman, the
+// only one too.
 TEST_F(BattleScreens, TheGaugeShowsItsOwnersMarkBelowTheTopTalisman) {
-  for (const int side : {1, 2}) {
-    SCOPED_TRACE(side);
-    fight_hud_reset();
-    talisman_gain(std::uint16_t(side), 2, 2, 320, 240);
-    talisman_land();
-    clear_screen();
-    draw_talisman_gauge();
-    const test_support::Frame565 shown = back_frame();
-    clear_screen();
-    for (int i = 0; i < 2; ++i) draw_act(9144, 2, 0, 4 + 4 * i, 0);
-    draw_act(9145, std::uint16_t(side - 1), 0, 4 + 4 * 1 + 30, 0);
-    EXPECT_EQ(shown.pixels, back_frame().pixels);
-  }
+  for (const int side : {1, 2})
+    for (const int count : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "side " << side << ", " << count << " talismans");
+      fight_hud_reset();
+      talisman_gain(std::uint16_t(side), 2, std::uint8_t(count), 320, 240);
+      talisman_land();
+      clear_screen();
+      draw_talisman_gauge();
+      const test_support::Frame565 shown = back_frame();
+      clear_screen();
+      for (int i = 0; i < count; ++i) draw_act(9144, 2, 0, 4 + 4 * i, 0);
+      draw_act(9145, std::uint16_t(side - 1), 0, 4 + 4 * (count - 1) + 30, 0);
+      EXPECT_EQ(shown.pixels, back_frame().pixels);
+    }
   fight_hud_reset();
 }
 

@@ -157,6 +157,18 @@ TEST_F(Special, TheCaptureBracketsChangeBetweenFiveAndSixLevelsAbove) {
   EXPECT_EQ(capture_rule(20, 26, 100, 100, 15), 1);
 }
 
+// The brackets further up end at ten, twenty, thirty and forty levels above: at a fifth of its HP
+// the monster's chance falls from 40 to 15, to 10, to 5, and past forty levels it is never taken.
+TEST_F(Special, TheFarCaptureBracketsEndAtTenTwentyThirtyAndFortyLevelsAbove) {
+  const struct {
+    int above, chance;
+  } cases[] = {{10, 40}, {11, 15}, {20, 15}, {21, 10}, {30, 10}, {31, 5}, {40, 5}, {41, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(capture_rule(20, 20 + c.above, 20, 100, c.chance), c.chance > 0 ? 1 : 0) << c.above << " above";
+    EXPECT_EQ(capture_rule(20, 20 + c.above, 20, 100, c.chance + 1), 0) << c.above << " above";
+  }
+}
+
 // A party member five levels above flees at the odds of the near bracket (one in two), six above
 // at those of the next (four in five).
 TEST_F(Special, AMembersFlightOddsChangeBetweenFiveAndSixLevelsAbove) {
