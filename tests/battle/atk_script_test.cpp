@@ -797,6 +797,31 @@ TEST_F(Atk, FreeingOrEndingTheCameraEndsItsFollow) {
   }
 }
 
+// Freeing the camera also drops the turn direction an angles command gave it: its next turn, from
+// yaw 10 to 350, takes the short way down through 0 instead of the long way up.
+TEST_F(Atk, FreeingTheCameraDropsItsTurnDirection) {
+  for (const bool freed : {false, true}) {
+    SCOPED_TRACE(freed);
+    clean_camera();
+    free_fight_atk_slots();
+    fight_camera.set_angles(0, 10, 0);
+    fight_camera.update();
+    fight_camera.set_angle_interp(camera_proportional);
+    fight_camera.set_angle_divisor(4);
+    load(std::string("camera_angles 0 10 0 1; group; ") + (freed ? "camera_free; " : "") + "group; end");
+    start();
+    for (int step = 0; step < 5 && slot().atk; ++step) fight_atk_run();
+    ASSERT_EQ(slot().atk, 0) << "the script ran to its end";
+    fight_camera.set_angles(0, 350, 0);
+    fight_camera.update();
+    float yaw = 0;
+    fight_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
+    const float turned = std::fmod(yaw - 10 + 720, 360.0f);
+    if (freed) EXPECT_GT(turned, 180.0f) << "down through 0: " << yaw;
+    else EXPECT_LT(turned, 180.0f) << "up the long way: " << yaw;
+  }
+}
+
 // Each camera wait gives its whole goal to the camera on its first step; a snapping camera is on
 // it at once.
 TEST_F(Atk, ACameraWaitGivesItsGoalOnTheFirstStep) {

@@ -80,12 +80,14 @@ TEST_F(DevTools, LeavingEditModeWithF2PutsBackTheCameraAndWithEnterKeepsIt) {
   set_flag(flag_developer_keys);
   fight_cam_setup.point[0] = 15;
   fight_cam_setup.distance[0] = fight_cam_setup.distance[1] = 1600;
-  fight_camera.set_point_interp(3);
+  fight_camera.set_point_interp(3), fight_camera.set_angle_interp(3), fight_camera.set_dist_interp(3);
   frame({key_f1 + 1});
   ASSERT_TRUE(test_flag(flag_edit_mode));
   EXPECT_EQ(fight_unit_effects.paused, 1);
   EXPECT_EQ(fight_effects.paused, 1);
   EXPECT_EQ(fight_camera.get_point_interp(), 1) << "the edit camera snaps";
+  EXPECT_EQ(fight_camera.get_angle_interp(), 1) << "its turns too";
+  EXPECT_EQ(fight_camera.get_dist_interp(), 1) << "and its distance";
   keys.release();
   frame({key_home});
   frame({});

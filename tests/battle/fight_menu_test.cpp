@@ -1289,10 +1289,12 @@ TEST_F(Menu, AnItemIsTakenFromTheBagWhenItsTargetIsConfirmed) {
   run("rcc");
   chosen_action = find_item(&party_bag, herb)->item;
   chosen_item = herb;
+  gmFightMan[0].SetAction(chosen_action);  // as the list's lit row does when it is drawn
   run("cc");
   EXPECT_EQ(get_item_num(&party_bag, herb), 1);
   EXPECT_EQ(chosen_item, 0);
   EXPECT_EQ(fight_main_target, 0) << "the herb starts on the user";
+  EXPECT_EQ(last_message(), "herb%Q") << "the item's name is told";
 }
 
 // A left click on a list row confirms that row. While the keys drive the menu the resting
@@ -1408,6 +1410,32 @@ TEST_F(Menu, ThePointerHighlightsWhatItRestsOnAndAClickConfirms) {
   mouse_x = 190, mouse_y = 70;  // the fire column
   frame({});
   EXPECT_EQ(resist_column, 1);
+}
+
+// The keys choose past the resting pointer: a slot chosen by key and confirmed by Enter opens its
+// second wheel, and the pointer left on another slot's box takes nothing until the mouse moves.
+TEST_F(Menu, AKeysChoiceConfirmedByEnterIsNotTakenBackByTheRestingPointer) {
+  battle(1, 1);
+  for (int f = 0; f < 60; ++f)
+    for (Tween& t : wheel_tweens) t.update();  // the slots at rest
+  mouse_x = 200, mouse_y = 220;  // slot 1's box
+  frame({});
+  ASSERT_EQ(wheel_slot, 1);
+  keys.release();
+  frame({key_left});
+  ASSERT_EQ(wheel_slot, 2);
+  keys.release();
+  frame({key_enter});
+  ASSERT_EQ(fight_menu_state, menu_subwheel);
+  keys.release();
+  for (int f = 0; f < 2; ++f) {
+    frame({});
+    EXPECT_EQ(subwheel_slot, 0) << "frame " << f;
+    EXPECT_EQ(menu_command, subwheel_cmds[0]) << "frame " << f;
+  }
+  mouse_y = 221;  // moved: the pointer is back
+  frame({});
+  EXPECT_EQ(subwheel_slot, 1);
 }
 
 // A cancel in the target state goes back to where the command was chosen: its list (with the
