@@ -1016,6 +1016,30 @@ TEST_F(Atk, TheWayHomeAimsAtTheMainTarget) {
   }
 }
 
+// The way home starts by showing what the blows did: the damage they left pending lands then,
+// while the actor is still on its way.
+TEST_F(Atk, TheWayHomeLandsThePendingDamageAsItStarts) {
+  for (const char* command : {"jump_home", "walk_home 7"}) {
+    SCOPED_TRACE(command);
+    FightMan& a = gmFightMan[6];
+    a.pos = a.home = G3dVector{300, 0, -300, 0};
+    a.state = 0;
+    a.SetTurnDone(0);
+    FightMan& t = member(0, 1);
+    t.pos = G3dVector{-100, 0, 200, 0};
+    t.hp_pending = 30;
+    fight_unit_count = 2;
+    fight_unit_list[0] = 0, fight_unit_list[1] = 6;
+    fight_request_hp_pass(0);
+    free_fight_atk_slots();
+    load(std::string(command) + "; end");
+    start();
+    ASSERT_NE(slot().atk, 0) << "on the way";
+    fight_apply_pending_hp();
+    EXPECT_EQ(t.CurrentHp(), 70);
+  }
+}
+
 // The walk to the target aims at the main target's place moved by the script's offset, which the
 // walk then uses up.
 TEST_F(Atk, TheWalkAimsAtTheTargetMovedByTheOffset) {

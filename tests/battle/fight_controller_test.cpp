@@ -17,6 +17,7 @@
 #include "core/game_state_words.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "data/battle_fields.h"
 #include "data/item_list.h"
 #include "data/level_tables.h"
 #include "data/map_role.h"
@@ -197,6 +198,17 @@ TEST_F(Controller, ABattleOpensWithTheTileFadeAtStepTen) {
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
   EXPECT_EQ(screen_tile_fade_step(), 10);
+}
+
+// Behind the tiles the battle is there at once: the screen fade clears from black in one frame
+// and then draws nothing more over the battle.
+TEST_F(Controller, TheBattleShowsAtOnceBehindTheTiles) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  draw_fade();
+  EXPECT_EQ(screen_fade.alpha, 0);
+  EXPECT_EQ(screen_fade.step, 0.0f) << "the fade is over";
+  screen_fade = ScreenFade{};
 }
 
 TEST_F(Controller, ARecordWithoutAWorldEndsAtOnce) {
@@ -393,6 +405,21 @@ TEST_F(Controller, ABattleStartsWithNoChosenAction) {
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
   EXPECT_EQ(chosen_action.object_id, 0);
   EXPECT_EQ(chosen_action.price, 0);
+}
+
+// The turns a member waited at full rage and spent grieving count within one battle: the next
+// battle starts both from none, for every member who fights.
+TEST_F(Controller, ABattleStartsTheMembersRageAndGriefCountsAnew) {
+  for (int i : {0, 1}) {
+    join(i, 10);
+    role_rage_turns(gmRoleData[i]) = 4;
+    role_madness_count(gmRoleData[i]) = 3;
+  }
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(role_rage_turns(gmRoleData[i]), 0) << i;
+    EXPECT_EQ(role_madness_count(gmRoleData[i]), 0) << i;
+  }
 }
 
 TEST_F(Controller, APartyThatEscapesFeedsItsSpeedTreasures) {

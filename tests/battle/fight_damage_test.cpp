@@ -49,6 +49,31 @@ TEST_F(Damage, TheHitChanceIsHeldWithinItsBounds) {
   for (const Case& c : cases) EXPECT_FLOAT_EQ(hit_chance(c.a, c.t, c.rule), c.chance) << c.a << "/" << c.t;
 }
 
+// A blow's roll sets the hit words against each other (word 10), an art's the magic hit words
+// (word 14): a tenth of the target's makes the rule's lowest chance, whatever the words beside
+// them hold.
+TEST_F(Damage, TheRollSetsHitAgainstHitAndMagicHitAgainstMagicHit) {
+  const struct {
+    const char* name;
+    std::uint16_t state, power;
+    int word;
+    unsigned lowest;
+  } cases[] = {{"blow", 1, 0, 10, 85}, {"art", 2, 10, 14, 90}};
+  for (const auto& c : cases) {
+    for (const unsigned draw : {c.lowest, c.lowest + 1}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", draw " << draw);
+      for (int w = 8; w <= 16; ++w) a.SetStatWord(w, 100), t.SetStatWord(w, 100);
+      a.SetStatWord(c.word, 10);
+      a.state = c.state;
+      a.sure_hit = 0;
+      a.action = ItemData{};
+      a.action.power = c.power;
+      next_draw(100, draw);
+      EXPECT_EQ(calc(a, t), draw == c.lowest ? 1 : 0);
+    }
+  }
+}
+
 TEST_F(Damage, ARollFailsOnlyAboveTheChance) {
   struct Case {
     float chance;

@@ -7,6 +7,7 @@
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/fight_globals.h"
+#include "battle/fight_message.h"
 #include "battle/menu/fight_target.h"
 #include "battle/menu/fight_menu.h"
 #include "battle/units/fight_man.h"
@@ -17,6 +18,7 @@
 #include "g3d/act_draw.h"
 #include "g3d/wld_world.h"
 #include "tests/battle/sample_battle_test.h"
+#include "ui/talk_msg.h"
 
 namespace {
 
@@ -78,6 +80,17 @@ TEST_F(BattleOverlays, AStatIconShowsBeforeAnyNumberWasDrawn) {
   const test_support::Frame565 plain = frame();
   boar.AddStatIcon(number_damage, 3, 0);
   EXPECT_GT(differing(plain, frame()), 20) << "the icon is drawn";
+}
+
+// A battle message (a name told, a refusal) is drawn over the battle's frame, near its top.
+TEST_F(BattleOverlays, ABattleMessageShowsOverTheFrame) {
+  const test_support::Frame565 plain = frame();
+  fight_message("slime%Q", 100);
+  const test_support::Frame565 shown = frame();
+  del_all_talkmsg();
+  const Box text = changed(plain, shown, 0, 640);
+  EXPECT_GT(differing(plain, shown), 20) << "the message is drawn";
+  EXPECT_LT(text.top, 120) << "near the top";
 }
 
 // The icon's picture is drawn at half its own size: beside it, over the same frame, the same

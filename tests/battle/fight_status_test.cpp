@@ -235,6 +235,18 @@ TEST_F(Status, TheToughKindTakesNoStatusFromElementsTwoAndThree) {
   }
 }
 
+// Nor a stat change: elements 2 and 3 are refused whatever the draw, others lower its stats.
+TEST_F(Status, TheToughKindTakesNoStatChangeFromElementsTwoAndThree) {
+  u.monster.kind = 130;
+  u.buff_accept = 100;
+  for (const auto& [element, result] : {std::pair{2, -1}, std::pair{3, -1}, std::pair{1, 2}, std::pair{0, 2}}) {
+    ItemData down = change(&ItemData::attack, -20);
+    down.element = std::uint8_t(element);
+    next_draw(100, 0);
+    EXPECT_EQ(u.ApplyBuffs(&down), result) << element;
+  }
+}
+
 // Fury speeds its unit up to 160 % and gives the speed back when it ends; madness doubles it.
 TEST_F(Status, FuryAndMadnessQuickenTheUnitWhileTheyLast) {
   for (const auto& [mood, speed] : {std::pair{status_fury, 177}, std::pair{status_madness, 222}}) {

@@ -169,6 +169,28 @@ TEST_F(Special, TheFarCaptureBracketsEndAtTenTwentyThirtyAndFortyLevelsAbove) {
   }
 }
 
+// Below the capturer, each bracket's chance by the HP the monster has left: a fifth, a quarter, a
+// third, a half of its maximum, or more (the nearest two brackets start at a quarter).
+TEST_F(Special, EachCaptureBracketsChanceByTheHpLeft) {
+  const int hp_left[5] = {20, 25, 33, 50, 100};
+  const struct {
+    int above, chance[5];
+  } rows[] = {{5, {70, 70, 60, 50, 30}},
+              {10, {40, 40, 30, 20, 15}},
+              {20, {15, 10, 5, 0, 0}},
+              {30, {10, 5, 0, 0, 0}},
+              {40, {5, 2, 0, 0, 0}}};
+  for (const auto& row : rows)
+    for (int c = 0; c < 5; ++c) {
+      SCOPED_TRACE(testing::Message() << row.above << " above, hp " << hp_left[c]);
+      const int chance = row.chance[c];
+      if (chance > 0) {
+        EXPECT_EQ(capture_rule(20, 20 + row.above, hp_left[c], 100, chance), 1);
+      }
+      EXPECT_EQ(capture_rule(20, 20 + row.above, hp_left[c], 100, chance + 1), 0);
+    }
+}
+
 // A party member five levels above flees at the odds of the near bracket (one in two), six above
 // at those of the next (four in five).
 TEST_F(Special, AMembersFlightOddsChangeBetweenFiveAndSixLevelsAbove) {

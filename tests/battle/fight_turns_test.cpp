@@ -2,6 +2,8 @@
 // conditions counted at a turn's start, the start and the end of a command with the mood
 // rolls that ride on them, the party's escape and a capture in a battle where captures are
 // banned.
+#include <vector>
+
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/debug/fight_debug.h"
@@ -93,6 +95,27 @@ TEST_F(Turns, ADelayHoldsTheGaugeWhileItDrainsThenTheGaugeMovesAgain) {
   }
   EXPECT_EQ(gauge, (std::vector<int>{491, 484, 479, 475, 472, 471, 480}));
   EXPECT_EQ(u.atb_delay, 0);
+}
+
+// The frame a delay runs out on (the speed takes the last of it) already moves the gauge.
+TEST_F(Turns, TheGaugeMovesOnTheFrameItsDelayRunsOut) {
+  const struct {
+    std::int16_t delay;
+    std::vector<int> gauge;
+  } cases[] = {{10, {510, 520}}, {11, {500, 510}}, {20, {500, 510}}, {21, {500, 500}}};
+  for (const auto& c : cases) {
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.speed = 10;
+    u.atb = 500;
+    u.atb_delay = c.delay;
+    std::vector<int> gauge;
+    for (int f = 0; f < 2; ++f) {
+      u.TickAtb();
+      gauge.push_back(u.atb);
+    }
+    EXPECT_EQ(gauge, c.gauge) << c.delay;
+  }
 }
 
 // An enemy whose AI chooses no action ends its turn at once, so that the gauges fill again and
