@@ -245,6 +245,24 @@ TEST(TitleMenu, EnteringTheCurrentTitleOnlyClearsItsEffects) {
   EXPECT_EQ(GameMode, mode_field);
 }
 
+// The title entered from the game starts a fresh one: the scene and the pointer show again, and
+// the base's workshops show their working effects.
+TEST(TitleMenu, EnteringTheTitleFromTheGameShowsSceneAndPointerAndLightsTheWorkshops) {
+  GameMode = mode_field;
+  for (int flag : {flag_scene_hidden, flag_event_scene, flag_cursor_hidden}) set_flag(flag);
+  SFLB_call_game_start(MODE_ENTER, 0, 0);
+  EXPECT_EQ(GameMode, mode_title);
+  EXPECT_EQ(title_state, title_start);
+  EXPECT_FALSE(test_flag(flag_scene_hidden));
+  EXPECT_FALSE(test_flag(flag_event_scene));
+  EXPECT_FALSE(test_flag(flag_cursor_hidden));
+  EXPECT_TRUE(test_flag(flag_switch_9));
+  SFLB_call_game_start(MODE_LEAVE, 0, 0);
+  clear_flag(flag_switch_9);
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+}
+
 TEST(TitleMenu, EnterDuringTheIntroDoesNothing) {
   // The same press in the menu starts the transition: the press is one the title sees.
   struct Case {

@@ -335,6 +335,16 @@ TEST_F(ItemsPage, TheKeysPutThePointerOnTheCursorRowThirtyPixelsARow) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// The items page frames the cursor item's model from (-100, 20, 0), 600 away.
+TEST_F(ItemsPage, ThePageAimsTheCameraAtTheItemsModel) {
+  const Camera camera = field_camera;
+  field_camera.set_point(0, 0, 0);
+  open_tab(1);
+  EXPECT_EQ(menu_driver::camera_aim(), (menu_driver::CameraAim{{-100, 20, 0}, {0, 0, 0}, 600}));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  field_camera = camera;
+}
+
 // Under the pointer: the list's rows 30 pixels apart from y 70 (x 120 up to 390), then the use
 // box's two choices 26 apart from y 150 (x 360 up to 424).
 TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
@@ -343,7 +353,7 @@ TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
   open_tab(1);
   const struct {
     int x, y, row;
-  } rows[] = {{120, 70, 0}, {389, 99, 0}, {200, 100, 1}, {200, 69, 1}, {391, 75, 1}, {200, 131, 1}};
+  } rows[] = {{120, 70, 0}, {389, 99, 0}, {200, 100, 1}, {200, 69, 1}, {390, 75, 1}, {391, 75, 1}, {200, 131, 1}};
   for (const auto& c : rows) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;

@@ -587,6 +587,33 @@ TEST_F(Log, AClickOnAKindButtonOpensThatKindsChart) {
   }
 }
 
+// The log frames its models with the camera of what it shows: the page and the monster chart from
+// (-190, -30, 0) turned 5 and 1100 away, the item chart from (-100, 20, 0) at 600.
+TEST_F(Log, EachChartAimsTheCameraAtItsModels) {
+  const menu_driver::CameraAim monsters{{-190, -30, 0}, {5, 0, 0}, 1100}, items{{-100, 20, 0}, {0, 0, 0}, 600};
+  const Camera camera = field_camera;
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  EXPECT_EQ(menu_driver::camera_aim(), monsters) << "the page entered";
+  const struct {
+    int tab, x;
+    menu_driver::CameraAim aim;
+  } charts[] = {{log_tab_items, 100 + 40 * 2 + 20, items}, {log_tab_monsters, 90 + 26 * 3 + 13, monsters}};
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.tab);
+    log_tab = c.tab;
+    log_focus = log_focus_tabs;
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = 36;
+    frames.press([] { input_log_page(); }, key_mouse1);
+    ASSERT_NE(log_focus, log_focus_tabs) << "the chart opened";
+    EXPECT_EQ(menu_driver::camera_aim(), c.aim);
+  }
+  leave_log_page();
+  field_camera = camera;
+}
+
 // With a chart open, Left and Right step its kind round the strip of kind buttons: the monsters'
 // ten kinds, the items' six.
 TEST_F(Log, TheArrowKeysStepTheChartsKindRoundTheStrip) {

@@ -145,6 +145,8 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
       {250, 390, 6, option_shadows, 0},
       // Row 4's choices end above y 320: a click there leaves the hints off.
       {270, 320, 4, option_mission_hints, 0},
+      // Below the last row (which ends at y 420) a click moves no focus.
+      {300, 425, 4, option_mission_hints, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -290,6 +292,38 @@ TEST_F(OptionsPage, TheVersionLineStandsLowerOnTheTitlesPanel) {
     const auto version = screen.ink_corner(backdrop, 490, c.y - 8, 640, c.y + 20);
     EXPECT_EQ(version.left, 500 + 1);
     EXPECT_EQ(version.top, c.y + 1);
+  }
+  fake_font::release_game_fonts();
+  GameMode = mode;
+  field_camera = camera;
+}
+
+// The sliders' titles stand at (140, 78), 60 apart, each with its three words from (230, 100),
+// 130 apart; the rows' titles at (140, 260), 40 apart.
+TEST_F(OptionsPage, TheTitlesAndWordsStandInTheirColumnsAndRows) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  const Camera camera = field_camera;  // the panel sets the camera's mode
+  const int mode = GameMode;
+  GameMode = mode_menu;
+  fake_font::install_game_fonts();
+  screen.clear(backdrop);
+  draw_options_panel();
+  struct Place {
+    int x, y;
+  };
+  std::vector<Place> places;
+  for (int i = 0; i < options_slider_count; ++i) {
+    places.push_back({140, 78 + 60 * i});
+    for (int k = 0; k < 3; ++k) places.push_back({230 + 130 * k, 100 + 60 * i});
+  }
+  for (int row = 0; row < 4; ++row) places.push_back({140, 260 + 40 * row});
+  for (const Place& p : places) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    const auto text = screen.ink_corner(backdrop, p.x - 8, p.y - 8, p.x + 40, p.y + 10);
+    EXPECT_EQ(text.left, p.x + 1);
+    EXPECT_EQ(text.top, p.y + 1);
   }
   fake_font::release_game_fonts();
   GameMode = mode;
