@@ -1,4 +1,4 @@
-// The dialog runner's drawing: a selected edit text shows its highlight.
+// The dialog runner: its drawing, the focus that Tab steps, and its check boxes.
 #include "ui/dialog_runner.h"
 #include "ui/dialog_runner_seams.h"
 
@@ -8,10 +8,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "platform/display.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
+#include "ui/cursor.h"
 
 namespace {
 
@@ -156,6 +159,97 @@ TEST(DialogRunner, TheDefaultButtonIsOutlinedOnceMoreAPixelOut) {
     const bool second = lit(mid_x, r.y - 1) && lit(mid_x, r.y + r.h + 1) && lit(r.x - 1, mid_y) && lit(r.x + r.w + 1, mid_y);
     EXPECT_EQ(second, i == 1);
   }
+}
+
+constexpr int check_id = 101;
+const DialogControl check_controls[] = {
+    {dialog_no_id, DialogControlKind::static_text, "s", 10, 0, 40, 8},
+    {edit_id, DialogControlKind::edit, nullptr, 10, 10, 40, 12},
+    {check_id, DialogControlKind::check_box, "x", 10, 30, 60, 12},
+    {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 10, 50, 30, 14},
+};
+const DialogTable check_table{"CHECK", "check", 100, 70, check_controls};
+
+// The frame the check dialog presents with its box checked or not, the OK button focused.
+std::vector<std::uint16_t> shown_checked(bool checked) {
+  abandon_dialog();
+  if (run_dialog(check_table, edit_proc, nullptr) != 1) return {};
+  check_dlg_button(check_id, checked);
+  set_dlg_focus(dialog_ok);
+  test_support::ScreenDevice::clear(0);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  return shown ? shown->pixels : std::vector<std::uint16_t>{};
+}
+
+// A check box is an outlined square of 14 pixels at the control's left, midway down it, with an
+// 8-pixel mark 3 in when checked; its text starts 20 pixels right of the control's left edge,
+// midway down for a 16-pixel line.
+TEST(DialogRunner, ACheckBoxIsAnOutlinedSquareMidwayDownWithItsMarkAndItsTextBeside) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogRect r = dialog_control_rect(check_table, check_controls[2]);
+  const int x = r.x, y = r.y + (r.h - 14) / 2;
+  for (bool checked : {false, true}) {
+    SCOPED_TRACE(checked);
+    const std::vector<std::uint16_t> shown = shown_checked(checked);
+    ASSERT_EQ(shown.size(), 640u * 480u);
+    auto lit = [&](int px, int py) { return shown[std::size_t(py) * 640 + std::size_t(px)] != 0; };
+    // The outline lies on the square's edges, its far lines on the 15th column and row.
+    EXPECT_TRUE(lit(x, y + 7) && lit(x + 14, y + 7) && lit(x + 7, y) && lit(x + 7, y + 14)) << "the outline";
+    EXPECT_FALSE(lit(x + 15, y + 7) || lit(x + 7, y + 15) || lit(x + 7, y - 1)) << "nothing beyond it";
+    EXPECT_EQ(lit(x + 3, y + 3) && lit(x + 10, y + 10), checked) << "the mark's corners";
+    EXPECT_FALSE(lit(x + 2, y + 7) || lit(x + 11, y + 7)) << "the mark's sides";
+  }
+  const std::uint16_t saved = text_colours[0];
+  text_colours[0] = 0x7C00;
+  const std::vector<std::uint16_t> bare = shown_checked(false);
+  fake_font::install_game_fonts();
+  const std::vector<std::uint16_t> written = shown_checked(false);
+  fake_font::release_game_fonts();
+  text_colours[0] = saved;
+  ASSERT_EQ(written.size(), bare.size());
+  int left = 640, top = 480;
+  for (int py = r.y; py < r.y + r.h; ++py)
+    for (int px = r.x; px < r.x + r.w; ++px)
+      if (bare[std::size_t(py) * 640 + std::size_t(px)] != written[std::size_t(py) * 640 + std::size_t(px)])
+        left = std::min(left, px), top = std::min(top, py);
+  EXPECT_EQ(left, r.x + 20 + 1);
+  EXPECT_EQ(top, r.y + (r.h - 16) / 2 + 1);
+}
+
+// Tab steps the focus over the edits, check boxes and buttons, past a static text, round to the
+// first; a click on a check box toggles it. A control the dialog does not have reads unchecked.
+TEST(DialogRunner, TabStepsOverTheControlsThatTakeTheFocusAndAClickTogglesACheckBox) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(check_table, edit_proc, nullptr), 1);
+  std::uint32_t now = 5000;
+  auto press = [&](KeyCode k) {
+    grp_input.update_key(now += 200, k, 0);
+    grp_input.update_key(now += 200, k, 1);
+    dialog_frame();
+    grp_input.update_key(now += 200, k, 0);
+  };
+  EXPECT_EQ(dlg_focus_id(), edit_id) << "the first that takes the focus";
+  for (int next : {check_id, int(dialog_ok), edit_id}) {
+    press(key_tab);
+    EXPECT_EQ(dlg_focus_id(), next);
+  }
+  const DialogRect r = dialog_control_rect(check_table, check_controls[2]);
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  mouse_x = r.x + 5, mouse_y = r.y + 5;
+  for (int checked : {1, 0}) {
+    press(key_mouse1);
+    EXPECT_EQ(is_dlg_button_checked(check_id), checked);
+  }
+  EXPECT_EQ(is_dlg_button_checked(check_id + 1), 0) << "no such control";
+  mouse_x = kept_x, mouse_y = kept_y;
+  abandon_dialog();
 }
 
 // An edit reads as a whole signed int, blanks around it allowed; anything else reads 0.

@@ -437,7 +437,8 @@ TEST_F(EquipPageInput, TheValuesLabelsStandOneUnderAnother) {
 }
 
 // In the piece choice each row shows the piece's name from 15 and how many the party holds at
-// 170 right of the list's panel (380, 38), the first row 60 below its top.
+// 170 right of the list's panel (380, 38), the first row 60 below its top; the panel's caption
+// (what the slot holds now) stands 60 right of its corner and 10 below.
 TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -455,6 +456,9 @@ TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   EXPECT_GT(screen.count_other_than(backdrop, x + 15, y, x + 60, y + 20), 0) << "the name";
   EXPECT_GT(screen.count_other_than(backdrop, x + 170, y, x + 200, y + 20), 0) << "the count";
   EXPECT_EQ(screen.count_other_than(backdrop, x + 170, y + 30, x + 200, y + 50), 0) << "none has no count";
+  const auto caption = screen.ink_corner(backdrop, x + 50, 38 - 12, x + 200, 38 + 26);
+  EXPECT_EQ(caption.left, x + 60 + 1);
+  EXPECT_EQ(caption.top, 38 + 10 + 1);
   fake_font::release_game_fonts();
 }
 

@@ -136,6 +136,22 @@ TEST_F(MenuFrame, ThePageBarEntriesSlideInOneAfterAnother) {
   }
 }
 
+// The highlighted entry's label slides 10 pixels right along its row; the one highlighted before
+// slides back into line.
+TEST_F(MenuFrame, TheHighlightedLabelSlidesRightAlongItsRow) {
+  enter();
+  for (int highlighted : {1, 2}) {  // the entry Down leaves highlighted, 1 the first
+    SCOPED_TRACE(highlighted);
+    press(key_down);
+    ASSERT_EQ(menu_bar_sel, highlighted);
+    for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+    for (int j = 0; j < 7; ++j) {
+      EXPECT_EQ(menu_bar_tweens[j].get_x(), j == highlighted - 1 ? 15 : 5) << j;
+      EXPECT_EQ(menu_bar_tweens[j].get_y(), 143 + 39 * j) << j;
+    }
+  }
+}
+
 TEST_F(MenuFrame, KeyNavModeIgnoresTheMouseUntilItMoves) {
   enter();
   mouse_x = 40, mouse_y = 303;  // over entry 5

@@ -403,6 +403,28 @@ TEST_F(Log, TheMissionListsPanelAndItsBarStandInPlace) {
   clear_flag(flag_mission_accepted_first + 1);
 }
 
+// A mission list longer than its twelve rows has its scroll bar (the list's picture 1) at the
+// panel's right edge, (591, 86); a shorter one has none.
+TEST_F(Log, AMissionListLongerThanItsRowsHasItsScrollBar) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int log_list_act = 9044;  // 0 the panel, 1 the scroll bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{log_list_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  for (int missions : {12, 13}) {
+    SCOPED_TRACE(missions);
+    for (int n = 0; n < missions; ++n) set_flag(flag_mission_accepted_first + n);
+    enter_log_page();
+    ASSERT_EQ(log_current_missions.item_count, missions);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(log_list_act, 1), missions > 12 ? test_support::drawn_at(591, 86) : test_support::PicturePlace{});
+    leave_log_page();
+  }
+  for (int n = 0; n < 13; ++n) clear_flag(flag_mission_accepted_first + n);
+}
+
 // The galleries show the page under the cursor from (106, 96) when it is unlocked: a picture once
 // its flag is set, a place once the party has been there (its map's picture 2); a locked page
 // shows the placeholder at (196, 186) instead.
