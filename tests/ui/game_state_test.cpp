@@ -245,8 +245,8 @@ TEST(TitleMenu, EnteringTheCurrentTitleOnlyClearsItsEffects) {
   EXPECT_EQ(GameMode, mode_field);
 }
 
-// The title entered from the game starts a fresh one: the scene and the pointer show again, and
-// the base's workshops show their working effects.
+// The title entered from the game starts a fresh one, fading in from black: the scene and the
+// pointer show again, and the base's workshops show their working effects.
 TEST(TitleMenu, EnteringTheTitleFromTheGameShowsSceneAndPointerAndLightsTheWorkshops) {
   GameMode = mode_field;
   for (int flag : {flag_scene_hidden, flag_event_scene, flag_cursor_hidden}) set_flag(flag);
@@ -257,6 +257,10 @@ TEST(TitleMenu, EnteringTheTitleFromTheGameShowsSceneAndPointerAndLightsTheWorks
   EXPECT_FALSE(test_flag(flag_event_scene));
   EXPECT_FALSE(test_flag(flag_cursor_hidden));
   EXPECT_TRUE(test_flag(flag_switch_9));
+  // The title fades in from black.
+  EXPECT_EQ(screen_fade.alpha, 255);
+  EXPECT_EQ(screen_fade.target_alpha, 0);
+  EXPECT_EQ(screen_fade.red + screen_fade.green + screen_fade.blue, 0);
   SFLB_call_game_start(MODE_LEAVE, 0, 0);
   clear_flag(flag_switch_9);
   title_state = title_menu;
@@ -418,6 +422,10 @@ TEST_F(NewGame, ANewGameOrAStoryFromTheTitleShowsTheFieldAgain) {
     EXPECT_EQ(TalkEventQueue[0].RoleID, title_talk_speaker);
     EXPECT_EQ(TalkEventQueue[0].TALK, c.talk);
     EXPECT_EQ(test_flag(flag_cursor_hidden) != 0, c.choice == title_story);
+    if (c.choice == title_story) {
+      EXPECT_EQ(gmMapRoleCount, 1) << "the title's speaker alone";
+      EXPECT_EQ(gmMapRole[0].RoleID, title_talk_speaker);
+    }
   }
   clear_talks_proc();
   clear_flag(flag_cursor_hidden);

@@ -393,10 +393,13 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     portraits.push_back(kit::picture_act(cards_tsw, slot + 1, 20, 20));
     pictures.frames.push_back(kit::solid_picture(20, 20, 250, 100 * slot, 0));
   }
+  // Each label's left half has a colour of its own, its right half one they share: a label drawn
+  // mirrored shows the shared colour at its left.
   std::vector<std::vector<std::uint8_t>> gauge_labels;
   for (int k = 0; k < 3; ++k) {
     gauge_labels.push_back(kit::picture_act(cards_tsw, 4 + k, 10, 10));
-    pictures.frames.push_back(kit::solid_picture(10, 10, 30, 80 * k, 250));
+    const std::uint32_t own = 30u << 16 | std::uint32_t(80 * k) << 8 | 250u, shared = 0xC8C800;
+    pictures.frames.push_back(kit::painted_picture(10, 10, [=](int x, int) { return x < 5 ? own : shared; }));
   }
   const test_support::OpenArchives archives(
       folder_.path(),
@@ -407,7 +410,7 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   auto colour_of = [&](std::uint16_t act, std::uint16_t frame) {
     screen.clear(0);
     draw_act(act, frame, 0, 0, 0);
-    return screen.pixel(5, 5);
+    return screen.pixel(2, 5);
   };
   const std::uint16_t card = colour_of(status_card_act, 0), portrait[3] = {colour_of(portrait_act, 0), colour_of(portrait_act, 1),
                                                                           colour_of(portrait_act, 2)};
@@ -438,7 +441,8 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     EXPECT_EQ(screen.pixel(c.x + 5, c.y + 5) == card, c.member >= 0);
     if (c.member >= 0) {
       EXPECT_EQ(screen.pixel(c.x + 60, c.y + 135), portrait[c.member]);
-      // The HP, MP and SP labels stand 22 pixels apart from 135 right of and 46 below the corner.
+      // The HP, MP and SP labels stand 22 pixels apart from 135 right of and 46 below the corner,
+      // unmirrored.
       for (int k = 0; k < 3; ++k) EXPECT_EQ(screen.pixel(c.x + 135 + 2, c.y + 46 + 22 * k + 2), gauge_label[k]) << k;
     }
   }
