@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/rules/house_record.h"
@@ -549,6 +550,23 @@ TEST_F(TitleSound, TheThemeOfMapOnePlaysFromTheTitlesStart) {
   std::vector<std::int16_t> heard(2 * 4410);
   ASSERT_TRUE(platform::headless_audio_pull(heard.data(), 4410));
   EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0; })) << "the tune is heard";
+}
+
+// The title's options left by a cancel key are written to User.cfg, and the intro plays again.
+TEST_F(TitleSound, OptionsLeftByACancelKeyAreWrittenToUserCfg) {
+  const std::filesystem::path cfg = dir.path() / "User.cfg";
+  std::uint32_t t = 50000;
+  for (KeyCode key : {key_escape, key_mouse2}) {
+    SCOPED_TRACE(key);
+    std::filesystem::remove(cfg);
+    title_state = title_options;
+    grp_input.update_key(t += 300, key, false);
+    grp_input.update_key(t += 300, key, true);
+    input_game_start();
+    grp_input.update_key(t += 300, key, false);
+    EXPECT_TRUE(std::filesystem::exists(cfg));
+    EXPECT_EQ(title_state, title_intro);
+  }
 }
 
 // The intro (this title has no animation for it, so it ends at once) gives way to the menu with

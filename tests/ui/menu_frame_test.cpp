@@ -808,6 +808,7 @@ TEST_F(SystemPage, AClickChoosesATabAndASecondClickRunsItsCommand) {
   GameMode = mode_field;
   open_system_page();
   ASSERT_EQ(system_tab, system_tab_save);
+  EXPECT_EQ(menu_hint_key, 0) << "the save tab's hint, not the bar's";
   const struct {
     int x, y;
     bool click;

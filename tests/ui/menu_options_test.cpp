@@ -345,6 +345,8 @@ TEST_F(OptionsPage, AnOnOffRowLightsThePictureOfItsValue) {
   draw_menu_system();
   EXPECT_EQ(pictures.find(panel_pictures_act, 10), test_support::drawn_at(255, 255)) << "map effects on";
   EXPECT_EQ(pictures.find(panel_pictures_act, 9), test_support::drawn_at(225, 295)) << "mission hints off";
+  EXPECT_EQ(pictures.find(panel_pictures_act, 7), test_support::drawn_at(225, 255)) << "map effects' off, unlit";
+  EXPECT_EQ(pictures.find(panel_pictures_act, 8), test_support::drawn_at(255, 295)) << "mission hints' on, unlit";
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   user_options[option_map_effects] = kept[0];
   user_options[option_mission_hints] = kept[1];

@@ -654,7 +654,8 @@ TEST_F(SaveFiles, TheLoadedCameraGoesOnWithAGlideLeftAFractionShort) {
 }
 
 // The live camera's mode and eye go into the camera words 6-9 (header 112-127) only when the eye
-// is set from outside; otherwise those words are the settings' own eye.
+// is set from outside; otherwise those words are the settings' own eye, and the game loads with
+// the orbiting camera whatever mode a screen left the camera in.
 TEST_F(SaveFiles, TheCameraOfAnEyeSetFromOutsideIsSavedAndLoadedBack) {
   for (int mode : {camera_mode_outside_eye, camera_mode_orbit}) {
     SCOPED_TRACE(mode);
@@ -676,6 +677,7 @@ TEST_F(SaveFiles, TheCameraOfAnEyeSetFromOutsideIsSavedAndLoadedBack) {
     EXPECT_EQ(stored.f32_at(124), outside ? 9.0f : 3.0f);
 
     field_camera = Camera{};
+    field_camera.set_mode(camera_mode_outside_eye);  // as the options panel leaves it
     field_camera_state = FieldCameraState{};
     ASSERT_EQ(load_game("06.sav"), 1);
     EXPECT_EQ(field_camera.get_mode(), mode);

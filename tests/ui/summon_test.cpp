@@ -408,9 +408,12 @@ TEST_F(Summon, TheScrollBarShowsBesideThePanelOnlyForATableLongerThanIt) {
 // The keys put the pointer on the cursor row: x 350, from y 150 at the first row, 30 a row, so
 // that the row under it is the cursor row.
 TEST_F(Summon, TheKeysPutThePointerOnTheCursorRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
   open_summon();
   for (const auto& [key, row] : {std::pair{key_down, 1}, std::pair{key_down, 2}, std::pair{key_up, 1}}) {
     SCOPED_TRACE(row);
+    draw_summon(summon_list_x, summon_list_y);  // the field's frames draw the list between the presses
     press(key);
     ASSERT_EQ(summon_list.cursor_row, row);
     EXPECT_EQ(grp_input.mouse_x(), 350);
