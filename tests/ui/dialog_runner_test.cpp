@@ -221,7 +221,7 @@ TEST(DialogRunner, ACheckBoxIsAnOutlinedSquareMidwayDownWithItsMarkAndItsTextBes
 }
 
 // Tab steps the focus over the edits, check boxes and buttons, past a static text, round to the
-// first; a click on a check box toggles it. A control the dialog does not have reads unchecked.
+// first; a click on a check box or Space while it has the focus toggles it. A control the dialog does not have reads unchecked.
 TEST(DialogRunner, TabStepsOverTheControlsThatTakeTheFocusAndAClickTogglesACheckBox) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -247,8 +247,101 @@ TEST(DialogRunner, TabStepsOverTheControlsThatTakeTheFocusAndAClickTogglesACheck
     press(key_mouse1);
     EXPECT_EQ(is_dlg_button_checked(check_id), checked);
   }
+  ASSERT_EQ(dlg_focus_id(), check_id) << "the click gave it the focus";
+  press(key_space);
+  EXPECT_EQ(is_dlg_button_checked(check_id), 1) << "Space toggles the focused box";
   EXPECT_EQ(is_dlg_button_checked(check_id + 1), 0) << "no such control";
   mouse_x = kept_x, mouse_y = kept_y;
+  abandon_dialog();
+}
+
+constexpr int apply_id = 7;
+const DialogControl command_controls[] = {
+    {edit_id, DialogControlKind::edit, nullptr, 10, 10, 40, 12},
+    {check_id, DialogControlKind::check_box, "x", 10, 30, 60, 12},
+    {apply_id, DialogControlKind::push_button, "apply", 60, 50, 30, 14},
+    {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 10, 50, 30, 14},
+    {dialog_cancel, DialogControlKind::push_button, dialog_cancel_text, 10, 70, 30, 14},
+};
+const DialogTable command_table{"COMMAND", "command", 100, 90, command_controls};
+
+// The procedure of the command dialog: OK ends it with the edit's number, plus 1000 when the box
+// is checked; cancel ends it with -1; apply only counts its presses.
+int applied = 0;
+std::vector<int> ended_with;
+int command_proc(DialogMessage message, int id) {
+  if (message != DialogMessage::command) return 0;
+  if (id == dialog_ok) end_dialog(get_dlg_item_int(edit_id) + 1000 * is_dlg_button_checked(check_id));
+  if (id == dialog_cancel) end_dialog(-1);
+  if (id == apply_id) ++applied;
+  return 0;
+}
+void note_end(int code) { ended_with.push_back(code); }
+
+// Enter presses the default button unless a button has the focus, which it presses instead; Space
+// presses the focused button; Escape presses cancel; a click presses the button under it. The
+// procedure's end closes the dialog and hands its code to the caller once.
+TEST(DialogRunner, TheKeysAndTheMousePressTheButtonsAndTheEndCodeReachesTheCaller) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogRect apply = dialog_control_rect(command_table, command_controls[2]);
+  const DialogRect ok = dialog_control_rect(command_table, command_controls[3]);
+  const struct {
+    const char* name;
+    int focus;
+    KeyCode key;
+    int x, y;  // where the pointer is
+    int applied;
+    std::vector<int> ended;
+  } cases[] = {
+      {"Enter in the edit", edit_id, key_enter, 0, 0, 0, {42}},
+      {"Enter on apply", apply_id, key_enter, 0, 0, 1, {}},
+      {"Space on apply", apply_id, key_space, 0, 0, 1, {}},
+      {"Space in the edit", edit_id, key_space, 0, 0, 0, {}},
+      {"Escape", apply_id, key_escape, 0, 0, 0, {-1}},
+      {"a click on OK", edit_id, key_mouse1, ok.x + 3, ok.y + 3, 0, {42}},
+      {"a click on apply", edit_id, key_mouse1, apply.x + apply.w - 1, apply.y + apply.h - 1, 1, {}},
+      {"a click right of apply", edit_id, key_mouse1, apply.x + apply.w, apply.y + 3, 0, {}},
+  };
+  std::uint32_t now = 5000;
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    abandon_dialog();
+    applied = 0;
+    ended_with.clear();
+    ASSERT_EQ(run_dialog(command_table, command_proc, note_end), 1);
+    set_dlg_item_int(edit_id, 42);
+    set_dlg_focus(c.focus);
+    mouse_x = c.x, mouse_y = c.y;
+    grp_input.update_key(now += 200, c.key, 0);
+    grp_input.update_key(now += 200, c.key, 1);
+    dialog_frame();
+    grp_input.update_key(now += 200, c.key, 0);
+    EXPECT_EQ(applied, c.applied);
+    EXPECT_EQ(ended_with, c.ended);
+    EXPECT_EQ(dialog_running(), c.ended.empty());
+  }
+  abandon_dialog();
+  mouse_x = kept_x, mouse_y = kept_y;
+}
+
+// Scripted answers are taken as the dialog opens: texts typed and boxes set before the button;
+// a button that leaves the dialog open passes on to the next answer.
+TEST(DialogRunner, QueuedAnswersAreTakenAsTheDialogOpens) {
+  clear_dialog_answers();
+  abandon_dialog();
+  applied = 0;
+  ended_with.clear();
+  queue_dialog_answer({{{edit_id, "17"}}, {}, apply_id});
+  queue_dialog_answer({{}, {{check_id, 1}}, dialog_ok});
+  ASSERT_EQ(run_dialog(command_table, command_proc, note_end), 1);
+  EXPECT_FALSE(dialog_running());
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(ended_with, std::vector<int>{1017});
+  EXPECT_EQ(run_dialog(command_table, command_proc, note_end), 1) << "the next dialog opens";
+  EXPECT_EQ(run_dialog(command_table, command_proc, note_end), 0) << "but not a second at once";
   abandon_dialog();
 }
 
