@@ -279,14 +279,16 @@ int command_proc(DialogMessage message, int id) {
 void note_end(int code) { ended_with.push_back(code); }
 
 // Enter presses the default button unless a button has the focus, which it presses instead; Space
-// presses the focused button; Escape presses cancel; a click presses the button under it. The
-// procedure's end closes the dialog and hands its code to the caller once.
+// presses the focused button; Escape presses cancel; a click gives the control under it the focus
+// and presses it when it is a button. The procedure's end closes the dialog and hands its code to
+// the caller once.
 TEST(DialogRunner, TheKeysAndTheMousePressTheButtonsAndTheEndCodeReachesTheCaller) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   clear_dialog_answers();
   const DialogRect apply = dialog_control_rect(command_table, command_controls[2]);
   const DialogRect ok = dialog_control_rect(command_table, command_controls[3]);
+  const DialogRect edit = dialog_control_rect(command_table, command_controls[0]);
   const struct {
     const char* name;
     int focus;
@@ -294,15 +296,17 @@ TEST(DialogRunner, TheKeysAndTheMousePressTheButtonsAndTheEndCodeReachesTheCalle
     int x, y;  // where the pointer is
     int applied;
     std::vector<int> ended;
+    int focus_after;  // while the dialog stays open
   } cases[] = {
-      {"Enter in the edit", edit_id, key_enter, 0, 0, 0, {42}},
-      {"Enter on apply", apply_id, key_enter, 0, 0, 1, {}},
-      {"Space on apply", apply_id, key_space, 0, 0, 1, {}},
-      {"Space in the edit", edit_id, key_space, 0, 0, 0, {}},
-      {"Escape", apply_id, key_escape, 0, 0, 0, {-1}},
-      {"a click on OK", edit_id, key_mouse1, ok.x + 3, ok.y + 3, 0, {42}},
-      {"a click on apply", edit_id, key_mouse1, apply.x + apply.w - 1, apply.y + apply.h - 1, 1, {}},
-      {"a click right of apply", edit_id, key_mouse1, apply.x + apply.w, apply.y + 3, 0, {}},
+      {"Enter in the edit", edit_id, key_enter, 0, 0, 0, {42}, 0},
+      {"Enter on apply", apply_id, key_enter, 0, 0, 1, {}, apply_id},
+      {"Space on apply", apply_id, key_space, 0, 0, 1, {}, apply_id},
+      {"Space in the edit", edit_id, key_space, 0, 0, 0, {}, edit_id},
+      {"Escape", apply_id, key_escape, 0, 0, 0, {-1}, 0},
+      {"a click on OK", edit_id, key_mouse1, ok.x + 3, ok.y + 3, 0, {42}, 0},
+      {"a click on apply", edit_id, key_mouse1, apply.x + apply.w - 1, apply.y + apply.h - 1, 1, {}, apply_id},
+      {"a click right of apply", edit_id, key_mouse1, apply.x + apply.w, apply.y + 3, 0, {}, edit_id},
+      {"a click on the edit", apply_id, key_mouse1, edit.x, edit.y, 0, {}, edit_id},
   };
   std::uint32_t now = 5000;
   const int kept_x = mouse_x, kept_y = mouse_y;
@@ -322,6 +326,7 @@ TEST(DialogRunner, TheKeysAndTheMousePressTheButtonsAndTheEndCodeReachesTheCalle
     EXPECT_EQ(applied, c.applied);
     EXPECT_EQ(ended_with, c.ended);
     EXPECT_EQ(dialog_running(), c.ended.empty());
+    if (dialog_running()) { EXPECT_EQ(dlg_focus_id(), c.focus_after) << "the focus"; }
   }
   abandon_dialog();
   mouse_x = kept_x, mouse_y = kept_y;
