@@ -636,6 +636,36 @@ TEST_F(Log, EachChartAimsTheCameraAtItsModels) {
   field_camera = camera;
 }
 
+// The chosen kind's lit button hops over its strip, and a new kind starts a hop of its own: the
+// frame after the change shows it 3 above the strip's row (y 35), wherever the last hop was.
+TEST_F(Log, ANewKindStartsItsButtonsHop) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int monster_kind_selected_act = 9099, item_kind_selected_act = 9061;
+  const test_support::PlacedPictures pictures(folder.dir().path(),
+                                              {{monster_kind_selected_act, 10}, {item_kind_selected_act, 7}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int tab, x0, step, qq0;
+    std::uint16_t act;
+  } charts[] = {{log_tab_monsters, 90, 26, 0, monster_kind_selected_act}, {log_tab_items, 100, 40, 1, item_kind_selected_act}};
+  menu_driver::Frames frames;
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.tab);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = c.tab;
+    frames.press([] { input_log_page(); }, key_enter);  // the chart opens on kind 0
+    ASSERT_NE(log_focus, log_focus_tabs);
+    for (int frame = 0; frame < 5; ++frame) draw_log_page(0, 0);  // well up in its hop
+    frames.press([] { input_log_page(); }, key_right);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(c.act, std::uint16_t(1 + c.qq0)), test_support::drawn_at(c.x0 + c.step, 35 - 3));
+    leave_log_page();
+  }
+}
+
 // With a chart open, Left and Right step its kind round the strip of kind buttons: the monsters'
 // ten kinds, the items' six.
 TEST_F(Log, TheArrowKeysStepTheChartsKindRoundTheStrip) {
