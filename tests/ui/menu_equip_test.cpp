@@ -436,6 +436,35 @@ TEST_F(EquipPageInput, TheValuesLabelsStandOneUnderAnother) {
   fake_font::release_game_fonts();
 }
 
+// The slot panel slides in to (380, 38): each of the six slots shows its icon from 5 right of it and
+// 55 below, and its name with the piece it holds from 32 right and 60 below, 40 pixels a slot.
+TEST_F(EquipPageInput, EachSlotShowsItsIconAndItsPieceOnItsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int equip_icon_act = 9066;
+  const test_support::PlacedPictures pictures(dir.path(), {{equip_icon_act, 4}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  gmRoleData[0].equip[0] = sword;
+  fake_font::install_game_fonts();
+  open_page();
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  constexpr int x = 380, y = 38;
+  const std::uint16_t icons[6] = {0, 1, 2, 2, 3, 3};
+  for (int f = 0; f < 6; ++f) {
+    SCOPED_TRACE(f);
+    if (f == 0 || icons[f] != icons[f - 1]) {
+      EXPECT_EQ(pictures.find(equip_icon_act, icons[f]), test_support::drawn_at(x + 5, y + 55 + 40 * f));
+    }
+    const auto text = screen.ink_corner(backdrop, x + 30, y + 52 + 40 * f, x + 150, y + 80 + 40 * f);
+    EXPECT_EQ(text.left, x + 32 + 1);
+    EXPECT_EQ(text.top, y + 60 + 40 * f + 1);
+  }
+  fake_font::release_game_fonts();
+}
+
 // In the piece choice each row shows the piece's name from 15 and how many the party holds at
 // 170 right of the list's panel (380, 38), the first row 60 below its top; the panel's caption
 // (what the slot holds now) stands 60 right of its corner and 10 below.

@@ -345,6 +345,28 @@ TEST_F(ItemsPage, ThePageAimsTheCameraAtTheItemsModel) {
   field_camera = camera;
 }
 
+// The tabs under the pointer: 26 pixels apart from x 120, y 4 up to 36. Over a tab its hint shows;
+// a click opens it. Above, below or right of the strip nothing changes.
+TEST_F(ItemsPage, ThePointerOverATabShowsItsHintAndAClickOpensIt) {
+  open_tab(1);
+  const struct {
+    int x, y;
+    bool click;
+    int hint, tab;
+  } cases[] = {{120 + 26 * 2, 4, false, 2, 1},  {120 + 26 * 3 + 25, 35, false, 3, 1},
+               {120 + 26 * 2 + 5, 36, false, 3, 1}, {120 + 26 * 2 + 5, 3, false, 3, 1},
+               {120 + 26 * 4 + 5, 20, true, 4, 4},  {120 + 26 * 2 + 5, 36, true, 4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    c.click ? press(key_mouse1) : step();
+    EXPECT_EQ(menu_hint_key, c.hint);
+    EXPECT_EQ(item_tab, c.tab);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // Under the pointer: the list's rows 30 pixels apart from y 70 (x 120 up to 390), then the use
 // box's two choices 26 apart from y 150 (x 360 up to 424).
 TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {

@@ -234,6 +234,37 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
   }
 }
 
+// An open chart's rows under the pointer: 28 pixels apart from y 100, the first row's band reaching
+// to y 130, between x 96 and 356; past the last row nothing changes.
+TEST_F(Log, ThePointerPicksAChartRowTwentyEightPixelsApart) {
+  std::vector<ObjectRecord> objects;
+  for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= 3; ++id) fame_add(id, 0, 0, fame_type_monster);
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_monsters;
+  key_nav_mode = 0;
+  mouse_x = 90 + 26 + 13, mouse_y = 40;  // the second kind's button
+  frames.press([] { input_log_page(); }, key_mouse1);
+  ASSERT_EQ(log_focus, log_focus_monsters);
+  ASSERT_EQ(log_chart_list.item_count, 3);
+  const struct {
+    int x, y, row;
+  } cases[] = {{200, 129, 0}, {200, 130, 1}, {200, 157, 1}, {200, 158, 2}, {355, 185, 2},
+               {200, 129, 0}, {356, 140, 0}, {200, 186, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    EXPECT_EQ(log_chart_list.cursor_row, c.row);
+  }
+  leave_log_page();
+}
+
 // The items chart shows the cursor row's item as its model, whatever the model's number: here
 // the first, model 1.
 TEST_F(Log, TheItemsChartShowsTheCursorRowsModel) {
