@@ -38,6 +38,7 @@
 #include "ui/saves/save_load.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 
@@ -327,6 +328,27 @@ TEST_F(OptionsPage, TheTitlesAndWordsStandInTheirColumnsAndRows) {
   }
   fake_font::release_game_fonts();
   GameMode = mode;
+  field_camera = camera;
+}
+
+// While the options are edited the highlight bar, 400 x 24, lies on the focused row: from (130, 72)
+// 60 pixels a slider, from (130, 255) 40 pixels a row below them.
+TEST_F(OptionsPage, TheHighlightBarLiesOnTheFocusedRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  const Camera camera = field_camera;  // the panel sets the camera's mode
+  for (int focus = 0; focus < options_row_count; ++focus) {
+    SCOPED_TRACE(focus);
+    edit_options(focus);
+    screen.clear(0);
+    draw_options_panel();
+    const int y = focus < options_slider_count ? 72 + 60 * focus : 255 + 40 * (focus - 3);
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq), test_support::drawn_at(130, y));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq), test_support::drawn_at(130 + 400 + 1, y + 24 + 1));
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
   field_camera = camera;
 }
 
