@@ -235,7 +235,7 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
 }
 
 // An open chart's rows under the pointer: 28 pixels apart from y 100, the first row's band reaching
-// to y 130, between x 96 and 356; past the last row nothing changes.
+// to y 130, between x 96 and 356; past the last row nothing changes. The bar shows the row chosen.
 TEST_F(Log, ThePointerPicksAChartRowTwentyEightPixelsApart) {
   std::vector<ObjectRecord> objects;
   for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
@@ -261,6 +261,19 @@ TEST_F(Log, ThePointerPicksAChartRowTwentyEightPixelsApart) {
     mouse_x = c.x, mouse_y = c.y;
     frames.run([] { input_log_page(); });
     EXPECT_EQ(log_chart_list.cursor_row, c.row);
+  }
+  // Drawn, the highlight bar lies on the cursor row, 30 pixels a row from 20 below the chart's top.
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int select_bar_act = 9043;  // 1 the bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{select_bar_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  for (int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    log_chart_list.cursor_row = row;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.corner(select_bar_act, 1), test_support::drawn_at(96, 70 + 20 + 30 * row));
   }
   leave_log_page();
 }
