@@ -624,6 +624,32 @@ TEST_F(Log, HoveringATabShowsItsHintAndAClickOpensIt) {
   frames.run([] {});  // the button up again: no later test sees it pressed
 }
 
+// The tab strip's hint (hint 24 + the tab) shows at (60, 448) while the pointer is over a tab, and
+// only then.
+TEST_F(Log, ATabsHintShowsOnlyWhileThePointerIsOverIt) {
+  MapsDat db;
+  db.hints = {{std::uint16_t(24 + log_tab_items), "items"}};
+  folder.dir().write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  key_nav_mode = 0;
+  for (const auto& [y, shown] : {std::pair{20, true}, std::pair{200, false}}) {  // over the items tab, then off it
+    SCOPED_TRACE(y);
+    mouse_x = 180, mouse_y = y;
+    frames.run([] { input_log_page(); });
+    screen.clear(backdrop);
+    draw_log_page(0, 0);
+    EXPECT_EQ(screen.count_other_than(backdrop, 60, 440, 300, 475) > 0, shown);
+  }
+  fake_font::release_game_fonts();
+}
+
 // The kind buttons of the charts under the pointer: monsters 26 pixels apart from x 90, items 40
 // apart from x 100, both y 35 up to 59. Over a button its hint shows; a click chooses the kind
 // and opens its chart. Above or below the row nothing happens.
