@@ -220,6 +220,36 @@ TEST(DialogRunner, ACheckBoxIsAnOutlinedSquareMidwayDownWithItsMarkAndItsTextBes
   EXPECT_EQ(top, r.y + (r.h - 16) / 2 + 1);
 }
 
+// A group box is outlined from half a line below its top, where its caption stands, down to its
+// bottom edge; a rule is a line one pixel high across its width.
+TEST(DialogRunner, AGroupBoxIsOutlinedBelowItsCaptionAndARuleIsOneLine) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogControl controls[] = {
+      {edit_id, DialogControlKind::edit, nullptr, 60, 60, 30, 12},
+      {dialog_no_id, DialogControlKind::group_box, nullptr, 10, 10, 40, 30},
+      {dialog_no_id, DialogControlKind::rule, nullptr, 10, 50, 40, 1},
+  };
+  const DialogTable table{"GROUP", "group", 100, 80, controls};
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
+  test_support::ScreenDevice::clear(0);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  auto lit = [&](int x, int y) { return shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0; };
+  const DialogRect g = dialog_control_rect(table, controls[1]);
+  const int mid_x = g.x + g.w / 2, mid_y = g.y + g.h / 2;
+  EXPECT_TRUE(lit(mid_x, g.y + 8) && lit(mid_x, g.y + g.h)) << "top and bottom lines";
+  EXPECT_FALSE(lit(mid_x, g.y + 7) || lit(mid_x, g.y + g.h + 1) || lit(mid_x, g.y + g.h - 1)) << "nothing beyond";
+  EXPECT_TRUE(lit(g.x, mid_y) && lit(g.x + g.w, mid_y)) << "the sides";
+  const DialogRect r = dialog_control_rect(table, controls[2]);
+  EXPECT_TRUE(lit(r.x, r.y) && lit(r.x + r.w - 1, r.y)) << "the rule";
+  EXPECT_FALSE(lit(r.x + r.w / 2, r.y - 1) || lit(r.x + r.w / 2, r.y + 1) || lit(r.x + r.w, r.y)) << "one line";
+}
+
 // Tab steps the focus over the edits, check boxes and buttons, past a static text, round to the
 // first; a click on a check box or Space while it has the focus toggles it. A control the dialog does not have reads unchecked.
 TEST(DialogRunner, TabStepsOverTheControlsThatTakeTheFocusAndAClickTogglesACheckBox) {

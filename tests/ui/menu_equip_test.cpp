@@ -617,6 +617,26 @@ TEST_F(EquipPreview, ATreasuresPreviewShowsTheRaisedMaximaAndItsGrowthRecord) {
   EXPECT_EQ(first_ink(100, 300, 300, 330), std::pair(120 + 1, 305 + 1)) << "the experience";
 }
 
+// On the slot panel a treasure worn in either treasure slot (4 and 5) shows its growth record at
+// (120, 280) while its slot is chosen; another slot shows none.
+TEST_F(EquipPreview, AWornTreasuresSlotShowsItsGrowthRecord) {
+  ASSERT_TRUE(screen_.ok());
+  ASSERT_EQ(fame_add(mirror, 0, 0, fame_type_treasure), 1);
+  open_page();
+  step();
+  for (int slot : {3, 4, 5}) {
+    SCOPED_TRACE(slot);
+    gmRoleData[0].equip[3] = gmRoleData[0].equip[4] = gmRoleData[0].equip[5] = 0;
+    gmRoleData[0].equip[slot] = mirror;
+    equip_page.slot = slot;
+    ASSERT_EQ(equip_page.state, equip_choosing_slot);
+    draw();
+    const std::pair<int, int> none{640, 480};
+    EXPECT_EQ(first_ink(100, 270, 300, 300), slot >= 4 ? std::pair(120 + 1, 280 + 1) : none) << "the level";
+  }
+  gmRoleData[0].equip[5] = 0;
+}
+
 // Random keys and clicks on the page: the bag, the candidates and the worn pieces hold the same
 // pieces after every frame; whenever the page is closed the candidates are back in the bag and
 // the bag is sorted; a member who wore a weapon still wears one.

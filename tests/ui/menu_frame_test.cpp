@@ -815,6 +815,7 @@ TEST_F(SystemPage, AClickChoosesATabAndASecondClickRunsItsCommand) {
     int tab, hint, sound_305, mode;
   } steps[] = {{175, 20, false, system_tab_save, 2, 0, mode_menu},  // hovered only
                {198, 10, true, system_tab_quit, 3, 1, mode_menu},   // chosen
+               {120, 20, true, system_tab_save, 0, 1, mode_menu},
                {146, 4, true, system_tab_load, 1, 1, mode_menu},
                {171, 35, true, system_tab_load, 1, 1, mode_load}};  // chosen again: its command
   for (const auto& c : steps) {

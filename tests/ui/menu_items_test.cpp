@@ -482,6 +482,26 @@ TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
   fake_font::release_game_fonts();
 }
 
+// The help panel slid up shows its picture, unmirrored, from (90, 345).
+TEST_F(ItemsPage, TheHelpPanelsPictureStandsUnmirroredWhereItsTextBegins) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "panel", {{info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_tab(1);
+  mouse_x = 550, mouse_y = 425;
+  press(key_mouse1);
+  mouse_x = 600, mouse_y = 460;
+  for (int frame = 0; frame < 60; ++frame) {
+    step();
+    draw_menu_system();
+  }
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(90, 345));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // The list's column titles stand 8 below the top of its panel, which slides in to (105, 38): the
 // names' from 20 right of it, the counts' from 200.
 TEST_F(ItemsPage, TheListsColumnTitlesStandAtItsTop) {

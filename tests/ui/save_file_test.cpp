@@ -295,6 +295,10 @@ TEST_F(SaveFiles, ASaveLoadsBackTheGameItHeld) {
   EXPECT_EQ(map_record.tint, 0xFF102030u);
   EXPECT_EQ(map_entry_pos.x, 11);
   EXPECT_EQ(map_entry_pos.y, -22);
+  EXPECT_EQ(map_entry_pos.z, 33);
+  EXPECT_EQ(map_entry_pos.dir, 90) << "the leader faces as he did";
+  EXPECT_EQ(party_wood, 5);
+  EXPECT_EQ(party_metal, 6);
   EXPECT_EQ(view_far, 10000.0f);  // a stored 0 is no view distance
   EXPECT_EQ(play_time, 3725u);
   EXPECT_EQ(game_state_words[5], 55u);

@@ -719,6 +719,8 @@ TEST_F(Shop, TheHelpKeyTogglesThePanelAndEquipNowOpensTheEquipmentPage) {
   EXPECT_EQ(help_panel_open(), 0) << "the menu closed it";
   press(key_f1);
   EXPECT_EQ(help_panel_open(), 1);
+  input_shop_system();
+  EXPECT_EQ(help_panel_open(), 1) << "and it stays open in the frames after";
   call_shop_system(MODE_LEAVE, nullptr, 0);
   EXPECT_EQ(help_panel_open(), 0);
   EXPECT_EQ(GameMode, mode_field);
