@@ -161,6 +161,28 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
   user_options[option_camera_rotation] = saved[2], user_options[option_shadows] = saved[3];
 }
 
+// Left and Right step a choice row's option round its choices: two for the camera, three for the
+// shadows.
+TEST_F(OptionsPage, LeftAndRightStepAChoiceRoundItsChoices) {
+  const int saved[2] = {user_options[option_camera_rotation], user_options[option_shadows]};
+  const struct {
+    int row, option, choices;
+  } rows[] = {{5, option_camera_rotation, 2}, {6, option_shadows, 3}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    edit_options(r.row);
+    user_options[r.option] = 0;
+    press(key_left);
+    EXPECT_EQ(user_options[r.option], r.choices - 1) << "round to the last";
+    press(key_right);
+    EXPECT_EQ(user_options[r.option], 0);
+    press(key_right);
+    EXPECT_EQ(user_options[r.option], 1);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  user_options[option_camera_rotation] = saved[0], user_options[option_shadows] = saved[1];
+}
+
 TEST_F(OptionsPage, TheWheelMovesTheFocusAndThePointerToTheFocusedRow) {
   platform::headless_input_reset();
   ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
