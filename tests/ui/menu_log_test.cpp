@@ -198,8 +198,8 @@ TEST_F(Log, TheChartsPanelsStandInPlace) {
   }
 }
 
-// A kind chosen in a chart that has more than eight rows shows the chart's scroll bar beside
-// them: 265 right of the chart's corner.
+// A kind opened or chosen in a chart that has more than eight rows shows the chart's scroll bar
+// beside them: 265 right of the chart's corner.
 TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -220,17 +220,30 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
   const struct {
     int tab;
     void (*choose)(int);
+    int button_x;  // the second kind's button
     test_support::PicturePlace bar;
-  } cases[] = {{log_tab_items, choose_item_kind, test_support::drawn_at(100 + 265, 70)},
-               {log_tab_monsters, choose_monster_kind, test_support::drawn_at(96 + 265, 70)}};
+  } cases[] = {{log_tab_items, choose_item_kind, 100 + 40 + 5, test_support::drawn_at(100 + 265, 70)},
+               {log_tab_monsters, choose_monster_kind, 90 + 26 + 5, test_support::drawn_at(96 + 265, 70)}};
+  menu_driver::Frames frames;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tab);
+    // Opened on that kind by a click on its button, then chosen again after another kind.
     log_tab = c.tab;
-    c.choose(1);
-    ASSERT_EQ(log_chart_list.item_count, 9);
-    screen.clear(0);
-    draw_log_page(0, 0);
-    EXPECT_EQ(pictures.find(chart_panel_act, 1), c.bar);
+    log_focus = log_focus_tabs;
+    key_nav_mode = 0;
+    mouse_x = c.button_x, mouse_y = 40;
+    frames.press([] { input_log_page(); }, key_mouse1);
+    for (bool again : {false, true}) {
+      SCOPED_TRACE(again ? "chosen again" : "opened");
+      if (again) {
+        c.choose(0);
+        c.choose(1);
+      }
+      ASSERT_EQ(log_chart_list.item_count, 9);
+      screen.clear(0);
+      draw_log_page(0, 0);
+      EXPECT_EQ(pictures.find(chart_panel_act, 1), c.bar);
+    }
   }
 }
 
