@@ -719,6 +719,38 @@ TEST_F(Log, EachChartAimsTheCameraAtItsModels) {
   field_camera = camera;
 }
 
+// The kind strips: a button a kind at y 35, the monsters' 26 apart from x 90, the items' 40 apart
+// from x 100. The chosen kind's button is lit instead where it hops (always on the items' strip,
+// on the monsters' while their chart has the focus).
+TEST_F(Log, TheKindStripsShowAButtonForEveryKind) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int monster_kind_act = 9098, item_kind_act = 9060;
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{monster_kind_act, 10}, {item_kind_act, 7}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int tab, count, x0, step, qq0;
+    std::uint16_t act;
+    bool lit;  // the chosen kind's button is lit, not plain
+  } strips[] = {{log_tab_monsters, 10, 90, 26, 0, monster_kind_act, false}, {log_tab_items, 6, 100, 40, 1, item_kind_act, true}};
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_monster_kind = log_item_kind = 1;
+  for (const auto& s : strips) {
+    SCOPED_TRACE(s.tab);
+    log_tab = s.tab;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    for (int k = 0; k < s.count; ++k) {
+      const bool plain = !(s.lit && k == 1);
+      EXPECT_EQ(pictures.find(s.act, std::uint16_t(k + s.qq0)),
+                plain ? test_support::drawn_at(s.x0 + s.step * k, 35) : test_support::PicturePlace{})
+          << k;
+    }
+  }
+  leave_log_page();
+}
+
 // The chosen kind's lit button hops over its strip, and a new kind starts a hop of its own: the
 // frame after the change shows it 3 above the strip's row (y 35), wherever the last hop was.
 TEST_F(Log, ANewKindStartsItsButtonsHop) {
