@@ -401,10 +401,16 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     const std::uint32_t own = 30u << 16 | std::uint32_t(80 * k) << 8 | 250u, shared = 0xC8C800;
     pictures.frames.push_back(kit::painted_picture(10, 10, [=](int x, int) { return x < 5 ? own : shared; }));
   }
+  // The gauges: an empty track (picture 0) and the HP, MP and SP fills (1-3), each its colour.
+  std::vector<std::vector<std::uint8_t>> gauges;
+  for (int k = 0; k < 4; ++k) {
+    gauges.push_back(kit::picture_act(cards_tsw, 7 + k, 10, 10));
+    pictures.frames.push_back(kit::solid_picture(10, 10, 60 * k, 250 - 60 * k, 100));
+  }
   const test_support::OpenArchives archives(
       folder_.path(),
       {{status_card_act, kit::act_block({kit::picture_act(cards_tsw, 0, 100, 100)})}, {portrait_act, kit::act_block(portraits)},
-       {gauge_label_act, kit::act_block(gauge_labels)}},
+       {gauge_label_act, kit::act_block(gauge_labels)}, {gauge_act, kit::act_block(gauges)}},
       {{cards_tsw, pictures}});
   ASSERT_TRUE(archives.ok());
   auto colour_of = [&](std::uint16_t act, std::uint16_t frame) {
@@ -416,6 +422,7 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
                                                                           colour_of(portrait_act, 2)};
   const std::uint16_t gauge_label[3] = {colour_of(gauge_label_act, 0), colour_of(gauge_label_act, 1),
                                         colour_of(gauge_label_act, 2)};
+  const std::uint16_t gauge_fill[3] = {colour_of(gauge_act, 1), colour_of(gauge_act, 2), colour_of(gauge_act, 3)};
   ASSERT_NE(card, 0);
   ASSERT_NE(portrait[0], portrait[2]);
 
@@ -425,7 +432,10 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   clear_flag(party_member_flags[1]);
   set_flag(party_member_flags[2]);
   const RoleData kept[3] = {gmRoleData[0], gmRoleData[1], gmRoleData[2]};
-  for (RoleData& r : gmRoleData) std::snprintf(r.name, sizeof r.name, "Ann");
+  for (RoleData& r : gmRoleData) {
+    std::snprintf(r.name, sizeof r.name, "Ann");
+    r.hp = r.max_hp = r.mp = r.max_mp = r.sp = r.max_sp = 10;  // full gauges
+  }
   fake_font::install_game_fonts();
   enter();
   for (int frame = 0; frame < 60; ++frame) {
@@ -444,6 +454,8 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
       // The HP, MP and SP labels stand 22 pixels apart from 135 right of and 46 below the corner,
       // unmirrored.
       for (int k = 0; k < 3; ++k) EXPECT_EQ(screen.pixel(c.x + 135 + 2, c.y + 46 + 22 * k + 2), gauge_label[k]) << k;
+      // Each gauge's fill from 150 right, on its label's row.
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(screen.pixel(c.x + 150 + 2, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
     }
   }
   // The name's first glyph: its stroke starts a pixel in from the text's corner.
