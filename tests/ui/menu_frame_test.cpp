@@ -455,7 +455,10 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
       // unmirrored.
       for (int k = 0; k < 3; ++k) EXPECT_EQ(screen.pixel(c.x + 135 + 2, c.y + 46 + 22 * k + 2), gauge_label[k]) << k;
       // Each gauge's fill from 150 right, on its label's row.
-      for (int k = 0; k < 3; ++k) EXPECT_EQ(screen.pixel(c.x + 150 + 2, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(screen.pixel(c.x + 150, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
+        EXPECT_NE(screen.pixel(c.x + 149, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
+      }
     }
   }
   // The name's first glyph: its stroke starts a pixel in from the text's corner.
