@@ -1,4 +1,4 @@
-// The dialog runner's drawing: a selected edit text shows its highlight.
+// The dialog runner: its drawing, the focus that Tab steps, and its check boxes.
 #include "ui/dialog_runner.h"
 #include "ui/dialog_runner_seams.h"
 
@@ -8,10 +8,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "platform/display.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
+#include "ui/cursor.h"
 
 namespace {
 
@@ -156,6 +159,225 @@ TEST(DialogRunner, TheDefaultButtonIsOutlinedOnceMoreAPixelOut) {
     const bool second = lit(mid_x, r.y - 1) && lit(mid_x, r.y + r.h + 1) && lit(r.x - 1, mid_y) && lit(r.x + r.w + 1, mid_y);
     EXPECT_EQ(second, i == 1);
   }
+}
+
+constexpr int check_id = 101;
+const DialogControl check_controls[] = {
+    {dialog_no_id, DialogControlKind::static_text, "s", 10, 0, 40, 8},
+    {edit_id, DialogControlKind::edit, nullptr, 10, 10, 40, 12},
+    {check_id, DialogControlKind::check_box, "x", 10, 30, 60, 12},
+    {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 10, 50, 30, 14},
+};
+const DialogTable check_table{"CHECK", "check", 100, 70, check_controls};
+
+// The frame the check dialog presents with its box checked or not, the OK button focused.
+std::vector<std::uint16_t> shown_checked(bool checked) {
+  abandon_dialog();
+  if (run_dialog(check_table, edit_proc, nullptr) != 1) return {};
+  check_dlg_button(check_id, checked);
+  set_dlg_focus(dialog_ok);
+  test_support::ScreenDevice::clear(0);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  return shown ? shown->pixels : std::vector<std::uint16_t>{};
+}
+
+// A check box is an outlined square of 14 pixels at the control's left, midway down it, with an
+// 8-pixel mark 3 in when checked; its text starts 20 pixels right of the control's left edge,
+// midway down for a 16-pixel line.
+TEST(DialogRunner, ACheckBoxIsAnOutlinedSquareMidwayDownWithItsMarkAndItsTextBeside) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogRect r = dialog_control_rect(check_table, check_controls[2]);
+  const int x = r.x, y = r.y + (r.h - 14) / 2;
+  for (bool checked : {false, true}) {
+    SCOPED_TRACE(checked);
+    const std::vector<std::uint16_t> shown = shown_checked(checked);
+    ASSERT_EQ(shown.size(), 640u * 480u);
+    auto lit = [&](int px, int py) { return shown[std::size_t(py) * 640 + std::size_t(px)] != 0; };
+    // The outline lies on the square's edges, its far lines on the 15th column and row.
+    EXPECT_TRUE(lit(x, y + 7) && lit(x + 14, y + 7) && lit(x + 7, y) && lit(x + 7, y + 14)) << "the outline";
+    EXPECT_FALSE(lit(x + 15, y + 7) || lit(x + 7, y + 15) || lit(x + 7, y - 1)) << "nothing beyond it";
+    EXPECT_EQ(lit(x + 3, y + 3) && lit(x + 10, y + 10), checked) << "the mark's corners";
+    EXPECT_FALSE(lit(x + 2, y + 7) || lit(x + 11, y + 7)) << "the mark's sides";
+  }
+  const std::uint16_t saved = text_colours[0];
+  text_colours[0] = 0x7C00;
+  const std::vector<std::uint16_t> bare = shown_checked(false);
+  fake_font::install_game_fonts();
+  const std::vector<std::uint16_t> written = shown_checked(false);
+  fake_font::release_game_fonts();
+  text_colours[0] = saved;
+  ASSERT_EQ(written.size(), bare.size());
+  int left = 640, top = 480;
+  for (int py = r.y; py < r.y + r.h; ++py)
+    for (int px = r.x; px < r.x + r.w; ++px)
+      if (bare[std::size_t(py) * 640 + std::size_t(px)] != written[std::size_t(py) * 640 + std::size_t(px)])
+        left = std::min(left, px), top = std::min(top, py);
+  EXPECT_EQ(left, r.x + 20 + 1);
+  EXPECT_EQ(top, r.y + (r.h - 16) / 2 + 1);
+}
+
+// A group box is outlined from half a line below its top, where its caption stands, down to its
+// bottom edge; a rule is a line one pixel high across its width.
+TEST(DialogRunner, AGroupBoxIsOutlinedBelowItsCaptionAndARuleIsOneLine) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogControl controls[] = {
+      {edit_id, DialogControlKind::edit, nullptr, 60, 60, 30, 12},
+      {dialog_no_id, DialogControlKind::group_box, nullptr, 10, 10, 40, 30},
+      {dialog_no_id, DialogControlKind::rule, nullptr, 10, 50, 40, 1},
+  };
+  const DialogTable table{"GROUP", "group", 100, 80, controls};
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
+  test_support::ScreenDevice::clear(0);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  auto lit = [&](int x, int y) { return shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0; };
+  const DialogRect g = dialog_control_rect(table, controls[1]);
+  const int mid_x = g.x + g.w / 2, mid_y = g.y + g.h / 2;
+  EXPECT_TRUE(lit(mid_x, g.y + 8) && lit(mid_x, g.y + g.h)) << "top and bottom lines";
+  EXPECT_FALSE(lit(mid_x, g.y + 7) || lit(mid_x, g.y + g.h + 1) || lit(mid_x, g.y + g.h - 1)) << "nothing beyond";
+  EXPECT_TRUE(lit(g.x, mid_y) && lit(g.x + g.w, mid_y)) << "the sides";
+  const DialogRect r = dialog_control_rect(table, controls[2]);
+  EXPECT_TRUE(lit(r.x, r.y) && lit(r.x + r.w - 1, r.y)) << "the rule";
+  EXPECT_FALSE(lit(r.x + r.w / 2, r.y - 1) || lit(r.x + r.w / 2, r.y + 1) || lit(r.x + r.w, r.y)) << "one line";
+}
+
+// Tab steps the focus over the edits, check boxes and buttons, past a static text, round to the
+// first; a click on a check box or Space while it has the focus toggles it. A control the dialog does not have reads unchecked.
+TEST(DialogRunner, TabStepsOverTheControlsThatTakeTheFocusAndAClickTogglesACheckBox) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(check_table, edit_proc, nullptr), 1);
+  std::uint32_t now = 5000;
+  auto press = [&](KeyCode k) {
+    grp_input.update_key(now += 200, k, 0);
+    grp_input.update_key(now += 200, k, 1);
+    dialog_frame();
+    grp_input.update_key(now += 200, k, 0);
+  };
+  EXPECT_EQ(dlg_focus_id(), edit_id) << "the first that takes the focus";
+  for (int next : {check_id, int(dialog_ok), edit_id}) {
+    press(key_tab);
+    EXPECT_EQ(dlg_focus_id(), next);
+  }
+  const DialogRect r = dialog_control_rect(check_table, check_controls[2]);
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  mouse_x = r.x + 5, mouse_y = r.y + 5;
+  for (int checked : {1, 0}) {
+    press(key_mouse1);
+    EXPECT_EQ(is_dlg_button_checked(check_id), checked);
+  }
+  ASSERT_EQ(dlg_focus_id(), check_id) << "the click gave it the focus";
+  press(key_space);
+  EXPECT_EQ(is_dlg_button_checked(check_id), 1) << "Space toggles the focused box";
+  EXPECT_EQ(is_dlg_button_checked(check_id + 1), 0) << "no such control";
+  mouse_x = kept_x, mouse_y = kept_y;
+  abandon_dialog();
+}
+
+constexpr int apply_id = 7;
+const DialogControl command_controls[] = {
+    {edit_id, DialogControlKind::edit, nullptr, 10, 10, 40, 12},
+    {check_id, DialogControlKind::check_box, "x", 10, 30, 60, 12},
+    {apply_id, DialogControlKind::push_button, "apply", 60, 50, 30, 14},
+    {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 10, 50, 30, 14},
+    {dialog_cancel, DialogControlKind::push_button, dialog_cancel_text, 10, 70, 30, 14},
+};
+const DialogTable command_table{"COMMAND", "command", 100, 90, command_controls};
+
+// The procedure of the command dialog: OK ends it with the edit's number, plus 1000 when the box
+// is checked; cancel ends it with -1; apply only counts its presses.
+int applied = 0;
+std::vector<int> ended_with;
+int command_proc(DialogMessage message, int id) {
+  if (message != DialogMessage::command) return 0;
+  if (id == dialog_ok) end_dialog(get_dlg_item_int(edit_id) + 1000 * is_dlg_button_checked(check_id));
+  if (id == dialog_cancel) end_dialog(-1);
+  if (id == apply_id) ++applied;
+  return 0;
+}
+void note_end(int code) { ended_with.push_back(code); }
+
+// Enter presses the default button unless a button has the focus, which it presses instead; Space
+// presses the focused button; Escape presses cancel; a click gives the control under it the focus
+// and presses it when it is a button. The procedure's end closes the dialog and hands its code to
+// the caller once.
+TEST(DialogRunner, TheKeysAndTheMousePressTheButtonsAndTheEndCodeReachesTheCaller) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogRect apply = dialog_control_rect(command_table, command_controls[2]);
+  const DialogRect ok = dialog_control_rect(command_table, command_controls[3]);
+  const DialogRect edit = dialog_control_rect(command_table, command_controls[0]);
+  const struct {
+    const char* name;
+    int focus;
+    KeyCode key;
+    int x, y;  // where the pointer is
+    int applied;
+    std::vector<int> ended;
+    int focus_after;  // while the dialog stays open
+  } cases[] = {
+      {"Enter in the edit", edit_id, key_enter, 0, 0, 0, {42}, 0},
+      {"Enter on apply", apply_id, key_enter, 0, 0, 1, {}, apply_id},
+      {"Space on apply", apply_id, key_space, 0, 0, 1, {}, apply_id},
+      {"Space in the edit", edit_id, key_space, 0, 0, 0, {}, edit_id},
+      {"Escape", apply_id, key_escape, 0, 0, 0, {-1}, 0},
+      {"a click on OK", edit_id, key_mouse1, ok.x + 3, ok.y + 3, 0, {42}, 0},
+      {"a click on apply", edit_id, key_mouse1, apply.x + apply.w - 1, apply.y + apply.h - 1, 1, {}, apply_id},
+      {"a click right of apply", edit_id, key_mouse1, apply.x + apply.w, apply.y + 3, 0, {}, edit_id},
+      {"a click on the edit", apply_id, key_mouse1, edit.x, edit.y, 0, {}, edit_id},
+  };
+  std::uint32_t now = 5000;
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    abandon_dialog();
+    applied = 0;
+    ended_with.clear();
+    ASSERT_EQ(run_dialog(command_table, command_proc, note_end), 1);
+    set_dlg_item_int(edit_id, 42);
+    set_dlg_focus(c.focus);
+    mouse_x = c.x, mouse_y = c.y;
+    grp_input.update_key(now += 200, c.key, 0);
+    grp_input.update_key(now += 200, c.key, 1);
+    dialog_frame();
+    grp_input.update_key(now += 200, c.key, 0);
+    EXPECT_EQ(applied, c.applied);
+    EXPECT_EQ(ended_with, c.ended);
+    EXPECT_EQ(dialog_running(), c.ended.empty());
+    if (dialog_running()) { EXPECT_EQ(dlg_focus_id(), c.focus_after) << "the focus"; }
+  }
+  abandon_dialog();
+  mouse_x = kept_x, mouse_y = kept_y;
+}
+
+// Scripted answers are taken as the dialog opens: texts typed and boxes set before the button;
+// a button that leaves the dialog open passes on to the next answer.
+TEST(DialogRunner, QueuedAnswersAreTakenAsTheDialogOpens) {
+  clear_dialog_answers();
+  abandon_dialog();
+  applied = 0;
+  ended_with.clear();
+  queue_dialog_answer({{{edit_id, "17"}}, {}, apply_id});
+  queue_dialog_answer({{}, {{check_id, 1}}, dialog_ok});
+  ASSERT_EQ(run_dialog(command_table, command_proc, note_end), 1);
+  EXPECT_FALSE(dialog_running());
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(ended_with, std::vector<int>{1017});
+  EXPECT_EQ(run_dialog(command_table, command_proc, note_end), 1) << "the next dialog opens";
+  EXPECT_EQ(run_dialog(command_table, command_proc, note_end), 0) << "but not a second at once";
+  abandon_dialog();
 }
 
 // An edit reads as a whole signed int, blanks around it allowed; anything else reads 0.

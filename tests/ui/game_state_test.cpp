@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "base/rules/house_record.h"
@@ -245,6 +246,28 @@ TEST(TitleMenu, EnteringTheCurrentTitleOnlyClearsItsEffects) {
   EXPECT_EQ(GameMode, mode_field);
 }
 
+// The title entered from the game starts a fresh one, fading in from black: the scene and the
+// pointer show again, and the base's workshops show their working effects.
+TEST(TitleMenu, EnteringTheTitleFromTheGameShowsSceneAndPointerAndLightsTheWorkshops) {
+  GameMode = mode_field;
+  for (int flag : {flag_scene_hidden, flag_event_scene, flag_cursor_hidden}) set_flag(flag);
+  SFLB_call_game_start(MODE_ENTER, 0, 0);
+  EXPECT_EQ(GameMode, mode_title);
+  EXPECT_EQ(title_state, title_start);
+  EXPECT_FALSE(test_flag(flag_scene_hidden));
+  EXPECT_FALSE(test_flag(flag_event_scene));
+  EXPECT_FALSE(test_flag(flag_cursor_hidden));
+  EXPECT_TRUE(test_flag(flag_switch_9));
+  // The title fades in from black.
+  EXPECT_EQ(screen_fade.alpha, 255);
+  EXPECT_EQ(screen_fade.target_alpha, 0);
+  EXPECT_EQ(screen_fade.red + screen_fade.green + screen_fade.blue, 0);
+  SFLB_call_game_start(MODE_LEAVE, 0, 0);
+  clear_flag(flag_switch_9);
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+}
+
 TEST(TitleMenu, EnterDuringTheIntroDoesNothing) {
   // The same press in the menu starts the transition: the press is one the title sees.
   struct Case {
@@ -400,6 +423,10 @@ TEST_F(NewGame, ANewGameOrAStoryFromTheTitleShowsTheFieldAgain) {
     EXPECT_EQ(TalkEventQueue[0].RoleID, title_talk_speaker);
     EXPECT_EQ(TalkEventQueue[0].TALK, c.talk);
     EXPECT_EQ(test_flag(flag_cursor_hidden) != 0, c.choice == title_story);
+    if (c.choice == title_story) {
+      EXPECT_EQ(gmMapRoleCount, 1) << "the title's speaker alone";
+      EXPECT_EQ(gmMapRole[0].RoleID, title_talk_speaker);
+    }
   }
   clear_talks_proc();
   clear_flag(flag_cursor_hidden);
@@ -523,6 +550,23 @@ TEST_F(TitleSound, TheThemeOfMapOnePlaysFromTheTitlesStart) {
   std::vector<std::int16_t> heard(2 * 4410);
   ASSERT_TRUE(platform::headless_audio_pull(heard.data(), 4410));
   EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0; })) << "the tune is heard";
+}
+
+// The title's options left by a cancel key are written to User.cfg, and the intro plays again.
+TEST_F(TitleSound, OptionsLeftByACancelKeyAreWrittenToUserCfg) {
+  const std::filesystem::path cfg = dir.path() / "User.cfg";
+  std::uint32_t t = 50000;
+  for (KeyCode key : {key_escape, key_mouse2}) {
+    SCOPED_TRACE(key);
+    std::filesystem::remove(cfg);
+    title_state = title_options;
+    grp_input.update_key(t += 300, key, false);
+    grp_input.update_key(t += 300, key, true);
+    input_game_start();
+    grp_input.update_key(t += 300, key, false);
+    EXPECT_TRUE(std::filesystem::exists(cfg));
+    EXPECT_EQ(title_state, title_intro);
+  }
 }
 
 // The intro (this title has no animation for it, so it ends at once) gives way to the menu with

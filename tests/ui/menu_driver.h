@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/frame_timer.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "field/field_camera_state.h"
 #include "sound/sfx_bank.h"
 #include "tests/fixtures/sound_kit.h"
 #include "ui/talk_msg.h"
@@ -127,6 +129,23 @@ inline ShownText time_text_shown() {
   shown.closed = talkmsg_count() == 0;
   game_clock = clock;
   return shown;
+}
+
+// Where a page aims the field camera its models are drawn through: the goals it set.
+struct CameraAim {
+  float point[3] = {}, angles[3] = {}, distance = 0;
+  bool operator==(const CameraAim&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const CameraAim& a) {
+  return out << "point (" << a.point[0] << ", " << a.point[1] << ", " << a.point[2] << ") angles (" << a.angles[0]
+             << ", " << a.angles[1] << ", " << a.angles[2] << ") distance " << a.distance;
+}
+inline CameraAim camera_aim() {
+  CameraAim a;
+  field_camera.get_point(&a.point[0], &a.point[1], &a.point[2], nullptr, nullptr, nullptr);
+  field_camera.get_angles(&a.angles[0], &a.angles[1], &a.angles[2], nullptr, nullptr, nullptr);
+  field_camera.get_distance(&a.distance, nullptr);
+  return a;
 }
 
 }  // namespace menu_driver

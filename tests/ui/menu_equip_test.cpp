@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <map>
 #include <random>
@@ -18,6 +19,7 @@
 #include "data/item_list.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "gfx2d/game_fonts.h"
 #include "platform/input.h"
 #include "platform/input_seams.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -31,6 +33,7 @@
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
+#include "ui/text_draw.h"
 
 namespace {
 using namespace fixtures;
@@ -436,8 +439,97 @@ TEST_F(EquipPageInput, TheValuesLabelsStandOneUnderAnother) {
   fake_font::release_game_fonts();
 }
 
+// The slot panel slides in to (380, 38): its caption stands 59 right of it and 10 below (written
+// twice, a pixel apart, from 59 and 60); each of the six slots shows its icon from 5 right of it
+// and 55 below, and its name with the piece it holds from 32 right and 60 below, 40 pixels a slot.
+TEST_F(EquipPageInput, EachSlotShowsItsIconAndItsPieceOnItsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int equip_icon_act = 9066;
+  const test_support::PlacedPictures pictures(dir.path(), {{equip_icon_act, 4}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  gmRoleData[0].equip[0] = sword;
+  fake_font::install_game_fonts();
+  open_page();
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  constexpr int x = 380, y = 38;
+  const auto caption = screen.ink_corner(backdrop, x + 40, y, x + 200, y + 26);
+  EXPECT_EQ(caption.left, x + 59 + 1);
+  EXPECT_EQ(caption.top, y + 10 + 1);
+  const std::uint16_t icons[6] = {0, 1, 2, 2, 3, 3};
+  for (int f = 0; f < 6; ++f) {
+    SCOPED_TRACE(f);
+    if (f == 0 || icons[f] != icons[f - 1]) {
+      EXPECT_EQ(pictures.find(equip_icon_act, icons[f]), test_support::drawn_at(x + 5, y + 55 + 40 * f));
+    }
+    const auto text = screen.ink_corner(backdrop, x + 30, y + 52 + 40 * f, x + 150, y + 80 + 40 * f);
+    EXPECT_EQ(text.left, x + 32 + 1);
+    EXPECT_EQ(text.top, y + 60 + 40 * f + 1);
+  }
+  fake_font::release_game_fonts();
+}
+
+// The member panel at (96, 38) writes the level from 12 right of it and the experience from 64
+// right, 150 below; the HP, MP and SP from 20 right, 170 below and 20 apart. Over the pages the
+// members' tabs name them from (124, 10), 100 apart, each name written twice a pixel apart.
+TEST_F(EquipPageInput, TheMemberPanelAndTabsWriteTheirTextsInPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234, level_colour = 0x7C00, exp_colour = 0x03E0, tab_colour = 0x001F;
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  text_colours[20] = level_colour, text_colours[26] = exp_colour, text_colours[15] = tab_colour;
+  const char* names[3] = {"Ann", "Bo", "Cy"};
+  for (int m = 0; m < 3; ++m) std::snprintf(gmRoleData[m].name, sizeof gmRoleData[m].name, "%s", names[m]);
+  RoleData& r = gmRoleData[0];
+  r.stats[stat_level] = 7, r.exp = 12345678;
+  r.hp = 50, r.max_hp = 100, r.mp = 20, r.max_mp = 30, r.sp = 5, r.max_sp = 9;
+  fake_font::install_game_fonts();
+  open_page();
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  // The same texts written by hand where they belong.
+  constexpr int x = 96, y = 38;
+  screen.clear(backdrop);
+  draw_text_at(font_16, x + 12, y + 150, " 7\xAF\xC5", level_colour, GLYPH_PLAIN);  // 級
+  draw_text_at(font_16, x + 64, y + 150, "12345678", exp_colour, GLYPH_PLAIN);
+  const char* gauges[3] = {"      50/ 100", "      20/  30", "       5/   9"};
+  for (int g = 0; g < 3; ++g) draw_text_at(font_12, x + 20, y + 170 + 20 * g, gauges[g], level_colour, GLYPH_PLAIN);
+  for (int m = 0; m < 3; ++m)
+    for (int dx : {125, 124}) draw_text_at(font_20, dx + 100 * m, 10, names[m], tab_colour, GLYPH_PLAIN);
+  const std::vector<std::uint16_t> expected = screen.frame();
+  const struct {
+    const char* what;
+    std::uint16_t colour;
+    int x0, y0, x1, y1;
+  } areas[] = {{"level and gauges", level_colour, x, y + 140, x + 130, y + 240},
+               {"experience", exp_colour, x, y + 140, x + 220, y + 170},
+               {"tabs", tab_colour, 110, 0, 430, 36}};
+  for (const auto& a : areas) {
+    SCOPED_TRACE(a.what);
+    int differ = 0, ink = 0;
+    for (int py = a.y0; py < a.y1; ++py)
+      for (int px = a.x0; px < a.x1; ++px) {
+        const std::size_t i = std::size_t(py) * 640 + std::size_t(px);
+        differ += (shown[i] == a.colour) != (expected[i] == a.colour);
+        ink += expected[i] == a.colour;
+      }
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(differ, 0);
+  }
+  fake_font::release_game_fonts();
+  std::copy(std::begin(kept), std::end(kept), text_colours);
+  for (RoleData& role : gmRoleData) role = RoleData{};
+}
+
 // In the piece choice each row shows the piece's name from 15 and how many the party holds at
-// 170 right of the list's panel (380, 38), the first row 60 below its top.
+// 170 right of the list's panel (380, 38), the first row 60 below its top; the panel's caption
+// (what the slot holds now) stands 60 right of its corner and 10 below.
 TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -455,6 +547,9 @@ TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   EXPECT_GT(screen.count_other_than(backdrop, x + 15, y, x + 60, y + 20), 0) << "the name";
   EXPECT_GT(screen.count_other_than(backdrop, x + 170, y, x + 200, y + 20), 0) << "the count";
   EXPECT_EQ(screen.count_other_than(backdrop, x + 170, y + 30, x + 200, y + 50), 0) << "none has no count";
+  const auto caption = screen.ink_corner(backdrop, x + 50, 38 - 12, x + 200, 38 + 26);
+  EXPECT_EQ(caption.left, x + 60 + 1);
+  EXPECT_EQ(caption.top, 38 + 10 + 1);
   fake_font::release_game_fonts();
 }
 
@@ -582,6 +677,26 @@ TEST_F(EquipPreview, ATreasuresPreviewShowsTheRaisedMaximaAndItsGrowthRecord) {
   EXPECT_EQ(pictures_.find(9068, 0), test_support::drawn_at(px - 10, py - 10));
   EXPECT_EQ(first_ink(100, 270, 300, 300), std::pair(120 + 1, 280 + 1)) << "the level";
   EXPECT_EQ(first_ink(100, 300, 300, 330), std::pair(120 + 1, 305 + 1)) << "the experience";
+}
+
+// On the slot panel a treasure worn in either treasure slot (4 and 5) shows its growth record at
+// (120, 280) while its slot is chosen; another slot shows none.
+TEST_F(EquipPreview, AWornTreasuresSlotShowsItsGrowthRecord) {
+  ASSERT_TRUE(screen_.ok());
+  ASSERT_EQ(fame_add(mirror, 0, 0, fame_type_treasure), 1);
+  open_page();
+  step();
+  for (int slot : {3, 4, 5}) {
+    SCOPED_TRACE(slot);
+    gmRoleData[0].equip[3] = gmRoleData[0].equip[4] = gmRoleData[0].equip[5] = 0;
+    gmRoleData[0].equip[slot] = mirror;
+    equip_page.slot = slot;
+    ASSERT_EQ(equip_page.state, equip_choosing_slot);
+    draw();
+    const std::pair<int, int> none{640, 480};
+    EXPECT_EQ(first_ink(100, 270, 300, 300), slot >= 4 ? std::pair(120 + 1, 280 + 1) : none) << "the level";
+  }
+  gmRoleData[0].equip[5] = 0;
 }
 
 // Random keys and clicks on the page: the bag, the candidates and the worn pieces hold the same

@@ -136,6 +136,22 @@ TEST_F(MenuFrame, ThePageBarEntriesSlideInOneAfterAnother) {
   }
 }
 
+// The highlighted entry's label slides 10 pixels right along its row; the one highlighted before
+// slides back into line.
+TEST_F(MenuFrame, TheHighlightedLabelSlidesRightAlongItsRow) {
+  enter();
+  for (int highlighted : {1, 2}) {  // the entry Down leaves highlighted, 1 the first
+    SCOPED_TRACE(highlighted);
+    press(key_down);
+    ASSERT_EQ(menu_bar_sel, highlighted);
+    for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+    for (int j = 0; j < 7; ++j) {
+      EXPECT_EQ(menu_bar_tweens[j].get_x(), j == highlighted - 1 ? 15 : 5) << j;
+      EXPECT_EQ(menu_bar_tweens[j].get_y(), 143 + 39 * j) << j;
+    }
+  }
+}
+
 TEST_F(MenuFrame, KeyNavModeIgnoresTheMouseUntilItMoves) {
   enter();
   mouse_x = 40, mouse_y = 303;  // over entry 5
@@ -377,26 +393,36 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     portraits.push_back(kit::picture_act(cards_tsw, slot + 1, 20, 20));
     pictures.frames.push_back(kit::solid_picture(20, 20, 250, 100 * slot, 0));
   }
+  // Each label's left half has a colour of its own, its right half one they share: a label drawn
+  // mirrored shows the shared colour at its left.
   std::vector<std::vector<std::uint8_t>> gauge_labels;
   for (int k = 0; k < 3; ++k) {
     gauge_labels.push_back(kit::picture_act(cards_tsw, 4 + k, 10, 10));
-    pictures.frames.push_back(kit::solid_picture(10, 10, 30, 80 * k, 250));
+    const std::uint32_t own = 30u << 16 | std::uint32_t(80 * k) << 8 | 250u, shared = 0xC8C800;
+    pictures.frames.push_back(kit::painted_picture(10, 10, [=](int x, int) { return x < 5 ? own : shared; }));
+  }
+  // The gauges: an empty track (picture 0) and the HP, MP and SP fills (1-3), each its colour.
+  std::vector<std::vector<std::uint8_t>> gauges;
+  for (int k = 0; k < 4; ++k) {
+    gauges.push_back(kit::picture_act(cards_tsw, 7 + k, 10, 10));
+    pictures.frames.push_back(kit::solid_picture(10, 10, 60 * k, 250 - 60 * k, 100));
   }
   const test_support::OpenArchives archives(
       folder_.path(),
       {{status_card_act, kit::act_block({kit::picture_act(cards_tsw, 0, 100, 100)})}, {portrait_act, kit::act_block(portraits)},
-       {gauge_label_act, kit::act_block(gauge_labels)}},
+       {gauge_label_act, kit::act_block(gauge_labels)}, {gauge_act, kit::act_block(gauges)}},
       {{cards_tsw, pictures}});
   ASSERT_TRUE(archives.ok());
   auto colour_of = [&](std::uint16_t act, std::uint16_t frame) {
     screen.clear(0);
     draw_act(act, frame, 0, 0, 0);
-    return screen.pixel(5, 5);
+    return screen.pixel(2, 5);
   };
   const std::uint16_t card = colour_of(status_card_act, 0), portrait[3] = {colour_of(portrait_act, 0), colour_of(portrait_act, 1),
                                                                           colour_of(portrait_act, 2)};
   const std::uint16_t gauge_label[3] = {colour_of(gauge_label_act, 0), colour_of(gauge_label_act, 1),
                                         colour_of(gauge_label_act, 2)};
+  const std::uint16_t gauge_fill[3] = {colour_of(gauge_act, 1), colour_of(gauge_act, 2), colour_of(gauge_act, 3)};
   ASSERT_NE(card, 0);
   ASSERT_NE(portrait[0], portrait[2]);
 
@@ -406,7 +432,10 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   clear_flag(party_member_flags[1]);
   set_flag(party_member_flags[2]);
   const RoleData kept[3] = {gmRoleData[0], gmRoleData[1], gmRoleData[2]};
-  for (RoleData& r : gmRoleData) std::snprintf(r.name, sizeof r.name, "Ann");
+  for (RoleData& r : gmRoleData) {
+    std::snprintf(r.name, sizeof r.name, "Ann");
+    r.hp = r.max_hp = r.mp = r.max_mp = r.sp = r.max_sp = 10;  // full gauges
+  }
   fake_font::install_game_fonts();
   enter();
   for (int frame = 0; frame < 60; ++frame) {
@@ -422,8 +451,14 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     EXPECT_EQ(screen.pixel(c.x + 5, c.y + 5) == card, c.member >= 0);
     if (c.member >= 0) {
       EXPECT_EQ(screen.pixel(c.x + 60, c.y + 135), portrait[c.member]);
-      // The HP, MP and SP labels stand 22 pixels apart from 135 right of and 46 below the corner.
+      // The HP, MP and SP labels stand 22 pixels apart from 135 right of and 46 below the corner,
+      // unmirrored.
       for (int k = 0; k < 3; ++k) EXPECT_EQ(screen.pixel(c.x + 135 + 2, c.y + 46 + 22 * k + 2), gauge_label[k]) << k;
+      // Each gauge's fill from 150 right, on its label's row.
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(screen.pixel(c.x + 150, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
+        EXPECT_NE(screen.pixel(c.x + 149, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
+      }
     }
   }
   // The name's first glyph: its stroke starts a pixel in from the text's corner.
@@ -788,12 +823,14 @@ TEST_F(SystemPage, AClickChoosesATabAndASecondClickRunsItsCommand) {
   GameMode = mode_field;
   open_system_page();
   ASSERT_EQ(system_tab, system_tab_save);
+  EXPECT_EQ(menu_hint_key, 0) << "the save tab's hint, not the bar's";
   const struct {
     int x, y;
     bool click;
     int tab, hint, sound_305, mode;
   } steps[] = {{175, 20, false, system_tab_save, 2, 0, mode_menu},  // hovered only
                {198, 10, true, system_tab_quit, 3, 1, mode_menu},   // chosen
+               {120, 20, true, system_tab_save, 0, 1, mode_menu},
                {146, 4, true, system_tab_load, 1, 1, mode_menu},
                {171, 35, true, system_tab_load, 1, 1, mode_load}};  // chosen again: its command
   for (const auto& c : steps) {

@@ -335,6 +335,38 @@ TEST_F(ItemsPage, TheKeysPutThePointerOnTheCursorRowThirtyPixelsARow) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// The items page frames the cursor item's model from (-100, 20, 0), 600 away.
+TEST_F(ItemsPage, ThePageAimsTheCameraAtTheItemsModel) {
+  const Camera camera = field_camera;
+  field_camera.set_point(0, 0, 0);
+  open_tab(1);
+  EXPECT_EQ(menu_driver::camera_aim(), (menu_driver::CameraAim{{-100, 20, 0}, {0, 0, 0}, 600}));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  field_camera = camera;
+}
+
+// The tabs under the pointer: 26 pixels apart from x 120, y 4 up to 36. Over a tab its hint shows;
+// a click opens it. Above, below or right of the strip nothing changes.
+TEST_F(ItemsPage, ThePointerOverATabShowsItsHintAndAClickOpensIt) {
+  open_tab(1);
+  const struct {
+    int x, y;
+    bool click;
+    int hint, tab;
+  } cases[] = {{120 + 26 * 2, 4, false, 2, 1},  {120 + 26 * 3 + 25, 35, false, 3, 1},
+               {120 + 26 * 2 + 5, 36, false, 3, 1}, {120 + 26 * 2 + 5, 3, false, 3, 1},
+               {120 + 26 * 4 + 5, 20, true, 4, 4},  {120 + 26 * 2 + 5, 36, true, 4, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    c.click ? press(key_mouse1) : step();
+    EXPECT_EQ(menu_hint_key, c.hint);
+    EXPECT_EQ(item_tab, c.tab);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // Under the pointer: the list's rows 30 pixels apart from y 70 (x 120 up to 390), then the use
 // box's two choices 26 apart from y 150 (x 360 up to 424).
 TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
@@ -343,7 +375,7 @@ TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
   open_tab(1);
   const struct {
     int x, y, row;
-  } rows[] = {{120, 70, 0}, {389, 99, 0}, {200, 100, 1}, {200, 69, 1}, {391, 75, 1}, {200, 131, 1}};
+  } rows[] = {{120, 70, 0}, {389, 99, 0}, {200, 100, 1}, {200, 69, 1}, {390, 75, 1}, {391, 75, 1}, {200, 131, 1}};
   for (const auto& c : rows) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;
@@ -448,6 +480,26 @@ TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
   EXPECT_EQ(text.top, 345 + 5 + 1);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   fake_font::release_game_fonts();
+}
+
+// The help panel slid up shows its picture, unmirrored, from (90, 345).
+TEST_F(ItemsPage, TheHelpPanelsPictureStandsUnmirroredWhereItsTextBegins) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "panel", {{info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_tab(1);
+  mouse_x = 550, mouse_y = 425;
+  press(key_mouse1);
+  mouse_x = 600, mouse_y = 460;
+  for (int frame = 0; frame < 60; ++frame) {
+    step();
+    draw_menu_system();
+  }
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(info_panel_act, 0), test_support::drawn_at(90, 345));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 // The list's column titles stand 8 below the top of its panel, which slides in to (105, 38): the

@@ -198,8 +198,8 @@ TEST_F(Log, TheChartsPanelsStandInPlace) {
   }
 }
 
-// A kind chosen in a chart that has more than eight rows shows the chart's scroll bar beside
-// them: 265 right of the chart's corner.
+// A kind opened or chosen in a chart that has more than eight rows shows the chart's scroll bar
+// beside them: 265 right of the chart's corner.
 TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -220,18 +220,75 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
   const struct {
     int tab;
     void (*choose)(int);
+    int button_x;  // the second kind's button
     test_support::PicturePlace bar;
-  } cases[] = {{log_tab_items, choose_item_kind, test_support::drawn_at(100 + 265, 70)},
-               {log_tab_monsters, choose_monster_kind, test_support::drawn_at(96 + 265, 70)}};
+  } cases[] = {{log_tab_items, choose_item_kind, 100 + 40 + 5, test_support::drawn_at(100 + 265, 70)},
+               {log_tab_monsters, choose_monster_kind, 90 + 26 + 5, test_support::drawn_at(96 + 265, 70)}};
+  menu_driver::Frames frames;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tab);
+    // Opened on that kind by a click on its button, then chosen again after another kind.
     log_tab = c.tab;
-    c.choose(1);
-    ASSERT_EQ(log_chart_list.item_count, 9);
+    log_focus = log_focus_tabs;
+    key_nav_mode = 0;
+    mouse_x = c.button_x, mouse_y = 40;
+    frames.press([] { input_log_page(); }, key_mouse1);
+    for (bool again : {false, true}) {
+      SCOPED_TRACE(again ? "chosen again" : "opened");
+      if (again) {
+        c.choose(0);
+        c.choose(1);
+      }
+      ASSERT_EQ(log_chart_list.item_count, 9);
+      screen.clear(0);
+      draw_log_page(0, 0);
+      EXPECT_EQ(pictures.find(chart_panel_act, 1), c.bar);
+    }
+  }
+}
+
+// An open chart's rows under the pointer: 28 pixels apart from y 100, the first row's band reaching
+// to y 130, between x 96 and 356; past the last row nothing changes. The bar shows the row chosen.
+TEST_F(Log, ThePointerPicksAChartRowTwentyEightPixelsApart) {
+  std::vector<ObjectRecord> objects;
+  for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= 3; ++id) fame_add(id, 0, 0, fame_type_monster);
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_monsters;
+  key_nav_mode = 0;
+  mouse_x = 90 + 26 + 13, mouse_y = 40;  // the second kind's button
+  frames.press([] { input_log_page(); }, key_mouse1);
+  ASSERT_EQ(log_focus, log_focus_monsters);
+  ASSERT_EQ(log_chart_list.item_count, 3);
+  const struct {
+    int x, y, row;
+  } cases[] = {{200, 129, 0}, {200, 130, 1}, {200, 157, 1}, {200, 158, 2}, {355, 185, 2},
+               {200, 129, 0}, {356, 140, 0}, {200, 186, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    EXPECT_EQ(log_chart_list.cursor_row, c.row);
+  }
+  // Drawn, the highlight bar lies on the cursor row, 30 pixels a row from 20 below the chart's top.
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int select_bar_act = 9043;  // 1 the bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{select_bar_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  for (int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    log_chart_list.cursor_row = row;
     screen.clear(0);
     draw_log_page(0, 0);
-    EXPECT_EQ(pictures.find(chart_panel_act, 1), c.bar);
+    EXPECT_EQ(pictures.corner(select_bar_act, 1), test_support::drawn_at(96, 70 + 20 + 30 * row));
   }
+  leave_log_page();
 }
 
 // The items chart shows the cursor row's item as its model, whatever the model's number: here
@@ -403,6 +460,28 @@ TEST_F(Log, TheMissionListsPanelAndItsBarStandInPlace) {
   clear_flag(flag_mission_accepted_first + 1);
 }
 
+// A mission list longer than its twelve rows has its scroll bar (the list's picture 1) at the
+// panel's right edge, (591, 86); a shorter one has none.
+TEST_F(Log, AMissionListLongerThanItsRowsHasItsScrollBar) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int log_list_act = 9044;  // 0 the panel, 1 the scroll bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{log_list_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  for (int missions : {12, 13}) {
+    SCOPED_TRACE(missions);
+    for (int n = 0; n < missions; ++n) set_flag(flag_mission_accepted_first + n);
+    enter_log_page();
+    ASSERT_EQ(log_current_missions.item_count, missions);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(log_list_act, 1), missions > 12 ? test_support::drawn_at(591, 86) : test_support::PicturePlace{});
+    leave_log_page();
+  }
+  for (int n = 0; n < 13; ++n) clear_flag(flag_mission_accepted_first + n);
+}
+
 // The galleries show the page under the cursor from (106, 96) when it is unlocked: a picture once
 // its flag is set, a place once the party has been there (its map's picture 2); a locked page
 // shows the placeholder at (196, 186) instead.
@@ -558,6 +637,32 @@ TEST_F(Log, HoveringATabShowsItsHintAndAClickOpensIt) {
   frames.run([] {});  // the button up again: no later test sees it pressed
 }
 
+// The tab strip's hint (hint 24 + the tab) shows at (60, 448) while the pointer is over a tab, and
+// only then.
+TEST_F(Log, ATabsHintShowsOnlyWhileThePointerIsOverIt) {
+  MapsDat db;
+  db.hints = {{std::uint16_t(24 + log_tab_items), "items"}};
+  folder.dir().write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  key_nav_mode = 0;
+  for (const auto& [y, shown] : {std::pair{20, true}, std::pair{200, false}}) {  // over the items tab, then off it
+    SCOPED_TRACE(y);
+    mouse_x = 180, mouse_y = y;
+    frames.run([] { input_log_page(); });
+    screen.clear(backdrop);
+    draw_log_page(0, 0);
+    EXPECT_EQ(screen.count_other_than(backdrop, 60, 440, 300, 475) > 0, shown);
+  }
+  fake_font::release_game_fonts();
+}
+
 // The kind buttons of the charts under the pointer: monsters 26 pixels apart from x 90, items 40
 // apart from x 100, both y 35 up to 59. Over a button its hint shows; a click chooses the kind
 // and opens its chart. Above or below the row nothing happens.
@@ -583,6 +688,95 @@ TEST_F(Log, AClickOnAKindButtonOpensThatKindsChart) {
     const int focus = c.kind < 0 ? log_focus_tabs : c.tab == log_tab_monsters ? log_focus_monsters : log_focus_items;
     EXPECT_EQ(log_focus, focus);
     if (c.kind >= 0) { EXPECT_EQ(c.tab == log_tab_monsters ? log_monster_kind : log_item_kind, c.kind); }
+    leave_log_page();
+  }
+}
+
+// The log frames its models with the camera of what it shows: the page and the monster chart from
+// (-190, -30, 0) turned 5 and 1100 away, the item chart from (-100, 20, 0) at 600.
+TEST_F(Log, EachChartAimsTheCameraAtItsModels) {
+  const menu_driver::CameraAim monsters{{-190, -30, 0}, {5, 0, 0}, 1100}, items{{-100, 20, 0}, {0, 0, 0}, 600};
+  const Camera camera = field_camera;
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  EXPECT_EQ(menu_driver::camera_aim(), monsters) << "the page entered";
+  const struct {
+    int tab, x;
+    menu_driver::CameraAim aim;
+  } charts[] = {{log_tab_items, 100 + 40 * 2 + 20, items}, {log_tab_monsters, 90 + 26 * 3 + 13, monsters}};
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.tab);
+    log_tab = c.tab;
+    log_focus = log_focus_tabs;
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = 36;
+    frames.press([] { input_log_page(); }, key_mouse1);
+    ASSERT_NE(log_focus, log_focus_tabs) << "the chart opened";
+    EXPECT_EQ(menu_driver::camera_aim(), c.aim);
+  }
+  leave_log_page();
+  field_camera = camera;
+}
+
+// The kind strips: a button a kind at y 35, the monsters' 26 apart from x 90, the items' 40 apart
+// from x 100. The chosen kind's button is lit instead where it hops (always on the items' strip,
+// on the monsters' while their chart has the focus).
+TEST_F(Log, TheKindStripsShowAButtonForEveryKind) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int monster_kind_act = 9098, item_kind_act = 9060;
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{monster_kind_act, 10}, {item_kind_act, 7}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int tab, count, x0, step, qq0;
+    std::uint16_t act;
+    bool lit;  // the chosen kind's button is lit, not plain
+  } strips[] = {{log_tab_monsters, 10, 90, 26, 0, monster_kind_act, false}, {log_tab_items, 6, 100, 40, 1, item_kind_act, true}};
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_monster_kind = log_item_kind = 1;
+  for (const auto& s : strips) {
+    SCOPED_TRACE(s.tab);
+    log_tab = s.tab;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    for (int k = 0; k < s.count; ++k) {
+      const bool plain = !(s.lit && k == 1);
+      EXPECT_EQ(pictures.find(s.act, std::uint16_t(k + s.qq0)),
+                plain ? test_support::drawn_at(s.x0 + s.step * k, 35) : test_support::PicturePlace{})
+          << k;
+    }
+  }
+  leave_log_page();
+}
+
+// The chosen kind's lit button hops over its strip, and a new kind starts a hop of its own: the
+// frame after the change shows it 3 above the strip's row (y 35), wherever the last hop was.
+TEST_F(Log, ANewKindStartsItsButtonsHop) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int monster_kind_selected_act = 9099, item_kind_selected_act = 9061;
+  const test_support::PlacedPictures pictures(folder.dir().path(),
+                                              {{monster_kind_selected_act, 10}, {item_kind_selected_act, 7}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int tab, x0, step, qq0;
+    std::uint16_t act;
+  } charts[] = {{log_tab_monsters, 90, 26, 0, monster_kind_selected_act}, {log_tab_items, 100, 40, 1, item_kind_selected_act}};
+  menu_driver::Frames frames;
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.tab);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = c.tab;
+    frames.press([] { input_log_page(); }, key_enter);  // the chart opens on kind 0
+    ASSERT_NE(log_focus, log_focus_tabs);
+    for (int frame = 0; frame < 5; ++frame) draw_log_page(0, 0);  // well up in its hop
+    frames.press([] { input_log_page(); }, key_right);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(c.act, std::uint16_t(1 + c.qq0)), test_support::drawn_at(c.x0 + c.step, 35 - 3));
     leave_log_page();
   }
 }

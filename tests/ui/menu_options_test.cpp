@@ -38,6 +38,7 @@
 #include "ui/saves/save_load.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 
@@ -145,6 +146,8 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
       {250, 390, 6, option_shadows, 0},
       // Row 4's choices end above y 320: a click there leaves the hints off.
       {270, 320, 4, option_mission_hints, 0},
+      // Below the last row (which ends at y 420) a click moves no focus.
+      {300, 425, 4, option_mission_hints, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
@@ -156,6 +159,28 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
   }
   user_options[option_map_effects] = saved[0], user_options[option_mission_hints] = saved[1];
   user_options[option_camera_rotation] = saved[2], user_options[option_shadows] = saved[3];
+}
+
+// Left and Right step a choice row's option round its choices: two for the camera, three for the
+// shadows.
+TEST_F(OptionsPage, LeftAndRightStepAChoiceRoundItsChoices) {
+  const int saved[2] = {user_options[option_camera_rotation], user_options[option_shadows]};
+  const struct {
+    int row, option, choices;
+  } rows[] = {{5, option_camera_rotation, 2}, {6, option_shadows, 3}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    edit_options(r.row);
+    user_options[r.option] = 0;
+    press(key_left);
+    EXPECT_EQ(user_options[r.option], r.choices - 1) << "round to the last";
+    press(key_right);
+    EXPECT_EQ(user_options[r.option], 0);
+    press(key_right);
+    EXPECT_EQ(user_options[r.option], 1);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  user_options[option_camera_rotation] = saved[0], user_options[option_shadows] = saved[1];
 }
 
 TEST_F(OptionsPage, TheWheelMovesTheFocusAndThePointerToTheFocusedRow) {
@@ -296,6 +321,59 @@ TEST_F(OptionsPage, TheVersionLineStandsLowerOnTheTitlesPanel) {
   field_camera = camera;
 }
 
+// The sliders' titles stand at (140, 78), 60 apart, each with its three words from (230, 100),
+// 130 apart; the rows' titles at (140, 260), 40 apart.
+TEST_F(OptionsPage, TheTitlesAndWordsStandInTheirColumnsAndRows) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  const Camera camera = field_camera;  // the panel sets the camera's mode
+  const int mode = GameMode;
+  GameMode = mode_menu;
+  fake_font::install_game_fonts();
+  screen.clear(backdrop);
+  draw_options_panel();
+  struct Place {
+    int x, y;
+  };
+  std::vector<Place> places;
+  for (int i = 0; i < options_slider_count; ++i) {
+    places.push_back({140, 78 + 60 * i});
+    for (int k = 0; k < 3; ++k) places.push_back({230 + 130 * k, 100 + 60 * i});
+  }
+  for (int row = 0; row < 4; ++row) places.push_back({140, 260 + 40 * row});
+  for (const Place& p : places) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    const auto text = screen.ink_corner(backdrop, p.x - 8, p.y - 8, p.x + 40, p.y + 10);
+    EXPECT_EQ(text.left, p.x + 1);
+    EXPECT_EQ(text.top, p.y + 1);
+  }
+  fake_font::release_game_fonts();
+  GameMode = mode;
+  field_camera = camera;
+}
+
+// While the options are edited the highlight bar, 400 x 24, lies on the focused row: from (130, 72)
+// 60 pixels a slider, from (130, 255) 40 pixels a row below them.
+TEST_F(OptionsPage, TheHighlightBarLiesOnTheFocusedRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  const Camera camera = field_camera;  // the panel sets the camera's mode
+  for (int focus = 0; focus < options_row_count; ++focus) {
+    SCOPED_TRACE(focus);
+    edit_options(focus);
+    screen.clear(0);
+    draw_options_panel();
+    const int y = focus < options_slider_count ? 72 + 60 * focus : 255 + 40 * (focus - 3);
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq), test_support::drawn_at(130, y));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq), test_support::drawn_at(130 + 400 + 1, y + 24 + 1));
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  field_camera = camera;
+}
+
 // The two on/off rows (map effects at y 260, mission hints at 300) show their "on" and "off"
 // pictures at x 225 and 255 and, over the one chosen, its lit picture.
 TEST_F(OptionsPage, AnOnOffRowLightsThePictureOfItsValue) {
@@ -311,6 +389,8 @@ TEST_F(OptionsPage, AnOnOffRowLightsThePictureOfItsValue) {
   draw_menu_system();
   EXPECT_EQ(pictures.find(panel_pictures_act, 10), test_support::drawn_at(255, 255)) << "map effects on";
   EXPECT_EQ(pictures.find(panel_pictures_act, 9), test_support::drawn_at(225, 295)) << "mission hints off";
+  EXPECT_EQ(pictures.find(panel_pictures_act, 7), test_support::drawn_at(225, 255)) << "map effects' off, unlit";
+  EXPECT_EQ(pictures.find(panel_pictures_act, 8), test_support::drawn_at(255, 295)) << "mission hints' on, unlit";
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   user_options[option_map_effects] = kept[0];
   user_options[option_mission_hints] = kept[1];

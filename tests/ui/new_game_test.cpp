@@ -1,6 +1,14 @@
 // The new-game reset: a fresh start looks at the leader from behind and above, not from its feet.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
+#include "base/rules/resources.h"
+#include "core/frame_timer.h"
+#include "data/magic_study.h"
+#include "data/map_role.h"
+#include "data/party.h"
 #include "field/field_camera_state.h"
 #include "ui/title/new_game.h"
 
@@ -24,6 +32,25 @@ TEST(NewGameCamera, TheResetPutsTheFieldCameraBehindAndAboveItsPoint) {
   EXPECT_EQ(field_camera_state.target_angles[0], 10.0f);
   EXPECT_EQ(field_camera_state.dist_speed, 25.0f);
   EXPECT_EQ(field_camera_state.angle_divisor, 3.0f);
+}
+
+// A new game started after playing one keeps none of the old party's stores and counters.
+TEST(NewGameCounters, TheResetEmptiesThePartysStoresAndCounters) {
+  struct Counter {
+    std::string name;
+    std::int32_t* value;
+  };
+  const Counter counters[] = {{"money", &party_money}, {"wood", &party_wood}, {"metal", &party_metal},
+                              {"coal", &party_coal}};
+  for (const Counter& c : counters) *c.value = 4321;
+  gmMagicStudyCount = 3;
+  player_role_index = 2;
+  play_time = 98765;
+  reset_game();
+  for (const Counter& c : counters) EXPECT_EQ(*c.value, 0) << c.name;
+  EXPECT_EQ(gmMagicStudyCount, 0);
+  EXPECT_EQ(player_role_index, 0);
+  EXPECT_EQ(play_time, 0u);
 }
 
 }  // namespace

@@ -295,6 +295,10 @@ TEST_F(SaveFiles, ASaveLoadsBackTheGameItHeld) {
   EXPECT_EQ(map_record.tint, 0xFF102030u);
   EXPECT_EQ(map_entry_pos.x, 11);
   EXPECT_EQ(map_entry_pos.y, -22);
+  EXPECT_EQ(map_entry_pos.z, 33);
+  EXPECT_EQ(map_entry_pos.dir, 90) << "the leader faces as he did";
+  EXPECT_EQ(party_wood, 5);
+  EXPECT_EQ(party_metal, 6);
   EXPECT_EQ(view_far, 10000.0f);  // a stored 0 is no view distance
   EXPECT_EQ(play_time, 3725u);
   EXPECT_EQ(game_state_words[5], 55u);
@@ -654,7 +658,8 @@ TEST_F(SaveFiles, TheLoadedCameraGoesOnWithAGlideLeftAFractionShort) {
 }
 
 // The live camera's mode and eye go into the camera words 6-9 (header 112-127) only when the eye
-// is set from outside; otherwise those words are the settings' own eye.
+// is set from outside; otherwise those words are the settings' own eye, and the game loads with
+// the orbiting camera whatever mode a screen left the camera in.
 TEST_F(SaveFiles, TheCameraOfAnEyeSetFromOutsideIsSavedAndLoadedBack) {
   for (int mode : {camera_mode_outside_eye, camera_mode_orbit}) {
     SCOPED_TRACE(mode);
@@ -676,6 +681,7 @@ TEST_F(SaveFiles, TheCameraOfAnEyeSetFromOutsideIsSavedAndLoadedBack) {
     EXPECT_EQ(stored.f32_at(124), outside ? 9.0f : 3.0f);
 
     field_camera = Camera{};
+    field_camera.set_mode(camera_mode_outside_eye);  // as the options panel leaves it
     field_camera_state = FieldCameraState{};
     ASSERT_EQ(load_game("06.sav"), 1);
     EXPECT_EQ(field_camera.get_mode(), mode);

@@ -716,6 +716,27 @@ TEST_F(SlotScreens, TheDamagedSlotsRefusalStaysLongEnoughToRead) {
   EXPECT_TRUE(shown.closed);
 }
 
+// A second damaged slot chosen while the first one's refusal shows replaces it: one message, by
+// the second slot's row.
+TEST_F(SlotScreens, ASecondRefusalReplacesTheFirstsMessage) {
+  dir.write("Save/00.sav", std::string(300, '\x7F'));
+  dir.write("Save/01.sav", std::string(300, '\x7F'));
+  call_load_system(MODE_ENTER, 0, 0);
+  std::vector<int> message_y;
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    save_slot_list.cursor_row = row;
+    load_screen.load_request = 1;
+    cursor_slot_name(load_screen.slot_name);
+    update_load_system();
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(message_text(), damaged_message);
+    message_y.push_back(talkmsg_head()->target_y);
+  }
+  EXPECT_EQ(message_y[1] - message_y[0], 130) << "a row lower";
+  call_load_system(MODE_LEAVE, 0, 0);
+}
+
 // A slot file that is there but does not read is marked damaged, not shown as an empty slot,
 // and choosing it says so; a missing file is an empty slot and is refused without a word.
 TEST_F(SlotScreens, ADamagedSlotIsMarkedAndItsLoadIsRefusedWithAMessage) {

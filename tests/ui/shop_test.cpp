@@ -234,6 +234,31 @@ TEST_F(Shop, AVisitBuysAPieceNobodyPresentWearsWithoutAskingToEquipIt) {
   clear_flag(flag_member_0);
 }
 
+// The equip-now question answered "no" closes its box and the list goes back to its quantities.
+TEST_F(Shop, DecliningToEquipNowClosesTheQuestion) {
+  set_flag(flag_member_0);
+  party_money = 500;
+  enter_buy_list({herb, sword});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_right);  // the weapons
+  press(key_enter);
+  press(key_right);
+  press(key_enter);
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_equip_now);
+  ASSERT_NE(box_text(), "");
+  tbutton_choice = 1;
+  tbutton_confirmed = 1;
+  input_shop_system();
+  EXPECT_EQ(box_text(), "");
+  EXPECT_EQ(talkmsg_count(), 0);
+  EXPECT_EQ(shop.step, shop_step_quantity);
+  EXPECT_EQ(GameMode, mode_shop_buy);
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  clear_flag(flag_member_0);
+}
+
 TEST_F(Shop, AConfirmWithNothingChosenIsRefusedBuyingAndSilentSelling) {
   open({herb}, false);
   shop.step = shop_step_confirm;
@@ -589,12 +614,13 @@ TEST_F(Shop, TheConfirmPointerShowsItsFirstPictureInEveryFrame) {
 }
 
 // While a quantity is chosen, the cursor row's minus or plus button lights as the quantity moves:
-// the lit picture over the button, at (360, y - 5) or (370, y - 5) for a row written at y.
+// the lit picture over the button, at (360, y - 5) or (370, y - 5) for a row written at y. The
+// cursor row's piece shows its own picture, unmirrored, at (508, 70).
 TEST_F(Shop, TheCursorRowsButtonLightsOverItsPlace) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   constexpr int shop_act = 9026, minus_lit = 5, plus_lit = 6;
-  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 7}});
+  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 7}, {herb, 1}});
   ASSERT_TRUE(pictures.ok());
   enter_buy_list({herb, potion});
   ASSERT_EQ(GameMode, mode_shop_buy);
@@ -611,8 +637,46 @@ TEST_F(Shop, TheCursorRowsButtonLightsOverItsPlace) {
     screen.clear(0);
     draw_shop_system();
     EXPECT_EQ(pictures.find(shop_act, c.lit), c.place);
+    EXPECT_EQ(pictures.find(herb, 0), test_support::drawn_at(508, 70)) << "the herb's picture";
   }
   call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// Choosing the quantity of a weapon, the party panel tells each present member who cannot wear it
+// so, at (56, 109 + 100 i) for the i-th member, in the refusal colour; the sword's wearer gets the
+// comparison instead.
+TEST_F(Shop, ThePartyPanelTellsTheMembersWhoCannotWearTheCursorPiece) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  for (int i = 0; i < text_colour_count; ++i) text_colours[i] = rgb_to_rgb555(text_colour_table[i]);
+  for (int flag : party_member_flags) set_flag(flag);
+  fake_font::install_game_fonts();
+  enter_buy_list({herb, sword});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_right);  // the weapons
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  ASSERT_EQ(shop.tab, 1);
+  screen.clear(0);
+  draw_shop_system();
+  for (int i = 1; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int y = 109 + 100 * i;
+    const auto told = screen.ink_corner(0, 0, y - 15, 135, y + 30);
+    EXPECT_EQ(told.left, 56 + 1);
+    EXPECT_EQ(told.top, y + 1);
+    int refusal = 0;
+    for (int yy = y; yy < y + 16; ++yy)
+      for (int x = 56; x < 135; ++x) refusal += screen.pixel(x, yy) == text_colours[2];
+    EXPECT_GT(refusal, 0) << "in the refusal colour";
+  }
+  fake_font::release_game_fonts();
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  for (int flag : party_member_flags) clear_flag(flag);
+  std::copy(std::begin(kept), std::end(kept), text_colours);
 }
 
 // The help panel the shop shares with the menu: F1 opens and closes it, leaving the shop closes
@@ -655,6 +719,8 @@ TEST_F(Shop, TheHelpKeyTogglesThePanelAndEquipNowOpensTheEquipmentPage) {
   EXPECT_EQ(help_panel_open(), 0) << "the menu closed it";
   press(key_f1);
   EXPECT_EQ(help_panel_open(), 1);
+  input_shop_system();
+  EXPECT_EQ(help_panel_open(), 1) << "and it stays open in the frames after";
   call_shop_system(MODE_LEAVE, nullptr, 0);
   EXPECT_EQ(help_panel_open(), 0);
   EXPECT_EQ(GameMode, mode_field);

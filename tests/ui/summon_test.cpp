@@ -371,6 +371,37 @@ TEST_F(Summon, AShortRowIsDrawnInItsColourAndALockedRowHidesItsCost) {
   EXPECT_NE(cell(x + 211, 0), mark) << "the wolf's cost is its number";
 }
 
+// Above the panel at (x, y) the eggs held are counted from (x + 20, y - 30) in the row colour; on it
+// the titles of the names and of the costs stand from (x + 20, y + 10) and (x + 180, y + 10).
+TEST_F(Summon, TheEggCountAndTheColumnTitlesStandInPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t backdrop = 0x1234, row = 0x0F0F, title = 0x7C00;
+  text_colours[20] = row;
+  text_colours[15] = title;
+  eggs(4);
+  open_summon();
+  screen.clear(backdrop);
+  constexpr int x = 100, y = 100;
+  draw_summon(x, y);
+  const std::vector<std::uint16_t> shot = screen.frame();
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
+  const auto first_ink = [&](std::uint16_t colour, int x0, int y0, int x1, int y1) {
+    std::pair<int, int> c{x1, y1};
+    for (int py = y0; py < y1; ++py)
+      for (int px = x0; px < x1; ++px)
+        if (shot[std::size_t(py) * 640 + std::size_t(px)] == colour) c = {std::min(c.first, px), std::min(c.second, py)};
+    return c;
+  };
+  EXPECT_EQ(first_ink(row, x, y - 40, x + 270, y), std::pair(x + 20 + 1, y - 30 + 1)) << "the eggs";
+  EXPECT_EQ(first_ink(title, x, y, x + 170, y + 30), std::pair(x + 20 + 1, y + 10 + 1)) << "the names' title";
+  EXPECT_EQ(first_ink(title, x + 170, y, x + 280, y + 30), std::pair(x + 180 + 1, y + 10 + 1)) << "the costs' title";
+}
+
 // The scroll bar stands beside the panel (x + 280, y) only when the table is longer than the
 // eight rows the panel shows: an empty table shows no bar and no rows, a short one its rows only.
 TEST_F(Summon, TheScrollBarShowsBesideThePanelOnlyForATableLongerThanIt) {
@@ -408,9 +439,12 @@ TEST_F(Summon, TheScrollBarShowsBesideThePanelOnlyForATableLongerThanIt) {
 // The keys put the pointer on the cursor row: x 350, from y 150 at the first row, 30 a row, so
 // that the row under it is the cursor row.
 TEST_F(Summon, TheKeysPutThePointerOnTheCursorRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
   open_summon();
   for (const auto& [key, row] : {std::pair{key_down, 1}, std::pair{key_down, 2}, std::pair{key_up, 1}}) {
     SCOPED_TRACE(row);
+    draw_summon(summon_list_x, summon_list_y);  // the field's frames draw the list between the presses
     press(key);
     ASSERT_EQ(summon_list.cursor_row, row);
     EXPECT_EQ(grp_input.mouse_x(), 350);

@@ -327,6 +327,10 @@ TEST_F(TalkLayout, MeasuringSizesShortAndLongTexts) {
       {"ABC%Q", 2 * 10 + 20 * 1 + 10, 2 * 10 + 20},
       {"AB%NCD%Q", 200 + 20, 2 * (4 + 20) + 20},
       {"0123456789012345678901234%Q", 200 + 20, 2 * (4 + 20) + 20},
+      // Twenty bytes a line: one more byte starts a line, a full line starts none.
+      {"012345678901234567890%Q", 200 + 20, 2 * (4 + 20) + 20},
+      {"0123456789012345678901234567890123456789%Q", 200 + 20, 2 * (4 + 20) + 20},
+      {"01234567890123456789012345678901234567890%Q", 200 + 20, 3 * (4 + 20) + 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -90,6 +90,7 @@ TEST_F(TalkBoxes, AWaitingBoxClosesOnTheGoOnKeyAndSetsTheStateWord) {
 
 // The go-on keys: Space, Enter, the joystick's first button and the left button always; with the
 // developer keys of game.ini also either Ctrl, the joystick's second button, Escape and the right button.
+// Another key goes on with nothing.
 TEST_F(TalkBoxes, TheDeveloperKeysAddTheCancelKeysToTheGoOnKeys) {
   const struct {
     KeyCode key;
@@ -97,7 +98,7 @@ TEST_F(TalkBoxes, TheDeveloperKeysAddTheCancelKeysToTheGoOnKeys) {
   } cases[] = {
       {key_enter, true, true},   {key_mouse1, true, true},  {key_lctrl, false, true},
       {key_rctrl, false, true},  {key_escape, false, true}, {key_mouse2, false, true},
-      {KeyCode(key_joy_button1 + 1), false, true},
+      {KeyCode(key_joy_button1 + 1), false, true}, {key_down, false, false},
   };
   for (const auto& c : cases) {
     for (bool developer : {false, true}) {
@@ -179,9 +180,13 @@ TEST_F(TalkBoxes, TimedBoxesIgnoreKeysAndCloseAfterTheirDuration) {
   EXPECT_EQ(talkmsg_count(), 0);
 }
 
+// A timed box is the first map role's: that role's box-open bit is set while the box shows,
+// and a script waiting on that role's boxes waits for it.
 TEST_F(TalkBoxes, ATimeBoxClosesAfterItsDurationThoughKeysNeverCount) {
   add_time_msg(320, 240, 0, 10, "Hello%Q", 0);
   ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_TRUE(gmMapRole[0].STATE & role_box_open);
+  EXPECT_EQ(check_talkmsg_end(0), 0);
   const TalkMsg* b = talkmsg_head();
   EXPECT_EQ(b->line_spacing, 0);
   EXPECT_EQ(b->height, 20 + 2 * 16);
@@ -192,6 +197,8 @@ TEST_F(TalkBoxes, ATimeBoxClosesAfterItsDurationThoughKeysNeverCount) {
   EXPECT_EQ(talkmsg_count(), 1);
   for (int i = 0; i < 6; ++i) run_frame();
   EXPECT_EQ(talkmsg_count(), 0);
+  EXPECT_FALSE(gmMapRole[0].STATE & role_box_open);
+  EXPECT_EQ(check_talkmsg_end(0), 1);
 }
 
 TEST_F(TalkBoxes, TheGoOnKeyReachesEveryBoxWhoseMinimumTimeHasPassed) {

@@ -17,6 +17,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/placed_pictures.h"
 #include "gfx2d/game_fonts.h"
 #include "ui/paragraph.h"
 #include "ui/screen_extras.h"
@@ -270,6 +271,31 @@ TEST(WindowFrame, A64PixelFrameHasTouchingCornersAndEdgesOfScaleOne) {
   EXPECT_EQ(p[6].x, 10 + 32);
   EXPECT_EQ(p[8].y, 20 + 32);
   EXPECT_EQ(frame_pieces(10, 20, 64, 64, false, p), 8) << "no backdrop";
+}
+
+// A window frame drawn: its four corner pictures (0, 2, 6 and 8) stand as far apart as the frame
+// is wide and high, less a corner's 32 pixels.
+TEST(WindowFrame, TheCornerPicturesStandAtTheFramesCorners) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr std::uint16_t frame_act = 9100;
+  const test_support::PlacedPictures pictures(folder.path(), {{frame_act, 9}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr int w = 160, h = 96;
+  const struct {
+    std::uint16_t qq;
+    int dx, dy;  // from the top-left corner's picture
+  } corners[] = {{2, w - 32, 0}, {6, 0, h - 32}, {8, w - 32, h - 32}};
+  for (bool backdrop : {false, true}) {
+    SCOPED_TRACE(backdrop);
+    screen.clear(0);
+    backdrop ? draw_window_frame(frame_act, 100, 80, w, h) : draw_window_frame_bg(frame_act, 100, 80, w, h, 0);
+    const test_support::PicturePlace first = pictures.find(frame_act, 0);
+    ASSERT_TRUE(first.found);
+    for (const auto& c : corners)
+      EXPECT_EQ(pictures.find(frame_act, c.qq), test_support::drawn_at(first.x + c.dx, first.y + c.dy)) << c.qq;
+  }
 }
 
 TEST(WindowFrame, TheSelectionPulseRisesAndFalls) {
