@@ -239,7 +239,7 @@ TEST_F(EditModeKeys, QuarterTurnsAndTheViewsScale) {
 
 // Home and End move the camera out and in by 50, by 2 with Ctrl, never nearer than 50; a drag
 // with the right button moves it by ten a pixel for every two the pointer goes down, never
-// nearer than 100.
+// nearer than 100 (a drag that moves it nowhere leaves it where it is).
 TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
   const struct {
     const char* what;
@@ -267,7 +267,8 @@ TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
     float from;
     int down;
     float to;
-  } drags[] = {{1000, 40, 1200}, {1000, -41, 800}, {300, -100, 100}};
+  } drags[] = {{1000, 40, 1200}, {1000, -41, 800}, {300, -100, 100},
+               {60, 1, 60}};  // under two pixels: End's nearer camera stays
   for (const auto& d : drags) {
     SCOPED_TRACE(d.down);
     field_camera_state.look_distance = field_camera_state.distance = d.from;

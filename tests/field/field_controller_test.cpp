@@ -36,6 +36,7 @@
 #include "script/talk_files.h"
 #include "script/talk_files_seams.h"
 #include "script/talk_queue.h"
+#include "script/talk_timer.h"
 #include "tests/field/field_controller_fixture.h"
 #include "platform/clock.h"
 #include "platform/clock_seams.h"
@@ -643,6 +644,25 @@ TEST_F(FieldController, SpaceStartsATalkThatIsQueuedWhenTheRoleHasTurned) {
   bool reported = false;
   for (const std::string& line : messages()) reported = reported || line.find("Talk[33]") != std::string::npos;
   EXPECT_TRUE(reported) << "the queued talk ran (and found no script)";
+}
+
+// A talk's countdown runs out while the field plays: the roles' update queues the timer's talk and
+// ends the countdown, and the next update runs the talk.
+TEST_F(FieldController, ACountdownThatRunsOutOnTheFieldQueuesAndRunsItsTalk) {
+  const std::uint32_t clock = game_clock;
+  set_talk_timer(5000, 44);
+  game_clock = clock + 6000;
+  update_field_roles();  // the time left is taken from the previous tick
+  update_field_roles();
+  EXPECT_FALSE(test_flag(flag_talk_countdown));
+  EXPECT_EQ(find_talks_proc(timer_speaker), 44);
+  update_field_roles();
+  bool ran = false;
+  for (const std::string& line : messages()) ran = ran || line.find("Talk[44]") != std::string::npos;
+  EXPECT_TRUE(ran) << "the timer's talk ran (and found no script)";
+  set_talk_timer(0, 0);
+  clear_talks_proc();
+  game_clock = clock;
 }
 
 // A role whose animation runs but cannot be had is reported once, not every frame.

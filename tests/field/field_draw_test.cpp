@@ -316,6 +316,35 @@ TEST_F(FieldDraw, TheWorldIsDrawnLessItsReferencePoint) {
   EXPECT_LT(differ, int(moved.size()) / 1000) << "the roles' ground stands under them";
 }
 
+// The map's own animation picks the frame the world is drawn in: while it plays its second
+// frame, a world whose objects stand 300 higher in that frame is drawn as a world holding that
+// frame alone.
+TEST_F(FieldDraw, TheMapsAnimationPicksTheWorldsFrame) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  draw_field();
+  const std::vector<std::uint16_t> first_frame = pixels();
+  auto raised = [](G3dMatrix f) {
+    f.m[7] += 300;  // the translation's y
+    return f;
+  };
+  for (G3dWldObj& o : village.objects) o.frames = {raised(o.frames[0])};
+  draw_field();
+  const std::vector<std::uint16_t> raised_alone = pixels();
+  ASSERT_NE(raised_alone, first_frame);
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  for (G3dWldObj& o : village.objects) o.frames.push_back(raised(o.frames[0]));
+  constexpr std::uint16_t map_act = 17701;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(map_act, "PA 1; ED; OV"));
+  map_record.map_act = map_act;
+  draw_field();
+  EXPECT_EQ(pixels(), raised_alone);
+}
+
 // While the map shakes, the world is drawn shaken by a few units each frame; still, every frame
 // is the same.
 TEST_F(FieldDraw, AShakingMapsGroundMoves) {
@@ -523,9 +552,9 @@ TEST_F(FieldDraw, AnActCameraSceneEndsWithItsAnimation) {
   act_camera_running = 0;
 }
 
-// The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, never
-// an empty entry); with 8103 the edit mode's point shows its box, and in role mode the edited role
-// does, the first of the table too.
+// The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, the
+// table's first too, never an empty entry); with 8103 the edit mode's point shows its box, and in
+// role mode the edited role does, the first of the table too.
 TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
   const int edit_before = edit_role_index;
   const struct {
@@ -536,6 +565,7 @@ TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
     bool point_in_view, boxed;
   } cases[] = {
       {"every role's box: RoleID 1", {flag_role_boxes}, 1, 1, false, true},
+      {"every role's box: the table's first", {flag_role_boxes}, 7, 0, false, true},
       {"every role's box: an empty entry", {flag_role_boxes}, 0, 1, false, false},
       {"the edited role, the table's first", {flag_edit_mode, flag_edit_point_box, flag_edit_role_mode}, 1, 0, false, true},
       {"the edit point", {flag_edit_mode, flag_edit_point_box}, 0, 1, true, true},

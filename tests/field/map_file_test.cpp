@@ -52,8 +52,9 @@ TEST(MapFileImage, AFileWithoutNotesOrPlacementsIs154BytesAndValid) {
   EXPECT_EQ(image.file_flags, 0x5u);
   EXPECT_EQ(image.fixed_eye.z, 3.0f);
   EXPECT_EQ(image.grid_words[11], 77u);
-  EXPECT_EQ(image.fog.start, 3000.0f);
-  EXPECT_EQ(image.fog.bias, 1.0f);
+  const ChartRecord fog = image.fog;
+  const float fog_words[] = {fog.red, fog.green, fog.blue, fog.start, fog.end, fog.bias};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(fog_words[i], s.fog[i]) << "fog word " << i;
   EXPECT_EQ(image.value_110, 0xABCDu);
   EXPECT_STREQ(image.name, "\xB2M\xA4\xF4\xA7\xF8");
   EXPECT_TRUE(image.notes.empty());

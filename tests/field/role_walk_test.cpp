@@ -5,6 +5,8 @@
 
 #include "field/role_move.h"
 #include "tests/field/walk_world.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/g3d/act_folder.h"
 
 namespace {
 using walk_test::WalkWorld;
@@ -189,6 +191,43 @@ TEST_F(RoleWalk, Bit0x10000WithoutATouchStandsStillAndIsCleared) {
   EXPECT_FALSE(p().STATE & state_no_block);
   EXPECT_EQ(walk_role(&p(), 10, 0, 0), -1);
   EXPECT_FLOAT_EQ(p().X, 110);
+}
+
+// Every step the walker takes plays one frame of its animation: walking free, passing through a
+// role it does not block or leaving the last of them, or stopped by a role; a step the map
+// refuses plays none, nor a touch that starts a talk.
+TEST_F(RoleWalk, EveryStepTakenPlaysAFrameOfTheAnimation) {
+  constexpr int walk_act = 5100;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(walk_act, "RF 1; TP 2; PA 3; ED; PA 4; ED; OV"));
+  const G3dBox box = p().anim.box;
+  struct Case {
+    const char* what;
+    std::uint32_t walker_state;
+    float walker_x, dx;
+    std::uint32_t other_state;
+    float other_x;  // 0: no other role
+    int picture;
+  } cases[] = {
+      {"walking free", 0, 100, 10, 0, 0, 3},
+      {"passing through a role it does not block", state_no_block, 100, 10, 0, 121, 3},
+      {"leaving the last role it passed through", state_no_block, 100, 10, 0, 0, 3},
+      {"stopped by a role", 0, 100, 10, 0, 121, 3},
+      {"refused by the map's wall", 0, 250, 30, 0, 0, 0},
+      {"touching a role that talks", 0, 100, 10, state_touch_talk, 125, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    p().STATE = state_player | c.walker_state;
+    p().X = c.walker_x;
+    p().anim = ActInstance{};
+    p().anim.box = box;
+    p().anim.act = walk_act;
+    if (c.other_x != 0) add_role(100, c.other_x, 0, 100, c.other_state);
+    walk_role(&p(), c.dx, 0, 0);
+    EXPECT_EQ(p().anim.picture, c.picture);
+  }
 }
 
 TEST_F(RoleWalk, TheMapBlockingGivesMinusTwoAndEndsTheWalk) {
