@@ -368,8 +368,9 @@ TEST_F(FieldDraw, AShakingMapsGroundMoves) {
   }
 }
 
-// The sky is drawn while its animation plays; once the animation cannot be had (its archive gone),
-// the sky is skipped rather than drawn from the model the instance last held.
+// The sky is drawn while its animation plays, over the whole view; once the animation cannot be
+// had (its archive gone), the sky is skipped rather than drawn from the model the instance last
+// held.
 TEST_F(FieldDraw, ASkyWhoseAnimationFailsIsNotDrawn) {
   test_support::ModelFolder models;
   models.write_indexes();
@@ -387,6 +388,13 @@ TEST_F(FieldDraw, ASkyWhoseAnimationFailsIsNotDrawn) {
   map_record.sky_act = kit::sample_rig_act;
   draw_field();
   ASSERT_NE(pixels(), without_sky) << "the sky is seen";
+  // The sky's view starts at the frame's corner: it covers the top row and the left column.
+  const std::vector<std::uint16_t> sky = pixels();
+  int top_row = 0, left_column = 0;
+  for (std::size_t x = 0; x < 640; ++x) top_row += sky[x] != without_sky[x];
+  for (std::size_t y = 0; y < 400; ++y) left_column += sky[y * 640] != without_sky[y * 640];
+  EXPECT_EQ(top_row, 640);
+  EXPECT_EQ(left_column, 400);
   Close_3dAct();
   draw_field();
   EXPECT_EQ(pixels(), without_sky);

@@ -197,6 +197,9 @@ TEST_F(WorldMap, EnteringCentresOnThePlaceAndClampsTheView) {
   EXPECT_EQ(game_map.scroll_x, 320 - 860);
   EXPECT_EQ(game_map.scroll_y, -160) << "240 - 420 is past the bottom";
   EXPECT_EQ(game_map.marker_x, 860 + 16);
+  centre_game_map_view(400, 300);
+  EXPECT_EQ(game_map.scroll_x, 320 - 400) << "inside the map the point comes to the screen's middle";
+  EXPECT_EQ(game_map.scroll_y, 240 - 300);
   centre_game_map_view(0, 0);
   EXPECT_EQ(game_map.scroll_x, 0);
   centre_game_map_view(5000, 5000);
