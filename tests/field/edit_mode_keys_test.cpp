@@ -116,6 +116,28 @@ TEST_F(EditModeKeys, InCameraModeAnArrowMovesThePointAlone) {
   EXPECT_FLOAT_EQ(role(leader).Z, 500);
 }
 
+// Shift with an arrow turns the camera a degree a press, Up and Down its pitch, Right and Left its
+// yaw, and nothing else; the camera takes the turned angles.
+TEST_F(EditModeKeys, ShiftWithAnArrowTurnsOneAngleADegree) {
+  const struct {
+    const char* what;
+    KeyCode arrow;
+    float pitch, yaw;
+  } turns[] = {{"Up", key_up, 101, 200}, {"Down", key_down, 99, 200}, {"Right", key_right, 100, 201},
+               {"Left", key_left, 100, 199}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.what);
+    field_camera_state.target_angles[0] = 100.0f, field_camera_state.target_angles[1] = 200.0f;
+    tap({key_lshift, t.arrow});
+    EXPECT_FLOAT_EQ(field_camera_state.target_angles[0], t.pitch);
+    EXPECT_FLOAT_EQ(field_camera_state.target_angles[1], t.yaw);
+    float pitch = 0, yaw = 0;
+    field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(pitch, t.pitch);
+    EXPECT_FLOAT_EQ(yaw, t.yaw);
+  }
+}
+
 // Shift with Right turns the camera a degree a press; from 359 it comes round to 0, then 1.
 TEST_F(EditModeKeys, ShiftRightComesRoundThroughZero) {
   field_camera_state.target_angles[1] = 359.0f;

@@ -314,7 +314,8 @@ TEST_F(FieldController, WalkingRestartsTheMenuIconAndTakesTheWeatherAlong) {
   }
 }
 
-// The menu icon slides out one pixel a walking frame, at most 60, and back a standing frame.
+// The menu icon slides out one pixel a walking frame, at most 60, and back a standing frame; a new
+// game starts with it in.
 TEST_F(FieldController, TheMenuIconSlidesOutWhileWalkingAndBackWhileStanding) {
   menu_icon_offset = 58;
   p().X = 100, p().Z = 500;
@@ -329,6 +330,9 @@ TEST_F(FieldController, TheMenuIconSlidesOutWhileWalkingAndBackWhileStanding) {
   frame();
   frame();
   EXPECT_EQ(menu_icon_offset, 0) << "no further back than 0";
+  menu_icon_offset = 40;
+  reset_field_controller();
+  EXPECT_EQ(menu_icon_offset, 0) << "a new game starts with the icon in";
 }
 
 // A leader left standing for 1000 frames plays one of the five idle animations; a step puts the

@@ -825,6 +825,32 @@ TEST_F(FieldDraw, TheMinimapBackdropStopsTwoColumnsShortOfTheBoxsWidth) {
   }
 }
 
+// The minimap's picture is drawn in the mode its animation gives it; a mode that draws through an
+// alpha map, which the minimap has none of, shows nothing of the picture over the backdrop.
+TEST_F(FieldDraw, AMinimapPictureInTheAlphaMapModeShowsNothing) {
+  constexpr int picture = 17801;
+  kit::TswPicture grey;
+  grey.frames.push_back(kit::solid_picture(32, 32, 200, 200, 200));
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, grey}});
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  const std::string sprite = "RF " + std::to_string(picture) + "; TP 2; PA 0; ";
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{picture, kit::act_block({kit::act_script(sprite + "ED; OV"),
+                                                    kit::act_script(sprite + "FX 8; ED; OV")})}}));
+  for (std::uint16_t qq : {0, 1}) {
+    SCOPED_TRACE(qq == 0 ? "plain" : "alpha map");
+    minimap.SetPicture(picture, qq);
+    back()->colour_fill(nullptr, 0);
+    minimap.Draw();
+    const std::uint16_t backdrop = pixel(20, 150);
+    int picture_pixels = 0;
+    for (int y = 11; y < 160; ++y)
+      for (int x = 11; x < 158; ++x) picture_pixels += pixel(x, y) != backdrop && pixel(x, y) != 0;
+    EXPECT_EQ(picture_pixels > 0, qq == 0);
+  }
+}
+
 TEST_F(FieldDraw, TranslucentMinimap) {
   back()->colour_fill(nullptr, 0);
   d3d_device.clear_z_buffer();

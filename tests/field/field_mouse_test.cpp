@@ -59,6 +59,7 @@ TEST_F(FieldMouse, TheRoleUnderThePointerPicksTheCursor) {
     bool developer;
     bool picked;
     int cursor;
+    std::uint16_t id = 0;  // 0: a role of the map's own numbers
   } cases[] = {
       {"a person to talk to", pickable, 33, false, true, cursor_talk},
       {"a role that talks at once", 0x400, 33, false, true, cursor_examine},
@@ -67,12 +68,14 @@ TEST_F(FieldMouse, TheRoleUnderThePointerPicksTheCursor) {
       {"a role the mouse never finds", 0, 33, false, false, -1},
       {"a role kept from the mouse", pickable | 0x200, 33, false, false, -1},
       {"the same role for the developer", pickable | 0x200, 33, true, true, cursor_talk},
+      {"a role of the party's numbers", pickable, 33, false, false, -1, party_role_limit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gmMapRoleCount = 1;
     const int v = add_talker(250, 500, c.state);
     role(v).TALK = c.talk;
+    if (c.id != 0) role(v).RoleID = c.id;
     if (c.developer) set_flag(flag_debug_overlay);
     point_at(role(v));
     frame();
