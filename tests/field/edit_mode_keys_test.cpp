@@ -200,29 +200,39 @@ TEST_F(EditModeKeys, PageUpAndDownRaiseAndLowerThePointAndTheLook) {
 }
 
 // A double click on a role makes it the edited role and brings the point to it; a single click
-// picks nothing.
+// picks nothing. Any role of the map's numbers is picked, RoleID 1 too; an empty entry or a role
+// of the party's numbers is not.
 TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
   G3dView view{};
   g3d_view_set_current(&view);
   g3d_view_look_at(300, 600, -800, 1, 300, 30, 500, 1);
   g3d_view_set_projection(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
   const int other = add_role(300, 250, 0, 500);
-  edit_role_index = leader;
   G3dVector at{250, 30, 500, 1}, s{};
   g3d_project_point(&at, &s);
   const int pointer[2] = {mouse_x, mouse_y};
   mouse_x = int(s.x), mouse_y = int(s.y);  // the pointer the edit mode reads
-  tap({key_mouse1});
-  EXPECT_EQ(edit_role_index, leader) << "a single click";
-  now_ += 200;
-  grp_input.update_key(now_, key_mouse1, 1);
-  grp_input.update_key(now_ + 10, key_mouse1, 0);
-  grp_input.update_key(now_ + 20, key_mouse1, 1);
-  run_field();
-  frame();
-  EXPECT_EQ(edit_role_index, other);
-  EXPECT_FLOAT_EQ(edit_point[0], 250);
-  EXPECT_FLOAT_EQ(edit_point[2], 500);
+  const struct {
+    std::uint16_t id;
+    bool picked;
+  } roles[] = {{300, true}, {1, true}, {0, false}, {party_role_limit, false}};
+  for (const auto& r : roles) {
+    SCOPED_TRACE(r.id);
+    role(other).RoleID = r.id;
+    edit_role_index = leader;
+    edit_point[0] = edit_point[2] = 0;
+    tap({key_mouse1});
+    EXPECT_EQ(edit_role_index, leader) << "a single click";
+    now_ += 200;
+    grp_input.update_key(now_, key_mouse1, 1);
+    grp_input.update_key(now_ + 10, key_mouse1, 0);
+    grp_input.update_key(now_ + 20, key_mouse1, 1);
+    run_field();
+    frame();
+    EXPECT_EQ(edit_role_index, r.picked ? other : leader);
+    EXPECT_FLOAT_EQ(edit_point[0], r.picked ? 250 : 0);
+    EXPECT_FLOAT_EQ(edit_point[2], r.picked ? 500 : 0);
+  }
   mouse_x = pointer[0], mouse_y = pointer[1];
   g3d_view_set_current(nullptr);
 }

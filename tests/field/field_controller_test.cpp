@@ -774,6 +774,23 @@ TEST_F(FieldController, ARoleGetsItsKeptPoseBackOnceNotBusy) {
   }
 }
 
+// When a role's turn ends, a role with nothing to say lets the held leader go; one with a talk
+// keeps the leader held for it.
+TEST_F(FieldController, AnEndedTurnLetsTheLeaderGoUnlessTheRoleHasATalk) {
+  for (std::uint16_t talk : {0, 33}) {
+    SCOPED_TRACE(talk);
+    gmMapRoleCount = 1;
+    const int v = add_role(200, 400, 0, 500, state_turning);
+    role(v).TALK = talk;
+    role(v).DIR = role(v).turn_dir = 90;  // already facing the way: the turn ends now
+    p().STATE |= state_held;
+    update_field_roles();
+    EXPECT_FALSE(role(v).STATE & state_turning);
+    EXPECT_EQ((p().STATE & state_held) != 0, talk != 0);
+  }
+  p().STATE &= ~state_held;
+}
+
 TEST_F(FieldController, NoRoleIsUpdatedInBattleOrOtherModes) {
   const int v = add_role(200, 400, 0, 500, state_turning);
   role(v).turn_dir = 90;

@@ -226,6 +226,7 @@ TEST_F(MapChange, APartyArrivingMountedWalksIndoorsAndRidesOutdoors) {
   EXPECT_EQ(leader().anim.act, mount_act);
   EXPECT_EQ(party_riding, 1);
   EXPECT_TRUE(test_flag(flag_leader_mounted));
+  EXPECT_EQ(leader().STATE & state_bit_7, 0u) << "the path's mount leaves bit 7 clear";
   leader().STATE |= state_bit_7;
   enter(fixtures::sample_village);
   EXPECT_EQ(leader().anim.act, walk_act);
