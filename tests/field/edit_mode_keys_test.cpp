@@ -69,8 +69,8 @@ TEST_F(EditModeKeys, ZSwitchesTheModeAndSaysWhichIsOn) {
 }
 
 // In the animation mode Space starts the edited role's animation, the next Space stops it and
-// puts the dialog's animation back, and the one after starts it again. Going into the mode
-// always starts from a stopped animation.
+// puts the dialog's animation back, and the one after starts it again. V leaves the mode with the
+// eye's moving-mode message. Going into the mode always starts from a stopped animation.
 TEST_F(EditModeKeys, SpacePlaysAndStopsTheAnimationInTurn) {
   MapRole& r = role(leader);
   auto enter_animation_mode = [&] {
@@ -83,8 +83,12 @@ TEST_F(EditModeKeys, SpacePlaysAndStopsTheAnimationInTurn) {
     tap({key_space});
     EXPECT_EQ((r.STATE & state_playing) != 0, playing);
   }
+  const int boxes = talkmsg_count();
   tap({'v'});
   EXPECT_FALSE(test_flag(flag_edit_animation));
+  ASSERT_EQ(talkmsg_count(), boxes + 1) << "leaving the mode says so";
+  EXPECT_EQ(newest_box_text().rfind("\xA8\xD3\xB7\xBD\xC3\xE8\xC0Y\xB2\xBE\xB0\xCA\xBC\xD2\xA6\xA1", 0), 0u)
+      << newest_box_text();  // 來源鏡頭移動模式
   r.STATE &= ~state_playing;
   enter_animation_mode();
   tap({key_space});

@@ -536,27 +536,71 @@ TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {
   EXPECT_NEAR(eye.y, kit::rig_eye_height, 0.01f);
 }
 
+// The rig's turns are taken modulo a whole turn: turned 400 degrees about any axis, it places the
+// camera's target and eye as turned 40.
+TEST_F(FieldDraw, AnActCameraRigTurnedPastAWholeTurnPlacesTheCameraAsTheRest) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  const std::string turns[] = {"0 0 0", "40 0 0", "400 0 0", "0 40 0", "0 400 0", "0 0 40", "0 0 400"};
+  std::vector<std::vector<std::uint8_t>> scripts;
+  for (const std::string& t : turns) scripts.push_back(kit::act_script("RF 3005; TP 0; RT " + t + "; PA 0; ED; O2"));
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block(scripts)}}));
+  const ActInstance camera_before = act_camera;
+  auto camera_of = [&](std::uint16_t qq) {
+    act_camera = ActInstance{};
+    act_camera_act = kit::sample_rig_act, act_camera_qq = qq;
+    set_flag(flag_act_camera);
+    draw_field();
+    clear_flag(flag_act_camera);
+    field_camera.update();
+    G3dVector eye{};
+    field_camera.get_eye(&eye);
+    const float* t = field_camera_state.target_point;
+    return std::vector<float>{t[0], t[1], t[2], eye.x, eye.y, eye.z};
+  };
+  const std::vector<float> unturned = camera_of(0);
+  for (std::uint16_t axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    const std::vector<float> forty = camera_of(std::uint16_t(1 + 2 * axis)), four_hundred = camera_of(std::uint16_t(2 + 2 * axis));
+    ASSERT_NE(forty, unturned) << "the turn moves the camera";
+    for (std::size_t i = 0; i < forty.size(); ++i) EXPECT_NEAR(four_hundred[i], forty[i], 0.01f) << i;
+  }
+  act_camera = camera_before;
+  act_camera_act = act_camera_qq = 0;
+  act_camera_running = 0;
+}
+
 // An act camera scene runs while its animation plays and ends with it: a talk waiting on the
-// scene goes on once the last frame has been shown.
+// scene goes on once the last frame has been shown. An animation that names no camera model
+// holds the scene for good.
 TEST_F(FieldDraw, AnActCameraSceneEndsWithItsAnimation) {
   test_support::ModelFolder models;
   models.write_indexes();
   models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
   ASSERT_EQ(SFLB_InitPolyMemory(), 1);
   test_support::ActFolder acts;
-  ASSERT_TRUE(acts.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; PA 0; ED; PA 0; ED; O2"));
+  const std::string three_frames = "PA 0; ED; PA 0; ED; PA 0; ED; O2";
+  // QQ 0 carries the camera model; QQ 1 names none, and a scene without one never ends.
+  ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block({kit::act_script("RF 3005; TP 0; " + three_frames),
+                                                                kit::act_script("TP 0; " + three_frames)})}}));
   const ActInstance camera_before = act_camera;
-  act_camera = ActInstance{};
-  act_camera_act = kit::sample_rig_act, act_camera_qq = 0;
-  act_camera_running = 1;
-  set_flag(flag_act_camera);
-  draw_field();
-  EXPECT_EQ(act_camera_running, 1) << "the first of three frames";
-  for (int frame = 1; frame < 10 && act_camera_running; ++frame) draw_field();
-  clear_flag(flag_act_camera);
+  for (std::uint16_t qq : {0, 1}) {
+    SCOPED_TRACE(qq);
+    act_camera = ActInstance{};
+    act_camera_act = kit::sample_rig_act, act_camera_qq = qq;
+    act_camera_running = 1;
+    set_flag(flag_act_camera);
+    draw_field();
+    EXPECT_EQ(act_camera_running, 1) << "the first of three frames";
+    for (int frame = 1; frame < 10 && act_camera_running; ++frame) draw_field();
+    clear_flag(flag_act_camera);
+    EXPECT_EQ(act_camera_running, qq == 0 ? 0 : 1);
+  }
   act_camera = camera_before;
   act_camera_act = act_camera_qq = 0;
-  EXPECT_EQ(act_camera_running, 0);
   act_camera_running = 0;
 }
 

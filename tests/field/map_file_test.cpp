@@ -137,7 +137,10 @@ TEST_F(SampleMapTest, TheVillageLoadsItsWorldGridRowAndTriggerBox) {
   EXPECT_EQ(map_grid_count[2], 2);
   EXPECT_EQ(map_grid_cell[0], 3000.0f);
   EXPECT_EQ(map_grid_origin[1], 0.0f);
-  EXPECT_EQ(map_record.grid_words[9], 2u);
+  const std::uint32_t counts[3] = {map_record.grid_words[9], map_record.grid_words[10], map_record.grid_words[11]};
+  EXPECT_EQ(counts[0], 2u) << "the grid's cell counts, x, y and z";
+  EXPECT_EQ(counts[1], std::uint32_t(map_grid_count[1]));
+  EXPECT_EQ(counts[2], 2u);
   EXPECT_EQ(map_record.tint, map_tint_none);
   ASSERT_EQ(map_record.note_count, 1);
   EXPECT_EQ(map_record.notes->event, kit::sample_to_path_talk);

@@ -48,6 +48,15 @@ TEST_F(RoleWalk, RolesBlockPassOrStepThePlayerAside) {
   }
 }
 
+// The step aside is refused when it would take the player into a third role.
+TEST_F(RoleWalk, AStepAsideIntoAnotherRoleIsRefused) {
+  const int blocker = add_role(100, 121, 0, 100);
+  add_role(101, 79, 0, 100);  // just clear of the player, not of the step aside
+  EXPECT_EQ(walk_role(&p(), 10, 0, 0), blocker);
+  EXPECT_FLOAT_EQ(p().X, 100);
+  EXPECT_FLOAT_EQ(p().Z, 100);
+}
+
 TEST_F(RoleWalk, AnotherRoleIsStoppedWithoutStepping) {
   const int mover = add_role(100, 100, 0, 300);
   const int wall = add_role(101, 115, 0, 300);
