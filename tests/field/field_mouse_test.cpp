@@ -293,6 +293,12 @@ TEST_F(FieldMouse, TheMinimapIsDraggedByTheMouseAndADoubleClickCyclesIt) {
   EXPECT_EQ(minimap.bottom(), 165);
   EXPECT_FLOAT_EQ(p().X, 100);
   EXPECT_FLOAT_EQ(p().Z, 500);
+  grp_input.set_mouse_pos(80, 75);
+  frame({key_mouse1});
+  EXPECT_EQ(minimap.left(), 40) << "each frame moves it by the pointer's move since the last";
+  EXPECT_EQ(minimap.top(), 35);
+  grp_input.set_mouse_pos(70, 55);
+  frame({key_mouse1});
   frame();  // let go
   grp_input.set_mouse_pos(300, 300);
   frame();

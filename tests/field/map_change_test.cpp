@@ -388,9 +388,11 @@ TEST_F(MapChange, AMissingMusicNameIsKeptOnlyByTheTitle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.rule));
     music_ids[0] = 1, music_ids[1] = 200;  // the village's tune, and a number past the names
+    music_ids[2] = 200;                    // a talk's, which the map's two slots leave alone
     start_music_slots(c.rule);
     EXPECT_EQ(music_ids[0], 1);
     EXPECT_EQ(music_ids[1], c.id_after);
+    EXPECT_EQ(music_ids[2], 200);
     EXPECT_EQ(music_director.entry(1, 0).stream_id, 1);
     EXPECT_EQ(music_director.requested_mode(), 1);
   }

@@ -590,6 +590,20 @@ TEST_F(WorldMapScreen, TheCloudsShowOverTheMapAndDriftUpAndLeft) {
   }
 }
 
+// The clouds that come in for those that left enter from past the map's bottom right corner and
+// drift over it: long after the first clouds have gone, the corner still shows clouds.
+TEST_F(WorldMapScreen, TheCloudsThatComeInShowOverTheMapsCorner) {
+  ASSERT_TRUE(screen_.ok());
+  init_random(5);
+  enter(kit::sample_path_place);
+  centre_game_map_view(5000, 5000);  // the bottom right corner
+  for (int frame = 0; frame < 8000; ++frame) move_game_map_clouds();  // every first cloud has left
+  const auto replaced = draw();
+  free_game_map_clouds();
+  EXPECT_NE(replaced, draw());
+  leave_game_map();
+}
+
 // The party's marker stands on the current place wherever the view is scrolled.
 TEST_F(WorldMapScreen, ThePartysMarkerShowsOnTheCurrentPlace) {
   ASSERT_TRUE(screen_.ok());
