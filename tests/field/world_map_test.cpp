@@ -197,6 +197,10 @@ TEST_F(WorldMap, EnteringCentresOnThePlaceAndClampsTheView) {
   EXPECT_EQ(game_map.scroll_x, 320 - 860);
   EXPECT_EQ(game_map.scroll_y, -160) << "240 - 420 is past the bottom";
   EXPECT_EQ(game_map.marker_x, 860 + 16);
+  const GameMapPlace* path = game_map_places();
+  while (path && path->flag != kit::sample_path_place) path = path->next;
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(game_map.marker_y, path->y + path->height / 2) << "the marker stands on the place's middle";
   centre_game_map_view(400, 300);
   EXPECT_EQ(game_map.scroll_x, 320 - 400) << "inside the map the point comes to the screen's middle";
   EXPECT_EQ(game_map.scroll_y, 240 - 300);
