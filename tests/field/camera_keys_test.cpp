@@ -136,8 +136,9 @@ TEST_F(CameraKeys, ATurningFrameNeitherTalksNorOpensTheMenu) {
   EXPECT_EQ(talk_partner_index, v) << "the same Space without the turn talks";
 }
 
-// The right button turns the camera at once, without the glide; once it is let go and the camera
-// stands at its goal, turns glide again as the scene's saved camera has them.
+// The right button turns the camera at once, without the glide, half a degree for each pixel the
+// pointer goes; once it is let go and the camera stands at its goal, turns glide again as the
+// scene's saved camera has them.
 TEST_F(CameraKeys, ARightDragTurnsAtOnceAndTheSavedGlideComesBackAfter) {
   const FieldCameraState saved = field_view_saved;
   field_view_saved.angle_interp = camera_proportional;
@@ -145,6 +146,10 @@ TEST_F(CameraKeys, ARightDragTurnsAtOnceAndTheSavedGlideComesBackAfter) {
   grp_input.set_mouse_pos(300, 240);
   frame({key_mouse2});
   EXPECT_EQ(field_camera.get_angle_interp(), camera_snap);
+  grp_input.set_mouse_pos(340, 240);
+  frame({key_mouse2});
+  EXPECT_FLOAT_EQ(yaw(), start_yaw - 20) << "half a degree a pixel, against the pointer's way";
+  EXPECT_EQ(grp_input.mouse_x(), 300) << "the pointer is put back where the drag began";
   field_camera.update();  // the frame's draw takes the camera to its goal
   frame();
   EXPECT_EQ(field_camera.get_angle_interp(), camera_proportional);

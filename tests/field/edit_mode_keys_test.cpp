@@ -95,7 +95,8 @@ TEST_F(EditModeKeys, SpacePlaysAndStopsTheAnimationInTurn) {
   EXPECT_TRUE(r.STATE & state_playing) << "a new start, though it was playing when the mode was left";
 }
 
-// Stopping the animation puts the dialog's animation back on the edited role.
+// Stopping the animation puts the dialog's animation back on the edited role, which stays where it
+// stands.
 TEST_F(EditModeKeys, StoppingTheAnimationPutsTheDialogsAnimationBack) {
   MapRole& r = role(leader);
   tap({'v'});
@@ -104,9 +105,12 @@ TEST_F(EditModeKeys, StoppingTheAnimationPutsTheDialogsAnimationBack) {
   edit_dialog_act = 77, edit_dialog_qq = 3;
   tap({key_space});  // plays
   r.anim.act = 5, r.anim.qq = 9;  // what the playing left
+  const float x = r.X, z = r.Z;
   tap({key_space});  // stops
   EXPECT_EQ(r.anim.act, 77);
   EXPECT_EQ(r.anim.qq, 3);
+  EXPECT_FLOAT_EQ(r.X, x) << "set down where it stands";
+  EXPECT_FLOAT_EQ(r.Z, z);
 }
 
 // In camera mode an arrow moves the edit point over the floor and leaves the edited role where it

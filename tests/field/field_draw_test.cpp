@@ -799,18 +799,20 @@ TEST_F(FieldDraw, AScriptedFadeGoesOnWhileItsRoleIsNotDrawn) {
     std::uint32_t state;
     float x;
     bool scene_hidden;
+    std::uint16_t id = 5;
   } cases[] = {
       {"drawn", 0, 100, false},
       {"hidden by 0x1", 0x1, 100, false},
       {"hidden by 0x8", 0x8, 100, false},
       {"beyond the culling distance", state_distance_culled, 3000, false},
       {"the scene hidden", 0, 100, true},
+      {"the scene hidden, RoleID 1", 0, 100, true, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MapRole& r = gmMapRole[1];
     r = MapRole{};
-    r.RoleID = 5;
+    r.RoleID = c.id;
     r.STATE = c.state;
     r.X = c.x;
     r.fade_alpha = 0;

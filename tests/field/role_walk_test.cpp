@@ -126,6 +126,8 @@ TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
       // A degree short of due north, the probe leads by the west side (min x) as well.
       {"a degree west of north, the west edge over the cells without floor", 359, 808, 525, 808, 500, 0, -10, false},
       {"a degree west of north, the west edge on the floor", 359, 850, 525, 850, 500, 0, -10, true},
+      // Due north the probe leads by neither side in x: the east edge over no floor does not stop it.
+      {"due north, the east edge over the cells without floor", 0, 692, 525, 692, 500, 0, -10, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
