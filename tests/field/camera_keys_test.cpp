@@ -11,6 +11,7 @@
 #include "field/field_controller.h"
 #include "field/map_file.h"
 #include "field/role_talk_start.h"
+#include "script/talk_queue.h"
 #include "g3d/g3d_view.h"
 #include "tests/field/field_controller_fixture.h"
 
@@ -133,6 +134,26 @@ TEST_F(CameraKeys, ATurningFrameNeitherTalksNorOpensTheMenu) {
   frame();
   frame({key_space});
   EXPECT_EQ(talk_partner_index, v) << "the same Space without the turn talks";
+}
+
+// The right button turns the camera at once, without the glide, half a degree for each pixel the
+// pointer goes; once it is let go and the camera stands at its goal, turns glide again as the
+// scene's saved camera has them.
+TEST_F(CameraKeys, ARightDragTurnsAtOnceAndTheSavedGlideComesBackAfter) {
+  const FieldCameraState saved = field_view_saved;
+  field_view_saved.angle_interp = camera_proportional;
+  field_camera.set_angle_interp(camera_proportional);
+  grp_input.set_mouse_pos(300, 240);
+  frame({key_mouse2});
+  EXPECT_EQ(field_camera.get_angle_interp(), camera_snap);
+  grp_input.set_mouse_pos(340, 240);
+  frame({key_mouse2});
+  EXPECT_FLOAT_EQ(yaw(), start_yaw - 20) << "half a degree a pixel, against the pointer's way";
+  EXPECT_EQ(grp_input.mouse_x(), 300) << "the pointer is put back where the drag began";
+  field_camera.update();  // the frame's draw takes the camera to its goal
+  frame();
+  EXPECT_EQ(field_camera.get_angle_interp(), camera_proportional);
+  field_view_saved = saved;
 }
 
 // With the edge-turn camera option the pointer within ten pixels of the left or right side turns

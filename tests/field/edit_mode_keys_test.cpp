@@ -69,8 +69,8 @@ TEST_F(EditModeKeys, ZSwitchesTheModeAndSaysWhichIsOn) {
 }
 
 // In the animation mode Space starts the edited role's animation, the next Space stops it and
-// puts the dialog's animation back, and the one after starts it again. Going into the mode
-// always starts from a stopped animation.
+// puts the dialog's animation back, and the one after starts it again. V leaves the mode with the
+// eye's moving-mode message. Going into the mode always starts from a stopped animation.
 TEST_F(EditModeKeys, SpacePlaysAndStopsTheAnimationInTurn) {
   MapRole& r = role(leader);
   auto enter_animation_mode = [&] {
@@ -83,15 +83,20 @@ TEST_F(EditModeKeys, SpacePlaysAndStopsTheAnimationInTurn) {
     tap({key_space});
     EXPECT_EQ((r.STATE & state_playing) != 0, playing);
   }
+  const int boxes = talkmsg_count();
   tap({'v'});
   EXPECT_FALSE(test_flag(flag_edit_animation));
+  ASSERT_EQ(talkmsg_count(), boxes + 1) << "leaving the mode says so";
+  EXPECT_EQ(newest_box_text().rfind("\xA8\xD3\xB7\xBD\xC3\xE8\xC0Y\xB2\xBE\xB0\xCA\xBC\xD2\xA6\xA1", 0), 0u)
+      << newest_box_text();  // 來源鏡頭移動模式
   r.STATE &= ~state_playing;
   enter_animation_mode();
   tap({key_space});
   EXPECT_TRUE(r.STATE & state_playing) << "a new start, though it was playing when the mode was left";
 }
 
-// Stopping the animation puts the dialog's animation back on the edited role.
+// Stopping the animation puts the dialog's animation back on the edited role, which stays where it
+// stands.
 TEST_F(EditModeKeys, StoppingTheAnimationPutsTheDialogsAnimationBack) {
   MapRole& r = role(leader);
   tap({'v'});
@@ -100,9 +105,12 @@ TEST_F(EditModeKeys, StoppingTheAnimationPutsTheDialogsAnimationBack) {
   edit_dialog_act = 77, edit_dialog_qq = 3;
   tap({key_space});  // plays
   r.anim.act = 5, r.anim.qq = 9;  // what the playing left
+  const float x = r.X, z = r.Z;
   tap({key_space});  // stops
   EXPECT_EQ(r.anim.act, 77);
   EXPECT_EQ(r.anim.qq, 3);
+  EXPECT_FLOAT_EQ(r.X, x) << "set down where it stands";
+  EXPECT_FLOAT_EQ(r.Z, z);
 }
 
 // In camera mode an arrow moves the edit point over the floor and leaves the edited role where it
@@ -114,6 +122,28 @@ TEST_F(EditModeKeys, InCameraModeAnArrowMovesThePointAlone) {
   EXPECT_FALSE(edit_point[0] == 500.0f && edit_point[2] == 500.0f) << "the point moved";
   EXPECT_FLOAT_EQ(role(leader).X, 100);
   EXPECT_FLOAT_EQ(role(leader).Z, 500);
+}
+
+// Shift with an arrow turns the camera a degree a press, Up and Down its pitch, Right and Left its
+// yaw, and nothing else; the camera takes the turned angles.
+TEST_F(EditModeKeys, ShiftWithAnArrowTurnsOneAngleADegree) {
+  const struct {
+    const char* what;
+    KeyCode arrow;
+    float pitch, yaw;
+  } turns[] = {{"Up", key_up, 101, 200}, {"Down", key_down, 99, 200}, {"Right", key_right, 100, 201},
+               {"Left", key_left, 100, 199}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.what);
+    field_camera_state.target_angles[0] = 100.0f, field_camera_state.target_angles[1] = 200.0f;
+    tap({key_lshift, t.arrow});
+    EXPECT_FLOAT_EQ(field_camera_state.target_angles[0], t.pitch);
+    EXPECT_FLOAT_EQ(field_camera_state.target_angles[1], t.yaw);
+    float pitch = 0, yaw = 0;
+    field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(pitch, t.pitch);
+    EXPECT_FLOAT_EQ(yaw, t.yaw);
+  }
 }
 
 // Shift with Right turns the camera a degree a press; from 359 it comes round to 0, then 1.
@@ -178,29 +208,39 @@ TEST_F(EditModeKeys, PageUpAndDownRaiseAndLowerThePointAndTheLook) {
 }
 
 // A double click on a role makes it the edited role and brings the point to it; a single click
-// picks nothing.
+// picks nothing. Any role of the map's numbers is picked, RoleID 1 too; an empty entry or a role
+// of the party's numbers is not.
 TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
   G3dView view{};
   g3d_view_set_current(&view);
   g3d_view_look_at(300, 600, -800, 1, 300, 30, 500, 1);
   g3d_view_set_projection(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
   const int other = add_role(300, 250, 0, 500);
-  edit_role_index = leader;
   G3dVector at{250, 30, 500, 1}, s{};
   g3d_project_point(&at, &s);
   const int pointer[2] = {mouse_x, mouse_y};
   mouse_x = int(s.x), mouse_y = int(s.y);  // the pointer the edit mode reads
-  tap({key_mouse1});
-  EXPECT_EQ(edit_role_index, leader) << "a single click";
-  now_ += 200;
-  grp_input.update_key(now_, key_mouse1, 1);
-  grp_input.update_key(now_ + 10, key_mouse1, 0);
-  grp_input.update_key(now_ + 20, key_mouse1, 1);
-  run_field();
-  frame();
-  EXPECT_EQ(edit_role_index, other);
-  EXPECT_FLOAT_EQ(edit_point[0], 250);
-  EXPECT_FLOAT_EQ(edit_point[2], 500);
+  const struct {
+    std::uint16_t id;
+    bool picked;
+  } roles[] = {{300, true}, {1, true}, {0, false}, {party_role_limit, false}};
+  for (const auto& r : roles) {
+    SCOPED_TRACE(r.id);
+    role(other).RoleID = r.id;
+    edit_role_index = leader;
+    edit_point[0] = edit_point[2] = 0;
+    tap({key_mouse1});
+    EXPECT_EQ(edit_role_index, leader) << "a single click";
+    now_ += 200;
+    grp_input.update_key(now_, key_mouse1, 1);
+    grp_input.update_key(now_ + 10, key_mouse1, 0);
+    grp_input.update_key(now_ + 20, key_mouse1, 1);
+    run_field();
+    frame();
+    EXPECT_EQ(edit_role_index, r.picked ? other : leader);
+    EXPECT_FLOAT_EQ(edit_point[0], r.picked ? 250 : 0);
+    EXPECT_FLOAT_EQ(edit_point[2], r.picked ? 500 : 0);
+  }
   mouse_x = pointer[0], mouse_y = pointer[1];
   g3d_view_set_current(nullptr);
 }
@@ -239,7 +279,7 @@ TEST_F(EditModeKeys, QuarterTurnsAndTheViewsScale) {
 
 // Home and End move the camera out and in by 50, by 2 with Ctrl, never nearer than 50; a drag
 // with the right button moves it by ten a pixel for every two the pointer goes down, never
-// nearer than 100.
+// nearer than 100 (a drag that moves it nowhere leaves it where it is).
 TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
   const struct {
     const char* what;
@@ -267,7 +307,8 @@ TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
     float from;
     int down;
     float to;
-  } drags[] = {{1000, 40, 1200}, {1000, -41, 800}, {300, -100, 100}};
+  } drags[] = {{1000, 40, 1200}, {1000, -41, 800}, {300, -100, 100},
+               {60, 1, 60}};  // under two pixels: End's nearer camera stays
   for (const auto& d : drags) {
     SCOPED_TRACE(d.down);
     field_camera_state.look_distance = field_camera_state.distance = d.from;

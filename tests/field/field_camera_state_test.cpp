@@ -99,6 +99,38 @@ TEST(FieldCameraState, TheCameraTakesTheRecordsGoalsCurrentStateAndModes) {
   EXPECT_EQ(camera.set_eye_mode(0), 3) << "0 is no mode: the call reports the mode the camera holds";
 }
 
+// A talk or a loaded game hands the camera the record's speeds and divisors: one frame of a
+// constant-speed glide moves the point, the angles and the distance by the record's speeds (the
+// angle speed in thousandths of a degree), one of a proportional glide by the rest over its divisor.
+TEST(FieldCameraState, TheCameraGlidesByTheRecordsSpeedsAndDivisors) {
+  FieldCameraState s;
+  s.point_speed = 30, s.angle_speed = 5000, s.dist_speed = 40;
+  s.point_divisor = 4, s.angle_divisor = 5, s.dist_divisor = 8;
+  const struct {
+    int interp;
+    float x, yaw, distance;  // after one frame from 0 toward 1000, 100 and 800
+  } glides[] = {{camera_constant_speed, 30, 5, 40}, {camera_proportional, 250, 20, 100}};
+  for (const auto& g : glides) {
+    SCOPED_TRACE(g.interp);
+    Camera camera;
+    camera_takes_speeds(camera, s);
+    camera.set_point_interp(g.interp);
+    camera.set_angle_interp(g.interp);
+    camera.set_dist_interp(g.interp);
+    camera.set_point(1000, 0, 0);
+    camera.set_angles(0, 100, 0);
+    camera.set_distance(800);
+    camera.update();
+    float x = 0, yaw = 0, distance = 0;
+    camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+    camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
+    camera.get_distance(nullptr, &distance);
+    EXPECT_FLOAT_EQ(x, g.x);
+    EXPECT_FLOAT_EQ(yaw, g.yaw);
+    EXPECT_FLOAT_EQ(distance, g.distance);
+  }
+}
+
 // A record with any word that is no number, or infinite, is not one a camera can take.
 TEST(FieldCameraState, ARecordWithAnyWordThatIsNoNumberIsRefused) {
   EXPECT_TRUE(field_camera_state_is_finite(FieldCameraState{}));

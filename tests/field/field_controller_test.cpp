@@ -36,6 +36,7 @@
 #include "script/talk_files.h"
 #include "script/talk_files_seams.h"
 #include "script/talk_queue.h"
+#include "script/talk_timer.h"
 #include "tests/field/field_controller_fixture.h"
 #include "platform/clock.h"
 #include "platform/clock_seams.h"
@@ -313,7 +314,8 @@ TEST_F(FieldController, WalkingRestartsTheMenuIconAndTakesTheWeatherAlong) {
   }
 }
 
-// The menu icon slides out one pixel a walking frame, at most 60, and back a standing frame.
+// The menu icon slides out one pixel a walking frame, at most 60, and back a standing frame; a new
+// game starts with it in.
 TEST_F(FieldController, TheMenuIconSlidesOutWhileWalkingAndBackWhileStanding) {
   menu_icon_offset = 58;
   p().X = 100, p().Z = 500;
@@ -328,6 +330,9 @@ TEST_F(FieldController, TheMenuIconSlidesOutWhileWalkingAndBackWhileStanding) {
   frame();
   frame();
   EXPECT_EQ(menu_icon_offset, 0) << "no further back than 0";
+  menu_icon_offset = 40;
+  reset_field_controller();
+  EXPECT_EQ(menu_icon_offset, 0) << "a new game starts with the icon in";
 }
 
 // A leader left standing for 1000 frames plays one of the five idle animations; a step puts the
@@ -645,6 +650,25 @@ TEST_F(FieldController, SpaceStartsATalkThatIsQueuedWhenTheRoleHasTurned) {
   EXPECT_TRUE(reported) << "the queued talk ran (and found no script)";
 }
 
+// A talk's countdown runs out while the field plays: the roles' update queues the timer's talk and
+// ends the countdown, and the next update runs the talk.
+TEST_F(FieldController, ACountdownThatRunsOutOnTheFieldQueuesAndRunsItsTalk) {
+  const std::uint32_t clock = game_clock;
+  set_talk_timer(5000, 44);
+  game_clock = clock + 6000;
+  update_field_roles();  // the time left is taken from the previous tick
+  update_field_roles();
+  EXPECT_FALSE(test_flag(flag_talk_countdown));
+  EXPECT_EQ(find_talks_proc(timer_speaker), 44);
+  update_field_roles();
+  bool ran = false;
+  for (const std::string& line : messages()) ran = ran || line.find("Talk[44]") != std::string::npos;
+  EXPECT_TRUE(ran) << "the timer's talk ran (and found no script)";
+  set_talk_timer(0, 0);
+  clear_talks_proc();
+  game_clock = clock;
+}
+
 // A role whose animation runs but cannot be had is reported once, not every frame.
 TEST_F(FieldController, ARunningAnimationThatCannotBeHadIsReportedOnce) {
   const int v = add_role(200, 400, 0, 500, 0x20);  // STATE 0x20: its animation runs
@@ -748,6 +772,23 @@ TEST_F(FieldController, ARoleGetsItsKeptPoseBackOnceNotBusy) {
     EXPECT_NE(role(v).anim.state & act_state_restart, 0u) << "the kept animation starts again";
     EXPECT_EQ(*role_var(role(v), 4), 0);
   }
+}
+
+// When a role's turn ends, a role with nothing to say lets the held leader go; one with a talk
+// keeps the leader held for it.
+TEST_F(FieldController, AnEndedTurnLetsTheLeaderGoUnlessTheRoleHasATalk) {
+  for (std::uint16_t talk : {0, 33}) {
+    SCOPED_TRACE(talk);
+    gmMapRoleCount = 1;
+    const int v = add_role(200, 400, 0, 500, state_turning);
+    role(v).TALK = talk;
+    role(v).DIR = role(v).turn_dir = 90;  // already facing the way: the turn ends now
+    p().STATE |= state_held;
+    update_field_roles();
+    EXPECT_FALSE(role(v).STATE & state_turning);
+    EXPECT_EQ((p().STATE & state_held) != 0, talk != 0);
+  }
+  p().STATE &= ~state_held;
 }
 
 TEST_F(FieldController, NoRoleIsUpdatedInBattleOrOtherModes) {

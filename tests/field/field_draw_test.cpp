@@ -316,6 +316,35 @@ TEST_F(FieldDraw, TheWorldIsDrawnLessItsReferencePoint) {
   EXPECT_LT(differ, int(moved.size()) / 1000) << "the roles' ground stands under them";
 }
 
+// The map's own animation picks the frame the world is drawn in: while it plays its second
+// frame, a world whose objects stand 300 higher in that frame is drawn as a world holding that
+// frame alone.
+TEST_F(FieldDraw, TheMapsAnimationPicksTheWorldsFrame) {
+  use_test_textures();
+  G3dWld village;
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  map_world = &village;
+  map_record.map_ready = 1;
+  draw_field();
+  const std::vector<std::uint16_t> first_frame = pixels();
+  auto raised = [](G3dMatrix f) {
+    f.m[7] += 300;  // the translation's y
+    return f;
+  };
+  for (G3dWldObj& o : village.objects) o.frames = {raised(o.frames[0])};
+  draw_field();
+  const std::vector<std::uint16_t> raised_alone = pixels();
+  ASSERT_NE(raised_alone, first_frame);
+  world(kit::sample_world(20001, 20002, 30001), &village);
+  for (G3dWldObj& o : village.objects) o.frames.push_back(raised(o.frames[0]));
+  constexpr std::uint16_t map_act = 17701;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(map_act, "PA 1; ED; OV"));
+  map_record.map_act = map_act;
+  draw_field();
+  EXPECT_EQ(pixels(), raised_alone);
+}
+
 // While the map shakes, the world is drawn shaken by a few units each frame; still, every frame
 // is the same.
 TEST_F(FieldDraw, AShakingMapsGroundMoves) {
@@ -339,8 +368,9 @@ TEST_F(FieldDraw, AShakingMapsGroundMoves) {
   }
 }
 
-// The sky is drawn while its animation plays; once the animation cannot be had (its archive gone),
-// the sky is skipped rather than drawn from the model the instance last held.
+// The sky is drawn while its animation plays, over the whole view; once the animation cannot be
+// had (its archive gone), the sky is skipped rather than drawn from the model the instance last
+// held.
 TEST_F(FieldDraw, ASkyWhoseAnimationFailsIsNotDrawn) {
   test_support::ModelFolder models;
   models.write_indexes();
@@ -358,6 +388,13 @@ TEST_F(FieldDraw, ASkyWhoseAnimationFailsIsNotDrawn) {
   map_record.sky_act = kit::sample_rig_act;
   draw_field();
   ASSERT_NE(pixels(), without_sky) << "the sky is seen";
+  // The sky's view starts at the frame's corner: it covers the top row and the left column.
+  const std::vector<std::uint16_t> sky = pixels();
+  int top_row = 0, left_column = 0;
+  for (std::size_t x = 0; x < 640; ++x) top_row += sky[x] != without_sky[x];
+  for (std::size_t y = 0; y < 400; ++y) left_column += sky[y * 640] != without_sky[y * 640];
+  EXPECT_EQ(top_row, 640);
+  EXPECT_EQ(left_column, 400);
   Close_3dAct();
   draw_field();
   EXPECT_EQ(pixels(), without_sky);
@@ -499,33 +536,77 @@ TEST_F(FieldDraw, AnActCameraSceneTakesItsEyeAndTargetFromTheRig) {
   EXPECT_NEAR(eye.y, kit::rig_eye_height, 0.01f);
 }
 
+// The rig's turns are taken modulo a whole turn: turned 400 degrees about any axis, it places the
+// camera's target and eye as turned 40.
+TEST_F(FieldDraw, AnActCameraRigTurnedPastAWholeTurnPlacesTheCameraAsTheRest) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  const std::string turns[] = {"0 0 0", "40 0 0", "400 0 0", "0 40 0", "0 400 0", "0 0 40", "0 0 400"};
+  std::vector<std::vector<std::uint8_t>> scripts;
+  for (const std::string& t : turns) scripts.push_back(kit::act_script("RF 3005; TP 0; RT " + t + "; PA 0; ED; O2"));
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block(scripts)}}));
+  const ActInstance camera_before = act_camera;
+  auto camera_of = [&](std::uint16_t qq) {
+    act_camera = ActInstance{};
+    act_camera_act = kit::sample_rig_act, act_camera_qq = qq;
+    set_flag(flag_act_camera);
+    draw_field();
+    clear_flag(flag_act_camera);
+    field_camera.update();
+    G3dVector eye{};
+    field_camera.get_eye(&eye);
+    const float* t = field_camera_state.target_point;
+    return std::vector<float>{t[0], t[1], t[2], eye.x, eye.y, eye.z};
+  };
+  const std::vector<float> unturned = camera_of(0);
+  for (std::uint16_t axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    const std::vector<float> forty = camera_of(std::uint16_t(1 + 2 * axis)), four_hundred = camera_of(std::uint16_t(2 + 2 * axis));
+    ASSERT_NE(forty, unturned) << "the turn moves the camera";
+    for (std::size_t i = 0; i < forty.size(); ++i) EXPECT_NEAR(four_hundred[i], forty[i], 0.01f) << i;
+  }
+  act_camera = camera_before;
+  act_camera_act = act_camera_qq = 0;
+  act_camera_running = 0;
+}
+
 // An act camera scene runs while its animation plays and ends with it: a talk waiting on the
-// scene goes on once the last frame has been shown.
+// scene goes on once the last frame has been shown. An animation that names no camera model
+// holds the scene for good.
 TEST_F(FieldDraw, AnActCameraSceneEndsWithItsAnimation) {
   test_support::ModelFolder models;
   models.write_indexes();
   models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
   ASSERT_EQ(SFLB_InitPolyMemory(), 1);
   test_support::ActFolder acts;
-  ASSERT_TRUE(acts.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; PA 0; ED; PA 0; ED; O2"));
+  const std::string three_frames = "PA 0; ED; PA 0; ED; PA 0; ED; O2";
+  // QQ 0 carries the camera model; QQ 1 names none, and a scene without one never ends.
+  ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block({kit::act_script("RF 3005; TP 0; " + three_frames),
+                                                                kit::act_script("TP 0; " + three_frames)})}}));
   const ActInstance camera_before = act_camera;
-  act_camera = ActInstance{};
-  act_camera_act = kit::sample_rig_act, act_camera_qq = 0;
-  act_camera_running = 1;
-  set_flag(flag_act_camera);
-  draw_field();
-  EXPECT_EQ(act_camera_running, 1) << "the first of three frames";
-  for (int frame = 1; frame < 10 && act_camera_running; ++frame) draw_field();
-  clear_flag(flag_act_camera);
+  for (std::uint16_t qq : {0, 1}) {
+    SCOPED_TRACE(qq);
+    act_camera = ActInstance{};
+    act_camera_act = kit::sample_rig_act, act_camera_qq = qq;
+    act_camera_running = 1;
+    set_flag(flag_act_camera);
+    draw_field();
+    EXPECT_EQ(act_camera_running, 1) << "the first of three frames";
+    for (int frame = 1; frame < 10 && act_camera_running; ++frame) draw_field();
+    clear_flag(flag_act_camera);
+    EXPECT_EQ(act_camera_running, qq == 0 ? 0 : 1);
+  }
   act_camera = camera_before;
   act_camera_act = act_camera_qq = 0;
-  EXPECT_EQ(act_camera_running, 0);
   act_camera_running = 0;
 }
 
-// The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, never
-// an empty entry); with 8103 the edit mode's point shows its box, and in role mode the edited role
-// does, the first of the table too.
+// The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, the
+// table's first too, never an empty entry); with 8103 the edit mode's point shows its box, and in
+// role mode the edited role does, the first of the table too.
 TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
   const int edit_before = edit_role_index;
   const struct {
@@ -536,6 +617,7 @@ TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
     bool point_in_view, boxed;
   } cases[] = {
       {"every role's box: RoleID 1", {flag_role_boxes}, 1, 1, false, true},
+      {"every role's box: the table's first", {flag_role_boxes}, 7, 0, false, true},
       {"every role's box: an empty entry", {flag_role_boxes}, 0, 1, false, false},
       {"the edited role, the table's first", {flag_edit_mode, flag_edit_point_box, flag_edit_role_mode}, 1, 0, false, true},
       {"the edit point", {flag_edit_mode, flag_edit_point_box}, 0, 1, true, true},
@@ -717,18 +799,20 @@ TEST_F(FieldDraw, AScriptedFadeGoesOnWhileItsRoleIsNotDrawn) {
     std::uint32_t state;
     float x;
     bool scene_hidden;
+    std::uint16_t id = 5;
   } cases[] = {
       {"drawn", 0, 100, false},
       {"hidden by 0x1", 0x1, 100, false},
       {"hidden by 0x8", 0x8, 100, false},
       {"beyond the culling distance", state_distance_culled, 3000, false},
       {"the scene hidden", 0, 100, true},
+      {"the scene hidden, RoleID 1", 0, 100, true, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MapRole& r = gmMapRole[1];
     r = MapRole{};
-    r.RoleID = 5;
+    r.RoleID = c.id;
     r.STATE = c.state;
     r.X = c.x;
     r.fade_alpha = 0;
@@ -784,6 +868,32 @@ TEST_F(FieldDraw, TheMinimapBackdropStopsTwoColumnsShortOfTheBoxsWidth) {
     for (int y = 11; y < 160; ++y) EXPECT_EQ(pixel(85, y), backdrop) << y;
     EXPECT_EQ(pixel(158, 85), 0);
     EXPECT_EQ(pixel(159, 85), 0);
+  }
+}
+
+// The minimap's picture is drawn in the mode its animation gives it; a mode that draws through an
+// alpha map, which the minimap has none of, shows nothing of the picture over the backdrop.
+TEST_F(FieldDraw, AMinimapPictureInTheAlphaMapModeShowsNothing) {
+  constexpr int picture = 17801;
+  kit::TswPicture grey;
+  grey.frames.push_back(kit::solid_picture(32, 32, 200, 200, 200));
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, grey}});
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  const std::string sprite = "RF " + std::to_string(picture) + "; TP 2; PA 0; ";
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{picture, kit::act_block({kit::act_script(sprite + "ED; OV"),
+                                                    kit::act_script(sprite + "FX 8; ED; OV")})}}));
+  for (std::uint16_t qq : {0, 1}) {
+    SCOPED_TRACE(qq == 0 ? "plain" : "alpha map");
+    minimap.SetPicture(picture, qq);
+    back()->colour_fill(nullptr, 0);
+    minimap.Draw();
+    const std::uint16_t backdrop = pixel(20, 150);
+    int picture_pixels = 0;
+    for (int y = 11; y < 160; ++y)
+      for (int x = 11; x < 158; ++x) picture_pixels += pixel(x, y) != backdrop && pixel(x, y) != 0;
+    EXPECT_EQ(picture_pixels > 0, qq == 0);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "field/minimap.h"
 #include "ui/cursor.h"
 #include "field/role_move.h"
+#include "field/role_pick.h"
 #include "field/role_talk_start.h"
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
@@ -58,6 +59,7 @@ TEST_F(FieldMouse, TheRoleUnderThePointerPicksTheCursor) {
     bool developer;
     bool picked;
     int cursor;
+    std::uint16_t id = 0;  // 0: a role of the map's own numbers
   } cases[] = {
       {"a person to talk to", pickable, 33, false, true, cursor_talk},
       {"a role that talks at once", 0x400, 33, false, true, cursor_examine},
@@ -66,12 +68,14 @@ TEST_F(FieldMouse, TheRoleUnderThePointerPicksTheCursor) {
       {"a role the mouse never finds", 0, 33, false, false, -1},
       {"a role kept from the mouse", pickable | 0x200, 33, false, false, -1},
       {"the same role for the developer", pickable | 0x200, 33, true, true, cursor_talk},
+      {"a role of the party's numbers", pickable, 33, false, false, -1, party_role_limit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gmMapRoleCount = 1;
     const int v = add_talker(250, 500, c.state);
     role(v).TALK = c.talk;
+    if (c.id != 0) role(v).RoleID = c.id;
     if (c.developer) set_flag(flag_debug_overlay);
     point_at(role(v));
     frame();
@@ -84,6 +88,32 @@ TEST_F(FieldMouse, TheRoleUnderThePointerPicksTheCursor) {
     frame();
     EXPECT_EQ(debug_picked_role, -1) << "the pointer left it";
     EXPECT_FALSE(role(v).STATE & under_mouse);
+  }
+}
+
+// The pointer finds a role over its box alone (100 wide, 150 high here), the box enlarged by the
+// role's scale: not beside it, nor just over its top, where the line of sight passes the top face
+// a little behind the box.
+TEST_F(FieldMouse, ThePointerFindsARoleOverItsBoxAlone) {
+  const struct {
+    const char* what;
+    float scale, dx, y;  // the point under the pointer, from the role's foot
+    bool found;
+  } cases[] = {
+      {"inside its side", 0, 40, 75, true},   {"beside it", 0, 75, 75, false},
+      {"under its top", 0, 0, 130, true},     {"just over its top", 0, 0, 174, false},
+      {"beside it, twice its size", 1, 75, 75, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    const int v = add_talker(250, 500, pickable);
+    role(v).anim.box = {{-50, 0, -50, 0}, {50, 150, 50, 0}};
+    role(v).scale = c.scale;
+    G3dVector at{role(v).X + c.dx, c.y, role(v).Z, 1}, s{};
+    g3d_project_point(&at, &s);
+    const int found = pick_nearest_role(s.x, s.y, false, [](const MapRole& r, int) { return r.RoleID != 0; });
+    EXPECT_EQ(found, c.found ? v : -1);
   }
 }
 
@@ -263,6 +293,12 @@ TEST_F(FieldMouse, TheMinimapIsDraggedByTheMouseAndADoubleClickCyclesIt) {
   EXPECT_EQ(minimap.bottom(), 165);
   EXPECT_FLOAT_EQ(p().X, 100);
   EXPECT_FLOAT_EQ(p().Z, 500);
+  grp_input.set_mouse_pos(80, 75);
+  frame({key_mouse1});
+  EXPECT_EQ(minimap.left(), 40) << "each frame moves it by the pointer's move since the last";
+  EXPECT_EQ(minimap.top(), 35);
+  grp_input.set_mouse_pos(70, 55);
+  frame({key_mouse1});
   frame();  // let go
   grp_input.set_mouse_pos(300, 300);
   frame();

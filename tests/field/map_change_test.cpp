@@ -27,6 +27,8 @@
 #include "g3d/effects/effect_list_seams.h"
 #include "g3d/renderer.h"
 #include "sound/music_director.h"
+#include "sound/stream_manager.h"
+#include "tests/sound/sound_test.h"
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_maps.h"
@@ -226,6 +228,7 @@ TEST_F(MapChange, APartyArrivingMountedWalksIndoorsAndRidesOutdoors) {
   EXPECT_EQ(leader().anim.act, mount_act);
   EXPECT_EQ(party_riding, 1);
   EXPECT_TRUE(test_flag(flag_leader_mounted));
+  EXPECT_EQ(leader().STATE & state_bit_7, 0u) << "the path's mount leaves bit 7 clear";
   leader().STATE |= state_bit_7;
   enter(fixtures::sample_village);
   EXPECT_EQ(leader().anim.act, walk_act);
@@ -387,13 +390,77 @@ TEST_F(MapChange, AMissingMusicNameIsKeptOnlyByTheTitle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.rule));
     music_ids[0] = 1, music_ids[1] = 200;  // the village's tune, and a number past the names
+    music_ids[2] = 200;                    // a talk's, which the map's two slots leave alone
     start_music_slots(c.rule);
     EXPECT_EQ(music_ids[0], 1);
     EXPECT_EQ(music_ids[1], c.id_after);
+    EXPECT_EQ(music_ids[2], 200);
     EXPECT_EQ(music_director.entry(1, 0).stream_id, 1);
     EXPECT_EQ(music_director.requested_mode(), 1);
   }
   clear_music_ids();
+}
+
+// The map change with the game's audio on the silent driver and a tune playing in the map slot.
+class MapChangeMusic : public MapChange {
+ protected:
+  MapChangeMusic() {
+    setenv("QORV_BACKEND", "headless", 1);
+    platform::use_fake_clock(10000);
+    const kit::Bytes snd = kit::make_all_snd({}), tune = kit::make_tone_wav(220, 3000);
+    dir.write("ACT/all.snd", std::string(snd.begin(), snd.end()));
+    dir.write("Music/playing.wav", std::string(tune.begin(), tune.end()));
+    start_audio();
+  }
+  ~MapChangeMusic() override {
+    close_audio();
+    clear_music_ids();
+    talk_music_mark = 0;
+    music_director = MusicDirector{};
+    platform::use_real_clock();
+  }
+  static void play() {
+    play_music("playing.wav", playing, 0, 0, 1);
+    switch_music(1, 0, 0);
+    update_audio();
+  }
+  static constexpr int playing = 77;
+};
+
+// Music the map change silences stops at once, not over a fade: on a map without music, for a
+// talk's music that no mark holds, and for a slot whose name the database lacks when the slot's
+// rule silences it; a slot merely forgotten lets the tune fade.
+TEST_F(MapChangeMusic, SilencedMusicStopsAtOnce) {
+  kit::MapFileSpec plain;
+  plain.map = 300;
+  plain.map_act = kit::sample_village_act;
+  write_map(plain);
+  const struct {
+    const char* what;
+    std::uint16_t map;  // 0: the map's slots started again with a name the database lacks
+    int talk_music;
+    MissingMusic rule;
+    bool stopped;
+  } cases[] = {
+      {"a map without music", 300, 0, MissingMusic::kept, true},
+      {"a talk's music, unmarked", fixtures::sample_village, 3, MissingMusic::kept, true},
+      {"a missing name that silences", 0, 0, MissingMusic::silences, true},
+      {"a missing name forgotten", 0, 0, MissingMusic::forgotten, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    play();
+    ASSERT_EQ(stream_manager.IsStopped(playing), 0);
+    music_ids[2] = c.talk_music;
+    if (c.map != 0) {
+      enter(c.map);
+    } else {
+      music_ids[0] = 200;
+      start_music_slots(c.rule);
+    }
+    EXPECT_EQ(stream_manager.IsStopped(playing), c.stopped ? 1 : 0);
+    for (int frame = 0; frame < 200 && !stream_manager.IsStopped(playing); ++frame) update_audio();
+  }
 }
 
 TEST(MinimapOffsets, ThreeMapsMoveTheirPicture) {

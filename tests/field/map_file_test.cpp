@@ -52,8 +52,9 @@ TEST(MapFileImage, AFileWithoutNotesOrPlacementsIs154BytesAndValid) {
   EXPECT_EQ(image.file_flags, 0x5u);
   EXPECT_EQ(image.fixed_eye.z, 3.0f);
   EXPECT_EQ(image.grid_words[11], 77u);
-  EXPECT_EQ(image.fog.start, 3000.0f);
-  EXPECT_EQ(image.fog.bias, 1.0f);
+  const ChartRecord fog = image.fog;
+  const float fog_words[] = {fog.red, fog.green, fog.blue, fog.start, fog.end, fog.bias};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(fog_words[i], s.fog[i]) << "fog word " << i;
   EXPECT_EQ(image.value_110, 0xABCDu);
   EXPECT_STREQ(image.name, "\xB2M\xA4\xF4\xA7\xF8");
   EXPECT_TRUE(image.notes.empty());
@@ -136,7 +137,10 @@ TEST_F(SampleMapTest, TheVillageLoadsItsWorldGridRowAndTriggerBox) {
   EXPECT_EQ(map_grid_count[2], 2);
   EXPECT_EQ(map_grid_cell[0], 3000.0f);
   EXPECT_EQ(map_grid_origin[1], 0.0f);
-  EXPECT_EQ(map_record.grid_words[9], 2u);
+  const std::uint32_t counts[3] = {map_record.grid_words[9], map_record.grid_words[10], map_record.grid_words[11]};
+  EXPECT_EQ(counts[0], 2u) << "the grid's cell counts, x, y and z";
+  EXPECT_EQ(counts[1], std::uint32_t(map_grid_count[1]));
+  EXPECT_EQ(counts[2], 2u);
   EXPECT_EQ(map_record.tint, map_tint_none);
   ASSERT_EQ(map_record.note_count, 1);
   EXPECT_EQ(map_record.notes->event, kit::sample_to_path_talk);

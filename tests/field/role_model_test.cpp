@@ -137,6 +137,24 @@ TEST_F(RoleModel, OnlyTheMountIsLiftedOutdoors) {
   map_record.map_flags = 0;
 }
 
+// A role's expression is reported in the error log when its animation cannot be had, and only
+// then: "角色[7]更換表情ACT[n]QQ[0]".
+TEST_F(RoleModel, AnExpressionIsReportedOnlyWhenItsAnimationCannotBeHad) {
+  const struct {
+    const char* what;
+    std::uint16_t act;
+    bool reported;
+  } cases[] = {{"an expression that plays", kit::sample_rig_act, false}, {"one that cannot be had", missing_act, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    role_.expression_anim = ActInstance{};
+    role_.expression_anim.act = c.act;
+    draw();
+    const std::string report = "\xA8\xA4\xA6\xE2[7]\xA7\xF3\xB4\xAB\xAA\xED\xB1\xA1" "ACT[" + std::to_string(c.act) + "]QQ[0]";
+    EXPECT_EQ(acts_.debug_log().find(report) != std::string::npos, c.reported) << acts_.debug_log();
+  }
+}
+
 TEST_F(RoleModel, FaceOverridesOfMissingMaterialsAreSkippedAndKeysStay) {
   G3dPoly* model = GetPoly(role_.anim.resource);
   ASSERT_NE(model, nullptr);

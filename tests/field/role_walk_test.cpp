@@ -5,6 +5,8 @@
 
 #include "field/role_move.h"
 #include "tests/field/walk_world.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/g3d/act_folder.h"
 
 namespace {
 using walk_test::WalkWorld;
@@ -44,6 +46,15 @@ TEST_F(RoleWalk, RolesBlockPassOrStepThePlayerAside) {
     EXPECT_EQ(walk_role(&p(), 10, 0, 0), c.result);
     EXPECT_NEAR(p().X, c.player_x, 0.01);
   }
+}
+
+// The step aside is refused when it would take the player into a third role.
+TEST_F(RoleWalk, AStepAsideIntoAnotherRoleIsRefused) {
+  const int blocker = add_role(100, 121, 0, 100);
+  add_role(101, 79, 0, 100);  // just clear of the player, not of the step aside
+  EXPECT_EQ(walk_role(&p(), 10, 0, 0), blocker);
+  EXPECT_FLOAT_EQ(p().X, 100);
+  EXPECT_FLOAT_EQ(p().Z, 100);
 }
 
 TEST_F(RoleWalk, AnotherRoleIsStoppedWithoutStepping) {
@@ -115,6 +126,8 @@ TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
       // A degree short of due north, the probe leads by the west side (min x) as well.
       {"a degree west of north, the west edge over the cells without floor", 359, 808, 525, 808, 500, 0, -10, false},
       {"a degree west of north, the west edge on the floor", 359, 850, 525, 850, 500, 0, -10, true},
+      // Due north the probe leads by neither side in x: the east edge over no floor does not stop it.
+      {"due north, the east edge over the cells without floor", 0, 692, 525, 692, 500, 0, -10, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -189,6 +202,43 @@ TEST_F(RoleWalk, Bit0x10000WithoutATouchStandsStillAndIsCleared) {
   EXPECT_FALSE(p().STATE & state_no_block);
   EXPECT_EQ(walk_role(&p(), 10, 0, 0), -1);
   EXPECT_FLOAT_EQ(p().X, 110);
+}
+
+// Every step the walker takes plays one frame of its animation: walking free, passing through a
+// role it does not block or leaving the last of them, or stopped by a role; a step the map
+// refuses plays none, nor a touch that starts a talk.
+TEST_F(RoleWalk, EveryStepTakenPlaysAFrameOfTheAnimation) {
+  constexpr int walk_act = 5100;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(walk_act, "RF 1; TP 2; PA 3; ED; PA 4; ED; OV"));
+  const G3dBox box = p().anim.box;
+  struct Case {
+    const char* what;
+    std::uint32_t walker_state;
+    float walker_x, dx;
+    std::uint32_t other_state;
+    float other_x;  // 0: no other role
+    int picture;
+  } cases[] = {
+      {"walking free", 0, 100, 10, 0, 0, 3},
+      {"passing through a role it does not block", state_no_block, 100, 10, 0, 121, 3},
+      {"leaving the last role it passed through", state_no_block, 100, 10, 0, 0, 3},
+      {"stopped by a role", 0, 100, 10, 0, 121, 3},
+      {"refused by the map's wall", 0, 250, 30, 0, 0, 0},
+      {"touching a role that talks", 0, 100, 10, state_touch_talk, 125, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    p().STATE = state_player | c.walker_state;
+    p().X = c.walker_x;
+    p().anim = ActInstance{};
+    p().anim.box = box;
+    p().anim.act = walk_act;
+    if (c.other_x != 0) add_role(100, c.other_x, 0, 100, c.other_state);
+    walk_role(&p(), c.dx, 0, 0);
+    EXPECT_EQ(p().anim.picture, c.picture);
+  }
 }
 
 TEST_F(RoleWalk, TheMapBlockingGivesMinusTwoAndEndsTheWalk) {

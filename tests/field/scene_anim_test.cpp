@@ -158,6 +158,16 @@ TEST_F(SceneAnims, CheckAniEndWaitsForTheNodesOfItsAnimation) {
   EXPECT_EQ(check_ani_end(7, 7), 0);
   gmAni.next->next->flags |= ani_arrived;
   EXPECT_EQ(check_ani_end(7, 7), 1);
+  // A drawn node whose animation still plays holds the wait even at its target.
+  AniNode playing = node(8, 8, 0);
+  playing.instance.kind = 9;
+  add_ani(&playing);
+  AniNode* added = gmAni.next;
+  while (added->next) added = added->next;
+  added->flags |= ani_arrived;
+  EXPECT_EQ(check_ani_end(8, 8), 0);
+  added->instance.state |= act_state_finished;
+  EXPECT_EQ(check_ani_end(8, 8), 1);
 }
 
 TEST_F(SceneAnims, AFollowerOfARoleOffTheMapStaysUndrawn) {

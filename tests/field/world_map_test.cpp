@@ -197,6 +197,13 @@ TEST_F(WorldMap, EnteringCentresOnThePlaceAndClampsTheView) {
   EXPECT_EQ(game_map.scroll_x, 320 - 860);
   EXPECT_EQ(game_map.scroll_y, -160) << "240 - 420 is past the bottom";
   EXPECT_EQ(game_map.marker_x, 860 + 16);
+  const GameMapPlace* path = game_map_places();
+  while (path && path->flag != kit::sample_path_place) path = path->next;
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(game_map.marker_y, path->y + path->height / 2) << "the marker stands on the place's middle";
+  centre_game_map_view(400, 300);
+  EXPECT_EQ(game_map.scroll_x, 320 - 400) << "inside the map the point comes to the screen's middle";
+  EXPECT_EQ(game_map.scroll_y, 240 - 300);
   centre_game_map_view(0, 0);
   EXPECT_EQ(game_map.scroll_x, 0);
   centre_game_map_view(5000, 5000);
@@ -585,6 +592,20 @@ TEST_F(WorldMapScreen, TheCloudsShowOverTheMapAndDriftUpAndLeft) {
     EXPECT_LT(covered.y, left.y);
     leave_game_map();
   }
+}
+
+// The clouds that come in for those that left enter from past the map's bottom right corner and
+// drift over it: long after the first clouds have gone, the corner still shows clouds.
+TEST_F(WorldMapScreen, TheCloudsThatComeInShowOverTheMapsCorner) {
+  ASSERT_TRUE(screen_.ok());
+  init_random(5);
+  enter(kit::sample_path_place);
+  centre_game_map_view(5000, 5000);  // the bottom right corner
+  for (int frame = 0; frame < 8000; ++frame) move_game_map_clouds();  // every first cloud has left
+  const auto replaced = draw();
+  free_game_map_clouds();
+  EXPECT_NE(replaced, draw());
+  leave_game_map();
 }
 
 // The party's marker stands on the current place wherever the view is scrolled.
