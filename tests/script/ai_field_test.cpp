@@ -295,6 +295,23 @@ TEST_F(FieldAi, ABadJumpParksTheScriptWithOneReport) {
   EXPECT_EQ(role().ai_start, role().ai_offset);
 }
 
+// The slice that meets the bad jump began past the script's start: the script stays parked on the
+// jump, and what came before it in that slice does not run again.
+TEST_F(FieldAi, ABadJumpInALaterSliceParksTheScriptOnTheJump) {
+  load_ai({{1, assemble_ai("set_bit_3; set_flag 600; jump -400L")}});
+  role().AI = 1;
+  run_role_ai(&role());
+  EXPECT_FALSE(test_flag(600)) << "the first slice ends after its first opcode";
+  run_role_ai(&role());
+  ASSERT_TRUE(test_flag(600));
+  clear_flag(600);
+  for (int i = 0; i < 2; ++i) run_role_ai(&role());
+  EXPECT_FALSE(test_flag(600));
+  EXPECT_EQ(messages().size(), 1u);
+  EXPECT_EQ(role().ai_start, role().ai_offset);
+  EXPECT_EQ(role().ai_offset - ai_script_start(1), 6u) << "on the jump";
+}
+
 // A script that loops without ever ending its slice would hold the frame for good: it is parked
 // at the cap, reported once, and the next frames run nothing of it.
 TEST_F(FieldAi, AnEndlessLoopIsParkedAtTheCapWithOneReport) {

@@ -412,6 +412,23 @@ TEST_F(TalkRoles, AnimationOpcodesRestartTheLiveRoleAndStoreInTheRow) {
       delay_not_found(22, nowhere), delay_not_found(23, nowhere)}));
 }
 
+// A sequence of standing (0) or walking (8) takes the new animation's half width as the role's
+// collision size (0 here: no animation file is loaded); any other keeps the size it had.
+TEST_F(TalkRoles, OnlyAStandOrAWalkSequenceTakesTheNewCollisionSize) {
+  const struct Case {
+    int qq;
+    float size;
+  } cases[] = {{0, 0.0f}, {8, 0.0f}, {6, 33.0f}, {1, 33.0f}};
+  MapRole& v = villager_role();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.qq);
+    v.anim_size = 33.0f;
+    start("set_qq 1001 " + std::to_string(c.qq) + "; end");
+    ASSERT_EQ(v.anim.qq, c.qq);
+    EXPECT_EQ(v.anim_size, c.size);
+  }
+}
+
 TEST_F(TalkRoles, PlacingMovingOntoARoleAndANewAiScript) {
   MapRole& v = villager_role();
   play("walk_to 1001 1L 1L 1L; place_role 1001 -5L 6L 7L; end");

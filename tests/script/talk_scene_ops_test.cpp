@@ -207,18 +207,23 @@ TEST_F(TalkScene, TheWaitOnARolesAnimationPassesAtItsFrameOrItsEnd) {
   ActInstance& a = gmMapRole[villager_index].anim;
   a.frame_max = 9;
   a.frame = 3;
-  MapRole& ev = start("wait_role_anim 1001 5; wait_role_anim 1001 0; wait_role_anim 4321 0; set_flag 600; end");
+  MapRole& ev = start(
+      "wait_role_anim 1001 5; wait_role_anim 1001 0; wait_role_anim 1001 0; wait_role_anim 4321 0; set_flag 600; end");
   EXPECT_EQ(at(ev), 0u);
   a.frame = 5;
   run_talk(&ev);
   EXPECT_EQ(at(ev), 6u);
   run_talk(&ev);
   EXPECT_EQ(at(ev), 6u) << "frame 5 of 9, not ended";
+  a.frame = 9;
+  run_talk(&ev);
+  EXPECT_EQ(at(ev), 12u) << "standing on its last frame passes";
+  a.frame = 5;
   a.state |= act_state_finished;
   run_talk(&ev);
-  EXPECT_EQ(at(ev), 12u) << "an ended animation passes at once";
+  EXPECT_EQ(at(ev), 18u) << "an ended animation passes at once";
   run_talk(&ev);
-  EXPECT_EQ(at(ev), 18u) << "a missing role is reported and passed";
+  EXPECT_EQ(at(ev), 24u) << "a missing role is reported and passed";
   // 對話5 指令(87)錯誤: 找不到指定之 角色ID:4321
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0], "\xB9\xEF\xB8\xDC" "5 \xAB\xFC\xA5O(87)\xBF\xF9\xBB~: \xA7\xE4\xA4\xA3\xA8\xEC\xAB\xFC\xA9w\xA4\xA7 "
