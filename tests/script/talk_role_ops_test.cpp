@@ -91,6 +91,7 @@ TEST_F(TalkRoles, StateBitsChangeTheLiveRoleItsRowOrOnlyTheRowAndReportARoleInNe
     Report nowhere_report;
   } cases[] = {
       {"hold_role", 33, 0x0, 0x80000000, 0x0, 0x0, plain, plain},
+      {"hold_role", 33, 0x11, 0x80000011, 0x11, 0x11, plain, plain},
       {"release_role", 34, 0x80000010, 0x10, 0x10, 0x10, pair, pair},
       {"take_off_map", 35, 0x0, 0x1, 0x1, 0x1, silent, plain},
       {"put_back", 36, 0x1, 0x0, 0x0, 0x0, silent, plain},
@@ -193,6 +194,7 @@ TEST_F(TalkRoles, OccupyingACellSnapsCellPosToItsCentreAndACellSizeOfZeroKeepsIt
   v.X = 250, v.Y = 30, v.Z = -40;
   start("occupy_cell 1001 0; end");
   EXPECT_EQ(v.STATE & 0x40, 0x40u);
+  EXPECT_EQ(v.cell_centre[0], 0.0f) << "leaving its cell, the role takes no other";
   start("occupy_cell 1001 1; end");
   EXPECT_EQ(v.STATE & 0x40, 0u);
   EXPECT_EQ(v.cell_centre[0], 250.0f);

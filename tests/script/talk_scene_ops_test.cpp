@@ -262,9 +262,20 @@ TEST_F(TalkScene, TheHandOverFreesTheSlotAndTheNewTalkRunsLaterInTheSavedScene) 
 TEST_F(TalkScene, AHandOverToNoTalkStillClosesTheOpenBox) {
   load_talks({{5, fixtures::assemble_talk("hand_over 0; set_flag 600; end")}});
   MapRole& ev = queue(5, villager);
+  char text[] = "x%Q";
+  for (int speaker : {villager_index, player_role_index}) {
+    TalkMsg box;
+    box.speaker = static_cast<std::uint16_t>(speaker);
+    box.text = text;
+    box.text_length = 3;
+    add_talkmsg(&box);
+  }
   talk_box_state = talk_state_open;
   run_talk(&ev);
   EXPECT_EQ(talk_box_state, talk_state_closed);
+  EXPECT_FALSE(gmMapRole[villager_index].STATE & role_box_open) << "the speaker's box is gone";
+  EXPECT_TRUE(gmMapRole[player_role_index].STATE & role_box_open) << "another's stays";
+  EXPECT_EQ(talkmsg_count(), 1);
   EXPECT_EQ(find_talks_proc(villager), 0) << "the running event left the queue";
   EXPECT_EQ(find_talks_proc(narrator_role), 0) << "and nothing came in its place";
   EXPECT_FALSE(test_flag(600));
