@@ -295,21 +295,29 @@ TEST_F(FieldAi, ABadJumpParksTheScriptWithOneReport) {
   EXPECT_EQ(role().ai_start, role().ai_offset);
 }
 
-// The slice that meets the bad jump began past the script's start: the script stays parked on the
-// jump, and what came before it in that slice does not run again.
-TEST_F(FieldAi, ABadJumpInALaterSliceParksTheScriptOnTheJump) {
-  load_ai({{1, assemble_ai("set_bit_3; set_flag 600; jump -400L")}});
-  role().AI = 1;
-  run_role_ai(&role());
-  EXPECT_FALSE(test_flag(600)) << "the first slice ends after its first opcode";
-  run_role_ai(&role());
-  ASSERT_TRUE(test_flag(600));
-  clear_flag(600);
-  for (int i = 0; i < 2; ++i) run_role_ai(&role());
-  EXPECT_FALSE(test_flag(600));
-  EXPECT_EQ(messages().size(), 1u);
-  EXPECT_EQ(role().ai_start, role().ai_offset);
-  EXPECT_EQ(role().ai_offset - ai_script_start(1), 6u) << "on the jump";
+// The slice that meets a bad jump or loops without end began past the script's start: the script
+// stays parked on the jump, and what came before it in that slice does not run again.
+TEST_F(FieldAi, AFaultInALaterSliceParksTheScriptOnTheJump) {
+  for (const char* source : {"set_bit_3; set_flag 600; jump -400L", "set_bit_3; top: set_flag 600; jump @top"}) {
+    SCOPED_TRACE(source);
+    reset_debug_log(nullptr);
+    close_AI_data();
+    load_ai({{1, assemble_ai(source)}});
+    role() = MapRole{};
+    role().RoleID = 1001;
+    role().AI = 1;
+    clear_flag(600);
+    run_role_ai(&role());
+    EXPECT_FALSE(test_flag(600)) << "the first slice ends after its first opcode";
+    run_role_ai(&role());
+    ASSERT_TRUE(test_flag(600));
+    clear_flag(600);
+    for (int i = 0; i < 2; ++i) run_role_ai(&role());
+    EXPECT_FALSE(test_flag(600));
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(role().ai_start, role().ai_offset);
+    EXPECT_EQ(role().ai_offset - ai_script_start(1), 6u) << "on the jump";
+  }
 }
 
 // A script that loops without ever ending its slice would hold the frame for good: it is parked
