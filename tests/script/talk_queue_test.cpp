@@ -302,6 +302,25 @@ TEST_F(TalkQueue, ReloadingTheFilesRestartsTheQueuedTalks) {
   EXPECT_EQ(ev.talk_offset, ev.talk_start);
 }
 
+// Each file read from the game folder serves the talk numbers of its own range.
+TEST_F(TalkQueue, EachTalkFileServesItsOwnNumbers) {
+  add_role(0xFF01);
+  const std::uint16_t numbers[talk_file_count] = {5, 600, 1200, 1600, 3000, 6000};
+  for (int slot = 0; slot < talk_file_count; ++slot) {
+    const std::string source = "set_flag " + std::to_string(600 + slot) + "; end";
+    dir.write(fixtures::talk_file_name(slot),
+              fixtures::as_string(fixtures::talk_file_image(slot, {{numbers[slot], fixtures::assemble_talk(source)}})));
+  }
+  open_talk_data();
+  EXPECT_TRUE(messages().empty());
+  for (int slot = 0; slot < talk_file_count; ++slot) {
+    SCOPED_TRACE(numbers[slot]);
+    run_talk(&queue(numbers[slot]));
+    EXPECT_TRUE(test_flag(600 + slot));
+    clear_talks_proc();
+  }
+}
+
 TEST_F(TalkQueue, MissingFilesAreReportedOneByOne) {
   open_talk_data();
   const auto lines = messages();

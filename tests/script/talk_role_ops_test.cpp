@@ -6,7 +6,11 @@
 #include "field/role_move.h"
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/spawn_effect.h"
 #include "script/talk_ops.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/script/talk_group_test.h"
 
 namespace talk_role_ops_test {
@@ -148,6 +152,22 @@ TEST_F(TalkRoles, StateBitsChangeTheLiveRoleItsRowOrOnlyTheRowAndReportARoleInNe
       EXPECT_LT(find_maps_role_row(nowhere), 0) << "no row made";
     }
   }
+}
+
+// A role taken off the map leaves no effect behind on its model's points: a fountain that would
+// flow for ever winds down.
+TEST_F(TalkRoles, ARoleTakenOffTheMapStopsTheEffectsOnItsModel) {
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{3, kit::streak_fountain_def()}})));
+  set_effect_path((game_dir + "\\ACT").c_str());
+  EffectManager manager;
+  const int id = spawn_effect(&manager, 3, 0, 0, 0);
+  ASSERT_GE(id, 0);
+  MapRole& v = villager_role();
+  v.effect_slots[2] = effect_handle(&manager, id);
+  start("take_off_map 1001; end");
+  EXPECT_EQ(v.effect_slots[2].get(), nullptr);
+  for (int frame = 0; frame < 300 && manager.size() > 0; ++frame) manager.update(33);
+  EXPECT_EQ(manager.size(), 0);
 }
 
 TEST_F(TalkRoles, TakenOffAndPutBackTheRoleIsOnTheMapAgainWithItsRowClear) {
