@@ -98,13 +98,14 @@ TEST_F(TalkQueue, RestartZeroOnlyDropsTheEvents) {
 }
 
 TEST_F(TalkQueue, RestartPutsTheSceneBackAndQueuesTheTalkForTheLastSpeaker) {
-  const int r = add_role(1001);
+  const int r = add_role(1001), other = add_role(1002);
   const float scale = view_scale, far = view_far;
   view_scale = 12.0f;
   view_far = 7000.0f;
   MapRole a = event(1001, 5);
   add_talks_proc(&a);
   gmMapRole[r].X = 50.0f;
+  gmMapRole[other].Z = 60.0f;
   view_scale = 3.0f;  // zoomed and drawn nearer after the scene was saved
   view_far = 900.0f;
   const Camera camera = field_camera;
@@ -112,6 +113,7 @@ TEST_F(TalkQueue, RestartPutsTheSceneBackAndQueuesTheTalkForTheLastSpeaker) {
   set_flag(flag_input_captured);              // and held the input when the restart came
   restart_talk(9);
   EXPECT_EQ(gmMapRole[r].X, 0.0f);
+  EXPECT_EQ(gmMapRole[other].Z, 0.0f) << "every role is put back";
   EXPECT_EQ(view_scale, 12.0f);
   EXPECT_EQ(view_far, 7000.0f);
   EXPECT_EQ(field_camera.get_mode(), camera.get_mode()) << "the camera of the talk's start";

@@ -118,6 +118,8 @@ TEST_F(TalkScene, AnAlphaFadeOfStep64ReachesItsTargetWithinFourFrames) {
   EXPECT_EQ(screen_fade.alpha, 64);
   EXPECT_EQ(screen_fade.target_alpha, 255);
   EXPECT_EQ(screen_fade.step, 64.0f);
+  EXPECT_EQ(screen_fade.red, 1);
+  EXPECT_EQ(screen_fade.green, 2);
   EXPECT_EQ(screen_fade.blue, 3);
   int frames = 1;
   while (!test_flag(600) && frames < 10) {

@@ -165,6 +165,25 @@ TEST_F(TalkVideo, WaitsOnScenesAnimationsAndAFadingNodeStaysUntilItsFadeIsOver) 
   EXPECT_EQ(at(ev), 18u) << "no such node: at once";
 }
 
+TEST_F(TalkVideo, AWaitOnTheCamerasFrameHoldsItThereFromFrameOne) {
+  const struct Case {
+    int wait, frame, running;
+    bool passes, held;
+  } cases[] = {{1, 1, 1, true, true}, {1, 0, 1, false, false}, {2, 1, 1, false, false}, {0, 1, 0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wait << " at " << c.frame);
+    clear_talks_proc();
+    act_camera = ActInstance{};
+    act_camera.frame = static_cast<std::uint16_t>(c.frame);
+    act_camera_running = c.running;
+    MapRole& ev = start("wait_act_camera " + std::to_string(c.wait) + "; end");
+    EXPECT_EQ(at(ev), c.passes ? 4u : 0u);
+    EXPECT_EQ((act_camera.state & act_state_frozen) != 0, c.held);
+  }
+  act_camera = ActInstance{};
+  act_camera_running = 0;
+}
+
 TEST_F(TalkVideo, TheAnimatedCameraIsWaitedForHeldReleasedAndEnded) {
   map_record.map_ready = 1;
   // The view as the talk found it, saved when it was queued; the scene then moves the camera.
