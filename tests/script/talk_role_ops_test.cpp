@@ -6,10 +6,12 @@
 #include "field/role_move.h"
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
+#include "g3d/act_archive.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/spawn_effect.h"
 #include "script/talk_ops.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/script/talk_group_test.h"
 
@@ -449,6 +451,55 @@ TEST_F(TalkRoles, OnlyAStandOrAWalkSequenceTakesTheNewCollisionSize) {
     ASSERT_EQ(v.anim.qq, c.qq);
     EXPECT_EQ(v.anim_size, c.size);
   }
+}
+
+// The villager stands in sequence 0 of an animation, pictures 2, 1 and 2 again, a frame each;
+// sequence 1 holds picture 5.
+class TalkRoleAnimation : public TalkRoles {
+ protected:
+  static constexpr std::uint16_t animation = 2100;
+  TalkRoleAnimation() {
+    Set_3dActPath((dir.path() / "ACT").string().c_str());
+    Act_Memoryer_SetSize(act_default_budget);
+    Set_3dActRenderer(nullptr);
+    kit::write_act_archives((dir.path() / "ACT").string(),
+                            {{animation, kit::act_block({kit::act_script("TP 0; PA 2; ED; PA 1; ED; PA 2; ED; OV"),
+                                                            kit::act_script("TP 0; PA 5; ED; O2")})}});
+    EXPECT_EQ(Init_3dAct(), 1);
+    MapRole& v = villager_role();
+    v.anim = ActInstance{};
+    v.anim.act = animation;
+    Take_3dActData(&v.anim);
+  }
+  ~TalkRoleAnimation() override { Close_3dAct(); }
+  // The field's ticks of the villager's animation until its picture changes (at most 20).
+  int ticks_until_the_picture_changes() {
+    ActInstance& a = villager_role().anim;
+    const std::uint16_t shown = a.picture;
+    int n = 0;
+    while (a.picture == shown && n < 20) {
+      Take_3dActData(&a);
+      ++n;
+    }
+    return n;
+  }
+};
+
+// A kept delay starts counting at once, the opcode's own tick its first; freeing it ticks too.
+TEST_F(TalkRoleAnimation, AKeptDelayCountsFromTheOpcodesOwnTick) {
+  ASSERT_EQ(villager_role().anim.picture, 2);
+  start("keep_delay 1001 3; end");
+  EXPECT_EQ(ticks_until_the_picture_changes(), 3);
+  start("free_delay 1001; end");
+  EXPECT_EQ(ticks_until_the_picture_changes(), 3);
+}
+
+// A sequence or animation set by the talk shows its first picture in the same frame.
+TEST_F(TalkRoleAnimation, ANewSequenceShowsItsFirstPictureAtOnce) {
+  start("set_qq 1001 1; end");
+  EXPECT_EQ(villager_role().anim.picture, 5);
+  start("set_act 1001 2100; end");
+  EXPECT_EQ(villager_role().anim.picture, 2);
 }
 
 TEST_F(TalkRoles, PlacingMovingOntoARoleAndANewAiScript) {
