@@ -44,6 +44,8 @@ void run_ai_script(AiRun& run, std::uint16_t number, std::uint32_t& start, std::
   run.ai_start = &start;
   run.ai_offset = &offset;
   if (!run.cur.ok()) {
+    // The last slice ended where the script's bytes end: stopped there, not at the start.
+    run.op_pos = offset;
     report_error(ai_out_of_script_message, run.number, 0);
     stop(run);
     return;

@@ -505,6 +505,19 @@ TEST_F(BattleAi, AreaActionsListTheRangeAndFadeInCalledMonsters) {
   install_item_data({});
 }
 
+TEST_F(BattleAi, AGuestTakenAsTheOneTargetFadesIn) {
+  actor().act = 1;
+  unit(2, 50, 100).guest = 1;
+  ai_side = 1;
+  ai_criterion = 6;
+  ai_act = 1;
+  EXPECT_EQ(do_ai_action(&actor()), 1);
+  ASSERT_EQ(fight_action.target_count, 1);
+  EXPECT_EQ(fight_action.targets[0], &gmFightMan[2]);
+  EXPECT_TRUE(gmFightMan[2].IsFading());
+  EXPECT_EQ(gmFightMan[2].fade_step, 20);
+}
+
 // Past a table of one entry lies the first word of script 1, 14: were it taken as an entry, the
 // script would start at offset 14, on its set_flag 601.
 TEST_F(BattleAi, ANumberPastTheTableRunsNothingWhateverTheWordPastItHolds) {

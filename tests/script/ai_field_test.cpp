@@ -295,6 +295,46 @@ TEST_F(FieldAi, ABadJumpParksTheScriptWithOneReport) {
   EXPECT_EQ(role().ai_start, role().ai_offset);
 }
 
+// The slice that meets a bad jump or loops without end began past the script's start: the script
+// stays parked on the jump, and what came before it in that slice does not run again.
+TEST_F(FieldAi, AFaultInALaterSliceParksTheScriptOnTheJump) {
+  for (const char* source : {"set_bit_3; set_flag 600; jump -400L", "set_bit_3; top: set_flag 600; jump @top"}) {
+    SCOPED_TRACE(source);
+    reset_debug_log(nullptr);
+    close_AI_data();
+    load_ai({{1, assemble_ai(source)}});
+    role() = MapRole{};
+    role().RoleID = 1001;
+    role().AI = 1;
+    clear_flag(600);
+    run_role_ai(&role());
+    EXPECT_FALSE(test_flag(600)) << "the first slice ends after its first opcode";
+    run_role_ai(&role());
+    ASSERT_TRUE(test_flag(600));
+    clear_flag(600);
+    for (int i = 0; i < 2; ++i) run_role_ai(&role());
+    EXPECT_FALSE(test_flag(600));
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(role().ai_start, role().ai_offset);
+    EXPECT_EQ(role().ai_offset - ai_script_start(1), 6u) << "on the jump";
+  }
+}
+
+// A script with no end mark whose last opcode ends the slice at the end of AI.gll: the next slice
+// has nothing to read, and the script is parked there with one report.
+TEST_F(FieldAi, AScriptThatEndsItsSliceAtTheEndOfTheFileIsParkedThere) {
+  load_ai({{1, assemble_ai("set_flag 600; set_bit_3")}});
+  role().AI = 1;
+  run_role_ai(&role());
+  ASSERT_TRUE(test_flag(600));
+  clear_flag(600);
+  for (int i = 0; i < 4; ++i) run_role_ai(&role());
+  EXPECT_FALSE(test_flag(600)) << "not started over";
+  EXPECT_EQ(messages().size(), 1u);
+  EXPECT_EQ(role().ai_start, role().ai_offset);
+  EXPECT_EQ(role().ai_offset - ai_script_start(1), 6u) << "past its last opcode";
+}
+
 // A script that loops without ever ending its slice would hold the frame for good: it is parked
 // at the cap, reported once, and the next frames run nothing of it.
 TEST_F(FieldAi, AnEndlessLoopIsParkedAtTheCapWithOneReport) {

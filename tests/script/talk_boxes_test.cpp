@@ -380,6 +380,31 @@ TEST_F(TalkBoxes, ADefaultNameIsReplacedOnlyWhereACharacterBegins) {
   EXPECT_EQ(std::string(talkmsg_head()->name), "Ann\xA4\xAD\xE2\xAD\xB7\x41");
 }
 
+// A one-byte character is stepped over alone, so a name right after it is found; the second byte
+// of the plate's last character is no place where a name begins.
+TEST_F(TalkBoxes, TheNamePlateIsSearchedAtEveryCharacterToItsLast) {
+  add_role(0xFF01);
+  char defaults[2][16];
+  std::memcpy(defaults, party_default_names, sizeof defaults);
+  std::strcpy(party_default_names[1], "Mate");
+  std::strcpy(gmRoleData[0].name, "Ann");
+  const struct Case {
+    const char* default_name;
+    const char* pending;
+    const char* plate;
+  } cases[] = {{"Lead", "!Lead%Q", "!Ann"}, {"Lead", "\xA4\x40!Lead%Q", "\xA4\x40!Ann"}, {"A", "\xA4\x41%Q", "\xA4\x41"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pending);
+    std::strcpy(party_default_names[0], c.default_name);
+    talk_name_plate = {reinterpret_cast<const std::uint8_t*>(c.pending), std::strlen(c.pending)};
+    run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"x\"; end");
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(std::string(talkmsg_head()->name), c.plate);
+    del_all_talkmsg();
+  }
+  std::memcpy(party_default_names, defaults, sizeof defaults);
+}
+
 // Bytes 0x81 and 0xFE, the ends of the lead range, begin two-byte characters: a default name whose
 // bytes stand across such a character's boundary is no name.
 TEST_F(TalkBoxes, TheLeadBytesAtTheEndsOfTheRangeBeginCharactersOfTheNamePlate) {

@@ -181,6 +181,24 @@ TEST_F(TalkFlow, RandomJumpReseedsFromTheClockSoTwoDrawsInOneFrameAgree) {
   }
 }
 
+// The draw of the talk's own generator seeded with the clock, worked out by hand.
+TEST_F(TalkFlow, RandomJumpTakesTheEntryTheClockDraws) {
+  const struct Case {
+    std::uint32_t clock;
+    int entry;
+  } cases[] = {{0, 2}, {1, 1}, {1000, 0}, {77777, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clock);
+    for (int flag = 600; flag < 604; ++flag) clear_flag(flag);
+    game_clock = c.clock;
+    MapRole& ev = run_once(
+        "89 [@a @b @c @d]; a: set_flag 600; end; b: set_flag 601; end; c: set_flag 602; end; d: set_flag 603; end");
+    run_talk(&ev);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(test_flag(600 + k) != 0, k == c.entry) << k;
+    clear_talks_proc();
+  }
+}
+
 TEST_F(TalkFlow, RandomJumpWithAnEmptyTableIsReportedAndPassed) {
   MapRole& ev = run_once("89 []; set_flag 600; end");
   ASSERT_EQ(messages().size(), 1u);

@@ -428,6 +428,17 @@ TEST_F(TalkWeapon, TheWeaponTakesItsAnimationAndTheLeaderItsEquippedWeapon) {
   }
 }
 
+// The pose's animation takes its first step at once: its first picture is the one drawn next.
+TEST_F(TalkWeapon, APoseShowsItsFirstPictureAtOnce) {
+  MapRole& v = villager_role();
+  v.anim = ActInstance{};
+  v.anim.act = weapon_act;
+  run_one("pose 1001 1 3");
+  EXPECT_EQ(v.anim.qq, 1);
+  EXPECT_EQ(v.anim.picture, 1);
+  EXPECT_EQ(v.anim.color, 0xFFFFFFFFu);
+}
+
 // A model with six materials in the villager's hands, so that part 5 has a texture of its own.
 class TalkExpressionModel : public TalkLooks {
  protected:

@@ -98,13 +98,14 @@ TEST_F(TalkQueue, RestartZeroOnlyDropsTheEvents) {
 }
 
 TEST_F(TalkQueue, RestartPutsTheSceneBackAndQueuesTheTalkForTheLastSpeaker) {
-  const int r = add_role(1001);
+  const int r = add_role(1001), other = add_role(1002);
   const float scale = view_scale, far = view_far;
   view_scale = 12.0f;
   view_far = 7000.0f;
   MapRole a = event(1001, 5);
   add_talks_proc(&a);
   gmMapRole[r].X = 50.0f;
+  gmMapRole[other].Z = 60.0f;
   view_scale = 3.0f;  // zoomed and drawn nearer after the scene was saved
   view_far = 900.0f;
   const Camera camera = field_camera;
@@ -112,6 +113,7 @@ TEST_F(TalkQueue, RestartPutsTheSceneBackAndQueuesTheTalkForTheLastSpeaker) {
   set_flag(flag_input_captured);              // and held the input when the restart came
   restart_talk(9);
   EXPECT_EQ(gmMapRole[r].X, 0.0f);
+  EXPECT_EQ(gmMapRole[other].Z, 0.0f) << "every role is put back";
   EXPECT_EQ(view_scale, 12.0f);
   EXPECT_EQ(view_far, 7000.0f);
   EXPECT_EQ(field_camera.get_mode(), camera.get_mode()) << "the camera of the talk's start";
@@ -300,6 +302,25 @@ TEST_F(TalkQueue, ReloadingTheFilesRestartsTheQueuedTalks) {
   EXPECT_EQ(first_role.talk_start, 0u);
   run_talk(&ev);
   EXPECT_EQ(ev.talk_offset, ev.talk_start);
+}
+
+// Each file read from the game folder serves the talk numbers of its own range.
+TEST_F(TalkQueue, EachTalkFileServesItsOwnNumbers) {
+  add_role(0xFF01);
+  const std::uint16_t numbers[talk_file_count] = {5, 600, 1200, 1600, 3000, 6000};
+  for (int slot = 0; slot < talk_file_count; ++slot) {
+    const std::string source = "set_flag " + std::to_string(600 + slot) + "; end";
+    dir.write(fixtures::talk_file_name(slot),
+              fixtures::as_string(fixtures::talk_file_image(slot, {{numbers[slot], fixtures::assemble_talk(source)}})));
+  }
+  open_talk_data();
+  EXPECT_TRUE(messages().empty());
+  for (int slot = 0; slot < talk_file_count; ++slot) {
+    SCOPED_TRACE(numbers[slot]);
+    run_talk(&queue(numbers[slot]));
+    EXPECT_TRUE(test_flag(600 + slot));
+    clear_talks_proc();
+  }
 }
 
 TEST_F(TalkQueue, MissingFilesAreReportedOneByOne) {

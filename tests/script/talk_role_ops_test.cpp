@@ -6,7 +6,13 @@
 #include "field/role_move.h"
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
+#include "g3d/act_archive.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/spawn_effect.h"
 #include "script/talk_ops.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/script/talk_group_test.h"
 
 namespace talk_role_ops_test {
@@ -91,6 +97,7 @@ TEST_F(TalkRoles, StateBitsChangeTheLiveRoleItsRowOrOnlyTheRowAndReportARoleInNe
     Report nowhere_report;
   } cases[] = {
       {"hold_role", 33, 0x0, 0x80000000, 0x0, 0x0, plain, plain},
+      {"hold_role", 33, 0x11, 0x80000011, 0x11, 0x11, plain, plain},
       {"release_role", 34, 0x80000010, 0x10, 0x10, 0x10, pair, pair},
       {"take_off_map", 35, 0x0, 0x1, 0x1, 0x1, silent, plain},
       {"put_back", 36, 0x1, 0x0, 0x0, 0x0, silent, plain},
@@ -149,6 +156,22 @@ TEST_F(TalkRoles, StateBitsChangeTheLiveRoleItsRowOrOnlyTheRowAndReportARoleInNe
   }
 }
 
+// A role taken off the map leaves no effect behind on its model's points: a fountain that would
+// flow for ever winds down.
+TEST_F(TalkRoles, ARoleTakenOffTheMapStopsTheEffectsOnItsModel) {
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{3, kit::streak_fountain_def()}})));
+  set_effect_path((game_dir + "\\ACT").c_str());
+  EffectManager manager;
+  const int id = spawn_effect(&manager, 3, 0, 0, 0);
+  ASSERT_GE(id, 0);
+  MapRole& v = villager_role();
+  v.effect_slots[2] = effect_handle(&manager, id);
+  start("take_off_map 1001; end");
+  EXPECT_EQ(v.effect_slots[2].get(), nullptr);
+  for (int frame = 0; frame < 300 && manager.size() > 0; ++frame) manager.update(33);
+  EXPECT_EQ(manager.size(), 0);
+}
+
 TEST_F(TalkRoles, TakenOffAndPutBackTheRoleIsOnTheMapAgainWithItsRowClear) {
   villager_role().cell_centre[0] = 150;
   villager_role().STATE = 0x2000;
@@ -193,6 +216,7 @@ TEST_F(TalkRoles, OccupyingACellSnapsCellPosToItsCentreAndACellSizeOfZeroKeepsIt
   v.X = 250, v.Y = 30, v.Z = -40;
   start("occupy_cell 1001 0; end");
   EXPECT_EQ(v.STATE & 0x40, 0x40u);
+  EXPECT_EQ(v.cell_centre[0], 0.0f) << "leaving its cell, the role takes no other";
   start("occupy_cell 1001 1; end");
   EXPECT_EQ(v.STATE & 0x40, 0u);
   EXPECT_EQ(v.cell_centre[0], 250.0f);
@@ -410,6 +434,72 @@ TEST_F(TalkRoles, AnimationOpcodesRestartTheLiveRoleAndStoreInTheRow) {
       "\xB9\xEF\xB8\xDC" "5 \xAB\xFC\xA5O\xBF\xF9\xBB~20: \xA7\xE4\xA4\xA3\xA8\xEC\xAB\xFC\xA9w\xA4\xA7 \xA8\xA4\xA6\xE2ID3003,ACT=30",
       "\xB9\xEF\xB8\xDC" "5 \xAB\xFC\xA5O\xBF\xF9\xBB~21: \xA7\xE4\xA4\xA3\xA8\xEC\xAB\xFC\xA9w\xA4\xA7 \xA8\xA4\xA6\xE2ID3003,QQ=31",
       delay_not_found(22, nowhere), delay_not_found(23, nowhere)}));
+}
+
+// A sequence of standing (0) or walking (8) takes the new animation's half width as the role's
+// collision size (0 here: no animation file is loaded); any other keeps the size it had.
+TEST_F(TalkRoles, OnlyAStandOrAWalkSequenceTakesTheNewCollisionSize) {
+  const struct Case {
+    int qq;
+    float size;
+  } cases[] = {{0, 0.0f}, {8, 0.0f}, {6, 33.0f}, {1, 33.0f}};
+  MapRole& v = villager_role();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.qq);
+    v.anim_size = 33.0f;
+    start("set_qq 1001 " + std::to_string(c.qq) + "; end");
+    ASSERT_EQ(v.anim.qq, c.qq);
+    EXPECT_EQ(v.anim_size, c.size);
+  }
+}
+
+// The villager stands in sequence 0 of an animation, pictures 2, 1 and 2 again, a frame each;
+// sequence 1 holds picture 5.
+class TalkRoleAnimation : public TalkRoles {
+ protected:
+  static constexpr std::uint16_t animation = 2100;
+  TalkRoleAnimation() {
+    Set_3dActPath((dir.path() / "ACT").string().c_str());
+    Act_Memoryer_SetSize(act_default_budget);
+    Set_3dActRenderer(nullptr);
+    kit::write_act_archives((dir.path() / "ACT").string(),
+                            {{animation, kit::act_block({kit::act_script("TP 0; PA 2; ED; PA 1; ED; PA 2; ED; OV"),
+                                                            kit::act_script("TP 0; PA 5; ED; O2")})}});
+    EXPECT_EQ(Init_3dAct(), 1);
+    MapRole& v = villager_role();
+    v.anim = ActInstance{};
+    v.anim.act = animation;
+    Take_3dActData(&v.anim);
+  }
+  ~TalkRoleAnimation() override { Close_3dAct(); }
+  // The field's ticks of the villager's animation until its picture changes (at most 20).
+  int ticks_until_the_picture_changes() {
+    ActInstance& a = villager_role().anim;
+    const std::uint16_t shown = a.picture;
+    int n = 0;
+    while (a.picture == shown && n < 20) {
+      Take_3dActData(&a);
+      ++n;
+    }
+    return n;
+  }
+};
+
+// A kept delay starts counting at once, the opcode's own tick its first; freeing it ticks too.
+TEST_F(TalkRoleAnimation, AKeptDelayCountsFromTheOpcodesOwnTick) {
+  ASSERT_EQ(villager_role().anim.picture, 2);
+  start("keep_delay 1001 3; end");
+  EXPECT_EQ(ticks_until_the_picture_changes(), 3);
+  start("free_delay 1001; end");
+  EXPECT_EQ(ticks_until_the_picture_changes(), 3);
+}
+
+// A sequence or animation set by the talk shows its first picture in the same frame.
+TEST_F(TalkRoleAnimation, ANewSequenceShowsItsFirstPictureAtOnce) {
+  start("set_qq 1001 1; end");
+  EXPECT_EQ(villager_role().anim.picture, 5);
+  start("set_act 1001 2100; end");
+  EXPECT_EQ(villager_role().anim.picture, 2);
 }
 
 TEST_F(TalkRoles, PlacingMovingOntoARoleAndANewAiScript) {

@@ -118,6 +118,8 @@ TEST_F(TalkScene, AnAlphaFadeOfStep64ReachesItsTargetWithinFourFrames) {
   EXPECT_EQ(screen_fade.alpha, 64);
   EXPECT_EQ(screen_fade.target_alpha, 255);
   EXPECT_EQ(screen_fade.step, 64.0f);
+  EXPECT_EQ(screen_fade.red, 1);
+  EXPECT_EQ(screen_fade.green, 2);
   EXPECT_EQ(screen_fade.blue, 3);
   int frames = 1;
   while (!test_flag(600) && frames < 10) {
@@ -207,18 +209,23 @@ TEST_F(TalkScene, TheWaitOnARolesAnimationPassesAtItsFrameOrItsEnd) {
   ActInstance& a = gmMapRole[villager_index].anim;
   a.frame_max = 9;
   a.frame = 3;
-  MapRole& ev = start("wait_role_anim 1001 5; wait_role_anim 1001 0; wait_role_anim 4321 0; set_flag 600; end");
+  MapRole& ev = start(
+      "wait_role_anim 1001 5; wait_role_anim 1001 0; wait_role_anim 1001 0; wait_role_anim 4321 0; set_flag 600; end");
   EXPECT_EQ(at(ev), 0u);
   a.frame = 5;
   run_talk(&ev);
   EXPECT_EQ(at(ev), 6u);
   run_talk(&ev);
   EXPECT_EQ(at(ev), 6u) << "frame 5 of 9, not ended";
+  a.frame = 9;
+  run_talk(&ev);
+  EXPECT_EQ(at(ev), 12u) << "standing on its last frame passes";
+  a.frame = 5;
   a.state |= act_state_finished;
   run_talk(&ev);
-  EXPECT_EQ(at(ev), 12u) << "an ended animation passes at once";
+  EXPECT_EQ(at(ev), 18u) << "an ended animation passes at once";
   run_talk(&ev);
-  EXPECT_EQ(at(ev), 18u) << "a missing role is reported and passed";
+  EXPECT_EQ(at(ev), 24u) << "a missing role is reported and passed";
   // 對話5 指令(87)錯誤: 找不到指定之 角色ID:4321
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0], "\xB9\xEF\xB8\xDC" "5 \xAB\xFC\xA5O(87)\xBF\xF9\xBB~: \xA7\xE4\xA4\xA3\xA8\xEC\xAB\xFC\xA9w\xA4\xA7 "
@@ -257,9 +264,20 @@ TEST_F(TalkScene, TheHandOverFreesTheSlotAndTheNewTalkRunsLaterInTheSavedScene) 
 TEST_F(TalkScene, AHandOverToNoTalkStillClosesTheOpenBox) {
   load_talks({{5, fixtures::assemble_talk("hand_over 0; set_flag 600; end")}});
   MapRole& ev = queue(5, villager);
+  char text[] = "x%Q";
+  for (int speaker : {villager_index, player_role_index}) {
+    TalkMsg box;
+    box.speaker = static_cast<std::uint16_t>(speaker);
+    box.text = text;
+    box.text_length = 3;
+    add_talkmsg(&box);
+  }
   talk_box_state = talk_state_open;
   run_talk(&ev);
   EXPECT_EQ(talk_box_state, talk_state_closed);
+  EXPECT_FALSE(gmMapRole[villager_index].STATE & role_box_open) << "the speaker's box is gone";
+  EXPECT_TRUE(gmMapRole[player_role_index].STATE & role_box_open) << "another's stays";
+  EXPECT_EQ(talkmsg_count(), 1);
   EXPECT_EQ(find_talks_proc(villager), 0) << "the running event left the queue";
   EXPECT_EQ(find_talks_proc(narrator_role), 0) << "and nothing came in its place";
   EXPECT_FALSE(test_flag(600));

@@ -68,6 +68,20 @@ TEST_F(TalkSound, TalkMusicWithoutASecondIdStartsOnlyTheFirstSlot) {
   EXPECT_TRUE(test_flag(600));
 }
 
+TEST_F(TalkSound, BothSlotsOfTheTalkMusicKeepTheirOwnRepeatCounts) {
+  start("talk_music 2 4 3 6 1; end");
+  EXPECT_EQ(music_params[2], 4);
+  EXPECT_EQ(music_params[3], 6);
+  EXPECT_EQ(talk_music_mark, 1);
+  const MusicEntry& intro = music_director.entry(2, 0);
+  const MusicEntry& loop = music_director.entry(2, 1);
+  EXPECT_NE(intro.name.find("talk.wav"), std::string::npos);
+  EXPECT_EQ(intro.repeat_count, 4);
+  EXPECT_NE(loop.name.find("intro.wav"), std::string::npos);
+  EXPECT_EQ(loop.repeat_count, 6);
+  EXPECT_EQ(loop.loop_style, 2);
+}
+
 TEST_F(TalkSound, AFadeLengthServesOneReturnToTheMapMusic) {
   MapRole& ev = start("talk_music 2 1 3 0 0; music_fade 70; music_back 1; talk_music 2 1 0 0 0; music_back 1; end");
   update_audio();

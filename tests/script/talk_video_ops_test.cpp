@@ -1,5 +1,6 @@
 // Talk opcodes of videos, free-standing scene animations and the animated camera. No video file
 // opens here: a video under way is the flag the player sets while one plays.
+#include <array>
 #include <cstring>
 
 #include "field/act_camera.h"
@@ -116,16 +117,17 @@ TEST_F(TalkVideo, SceneAnimationsMoveBetweenPointsAndRoles) {
   for (int i = 0; i < 3; ++i) run_talk(&ev);
   ASSERT_NE(node(2), nullptr);
   EXPECT_EQ(node(3), nullptr) << "no role, no node";
+  using Point = std::array<float, 3>;
   struct Want {
-    float x, target_x, target_z, speed;
+    Point from, to;
+    float speed;
     std::uint16_t qq;
-  } want[] = {{-1, 40, 60, 7, 1}, {4, 500, -700, -3, 2}, {500, 500, -700, 0, 3}};
+  } want[] = {{{-1, 2, 3}, {40, 50, 60}, 7, 1}, {{4, 5, 6}, {500, 10, -700}, -3, 2}, {{500, 10, -700}, {500, 10, -700}, 0, 3}};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const AniNode& n = *node(i);
-    EXPECT_EQ(n.x, want[i].x);
-    EXPECT_EQ(n.target_x, want[i].target_x);
-    EXPECT_EQ(n.target_z, want[i].target_z);
+    EXPECT_EQ((Point{n.x, n.y, n.z}), want[i].from);
+    EXPECT_EQ((Point{n.target_x, n.target_y, n.target_z}), want[i].to);
     EXPECT_EQ(n.speed, want[i].speed);
     EXPECT_EQ(n.flags, 0u);
     EXPECT_EQ(n.instance.act, 9);
@@ -161,6 +163,25 @@ TEST_F(TalkVideo, WaitsOnScenesAnimationsAndAFadingNodeStaysUntilItsFadeIsOver) 
   EXPECT_EQ(gmAni.next, nullptr);
   run_talk(&ev);
   EXPECT_EQ(at(ev), 18u) << "no such node: at once";
+}
+
+TEST_F(TalkVideo, AWaitOnTheCamerasFrameHoldsItThereFromFrameOne) {
+  const struct Case {
+    int wait, frame, running;
+    bool passes, held;
+  } cases[] = {{1, 1, 1, true, true}, {1, 0, 1, false, false}, {2, 1, 1, false, false}, {0, 1, 0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wait << " at " << c.frame);
+    clear_talks_proc();
+    act_camera = ActInstance{};
+    act_camera.frame = static_cast<std::uint16_t>(c.frame);
+    act_camera_running = c.running;
+    MapRole& ev = start("wait_act_camera " + std::to_string(c.wait) + "; end");
+    EXPECT_EQ(at(ev), c.passes ? 4u : 0u);
+    EXPECT_EQ((act_camera.state & act_state_frozen) != 0, c.held);
+  }
+  act_camera = ActInstance{};
+  act_camera_running = 0;
 }
 
 TEST_F(TalkVideo, TheAnimatedCameraIsWaitedForHeldReleasedAndEnded) {

@@ -285,7 +285,9 @@ TEST_F(TalkView, TheFarDistanceIsSetAndAFarAtTheNearPlaneKeepsTheView) {
   view_scale = 12.5f;
   start("far_distance 30000; end");
   EXPECT_EQ(view_far, 30000.0f);
-  // The viewport is set at once, with the view's scale and planes of its own.
+  // The viewport is set at once, the whole screen, with the view's scale and planes of its own.
+  EXPECT_EQ(own.left, 0);
+  EXPECT_EQ(own.top, 0);
   EXPECT_EQ(own.right - own.left, 640);
   EXPECT_EQ(own.bottom - own.top, 480);
   EXPECT_EQ(own.scale, 12.5f);
