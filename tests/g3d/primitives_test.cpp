@@ -124,6 +124,33 @@ TEST_F(RendererTest, BillboardBehindTheCameraIsNotDrawn) {
   EXPECT_GT(drawn, 0);
 }
 
+// A picture standing in the scene, turned about the view's axis (as an animation frame turns
+// it), stands on its point and reaches 32 from it: with its point past an edge of the view and
+// the rest reaching in, the part in view is drawn.
+TEST_F(RendererTest, ATurnedBillboardReachingIntoViewFromPastAnEdgeIsDrawn) {
+  renderer.look_at(0, 0, -200, 1, 0, 0, 0, 1);  // 32 units across make 80 pixels at z 200
+  const auto pic = gradient_picture(16, 32);
+  const struct Case {
+    const char* edge;
+    float turn, x, y;
+  } cases[] = {
+      {"left", -90, -40, 0}, {"right", 90, 40, 0}, {"top", 180, 0, 30}, {"bottom", 0, 0, -30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    back()->colour_fill(nullptr, 0x1234);
+    G3dMatrix m;
+    renderer.identity_matrix(&m);
+    renderer.rotate_matrix(&m, 0, 0, c.turn);
+    renderer.translate_matrix(&m, c.x, c.y, 200);
+    renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, G3D_IMAGE_IN_SCENE);
+    int drawn = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) drawn += at(x, y) != 0x1234;
+    EXPECT_GT(drawn, 0);
+  }
+}
+
 TEST_F(RendererTest, SceneReference) {
   renderer.look_at(900, 1200, -2400, 1, 0, 0, 0, 1);
   renderer.draw_rect(0, 0, width, height, 0, G3D_FAR_DEPTH);

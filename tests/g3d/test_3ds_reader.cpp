@@ -291,13 +291,15 @@ TEST_F(G3dsReader, ACutListKeepsTheRecordsBegunInTheChunk) {
       {"two whole vertices and a word of a third", 0x4110, 2, 12, 2, 3},
       {"two whole faces", 0x4120, 2, 8, 0, 2},
       {"two whole faces and a corner of a third", 0x4120, 2, 8, 2, 3},
+      {"two whole vertices and a byte of a third", 0x4110, 2, 12, 1, 3},
+      {"two whole faces and a byte of a third", 0x4120, 2, 8, 1, 3},
   };
   for (const Case& c : cases) {
     g3ds_free();
     object("o");
     ByteWriter w;
     w.u16(5);  // five announced
-    for (int k = 0; k < c.whole_records * c.record_bytes + c.extra_bytes; k += 2) w.u16(1);
+    for (int k = 0; k < c.whole_records * c.record_bytes + c.extra_bytes; ++k) w.u8(k % 2 == 0 ? 1 : 0);
     run(c.chunk, w);
     const G3dsPolyObjTab& o = g3ds.first_object;
     EXPECT_EQ(c.chunk == 0x4110 ? o.lpVertexList.size() : o.lpFaceList.size(), c.kept) << c.name;
