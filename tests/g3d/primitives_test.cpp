@@ -108,14 +108,20 @@ TEST_F(RendererTest, PicturesOfNoSizeDrawNothing) {
     for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234) << x << "," << y;
 }
 
+// A billboard behind the eye, nearer than the near plane or past the far plane is neither drawn
+// nor made a texture.
 TEST_F(RendererTest, BillboardBehindTheCameraIsNotDrawn) {
   renderer.look_at(0, 0, -200, 1, 0, 0, 0, 1);
   const auto pic = gradient_picture(16, 16);
   G3dMatrix m = identity();
-  g3d_mat_set_translation(0, 0, -400, &m);  // behind the eye
-  renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, G3D_IMAGE_IN_SCENE);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234);
+  for (float z : {-400.0f, -100.0f, 20000.0f}) {
+    SCOPED_TRACE(z);
+    g3d_mat_set_translation(0, 0, z, &m);
+    renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, G3D_IMAGE_IN_SCENE);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234);
+    EXPECT_EQ(renderer.get_texture_count(), 0);
+  }
   g3d_mat_set_translation(0, 0, 200, &m);  // in front: drawn
   renderer.draw_billboard(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, 0);
   int drawn = 0;
