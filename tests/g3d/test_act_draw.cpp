@@ -383,6 +383,34 @@ TEST_F(ActDrawing, ASheetCellIsDrawnAtItsOwnWidth) {
   }
 }
 
+// A sheet 64 wide and 96 high of cells 32 x 48 holds two cells a row: the cells count along
+// each row, and a rectangle runs from a cell's first column and row to its last. A sheet
+// narrower than one cell, or of cells of no width, has no rectangle.
+TEST(ActFrameRect, CellsCountAlongTheSheetsRows) {
+  const struct Case {
+    std::uint16_t sheet_width, cell_width;
+    int index;
+    G3dRect rect;
+  } cases[] = {
+      {64, 32, 0, {0, 0, 31, 47}},  {64, 32, 1, {32, 0, 63, 47}}, {64, 32, 2, {0, 48, 31, 95}},
+      {64, 32, 3, {32, 48, 63, 95}}, {20, 32, 1, {0, 0, 0, 0}},    {64, 0, 1, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sheet_width << " / " << c.cell_width << " cell " << c.index);
+    ActInstance a;
+    a.sheet[2] = c.sheet_width;
+    a.sheet[3] = 96;
+    a.sheet[4] = c.cell_width;
+    a.sheet[5] = 48;
+    G3dRect r{-1, -1, -1, -1};
+    get_act_frame_rect(c.index, &a, &r);
+    EXPECT_EQ(r.left, c.rect.left);
+    EXPECT_EQ(r.top, c.rect.top);
+    EXPECT_EQ(r.right, c.rect.right);
+    EXPECT_EQ(r.bottom, c.rect.bottom);
+  }
+}
+
 TEST_F(ActDrawing, NothingToDrawDrawsNothing) {
   draw_act(0, 0, 10, 10, 0);
   draw_act(4321, 7, 10, 10, 0);
