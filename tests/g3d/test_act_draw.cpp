@@ -362,6 +362,25 @@ TEST_F(ActDrawing, AFlatPictureTipsAndTurnsByItsOwnTurnAndTheOneGiven) {
   }
 }
 
+// A quad of a sheet picture (a shadow on the ground) stands at its own corners in the scene,
+// whatever was drawn before it: here a flat picture moved across the screen.
+TEST_F(ActDrawing, AQuadStandsAtItsCornersInTheScene) {
+  renderer.look_at(0, 0, 0, 0, 0, 0, 1000, 0);
+  renderer.set_no_cull(1);
+  ActInstance flat = advanced(sounding_quad), quad_anim = advanced(bar_sheets);
+  const G3dVertex quad[4] = {kit::make_vertex(-50, -50, 1000, 0, 1), kit::make_vertex(-50, 50, 1000, 0, 0),
+                             kit::make_vertex(50, 50, 1000, 1, 0), kit::make_vertex(50, -50, 1000, 1, 1)};
+  draw_act_3d(&flat, 500, 400, 0, 0, 0, 30, 0, 0, 0, 0xFFFFFFFF, 0);
+  clear_screen();
+  draw_act_quad(quad, &quad_anim, 0xFFFFFFFF, 0);
+  const std::array<int, 4> b = drawn_bounds();
+  const int centre_x = (b[0] + b[2]) / 2, centre_y = (b[1] + b[3]) / 2;
+  EXPECT_NEAR(centre_x, width / 2, 2);
+  EXPECT_NEAR(centre_y, height / 2, 2);
+  EXPECT_GT(b[2] - b[0], 20);
+  EXPECT_NEAR(b[2] - b[0], b[3] - b[1], 2) << "a square seen square on";
+}
+
 // A sheet cell's rectangle runs from its first column to its last, a width one short of the
 // cell's, and the quad reaches two columns further: 33 for the whole picture as one cell, 17 for
 // a cell of 16. Mirrored, the rectangle's right edge lies one before its left: a column more.
