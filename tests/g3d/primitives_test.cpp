@@ -122,12 +122,18 @@ TEST_F(RendererTest, BillboardBehindTheCameraIsNotDrawn) {
       for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234);
     EXPECT_EQ(renderer.get_texture_count(), 0);
   }
-  g3d_mat_set_translation(0, 0, 200, &m);  // in front: drawn
+  // In front: drawn standing on its point, 16 units (40 pixels) wide and high, and nowhere else.
+  g3d_mat_set_translation(0, 0, 200, &m);
   renderer.draw_billboard(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, 0);
-  int drawn = 0;
+  int left = width, top = height, right = -1, bottom = -1;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) drawn += at(x, y) != 0x1234;
-  EXPECT_GT(drawn, 0);
+    for (int x = 0; x < width; ++x)
+      if (at(x, y) != 0x1234) left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+                              bottom = std::max(bottom, y);
+  EXPECT_NEAR(left, 60, 1);
+  EXPECT_NEAR(right, 100, 1);
+  EXPECT_NEAR(top, 20, 1);
+  EXPECT_NEAR(bottom, 60, 1);
 }
 
 // A picture standing in the scene, turned about the view's axis (as an animation frame turns
