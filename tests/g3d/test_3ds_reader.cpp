@@ -183,11 +183,13 @@ TEST_F(G3dsReader, ColoursAndPercentagesNeedTheirSubChunks) {
   w.u8(255);
   w.u8(0);
   w.u8(51);
+  w.u8(0xEE);  // the first byte of the next chunk
   run(0xA020, w);
   const G3dsTexMat& m = g3ds.first_material;
   EXPECT_EQ(m.diffuse[0], 1.0f);
   EXPECT_EQ(m.diffuse[2], 0.2f);
   EXPECT_EQ(m.diffuse[3], 1.0f);
+  EXPECT_EQ(g3ds.cursor, 9u) << "the colour's three bytes read, the next chunk's left";
   w.u16(0x0030);
   w.u32(8);
   w.u16(75);
