@@ -35,6 +35,38 @@ TEST(Geometry, RoleBoxes) {
   EXPECT_EQ(g3d_role_hit_boxes(walls, 2, 0, 60, 0), 0);  // role box starts at y = 60: touches only
 }
 
+// A role standing at a point fills 30 to each side in x and z and 100 up from its feet: a wall
+// touching any face of that box lets it pass, one reaching a unit into it stops it.
+TEST(Geometry, RoleBoxReachesThirtyAsideAndAHundredUp) {
+  const struct Case {
+    const char* face;
+    G3dBox touching;   // about a role at the origin
+    G3dVector inward;  // a unit into the role
+  } cases[] = {
+      {"right", {{30, 0, -30, 0}, {40, 100, 30, 0}}, {-1, 0, 0, 0}},
+      {"left", {{-40, 0, -30, 0}, {-30, 100, 30, 0}}, {1, 0, 0, 0}},
+      {"head", {{-30, 100, -30, 0}, {30, 110, 30, 0}}, {0, -1, 0, 0}},
+      {"feet", {{-30, -10, -30, 0}, {30, 0, 30, 0}}, {0, 1, 0, 0}},
+      {"front", {{-30, 0, 30, 0}, {30, 100, 40, 0}}, {0, 0, -1, 0}},
+      {"back", {{-30, 0, -40, 0}, {30, 100, -30, 0}}, {0, 0, 1, 0}},
+  };
+  const G3dVector role{500, 20, -300, 0};
+  auto moved = [](G3dBox b, const G3dVector& by) {
+    for (G3dVector* corner : {&b.min, &b.max}) {
+      corner->x += by.x;
+      corner->y += by.y;
+      corner->z += by.z;
+    }
+    return b;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.face);
+    const G3dBox wall = moved(c.touching, role), into = moved(wall, c.inward);
+    EXPECT_EQ(g3d_role_hit_boxes(&wall, 1, role.x, role.y, role.z), 0);
+    EXPECT_EQ(g3d_role_hit_boxes(&into, 1, role.x, role.y, role.z), 1);
+  }
+}
+
 TEST(Geometry, SegmentAgainstTriangle) {
   const CollTri t = ground(0);
   struct Case {

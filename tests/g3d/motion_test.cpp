@@ -309,6 +309,16 @@ TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
   get_cell_rect(&a, &r);
   EXPECT_EQ(r.left, 32) << "the second column";
   EXPECT_EQ(r.top, 16) << "of the second row";
+  // A sheet narrower than one cell holds no column, nor one whose right edge lies left of its left.
+  for (std::uint16_t right : {50, 0}) {
+    SCOPED_TRACE(right);
+    a.sheet[2] = right;
+    get_cell_rect(&a, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 0);
+    EXPECT_EQ(r.bottom, 0);
+  }
 }
 
 }  // namespace

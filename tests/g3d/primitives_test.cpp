@@ -108,20 +108,59 @@ TEST_F(RendererTest, PicturesOfNoSizeDrawNothing) {
     for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234) << x << "," << y;
 }
 
+// A billboard behind the eye, nearer than the near plane or past the far plane is neither drawn
+// nor made a texture.
 TEST_F(RendererTest, BillboardBehindTheCameraIsNotDrawn) {
   renderer.look_at(0, 0, -200, 1, 0, 0, 0, 1);
   const auto pic = gradient_picture(16, 16);
   G3dMatrix m = identity();
-  g3d_mat_set_translation(0, 0, -400, &m);  // behind the eye
-  renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, G3D_IMAGE_IN_SCENE);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234);
-  g3d_mat_set_translation(0, 0, 200, &m);  // in front: drawn
+  for (float z : {-400.0f, -100.0f, 20000.0f}) {
+    SCOPED_TRACE(z);
+    g3d_mat_set_translation(0, 0, z, &m);
+    renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, G3D_IMAGE_IN_SCENE);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234);
+    EXPECT_EQ(renderer.get_texture_count(), 0);
+  }
+  // In front: drawn standing on its point, 16 units (40 pixels) wide and high, and nowhere else.
+  g3d_mat_set_translation(0, 0, 200, &m);
   renderer.draw_billboard(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, 0);
-  int drawn = 0;
+  int left = width, top = height, right = -1, bottom = -1;
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) drawn += at(x, y) != 0x1234;
-  EXPECT_GT(drawn, 0);
+    for (int x = 0; x < width; ++x)
+      if (at(x, y) != 0x1234) left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+                              bottom = std::max(bottom, y);
+  EXPECT_NEAR(left, 60, 1);
+  EXPECT_NEAR(right, 100, 1);
+  EXPECT_NEAR(top, 20, 1);
+  EXPECT_NEAR(bottom, 60, 1);
+}
+
+// A picture standing in the scene, turned about the view's axis (as an animation frame turns
+// it), stands on its point and reaches 32 from it: with its point past an edge of the view and
+// the rest reaching in, the part in view is drawn.
+TEST_F(RendererTest, ATurnedBillboardReachingIntoViewFromPastAnEdgeIsDrawn) {
+  renderer.look_at(0, 0, -200, 1, 0, 0, 0, 1);  // 32 units across make 80 pixels at z 200
+  const auto pic = gradient_picture(16, 32);
+  const struct Case {
+    const char* edge;
+    float turn, x, y;
+  } cases[] = {
+      {"left", -90, -40, 0}, {"right", 90, 40, 0}, {"top", 180, 0, 30}, {"bottom", 0, 0, -30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    back()->colour_fill(nullptr, 0x1234);
+    G3dMatrix m;
+    renderer.identity_matrix(&m);
+    renderer.rotate_matrix(&m, 0, 0, c.turn);
+    renderer.translate_matrix(&m, c.x, c.y, 200);
+    renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, G3D_IMAGE_IN_SCENE);
+    int drawn = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) drawn += at(x, y) != 0x1234;
+    EXPECT_GT(drawn, 0);
+  }
 }
 
 TEST_F(RendererTest, SceneReference) {

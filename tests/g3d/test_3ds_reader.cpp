@@ -183,11 +183,13 @@ TEST_F(G3dsReader, ColoursAndPercentagesNeedTheirSubChunks) {
   w.u8(255);
   w.u8(0);
   w.u8(51);
+  w.u8(0xEE);  // the first byte of the next chunk
   run(0xA020, w);
   const G3dsTexMat& m = g3ds.first_material;
   EXPECT_EQ(m.diffuse[0], 1.0f);
   EXPECT_EQ(m.diffuse[2], 0.2f);
   EXPECT_EQ(m.diffuse[3], 1.0f);
+  EXPECT_EQ(g3ds.cursor, 9u) << "the colour's three bytes read, the next chunk's left";
   w.u16(0x0030);
   w.u32(8);
   w.u16(75);
@@ -291,13 +293,15 @@ TEST_F(G3dsReader, ACutListKeepsTheRecordsBegunInTheChunk) {
       {"two whole vertices and a word of a third", 0x4110, 2, 12, 2, 3},
       {"two whole faces", 0x4120, 2, 8, 0, 2},
       {"two whole faces and a corner of a third", 0x4120, 2, 8, 2, 3},
+      {"two whole vertices and a byte of a third", 0x4110, 2, 12, 1, 3},
+      {"two whole faces and a byte of a third", 0x4120, 2, 8, 1, 3},
   };
   for (const Case& c : cases) {
     g3ds_free();
     object("o");
     ByteWriter w;
     w.u16(5);  // five announced
-    for (int k = 0; k < c.whole_records * c.record_bytes + c.extra_bytes; k += 2) w.u16(1);
+    for (int k = 0; k < c.whole_records * c.record_bytes + c.extra_bytes; ++k) w.u8(k % 2 == 0 ? 1 : 0);
     run(c.chunk, w);
     const G3dsPolyObjTab& o = g3ds.first_object;
     EXPECT_EQ(c.chunk == 0x4110 ? o.lpVertexList.size() : o.lpFaceList.size(), c.kept) << c.name;

@@ -92,7 +92,7 @@ class ActCache : public testing::Test {
  protected:
   void SetUp() override {
     std::map<int, Bytes> blocks;
-    for (int id : {1, 17, 33, 2, 3}) blocks[id] = block;
+    for (int id : {1, 17, 33, 2, 3, 16, 32}) blocks[id] = block;
     ASSERT_TRUE(folder.open(blocks));
   }
   ActFolder folder;
@@ -107,6 +107,29 @@ TEST_F(ActCache, EvictionDrainsTheFullestChainFromItsTailBeforeTheNewBlockIsAdde
   EXPECT_FALSE(act_is_cached(1));
   EXPECT_TRUE(act_is_cached(17) && act_is_cached(33) && act_is_cached(2) && act_is_cached(3));
   EXPECT_EQ(act_memory_used(), 4 * block.size());
+}
+
+// The chain drained is the fullest wherever it lies, chain 0 (ids 16, 32) too, and the first
+// of chains equally full.
+TEST_F(ActCache, EvictionFindsTheFullestChainFirstOnATie) {
+  const struct Case {
+    const char* name;
+    std::vector<ActId> loaded;
+    ActId drained;
+  } cases[] = {
+      {"chain 0 fullest", {1, 32, 16}, 32},
+      {"chains 1 and 2 tie", {2, 1}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Act_Memoryer_Free(255);
+    Act_Memoryer_SetSize(act_default_budget);
+    for (ActId id : c.loaded) ASSERT_NE(Get3dAct(id, 0).data, nullptr);
+    Act_Memoryer_SetSize(std::uint32_t(c.loaded.size() * block.size() - block.size() / 2));
+    ASSERT_NE(Get3dAct(3, 0).data, nullptr);
+    EXPECT_TRUE(act_is_cached(3));
+    for (ActId id : c.loaded) EXPECT_EQ(act_is_cached(id), id != c.drained) << id;
+  }
 }
 
 TEST_F(ActCache, EvictionStopsWhenTheFullestChainIsEmptySoTheBudgetMayBeExceeded) {

@@ -30,6 +30,8 @@ constexpr std::uint16_t sounding_sprite = 5001, sounding_quad = 5002;
 constexpr std::uint16_t quad_without_picture = 5003, model_act = 5004;
 // A gauge of two pictures that are not symmetric: QQ 0 the slot, QQ 1 the fill.
 constexpr std::uint16_t uneven_gauge = 5005;
+// A solid white 32 x 32 picture as a sheet of one cell (QQ 0) and of two cells 16 wide (QQ 1).
+constexpr std::uint16_t bar_sheets = 5006;
 
 std::vector<int> played;
 void record_sound(int sfx) { played.push_back(sfx); }
@@ -47,6 +49,8 @@ class ActDrawing : public DrawTest {
     blocks[sounding_quad] = one("RF 3002; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
     blocks[quad_without_picture] = one("RF 3009; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
     blocks[model_act] = one("RF 3003; TP 0; WV 305; PA 0; ED; OV");
+    blocks[bar_sheets] = kit::act_block({kit::act_script("RF 9104; TP 1; SI 0 0 32 32 32 32; PA 0; ED; OV"),
+                                         kit::act_script("RF 9104; TP 1; SI 0 0 32 32 16 32; PA 0; ED; OV")});
     blocks[uneven_gauge] = kit::act_block({kit::act_script("RF 3002; TP 2; PA 0; ED; OV"),
                                            kit::act_script("RF 3001; TP 2; PA 0; ED; OV")});
     ASSERT_TRUE(acts_.open(blocks));
@@ -355,6 +359,74 @@ TEST_F(ActDrawing, AFlatPictureTipsAndTurnsByItsOwnTurnAndTheOneGiven) {
     const std::array<int, 4> b = drawn_bounds();
     EXPECT_NEAR(b[2] - b[0] + 1, c.width, 3);
     EXPECT_NEAR(b[3] - b[1] + 1, c.height, 3);
+  }
+}
+
+// A quad of a sheet picture (a shadow on the ground) stands at its own corners in the scene,
+// whatever was drawn before it: here a flat picture moved across the screen.
+TEST_F(ActDrawing, AQuadStandsAtItsCornersInTheScene) {
+  renderer.look_at(0, 0, 0, 0, 0, 0, 1000, 0);
+  renderer.set_no_cull(1);
+  ActInstance flat = advanced(sounding_quad), quad_anim = advanced(bar_sheets);
+  const G3dVertex quad[4] = {kit::make_vertex(-50, -50, 1000, 0, 1), kit::make_vertex(-50, 50, 1000, 0, 0),
+                             kit::make_vertex(50, 50, 1000, 1, 0), kit::make_vertex(50, -50, 1000, 1, 1)};
+  draw_act_3d(&flat, 500, 400, 0, 0, 0, 30, 0, 0, 0, 0xFFFFFFFF, 0);
+  clear_screen();
+  draw_act_quad(quad, &quad_anim, 0xFFFFFFFF, 0);
+  const std::array<int, 4> b = drawn_bounds();
+  const int centre_x = (b[0] + b[2]) / 2, centre_y = (b[1] + b[3]) / 2;
+  EXPECT_NEAR(centre_x, width / 2, 2);
+  EXPECT_NEAR(centre_y, height / 2, 2);
+  EXPECT_GT(b[2] - b[0], 20);
+  EXPECT_NEAR(b[2] - b[0], b[3] - b[1], 2) << "a square seen square on";
+}
+
+// A sheet cell's rectangle runs from its first column to its last, a width one short of the
+// cell's, and the quad reaches two columns further: 33 for the whole picture as one cell, 17 for
+// a cell of 16. Mirrored, the rectangle's right edge lies one before its left: a column more.
+TEST_F(ActDrawing, ASheetCellIsDrawnAtItsOwnWidth) {
+  const struct Case {
+    std::uint16_t qq, cell;
+    bool mirrored;
+    int width;
+  } cases[] = {{0, 0, false, 33}, {1, 0, false, 17}, {1, 1, false, 17}, {1, 0, true, 18}, {1, 1, true, 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "QQ " << c.qq << " cell " << c.cell << (c.mirrored ? " mirrored" : ""));
+    clear_screen();
+    ActInstance a = advanced(bar_sheets, c.qq);
+    a.cell = c.cell;
+    if (c.mirrored) a.state |= act_state_mirrored;
+    draw_act_3d(&a, 300, 200, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+    const std::array<int, 4> b = drawn_bounds();
+    EXPECT_EQ(b[2] - b[0] + 1, c.width);
+  }
+}
+
+// A sheet 64 wide and 96 high of cells 32 x 48 holds two cells a row: the cells count along
+// each row, and a rectangle runs from a cell's first column and row to its last. A sheet
+// narrower than one cell, or of cells of no width, has no rectangle.
+TEST(ActFrameRect, CellsCountAlongTheSheetsRows) {
+  const struct Case {
+    std::uint16_t sheet_width, cell_width;
+    int index;
+    G3dRect rect;
+  } cases[] = {
+      {64, 32, 0, {0, 0, 31, 47}},  {64, 32, 1, {32, 0, 63, 47}}, {64, 32, 2, {0, 48, 31, 95}},
+      {64, 32, 3, {32, 48, 63, 95}}, {20, 32, 1, {0, 0, 0, 0}},    {64, 0, 1, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sheet_width << " / " << c.cell_width << " cell " << c.index);
+    ActInstance a;
+    a.sheet[2] = c.sheet_width;
+    a.sheet[3] = 96;
+    a.sheet[4] = c.cell_width;
+    a.sheet[5] = 48;
+    G3dRect r{-1, -1, -1, -1};
+    get_act_frame_rect(c.index, &a, &r);
+    EXPECT_EQ(r.left, c.rect.left);
+    EXPECT_EQ(r.top, c.rect.top);
+    EXPECT_EQ(r.right, c.rect.right);
+    EXPECT_EQ(r.bottom, c.rect.bottom);
   }
 }
 

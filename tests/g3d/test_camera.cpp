@@ -298,18 +298,29 @@ TEST(Camera, SettersKeepTheirValuesInRange) {
 }
 
 TEST(Camera, EyeGlidesAtItsSpeedThenFollows) {
-  Camera c;
-  c.set_mode(4);
-  c.set_eye_speed(50);
-  c.set_eye_mode(2);
-  c.set_eye_xyz(0, 0, 120);
-  G3dVector e;
-  c.update();
-  EXPECT_EQ(c.get_eye(&e)->z, 50.0f);
-  c.update();
-  c.update();
-  EXPECT_EQ(c.get_eye(&e)->z, 120.0f);
-  EXPECT_EQ(c.set_eye_mode(0), 1) << "arrival switches the eye to follow";
+  // A glide whose last step is exactly the speed arrives on that step too.
+  const struct Case {
+    float goal_z;
+    std::vector<float> eye_z;  // frame by frame
+  } cases[] = {{120, {50, 100, 120}}, {100, {50, 100, 100}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.goal_z);
+    Camera c;
+    c.set_mode(4);
+    c.set_eye_speed(50);
+    c.set_eye_mode(2);
+    c.set_eye_xyz(0, 0, k.goal_z);
+    G3dVector e;
+    for (float z : k.eye_z) {
+      c.update();
+      EXPECT_EQ(c.get_eye(&e)->z, z);
+    }
+    // Once there the eye follows: a goal far away is met at once.
+    c.set_eye_xyz(0, 0, 1000);
+    c.update();
+    EXPECT_EQ(c.get_eye(&e)->z, 1000.0f);
+    EXPECT_EQ(c.set_eye_mode(0), 1) << "arrival switched the eye to follow";
+  }
 }
 
 class CameraView : public testing::Test {

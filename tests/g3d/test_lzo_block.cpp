@@ -52,10 +52,12 @@ TEST(LzoBlock, BlocksOfOurPackerAndOfTheKitsOwnStreamsReadBackByteForByte) {
 TEST(LzoBlock, PackLzoBlockWritesBothSizesAheadOfThePackedData) {
   Bytes input = random_bytes(5000, 9);
   std::uint32_t block_size = 0;
+  const long long heap_before = mem_mgr.bytes_in_use();
   std::uint8_t* block = pack_lzo_block(input.data(), std::uint32_t(input.size()), &block_size);
   ASSERT_NE(block, nullptr);
   Bytes bytes(block, block + block_size);
   MemMgr_Free(block);
+  EXPECT_EQ(mem_mgr.bytes_in_use(), heap_before) << "the block was all the packing kept";
   LzoBlockHeader header;
   ASSERT_TRUE(read_lzo_block_header(bytes.data(), bytes.size(), &header));
   EXPECT_EQ(header.unpacked_size, input.size());

@@ -99,6 +99,18 @@ TEST_F(ModelCacheTest, EvictionDrainsTheFullestChainFromItsLeastRecentlyUsedEnd)
   EXPECT_EQ(poly_chain_length(1), 2);
 }
 
+// Of chains equally full, the first (the lowest id bits) drains: chains 2 and 3 each hold one,
+// chain 1 none.
+TEST_F(ModelCacheTest, OfEquallyFullChainsTheFirstDrains) {
+  for (int id : {2, 3, 4}) folder.write_model(id, model_of(1));
+  for (int id : {3, 2}) ASSERT_NE(GetPoly(ModelId(id)), nullptr);
+  SetPolyMemorySize(2 * block_size(1));  // two held: at the budget
+  ASSERT_NE(GetPoly(4), nullptr);
+  EXPECT_FALSE(poly_is_cached(2));
+  EXPECT_TRUE(poly_is_cached(3));
+  EXPECT_TRUE(poly_is_cached(4));
+}
+
 TEST_F(ModelCacheTest, EvictionMovesOnToTheNextFullestChainWhenOneEmpties) {
   for (int id : {1, 2, 18, 3}) folder.write_model(id, model_of(1));
   for (int id : {1, 2, 18}) ASSERT_NE(GetPoly(ModelId(id)), nullptr);

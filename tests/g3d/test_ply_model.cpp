@@ -32,6 +32,16 @@ kit::PlyModelSpec animated_box() {
   return m;
 }
 
+// One triangle drawn forty times and nothing after the list but empty counts: the list takes
+// six bytes a triangle, nearly all that is left of the block.
+kit::PlyModelSpec many_triangles() {
+  kit::PlyModelSpec m;
+  m.vertices = {kit::make_vertex(0, 0, 0), kit::make_vertex(10, 0, 0), kit::make_vertex(0, 10, 0)};
+  m.parts.push_back({0, 0, 3});
+  for (int k = 0; k < 40; ++k) m.triangles.insert(m.triangles.end(), {0, 1, 2});
+  return m;
+}
+
 void expect_same_vertex(const G3dVertex& a, const G3dVertex& b) {
   EXPECT_EQ(a.x, b.x);
   EXPECT_EQ(a.y, b.y);
@@ -70,7 +80,7 @@ void expect_model_equals(const G3dPoly& p, const kit::PlyModelSpec& m, std::size
 
 TEST(PlyModel, StoredAndPackedFilesLoadTheSameModel) {
   for (kit::LzoPacking packing : {kit::LzoPacking::Library, kit::LzoPacking::Stored}) {
-    for (const kit::PlyModelSpec& desc : {kit::character_model(1), animated_box()}) {
+    for (const kit::PlyModelSpec& desc : {kit::character_model(1), animated_box(), many_triangles()}) {
       ModelFolder folder;
       folder.write("m.PLY", kit::ply_file(desc, packing));
       G3dPoly poly;

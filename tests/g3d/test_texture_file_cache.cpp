@@ -253,6 +253,24 @@ TEST_F(TextureCache, ClearFreesEveryEntryLargeOnesTooAndRemoveTakesOne) {
   EXPECT_EQ(mem_mgr.bytes_in_use(), heap_before) << "every picture went back to the heap";
 }
 
+// A key removed a second time, or one never held, removes nothing: what stays is held as before.
+TEST_F(TextureCache, RemovingAKeyNotHeldRemovesNothing) {
+  start({{2, kit::sample_texture(8, 8, 2)}, {3, kit::sample_texture(8, 8, 3)}});
+  TexCacheEntry* two = g3d_FileCache_Get(2);
+  ASSERT_NE(two, nullptr);
+  ASSERT_NE(g3d_FileCache_Get(3), nullptr);
+  const int heap_with_two = mem_mgr.bytes_in_use() - int(g3d_FileCache_Get(3)->size);
+  g3d_FileCache_Remove(3);
+  for (std::uint32_t key : {3u, 4u}) {
+    SCOPED_TRACE(key);
+    g3d_FileCache_Remove(key);
+    EXPECT_EQ(g3d_FileCache_count(), 1u);
+    EXPECT_EQ(g3d_FileCache_bytes_held(), two->size);
+    EXPECT_EQ(mem_mgr.bytes_in_use(), heap_with_two);
+    EXPECT_EQ(g3d_FileCache_Get(2), two);
+  }
+}
+
 TEST_F(TextureCache, InitialisingTwiceIsShownAndChangesNothing) {
   start({{1, kit::sample_texture(4, 4)}});
   ASSERT_NE(g3d_FileCache_Get(1), nullptr);

@@ -106,14 +106,23 @@ TEST_F(RendererTest, TheKeyAloneIdentifiesATexture) {
 
 // An archive holds more than 256 pictures: picture 256 of one archive and picture 0 of the next
 // are different sprites, and each is drawn with its own texture.
+// Two sprite pictures, at least one past 255, never share a texture: by their animations'
+// pictures (TswId) and their picture numbers alike.
 TEST_F(RendererTest, SpritePicturesPast255KeepTexturesOfTheirOwn) {
   const auto red = solid(4, 4, 0xF800), blue = solid(4, 4, 0x001F);
-  G3dTexture* a = renderer.get_texture(g3d_sprite_texture_key(7, 256), red.data());
-  G3dTexture* b = renderer.get_texture(g3d_sprite_texture_key(8, 0), blue.data());
-  ASSERT_NE(a, nullptr);
-  ASSERT_NE(b, nullptr);
-  EXPECT_EQ(a->surface[0], 0xF800);
-  EXPECT_EQ(b->surface[0], 0x001F);
+  const struct Case {
+    std::uint32_t tsw_a, picture_a, tsw_b, picture_b;
+  } cases[] = {{7, 256, 8, 0}, {7, 256, 8, 256}, {3001, 300, 6001, 300}, {5, 300, 5, 301}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tsw_a << "/" << c.picture_a << " and " << c.tsw_b << "/" << c.picture_b);
+    renderer.release_textures();
+    G3dTexture* a = renderer.get_texture(g3d_sprite_texture_key(c.tsw_a, c.picture_a), red.data());
+    G3dTexture* b = renderer.get_texture(g3d_sprite_texture_key(c.tsw_b, c.picture_b), blue.data());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->surface[0], 0xF800);
+    EXPECT_EQ(b->surface[0], 0x001F);
+  }
 }
 
 TEST_F(RendererTest, PicturesOfAnySizeDecodeAtTheTexturePitch) {

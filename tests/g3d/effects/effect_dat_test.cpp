@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "core/random_r250.h"
@@ -265,6 +266,31 @@ TEST(EffectDatEmitter, SpreadZeroShootsStraightUpOrDownWhenInverted) {
       EXPECT_NEAR(p.vel.x, 0.0f, 1e-4f);
       EXPECT_NEAR(p.vel.z, 0.0f, 1e-4f);
     }
+  }
+}
+
+// With velocity ranges each particle draws each axis of its direction within that axis's own
+// range, and the draws spread across it.
+TEST(EffectDatEmitter, AVelocityBoxSpreadsEachAxisAcrossItsRange) {
+  EffectDef d = plain_def(64, 0);
+  d.speed_min = 1;
+  const float ranges[6] = {-40, 40, 10, 90, 100, 140};
+  std::copy(std::begin(ranges), std::end(ranges), std::begin(d.velocity));
+  auto e = build(d);
+  e->start();
+  for (int axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    const float lo = ranges[2 * axis], hi = ranges[2 * axis + 1];
+    float least = hi, most = lo;
+    for (int i = 0; i < 64; ++i) {
+      const G3dVector& v = e->particles()[i].vel;
+      const float value = axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+      least = std::min(least, value);
+      most = std::max(most, value);
+    }
+    EXPECT_GE(least, lo);
+    EXPECT_LE(most, hi);
+    EXPECT_GT(most - least, (hi - lo) * 0.75f);
   }
 }
 

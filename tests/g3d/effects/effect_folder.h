@@ -52,7 +52,7 @@ inline EffectDef plain_def(std::uint16_t count, int continuous) {
 
 // A model of points only: one part per tag, its vertex at (10 * tag, 0, 0), moved up by 100 a
 // frame in each of frames frames.
-inline G3dPoly point_model(const std::vector<int>& tags, int frames) {
+inline kit::PlyModelSpec point_model_spec(const std::vector<int>& tags, int frames) {
   kit::PlyModelSpec m;
   for (int tag : tags) {
     const std::uint32_t first = std::uint32_t(m.vertices.size());
@@ -63,8 +63,11 @@ inline G3dPoly point_model(const std::vector<int>& tags, int frames) {
     m.frames.push_back(std::vector<G3dMatrix>(tags.size(), kit::translation_matrix(0, 100.0f * float(f), 0)));
   m.box = {{-1000, -1000, -1000, 0}, {1000, 1000, 1000, 0}};
   m.sphere_size = 2000;
+  return m;
+}
+inline G3dPoly point_model(const std::vector<int>& tags, int frames) {
   G3dPoly p;
-  const std::vector<std::uint8_t> block = kit::ply_block(m);
+  const std::vector<std::uint8_t> block = kit::ply_block(point_model_spec(tags, frames));
   g3d_chang_LinerBuf_DrawModel(block.data(), block.size(), &p);
   return p;
 }

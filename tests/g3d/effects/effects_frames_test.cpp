@@ -180,6 +180,46 @@ TEST_F(EffectFrames, AFadingEffectDimsStepByStepAfterItsAnimation) {
   }
 }
 
+// A model blended by its alpha fading along its path is drawn at 255 less 255 / frames for
+// each step it has taken: on a path of 300 frames its first step shows it whole; on a path of
+// four at 192, 128 and 64 of 255, and the arrival frame as the last step.
+TEST_F(EffectFrames, AModelFadesByItsStepsAlongItsPath) {
+  constexpr std::uint16_t blended_sword = 5001;
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[blended_sword] = kit::act_block({kit::act_script("RF 3003; TP 0; FX 2; PA 0; ED; OV")});
+  ASSERT_TRUE(acts_.open(blocks));
+  use_test_textures();
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_sword_model, kit::ply_file(kit::sword_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  auto brightness_along = [&](std::int16_t frames, int drawn) {
+    clear_special_effect_list(1);
+    SpecialEffect e;
+    e.instance.act = blended_sword;
+    e.motion = special_motion_path | special_motion_path_fade;
+    e.position = e.target = {0, 60, 0, 0};
+    e.duration = frames;
+    add_special_effect(&e, special_add_back);
+    std::vector<float> brightness;
+    for (int step = 0; step < drawn; ++step) {
+      clear_frame();
+      play_special_effect_back();
+      int sum = 0;
+      for (std::uint16_t p : pixels()) sum += int(red_of(p) + green_of(p) + blue_of(p));
+      brightness.push_back(float(sum));
+    }
+    clear_special_effect_list(1);
+    return brightness;
+  };
+  const float whole = brightness_along(300, 1)[0];
+  ASSERT_GT(whole, 1000.0f);
+  const std::vector<float> four = brightness_along(4, 4);
+  const float alpha[4] = {192, 128, 64, 64};
+  for (int step = 0; step < 4; ++step) EXPECT_NEAR(four[step] / whole, alpha[step] / 255.0f, 0.05f) << step;
+}
+
 // A raindrop is drawn as a streak from where it is up to where it was: faint at its falling
 // head, bright at its tail above.
 TEST_F(EffectFrames, ARainStreakIsFaintAtItsFallingHead) {

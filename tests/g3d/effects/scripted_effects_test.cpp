@@ -17,6 +17,7 @@
 #include "g3d/ground_math.h"
 #include "platform/message_box.h"
 #include "tests/g3d/effects/effect_folder.h"
+#include "tests/g3d/model_folder.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ constexpr std::uint16_t looping = 5002;
 constexpr std::uint16_t missing = 5003;
 constexpr std::uint16_t standing = 5004;  // a standing quad
 constexpr std::uint16_t model = 5005;     // a model's frame (no model folder holds it)
+// Two frames of model 3004 (when a test writes it), asking for effect 1 at its point tagged 2.
+constexpr std::uint16_t attaching = 5006;
+constexpr ModelId point_model_id = 3004;
 constexpr int stream = 1;
 
 struct Hit {
@@ -48,7 +52,9 @@ class SpecialEffects : public ::testing::Test {
                                                  "RF 0; TP 1; PA 0; ED; PA 1; ED; PA 2; 100; ED; PA 3; ED; O2")})},
                               {looping, kit::act_block({kit::act_script("RF 0; TP 1; PA 0; ED; OV")})},
                               {standing, kit::act_block({kit::act_script("RF 0; TP 1; FX 0x2000000; PA 0; ED; OV")})},
-                              {model, kit::act_block({kit::act_script("RF 3003; TP 0; PA 0; ED; OV")})}}));
+                              {model, kit::act_block({kit::act_script("RF 3003; TP 0; PA 0; ED; OV")})},
+                              {attaching, kit::act_block({kit::act_script(
+                                              "RF 3004; TP 0; RE 1 2 1 0; PA 0; ED; PA 1; ED; OV")})}}));
     folder_.write_defs({{stream, test_support::plain_def(4, 1)}});
   }
   void TearDown() override {
@@ -78,6 +84,28 @@ class SpecialEffects : public ::testing::Test {
   test_support::EffectFolder folder_;
   int actor_storage_ = 0;
 };
+
+// A model effect starts the effects its frames attach, at their points of the model, and
+// carries them along as the points move from frame to frame.
+TEST_F(SpecialEffects, AModelEffectStartsItsAttachedEffectsAndCarriesThem) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(point_model_id, kit::ply_file(test_support::point_model_spec({2}, 2)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  SpecialEffect e = effect(attaching);
+  e.target = {300, 0, 0, 0};
+  add_special_effect(&e, special_add_back);
+  play_special_effect_back();
+  ASSERT_EQ(fight_unit_effects.size(), 1);
+  const ParticleEmitter* attached = fight_unit_effects.get(0);
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(attached->started, 1);
+  EXPECT_FLOAT_EQ(attached->position.x, 320.0f) << "the point lies 20 along x";
+  EXPECT_FLOAT_EQ(attached->position.y, 0.0f);
+  play_special_effect_back();
+  EXPECT_EQ(fight_unit_effects.size(), 1) << "started once";
+  EXPECT_FLOAT_EQ(attached->position.y, 100.0f) << "the second frame lifts the point";
+}
 
 TEST_F(SpecialEffects, ADelayedEffectWaitsItsFrames) {
   SpecialEffect e = path(looping, 10);
