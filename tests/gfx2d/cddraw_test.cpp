@@ -252,6 +252,30 @@ TEST_F(DisplayDeviceTest, TableKeepsTheFirstFourDrivers) {
   EXPECT_EQ(dd.selected_driver(), 2);
 }
 
+// The record names the last row whose driver draws 3D; with none, or only the first, row 0.
+TEST_F(DisplayDeviceTest, RecordNamesTheLastDriverWith3d) {
+  const struct {
+    bool has_3d[3];
+    int last_3d;
+  } cases[] = {
+      {{false, false, false}, 0},
+      {{true, false, false}, 0},
+      {{false, true, false}, 1},
+      {{true, false, true}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.has_3d[0] << c.has_3d[1] << c.has_3d[2]);
+    dd.release();
+    platform::display_config().drivers = {driver(true, 0, c.has_3d[0], true), driver(false, 1, c.has_3d[1], true),
+                                          driver(false, 2, c.has_3d[2], true)};
+    ASSERT_EQ(dd.enum_Ddraw_driver(), 1);
+    DdrawInfo info;
+    dd.get_info(&info);
+    EXPECT_EQ(info.driver_count, 3);
+    EXPECT_EQ(info.last_3d_driver, c.last_3d);
+  }
+}
+
 TEST_F(DisplayDeviceTest, FailedEnumerationIsShown) {
   platform::display_config().fail_enumeration = true;
   EXPECT_EQ(dd.enum_Ddraw_driver(), 0);
