@@ -252,8 +252,9 @@ TEST_F(DisplayDeviceTest, TableKeepsTheFirstFourDrivers) {
   EXPECT_EQ(dd.selected_driver(), 2);
 }
 
-// The record names the last row whose driver draws 3D; with none, or only the first, row 0.
-TEST_F(DisplayDeviceTest, RecordNamesTheLastDriverWith3d) {
+// The record flags each driver that draws 3D with 1 and names the last of them; with none, or
+// only the first, row 0.
+TEST_F(DisplayDeviceTest, RecordTellsTheDriversWith3d) {
   const struct {
     bool has_3d[3];
     int last_3d;
@@ -273,6 +274,7 @@ TEST_F(DisplayDeviceTest, RecordNamesTheLastDriverWith3d) {
     dd.get_info(&info);
     EXPECT_EQ(info.driver_count, 3);
     EXPECT_EQ(info.last_3d_driver, c.last_3d);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(info.has_3d[i], c.has_3d[i] ? 1 : 0) << i;
   }
 }
 
