@@ -252,6 +252,32 @@ TEST_F(DisplayDeviceTest, TableKeepsTheFirstFourDrivers) {
   EXPECT_EQ(dd.selected_driver(), 2);
 }
 
+// The record flags each driver that draws 3D with 1 and names the last of them; with none, or
+// only the first, row 0.
+TEST_F(DisplayDeviceTest, RecordTellsTheDriversWith3d) {
+  const struct {
+    bool has_3d[3];
+    int last_3d;
+  } cases[] = {
+      {{false, false, false}, 0},
+      {{true, false, false}, 0},
+      {{false, true, false}, 1},
+      {{true, false, true}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.has_3d[0] << c.has_3d[1] << c.has_3d[2]);
+    dd.release();
+    platform::display_config().drivers = {driver(true, 0, c.has_3d[0], true), driver(false, 1, c.has_3d[1], true),
+                                          driver(false, 2, c.has_3d[2], true)};
+    ASSERT_EQ(dd.enum_Ddraw_driver(), 1);
+    DdrawInfo info;
+    dd.get_info(&info);
+    EXPECT_EQ(info.driver_count, 3);
+    EXPECT_EQ(info.last_3d_driver, c.last_3d);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(info.has_3d[i], c.has_3d[i] ? 1 : 0) << i;
+  }
+}
+
 TEST_F(DisplayDeviceTest, FailedEnumerationIsShown) {
   platform::display_config().fail_enumeration = true;
   EXPECT_EQ(dd.enum_Ddraw_driver(), 0);

@@ -119,7 +119,9 @@ TEST(RleEncode, RefusesSizesTheFormatCannotHold) {
   EXPECT_FALSE(encode(std::vector<std::uint16_t>(16380, 0x1111), 16380, 1).empty());
   std::vector<std::uint16_t> alternating(16380);
   for (std::size_t i = 0; i < alternating.size(); ++i) alternating[i] = (i % 2) ? 0x026B : 0x1111;
+  const int blocks = mem_mgr.blocks_in_use();
   EXPECT_TRUE(encode(alternating, 16380, 1).empty());
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks) << "the refused encode gives its work area back";
 }
 
 struct BadCase {

@@ -433,17 +433,26 @@ TEST_P(ScaledBlitTest, PictureDepthsTheRoutinesRequire) {
 }
 
 TEST_P(ScaledBlitTest, PicturesThatEndEarlyOrOverrunTheirWidth) {
-  // Fewer rows than stated: the draw stops at the final 0, whatever the row map asks.
+  // Fewer rows than stated: the draw stops at the final 0, whatever the row map asks, also when
+  // the block goes on past it with bytes that would read as runs of pixels.
   Bytes short_pic = fixtures::RleWriter(4, 6).literal({1, 2, 3, 4}).end_row().literal({5, 6, 7, 8}).end_row().finish();
-  Heap short_heap(short_pic);
+  Bytes followed = short_pic;
+  for (std::uint16_t word : {4, 9, 9, 9, 9, 0}) {
+    followed.push_back(std::uint8_t(word));
+    followed.push_back(std::uint8_t(word >> 8));
+  }
   sprite_blitter.blit_scale_x = sprite_blitter.blit_scale_y = 2048;
-  GuardedTarget target(16, 16), before(16, 16);
-  target.make_current();
-  set_blit_source(short_heap.data(), PicKind::Auto, short_heap.size);
-  put_pic(0, 0, 4, 6, copy_mode, 0);
-  EXPECT_EQ(target.at(7, 3), 8);
-  for (int y = 4; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) ASSERT_EQ(target.at(x, y), before.at(x, y)) << x << "," << y;
+  for (const Bytes& block : {short_pic, followed}) {
+    SCOPED_TRACE(block.size());
+    Heap short_heap(block);
+    GuardedTarget target(16, 16), before(16, 16);
+    target.make_current();
+    set_blit_source(short_heap.data(), PicKind::Auto, short_heap.size);
+    put_pic(0, 0, 4, 6, copy_mode, 0);
+    EXPECT_EQ(target.at(7, 3), 8);
+    for (int y = 4; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(target.at(x, y), before.at(x, y)) << x << "," << y;
+  }
   // Runs that add up to more than the width: the column cursor stops at the box's edge.
   Bytes wide_runs = fixtures::RleWriter(3, 2)
                         .literal({1, 2, 3, 4, 5, 6, 7, 8, 9})

@@ -210,6 +210,10 @@ TEST_F(MusicTest, TheDiscIsTheFallbackAndWithoutOneThePathIsRelative) {
   cd_drive_letter = 'E';
   play_music("disc.wav", 1, 0, 0, 1);
   EXPECT_EQ(music_director.entry(1, 0).name, "E:\\Music\\disc.wav");
+  // A file the game folder holds is played from there, even with a copy on the disc.
+  disc.write("MUSIC/map.wav", std::string(10, 'x'));
+  play_music("map.wav", 1, 0, 0, 1);
+  EXPECT_EQ(music_director.entry(1, 0).name, game_dir + "\\Music\\map.wav");
 
   // No disc: the folder Music of the current directory.
   cd_drive_letter = 0;
