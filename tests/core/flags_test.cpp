@@ -46,9 +46,9 @@ TEST_F(Flags, NumbersOutsideTheArraysReadZeroAndWriteNothing) {
     int n;
     bool game, map;  // valid as a game flag, as a map flag
   };
-  const Case cases[] = {{-1, false, false},     {INT_MIN, false, false}, {8191, true, true},
-                        {8192, true, false},    {16383, true, false},    {16384, false, false},
-                        {INT_MAX, false, false}};
+  const Case cases[] = {{-1, false, false},  {INT_MIN, false, false}, {0, true, true},
+                        {8191, true, true},  {8192, true, false},    {16383, true, false},
+                        {16384, false, false}, {INT_MAX, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(test_flag(c.n), c.game ? 1 : 0) << c.n;
     EXPECT_EQ(test_map_flag(c.n), c.map ? 1 : 0) << c.n;

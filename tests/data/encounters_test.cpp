@@ -173,7 +173,11 @@ TEST_F(Encounters, RageStrikeChancesAreRaisedAndCappedAtNine) {
     }
   }
   EXPECT_EQ(roll_rage_strike(0, 60, 0, 0, 0), 0);  // past every weight
-  EXPECT_EQ(roll_rage_strike(0, 60, 0, 0, 1), 1);  // forced
+  // Forced: the first entry is taken and fires whatever the draw, though its chance is 5.
+  for (unsigned seed = 1; seed <= 25; ++seed) {
+    init_random(seed);
+    EXPECT_EQ(roll_rage_strike(0, 60, 0, 0, 1), 1) << "seed " << seed;
+  }
   EXPECT_EQ(roll_rage_strike(9, 0, 0, 0, 1), 0);   // no such row
   // A forced strike still draws its chance: the random sequence moves on as for any roll.
   init_random(7);

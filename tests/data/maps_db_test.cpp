@@ -277,6 +277,13 @@ TEST_F(MapIndex, TheSkyTextureResolvesToTheModelsTextureIndex) {
   resolve_sky_uv_tex(model, std::size(model));
   EXPECT_EQ(map_record.sky_tex, 0);
   EXPECT_EQ(messages().size(), 1u);
+  // The model's first texture is found too: index 0, nothing reported.
+  clear_messages();
+  map_record.sky_tex = 20002;
+  const std::uint32_t sky_first[] = {20002, 5};
+  resolve_sky_uv_tex(sky_first, std::size(sky_first));
+  EXPECT_EQ(map_record.sky_tex, 0);
+  EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(MapsDb, ProductionListsGiveTheObjectsOfTheKeysUnlockedRecords) {

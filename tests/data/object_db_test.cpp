@@ -243,6 +243,19 @@ TEST_F(ObjectDb, AReloadWithoutTheFileLeavesNoOldObjects) {
   EXPECT_EQ(messages().size(), 1u);
 }
 
+// Start-up's handle serves one read: a later load without start-up opening the file again finds
+// no file, reports it and holds no objects.
+TEST_F(ObjectDb, TheFileOpenedAtStartUpIsClosedByTheFirstRead) {
+  load({ObjectRecord().level(3)});
+  ASSERT_EQ(gmItemCount, 1);
+  clear_messages();
+  open_item_data();
+  EXPECT_FALSE(gmItemPool);
+  EXPECT_EQ(gmItemCount, 0);
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"open_item_data(..)\xBF\xF9\xBB~  \xB5L\xAAk\xB6}\xB1\xD2 ObjData.GLL"}));
+}
+
 TEST_F(ObjectDb, StartUpTakesTheCurrentDirectoryAsTheGameDirectory) {
   game_dir = "elsewhere";
   load({ObjectRecord().level(3)});
