@@ -3,6 +3,7 @@
 #include "data/map_role.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/byte_reader.h"
 #include "data/byte_writer.h"
@@ -15,9 +16,11 @@
 #include "field/map_file.h"
 #include "field/minimap.h"
 #include "field/role_move.h"
+#include "g3d/act_archive.h"
 #include "platform/message_box.h"
 #include "platform/message_box_seams.h"
 #include "tests/data/data_test.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/maps_writer.h"
 
 namespace {
@@ -207,6 +210,30 @@ TEST_F(MapRoles, AnAddedRoleTakesOnlyItsRowsFields) {
   EXPECT_EQ(added.opacity, 0);
   EXPECT_EQ(added.var[0], 0);
   EXPECT_EQ(minimap.FindMarker(1135), nullptr);
+}
+
+// A role's size comes from its animation's box: half the box's width is its collision radius
+// (STATE bit 8) and the box's top less 15 its head height, for a role a script adds as for one
+// read with its map.
+TEST_F(MapRoles, RolesTakeTheirSizeFromTheirAnimationsBox) {
+  const std::string act_dir = (dir.path() / "ACT").string();
+  std::filesystem::create_directories(act_dir);
+  std::vector<std::vector<std::uint8_t>> scripts(5);
+  scripts[4] = kit::act_script("BX -40 0 -40 0 40 120 40 0; ED; O2");  // the rows' QQ is 4
+  kit::write_act_archives(act_dir, {{3001, kit::act_block(scripts)}});
+  Set_3dActPath(act_dir.c_str());
+  Act_Memoryer_SetSize(act_default_budget);
+  ASSERT_EQ(Init_3dAct(), 1);
+  db.roles = {row(1, 1001, 0x0100), row(2, 1002, 0x0100)};
+  load();
+  read_maps_role(1);
+  EXPECT_EQ(add_maps_role(1, 1002), 1);
+  ASSERT_EQ(gmMapRoleCount, 6);
+  for (const MapRole& role : {gmMapRole[4], gmMapRole[5]}) {
+    EXPECT_FLOAT_EQ(role.collision_radius, 20.0f) << role.RoleID;
+    EXPECT_FLOAT_EQ(role.head_height, 105.0f) << role.RoleID;
+  }
+  Close_3dAct();
 }
 
 TEST_F(MapRoles, GetMapsRoleAnswersTheLiveStateBeforeTheStoredRow) {
