@@ -77,11 +77,16 @@ TEST_F(Flags, InputWaitCountsDownAndReleases) {
       {3, {0, 0, 1, 1}}, {1, {1, 1}}, {0, {1, 1}}, {-5, {1, 1}}, {0xFFFE, {0, 0, 0}},
   };
   for (const Case& c : cases) {
+    talk_box_state = 0x0001;
     start_input_wait(c.frames);
     EXPECT_NE(talk_box_state & 0x8000, 0u);
     std::vector<int> got;
     for (std::size_t i = 0; i < c.results.size(); ++i) got.push_back(tick_input_wait());
     EXPECT_EQ(got, c.results) << c.frames;
+    // A wait that ran out leaves the box state as it found it (a saved game keeps that state).
+    if (c.results.back() == 1) {
+      EXPECT_EQ(talk_box_state, 0x0001u) << c.frames;
+    }
     end_input_wait();
   }
   // 0xFFFF and more hold until the wait is ended, and leave the other state bits alone.

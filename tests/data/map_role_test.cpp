@@ -142,6 +142,27 @@ TEST_F(MapRoles, AFullTableIsReportedOnce) {
   EXPECT_EQ(gmMapRoleCount, map_role_capacity);
 }
 
+// A role a script adds into the table's last place fills it, which is reported; an add with room
+// to spare reports nothing.
+TEST_F(MapRoles, AnAddThatFillsTheTableIsReported) {
+  const std::string full = "read_maps_role(...) \xBF\xF9\xBB~  \xA8\xA4\xA6\xE2 BUFFER \xA4x\xBA\xA1";
+  const struct {
+    int rows;
+    std::vector<std::string> reported;
+  } cases[] = {{250, {}}, {251, {full}}};
+  for (const auto& c : cases) {
+    db.roles.clear();
+    for (int i = 0; i < c.rows; ++i) db.roles.push_back(row(1, static_cast<std::uint16_t>(2000 + i)));
+    db.roles.push_back(row(2, 5000));
+    load();
+    read_maps_role(1);
+    clear_messages();
+    EXPECT_EQ(add_maps_role(1, 5000), 1);
+    EXPECT_EQ(gmMapRoleCount, 4 + c.rows + 1) << c.rows;
+    EXPECT_EQ(messages(), c.reported) << c.rows;
+  }
+}
+
 // A script adding a role to a full map: the role is not added, the full table is reported, but
 // its row still moves to the map.
 TEST_F(MapRoles, AddingToAFullTableIsReportedAndStillMovesTheRow) {

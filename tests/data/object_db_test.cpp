@@ -173,6 +173,13 @@ TEST_F(ObjectDb, EmptyRecordsAndBadTagsAreReported) {
   EXPECT_EQ(messages(), (std::vector<std::string>{
                             "read_Item(...) \xBF\xF9\xBB~  \xA6\xB9\xAA\xAB\xAB~ID=1 \xB5L\xB8\xEA\xAE\xC6",
                             "read_Item(...)\xBF\xF9\xBB~,(2)\xAA\xAB\xAB~\xAB\xFC\xA5O\xBF\xF9\xBB~(4321)"}));
+  // The empty mark is known at the very end of the file too, and leaves the record untouched.
+  load({ObjectRecord().level(3), ObjectRecord::empty_record()});
+  clear_messages();
+  EXPECT_EQ(read_Item(2, &item), 0);
+  EXPECT_EQ(item.level, 7);
+  EXPECT_EQ(messages(), (std::vector<std::string>{
+                            "read_Item(...) \xBF\xF9\xBB~  \xA6\xB9\xAA\xAB\xAB~ID=2 \xB5L\xB8\xEA\xAE\xC6"}));
 }
 
 TEST_F(ObjectDb, ARecordCutShortByThePoolFailsWithoutReadingPastIt) {
