@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/flags.h"
+#include "core/mem_mgr.h"
 #include "data/byte_writer.h"
 #include "data/map_role.h"
 #include "data/maps_index.h"
@@ -89,6 +90,8 @@ TEST_F(MapsDb, TableOffsetsOutsideThePoolMakeEmptyTables) {
 TEST_F(MapsDb, AReloadWithoutTheFileLeavesNoOldTables) {
   MapsDat db;
   db.map_names = {{7, "seven"}};
+  close_maps_data();
+  const int blocks = mem_mgr.blocks_in_use();
   load(db);
   ASSERT_EQ(name_of(7), "seven");
   std::filesystem::remove(dir.path() / "maps.dat");
@@ -96,6 +99,7 @@ TEST_F(MapsDb, AReloadWithoutTheFileLeavesNoOldTables) {
   open_maps_data();
   EXPECT_FALSE(gmMapsPool);
   EXPECT_EQ(gmRoleVar, nullptr);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);  // the role variables' memory went back
   EXPECT_EQ(name_of(7), "<none>");
   EXPECT_EQ(messages().size(), 1u);
 }
@@ -381,6 +385,19 @@ TEST_F(MapsDb, AnUnendedGroupNameEndsTheGroupTable) {
   EXPECT_EQ(talk, 31);  // nothing past the unended name is taken as a talk number
 }
 
+// A table that ends right after a group's talk number still gives that number.
+TEST_F(MapsDb, AGroupTableCutAfterATalkNumberStillGivesIt) {
+  MapsDat db;
+  ByteWriter w;
+  w.raw(std::string_view("south%Q")).u16(31);
+  db.raw_tables[maps_map_groups] = w.bytes();
+  for (int k = maps_map_groups + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
+  load(db);
+  std::uint16_t talk = 0;
+  EXPECT_EQ(read_maps_group_talk(1, &talk), 0);
+  EXPECT_EQ(talk, 31);
+}
+
 TEST_F(MapsDb, MapGroupsNameTheirTalk) {
   MapsDat db;
   db.map_groups = {{"south", 31, {1, 2}}, {"north", 32, {3}}, {"east", 33, {}}};
@@ -456,6 +473,7 @@ TEST_F(MapsDb, SummonAndPlaceListsAreBoundedByTheirEndMarks) {
     EXPECT_EQ(out[0] | out[1] | out[2], 0) << n;
   }
   EXPECT_EQ(count_maps_place(), 3);
+  EXPECT_EQ(read_maps_place(0), 101);
   EXPECT_EQ(read_maps_place(2), 103);
   EXPECT_EQ(read_maps_place(3), 0);
   EXPECT_EQ(read_maps_place(-5), 0);
