@@ -164,6 +164,7 @@ TEST_F(Encounters, RageStrikeChancesAreRaisedAndCappedAtNine) {
       {35, 50, 0, 6},  // 4 + 4 * 50 / 100
       {35, 50, 1, 7},  // (4 + 1) + 5 * 50 / 100
       {35, 0, 8, 9},
+      {5, 0, 5, 9},    // 10 is capped too
   };
   for (const Case& c : cases) {
     for (unsigned seed = 1; seed <= 25; ++seed) {

@@ -181,7 +181,7 @@ TEST_F(MapRoles, AddingToAFullTableIsReportedAndStillMovesTheRow) {
 }
 
 TEST_F(MapRoles, MarkedRolesGetMinimapMarkersUnlessHidden) {
-  db.roles = {row(1, 1135), row(1, 1136, 0x1), row(1, 1140)};
+  db.roles = {row(1, 1135), row(1, 1136, 0x1), row(1, 1140), row(1, 1130), row(1, 1139), row(1, 1129)};
   db.roles[0].DIR = 450;
   load();
   minimap.Clear();
@@ -194,6 +194,13 @@ TEST_F(MapRoles, MarkedRolesGetMinimapMarkersUnlessHidden) {
   EXPECT_EQ(m->size, 5);
   EXPECT_EQ(minimap.FindMarker(1136), nullptr);  // STATE bit 0
   EXPECT_EQ(minimap.FindMarker(1140), nullptr);
+  EXPECT_EQ(minimap.FindMarker(1129), nullptr);
+  // Roles 1130 to 1139 are marked, labelled 1 to 10.
+  for (const auto& [id, label] : {std::pair{1130, 1}, std::pair{1139, 10}}) {
+    const MinimapMarker* edge = minimap.FindMarker(static_cast<std::uint16_t>(id));
+    ASSERT_NE(edge, nullptr) << id;
+    EXPECT_EQ(edge->label, label) << id;
+  }
 }
 
 TEST_F(MapRoles, AddingARoleMovesItsRowAndAppendsIt) {

@@ -295,6 +295,10 @@ TEST_F(MapsDb, ProductionListsGiveTheObjectsOfTheKeysUnlockedRecords) {
   constexpr std::uint16_t locked = 100, unlocked = 101;
   MapsDat db;
   db.recipes[1] = {{5, locked, {501, 502}}, {5, unlocked, {503, 504}}, {6, unlocked, {601}}, {5, unlocked, {505}}};
+  // The table after list 3, with words that would read as an open record of key 5.
+  ByteWriter after_lists;
+  after_lists.u16(5).u16(unlocked).u16(1).u16(777);
+  db.raw_tables[maps_recipes_3 + 1] = after_lists.bytes();
   load(db);
   set_flag(unlocked);
   select_maps_recipe(1);
@@ -306,8 +310,10 @@ TEST_F(MapsDb, ProductionListsGiveTheObjectsOfTheKeysUnlockedRecords) {
   EXPECT_EQ(read_maps_recipe(5), 505);  // the cursor moves on across keys
   select_maps_recipe(0);
   EXPECT_EQ(read_maps_recipe(5), 0);    // an empty list
-  select_maps_recipe(9);
-  EXPECT_EQ(read_maps_recipe(5), 0);    // lists 0-3 only
+  for (std::uint16_t list : {4, 9}) {
+    select_maps_recipe(list);
+    EXPECT_EQ(read_maps_recipe(5), 0) << list;  // lists 0-3 only
+  }
 }
 
 TEST_F(MapsDb, ARecipeRecordLongerThanItsTableStopsAtThePool) {

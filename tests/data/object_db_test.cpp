@@ -133,7 +133,11 @@ TEST_F(ObjectDb, TagsThatStoreOnlyNonZeroOperandsKeepEarlierValues) {
             .tag(tag_hp_sp_amounts, {op16(0), op16(0), op16(0), op16(0), op16(0)})
             .tag(tag_mp_amounts, {op16(0), op16(0), op16(0), op16(0), op32(65536)})
             .tag(tag_status_low, {op8(0x01)})
-            .tag(tag_status_low_upper, {op8(0x02)})});
+            .tag(tag_status_low_upper, {op8(0x02)}),
+        ObjectRecord().tag(tag_mp_amounts, {op16(0), op16(0), op16(0), op16(0), op32(1)})});
+  ItemData slow;
+  ASSERT_EQ(read_Item(2, &slow), 1);
+  EXPECT_EQ(slow.speed, 1);  // the least non-zero speed is stored
   ItemData item;
   ASSERT_EQ(read_Item(1, &item), 1);
   EXPECT_EQ(item.attack, 31);
@@ -210,6 +214,14 @@ TEST_F(ObjectDb, OffsetTablesWithoutEndOrWithStrayOffsetsStayInsideThePool) {
   clear_messages();
   EXPECT_EQ(read_Item(1, &item), 0);
   EXPECT_EQ(messages().size(), 1u);
+  // A table without its -1 that fills the whole pool counts its last entry too.
+  Bytes offsets;
+  for (int i = 0; i < 3; ++i) append(offsets, {0xF0, 0xFF, 0xFF, 0x7F});
+  load_file(data_file_image(offsets));
+  EXPECT_EQ(gmItemCount, 3);
+  clear_messages();
+  EXPECT_EQ(read_Item(3, &item), 0);
+  EXPECT_EQ(messages().size(), 1u);  // reported as a record without data
 }
 
 // The offset table ends at its first -1, its first entry included: a table that ends at once
