@@ -346,7 +346,8 @@ TEST_F(MapsDb, KeyedTextsAreFoundByKeyAndCutToTheCallersBuffer) {
   MapsDat db;
   db.type_names = {{201, "tools"}, {202, "swords"}};
   db.hints = {{1, "hint one%N"}, {2, std::string(80, 'h')}};
-  db.map_names = {{101, "village"}, {102, "\xAB\xE1\xA4s\xA4p\xAE|"}};
+  db.map_names = {{101, "village"},       {102, "\xAB\xE1\xA4s\xA4p\xAE|"}, {104, "ab\x81\x40"},
+                  {105, "ab\xFE\x40"}, {106, "ab\x80\x40"},                {107, "ab\xFF\x40"}};
   load(db);
   char out[16];
   EXPECT_EQ(read_maps_type_name(202, out, sizeof out), 1);
@@ -361,6 +362,16 @@ TEST_F(MapsDb, KeyedTextsAreFoundByKeyAndCutToTheCallersBuffer) {
   EXPECT_EQ(read_maps_name(102, small, sizeof small), 1);
   EXPECT_STREQ(small, "\xAB\xE1\xA4s");  // five bytes would split the third character
   EXPECT_EQ(read_maps_name(103, out, sizeof out), 0);
+  // Bytes 0x81 to 0xFE lead two-byte characters, never split; 0x80 and 0xFF stand alone.
+  const struct {
+    std::uint16_t map;
+    const char* cut;
+  } edges[] = {{104, "ab"}, {105, "ab"}, {106, "ab\x80"}, {107, "ab\xFF"}};
+  char four[4];
+  for (const auto& e : edges) {
+    EXPECT_EQ(read_maps_name(e.map, four, sizeof four), 1) << e.map;
+    EXPECT_STREQ(four, e.cut) << e.map;
+  }
 }
 
 TEST_F(MapsDb, AnUnendedTextEndsItsTable) {
