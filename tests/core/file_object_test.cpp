@@ -76,6 +76,32 @@ TEST(FileObject, WritersCreateAndEndTheirFile) {
   EXPECT_EQ(f.open("x.bin", 99, GENERIC_WRITE), 0);  // no such disposition
 }
 
+// An open lets go of the file held first, also when the new open is refused before any file is
+// looked for: nothing can be read from the old file afterwards.
+TEST(FileObject, ARefusedOpenStillClosesTheFileHeld) {
+  TempFolder dir(true);
+  dir.write("a.bin", "abc");
+  const struct {
+    const char* name;
+    int disposition;
+    std::uint32_t access;
+  } refused[] = {
+      {nullptr, OPEN_EXISTING, GENERIC_READ},
+      {"x.bin", 99, GENERIC_WRITE},  // no such disposition
+      {"none.bin", OPEN_EXISTING, GENERIC_READ},
+  };
+  for (const auto& r : refused) {
+    file_object f;
+    ASSERT_EQ(f.open("a.bin", OPEN_EXISTING, GENERIC_READ), 1);
+    EXPECT_EQ(f.open(r.name, r.disposition, r.access), 0) << r.disposition;
+    EXPECT_FALSE(f.is_open()) << r.disposition;
+    char buf[4];
+    int len = 3;
+    EXPECT_EQ(f.read(buf, &len), 0) << r.disposition;
+    EXPECT_EQ(len, 3) << r.disposition;
+  }
+}
+
 TEST(FileObject, CreateAlwaysMakesANewFileOrEmptiesTheOldOne) {
   TempFolder dir(true);
   dir.write("0002.bmp", "old contents that are longer");

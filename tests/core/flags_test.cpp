@@ -46,9 +46,9 @@ TEST_F(Flags, NumbersOutsideTheArraysReadZeroAndWriteNothing) {
     int n;
     bool game, map;  // valid as a game flag, as a map flag
   };
-  const Case cases[] = {{-1, false, false},     {INT_MIN, false, false}, {8191, true, true},
-                        {8192, true, false},    {16383, true, false},    {16384, false, false},
-                        {INT_MAX, false, false}};
+  const Case cases[] = {{-1, false, false},  {INT_MIN, false, false}, {0, true, true},
+                        {8191, true, true},  {8192, true, false},    {16383, true, false},
+                        {16384, false, false}, {INT_MAX, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(test_flag(c.n), c.game ? 1 : 0) << c.n;
     EXPECT_EQ(test_map_flag(c.n), c.map ? 1 : 0) << c.n;
@@ -77,11 +77,16 @@ TEST_F(Flags, InputWaitCountsDownAndReleases) {
       {3, {0, 0, 1, 1}}, {1, {1, 1}}, {0, {1, 1}}, {-5, {1, 1}}, {0xFFFE, {0, 0, 0}},
   };
   for (const Case& c : cases) {
+    talk_box_state = 0x0001;
     start_input_wait(c.frames);
     EXPECT_NE(talk_box_state & 0x8000, 0u);
     std::vector<int> got;
     for (std::size_t i = 0; i < c.results.size(); ++i) got.push_back(tick_input_wait());
     EXPECT_EQ(got, c.results) << c.frames;
+    // A wait that ran out leaves the box state as it found it (a saved game keeps that state).
+    if (c.results.back() == 1) {
+      EXPECT_EQ(talk_box_state, 0x0001u) << c.frames;
+    }
     end_input_wait();
   }
   // 0xFFFF and more hold until the wait is ended, and leave the other state bits alone.

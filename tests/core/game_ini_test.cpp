@@ -169,6 +169,11 @@ TEST(GameIniReport, BrokenLinesUnknownNamesAndNonsenseValuesAreNamedInTheLog) {
        {"game.ini line 1 ignored: x1", "game.ini line 2 ignored: x2", "game.ini line 3 ignored: x3",
         "game.ini line 4 ignored: x4", "game.ini line 5 ignored: x5", "game.ini line 6 ignored: x6",
         "game.ini line 7 ignored: x7", "game.ini line 8 ignored: x8", "game.ini: 2 more lines ignored"}},
+      {"eight broken lines: all named, no count",
+       "x1\r\nx2\r\nx3\r\nx4\r\nx5\r\nx6\r\nx7\r\nx8\r\n",
+       {"game.ini line 1 ignored: x1", "game.ini line 2 ignored: x2", "game.ini line 3 ignored: x3",
+        "game.ini line 4 ignored: x4", "game.ini line 5 ignored: x5", "game.ini line 6 ignored: x6",
+        "game.ini line 7 ignored: x7", "game.ini line 8 ignored: x8"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

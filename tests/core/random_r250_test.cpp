@@ -40,6 +40,11 @@ TEST(Random, SeedingLeavesADiagonalOfSetBits) {
     }
     EXPECT_EQ(r250_words[168], 1u);
     for (std::uint32_t w : r250_words) ASSERT_LE(w, 0xFFFFu);
+    // Off the diagonal every word keeps its drawn low 15 bits, the words past word 168 too.
+    for (int i = 0; i < 250; ++i) {
+      if (i >= 3 && i <= 168 && (i - 3) % 11 == 0) continue;
+      EXPECT_EQ(r250_words[i] & 0x7FFFu, drawn[i]) << "seed " << seed << " word " << i;
+    }
   }
 }
 

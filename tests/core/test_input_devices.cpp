@@ -388,15 +388,16 @@ TEST_F(InputDevices, JoystickReadFailureReleasesItsButtonsUntilTheNextRead) {
   platform::headless_set_device_present(InputDevice::Joystick, true);
   GrpInput in;
   start(in);
-  platform::headless_set_joystick_button(2, true);
+  const int held[] = {0, 2, 11};  // the first and the last button too
+  for (int b : held) platform::headless_set_joystick_button(b, true);
   in.poll();
   in.poll();
-  ASSERT_EQ(in.raw_state(key_joy_button1 + 2), 3);
+  for (int b : held) ASSERT_EQ(in.raw_state(key_joy_button1 + b), 3) << b;
   platform::headless_fail_reads(InputDevice::Joystick, 1);
   in.poll();
-  EXPECT_EQ(in.raw_state(key_joy_button1 + 2), 0);
+  for (int b : held) EXPECT_EQ(in.raw_state(key_joy_button1 + b), 0) << b;
   in.poll();  // read again: pressed anew
-  EXPECT_EQ(in.raw_state(key_joy_button1 + 2), 2);
+  for (int b : held) EXPECT_EQ(in.raw_state(key_joy_button1 + b), 2) << b;
 }
 
 // A device switched off (the window lost the focus) is not read until it is switched on again.

@@ -164,6 +164,7 @@ TEST_F(Encounters, RageStrikeChancesAreRaisedAndCappedAtNine) {
       {35, 50, 0, 6},  // 4 + 4 * 50 / 100
       {35, 50, 1, 7},  // (4 + 1) + 5 * 50 / 100
       {35, 0, 8, 9},
+      {5, 0, 5, 9},    // 10 is capped too
   };
   for (const Case& c : cases) {
     for (unsigned seed = 1; seed <= 25; ++seed) {
@@ -173,7 +174,11 @@ TEST_F(Encounters, RageStrikeChancesAreRaisedAndCappedAtNine) {
     }
   }
   EXPECT_EQ(roll_rage_strike(0, 60, 0, 0, 0), 0);  // past every weight
-  EXPECT_EQ(roll_rage_strike(0, 60, 0, 0, 1), 1);  // forced
+  // Forced: the first entry is taken and fires whatever the draw, though its chance is 5.
+  for (unsigned seed = 1; seed <= 25; ++seed) {
+    init_random(seed);
+    EXPECT_EQ(roll_rage_strike(0, 60, 0, 0, 1), 1) << "seed " << seed;
+  }
   EXPECT_EQ(roll_rage_strike(9, 0, 0, 0, 1), 0);   // no such row
   // A forced strike still draws its chance: the random sequence moves on as for any roll.
   init_random(7);

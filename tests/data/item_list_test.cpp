@@ -2,6 +2,7 @@
 #include "data/item_list.h"
 
 #include "battle/fame/fame.h"
+#include "core/mem_mgr.h"
 #include "data/magic_study.h"
 #include "data/object_db.h"
 #include "data/party.h"
@@ -93,6 +94,7 @@ TEST_F(ItemLists, CollectablesAreEnteredInTheCollection) {
 }
 
 TEST_F(ItemLists, TakingPiecesUsesTheCountFirstUnlessAskedOtherwise) {
+  const int blocks = mem_mgr.blocks_in_use();
   ItemNode* n = add_item(&owner, herb, 2, 2);
   add_item(&owner, herb, 4, 1);
   EXPECT_EQ(del_item(&owner, herb, 3), 1);
@@ -110,6 +112,7 @@ TEST_F(ItemLists, TakingPiecesUsesTheCountFirstUnlessAskedOtherwise) {
   EXPECT_EQ(get_item_num(&owner, herb), 0);
   EXPECT_EQ(find_item(&owner, herb), nullptr);
   EXPECT_TRUE(objects().empty());
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);  // the node's memory went back
 }
 
 TEST_F(ItemLists, ANodeLeftWithPiecesMovesToTheFrontUnlessSwitchedOff) {
@@ -163,6 +166,8 @@ TEST_F(ItemLists, SelectionsCountNodesPerClassAndKey) {
   EXPECT_EQ(get_item_by_flag(&owner, 0x40, 0, 1), nullptr);
   EXPECT_EQ(get_item_by_type_flag(&owner, 202, 0x40, 0, 0)->object, sword);  // 0x02 admitted without 0x80
   EXPECT_EQ(get_item_by_type_flag(&owner, 202, 0x40 | 0x80, 0, 0), nullptr);
+  EXPECT_EQ(get_item_by_type_flag(&owner, 60000, 0, 0, 0)->object, sword);  // the only node with news
+  EXPECT_EQ(get_item_by_type_flag(&owner, 60000, 0, 0, 1), nullptr);
   add_item(&owner, sword, 1, 2);  // now with a count
   ItemNode* tab = get_item_by_tab(&owner, 201, 2, 1);
   ASSERT_NE(tab, nullptr);
@@ -177,6 +182,15 @@ TEST_F(ItemLists, SortingOrdersByObjectAndClearsTheMarks) {
   EXPECT_EQ(objects(), (std::vector<int>{herb, sword, armour}));
   for (ItemNode* n = owner.next; n; n = n->next)
     EXPECT_EQ(n->mark, n->object == armour ? 0x7777 : 0) << n->object;  // the last node never moved
+  // A last node that moves was compared too: its mark goes as well.
+  ItemNode moved{};
+  for (std::uint16_t o : {herb, armour}) add_item(&moved, o, 1, 2);  // armour, herb
+  for (ItemNode* n = moved.next; n; n = n->next) n->mark = 0x7777;
+  sort_item_list(&moved);
+  ASSERT_EQ(moved.next->object, herb);
+  EXPECT_EQ(moved.next->mark, 0);
+  EXPECT_EQ(moved.next->next->mark, 0);
+  free_item_list(&moved);
   ItemNode one{};
   add_item(&one, herb, 1, 1)->mark = 5;
   sort_item_list(&one);

@@ -3,6 +3,7 @@
 #include "data/map_role.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "core/byte_reader.h"
 #include "data/byte_writer.h"
@@ -15,9 +16,11 @@
 #include "field/map_file.h"
 #include "field/minimap.h"
 #include "field/role_move.h"
+#include "g3d/act_archive.h"
 #include "platform/message_box.h"
 #include "platform/message_box_seams.h"
 #include "tests/data/data_test.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/maps_writer.h"
 
 namespace {
@@ -139,6 +142,27 @@ TEST_F(MapRoles, AFullTableIsReportedOnce) {
   EXPECT_EQ(gmMapRoleCount, map_role_capacity);
 }
 
+// A role a script adds into the table's last place fills it, which is reported; an add with room
+// to spare reports nothing.
+TEST_F(MapRoles, AnAddThatFillsTheTableIsReported) {
+  const std::string full = "read_maps_role(...) \xBF\xF9\xBB~  \xA8\xA4\xA6\xE2 BUFFER \xA4x\xBA\xA1";
+  const struct {
+    int rows;
+    std::vector<std::string> reported;
+  } cases[] = {{250, {}}, {251, {full}}};
+  for (const auto& c : cases) {
+    db.roles.clear();
+    for (int i = 0; i < c.rows; ++i) db.roles.push_back(row(1, static_cast<std::uint16_t>(2000 + i)));
+    db.roles.push_back(row(2, 5000));
+    load();
+    read_maps_role(1);
+    clear_messages();
+    EXPECT_EQ(add_maps_role(1, 5000), 1);
+    EXPECT_EQ(gmMapRoleCount, 4 + c.rows + 1) << c.rows;
+    EXPECT_EQ(messages(), c.reported) << c.rows;
+  }
+}
+
 // A script adding a role to a full map: the role is not added, the full table is reported, but
 // its row still moves to the map.
 TEST_F(MapRoles, AddingToAFullTableIsReportedAndStillMovesTheRow) {
@@ -157,7 +181,7 @@ TEST_F(MapRoles, AddingToAFullTableIsReportedAndStillMovesTheRow) {
 }
 
 TEST_F(MapRoles, MarkedRolesGetMinimapMarkersUnlessHidden) {
-  db.roles = {row(1, 1135), row(1, 1136, 0x1), row(1, 1140)};
+  db.roles = {row(1, 1135), row(1, 1136, 0x1), row(1, 1140), row(1, 1130), row(1, 1139), row(1, 1129)};
   db.roles[0].DIR = 450;
   load();
   minimap.Clear();
@@ -170,6 +194,13 @@ TEST_F(MapRoles, MarkedRolesGetMinimapMarkersUnlessHidden) {
   EXPECT_EQ(m->size, 5);
   EXPECT_EQ(minimap.FindMarker(1136), nullptr);  // STATE bit 0
   EXPECT_EQ(minimap.FindMarker(1140), nullptr);
+  EXPECT_EQ(minimap.FindMarker(1129), nullptr);
+  // Roles 1130 to 1139 are marked, labelled 1 to 10.
+  for (const auto& [id, label] : {std::pair{1130, 1}, std::pair{1139, 10}}) {
+    const MinimapMarker* edge = minimap.FindMarker(static_cast<std::uint16_t>(id));
+    ASSERT_NE(edge, nullptr) << id;
+    EXPECT_EQ(edge->label, label) << id;
+  }
 }
 
 TEST_F(MapRoles, AddingARoleMovesItsRowAndAppendsIt) {
@@ -207,6 +238,30 @@ TEST_F(MapRoles, AnAddedRoleTakesOnlyItsRowsFields) {
   EXPECT_EQ(added.opacity, 0);
   EXPECT_EQ(added.var[0], 0);
   EXPECT_EQ(minimap.FindMarker(1135), nullptr);
+}
+
+// A role's size comes from its animation's box: half the box's width is its collision radius
+// (STATE bit 8) and the box's top less 15 its head height, for a role a script adds as for one
+// read with its map.
+TEST_F(MapRoles, RolesTakeTheirSizeFromTheirAnimationsBox) {
+  const std::string act_dir = (dir.path() / "ACT").string();
+  std::filesystem::create_directories(act_dir);
+  std::vector<std::vector<std::uint8_t>> scripts(5);
+  scripts[4] = kit::act_script("BX -40 0 -40 0 40 120 40 0; ED; O2");  // the rows' QQ is 4
+  kit::write_act_archives(act_dir, {{3001, kit::act_block(scripts)}});
+  Set_3dActPath(act_dir.c_str());
+  Act_Memoryer_SetSize(act_default_budget);
+  ASSERT_EQ(Init_3dAct(), 1);
+  db.roles = {row(1, 1001, 0x0100), row(2, 1002, 0x0100)};
+  load();
+  read_maps_role(1);
+  EXPECT_EQ(add_maps_role(1, 1002), 1);
+  ASSERT_EQ(gmMapRoleCount, 6);
+  for (const MapRole& role : {gmMapRole[4], gmMapRole[5]}) {
+    EXPECT_FLOAT_EQ(role.collision_radius, 20.0f) << role.RoleID;
+    EXPECT_FLOAT_EQ(role.head_height, 105.0f) << role.RoleID;
+  }
+  Close_3dAct();
 }
 
 TEST_F(MapRoles, GetMapsRoleAnswersTheLiveStateBeforeTheStoredRow) {

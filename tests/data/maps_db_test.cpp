@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/flags.h"
+#include "core/mem_mgr.h"
 #include "data/byte_writer.h"
 #include "data/map_role.h"
 #include "data/maps_index.h"
@@ -89,6 +90,8 @@ TEST_F(MapsDb, TableOffsetsOutsideThePoolMakeEmptyTables) {
 TEST_F(MapsDb, AReloadWithoutTheFileLeavesNoOldTables) {
   MapsDat db;
   db.map_names = {{7, "seven"}};
+  close_maps_data();
+  const int blocks = mem_mgr.blocks_in_use();
   load(db);
   ASSERT_EQ(name_of(7), "seven");
   std::filesystem::remove(dir.path() / "maps.dat");
@@ -96,6 +99,7 @@ TEST_F(MapsDb, AReloadWithoutTheFileLeavesNoOldTables) {
   open_maps_data();
   EXPECT_FALSE(gmMapsPool);
   EXPECT_EQ(gmRoleVar, nullptr);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);  // the role variables' memory went back
   EXPECT_EQ(name_of(7), "<none>");
   EXPECT_EQ(messages().size(), 1u);
 }
@@ -277,6 +281,13 @@ TEST_F(MapIndex, TheSkyTextureResolvesToTheModelsTextureIndex) {
   resolve_sky_uv_tex(model, std::size(model));
   EXPECT_EQ(map_record.sky_tex, 0);
   EXPECT_EQ(messages().size(), 1u);
+  // The model's first texture is found too: index 0, nothing reported.
+  clear_messages();
+  map_record.sky_tex = 20002;
+  const std::uint32_t sky_first[] = {20002, 5};
+  resolve_sky_uv_tex(sky_first, std::size(sky_first));
+  EXPECT_EQ(map_record.sky_tex, 0);
+  EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(MapsDb, ProductionListsGiveTheObjectsOfTheKeysUnlockedRecords) {
@@ -284,6 +295,10 @@ TEST_F(MapsDb, ProductionListsGiveTheObjectsOfTheKeysUnlockedRecords) {
   constexpr std::uint16_t locked = 100, unlocked = 101;
   MapsDat db;
   db.recipes[1] = {{5, locked, {501, 502}}, {5, unlocked, {503, 504}}, {6, unlocked, {601}}, {5, unlocked, {505}}};
+  // The table after list 3, with words that would read as an open record of key 5.
+  ByteWriter after_lists;
+  after_lists.u16(5).u16(unlocked).u16(1).u16(777);
+  db.raw_tables[maps_recipes_3 + 1] = after_lists.bytes();
   load(db);
   set_flag(unlocked);
   select_maps_recipe(1);
@@ -295,8 +310,10 @@ TEST_F(MapsDb, ProductionListsGiveTheObjectsOfTheKeysUnlockedRecords) {
   EXPECT_EQ(read_maps_recipe(5), 505);  // the cursor moves on across keys
   select_maps_recipe(0);
   EXPECT_EQ(read_maps_recipe(5), 0);    // an empty list
-  select_maps_recipe(9);
-  EXPECT_EQ(read_maps_recipe(5), 0);    // lists 0-3 only
+  for (std::uint16_t list : {4, 9}) {
+    select_maps_recipe(list);
+    EXPECT_EQ(read_maps_recipe(5), 0) << list;  // lists 0-3 only
+  }
 }
 
 TEST_F(MapsDb, ARecipeRecordLongerThanItsTableStopsAtThePool) {
@@ -329,7 +346,8 @@ TEST_F(MapsDb, KeyedTextsAreFoundByKeyAndCutToTheCallersBuffer) {
   MapsDat db;
   db.type_names = {{201, "tools"}, {202, "swords"}};
   db.hints = {{1, "hint one%N"}, {2, std::string(80, 'h')}};
-  db.map_names = {{101, "village"}, {102, "\xAB\xE1\xA4s\xA4p\xAE|"}};
+  db.map_names = {{101, "village"},       {102, "\xAB\xE1\xA4s\xA4p\xAE|"}, {104, "ab\x81\x40"},
+                  {105, "ab\xFE\x40"}, {106, "ab\x80\x40"},                {107, "ab\xFF\x40"}};
   load(db);
   char out[16];
   EXPECT_EQ(read_maps_type_name(202, out, sizeof out), 1);
@@ -344,6 +362,16 @@ TEST_F(MapsDb, KeyedTextsAreFoundByKeyAndCutToTheCallersBuffer) {
   EXPECT_EQ(read_maps_name(102, small, sizeof small), 1);
   EXPECT_STREQ(small, "\xAB\xE1\xA4s");  // five bytes would split the third character
   EXPECT_EQ(read_maps_name(103, out, sizeof out), 0);
+  // Bytes 0x81 to 0xFE lead two-byte characters, never split; 0x80 and 0xFF stand alone.
+  const struct {
+    std::uint16_t map;
+    const char* cut;
+  } edges[] = {{104, "ab"}, {105, "ab"}, {106, "ab\x80"}, {107, "ab\xFF"}};
+  char four[4];
+  for (const auto& e : edges) {
+    EXPECT_EQ(read_maps_name(e.map, four, sizeof four), 1) << e.map;
+    EXPECT_STREQ(four, e.cut) << e.map;
+  }
 }
 
 TEST_F(MapsDb, AnUnendedTextEndsItsTable) {
@@ -372,6 +400,19 @@ TEST_F(MapsDb, AnUnendedGroupNameEndsTheGroupTable) {
   EXPECT_EQ(talk, 31);
   EXPECT_EQ(read_maps_group_talk(2, &talk), 0);
   EXPECT_EQ(talk, 31);  // nothing past the unended name is taken as a talk number
+}
+
+// A table that ends right after a group's talk number still gives that number.
+TEST_F(MapsDb, AGroupTableCutAfterATalkNumberStillGivesIt) {
+  MapsDat db;
+  ByteWriter w;
+  w.raw(std::string_view("south%Q")).u16(31);
+  db.raw_tables[maps_map_groups] = w.bytes();
+  for (int k = maps_map_groups + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
+  load(db);
+  std::uint16_t talk = 0;
+  EXPECT_EQ(read_maps_group_talk(1, &talk), 0);
+  EXPECT_EQ(talk, 31);
 }
 
 TEST_F(MapsDb, MapGroupsNameTheirTalk) {
@@ -449,6 +490,7 @@ TEST_F(MapsDb, SummonAndPlaceListsAreBoundedByTheirEndMarks) {
     EXPECT_EQ(out[0] | out[1] | out[2], 0) << n;
   }
   EXPECT_EQ(count_maps_place(), 3);
+  EXPECT_EQ(read_maps_place(0), 101);
   EXPECT_EQ(read_maps_place(2), 103);
   EXPECT_EQ(read_maps_place(3), 0);
   EXPECT_EQ(read_maps_place(-5), 0);

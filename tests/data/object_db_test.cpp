@@ -133,7 +133,11 @@ TEST_F(ObjectDb, TagsThatStoreOnlyNonZeroOperandsKeepEarlierValues) {
             .tag(tag_hp_sp_amounts, {op16(0), op16(0), op16(0), op16(0), op16(0)})
             .tag(tag_mp_amounts, {op16(0), op16(0), op16(0), op16(0), op32(65536)})
             .tag(tag_status_low, {op8(0x01)})
-            .tag(tag_status_low_upper, {op8(0x02)})});
+            .tag(tag_status_low_upper, {op8(0x02)}),
+        ObjectRecord().tag(tag_mp_amounts, {op16(0), op16(0), op16(0), op16(0), op32(1)})});
+  ItemData slow;
+  ASSERT_EQ(read_Item(2, &slow), 1);
+  EXPECT_EQ(slow.speed, 1);  // the least non-zero speed is stored
   ItemData item;
   ASSERT_EQ(read_Item(1, &item), 1);
   EXPECT_EQ(item.attack, 31);
@@ -173,6 +177,13 @@ TEST_F(ObjectDb, EmptyRecordsAndBadTagsAreReported) {
   EXPECT_EQ(messages(), (std::vector<std::string>{
                             "read_Item(...) \xBF\xF9\xBB~  \xA6\xB9\xAA\xAB\xAB~ID=1 \xB5L\xB8\xEA\xAE\xC6",
                             "read_Item(...)\xBF\xF9\xBB~,(2)\xAA\xAB\xAB~\xAB\xFC\xA5O\xBF\xF9\xBB~(4321)"}));
+  // The empty mark is known at the very end of the file too, and leaves the record untouched.
+  load({ObjectRecord().level(3), ObjectRecord::empty_record()});
+  clear_messages();
+  EXPECT_EQ(read_Item(2, &item), 0);
+  EXPECT_EQ(item.level, 7);
+  EXPECT_EQ(messages(), (std::vector<std::string>{
+                            "read_Item(...) \xBF\xF9\xBB~  \xA6\xB9\xAA\xAB\xAB~ID=2 \xB5L\xB8\xEA\xAE\xC6"}));
 }
 
 TEST_F(ObjectDb, ARecordCutShortByThePoolFailsWithoutReadingPastIt) {
@@ -203,6 +214,14 @@ TEST_F(ObjectDb, OffsetTablesWithoutEndOrWithStrayOffsetsStayInsideThePool) {
   clear_messages();
   EXPECT_EQ(read_Item(1, &item), 0);
   EXPECT_EQ(messages().size(), 1u);
+  // A table without its -1 that fills the whole pool counts its last entry too.
+  Bytes offsets;
+  for (int i = 0; i < 3; ++i) append(offsets, {0xF0, 0xFF, 0xFF, 0x7F});
+  load_file(data_file_image(offsets));
+  EXPECT_EQ(gmItemCount, 3);
+  clear_messages();
+  EXPECT_EQ(read_Item(3, &item), 0);
+  EXPECT_EQ(messages().size(), 1u);  // reported as a record without data
 }
 
 // The offset table ends at its first -1, its first entry included: a table that ends at once
@@ -241,6 +260,19 @@ TEST_F(ObjectDb, AReloadWithoutTheFileLeavesNoOldObjects) {
   ItemData item;
   EXPECT_EQ(read_Item(1, &item), 0);
   EXPECT_EQ(messages().size(), 1u);
+}
+
+// Start-up's handle serves one read: a later load without start-up opening the file again finds
+// no file, reports it and holds no objects.
+TEST_F(ObjectDb, TheFileOpenedAtStartUpIsClosedByTheFirstRead) {
+  load({ObjectRecord().level(3)});
+  ASSERT_EQ(gmItemCount, 1);
+  clear_messages();
+  open_item_data();
+  EXPECT_FALSE(gmItemPool);
+  EXPECT_EQ(gmItemCount, 0);
+  EXPECT_EQ(messages(),
+            (std::vector<std::string>{"open_item_data(..)\xBF\xF9\xBB~  \xB5L\xAAk\xB6}\xB1\xD2 ObjData.GLL"}));
 }
 
 TEST_F(ObjectDb, StartUpTakesTheCurrentDirectoryAsTheGameDirectory) {

@@ -292,6 +292,7 @@ TEST_F(PartyStats, ATreasureThatCannotBeRegisteredLeavesTheOtherSlotToGrow) {
 TEST_F(PartyStats, OnlyTheThreeMembersTreasuresGrow) {
   free_fame();
   gmRoleData[3].equip[4] = spare_treasure;
+  gmRoleData[1].equip[6] = spare_treasure;  // the word after the treasure slots holds no treasure
   gmRoleData[0].equip[4] = treasure;
   raise_treasure_levels(2);
   EXPECT_EQ(fame_find(spare_treasure, 1), nullptr);
@@ -299,7 +300,7 @@ TEST_F(PartyStats, OnlyTheThreeMembersTreasuresGrow) {
   EXPECT_EQ(fame_find(treasure, 1)->level, 3);
   EXPECT_EQ(fame_find(treasure, 1)->exp, 0);  // registered without progress
   free_fame();
-  gmRoleData[3].equip[4] = gmRoleData[0].equip[4] = 0;
+  gmRoleData[3].equip[4] = gmRoleData[0].equip[4] = gmRoleData[1].equip[6] = 0;
 }
 
 TEST_F(PartyStats, AMissingLevelFileIsReportedAndGivesNoExperience) {

@@ -53,6 +53,9 @@ TEST_F(StartListTest, MoreThanEightEquipmentObjectsLeaveTheRestOfTheRecordAlone)
   gmRoleData[0].hp = 1234;
   run(StartList().equip(0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}).money(7));
   for (int i = 0; i < 8; ++i) EXPECT_EQ(gmRoleData[0].equip[i], i + 1);
+  // The saved bytes right after the equipment words are no ninth word.
+  EXPECT_EQ(gmRoleData[0].unused_1306[0], 0);
+  EXPECT_EQ(gmRoleData[0].unused_1306[1], 0);
   EXPECT_EQ(gmRoleData[0].equip_byte_a, 0);
   EXPECT_EQ(gmRoleData[0].hp, 1234);
   EXPECT_EQ(party_money, 7);  // the list went on after the extras
