@@ -225,6 +225,27 @@ class BaseFrames : public BaseTest {
     } while (pulse.value != 0 || !pulse.rising);
     for (int i = drawn % cycle; i != 0 && i < cycle; ++i) draw_select_frame(-1000, -1000, 1, 1);
   }
+  // The detail panels 12-15 (a dwelling's, a workshop's, a ground's, the hall's) replaced by
+  // borrowed_panels, pictures of the kit's that differ from each other.
+  static constexpr int borrowed_panels[] = {16, 18, 23, 24};
+  void borrow_detail_panels() {
+    auto blocks = fixtures::base_page_act_blocks();
+    const auto scripts = fixtures::base_page_scripts()[base_panel_act];
+    std::vector<std::vector<std::uint8_t>> panels(std::size_t(scripts.rbegin()->first) + 1);
+    for (const auto& [qq, script] : scripts) panels[std::size_t(qq)] = script;
+    for (int i = 0; i < 4; ++i) panels[std::size_t(12 + i)] = panels[std::size_t(borrowed_panels[i])];
+    blocks[base_panel_act] = kit::act_block(panels);
+    Close_3dAct();
+    kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+    ASSERT_EQ(Init_3dAct(), 1);
+  }
+  // Three corners of the detail panel at (260, 42).
+  static std::vector<std::uint16_t> detail_corners() {
+    const test_support::Frame565 f = test_support::back_frame();
+    return std::vector<std::uint16_t>{f.pixels[std::size_t(42 * 640 + 260)],
+                                      f.pixels[std::size_t((42 + 397) * 640 + 260 + 3)],
+                                      f.pixels[std::size_t((42 + 395) * 640 + 260 + 320)]};
+  }
   platform::Window* window_ = nullptr;
   bool ok_ = false;
 };
@@ -593,6 +614,33 @@ TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
   expect_reference("base_training_list");
 }
 
+// A master list of fourteen scrolled down a row shows its second master on the first row
+// (L + (33, 83) to L + (180, 100)); without masters that row is bare.
+TEST_F(BaseFrames, AScrolledMasterListStartsOnItsFirstRow) {
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  picked_house_id = hall->id;
+  training_top = 1, training_cursor = 6;  // the bar well below the first row
+  const auto first_row = [] { return region(27 + 33, 42 + 83, 27 + 180, 42 + 100); };
+  clear_screen();
+  draw_training_hall();
+  ASSERT_EQ(master_count, 0);
+  const std::vector<std::uint16_t> bare = first_row();
+  std::vector<fixtures::ObjectRecord> objects(fire, fixtures::ObjectRecord::empty_record());
+  for (int m = 1; m <= 14; ++m)
+    objects[std::size_t(m - 1)] = fixtures::ObjectRecord().name("t").kind(111).teach_spell(fire);
+  objects[fire - 1] = fixtures::ObjectRecord().name("fire").kind(300).level(1).study_goal(100);
+  use_objects(objects);
+  for (int d = 0; d < 2; ++d) {
+    HouseRecord* home = built_house(house_brick, 0, 4 * d);
+    for (int m = 1; m <= 7; ++m) put(home, {std::uint16_t(7 * d + m)});
+  }
+  clear_screen();
+  draw_training_hall();
+  ASSERT_EQ(master_count, 14);
+  EXPECT_FALSE(first_row() == bare);
+  training_top = 0, training_cursor = 1;
+}
+
 // The hall's two questions stand in the same box with their own words: "是否替換?" asks to
 // replace the master, "是否撤回?" to withdraw it; without a question no box is drawn.
 TEST_F(BaseFrames, TheTrainingHallsQuestionsShowTheirOwnWords) {
@@ -934,6 +982,27 @@ TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
   EXPECT_FALSE(shown[0] == shown[1]);
   std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
   build_list_count = 0, selected_kind = 0;
+}
+
+// A build list scrolled down a row shows nothing of the row above its page: the strip between
+// the heading and the first row (L + (33, 40) to L + (180, 58)) stays as on the unscrolled list.
+TEST_F(BaseFrames, AScrolledBuildListShowsNoRowAboveItsPage) {
+  ASSERT_TRUE(ok_);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 1);
+  const auto strip = [] { return region(27 + 33, 42 + 40, 27 + 180, 42 + 58); };
+  std::vector<std::uint16_t> shown[2];
+  for (const int top : {0, 1}) {
+    build_list_top = top, list_row = 1;
+    clear_screen();
+    draw_build_list_panel();
+    ASSERT_GT(build_list_count, 9);
+    shown[top] = strip();
+  }
+  EXPECT_TRUE(shown[0] == shown[1]);
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_top = 0, build_list_count = 0, selected_kind = 0;
 }
 
 // The details of a training hall with its master (the spell he teaches and the study's
@@ -2352,22 +2421,8 @@ TEST_F(BaseFrames, TheUpgradeBoxsLitButtonIsFramedInItsPlace) {
 // detail is drawn.)
 TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
   ASSERT_TRUE(ok_);
-  const int borrowed[] = {16, 18, 23, 24};  // for pictures 12-15
-  auto blocks = fixtures::base_page_act_blocks();
-  const auto scripts = fixtures::base_page_scripts()[base_panel_act];
-  std::vector<std::vector<std::uint8_t>> panels(std::size_t(scripts.rbegin()->first) + 1);
-  for (const auto& [qq, script] : scripts) panels[std::size_t(qq)] = script;
-  for (int i = 0; i < 4; ++i) panels[std::size_t(12 + i)] = panels[std::size_t(borrowed[i])];
-  blocks[base_panel_act] = kit::act_block(panels);
-  Close_3dAct();
-  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
-  ASSERT_EQ(Init_3dAct(), 1);
-  const auto corners = [] {
-    const test_support::Frame565 f = test_support::back_frame();
-    return std::vector<std::uint16_t>{f.pixels[std::size_t(42 * 640 + 260)],
-                                      f.pixels[std::size_t((42 + 397) * 640 + 260 + 3)],
-                                      f.pixels[std::size_t((42 + 395) * 640 + 260 + 320)]};
-  };
+  ASSERT_NO_FATAL_FAILURE(borrow_detail_panels());
+  const auto corners = detail_corners;
   rich();
   const struct { const char* name; int kind, state, panel; } cases[] = {
       {"a dwelling", house_brick, houses_list, 12},          {"a workshop", house_weapons_1, houses_list, 13},
@@ -2386,11 +2441,31 @@ TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
     draw_houses_panel();
     const std::vector<std::uint16_t> shown = corners();
     clear_screen();
-    draw_base_sprite(base_panel_act, std::uint16_t(borrowed[c.panel - 12]), 260, 42);
+    draw_base_sprite(base_panel_act, std::uint16_t(borrowed_panels[c.panel - 12]), 260, 42);
     EXPECT_EQ(shown, corners());
   }
   houses_state = houses_list;
   party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The build list's detail of the highlighted kind stands on the dwellings' detail panel.
+TEST_F(BaseFrames, TheBuildListsDetailStandsOnTheDwellingsPanel) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(borrow_detail_panels());
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_weapons_1 - 1] = 1;
+  build_list_top = 0, list_row = 1;
+  clear_screen();
+  draw_build_list_panel();
+  ASSERT_EQ(selected_kind, house_weapons_1);
+  const std::vector<std::uint16_t> shown = detail_corners();
+  clear_screen();
+  draw_base_sprite(base_panel_act, std::uint16_t(borrowed_panels[0]), 260, 42);
+  EXPECT_EQ(shown, detail_corners());
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
 }
 
 // The houses page's command icons stand at D + (30 + 30i, 10); the lit one hops above that

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/base_camp.h"
 #include "base/pages/residents_screen.h"
 #include "base/pages/workers_screen.h"
@@ -222,6 +224,34 @@ TEST_F(Formation, ARowThatNamesNoCandidateChangesNothing) {
   EXPECT_EQ(ground_->resident_count, 0);
   EXPECT_EQ(formation_state, formation_choose);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(home_->residents[i].link, 0);
+}
+
+// Every end of a change, done or refused, lights the exit row again: the list is back to choosing
+// with no candidate highlighted, as on entering the screen.
+TEST_F(Formation, EveryEndOfAChangeLightsTheExitRowAgain) {
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    int members;
+  } steps[] = {
+      {"the bear placed as the guard", [&] { place(2, 1); }, 1},
+      {"the fox refused by a full ground", [&] { place(2, 2); }, 1},
+      {"the guard withdrawn", [&] {
+         formation_state = formation_withdraw, formation_cursor = 1;
+         withdraw_formation_member(ground_);
+       }, 0},
+      {"a row that names no candidate", [&] { place(7, 1); }, 0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    count_formation_candidates();
+    formation_row = 2;
+    s.change();
+    EXPECT_EQ(ground_->resident_count, s.members);
+    EXPECT_EQ(formation_state, formation_choose);
+    EXPECT_EQ(formation_row, 0);
+    del_all_talkmsg();
+  }
 }
 
 // A stale row on a member's position is refused with sound 39 before the member is let go: the

@@ -567,6 +567,22 @@ TEST_F(Production, ThePointerLightsTheOrderPanelsButtonItRestsOn) {
     EXPECT_EQ(s.panel_button, step.button);
     EXPECT_EQ(sounds.played(sfx_base_cursor), step.sounds);
   }
+  // The lit areas, bounds exclusive: confirm P + (76-116, 170-207), cancel 90 further right.
+  const struct { const char* where; int x, y, from, button; } edges[] = {
+      {"cancel's top row", 215 + 170, 160 + 171, 0, 1},      {"above cancel", 215 + 170, 160 + 170, 0, 0},
+      {"cancel's bottom row", 215 + 170, 160 + 206, 0, 1},   {"below cancel", 215 + 170, 160 + 207, 0, 0},
+      {"cancel's left column", 215 + 167, 160 + 190, 0, 1}, {"left of cancel", 215 + 166, 160 + 190, 0, 0},
+      {"confirm's left column", 215 + 77, 160 + 190, 1, 0}, {"left of confirm", 215 + 76, 160 + 190, 1, 1},
+      {"confirm's right column", 215 + 115, 160 + 190, 1, 0}, {"right of confirm", 215 + 116, 160 + 190, 1, 1},
+  };
+  for (const auto& e : edges) {
+    SCOPED_TRACE(e.where);
+    s.panel_button = e.from;
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = e.x, mouse_y = drag_anchor[1] = e.y;
+    press_together(input_production_screen, {});
+    EXPECT_EQ(s.panel_button, e.button);
+  }
   cancel_production_order(s);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   mouse_keyboard_lock = 0;
