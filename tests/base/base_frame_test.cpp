@@ -2448,6 +2448,113 @@ TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
   party_money = party_metal = party_wood = party_coal = 0;
 }
 
+// The build list's detail tells the highlighted kind's help where the houses page tells a house's
+// (D + (30, 282) on, over the same dwelling's panel); without the help that strip is bare.
+TEST_F(BaseFrames, TheBuildListsHelpStandsWhereTheHousesPagesDoes) {
+  ASSERT_TRUE(ok_);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_thatch - 1] = 1;
+  const auto help_strip = [] { return region(260 + 30, 42 + 282, 260 + 340, 42 + 305); };
+  const auto build_detail = [&] {
+    build_list_top = 0, list_row = 1;
+    clear_screen();
+    draw_build_list_panel();
+    return help_strip();
+  };
+  const std::vector<std::uint16_t> build_help = build_detail();
+  built_house(house_thatch, 0, 0);
+  build_house_table();
+  list_row = 1, houses_state = houses_list;
+  clear_screen();
+  draw_houses_panel();
+  EXPECT_TRUE(build_help == help_strip());
+  std::vector<fixtures::ObjectRecord> objects;
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  objects[9901 - 1] = fixtures::ObjectRecord().name("house 1");  // no help
+  write_objects(objects);
+  EXPECT_FALSE(build_detail() == build_help);
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
+}
+
+// Every page that tells a help (a resident's, a house kind's, a spell's) shows four lines of it:
+// a fourth line shows, a fifth does not.
+TEST_F(BaseFrames, EachPagesHelpShowsFourLinesAtMost) {
+  ASSERT_TRUE(ok_);
+  const auto write_helps = [this](int lines) {
+    std::string help = "line 1";
+    for (int n = 2; n <= lines; ++n) help += "%Nline " + std::to_string(n);
+    std::vector<fixtures::ObjectRecord> objects(ice, fixtures::ObjectRecord::empty_record());
+    objects[wolf - 1] = fixtures::ObjectRecord().name("wolf").kind(111).level(3).teach_spell(fire).help(help);
+    objects[bear - 1] = fixtures::ObjectRecord().name("bear").kind(111).level(3).teach_spell(ice);
+    objects[fire - 1] = fixtures::ObjectRecord().name("fire").kind(300).level(1).study_goal(100).help(help);
+    objects[ice - 1] = fixtures::ObjectRecord().name("ice").kind(300).level(1).study_goal(100).help(help);
+    fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+    objects[9901 - 1] = fixtures::ObjectRecord().name("house 1").help(help);
+    write_objects(objects);
+  };
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_thatch - 1] = 1;
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});  // the bear teaches ice, a spell not learned yet
+  HouseRecord* thatch = built_house(house_thatch, 0, 4);
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  MagicStudy learned{};
+  learned.spell_id = fire, learned.goal = learned.progress = 100, learned.learned = 1;
+  add_magic_study(&learned);
+  const struct { const char* page; std::function<void()> draw; } cases[] = {
+      {"residents' details", [] {
+         count_resident_rows();
+         residents_row = 1, residents_top = 0, residents_state = residents_details;
+         draw_residents_screen();
+       }},
+      {"build list", [] {
+         build_list_top = 0, list_row = 1;
+         draw_build_list_panel();
+       }},
+      {"houses' detail", [thatch] {
+         build_house_table();
+         for (int i = 0; i < house_table_rows; ++i)
+           if (house_table[std::size_t(i)].id == thatch->id) list_row = i + 1;
+         houses_state = houses_list;
+         draw_houses_panel();
+       }},
+      {"training hall", [hall] {
+         picked_house_id = hall->id;
+         training_page = training_masters, training_cursor = 1;
+         draw_training_hall();
+       }},
+      {"magic page", [] {
+         training_page = training_magic, magic_focus = magic_learned;
+         draw_magic_page();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    std::vector<std::uint16_t> shown[6];
+    for (int lines = 3; lines <= 5; ++lines) {
+      write_helps(lines);
+      c.draw();  // the lists follow the counts of the frame before
+      clear_screen();
+      c.draw();
+      shown[lines] = test_support::back_frame().pixels;
+    }
+    EXPECT_FALSE(shown[4] == shown[3]) << "the fourth line shows";
+    EXPECT_TRUE(shown[5] == shown[4]) << "the fifth does not";
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  residents_state = residents_list, residents_row = 0;
+  houses_state = 0;
+  build_list_count = 0, selected_kind = 0;
+  training_page = training_masters;
+  picked_house_id = 0;
+  list_row = 1;
+}
+
 // The build list's detail of the highlighted kind stands on the dwellings' detail panel.
 TEST_F(BaseFrames, TheBuildListsDetailStandsOnTheDwellingsPanel) {
   ASSERT_TRUE(ok_);

@@ -31,7 +31,7 @@
 namespace {
 using namespace base_test;
 
-enum : std::uint16_t { sword = 140, herb, rare, twin, four, stone, bone, gem, treasure, rare_treasure };
+enum : std::uint16_t { sword = 140, herb, rare, twin, four, stone, bone, gem, treasure, rare_treasure, ingot };
 constexpr std::uint16_t recipe_flag = 900;
 
 // 生產技能不足, 生產資源不足, 特殊資源不足 as the shortage message gives them.
@@ -45,7 +45,7 @@ class Production : public BaseTest {
   Production() {
     using fixtures::ObjectRecord;
     std::vector<ObjectRecord> objects;
-    while (objects.size() < rare_treasure) objects.push_back(ObjectRecord::empty_record());
+    while (objects.size() < ingot) objects.push_back(ObjectRecord::empty_record());
     objects[wolf - 1] = ObjectRecord().name("wolf").kind(111).level(3);
     objects[sword - 1] = ObjectRecord().name("sword").kind(101).costs(0, 0, 0, 20).materials({herb, 0, 0, 0, 0})
                              .skill_need(1, 0, 0, 0);
@@ -56,6 +56,7 @@ class Production : public BaseTest {
     objects[four - 1] = ObjectRecord().name("four").kind(101).materials({herb, stone, bone, gem, 0});
     objects[treasure - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
     objects[rare_treasure - 1] = ObjectRecord().name("jade").kind(206).level(1).costs(0, 0, 0, 10);
+    objects[ingot - 1] = ObjectRecord().name("ingot").kind(101).costs(3, 4, 5, 6);
     use_objects(objects);
     fixtures::MapsDat db;
     db.recipes[1] = {{1, recipe_flag, {sword, rare, twin, four}}, {2, recipe_flag, {herb}}};
@@ -149,6 +150,23 @@ TEST_F(Production, TheRecipeCheckNamesEveryShortageOnceInItsOrder) {
   EXPECT_EQ(recipe_materials[1].object, 0);
   check_recipe(&fours, 1, 0);
   EXPECT_EQ(recipe_materials[2].object, bone);
+}
+
+// Each of the four resources (metal, wood, coal, money) is checked for the whole order: one
+// short of two pieces' cost refuses the order with the resources' word and marks that one alone.
+TEST_F(Production, EachResourceShortOfTheWholeOrderIsMarkedAlone) {
+  std::int32_t* const resources[4] = {&party_metal, &party_wood, &party_coal, &party_money};
+  const int two_pieces[4] = {6, 8, 10, 12};
+  const ItemData piece = record(ingot);
+  for (int short_one = -1; short_one < 4; ++short_one) {
+    SCOPED_TRACE(short_one);
+    del_all_talkmsg();
+    for (int r = 0; r < 4; ++r) *resources[r] = two_pieces[r] - (r == short_one ? 1 : 0);
+    EXPECT_EQ(check_recipe(&piece, 2, 1), short_one < 0 ? 1 : 0);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(resource_ok[r], r == short_one ? 0 : 1) << "resource " << r;
+    EXPECT_EQ(boxes(), short_one < 0 ? std::vector<std::string>{} : std::vector<std::string>{resources_short + "%Q"});
+  }
+  party_metal = party_wood = party_coal = party_money = 0;
 }
 
 TEST_F(Production, PaymentTakesAllOrNothingAndARefundGivesBackWhatItTook) {

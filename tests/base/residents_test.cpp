@@ -395,6 +395,9 @@ TEST_F(Residents, ExilesMoveInFromTheFrontUntilOneFindsNoRoom) {
                                                     "%C91%C0" + moved}));
     else
       EXPECT_EQ(boxes(), (std::vector<std::string>{"%C92%C0" + moved}));
+    // Each notice counts keys after 50 ms and is gone after 8 seconds.
+    for (const TalkMsg* m = talkmsg_head(); m; m = m->next)
+      EXPECT_EQ((std::vector<std::uint32_t>{m->min_time, m->duration}), (std::vector<std::uint32_t>{50, 8000}));
     EXPECT_EQ(exile_refill_notice, 0);
   }
 }
