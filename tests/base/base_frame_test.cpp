@@ -984,6 +984,43 @@ TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
   build_list_count = 0, selected_kind = 0;
 }
 
+// The build and houses lists' selection bar stands on the highlighted row at L + (23, 60 + 35 (row
+// - 1)), 160 by 30 (as a picture it reaches two pixels further right and down): between the lists
+// with rows 1 and 2 highlighted, the list's pixels that differ fill exactly the two bars' box.
+TEST_F(BaseFrames, TheBuildAndHousesListsBarStandsOnTheHighlightedRow) {
+  ASSERT_TRUE(ok_);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_thatch - 1] = kind_unlocked[house_timber - 1] = 1;
+  built_house(house_thatch, 0, 0);
+  built_house(house_timber, 0, 4);
+  build_house_table();
+  const struct { const char* page; void (*draw)(); } pages[] = {
+      {"build list", [] { build_list_top = 0, draw_build_list_panel(); }},
+      {"houses list", [] { house_table_top = 0, houses_state = houses_list, draw_houses_panel(); }}};
+  const auto list_on_row = [](void (*draw)(), int row) {
+    list_row = row;
+    clear_screen();
+    draw();
+    return region(0, 0, 27 + 188, 480);  // the list's panel, left of its scroll bar
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.page);
+    const std::vector<std::uint16_t> first = list_on_row(page.draw, 1), second = list_on_row(page.draw, 2);
+    int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 27 + 188; ++x)
+        if (first[std::size_t(y * (27 + 188) + x)] != second[std::size_t(y * (27 + 188) + x)])
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{27 + 23, 42 + 60, 27 + 185, 42 + 95 + 32}));
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
+  houses_state = 0;
+  list_row = 1;
+}
+
 // A build list scrolled down a row shows nothing of the row above its page: the strip between
 // the heading and the first row (L + (33, 40) to L + (180, 58)) stays as on the unscrolled list.
 TEST_F(BaseFrames, AScrolledBuildListShowsNoRowAboveItsPage) {

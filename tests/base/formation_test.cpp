@@ -254,6 +254,32 @@ TEST_F(Formation, EveryEndOfAChangeLightsTheExitRowAgain) {
   }
 }
 
+// A list of thirteen candidates scrolled a row loses one to the ground: its page now shows eleven
+// rows, and the pointer lights the eleventh but nothing on the twelfth row past the list's end.
+TEST_F(Formation, ThePointerLightsNoRowPastTheEndOfAScrolledList) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  HouseRecord* more = built_house(house_brick, 4, 4);
+  put(more, {wolf, bear, fox, wolf, bear, fox, wolf, bear, fox, wolf});
+  ASSERT_EQ(count_formation_candidates(), 13);
+  formation_top = 1;
+  place(1, 1);
+  ASSERT_EQ(count_formation_candidates(), 12);
+  const struct { const char* row; int r, lit, sounds; } cases[] = {
+      {"the eleventh, the list's last", 10, 11, 1}, {"the twelfth, past the end", 11, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    formation_state = formation_choose, formation_row = 0;
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 75 + 25 * c.r + 12;
+    sounds.reset();
+    press_together(input_formation_screen, {});
+    EXPECT_EQ(formation_row, c.lit);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.sounds);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // A stale row on a member's position is refused with sound 39 before the member is let go: the
 // guard stays on the ground and at work.
 TEST_F(Formation, AStaleRowOnAMembersPositionIsRefusedAndTheMemberStays) {

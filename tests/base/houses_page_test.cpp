@@ -716,6 +716,9 @@ TEST_F(HousesPage, TheRowsAndTheCommandIconsAnswerAClickWithinTheirEdges) {
       {"row 1, far corner", houses_list, 27 + 182, 42 + 89, houses_commands},
       {"row 1, left edge", houses_list, 27 + 33, 42 + 70, houses_list},
       {"row 1, top edge", houses_list, 27 + 100, 42 + 60, houses_list},
+      {"row 2, first corner", houses_list, 27 + 34, 42 + 96, houses_commands},
+      {"row 2, far corner", houses_list, 27 + 182, 42 + 124, houses_commands},
+      {"between rows 1 and 2", houses_list, 27 + 100, 42 + 92, houses_list},
       // A row clicked while the commands are open goes back to the list.
       {"row 1 from the commands, first corner", houses_commands, 27 + 34, 42 + 61, houses_list},
       {"row 1 from the commands, far corner", houses_commands, 27 + 182, 42 + 89, houses_list},
