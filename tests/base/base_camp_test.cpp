@@ -26,6 +26,8 @@
 #include "core/game_mode.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "field/map_change.h"
+#include "field/map_file.h"
 #include "g3d/act_archive.h"
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
@@ -317,6 +319,31 @@ TEST_F(BaseCamp, EscapeLeavesAtOnceOrAsksWhileExilesWait) {
     EXPECT_EQ(exile_count(), 0) << "exiles are lost on leaving";
     EXPECT_EQ(top_menu_cursor, 0);
   }
+}
+
+// Leaving the camp loads the field's map again, the one the party left for the camp: its world
+// and its notes are back.
+TEST_F(BaseCamp, LeavingTheCampLoadsTheFieldsMapAgain) {
+  ASSERT_NO_FATAL_FAILURE(open_sample_base_files());
+  constexpr std::uint16_t field_map = 7;
+  kit::MapFileSpec field;
+  field.map = field_map, field.map_act = fixtures::sample_base_act, field.name = "field";
+  field.notes = {kit::MapNoteSpec{}};
+  write(kit::map_file_name(field_map), kit::map_file(field));
+  unload_map();
+  map_record = MapRecord{};
+  map_record.map_number = field_map;
+  SavedGameMode = mode_field;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  leave_base_camp();
+  EXPECT_EQ(GameMode, mode_field);
+  EXPECT_EQ(map_record.map_number, field_map);
+  EXPECT_NE(map_world, nullptr);
+  EXPECT_EQ(map_record.note_count, 1);
+  unload_map();
+  map_record = MapRecord{};
+  Close_3dAct();
 }
 
 // While the console, the summoning list or a talk holds the input, the camp takes no key: Escape

@@ -1467,6 +1467,32 @@ TEST_F(BaseFrames, TheResidentsListShowsTheHighlightedResidentsCard) {
   expect_reference("base_residents_list");
 }
 
+// A monster of kind 130 shows a tenth of its maximum HP on its card, in the residents list's card
+// (HP at C + (70, 112)) and on the details page's (L + (70, 92)): the figure drawn there once
+// more leaves the page as it was.
+TEST_F(BaseFrames, AToughMonstersCardShowsATenthOfItsHp) {
+  std::vector<fixtures::ObjectRecord> objects(fox, fixtures::ObjectRecord::empty_record());
+  objects[fox - 1] = fixtures::ObjectRecord().name("golem").kind(130).level(5).growth({100, 0, 0, 0, 0, 0, 0, 0});
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  write_objects(objects);
+  ItemData golem{};
+  read_monster(fox, &golem);
+  const std::string tenth = std::to_string(golem.max_hp / 10);
+  ASSERT_NE(tenth, std::to_string(golem.max_hp / 11));
+  put(built_house(house_brick, 0, 0), {fox});
+  const struct { const char* card; int state, x, y; } cases[] = {
+      {"residents list", residents_list, 380 + 70, 42 + 105 + 7}, {"details", residents_details, 25 + 70, 42 + 85 + 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    count_resident_rows();
+    residents_row = 1, residents_top = 0, residents_state = c.state;
+    clear_screen();
+    draw_residents_screen();
+    EXPECT_TRUE(unchanged_by([&] { draw_bold(base_font_12, c.x, c.y, tenth.c_str(), 15); }));
+  }
+  residents_state = residents_list, residents_row = 0;
+}
+
 TEST_F(BaseFrames, TheFormationGroundShowsItsGuardAndACandidatesCard) {
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf, bear, fox});
