@@ -370,6 +370,118 @@ TEST_F(BaseFrames, TheSkillPreviewFollowsTheHighlightInTheFrameItMoves) {
   selected_house_id = 0;
 }
 
+// On the sample's page camera each page stands its models where its figures are, each turned
+// and sized as the page has it, against the reference frames: the workshop's five workers in a
+// row bending back and the idle resident beside its card; the resident's card and the details
+// page's; the formation ground's five members in their boxes, and the candidate on its card; the
+// house kind's turning copy on the build list, on the houses page and in the upgrade preview.
+TEST_F(BaseFrames, EachPagesModelsStandInTheirPlaces) {
+  ASSERT_TRUE(ok_);
+  test_support::ModelFolder models;
+  models.write_indexes();
+  constexpr std::uint16_t house_model = 3110;
+  models.write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
+  models.write_model(house_model, kit::ply_file(kit::box_model(150, 100, 80, 10001, 1, 0xFFFF2020)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
+  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
+  for (std::uint16_t m : {wolf, bear, fox}) blocks[m] = kit::act_block(pose);
+  const auto copy = kit::act_script("RF " + std::to_string(house_model) + "; TP 0; PA 0; ED; OV");
+  for (std::uint16_t act = 9901; act <= 9923; ++act) blocks[act] = kit::act_block({copy, copy});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, wolf, bear, wolf, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  for (int s = 0; s < 5; ++s) assign_worker(shop, home, s);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_thatch - 1] = 1;
+  const auto camera = base_camera;
+  set_base_camera({fixtures::sample_base_box_max_x, 100, fixtures::sample_base_box_max_z, 16, 0, 0, 8000, 8000});
+  for (int i = 0; i < 200; ++i) base_camera.update();
+  base_camera.apply_view();
+  renderer.set_no_cull(1);  // as the camp draws, and as far
+  renderer.set_viewport(0, 0, 640, 480, 10.0f, 200.0f, 50000.0f);
+  const struct { const char* reference; std::function<void()> draw; } cases[] = {
+      {"base_models_workers", [shop] {
+         selected_house_id = shop->id;
+         worker_substate = workers_choose, residents_top = 0, residents_row = 1;  // the idle fox
+         draw_workers_screen();
+       }},
+      {"base_models_resident", [] {
+         count_resident_rows();
+         residents_top = 0, residents_row = 6, residents_state = residents_list;  // the fox
+         draw_residents_screen();
+       }},
+      {"base_models_details", [] {
+         residents_state = residents_details;
+         draw_residents_screen();
+       }},
+      {"base_models_formation", [] {
+         reset_settlement();
+         HouseRecord* dwelling = built_house(house_brick, 0, 0);
+         put(dwelling, {wolf, bear, wolf, bear, wolf, fox});
+         HouseRecord* ground = built_house(house_formation, 9, 0);
+         ground->level = ground->capacity = 5;
+         picked_house_id = ground->id;
+         for (int p = 1; p <= 5; ++p) add_formation_member(ground, p, dwelling, p - 1);
+         build_escort_data();
+         count_formation_candidates();
+         formation_state = formation_choose, formation_top = 0, formation_row = 0;
+         draw_formation_screen();
+       }},
+      {"base_models_candidate", [] {
+         formation_row = 1;  // the fox
+         draw_formation_screen();
+       }},
+      {"base_models_build_list", [] {
+         hud_icon_angle = 29;
+         build_list_top = 0, list_row = 1;
+         draw_build_list_panel();
+       }},
+      {"base_models_houses_detail", [] {
+         reset_settlement();
+         built_house(house_thatch, 0, 0);
+         build_house_table();
+         hud_icon_angle = 29;
+         list_row = 1, houses_state = houses_list;
+         draw_houses_panel();
+       }},
+      {"base_models_upgrade_preview", [] {
+         reset_settlement();
+         rich();
+         built_house(house_formation, 0, 0);
+         build_house_table();
+         hud_icon_angle = 29;
+         list_row = 1, houses_state = houses_upgrade, confirm_choice = 0;
+         draw_houses_panel();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    d3d_device.clear_z_buffer();
+    renderer.draw_rect(0, 0, 640, 480, 0xFF000000, G3D_FAR_DEPTH);  // as the camp clears
+    c.draw();
+    renderer.present();  // the frame's 3D drawing reaches the screen
+    expect_reference(c.reference);
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
+  houses_state = 0;
+  residents_state = residents_list, residents_row = 0;
+  formation_row = 0;
+  formation_count = 0;
+  renderer.set_viewport(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
+  renderer.set_no_cull(0);
+  base_camera = camera;
+  selected_house_id = picked_house_id = 0;
+  FreePolyMemory(255);
+}
+
 // A worker stands in the scene behind its card: on the sample's page camera the first worker's
 // model fills part of its card's figure box (x 285-345, y 100-235), which is bare without it.
 TEST_F(BaseFrames, TheFirstWorkerStandsInItsCardsFigureBox) {
