@@ -238,7 +238,8 @@ TEST_F(Production, NinetyEightHeldAllowsAnOrderOfOne) {
   EXPECT_EQ(boxes(), std::vector<std::string>{held_cap_text});
 }
 
-// The notice of a full stock is a box sized to its text: five pixels a byte and 150 more.
+// The notice of a full stock is a box sized to its text, five pixels a byte and 150 more, at the
+// build rules' place (224, 196).
 TEST_F(Production, TheFullStockNoticeIsSizedToItsText) {
   party_money = 200;
   give(herb, 5);
@@ -246,8 +247,11 @@ TEST_F(Production, TheFullStockNoticeIsSizedToItsText) {
   ProductionScreen& s = weapons_on(1);
   open_production_order(s, production_family(base_weapons));
   ASSERT_EQ(boxes(), std::vector<std::string>{held_cap_text});
-  ASSERT_NE(talkmsg_head(), nullptr);
-  EXPECT_EQ(talkmsg_head()->width, 5 * held_cap_text.size() + 150);
+  const TalkMsg* box = talkmsg_head();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->width, 5 * held_cap_text.size() + 150);
+  EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_h)}), (std::vector<int>{224, 196, 64}))
+      << "the build rules' place";
 }
 
 TEST_F(Production, ATreasureWornByAPartyMemberIsHeld) {
