@@ -26,6 +26,8 @@
 #include "core/game_mode.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "field/map_change.h"
+#include "field/map_file.h"
 #include "g3d/act_archive.h"
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
@@ -244,33 +246,39 @@ TEST_F(BaseCamp, AGridOfCellsWithoutSizeGivesNoGround) {
 }
 
 // The probe tests the triangles of the collision cell under the point, cell (row, column) at
-// row x columns + column: on a grid of three columns and two rows whose every cell lists one
-// floor of its own height, each cell's middle finds its own floor. A point a row or a column
-// past the grid finds none, though the cell list here runs a row further with floors of its own.
+// row x columns + column, counted from the grid's origin: on a grid of three columns and two rows
+// whose every cell lists one floor of its own height, each cell's middle finds its own floor,
+// with the grid at the world's origin or away from it. A point a row or a column past the grid
+// finds none, though the cell list here runs a row further with floors of its own.
 TEST_F(BaseCamp, TheGroundProbeTestsTheCellUnderThePoint) {
-  g3d_wld_free(&base_world);
-  auto grid = std::make_unique<CollArray>();
-  grid->nx = 3, grid->nz = 2;
-  grid->cell[0] = grid->cell[2] = 1000;
-  for (std::uint32_t i = 0; i < 9; ++i) {
-    grid->lpColl.push_back({1, 0, i});
-    grid->lpTotFaceList.push_back(i);
-    const float y = 10.0f * float(i + 1);
-    base_world.Mask.lpCollTri.push_back({{0, y, 0}, {0, y, 4000}, {6000, y, 0}, {0, 1, 0}, y});
-  }
-  grid->face_total = 9;
-  base_world.lpCollArray = std::move(grid);
-  for (int row = 0; row < 2; ++row)
-    for (int col = 0; col < 3; ++col) {
-      G3dVector p{500.0f + 1000.0f * float(col), 350, 500.0f + 1000.0f * float(row), 0};
-      ASSERT_EQ(probe_base_ground(&p, 0, 350, 0), 1) << row << "," << col;
-      EXPECT_EQ(p.y, 10.0f * float(row * 3 + col + 1)) << row << "," << col;
+  const struct { float x, z; } origins[] = {{0, 0}, {700, 1300}};
+  for (const auto& o : origins) {
+    SCOPED_TRACE(testing::Message() << "origin " << o.x << "," << o.z);
+    g3d_wld_free(&base_world);
+    auto grid = std::make_unique<CollArray>();
+    grid->nx = 3, grid->nz = 2;
+    grid->min[0] = o.x, grid->min[2] = o.z;
+    grid->cell[0] = grid->cell[2] = 1000;
+    for (std::uint32_t i = 0; i < 9; ++i) {
+      grid->lpColl.push_back({1, 0, i});
+      grid->lpTotFaceList.push_back(i);
+      const float y = 10.0f * float(i + 1);
+      base_world.Mask.lpCollTri.push_back({{0, y, 0}, {0, y, 8000}, {12000, y, 0}, {0, 1, 0}, y});
     }
-  const struct { const char* where; float x, z; } past[] = {{"a row past", 500, 2000}, {"a column past", 3000, 500}};
-  for (const auto& c : past) {
-    G3dVector p{c.x, 350, c.z, 0};
-    EXPECT_EQ(probe_base_ground(&p, 0, 350, 0), 0) << c.where;
-    EXPECT_EQ(p.y, 350.0f) << c.where;
+    grid->face_total = 9;
+    base_world.lpCollArray = std::move(grid);
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 3; ++col) {
+        G3dVector p{o.x + 500.0f + 1000.0f * float(col), 350, o.z + 500.0f + 1000.0f * float(row), 0};
+        ASSERT_EQ(probe_base_ground(&p, 0, 350, 0), 1) << row << "," << col;
+        EXPECT_EQ(p.y, 10.0f * float(row * 3 + col + 1)) << row << "," << col;
+      }
+    const struct { const char* where; float x, z; } past[] = {{"a row past", 500, 2000}, {"a column past", 3000, 500}};
+    for (const auto& c : past) {
+      G3dVector p{o.x + c.x, 350, o.z + c.z, 0};
+      EXPECT_EQ(probe_base_ground(&p, 0, 350, 0), 0) << c.where;
+      EXPECT_EQ(p.y, 350.0f) << c.where;
+    }
   }
   g3d_wld_free(&base_world);
 }
@@ -317,6 +325,31 @@ TEST_F(BaseCamp, EscapeLeavesAtOnceOrAsksWhileExilesWait) {
     EXPECT_EQ(exile_count(), 0) << "exiles are lost on leaving";
     EXPECT_EQ(top_menu_cursor, 0);
   }
+}
+
+// Leaving the camp loads the field's map again, the one the party left for the camp: its world
+// and its notes are back.
+TEST_F(BaseCamp, LeavingTheCampLoadsTheFieldsMapAgain) {
+  ASSERT_NO_FATAL_FAILURE(open_sample_base_files());
+  constexpr std::uint16_t field_map = 7;
+  kit::MapFileSpec field;
+  field.map = field_map, field.map_act = fixtures::sample_base_act, field.name = "field";
+  field.notes = {kit::MapNoteSpec{}};
+  write(kit::map_file_name(field_map), kit::map_file(field));
+  unload_map();
+  map_record = MapRecord{};
+  map_record.map_number = field_map;
+  SavedGameMode = mode_field;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  leave_base_camp();
+  EXPECT_EQ(GameMode, mode_field);
+  EXPECT_EQ(map_record.map_number, field_map);
+  EXPECT_NE(map_world, nullptr);
+  EXPECT_EQ(map_record.note_count, 1);
+  unload_map();
+  map_record = MapRecord{};
+  Close_3dAct();
 }
 
 // While the console, the summoning list or a talk holds the input, the camp takes no key: Escape
@@ -379,22 +412,25 @@ TEST_F(BaseCamp, EnteringTheCampMakesTheWholeScreenItsView) {
   g3d_view_set_current(kept);
 }
 
-// In the camp the camera glides toward a new distance, a part of the way each frame: it neither
-// jumps there nor stays.
-TEST_F(BaseCamp, TheCampsCameraGlidesTowardANewDistance) {
+// In the camp the camera glides toward a new point and a new distance, a quarter of the way
+// left each frame. A new heading it takes at once.
+TEST_F(BaseCamp, TheCampsCameraGlidesTowardANewPointAndDistanceAndTurnsAtOnce) {
   SavedGameMode = mode_menu;
   GameMode = mode_base_camp;
   enter_base_camp();
-  BaseView v = base_view;
-  const float from = v.distance;
   for (int i = 0; i < 300; ++i) base_camera.update();  // settled where it starts
-  v.distance = v.look_distance = from / 2;
-  set_base_camera(v);
+  const BaseView from = base_view;
+  BaseView to = from;
+  to.x -= 2000, to.distance = to.look_distance = from.distance / 2, to.yaw = from.yaw + 40;
+  set_base_camera(to);
   base_camera.update();
-  float now = 0;
-  base_camera.get_distance(nullptr, &now);
-  EXPECT_LT(now, from);
-  EXPECT_GT(now, from / 2);
+  float x = 0, distance = 0, yaw = 0;
+  base_camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+  base_camera.get_distance(nullptr, &distance);
+  base_camera.get_angles(nullptr, nullptr, nullptr, nullptr, &yaw, nullptr);
+  EXPECT_FLOAT_EQ(x, from.x - 2000 / 4);
+  EXPECT_FLOAT_EQ(distance, from.distance - from.distance / 2 / 4);
+  EXPECT_EQ(yaw, to.yaw);
   leave_base_camp();
 }
 

@@ -225,6 +225,27 @@ class BaseFrames : public BaseTest {
     } while (pulse.value != 0 || !pulse.rising);
     for (int i = drawn % cycle; i != 0 && i < cycle; ++i) draw_select_frame(-1000, -1000, 1, 1);
   }
+  // The detail panels 12-15 (a dwelling's, a workshop's, a ground's, the hall's) replaced by
+  // borrowed_panels, pictures of the kit's that differ from each other.
+  static constexpr int borrowed_panels[] = {16, 18, 23, 24};
+  void borrow_detail_panels() {
+    auto blocks = fixtures::base_page_act_blocks();
+    const auto scripts = fixtures::base_page_scripts()[base_panel_act];
+    std::vector<std::vector<std::uint8_t>> panels(std::size_t(scripts.rbegin()->first) + 1);
+    for (const auto& [qq, script] : scripts) panels[std::size_t(qq)] = script;
+    for (int i = 0; i < 4; ++i) panels[std::size_t(12 + i)] = panels[std::size_t(borrowed_panels[i])];
+    blocks[base_panel_act] = kit::act_block(panels);
+    Close_3dAct();
+    kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+    ASSERT_EQ(Init_3dAct(), 1);
+  }
+  // Three corners of the detail panel at (260, 42).
+  static std::vector<std::uint16_t> detail_corners() {
+    const test_support::Frame565 f = test_support::back_frame();
+    return std::vector<std::uint16_t>{f.pixels[std::size_t(42 * 640 + 260)],
+                                      f.pixels[std::size_t((42 + 397) * 640 + 260 + 3)],
+                                      f.pixels[std::size_t((42 + 395) * 640 + 260 + 320)]};
+  }
   platform::Window* window_ = nullptr;
   bool ok_ = false;
 };
@@ -347,6 +368,118 @@ TEST_F(BaseFrames, TheSkillPreviewFollowsTheHighlightInTheFrameItMoves) {
   }
   residents_row = 0;
   selected_house_id = 0;
+}
+
+// On the sample's page camera each page stands its models where its figures are, each turned
+// and sized as the page has it, against the reference frames: the workshop's five workers in a
+// row bending back and the idle resident beside its card; the resident's card and the details
+// page's; the formation ground's five members in their boxes, and the candidate on its card; the
+// house kind's turning copy on the build list, on the houses page and in the upgrade preview.
+TEST_F(BaseFrames, EachPagesModelsStandInTheirPlaces) {
+  ASSERT_TRUE(ok_);
+  test_support::ModelFolder models;
+  models.write_indexes();
+  constexpr std::uint16_t house_model = 3110;
+  models.write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
+  models.write_model(house_model, kit::ply_file(kit::box_model(150, 100, 80, 10001, 1, 0xFFFF2020)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
+  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
+  for (std::uint16_t m : {wolf, bear, fox}) blocks[m] = kit::act_block(pose);
+  const auto copy = kit::act_script("RF " + std::to_string(house_model) + "; TP 0; PA 0; ED; OV");
+  for (std::uint16_t act = 9901; act <= 9923; ++act) blocks[act] = kit::act_block({copy, copy});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear, wolf, bear, wolf, fox});
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  for (int s = 0; s < 5; ++s) assign_worker(shop, home, s);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_thatch - 1] = 1;
+  const auto camera = base_camera;
+  set_base_camera({fixtures::sample_base_box_max_x, 100, fixtures::sample_base_box_max_z, 16, 0, 0, 8000, 8000});
+  for (int i = 0; i < 200; ++i) base_camera.update();
+  base_camera.apply_view();
+  renderer.set_no_cull(1);  // as the camp draws, and as far
+  renderer.set_viewport(0, 0, 640, 480, 10.0f, 200.0f, 50000.0f);
+  const struct { const char* reference; std::function<void()> draw; } cases[] = {
+      {"base_models_workers", [shop] {
+         selected_house_id = shop->id;
+         worker_substate = workers_choose, residents_top = 0, residents_row = 1;  // the idle fox
+         draw_workers_screen();
+       }},
+      {"base_models_resident", [] {
+         count_resident_rows();
+         residents_top = 0, residents_row = 6, residents_state = residents_list;  // the fox
+         draw_residents_screen();
+       }},
+      {"base_models_details", [] {
+         residents_state = residents_details;
+         draw_residents_screen();
+       }},
+      {"base_models_formation", [] {
+         reset_settlement();
+         HouseRecord* dwelling = built_house(house_brick, 0, 0);
+         put(dwelling, {wolf, bear, wolf, bear, wolf, fox});
+         HouseRecord* ground = built_house(house_formation, 9, 0);
+         ground->level = ground->capacity = 5;
+         picked_house_id = ground->id;
+         for (int p = 1; p <= 5; ++p) add_formation_member(ground, p, dwelling, p - 1);
+         build_escort_data();
+         count_formation_candidates();
+         formation_state = formation_choose, formation_top = 0, formation_row = 0;
+         draw_formation_screen();
+       }},
+      {"base_models_candidate", [] {
+         formation_row = 1;  // the fox
+         draw_formation_screen();
+       }},
+      {"base_models_build_list", [] {
+         hud_icon_angle = 29;
+         build_list_top = 0, list_row = 1;
+         draw_build_list_panel();
+       }},
+      {"base_models_houses_detail", [] {
+         reset_settlement();
+         built_house(house_thatch, 0, 0);
+         build_house_table();
+         hud_icon_angle = 29;
+         list_row = 1, houses_state = houses_list;
+         draw_houses_panel();
+       }},
+      {"base_models_upgrade_preview", [] {
+         reset_settlement();
+         rich();
+         built_house(house_formation, 0, 0);
+         build_house_table();
+         hud_icon_angle = 29;
+         list_row = 1, houses_state = houses_upgrade, confirm_choice = 0;
+         draw_houses_panel();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    d3d_device.clear_z_buffer();
+    renderer.draw_rect(0, 0, 640, 480, 0xFF000000, G3D_FAR_DEPTH);  // as the camp clears
+    c.draw();
+    renderer.present();  // the frame's 3D drawing reaches the screen
+    expect_reference(c.reference);
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
+  houses_state = 0;
+  residents_state = residents_list, residents_row = 0;
+  formation_row = 0;
+  formation_count = 0;
+  renderer.set_viewport(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
+  renderer.set_no_cull(0);
+  base_camera = camera;
+  selected_house_id = picked_house_id = 0;
+  FreePolyMemory(255);
 }
 
 // A worker stands in the scene behind its card: on the sample's page camera the first worker's
@@ -591,6 +724,33 @@ TEST_F(BaseFrames, TheTrainingHallListsItsMasterAndACandidate) {
   draw_training_hall();
   ASSERT_EQ(master_count, 2);
   expect_reference("base_training_list");
+}
+
+// A master list of fourteen scrolled down a row shows its second master on the first row
+// (L + (33, 83) to L + (180, 100)); without masters that row is bare.
+TEST_F(BaseFrames, AScrolledMasterListStartsOnItsFirstRow) {
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  picked_house_id = hall->id;
+  training_top = 1, training_cursor = 6;  // the bar well below the first row
+  const auto first_row = [] { return region(27 + 33, 42 + 83, 27 + 180, 42 + 100); };
+  clear_screen();
+  draw_training_hall();
+  ASSERT_EQ(master_count, 0);
+  const std::vector<std::uint16_t> bare = first_row();
+  std::vector<fixtures::ObjectRecord> objects(fire, fixtures::ObjectRecord::empty_record());
+  for (int m = 1; m <= 14; ++m)
+    objects[std::size_t(m - 1)] = fixtures::ObjectRecord().name("t").kind(111).teach_spell(fire);
+  objects[fire - 1] = fixtures::ObjectRecord().name("fire").kind(300).level(1).study_goal(100);
+  use_objects(objects);
+  for (int d = 0; d < 2; ++d) {
+    HouseRecord* home = built_house(house_brick, 0, 4 * d);
+    for (int m = 1; m <= 7; ++m) put(home, {std::uint16_t(7 * d + m)});
+  }
+  clear_screen();
+  draw_training_hall();
+  ASSERT_EQ(master_count, 14);
+  EXPECT_FALSE(first_row() == bare);
+  training_top = 0, training_cursor = 1;
 }
 
 // The hall's two questions stand in the same box with their own words: "是否替換?" asks to
@@ -934,6 +1094,64 @@ TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
   EXPECT_FALSE(shown[0] == shown[1]);
   std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
   build_list_count = 0, selected_kind = 0;
+}
+
+// The build and houses lists' selection bar stands on the highlighted row at L + (23, 60 + 35 (row
+// - 1)), 160 by 30 (as a picture it reaches two pixels further right and down): between the lists
+// with rows 1 and 2 highlighted, the list's pixels that differ fill exactly the two bars' box.
+TEST_F(BaseFrames, TheBuildAndHousesListsBarStandsOnTheHighlightedRow) {
+  ASSERT_TRUE(ok_);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_thatch - 1] = kind_unlocked[house_timber - 1] = 1;
+  built_house(house_thatch, 0, 0);
+  built_house(house_timber, 0, 4);
+  build_house_table();
+  const struct { const char* page; void (*draw)(); } pages[] = {
+      {"build list", [] { build_list_top = 0, draw_build_list_panel(); }},
+      {"houses list", [] { house_table_top = 0, houses_state = houses_list, draw_houses_panel(); }}};
+  const auto list_on_row = [](void (*draw)(), int row) {
+    list_row = row;
+    clear_screen();
+    draw();
+    return region(0, 0, 27 + 188, 480);  // the list's panel, left of its scroll bar
+  };
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.page);
+    const std::vector<std::uint16_t> first = list_on_row(page.draw, 1), second = list_on_row(page.draw, 2);
+    int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 27 + 188; ++x)
+        if (first[std::size_t(y * (27 + 188) + x)] != second[std::size_t(y * (27 + 188) + x)])
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{27 + 23, 42 + 60, 27 + 185, 42 + 95 + 32}));
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
+  houses_state = 0;
+  list_row = 1;
+}
+
+// A build list scrolled down a row shows nothing of the row above its page: the strip between
+// the heading and the first row (L + (33, 40) to L + (180, 58)) stays as on the unscrolled list.
+TEST_F(BaseFrames, AScrolledBuildListShowsNoRowAboveItsPage) {
+  ASSERT_TRUE(ok_);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 1);
+  const auto strip = [] { return region(27 + 33, 42 + 40, 27 + 180, 42 + 58); };
+  std::vector<std::uint16_t> shown[2];
+  for (const int top : {0, 1}) {
+    build_list_top = top, list_row = 1;
+    clear_screen();
+    draw_build_list_panel();
+    ASSERT_GT(build_list_count, 9);
+    shown[top] = strip();
+  }
+  EXPECT_TRUE(shown[0] == shown[1]);
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_top = 0, build_list_count = 0, selected_kind = 0;
 }
 
 // The details of a training hall with its master (the spell he teaches and the study's
@@ -1359,6 +1577,32 @@ TEST_F(BaseFrames, TheResidentsListShowsTheHighlightedResidentsCard) {
   draw_residents_screen();
   EXPECT_EQ(residents_total, 7);
   expect_reference("base_residents_list");
+}
+
+// A monster of kind 130 shows a tenth of its maximum HP on its card, in the residents list's card
+// (HP at C + (70, 112)) and on the details page's (L + (70, 92)): the figure drawn there once
+// more leaves the page as it was.
+TEST_F(BaseFrames, AToughMonstersCardShowsATenthOfItsHp) {
+  std::vector<fixtures::ObjectRecord> objects(fox, fixtures::ObjectRecord::empty_record());
+  objects[fox - 1] = fixtures::ObjectRecord().name("golem").kind(130).level(5).growth({100, 0, 0, 0, 0, 0, 0, 0});
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  write_objects(objects);
+  ItemData golem{};
+  read_monster(fox, &golem);
+  const std::string tenth = std::to_string(golem.max_hp / 10);
+  ASSERT_NE(tenth, std::to_string(golem.max_hp / 11));
+  put(built_house(house_brick, 0, 0), {fox});
+  const struct { const char* card; int state, x, y; } cases[] = {
+      {"residents list", residents_list, 380 + 70, 42 + 105 + 7}, {"details", residents_details, 25 + 70, 42 + 85 + 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    count_resident_rows();
+    residents_row = 1, residents_top = 0, residents_state = c.state;
+    clear_screen();
+    draw_residents_screen();
+    EXPECT_TRUE(unchanged_by([&] { draw_bold(base_font_12, c.x, c.y, tenth.c_str(), 15); }));
+  }
+  residents_state = residents_list, residents_row = 0;
 }
 
 TEST_F(BaseFrames, TheFormationGroundShowsItsGuardAndACandidatesCard) {
@@ -2352,22 +2596,8 @@ TEST_F(BaseFrames, TheUpgradeBoxsLitButtonIsFramedInItsPlace) {
 // detail is drawn.)
 TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
   ASSERT_TRUE(ok_);
-  const int borrowed[] = {16, 18, 23, 24};  // for pictures 12-15
-  auto blocks = fixtures::base_page_act_blocks();
-  const auto scripts = fixtures::base_page_scripts()[base_panel_act];
-  std::vector<std::vector<std::uint8_t>> panels(std::size_t(scripts.rbegin()->first) + 1);
-  for (const auto& [qq, script] : scripts) panels[std::size_t(qq)] = script;
-  for (int i = 0; i < 4; ++i) panels[std::size_t(12 + i)] = panels[std::size_t(borrowed[i])];
-  blocks[base_panel_act] = kit::act_block(panels);
-  Close_3dAct();
-  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
-  ASSERT_EQ(Init_3dAct(), 1);
-  const auto corners = [] {
-    const test_support::Frame565 f = test_support::back_frame();
-    return std::vector<std::uint16_t>{f.pixels[std::size_t(42 * 640 + 260)],
-                                      f.pixels[std::size_t((42 + 397) * 640 + 260 + 3)],
-                                      f.pixels[std::size_t((42 + 395) * 640 + 260 + 320)]};
-  };
+  ASSERT_NO_FATAL_FAILURE(borrow_detail_panels());
+  const auto corners = detail_corners;
   rich();
   const struct { const char* name; int kind, state, panel; } cases[] = {
       {"a dwelling", house_brick, houses_list, 12},          {"a workshop", house_weapons_1, houses_list, 13},
@@ -2386,11 +2616,138 @@ TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
     draw_houses_panel();
     const std::vector<std::uint16_t> shown = corners();
     clear_screen();
-    draw_base_sprite(base_panel_act, std::uint16_t(borrowed[c.panel - 12]), 260, 42);
+    draw_base_sprite(base_panel_act, std::uint16_t(borrowed_panels[c.panel - 12]), 260, 42);
     EXPECT_EQ(shown, corners());
   }
   houses_state = houses_list;
   party_money = party_metal = party_wood = party_coal = 0;
+}
+
+// The build list's detail tells the highlighted kind's help where the houses page tells a house's
+// (D + (30, 282) on, over the same dwelling's panel); without the help that strip is bare.
+TEST_F(BaseFrames, TheBuildListsHelpStandsWhereTheHousesPagesDoes) {
+  ASSERT_TRUE(ok_);
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_thatch - 1] = 1;
+  const auto help_strip = [] { return region(260 + 30, 42 + 282, 260 + 340, 42 + 305); };
+  const auto build_detail = [&] {
+    build_list_top = 0, list_row = 1;
+    clear_screen();
+    draw_build_list_panel();
+    return help_strip();
+  };
+  const std::vector<std::uint16_t> build_help = build_detail();
+  built_house(house_thatch, 0, 0);
+  build_house_table();
+  list_row = 1, houses_state = houses_list;
+  clear_screen();
+  draw_houses_panel();
+  EXPECT_TRUE(build_help == help_strip());
+  std::vector<fixtures::ObjectRecord> objects;
+  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+  objects[9901 - 1] = fixtures::ObjectRecord().name("house 1");  // no help
+  write_objects(objects);
+  EXPECT_FALSE(build_detail() == build_help);
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
+}
+
+// Every page that tells a help (a resident's, a house kind's, a spell's) shows four lines of it:
+// a fourth line shows, a fifth does not.
+TEST_F(BaseFrames, EachPagesHelpShowsFourLinesAtMost) {
+  ASSERT_TRUE(ok_);
+  const auto write_helps = [this](int lines) {
+    std::string help = "line 1";
+    for (int n = 2; n <= lines; ++n) help += "%Nline " + std::to_string(n);
+    std::vector<fixtures::ObjectRecord> objects(ice, fixtures::ObjectRecord::empty_record());
+    objects[wolf - 1] = fixtures::ObjectRecord().name("wolf").kind(111).level(3).teach_spell(fire).help(help);
+    objects[bear - 1] = fixtures::ObjectRecord().name("bear").kind(111).level(3).teach_spell(ice);
+    objects[fire - 1] = fixtures::ObjectRecord().name("fire").kind(300).level(1).study_goal(100).help(help);
+    objects[ice - 1] = fixtures::ObjectRecord().name("ice").kind(300).level(1).study_goal(100).help(help);
+    fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+    objects[9901 - 1] = fixtures::ObjectRecord().name("house 1").help(help);
+    write_objects(objects);
+  };
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_thatch - 1] = 1;
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});  // the bear teaches ice, a spell not learned yet
+  HouseRecord* thatch = built_house(house_thatch, 0, 4);
+  HouseRecord* hall = built_house(house_training, 9, 0);
+  MagicStudy learned{};
+  learned.spell_id = fire, learned.goal = learned.progress = 100, learned.learned = 1;
+  add_magic_study(&learned);
+  const struct { const char* page; std::function<void()> draw; } cases[] = {
+      {"residents' details", [] {
+         count_resident_rows();
+         residents_row = 1, residents_top = 0, residents_state = residents_details;
+         draw_residents_screen();
+       }},
+      {"build list", [] {
+         build_list_top = 0, list_row = 1;
+         draw_build_list_panel();
+       }},
+      {"houses' detail", [thatch] {
+         build_house_table();
+         for (int i = 0; i < house_table_rows; ++i)
+           if (house_table[std::size_t(i)].id == thatch->id) list_row = i + 1;
+         houses_state = houses_list;
+         draw_houses_panel();
+       }},
+      {"training hall", [hall] {
+         picked_house_id = hall->id;
+         training_page = training_masters, training_cursor = 1;
+         draw_training_hall();
+       }},
+      {"magic page", [] {
+         training_page = training_magic, magic_focus = magic_learned;
+         draw_magic_page();
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    std::vector<std::uint16_t> shown[6];
+    for (int lines = 3; lines <= 5; ++lines) {
+      write_helps(lines);
+      c.draw();  // the lists follow the counts of the frame before
+      clear_screen();
+      c.draw();
+      shown[lines] = test_support::back_frame().pixels;
+    }
+    EXPECT_FALSE(shown[4] == shown[3]) << "the fourth line shows";
+    EXPECT_TRUE(shown[5] == shown[4]) << "the fifth does not";
+  }
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  residents_state = residents_list, residents_row = 0;
+  houses_state = 0;
+  build_list_count = 0, selected_kind = 0;
+  training_page = training_masters;
+  picked_house_id = 0;
+  list_row = 1;
+}
+
+// The build list's detail of the highlighted kind stands on the dwellings' detail panel.
+TEST_F(BaseFrames, TheBuildListsDetailStandsOnTheDwellingsPanel) {
+  ASSERT_TRUE(ok_);
+  ASSERT_NO_FATAL_FAILURE(borrow_detail_panels());
+  int unlocked[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
+  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  kind_unlocked[house_weapons_1 - 1] = 1;
+  build_list_top = 0, list_row = 1;
+  clear_screen();
+  draw_build_list_panel();
+  ASSERT_EQ(selected_kind, house_weapons_1);
+  const std::vector<std::uint16_t> shown = detail_corners();
+  clear_screen();
+  draw_base_sprite(base_panel_act, std::uint16_t(borrowed_panels[0]), 260, 42);
+  EXPECT_EQ(shown, detail_corners());
+  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
+  build_list_count = 0, selected_kind = 0;
 }
 
 // The houses page's command icons stand at D + (30 + 30i, 10); the lit one hops above that

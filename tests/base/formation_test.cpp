@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/base_camp.h"
 #include "base/pages/residents_screen.h"
 #include "base/pages/workers_screen.h"
@@ -222,6 +224,60 @@ TEST_F(Formation, ARowThatNamesNoCandidateChangesNothing) {
   EXPECT_EQ(ground_->resident_count, 0);
   EXPECT_EQ(formation_state, formation_choose);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(home_->residents[i].link, 0);
+}
+
+// Every end of a change, done or refused, lights the exit row again: the list is back to choosing
+// with no candidate highlighted, as on entering the screen.
+TEST_F(Formation, EveryEndOfAChangeLightsTheExitRowAgain) {
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    int members;
+  } steps[] = {
+      {"the bear placed as the guard", [&] { place(2, 1); }, 1},
+      {"the fox refused by a full ground", [&] { place(2, 2); }, 1},
+      {"the guard withdrawn", [&] {
+         formation_state = formation_withdraw, formation_cursor = 1;
+         withdraw_formation_member(ground_);
+       }, 0},
+      {"a row that names no candidate", [&] { place(7, 1); }, 0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    count_formation_candidates();
+    formation_row = 2;
+    s.change();
+    EXPECT_EQ(ground_->resident_count, s.members);
+    EXPECT_EQ(formation_state, formation_choose);
+    EXPECT_EQ(formation_row, 0);
+    del_all_talkmsg();
+  }
+}
+
+// A list of thirteen candidates scrolled a row loses one to the ground: its page now shows eleven
+// rows, and the pointer lights the eleventh but nothing on the twelfth row past the list's end.
+TEST_F(Formation, ThePointerLightsNoRowPastTheEndOfAScrolledList) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor});
+  ASSERT_TRUE(sounds.open());
+  HouseRecord* more = built_house(house_brick, 4, 4);
+  put(more, {wolf, bear, fox, wolf, bear, fox, wolf, bear, fox, wolf});
+  ASSERT_EQ(count_formation_candidates(), 13);
+  formation_top = 1;
+  place(1, 1);
+  ASSERT_EQ(count_formation_candidates(), 12);
+  const struct { const char* row; int r, lit, sounds; } cases[] = {
+      {"the eleventh, the list's last", 10, 11, 1}, {"the twelfth, past the end", 11, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    formation_state = formation_choose, formation_row = 0;
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 75 + 25 * c.r + 12;
+    sounds.reset();
+    press_together(input_formation_screen, {});
+    EXPECT_EQ(formation_row, c.lit);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.sounds);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 // A stale row on a member's position is refused with sound 39 before the member is let go: the

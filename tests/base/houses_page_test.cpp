@@ -702,11 +702,12 @@ TEST_F(HousesPage, TheCommandIconsNameThemselvesWithinTheirEdges) {
   house_command_count = 0;
 }
 
-// A click opens a row's commands within the row's edges (L + (33-183, 60-90), bounds exclusive),
-// and a click on a command icon (D + (30 + 30i to 55 + 30i, 5-40)) performs the highlighted
-// command; on an edge nothing happens.
+// A click opens a row's commands within the row's edges (L + (33-183, 60 + 35i to 90 + 35i), bounds
+// exclusive), and a click on a command icon (D + (30 + 30i to 55 + 30i, 5-40)) performs the
+// highlighted command; on an edge nothing happens.
 TEST_F(HousesPage, TheRowsAndTheCommandIconsAnswerAClickWithinTheirEdges) {
   HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  built_house(house_thatch, 0, 0);  // a second row
   const struct {
     const char* where;
     int state, x, y, after;
@@ -715,6 +716,9 @@ TEST_F(HousesPage, TheRowsAndTheCommandIconsAnswerAClickWithinTheirEdges) {
       {"row 1, far corner", houses_list, 27 + 182, 42 + 89, houses_commands},
       {"row 1, left edge", houses_list, 27 + 33, 42 + 70, houses_list},
       {"row 1, top edge", houses_list, 27 + 100, 42 + 60, houses_list},
+      {"row 2, first corner", houses_list, 27 + 34, 42 + 96, houses_commands},
+      {"row 2, far corner", houses_list, 27 + 182, 42 + 124, houses_commands},
+      {"between rows 1 and 2", houses_list, 27 + 100, 42 + 92, houses_list},
       // A row clicked while the commands are open goes back to the list.
       {"row 1 from the commands, first corner", houses_commands, 27 + 34, 42 + 61, houses_list},
       {"row 1 from the commands, far corner", houses_commands, 27 + 182, 42 + 89, houses_list},
@@ -722,6 +726,9 @@ TEST_F(HousesPage, TheRowsAndTheCommandIconsAnswerAClickWithinTheirEdges) {
       {"row 1 from the commands, bottom edge", houses_commands, 27 + 100, 42 + 90, houses_commands},
       {"row 1 from the commands, left edge", houses_commands, 27 + 33, 42 + 70, houses_commands},
       {"row 1 from the commands, right edge", houses_commands, 27 + 183, 42 + 70, houses_commands},
+      {"row 2 from the commands, first corner", houses_commands, 27 + 34, 42 + 96, houses_list},
+      {"row 2 from the commands, top edge", houses_commands, 27 + 100, 42 + 95, houses_commands},
+      {"between rows 1 and 2 from the commands", houses_commands, 27 + 100, 42 + 92, houses_commands},
       {"icon 1, first corner", houses_commands, 260 + 31, 42 + 6, houses_demolish},
       {"icon 1, far corner", houses_commands, 260 + 54, 42 + 39, houses_demolish},
       {"icon 3, first corner", houses_commands, 260 + 91, 42 + 6, houses_demolish},

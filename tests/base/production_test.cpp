@@ -31,7 +31,7 @@
 namespace {
 using namespace base_test;
 
-enum : std::uint16_t { sword = 140, herb, rare, twin, four, stone, bone, gem, treasure, rare_treasure };
+enum : std::uint16_t { sword = 140, herb, rare, twin, four, stone, bone, gem, treasure, rare_treasure, ingot };
 constexpr std::uint16_t recipe_flag = 900;
 
 // 生產技能不足, 生產資源不足, 特殊資源不足 as the shortage message gives them.
@@ -45,7 +45,7 @@ class Production : public BaseTest {
   Production() {
     using fixtures::ObjectRecord;
     std::vector<ObjectRecord> objects;
-    while (objects.size() < rare_treasure) objects.push_back(ObjectRecord::empty_record());
+    while (objects.size() < ingot) objects.push_back(ObjectRecord::empty_record());
     objects[wolf - 1] = ObjectRecord().name("wolf").kind(111).level(3);
     objects[sword - 1] = ObjectRecord().name("sword").kind(101).costs(0, 0, 0, 20).materials({herb, 0, 0, 0, 0})
                              .skill_need(1, 0, 0, 0);
@@ -56,6 +56,7 @@ class Production : public BaseTest {
     objects[four - 1] = ObjectRecord().name("four").kind(101).materials({herb, stone, bone, gem, 0});
     objects[treasure - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
     objects[rare_treasure - 1] = ObjectRecord().name("jade").kind(206).level(1).costs(0, 0, 0, 10);
+    objects[ingot - 1] = ObjectRecord().name("ingot").kind(101).costs(3, 4, 5, 6);
     use_objects(objects);
     fixtures::MapsDat db;
     db.recipes[1] = {{1, recipe_flag, {sword, rare, twin, four}}, {2, recipe_flag, {herb}}};
@@ -151,6 +152,23 @@ TEST_F(Production, TheRecipeCheckNamesEveryShortageOnceInItsOrder) {
   EXPECT_EQ(recipe_materials[2].object, bone);
 }
 
+// Each of the four resources (metal, wood, coal, money) is checked for the whole order: one
+// short of two pieces' cost refuses the order with the resources' word and marks that one alone.
+TEST_F(Production, EachResourceShortOfTheWholeOrderIsMarkedAlone) {
+  std::int32_t* const resources[4] = {&party_metal, &party_wood, &party_coal, &party_money};
+  const int two_pieces[4] = {6, 8, 10, 12};
+  const ItemData piece = record(ingot);
+  for (int short_one = -1; short_one < 4; ++short_one) {
+    SCOPED_TRACE(short_one);
+    del_all_talkmsg();
+    for (int r = 0; r < 4; ++r) *resources[r] = two_pieces[r] - (r == short_one ? 1 : 0);
+    EXPECT_EQ(check_recipe(&piece, 2, 1), short_one < 0 ? 1 : 0);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(resource_ok[r], r == short_one ? 0 : 1) << "resource " << r;
+    EXPECT_EQ(boxes(), short_one < 0 ? std::vector<std::string>{} : std::vector<std::string>{resources_short + "%Q"});
+  }
+  party_metal = party_wood = party_coal = party_money = 0;
+}
+
 TEST_F(Production, PaymentTakesAllOrNothingAndARefundGivesBackWhatItTook) {
   const ItemData piece = record(four);
   party_money = 7;
@@ -220,7 +238,8 @@ TEST_F(Production, NinetyEightHeldAllowsAnOrderOfOne) {
   EXPECT_EQ(boxes(), std::vector<std::string>{held_cap_text});
 }
 
-// The notice of a full stock is a box sized to its text: five pixels a byte and 150 more.
+// The notice of a full stock is a box sized to its text, five pixels a byte and 150 more, at the
+// build rules' place (224, 196).
 TEST_F(Production, TheFullStockNoticeIsSizedToItsText) {
   party_money = 200;
   give(herb, 5);
@@ -228,8 +247,11 @@ TEST_F(Production, TheFullStockNoticeIsSizedToItsText) {
   ProductionScreen& s = weapons_on(1);
   open_production_order(s, production_family(base_weapons));
   ASSERT_EQ(boxes(), std::vector<std::string>{held_cap_text});
-  ASSERT_NE(talkmsg_head(), nullptr);
-  EXPECT_EQ(talkmsg_head()->width, 5 * held_cap_text.size() + 150);
+  const TalkMsg* box = talkmsg_head();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->width, 5 * held_cap_text.size() + 150);
+  EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_h)}), (std::vector<int>{224, 196, 64}))
+      << "the build rules' place";
 }
 
 TEST_F(Production, ATreasureWornByAPartyMemberIsHeld) {
@@ -489,6 +511,10 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
                {"cancel's first pixel", 1, 215 + 166, 160 + 170, production_list, 0},
                {"cancel's last pixel", 1, 215 + 205, 160 + 206, production_list, 0},
                {"right of cancel", 1, 215 + 206, 160 + 180, production_order, 1},
+               {"above cancel", 1, 215 + 180, 160 + 169, production_order, 1},
+               {"below cancel", 1, 215 + 180, 160 + 207, production_order, 1},
+               {"above confirm", 0, 215 + 90, 160 + 169, production_order, 1},
+               {"below confirm", 0, 215 + 90, 160 + 207, production_order, 1},
                {"plus's first pixel", 0, 215 + 210, 160 + 132, production_order, 2},
                {"plus's last pixel", 0, 215 + 244, 160 + 161, production_order, 2},
                {"left of plus", 0, 215 + 209, 160 + 140, production_order, 1},
@@ -566,6 +592,22 @@ TEST_F(Production, ThePointerLightsTheOrderPanelsButtonItRestsOn) {
     else press_together(input_production_screen, {});
     EXPECT_EQ(s.panel_button, step.button);
     EXPECT_EQ(sounds.played(sfx_base_cursor), step.sounds);
+  }
+  // The lit areas, bounds exclusive: confirm P + (76-116, 170-207), cancel 90 further right.
+  const struct { const char* where; int x, y, from, button; } edges[] = {
+      {"cancel's top row", 215 + 170, 160 + 171, 0, 1},      {"above cancel", 215 + 170, 160 + 170, 0, 0},
+      {"cancel's bottom row", 215 + 170, 160 + 206, 0, 1},   {"below cancel", 215 + 170, 160 + 207, 0, 0},
+      {"cancel's left column", 215 + 167, 160 + 190, 0, 1}, {"left of cancel", 215 + 166, 160 + 190, 0, 0},
+      {"confirm's left column", 215 + 77, 160 + 190, 1, 0}, {"left of confirm", 215 + 76, 160 + 190, 1, 1},
+      {"confirm's right column", 215 + 115, 160 + 190, 1, 0}, {"right of confirm", 215 + 116, 160 + 190, 1, 1},
+  };
+  for (const auto& e : edges) {
+    SCOPED_TRACE(e.where);
+    s.panel_button = e.from;
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = e.x, mouse_y = drag_anchor[1] = e.y;
+    press_together(input_production_screen, {});
+    EXPECT_EQ(s.panel_button, e.button);
   }
   cancel_production_order(s);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;

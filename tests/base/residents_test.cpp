@@ -246,23 +246,26 @@ TEST_F(Residents, TheGuardRecordNumberNamesTheFormationHouseInListOrder) {
 // The guard's value and a quarter of each reserve's, each quarter rounded down on its own:
 // 300 + 101/4 + 40/4 + 3/4 is 335 (a quarter of the reserves' sum would give 336). The growth
 // values give these maximum HP at these levels. A 16-bit value wraps: an attack of 65061 and a
-// reserve's quarter of 4000 make 525.
+// reserve's quarter of 4000 make 525. The escort's speed is the guard's own, nothing of the
+// reserves' (each monster here has a speed of its own).
 TEST_F(Residents, ReservesLendAQuarterOfTheirStrengthToTheEscort) {
   enum : std::uint16_t { guard = 1, reserve_101, reserve_40, reserve_3, strong_guard, strong_reserve };
-  auto monster = [](int level, int stat, std::uint16_t tenths) {
+  auto monster = [](int level, int stat, std::uint16_t tenths, int speed) {
     std::array<std::uint16_t, 8> growth{};
     growth[std::size_t(stat)] = tenths;
-    return fixtures::ObjectRecord().name("m").kind(111).level(std::uint16_t(level)).growth(growth);
+    using fixtures::op8, fixtures::op16;
+    return fixtures::ObjectRecord().name("m").kind(111).level(std::uint16_t(level)).growth(growth).tag(
+        tag_monster_speed, {op16(0), op16(0), op8(0), op8(0), op8(speed), op8(0)});
   };
-  use_objects({monster(0, 0, 390), monster(3, 0, 87), monster(0, 0, 50), monster(0, 3, 37), monster(99, 1, 13542),
-               monster(0, 1, 13330)});
+  use_objects({monster(0, 0, 390, 9), monster(3, 0, 87, 30), monster(0, 0, 50, 41), monster(0, 3, 37, 52),
+               monster(99, 1, 13542, 17), monster(0, 1, 13330, 63)});
   const struct {
     std::vector<std::uint16_t> members;
     std::vector<int> member_values;  // each member's maximum HP, or attack
-    int max_hp, attack;              // of the escort record
+    int max_hp, attack, speed;       // of the escort record
   } cases[] = {
-      {{guard, reserve_101, reserve_40, reserve_3}, {300, 101, 40, 3}, 335, -1},
-      {{strong_guard, strong_reserve}, {65061, 4000}, -1, 525},
+      {{guard, reserve_101, reserve_40, reserve_3}, {300, 101, 40, 3}, 335, -1, 9},
+      {{strong_guard, strong_reserve}, {65061, 4000}, -1, 525, 17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "guard " << c.members[0]);
@@ -282,7 +285,7 @@ TEST_F(Residents, ReservesLendAQuarterOfTheirStrengthToTheEscort) {
     read_monster(c.members[0], &g);
     if (c.max_hp >= 0) { EXPECT_EQ(escort_data[0].max_hp, c.max_hp); }
     if (c.attack >= 0) { EXPECT_EQ(escort_data[0].stats[combat_attack], c.attack); }
-    EXPECT_EQ(escort_data[0].stats[combat_ave], g.stats[combat_speed]);
+    EXPECT_EQ(escort_data[0].stats[combat_ave], c.speed);
     EXPECT_EQ(escort_data[0].hp, g.hp) << "the current values stay the guard's";
     EXPECT_EQ(escort_scratch[0].house_id, f->id);
   }
@@ -392,6 +395,9 @@ TEST_F(Residents, ExilesMoveInFromTheFrontUntilOneFindsNoRoom) {
                                                     "%C91%C0" + moved}));
     else
       EXPECT_EQ(boxes(), (std::vector<std::string>{"%C92%C0" + moved}));
+    // Each notice counts keys after 50 ms and is gone after 8 seconds.
+    for (const TalkMsg* m = talkmsg_head(); m; m = m->next)
+      EXPECT_EQ((std::vector<std::uint32_t>{m->min_time, m->duration}), (std::vector<std::uint32_t>{50, 8000}));
     EXPECT_EQ(exile_refill_notice, 0);
   }
 }

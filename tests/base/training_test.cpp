@@ -203,6 +203,10 @@ TEST_F(Training, EightSlotsPackedFromTheFirst) {
   EXPECT_EQ(equip_party_magic(10), 1) << "a ninth: the page turns to replacing";
   EXPECT_EQ(equipped_spell_count(), 8);
   for (int i = 0; i < 8; ++i) EXPECT_NE(party_magic[i].object, 10) << "all eight kept";
+  // Out of a full set the ones after close up to the last slot's, which empties.
+  ASSERT_EQ(unequip_party_magic(2), 1);
+  const std::uint16_t closed_up[] = {1, 4, 5, 6, 7, 8, 9, 0};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(party_magic[i].object, closed_up[i]) << i;
 }
 
 // The screen, driven by keys (the pointer stays out of the way).
@@ -698,6 +702,23 @@ TEST_F(TrainingScreen, TheMagicPagesScrollBarsPageBySeven) {
     EXPECT_EQ(magic_cursor[0], s.cursor) << s.name;
     EXPECT_EQ(magic_top[0], s.top) << s.name;
   }
+}
+
+// On the learned list's last page, the equipped list at its top, Enter on the last row equips
+// the last spell learned: the rows below the first page answer as the first page's do.
+TEST_F(TrainingScreen, TheLastPageOfALongLearnedListEquipsTheRowUnderTheCursor) {
+  for (std::uint16_t spell = 5801; spell <= 5810; ++spell) learned({spell});
+  party_magic[0].object = 5805;
+  training_page = training_magic;
+  draw();
+  ASSERT_EQ(magic_count[0], 10);
+  std::vector<std::uint16_t> listed;
+  for (int n = 0; get_magic_study_id(n); ++n) listed.push_back(get_magic_study_id(n));
+  ASSERT_EQ(listed.size(), 10u);
+  magic_top[0] = 3, magic_cursor[0] = 7;
+  magic_top[1] = 0;
+  frame(key_enter);
+  EXPECT_EQ(slots()[1], listed[9]);
 }
 
 TEST_F(Training, TheIdleOneOfTwoLikeMonstersTeachesAndTheWorkingOneKeepsItsJob) {

@@ -436,6 +436,10 @@ TEST_F(Workers, ThePanelAndTheCardsAnswerThePointerWithinTheirEdges) {
       {"the second card's first corner", workers_remove, 260 + 91, 42 + 100, workers_remove, {wolf}},
       {"the second card's far corner", workers_remove, 260 + 149, 42 + 187, workers_remove, {wolf}},
       {"between the cards", workers_remove, 260 + 87, 42 + 100, workers_remove, {wolf, bear}},
+      {"the first card's left edge", workers_remove, 260 + 25, 42 + 100, workers_remove, {wolf, bear}},
+      {"the second card's left edge", workers_remove, 260 + 90, 42 + 100, workers_remove, {wolf, bear}},
+      {"the second card's right edge", workers_remove, 260 + 150, 42 + 100, workers_remove, {wolf, bear}},
+      {"the cards' bottom edge", workers_remove, 260 + 100, 42 + 188, workers_remove, {wolf, bear}},
       {"above the cards", workers_remove, 260 + 100, 42 + 58, workers_remove, {wolf, bear}},
   };
   base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
