@@ -131,11 +131,13 @@ TEST_F(EditModeKeys, ShiftWithAnArrowTurnsOneAngleADegree) {
     const char* what;
     KeyCode arrow;
     float pitch, yaw;
-  } turns[] = {{"Up", key_up, 101, 200}, {"Down", key_down, 99, 200}, {"Right", key_right, 100, 201},
-               {"Left", key_left, 100, 199}};
+    float from_pitch = 100, from_yaw = 200;
+  } turns[] = {{"Up", key_up, 101, 200},         {"Down", key_down, 99, 200},
+               {"Right", key_right, 100, 201},   {"Left", key_left, 100, 199},
+               {"Down to 0", key_down, 0, 200, 1}, {"Left to 0", key_left, 100, 0, 100, 1}};
   for (const auto& t : turns) {
     SCOPED_TRACE(t.what);
-    field_camera_state.target_angles[0] = 100.0f, field_camera_state.target_angles[1] = 200.0f;
+    field_camera_state.target_angles[0] = t.from_pitch, field_camera_state.target_angles[1] = t.from_yaw;
     tap({key_lshift, t.arrow});
     EXPECT_FLOAT_EQ(field_camera_state.target_angles[0], t.pitch);
     EXPECT_FLOAT_EQ(field_camera_state.target_angles[1], t.yaw);
@@ -317,6 +319,8 @@ TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
     mouse_y = 200 + d.down;
     frame({key_mouse2});
     frame();
+    mouse_y += 40;
+    frame();  // the button let go: the pointer moves the camera no more
     EXPECT_FLOAT_EQ(field_camera_state.look_distance, d.to);
     EXPECT_FLOAT_EQ(field_camera_state.distance, d.to);
     float goal = 0;

@@ -791,6 +791,18 @@ TEST_F(FieldController, AnEndedTurnLetsTheLeaderGoUnlessTheRoleHasATalk) {
   p().STATE &= ~state_held;
 }
 
+// A controlled role's index past the map's list (a stale record there) runs no field frame.
+TEST_F(FieldController, AControlledIndexPastTheListRunsNoFrame) {
+  const int past = add_role(300, 100, 0, 700, state_player);
+  --gmMapRoleCount;  // the record stays, the list ends before it
+  player_role_index = past;
+  frame({key_up});
+  EXPECT_FLOAT_EQ(role(past).X, 100);
+  EXPECT_FLOAT_EQ(role(past).Z, 700);
+  frame();
+  player_role_index = leader;
+}
+
 TEST_F(FieldController, NoRoleIsUpdatedInBattleOrOtherModes) {
   const int v = add_role(200, 400, 0, 500, state_turning);
   role(v).turn_dir = 90;

@@ -282,6 +282,7 @@ TEST_F(FieldDraw, TheFrameDrawsEveryRoleOnTheMapAndNoEmptyEntry) {
       {"RoleID 500", 500, 0, true},
       {"an empty entry", 0, 0, false},
       {"a role that is not drawn (0x1)", 500, 0x1, false},
+      {"a role of the party's numbers", party_role_limit, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
