@@ -608,6 +608,25 @@ TEST_F(WorldMapScreen, TheCloudsThatComeInShowOverTheMapsCorner) {
   leave_game_map();
 }
 
+// The map frame shows the mouse cursor where the pointer is.
+TEST_F(WorldMapScreen, TheCursorShowsAtThePointer) {
+  ASSERT_TRUE(screen_.ok());
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  const auto in_the_corner = draw();
+  mouse_x = 200, mouse_y = 300;
+  const auto pointed = draw();
+  int near = 0, far = 0;
+  for (std::size_t i = 0; i < pointed.size(); ++i) {
+    if (pointed[i] == in_the_corner[i]) continue;
+    const int x = int(i % 640), y = int(i / 640);
+    (x >= 190 && x < 240 && y >= 290 && y < 340 ? near : far) += 1;
+  }
+  EXPECT_GT(near, 0);
+  EXPECT_EQ(far, 0);
+  leave_game_map();
+}
+
 // The party's marker stands on the current place wherever the view is scrolled.
 TEST_F(WorldMapScreen, ThePartysMarkerShowsOnTheCurrentPlace) {
   ASSERT_TRUE(screen_.ok());
