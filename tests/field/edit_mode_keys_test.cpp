@@ -42,9 +42,13 @@ class EditModeKeys : public FieldController {
     frame(keys);
     frame();
   }
-  static std::string newest_box_text() {
+  static const TalkMsg* newest_box() {
     const TalkMsg* m = talkmsg_head();
     while (m && m->next) m = m->next;
+    return m;
+  }
+  static std::string newest_box_text() {
+    const TalkMsg* m = newest_box();
     return m && m->text ? m->text : "";
   }
 };
@@ -65,6 +69,15 @@ TEST_F(EditModeKeys, ZSwitchesTheModeAndSaysWhichIsOn) {
     EXPECT_EQ(test_flag(flag_edit_role_mode) != 0, p.role_mode);
     ASSERT_EQ(talkmsg_count(), boxes + 1);
     EXPECT_EQ(newest_box_text().rfind(p.text, 0), 0u) << newest_box_text();
+    // The mode's boxes: 192 x 64 at (224, 176), keys counting after 50 ms, gone after a second.
+    const TalkMsg* box = newest_box();
+    EXPECT_EQ(box->target_x, 224);
+    EXPECT_EQ(box->target_y, 176);
+    EXPECT_FLOAT_EQ(box->cur_w, 192);
+    EXPECT_FLOAT_EQ(box->cur_h, 64);
+    EXPECT_EQ(box->min_time, 50u);
+    EXPECT_EQ(box->duration, 1000u);
+    EXPECT_EQ(box->user_value, 2u);
   }
 }
 
