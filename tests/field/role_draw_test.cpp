@@ -69,6 +69,7 @@ TEST_F(RoleDraw, ACulledRoleKeepsItsDrawAlpha) {
 // The culling distance is measured straight from the player, along any axis: 3000 away is
 // beyond the 2500 limit, 2400 within it.
 TEST_F(RoleDraw, TheCullingDistanceCountsEveryAxis) {
+  player().X = 700, player().Y = -2000, player().Z = 900;  // away from the origin on every axis
   for (int axis = 0; axis < 3; ++axis) {
     for (float away : {3000.0f, 2400.0f}) {
       SCOPED_TRACE(testing::Message() << "axis " << axis << ", " << away << " away");
