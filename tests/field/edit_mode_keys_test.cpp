@@ -13,6 +13,7 @@
 #include "g3d/view_zoom.h"
 #include "script/talk_interpreter.h"
 #include "tests/field/field_controller_fixture.h"
+#include "tests/g3d/act_folder.h"
 #include "ui/dialog_runner.h"
 #include "ui/dialog_runner_seams.h"
 #include "ui/talk_msg.h"
@@ -106,6 +107,25 @@ TEST_F(EditModeKeys, SpacePlaysAndStopsTheAnimationInTurn) {
   enter_animation_mode();
   tap({key_space});
   EXPECT_TRUE(r.STATE & state_playing) << "a new start, though it was playing when the mode was left";
+}
+
+// The animation dialog's OK puts the animation typed into it on the edited role; one that cannot
+// be had is reported ("Take_3dActData 錯誤") and ends the animation mode.
+TEST_F(EditModeKeys, TheAnimationDialogsOkPutsItsAnimationOnTheRole) {
+  constexpr std::uint16_t known_act = 5200, missing_act = 5201;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(known_act, "PA 0; ED; OV"));
+  const std::string report = "Take_3dActData \xBF\xF9\xBB~";
+  for (std::uint16_t act : {known_act, missing_act}) {
+    SCOPED_TRACE(act);
+    queue_dialog_answer({{{set_act_edit_act, std::to_string(act)}, {set_act_edit_qq, "0"}}, {}, dialog_ok});
+    tap({'v'});
+    EXPECT_EQ(role(leader).anim.act, act);
+    EXPECT_EQ(test_flag(flag_edit_animation) != 0, act == known_act);
+    EXPECT_EQ(acts.debug_log().find(report) != std::string::npos, act == missing_act) << acts.debug_log();
+    clear_flag(flag_edit_animation);
+  }
+  clear_dialog_answers();
 }
 
 // Stopping the animation puts the dialog's animation back on the edited role, which stays where it

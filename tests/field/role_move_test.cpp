@@ -81,6 +81,19 @@ TEST_F(RoleMove, AFloorMoveKeepsTheCellCentreUnderTheFeet) {
   EXPECT_FLOAT_EQ(role(i).cell_centre[2], 450);
 }
 
+// The cell under a role is found by its x and z alone: the grid's height cell and origin play no
+// part.
+TEST_F(RoleMove, TheGridsHeightCellAndOriginFindNoCell) {
+  const int i = add_role(100, 660, 0, 420);  // to 690: a cell short of those without floor
+  map_grid_origin[1] = -95, map_grid_cell[1] = 7;
+  ASSERT_EQ(move_role(&role(i), 30, 0, 0), 1);
+  EXPECT_FLOAT_EQ(role(i).X, 690);
+  EXPECT_FLOAT_EQ(role(i).cell_centre[0], 650);
+  const int j = add_role(101, 100, 0, 960);  // to 990: the grid's last row
+  ASSERT_EQ(move_role(&role(j), 0, 0, 30), 1);
+  EXPECT_FLOAT_EQ(role(j).Z, 990);
+}
+
 TEST_F(RoleMove, NegativeTargetsAreRefusedWhateverTheOrigin) {
   map_grid_origin[0] = map_grid_origin[2] = -500;  // cells now cover -500..500
   const int i = add_role(100, 10, 0, 10);
