@@ -391,12 +391,19 @@ TEST_F(EditModeKeys, CtrlTurnsTheEditedRoleTwoDegrees) {
 // In role mode an arrow walks the edited role with the point, 5 a step and facing the way it
 // goes; with free movement it goes over no floor, the point and the role alike.
 TEST_F(EditModeKeys, InRoleModeAnArrowMovesTheRoleWithThePoint) {
+  constexpr std::uint16_t four_frames = 5210;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(four_frames, "PA 0; ED; PA 1; ED; PA 2; ED; PA 3; ED; OV"));
   set_flag(flag_edit_role_mode);
   field_camera_state.current_angles[1] = 0;
   for (bool free : {false, true}) {
     SCOPED_TRACE(free);
     free ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
     role(leader).X = 400, role(leader).Z = 500;
+    const G3dBox box = role(leader).anim.box;
+    role(leader).anim = ActInstance{};
+    role(leader).anim.act = four_frames;
+    role(leader).anim.box = box;
     edit_point[0] = 400, edit_point[1] = 0, edit_point[2] = 500;
     tap({});  // a frame without a move sets the role mode's speed
     tap({key_right});
@@ -404,6 +411,7 @@ TEST_F(EditModeKeys, InRoleModeAnArrowMovesTheRoleWithThePoint) {
     EXPECT_NEAR(edit_point[2], 500, 0.1);
     EXPECT_FLOAT_EQ(role(leader).X, edit_point[0]);
     EXPECT_FLOAT_EQ(role(leader).Z, edit_point[2]);
+    EXPECT_EQ(role(leader).anim.picture, 3) << "a frame of its animation every frame, moving or not";
     if (!free) {
       EXPECT_FLOAT_EQ(role(leader).DIR, 90) << "facing the way it went";
     }

@@ -484,6 +484,12 @@ TEST_F(WorldMap, NoStillClosesTheBoxAndChoosesAgain) {
   update_game_map();
   EXPECT_EQ(game_map.step, game_map_choosing);
   EXPECT_EQ(game_map_place, kit::sample_village_place);
+  // The pointer works the map again at once: at the right edge it scrolls the view.
+  const int pointer[2] = {mouse_x, mouse_y}, scroll_before = game_map.scroll_x;
+  mouse_x = 635, mouse_y = 240;
+  input_game_map();
+  EXPECT_LT(game_map.scroll_x, scroll_before);
+  mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
 // The field may have hidden an idle pointer; the map opens with it shown.
