@@ -11,6 +11,7 @@
 #include "core/game_flags.h"
 #include "core/game_state_words.h"
 #include "core/random_r250.h"
+#include "core/text_colours.h"
 #include "data/map_role.h"
 #include "field/act_camera.h"
 #include "field/edit_mode.h"
@@ -38,6 +39,7 @@
 #include "tests/g3d/draw_fixture.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/gfx2d/fake_font.h"
+#include "script/talk_timer.h"
 #include "ui/cursor.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
@@ -938,6 +940,33 @@ TEST_F(FieldDraw, TheTranslucentMinimapShowsItsPictureFaintly) {
   EXPECT_EQ(grass(minimap_opaque), opaque);
   game_state_words[state_word_minimap_mode] = minimap_opaque;
   apply_minimap_mode();
+}
+
+// While a talk's countdown runs, the field frame shows the whole minutes left at (520, 5); once it
+// is stopped, nothing shows there.
+TEST_F(FieldDraw, TheFieldFrameShowsTheCountdownWhileItRuns) {
+  struct FakeFonts {
+    FakeFonts() { fake_font::install_game_fonts(); }
+    ~FakeFonts() { fake_font::release_game_fonts(); }
+  } fonts;
+  auto corner_ink = [&] {
+    draw_field();
+    const std::vector<std::uint16_t> p = pixels();
+    int ink = 0;
+    for (int y = 5; y < 30; ++y)
+      for (int x = 520; x < 560; ++x) ink += p[std::size_t(y) * 640 + std::size_t(x)] != p[5 * 640 + 600];
+    return ink;
+  };
+  const std::uint16_t first_colour = text_colours[0];
+  text_colours[0] = 0xFFFF;  // the boxes' first text colour, white here
+  const int before = corner_ink();
+  set_talk_timer(150000, 44);
+  tick_talk_timer();
+  EXPECT_GT(corner_ink(), before);
+  EXPECT_EQ(fake_font::last_rendered(), "2");
+  set_talk_timer(0, 0);
+  EXPECT_EQ(corner_ink(), before);
+  text_colours[0] = first_colour;
 }
 
 // A marked role's label is its number less one, in the 12-pixel font, white, 12 pixels above
