@@ -363,6 +363,19 @@ TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
   mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
+// An edited index the map's list no longer reaches (roles removed since) falls back on the
+// controlled role, which the keys then work on.
+TEST_F(EditModeKeys, AnEditedIndexPastTheListFallsBackOnTheControlledRole) {
+  for (int past : {gmMapRoleCount, gmMapRoleCount + 3}) {
+    SCOPED_TRACE(past);
+    edit_role_index = past;
+    role(leader).DIR = 300;
+    tap({'q'});
+    EXPECT_EQ(edit_role_index, leader);
+    EXPECT_FLOAT_EQ(role(leader).DIR, 0) << "the quarter turn, snapped down";
+  }
+}
+
 // Enter leaves the edit mode, with free movement, and says so.
 TEST_F(EditModeKeys, EnterLeavesTheEditModeAndItsFreeMovement) {
   set_flag(flag_collisions_off);
