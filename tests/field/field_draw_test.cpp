@@ -969,6 +969,29 @@ TEST_F(FieldDraw, TheFieldFrameShowsTheCountdownWhileItRuns) {
   text_colours[0] = first_colour;
 }
 
+// The field frame shows the talk boxes over the scene: a box's text stands in its place.
+TEST_F(FieldDraw, TheFieldFrameShowsTheTalkBoxes) {
+  struct FakeFonts {
+    FakeFonts() { fake_font::install_game_fonts(); }
+    ~FakeFonts() { fake_font::release_game_fonts(); }
+  } fonts;
+  auto box_ink = [&] {
+    draw_field();
+    const std::vector<std::uint16_t> p = pixels();
+    int ink = 0;
+    for (int y = 176; y < 240; ++y)
+      for (int x = 224; x < 416; ++x) ink += p[std::size_t(y) * 640 + std::size_t(x)] == 0xFFFF;
+    return ink;
+  };
+  const ActInstance cursor_before = cursor_act;  // a box on the screen gives the choice cursor
+  const int before = box_ink();
+  add_txt_msg(224, 176, 192, 64, 0, 0, "ABC", 0);
+  EXPECT_GT(box_ink(), before);
+  del_all_talkmsg();
+  talk_box_state = 0;
+  cursor_act = cursor_before;
+}
+
 // A marked role's label is its number less one, in the 12-pixel font, white, 12 pixels above
 // its square: the frame with the label is the frame without it and that text written there.
 TEST_F(FieldDraw, AMinimapMarkersLabelIsItsNumberLessOneAboveIt) {
