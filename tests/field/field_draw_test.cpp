@@ -10,6 +10,7 @@
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_state_words.h"
+#include "core/key_mapping.h"
 #include "core/random_r250.h"
 #include "core/text_colours.h"
 #include "data/map_role.h"
@@ -41,6 +42,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "script/talk_timer.h"
 #include "ui/cursor.h"
+#include "ui/ui_numbers.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 #include "ui/text_draw.h"
@@ -147,6 +149,20 @@ TEST_F(FieldDraw, AScreenFadeLiesOverTheFieldFrame) {
   draw_field();
   EXPECT_GT(red_of(pixel(320, 240)), 8u);
   EXPECT_LT(red_of(pixel(320, 240)), 24u);
+  screen_fade = ScreenFade{};
+}
+
+// A talk's screen dim lies over the field frame, over the fade too: raised whole, it blacks the
+// red of a full fade out.
+TEST_F(FieldDraw, AScreenDimLiesOverTheFieldFrameAndItsFade) {
+  map_record.map_ready = 1;
+  start_fade(0, 255, 255, 0, 0, 255);
+  screen_dim.alpha = screen_dim.target_alpha = 255;
+  screen_dim.step = 255;
+  draw_field();
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{639, 479}})
+    EXPECT_EQ(pixel(x, y), 0) << x << "," << y;
+  screen_dim = ScreenDim{};
   screen_fade = ScreenFade{};
 }
 
@@ -990,6 +1006,34 @@ TEST_F(FieldDraw, TheFieldFrameShowsTheTalkBoxes) {
   del_all_talkmsg();
   talk_box_state = 0;
   cursor_act = cursor_before;
+}
+
+// The field frame shows the mouse cursor at the pointer, unless the cursor is hidden.
+TEST_F(FieldDraw, TheFieldFrameShowsTheCursorAtThePointer) {
+  constexpr int picture = 17901;
+  kit::TswPicture grey;
+  grey.frames.push_back(kit::solid_picture(16, 16, 200, 200, 200));
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, grey}});
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(cursor_act_number, "RF " + std::to_string(picture) + "; TP 2; PA 0; ED; OV"));
+  const ActInstance cursor_before = cursor_act;
+  const int pointer[2] = {mouse_x, mouse_y}, idle = mouse_idle;
+  cursor_act = ActInstance{};
+  cursor_act.act = cursor_act_number;
+  mouse_x = 300, mouse_y = 200, mouse_idle = 0;
+  map_record.map_ready = 1;  // a frame without its world: black under the cursor
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    hidden ? set_flag(flag_cursor_hidden) : clear_flag(flag_cursor_hidden);
+    draw_field();
+    EXPECT_EQ(pixel(308, 208) != 0, !hidden);
+    EXPECT_EQ(pixel(290, 190), 0) << "nothing before the pointer";
+  }
+  clear_flag(flag_cursor_hidden);
+  cursor_act = cursor_before;
+  mouse_x = pointer[0], mouse_y = pointer[1], mouse_idle = idle;
 }
 
 // A marked role's label is its number less one, in the 12-pixel font, white, 12 pixels above
