@@ -42,6 +42,8 @@
 #include "tests/gfx2d/fake_font.h"
 #include "script/talk_timer.h"
 #include "ui/cursor.h"
+#include "ui/summon/summon.h"
+#include "ui/console_hook.h"
 #include "ui/ui_numbers.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
@@ -1034,6 +1036,32 @@ TEST_F(FieldDraw, TheFieldFrameShowsTheCursorAtThePointer) {
   clear_flag(flag_cursor_hidden);
   cursor_act = cursor_before;
   mouse_x = pointer[0], mouse_y = pointer[1], mouse_idle = idle;
+}
+
+// The field frame gives the console its turn, once a frame, and draws the summoning panel while
+// it is open.
+TEST_F(FieldDraw, TheFieldFrameRunsTheConsoleAndDrawsTheSummoningPanel) {
+  static int console_frames;
+  console_frames = 0;
+  console_frame_hook = [] { ++console_frames; };
+  draw_field();
+  draw_field();
+  console_frame_hook = nullptr;
+  EXPECT_EQ(console_frames, 2);
+
+  struct FakeFonts {
+    FakeFonts() { fake_font::install_game_fonts(); }
+    ~FakeFonts() { fake_font::release_game_fonts(); }
+  } fonts;
+  const std::vector<std::uint16_t> colours(std::begin(text_colours), std::end(text_colours));
+  std::fill(std::begin(text_colours), std::end(text_colours), std::uint16_t(0xFFFF));  // white text
+  draw_field();
+  const std::vector<std::uint16_t> shut = pixels();
+  field_overlay_bits |= overlay_summon_open;
+  draw_field();
+  field_overlay_bits &= ~overlay_summon_open;
+  EXPECT_NE(pixels(), shut);
+  std::copy(colours.begin(), colours.end(), std::begin(text_colours));
 }
 
 // A marked role's label is its number less one, in the 12-pixel font, white, 12 pixels above
