@@ -13,6 +13,7 @@
 #include "g3d/view_zoom.h"
 #include "script/talk_interpreter.h"
 #include "tests/field/field_controller_fixture.h"
+#include "tests/g3d/act_folder.h"
 #include "ui/dialog_runner.h"
 #include "ui/dialog_runner_seams.h"
 #include "ui/talk_msg.h"
@@ -42,9 +43,13 @@ class EditModeKeys : public FieldController {
     frame(keys);
     frame();
   }
-  static std::string newest_box_text() {
+  static const TalkMsg* newest_box() {
     const TalkMsg* m = talkmsg_head();
     while (m && m->next) m = m->next;
+    return m;
+  }
+  static std::string newest_box_text() {
+    const TalkMsg* m = newest_box();
     return m && m->text ? m->text : "";
   }
 };
@@ -65,6 +70,15 @@ TEST_F(EditModeKeys, ZSwitchesTheModeAndSaysWhichIsOn) {
     EXPECT_EQ(test_flag(flag_edit_role_mode) != 0, p.role_mode);
     ASSERT_EQ(talkmsg_count(), boxes + 1);
     EXPECT_EQ(newest_box_text().rfind(p.text, 0), 0u) << newest_box_text();
+    // The mode's boxes: 192 x 64 at (224, 176), keys counting after 50 ms, gone after a second.
+    const TalkMsg* box = newest_box();
+    EXPECT_EQ(box->target_x, 224);
+    EXPECT_EQ(box->target_y, 176);
+    EXPECT_FLOAT_EQ(box->cur_w, 192);
+    EXPECT_FLOAT_EQ(box->cur_h, 64);
+    EXPECT_EQ(box->min_time, 50u);
+    EXPECT_EQ(box->duration, 1000u);
+    EXPECT_EQ(box->user_value, 2u);
   }
 }
 
@@ -93,6 +107,25 @@ TEST_F(EditModeKeys, SpacePlaysAndStopsTheAnimationInTurn) {
   enter_animation_mode();
   tap({key_space});
   EXPECT_TRUE(r.STATE & state_playing) << "a new start, though it was playing when the mode was left";
+}
+
+// The animation dialog's OK puts the animation typed into it on the edited role; one that cannot
+// be had is reported ("Take_3dActData 錯誤") and ends the animation mode.
+TEST_F(EditModeKeys, TheAnimationDialogsOkPutsItsAnimationOnTheRole) {
+  constexpr std::uint16_t known_act = 5200, missing_act = 5201;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(known_act, "PA 0; ED; OV"));
+  const std::string report = "Take_3dActData \xBF\xF9\xBB~";
+  for (std::uint16_t act : {known_act, missing_act}) {
+    SCOPED_TRACE(act);
+    queue_dialog_answer({{{set_act_edit_act, std::to_string(act)}, {set_act_edit_qq, "0"}}, {}, dialog_ok});
+    tap({'v'});
+    EXPECT_EQ(role(leader).anim.act, act);
+    EXPECT_EQ(test_flag(flag_edit_animation) != 0, act == known_act);
+    EXPECT_EQ(acts.debug_log().find(report) != std::string::npos, act == missing_act) << acts.debug_log();
+    clear_flag(flag_edit_animation);
+  }
+  clear_dialog_answers();
 }
 
 // Stopping the animation puts the dialog's animation back on the edited role, which stays where it
@@ -131,11 +164,13 @@ TEST_F(EditModeKeys, ShiftWithAnArrowTurnsOneAngleADegree) {
     const char* what;
     KeyCode arrow;
     float pitch, yaw;
-  } turns[] = {{"Up", key_up, 101, 200}, {"Down", key_down, 99, 200}, {"Right", key_right, 100, 201},
-               {"Left", key_left, 100, 199}};
+    float from_pitch = 100, from_yaw = 200;
+  } turns[] = {{"Up", key_up, 101, 200},         {"Down", key_down, 99, 200},
+               {"Right", key_right, 100, 201},   {"Left", key_left, 100, 199},
+               {"Down to 0", key_down, 0, 200, 1}, {"Left to 0", key_left, 100, 0, 100, 1}};
   for (const auto& t : turns) {
     SCOPED_TRACE(t.what);
-    field_camera_state.target_angles[0] = 100.0f, field_camera_state.target_angles[1] = 200.0f;
+    field_camera_state.target_angles[0] = t.from_pitch, field_camera_state.target_angles[1] = t.from_yaw;
     tap({key_lshift, t.arrow});
     EXPECT_FLOAT_EQ(field_camera_state.target_angles[0], t.pitch);
     EXPECT_FLOAT_EQ(field_camera_state.target_angles[1], t.yaw);
@@ -317,6 +352,8 @@ TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
     mouse_y = 200 + d.down;
     frame({key_mouse2});
     frame();
+    mouse_y += 40;
+    frame();  // the button let go: the pointer moves the camera no more
     EXPECT_FLOAT_EQ(field_camera_state.look_distance, d.to);
     EXPECT_FLOAT_EQ(field_camera_state.distance, d.to);
     float goal = 0;
@@ -324,6 +361,19 @@ TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
     EXPECT_FLOAT_EQ(goal, d.to);
   }
   mouse_x = pointer[0], mouse_y = pointer[1];
+}
+
+// An edited index the map's list no longer reaches (roles removed since) falls back on the
+// controlled role, which the keys then work on.
+TEST_F(EditModeKeys, AnEditedIndexPastTheListFallsBackOnTheControlledRole) {
+  for (int past : {gmMapRoleCount, gmMapRoleCount + 3}) {
+    SCOPED_TRACE(past);
+    edit_role_index = past;
+    role(leader).DIR = 300;
+    tap({'q'});
+    EXPECT_EQ(edit_role_index, leader);
+    EXPECT_FLOAT_EQ(role(leader).DIR, 0) << "the quarter turn, snapped down";
+  }
 }
 
 // Enter leaves the edit mode, with free movement, and says so.
@@ -354,12 +404,19 @@ TEST_F(EditModeKeys, CtrlTurnsTheEditedRoleTwoDegrees) {
 // In role mode an arrow walks the edited role with the point, 5 a step and facing the way it
 // goes; with free movement it goes over no floor, the point and the role alike.
 TEST_F(EditModeKeys, InRoleModeAnArrowMovesTheRoleWithThePoint) {
+  constexpr std::uint16_t four_frames = 5210;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(four_frames, "PA 0; ED; PA 1; ED; PA 2; ED; PA 3; ED; OV"));
   set_flag(flag_edit_role_mode);
   field_camera_state.current_angles[1] = 0;
   for (bool free : {false, true}) {
     SCOPED_TRACE(free);
     free ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
     role(leader).X = 400, role(leader).Z = 500;
+    const G3dBox box = role(leader).anim.box;
+    role(leader).anim = ActInstance{};
+    role(leader).anim.act = four_frames;
+    role(leader).anim.box = box;
     edit_point[0] = 400, edit_point[1] = 0, edit_point[2] = 500;
     tap({});  // a frame without a move sets the role mode's speed
     tap({key_right});
@@ -367,6 +424,7 @@ TEST_F(EditModeKeys, InRoleModeAnArrowMovesTheRoleWithThePoint) {
     EXPECT_NEAR(edit_point[2], 500, 0.1);
     EXPECT_FLOAT_EQ(role(leader).X, edit_point[0]);
     EXPECT_FLOAT_EQ(role(leader).Z, edit_point[2]);
+    EXPECT_EQ(role(leader).anim.picture, 3) << "a frame of its animation every frame, moving or not";
     if (!free) {
       EXPECT_FLOAT_EQ(role(leader).DIR, 90) << "facing the way it went";
     }

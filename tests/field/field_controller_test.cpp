@@ -752,8 +752,10 @@ TEST_F(FieldController, ARoleGetsItsKeptPoseBackOnceNotBusy) {
     std::uint32_t state;
     std::uint16_t qq;
     bool restored;
+    std::uint16_t kept = 7;
   } cases[] = {
       {"free", 0, 7, true},
+      {"free, the kept pose QQ 1", 0, 1, true, 1},
       {"busy", state_held, 2, false},
       {"keeps its pose", 0x4000, 2, false},
   };
@@ -761,11 +763,11 @@ TEST_F(FieldController, ARoleGetsItsKeptPoseBackOnceNotBusy) {
     SCOPED_TRACE(c.what);
     const int v = add_role(std::uint16_t(300 + gmMapRoleCount), 400, 0, 500, c.state);
     role(v).anim.qq = 2;
-    *role_var(role(v), 3) = 7;
+    *role_var(role(v), 3) = c.kept;
     *role_var(role(v), 4) = 9;
     update_field_roles();
     EXPECT_EQ(role(v).anim.qq, c.qq);
-    EXPECT_EQ(*role_var(role(v), 3), c.restored ? 0 : 7);
+    EXPECT_EQ(*role_var(role(v), 3), c.restored ? 0 : c.kept);
     if (!c.restored) continue;
     EXPECT_EQ(role(v).anim.delay, 9);
     EXPECT_EQ(role(v).anim.delay_count, 9) << "both delay words take the kept delay";
@@ -789,6 +791,18 @@ TEST_F(FieldController, AnEndedTurnLetsTheLeaderGoUnlessTheRoleHasATalk) {
     EXPECT_EQ((p().STATE & state_held) != 0, talk != 0);
   }
   p().STATE &= ~state_held;
+}
+
+// A controlled role's index past the map's list (a stale record there) runs no field frame.
+TEST_F(FieldController, AControlledIndexPastTheListRunsNoFrame) {
+  const int past = add_role(300, 100, 0, 700, state_player);
+  --gmMapRoleCount;  // the record stays, the list ends before it
+  player_role_index = past;
+  frame({key_up});
+  EXPECT_FLOAT_EQ(role(past).X, 100);
+  EXPECT_FLOAT_EQ(role(past).Z, 700);
+  frame();
+  player_role_index = leader;
 }
 
 TEST_F(FieldController, NoRoleIsUpdatedInBattleOrOtherModes) {

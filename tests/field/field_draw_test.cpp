@@ -10,7 +10,9 @@
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_state_words.h"
+#include "core/key_mapping.h"
 #include "core/random_r250.h"
+#include "core/text_colours.h"
 #include "data/map_role.h"
 #include "field/act_camera.h"
 #include "field/edit_mode.h"
@@ -38,7 +40,11 @@
 #include "tests/g3d/draw_fixture.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/gfx2d/fake_font.h"
+#include "script/talk_timer.h"
 #include "ui/cursor.h"
+#include "ui/summon/summon.h"
+#include "ui/console_hook.h"
+#include "ui/ui_numbers.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 #include "ui/text_draw.h"
@@ -145,6 +151,20 @@ TEST_F(FieldDraw, AScreenFadeLiesOverTheFieldFrame) {
   draw_field();
   EXPECT_GT(red_of(pixel(320, 240)), 8u);
   EXPECT_LT(red_of(pixel(320, 240)), 24u);
+  screen_fade = ScreenFade{};
+}
+
+// A talk's screen dim lies over the field frame, over the fade too: raised whole, it blacks the
+// red of a full fade out.
+TEST_F(FieldDraw, AScreenDimLiesOverTheFieldFrameAndItsFade) {
+  map_record.map_ready = 1;
+  start_fade(0, 255, 255, 0, 0, 255);
+  screen_dim.alpha = screen_dim.target_alpha = 255;
+  screen_dim.step = 255;
+  draw_field();
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{320, 240}, std::pair{639, 479}})
+    EXPECT_EQ(pixel(x, y), 0) << x << "," << y;
+  screen_dim = ScreenDim{};
   screen_fade = ScreenFade{};
 }
 
@@ -282,6 +302,7 @@ TEST_F(FieldDraw, TheFrameDrawsEveryRoleOnTheMapAndNoEmptyEntry) {
       {"RoleID 500", 500, 0, true},
       {"an empty entry", 0, 0, false},
       {"a role that is not drawn (0x1)", 500, 0x1, false},
+      {"a role of the party's numbers", party_role_limit, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -937,6 +958,110 @@ TEST_F(FieldDraw, TheTranslucentMinimapShowsItsPictureFaintly) {
   EXPECT_EQ(grass(minimap_opaque), opaque);
   game_state_words[state_word_minimap_mode] = minimap_opaque;
   apply_minimap_mode();
+}
+
+// While a talk's countdown runs, the field frame shows the whole minutes left at (520, 5); once it
+// is stopped, nothing shows there.
+TEST_F(FieldDraw, TheFieldFrameShowsTheCountdownWhileItRuns) {
+  struct FakeFonts {
+    FakeFonts() { fake_font::install_game_fonts(); }
+    ~FakeFonts() { fake_font::release_game_fonts(); }
+  } fonts;
+  auto corner_ink = [&] {
+    draw_field();
+    const std::vector<std::uint16_t> p = pixels();
+    int ink = 0;
+    for (int y = 5; y < 30; ++y)
+      for (int x = 520; x < 560; ++x) ink += p[std::size_t(y) * 640 + std::size_t(x)] != p[5 * 640 + 600];
+    return ink;
+  };
+  const std::uint16_t first_colour = text_colours[0];
+  text_colours[0] = 0xFFFF;  // the boxes' first text colour, white here
+  const int before = corner_ink();
+  set_talk_timer(150000, 44);
+  tick_talk_timer();
+  EXPECT_GT(corner_ink(), before);
+  EXPECT_EQ(fake_font::last_rendered(), "2");
+  set_talk_timer(0, 0);
+  EXPECT_EQ(corner_ink(), before);
+  text_colours[0] = first_colour;
+}
+
+// The field frame shows the talk boxes over the scene: a box's text stands in its place.
+TEST_F(FieldDraw, TheFieldFrameShowsTheTalkBoxes) {
+  struct FakeFonts {
+    FakeFonts() { fake_font::install_game_fonts(); }
+    ~FakeFonts() { fake_font::release_game_fonts(); }
+  } fonts;
+  auto box_ink = [&] {
+    draw_field();
+    const std::vector<std::uint16_t> p = pixels();
+    int ink = 0;
+    for (int y = 176; y < 240; ++y)
+      for (int x = 224; x < 416; ++x) ink += p[std::size_t(y) * 640 + std::size_t(x)] == 0xFFFF;
+    return ink;
+  };
+  const ActInstance cursor_before = cursor_act;  // a box on the screen gives the choice cursor
+  const int before = box_ink();
+  add_txt_msg(224, 176, 192, 64, 0, 0, "ABC", 0);
+  EXPECT_GT(box_ink(), before);
+  del_all_talkmsg();
+  talk_box_state = 0;
+  cursor_act = cursor_before;
+}
+
+// The field frame shows the mouse cursor at the pointer, unless the cursor is hidden.
+TEST_F(FieldDraw, TheFieldFrameShowsTheCursorAtThePointer) {
+  constexpr int picture = 17901;
+  kit::TswPicture grey;
+  grey.frames.push_back(kit::solid_picture(16, 16, 200, 200, 200));
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, grey}});
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(cursor_act_number, "RF " + std::to_string(picture) + "; TP 2; PA 0; ED; OV"));
+  const ActInstance cursor_before = cursor_act;
+  const int pointer[2] = {mouse_x, mouse_y}, idle = mouse_idle;
+  cursor_act = ActInstance{};
+  cursor_act.act = cursor_act_number;
+  mouse_x = 300, mouse_y = 200, mouse_idle = 0;
+  map_record.map_ready = 1;  // a frame without its world: black under the cursor
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden);
+    hidden ? set_flag(flag_cursor_hidden) : clear_flag(flag_cursor_hidden);
+    draw_field();
+    EXPECT_EQ(pixel(308, 208) != 0, !hidden);
+    EXPECT_EQ(pixel(290, 190), 0) << "nothing before the pointer";
+  }
+  clear_flag(flag_cursor_hidden);
+  cursor_act = cursor_before;
+  mouse_x = pointer[0], mouse_y = pointer[1], mouse_idle = idle;
+}
+
+// The field frame gives the console its turn, once a frame, and draws the summoning panel while
+// it is open.
+TEST_F(FieldDraw, TheFieldFrameRunsTheConsoleAndDrawsTheSummoningPanel) {
+  static int console_frames;
+  console_frames = 0;
+  console_frame_hook = [] { ++console_frames; };
+  draw_field();
+  draw_field();
+  console_frame_hook = nullptr;
+  EXPECT_EQ(console_frames, 2);
+
+  struct FakeFonts {
+    FakeFonts() { fake_font::install_game_fonts(); }
+    ~FakeFonts() { fake_font::release_game_fonts(); }
+  } fonts;
+  const std::vector<std::uint16_t> colours(std::begin(text_colours), std::end(text_colours));
+  std::fill(std::begin(text_colours), std::end(text_colours), std::uint16_t(0xFFFF));  // white text
+  draw_field();
+  const std::vector<std::uint16_t> shut = pixels();
+  field_overlay_bits |= overlay_summon_open;
+  draw_field();
+  field_overlay_bits &= ~overlay_summon_open;
+  EXPECT_NE(pixels(), shut);
+  std::copy(colours.begin(), colours.end(), std::begin(text_colours));
 }
 
 // A marked role's label is its number less one, in the 12-pixel font, white, 12 pixels above

@@ -147,7 +147,7 @@ TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
 }
 
 // A talk may hand the lead to any entry of the role table: a role in the first entry is then
-// talked to by a click like any other.
+// shown the talk cursor and talked to by a click like any other.
 TEST_F(FieldMouse, AClickTalksToARoleInTheTablesFirstEntry) {
   gmMapRoleCount = 1;
   const int v = add_talker(250, 500, pickable);
@@ -155,6 +155,9 @@ TEST_F(FieldMouse, AClickTalksToARoleInTheTablesFirstEntry) {
   leader = v, player_role_index = v;
   talk_partner_index = -1;
   point_at(role(0));
+  frame();
+  EXPECT_EQ(cursor_act.qq, cursor_talk) << "the pointer over it shows the talk cursor";
+  EXPECT_TRUE(role(0).STATE & under_mouse);
   frame({key_mouse1});
   EXPECT_EQ(talk_partner_index, 0);
   EXPECT_TRUE(p().STATE & state_held);

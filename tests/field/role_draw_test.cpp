@@ -66,6 +66,26 @@ TEST_F(RoleDraw, ACulledRoleKeepsItsDrawAlpha) {
   EXPECT_EQ(r.draw_alpha, 130) << "back in range it goes on from where it was";
 }
 
+// The culling distance is measured straight from the player, along any axis: 3000 away is
+// beyond the 2500 limit, 2400 within it.
+TEST_F(RoleDraw, TheCullingDistanceCountsEveryAxis) {
+  player().X = 700, player().Y = -2000, player().Z = 900;  // away from the origin on every axis
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float away : {3000.0f, 2400.0f}) {
+      SCOPED_TRACE(testing::Message() << "axis " << axis << ", " << away << " away");
+      MapRole& r = role();
+      r = MapRole{};
+      r.RoleID = 5;
+      r.STATE = state_distance_culled;
+      r.X = player().X, r.Y = player().Y, r.Z = player().Z;
+      float* at[3] = {&r.X, &r.Y, &r.Z};
+      *at[axis] += away;
+      draw_field_role(&r);
+      EXPECT_EQ((r.STATE & state_drawn) != 0, away < 2500.0f);
+    }
+  }
+}
+
 TEST_F(RoleDraw, CullingDistanceWidensForThePlayerFlagAndTheSummoningList) {
   EXPECT_EQ(role_cull_limit(player()), 2500.0f);
   player().STATE |= state_wide_culling;

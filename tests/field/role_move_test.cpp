@@ -8,6 +8,7 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "tests/field/walk_world.h"
+#include "tests/fixtures/wld_kit.h"
 
 namespace {
 using walk_test::WalkWorld;
@@ -79,6 +80,19 @@ TEST_F(RoleMove, AFloorMoveKeepsTheCellCentreUnderTheFeet) {
   EXPECT_FLOAT_EQ(role(i).cell_centre[0], 550);
   EXPECT_FLOAT_EQ(role(i).cell_centre[1], 50);
   EXPECT_FLOAT_EQ(role(i).cell_centre[2], 450);
+}
+
+// The cell under a role is found by its x and z alone: the grid's height cell and origin play no
+// part.
+TEST_F(RoleMove, TheGridsHeightCellAndOriginFindNoCell) {
+  const int i = add_role(100, 660, 0, 420);  // to 690: a cell short of those without floor
+  map_grid_origin[1] = -95, map_grid_cell[1] = 7;
+  ASSERT_EQ(move_role(&role(i), 30, 0, 0), 1);
+  EXPECT_FLOAT_EQ(role(i).X, 690);
+  EXPECT_FLOAT_EQ(role(i).cell_centre[0], 650);
+  const int j = add_role(101, 100, 0, 960);  // to 990: the grid's last row
+  ASSERT_EQ(move_role(&role(j), 0, 0, 30), 1);
+  EXPECT_FLOAT_EQ(role(j).Z, 990);
 }
 
 TEST_F(RoleMove, NegativeTargetsAreRefusedWhateverTheOrigin) {
@@ -169,23 +183,34 @@ TEST_F(RoleMove, TheShadowLiesLevelUnderTheRolesNewPlace) {
 }
 
 // The shadow's picture lies face up, not mirrored, on level floor and on a slope alike: seen from
-// above, its corners run the same way round (the ground is tilted here, rising along x or z).
+// above, its corners run the same way round, and the quad lies along the floor (the ground is
+// tilted here, rising along x or z).
 TEST_F(RoleMove, TheShadowLiesFaceUpOnLevelAndSlopedFloor) {
   const struct {
     const char* what;
     float rise_x, rise_z;  // floor height per unit of x and of z
-  } cases[] = {{"level", 0, 0}, {"rising along x", 0.5f, 0}, {"rising along z", 0, 0.5f}};
+    float lift = 0;        // its height at the origin
+  } cases[] = {{"level", 0, 0},
+               {"rising along x", 0.5f, 0},
+               {"rising along z", 0, 0.5f},
+               {"rising along x from 30 up", 0.5f, 0, 30},
+               {"rising along z from 30 up", 0, 0.5f, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (std::size_t t : {0u, 1u})  // the ground's two triangles
-      for (float* k : {world.Mask.lpCollTri[t].k0, world.Mask.lpCollTri[t].k1, world.Mask.lpCollTri[t].k2})
-        k[1] = k[0] * c.rise_x + k[2] * c.rise_z;
+    for (std::size_t t : {0u, 1u}) {  // the ground's two triangles, their planes made afresh
+      CollTri& tri = world.Mask.lpCollTri[t];
+      auto tilted = [&](const float* k) { return G3dVector{k[0], k[0] * c.rise_x + k[2] * c.rise_z + c.lift, k[2], 0}; };
+      tri = kit::coll_tri(tilted(tri.k0), tilted(tri.k1), tilted(tri.k2));
+    }
     gmMapRoleCount = 0;
-    const int i = add_role(100, 100, 100 * (c.rise_x + c.rise_z), 100);
+    const int i = add_role(100, 100, 100 * (c.rise_x + c.rise_z) + c.lift, 100);
     ASSERT_EQ(move_role(&role(i), 0, 0, 0), 1);
     const G3dVertex* q = role(i).shadow_quad;
     const float ax = q[1].x - q[0].x, az = q[1].z - q[0].z, bx = q[3].x - q[0].x, bz = q[3].z - q[0].z;
     EXPECT_GT(az * bx - ax * bz, 0) << "the corners run the level floor's way round";
+    // The quad lies along the floor: from corner to corner it rises as the floor does.
+    for (int k = 1; k < 4; ++k)
+      EXPECT_NEAR(q[k].y - q[0].y, (q[k].x - q[0].x) * c.rise_x + (q[k].z - q[0].z) * c.rise_z, 0.01f) << k;
   }
 }
 

@@ -238,7 +238,8 @@ TEST_F(RolePaths, TurningHeldOrTalkingRolesWait) {
 
 TEST_F(RolePaths, DeletingPathsClearsTheirRolesBits) {
   const int other = add_role(101, 200, 0, 200);
-  RolePath a = to(500, 100, 1), b = to(500, 100, 1);
+  constexpr std::uint32_t marks = state_bit_30;  // the bit a talk clears, no walking rule
+  RolePath a = to(500, 100, 1, marks), b = to(500, 100, 1, marks);
   b.role = &role(other);
   add_role_path(&a);
   add_role_path(&b);
@@ -256,6 +257,7 @@ TEST_F(RolePaths, DeletingPathsClearsTheirRolesBits) {
   EXPECT_EQ(role_path_count, 2);
   clear_role_path_flags(101, 0xFFFFFFFF);
   EXPECT_EQ(find_role_path(101)->flags, 0u);
+  EXPECT_EQ(find_role_path(100)->flags, marks) << "another role's path keeps its flags";
   del_role_path_at(0);
   EXPECT_FALSE(role(other).STATE & state_on_path);
   EXPECT_EQ(find_role_path(100)->role, &r()) << "the remaining node is the third";

@@ -128,6 +128,8 @@ TEST_F(RoleWalk, APushedCrateStopsWhereItsLeadingEdgeLeavesTheFloor) {
       {"a degree west of north, the west edge on the floor", 359, 850, 525, 850, 500, 0, -10, true},
       // Due north the probe leads by neither side in x: the east edge over no floor does not stop it.
       {"due north, the east edge over the cells without floor", 0, 692, 525, 692, 500, 0, -10, true},
+      // Due south it leads by the east side (max x).
+      {"due south, the east edge over the cells without floor", 180, 692, 475, 692, 500, 0, 10, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -41,6 +41,7 @@ TEST_F(SpaceTalk, TheProbeInFrontReachesFartherThanTheRadiusAround) {
     const char* what;
     Placed role;
     bool talks;
+    float leader_up = 0;  // the leader's own height, the role's added to it
   } cases[] = {
       {"a person 80 in front", {80, 0, 0, small}, true},
       {"a person 80 behind", {-80, 0, 0, small}, true},
@@ -53,10 +54,13 @@ TEST_F(SpaceTalk, TheProbeInFrontReachesFartherThanTheRadiusAround) {
       {"the same cart behind", {-115, 0, 0, large}, false},
       {"the same cart aside", {0, 115, 0, large}, false},
       {"a cart whose near side is 65 in front", {125, 0, 0, large}, false},
+      {"a person 80 behind, both 300 up", {-80, 0, 0, small}, true, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     place({c.role});
+    p().Y = c.leader_up;
+    role(1).Y += c.leader_up;
     frame({key_space});
     EXPECT_EQ(talk_partner_index, c.talks ? 1 : -1);
     EXPECT_EQ((p().STATE & state_held) != 0, c.talks);

@@ -60,4 +60,21 @@ TEST(VillageFrame, ShadowsAreOpaqueTranslucentOrOff) {
   user_options[option_shadows] = 0;
 }
 
+// A role taken off the end of the list (its record still there, as a removal leaves it) is drawn
+// no more, and neither is its shadow.
+TEST(VillageFrame, ARoleTakenOffTheListLeavesNoShadow) {
+  test_support::VillageScene scene;
+  ASSERT_TRUE(scene.ok());
+  draw_field();
+  draw_field();
+  MapRole& last = gmMapRole[gmMapRoleCount - 1];
+  ASSERT_NE(last.STATE & state_drawn, 0u);
+  --gmMapRoleCount;
+  draw_field();
+  const test_support::Frame565 left_behind = back_frame();
+  last = MapRole{};
+  draw_field();
+  EXPECT_EQ(differing_role_pixels(left_behind, back_frame()), 0);
+}
+
 }  // namespace

@@ -484,6 +484,12 @@ TEST_F(WorldMap, NoStillClosesTheBoxAndChoosesAgain) {
   update_game_map();
   EXPECT_EQ(game_map.step, game_map_choosing);
   EXPECT_EQ(game_map_place, kit::sample_village_place);
+  // The pointer works the map again at once: at the right edge it scrolls the view.
+  const int pointer[2] = {mouse_x, mouse_y}, scroll_before = game_map.scroll_x;
+  mouse_x = 635, mouse_y = 240;
+  input_game_map();
+  EXPECT_LT(game_map.scroll_x, scroll_before);
+  mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
 // The field may have hidden an idle pointer; the map opens with it shown.
@@ -605,6 +611,25 @@ TEST_F(WorldMapScreen, TheCloudsThatComeInShowOverTheMapsCorner) {
   const auto replaced = draw();
   free_game_map_clouds();
   EXPECT_NE(replaced, draw());
+  leave_game_map();
+}
+
+// The map frame shows the mouse cursor where the pointer is.
+TEST_F(WorldMapScreen, TheCursorShowsAtThePointer) {
+  ASSERT_TRUE(screen_.ok());
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  const auto in_the_corner = draw();
+  mouse_x = 200, mouse_y = 300;
+  const auto pointed = draw();
+  int near = 0, far = 0;
+  for (std::size_t i = 0; i < pointed.size(); ++i) {
+    if (pointed[i] == in_the_corner[i]) continue;
+    const int x = int(i % 640), y = int(i / 640);
+    (x >= 190 && x < 240 && y >= 290 && y < 340 ? near : far) += 1;
+  }
+  EXPECT_GT(near, 0);
+  EXPECT_EQ(far, 0);
   leave_game_map();
 }
 
