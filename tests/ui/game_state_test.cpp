@@ -384,6 +384,20 @@ TEST_F(NewGame, ANewGameQueuesTheOpeningTalkAndSetsTheFirstMemberOnly) {
   EXPECT_GT(gmRoleData[0].max_hp, 0) << "the party was set up";
 }
 
+// A new game from the title takes what the map database's start list gives: the money and the
+// bag's pieces.
+TEST_F(NewGame, ANewGameTakesTheStartListsMoneyAndPieces) {
+  db.start.money(321).bag({1, 2});
+  dir.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  GameMode = mode_title;
+  title_state = title_start_new_game;
+  update_game_start();
+  EXPECT_EQ(party_money, 321);
+  EXPECT_EQ(get_item_num(&party_bag, 1), 1);
+  EXPECT_EQ(get_item_num(&party_bag, 2), 1);
+}
+
 // A new game starts every member's lists afresh: nothing of an earlier game's second list stays.
 TEST_F(NewGame, ANewGameEmptiesTheMembersSecondLists) {
   for (RoleData& r : gmRoleData) add_item(&r.second_list, 1, 1, 2);  // object 1: "A"

@@ -832,6 +832,27 @@ TEST_F(Log, AClickOnAMissionListButtonShowsThatList) {
   }
 }
 
+// With a mission list focused, Right steps to the next of the three lists and Left to the one
+// before, round the three.
+TEST_F(Log, LeftAndRightStepTheMissionListsRound) {
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  frames.press([] { input_log_page(); }, key_enter);  // the missions tab: its list takes the focus
+  ASSERT_EQ(log_focus, log_focus_missions);
+  ASSERT_EQ(log_sub_tab, missions_unfinished);
+  const struct {
+    KeyCode key;
+    int list;
+  } steps[] = {{key_right, missions_finished}, {key_right, missions_history}, {key_right, missions_unfinished},
+               {key_left, missions_history}, {key_left, missions_finished}};
+  for (const auto& s : steps) {
+    frames.press([] { input_log_page(); }, s.key);
+    EXPECT_EQ(log_sub_tab, s.list);
+  }
+  leave_log_page();
+}
+
 // The mission list's rows under the pointer: 26 pixels apart from y 86, the first row's band
 // reaching to y 112.
 TEST_F(Log, ThePointerPicksAMissionRowTwentySixPixelsApart) {
