@@ -809,6 +809,8 @@ TEST_F(ItemsPage, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
     choose_use();
     press(key_enter);
     ASSERT_EQ(box_text(), c.refusal);
+    press(key_enter);
+    EXPECT_EQ(talkmsg_count(), 1) << "the refusal asked again replaces the first";
     const menu_driver::ShownText shown = menu_driver::time_text_shown();
     EXPECT_GE(shown.whole_ms, 2000u);
     EXPECT_TRUE(shown.closed);
