@@ -791,7 +791,8 @@ TEST_F(ItemsPage, AnAllPartyItemIsRefusedOnlyWhenNobodyChanges) {
 }
 
 // A heal that finds nobody hurt says so long enough to read: the refusal's whole line shows some
-// two seconds (it once closed within a second, half of it typing), then closes by itself.
+// two seconds (it once closed within a second, half of it typing), then closes by itself. Asked
+// again meanwhile, the refusal takes the first one's place.
 TEST_F(ItemsPage, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
   // "此角色並不需要恢復!!%Q"
   const std::string member_fine_text = "\xa6\xb9\xa8\xa4\xa6\xe2\xa8\xc3\xa4\xa3\xbb\xdd\xadn\xab\xec\xb4_!!%Q";
