@@ -533,6 +533,9 @@ TEST_F(EquipPageInput, TheMemberPanelAndTabsWriteTheirTextsInPlace) {
 TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
+  constexpr int equip_panel_act = 9024;  // 2 the piece panel
+  const test_support::PlacedPictures pictures(dir.path(), {{equip_panel_act, 3}});
+  ASSERT_TRUE(pictures.ok());
   constexpr std::uint16_t backdrop = 0x1234;
   add_item(&party_bag, dagger, 2, 2);
   fake_font::install_game_fonts();
@@ -550,6 +553,7 @@ TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   const auto caption = screen.ink_corner(backdrop, x + 50, 38 - 12, x + 200, 38 + 26);
   EXPECT_EQ(caption.left, x + 60 + 1);
   EXPECT_EQ(caption.top, 38 + 10 + 1);
+  EXPECT_EQ(pictures.find(equip_panel_act, 2), test_support::drawn_at(x, 38)) << "the panel, unmirrored";
   fake_font::release_game_fonts();
 }
 
