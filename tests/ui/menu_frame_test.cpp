@@ -830,6 +830,7 @@ TEST_F(SystemPage, AClickChoosesATabAndASecondClickRunsItsCommand) {
     int tab, hint, sound_305, mode;
   } steps[] = {{175, 20, false, system_tab_save, 2, 0, mode_menu},  // hovered only
                {198, 10, true, system_tab_quit, 3, 1, mode_menu},   // chosen
+               {125, 36, false, system_tab_quit, 3, 0, mode_menu},  // below the strip
                {120, 20, true, system_tab_save, 0, 1, mode_menu},
                {146, 4, true, system_tab_load, 1, 1, mode_menu},
                {171, 35, true, system_tab_load, 1, 1, mode_load}};  // chosen again: its command

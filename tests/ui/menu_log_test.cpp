@@ -663,6 +663,28 @@ TEST_F(Log, ATabsHintShowsOnlyWhileThePointerIsOverIt) {
   fake_font::release_game_fonts();
 }
 
+// The tabs under the pointer: 26 pixels apart from x 120, y 4 up to 36; over one its hint shows.
+TEST_F(Log, TheTabsAnswerThePointerInsideTheirStripOnly) {
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  key_nav_mode = 0;
+  const struct {
+    int x, y;
+    bool over;
+    int tab;
+  } cases[] = {{120 + 26 * 3, 4, true, 3}, {120 + 26 * 4 + 25, 35, true, 4}, {120 + 26 * 1 + 5, 36, false, 0},
+               {120 + 26 * 1 + 5, 3, false, 0}, {119, 20, false, 0}, {120 + 26 * 5, 20, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    EXPECT_EQ(log_hint_on, c.over ? 1 : 0);
+    EXPECT_EQ(menu_hint_key, c.tab);
+  }
+  leave_log_page();
+}
+
 // The kind buttons of the charts under the pointer: monsters 26 pixels apart from x 90, items 40
 // apart from x 100, both y 35 up to 59. Over a button its hint shows; a click chooses the kind
 // and opens its chart. Above or below the row nothing happens.
