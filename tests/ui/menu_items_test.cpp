@@ -23,6 +23,7 @@
 #include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "ui/paragraph.h"
 #include "ui/text_draw.h"
 #include "gfx2d/game_fonts.h"
 #include "data/role_rows.h"
@@ -480,6 +481,44 @@ TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
   EXPECT_EQ(text.top, 345 + 5 + 1);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   fake_font::release_game_fonts();
+}
+
+// The information panel under the list, slid in to (90, 345), writes the cursor item's INFO text
+// from (105, 350), three lines at the most.
+TEST_F(ItemsPage, TheInformationPanelWritesTheCursorItemsInfoOnThreeLines) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234, info_colour = 0x7C00;
+  std::vector<ObjectRecord> objects{healing(10).name("herb").info("one%Ntwo%Nthree%Nfour")};
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  text_colours[26] = info_colour;
+  fake_font::install_game_fonts();
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  open_tab(1);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  screen.clear(backdrop);
+  draw_paragraph(&font_20, "one%Ntwo%Nthree", 90 + 15, 345 + 5, 3, 440, 26);
+  const std::vector<std::uint16_t> expected = screen.frame();
+  int differ = 0, ink = 0;
+  for (int y = 345; y < 475; ++y)
+    for (int x = 90; x < 560; ++x) {
+      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+      differ += (shown[i] == info_colour) != (expected[i] == info_colour);
+      ink += expected[i] == info_colour;
+    }
+  EXPECT_GT(ink, 0);
+  EXPECT_EQ(differ, 0);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+  std::copy(std::begin(kept), std::end(kept), text_colours);
 }
 
 // The help panel slid up shows its picture, unmirrored, from (90, 345).
