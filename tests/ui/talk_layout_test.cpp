@@ -299,6 +299,20 @@ TEST_F(TalkLayout, AStoredStringEndingInAPercentSignStopsAtItsSlot) {
   text_slot_count = 0;
 }
 
+// A full slot whose last two bytes are "%Q" ends the string there: the code is not drawn.
+TEST_F(TalkLayout, AStoredStringEndingInAnEndCodeAtItsSlotsEndStopsThere) {
+  std::memset(text_slots, 0, sizeof text_slots);
+  char* s = text_slots[0];
+  std::memset(s, 'x', text_slot_bytes - 2);
+  s[text_slot_bytes - 2] = '%';
+  s[text_slot_bytes - 1] = 'Q';
+  text_slot_count = 1;
+  TalkMsg* b = open("%F0A%Q", 0, 60);
+  EXPECT_EQ(frame(b).text(), std::string(text_slot_bytes - 2, 'x') + "A");
+  std::memset(text_slots, 0, sizeof text_slots);
+  text_slot_count = 0;
+}
+
 TEST_F(TalkLayout, ButtonsAreRegisteredOnceAndTheHighlightedOneGetsTheBar) {
   TalkMsg* b = open("Q?%B\xacO.%B\xa7_.%Q", 0);
   RecordingCanvas c = frame(b);
