@@ -353,6 +353,30 @@ TEST_F(OptionsPage, TheTitlesAndWordsStandInTheirColumnsAndRows) {
   field_camera = camera;
 }
 
+// The chosen tab hops while the commands show; editing the options, it rests on the strip at
+// y 4, wherever its hop was.
+TEST_F(OptionsPage, TheChosenTabRestsWhileTheOptionsAreEdited) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "tabs", {{system_tab_act, 8}});
+  ASSERT_TRUE(pictures.ok());
+  const Camera camera = field_camera;  // the panel sets the camera's mode
+  open_tab(system_tab_options);
+  for (int frame = 0; frame < 3; ++frame) draw_menu_system();  // well up in its hop
+  screen.clear(0);
+  draw_menu_system();
+  const int tab_x = 120 + 26 * system_tab_options;
+  ASSERT_LT(pictures.find(system_tab_act, 4 + system_tab_options).y, 4) << "hopping";
+  press(key_enter);
+  ASSERT_EQ(system_state, system_state_options);
+  step();  // the next frame of the editing
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(system_tab_act, 4 + system_tab_options), test_support::drawn_at(tab_x, 4));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  field_camera = camera;
+}
+
 // While the options are edited the highlight bar, 400 x 24, lies on the focused row: from (130, 72)
 // 60 pixels a slider, from (130, 255) 40 pixels a row below them.
 TEST_F(OptionsPage, TheHighlightBarLiesOnTheFocusedRow) {
