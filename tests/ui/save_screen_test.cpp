@@ -414,6 +414,37 @@ TEST_F(SlotScreens, TheHighlightedRowClearsAndTheOthersDarkenTenAFrame) {
   EXPECT_EQ(slot_list_state.row_dim[2], 150);
 }
 
+// Over a white screen picture, a row darkened by 150 of 255 keeps well under half its light, the
+// highlighted row all of it. The dim covers the row's frame from (65, 40), 130 a row.
+TEST_F(SlotScreens, ADarkenedRowKeepsLessThanHalfItsLight) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int screen_tsw = 9300;
+  kit::TswPicture white;
+  white.frames = {kit::solid_picture(640, 480, 255, 255, 255)};
+  const test_support::OpenArchives archives(
+      dir.path(),
+      {{save_screen_act, kit::act_block({kit::act_script("RF " + std::to_string(screen_tsw) +
+                                                         "; TP 2; FX 0; SI 0 0 640 480 640 480; CP 0 0 0; PA 0; ED; OV")})}},
+      {{screen_tsw, white}});
+  ASSERT_TRUE(archives.ok());
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 0;
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  ASSERT_EQ(slot_list_state.row_dim[0], 0);
+  ASSERT_EQ(slot_list_state.row_dim[2], 150);
+  screen.clear(0);
+  draw_save_system();
+  const auto green = [&](int x, int y) { return (screen.pixel(x, y) >> 5) & 63; };
+  EXPECT_GE(green(620, 40 + 100), 60) << "the highlighted row";
+  EXPECT_GE(green(64, 40 + 2 * 130 + 100), 60) << "left of the rows";
+  EXPECT_LT(green(620, 40 + 2 * 130 + 100), 32) << "a darkened row";
+  EXPECT_GT(green(620, 40 + 2 * 130 + 100), 16) << "but not black";
+  EXPECT_LT(green(65, 40 + 2 * 130 + 100), 32) << "from x 65";
+  EXPECT_LT(green(627, 40 + 2 * 130 + 100), 32) << "up to x 628";
+  EXPECT_GE(green(628, 40 + 2 * 130 + 100), 60);
+}
+
 // Overwriting asks first; the second answer keeps the old file and the screen, the first saves
 // and says so as a save into an empty slot does (the player saw no word of it when the screen
 // only left 30 frames later), and the screen leaves when that box closes.
