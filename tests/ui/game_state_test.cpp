@@ -19,6 +19,7 @@
 #include "core/key_mapping.h"
 #include "core/log.h"
 #include "core/mem_mgr.h"
+#include "core/text_colours.h"
 #include "data/item_list.h"
 #include "core/paths.h"
 #include "data/level_tables.h"
@@ -38,6 +39,7 @@
 #include "platform/clock.h"
 #include "platform/clock_seams.h"
 #include "script/talk_queue.h"
+#include "script/talk_timer.h"
 #include "sound/music_director.h"
 #include "sound/sfx_bank.h"
 #include "sound/sound_system.h"
@@ -58,9 +60,12 @@
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/title/new_game.h"
+#include "ui/menu/menu_system.h"
 #include "ui/saves/save_load.h"
+#include "ui/title/config_screens.h"
 #include "ui/title/title_screen.h"
 
 namespace {
@@ -266,6 +271,57 @@ TEST(TitleMenu, EnteringTheTitleFromTheGameShowsSceneAndPointerAndLightsTheWorks
   clear_flag(flag_switch_9);
   title_state = title_menu;
   screen_fade = ScreenFade{};
+}
+
+// While a talk's countdown runs, each full screen shows its whole minutes left at (520, 5): the
+// menu, the save and load screens, the key and joystick screens and the title.
+TEST(TalkCountdown, EveryFullScreenShowsTheMinutesLeft) {
+  fixtures::TempFolder dir(true);
+  const std::string kept_dir = game_dir;
+  game_dir = dir.str();
+  fixtures::start_test_game();
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  const std::uint16_t kept = text_colours[0];
+  text_colours[0] = 0x7C00;
+  fake_font::install_game_fonts();
+  set_talk_timer(150000, 44);
+  tick_talk_timer();
+  ASSERT_TRUE(test_flag(flag_talk_countdown));
+  const struct {
+    const char* name;
+    void (*enter)();
+    void (*draw)();
+    void (*leave)();
+  } screens[] = {
+      {"menu", [] { SFLB_call_menu_system(MODE_ENTER, 0, 0); }, draw_menu_system,
+       [] { SFLB_call_menu_system(MODE_LEAVE, 0, 0); }},
+      {"save", [] { call_save_system(MODE_ENTER, 0, 0); }, draw_save_system, [] { call_save_system(MODE_LEAVE, 0, 0); }},
+      {"load", [] { call_load_system(MODE_ENTER, 0, 0); }, draw_save_system, [] { call_load_system(MODE_LEAVE, 0, 0); }},
+      {"keys", [] { call_key_config(MODE_ENTER, 0, 0); }, draw_key_config, [] { call_key_config(MODE_LEAVE, 0, 0); }},
+      {"joystick", [] { call_joy_config(MODE_ENTER, 0, 0); }, draw_joy_config, [] { call_joy_config(MODE_LEAVE, 0, 0); }},
+      {"title", [] { GameMode = mode_title; }, draw_game_start, [] { GameMode = mode_field; }},
+  };
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.name);
+    GameMode = mode_field;
+    s.enter();
+    screen.clear(backdrop);
+    s.draw();
+    std::pair<int, int> minutes{640, 480};  // the leftmost and topmost pixel in the minutes' colour
+    for (int y = 0; y < 30; ++y)
+      for (int x = 500; x < 600; ++x)
+        if (screen.pixel(x, y) == 0x7C00) minutes = {std::min(minutes.first, x), std::min(minutes.second, y)};
+    EXPECT_EQ(minutes, std::pair(520 + 1, 5 + 1));
+    s.leave();
+  }
+  set_talk_timer(0, 0);
+  clear_flag(flag_talk_countdown);
+  fake_font::release_game_fonts();
+  text_colours[0] = kept;
+  GameMode = mode_field;
+  game_dir = kept_dir;
 }
 
 TEST(TitleMenu, EnterDuringTheIntroDoesNothing) {

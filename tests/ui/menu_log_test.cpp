@@ -244,6 +244,17 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
       draw_log_page(0, 0);
       EXPECT_EQ(pictures.find(chart_panel_act, 1), c.bar);
     }
+    // The chart names eight rows, 30 apart from 30 below its top; the ninth waits for a scroll.
+    fake_font::install_game_fonts();
+    const std::uint16_t kept = text_colours[20];
+    text_colours[20] = 0x7C00;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    text_colours[20] = kept;
+    fake_font::release_game_fonts();
+    const int left = c.bar.x - 265;
+    EXPECT_GT(screen.count_other_than(0, left + 20, 70 + 30 + 30 * 7, left + 200, 70 + 30 + 30 * 7 + 20), 0) << "row 8";
+    EXPECT_EQ(screen.count_other_than(0, left + 20, 70 + 30 + 30 * 8, left + 200, 70 + 30 + 30 * 8 + 20), 0) << "row 9";
   }
 }
 
