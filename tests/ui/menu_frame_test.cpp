@@ -373,6 +373,12 @@ TEST_F(MenuFrame, TheMoneyPanelsAmountsStandTwentyPixelsApart) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ink_rows(48 + 20 * i), first);
   }
+  // Each amount is written twice, from x 32 and a pixel left of it: its first stroke is at x 32.
+  int left = 640;
+  for (int y = 46; y < 128; ++y)
+    for (int x = 20; x < 160; ++x)
+      if (shot[std::size_t(y) * 640 + std::size_t(x)] == amount_colour) left = std::min(left, x);
+  EXPECT_EQ(left, 32 - 1 + 1);
   party_money = held[0], party_metal = held[1], party_wood = held[2], party_coal = held[3];
   std::copy(std::begin(saved), std::end(saved), text_colours);
   fake_font::release_game_fonts();
