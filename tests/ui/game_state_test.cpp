@@ -31,6 +31,7 @@
 #include "data/party.h"
 #include "field/compass.h"
 #include "field/field_controller.h"
+#include "field/scene_anim.h"
 #include "field/talk_view.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/effect_random.h"
@@ -185,6 +186,17 @@ TEST_F(NewGame, ResetTakesTheOldGamesHousesAway) {
   reset_game();
   EXPECT_EQ(get_house_at(1), nullptr);
   free_all_houses();
+}
+
+// Nor does an animation the old game's scene was playing go on in the new one.
+TEST_F(NewGame, ResetEndsTheOldScenesAnimations) {
+  AniNode node;
+  node.instance.act = 9100;
+  add_ani(&node);
+  ASSERT_EQ(check_ani_end(9100, 0), 0);
+  reset_game();
+  EXPECT_EQ(check_ani_end(9100, 0), 1);
+  EXPECT_EQ(gmAni.next, nullptr);
 }
 
 // The old game's lists go back to the memory manager: after a new game it holds no block more
