@@ -25,6 +25,7 @@
 #include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "gfx2d/game_fonts.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/save_image_writer.h"
@@ -48,6 +49,7 @@
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
+#include "ui/text_draw.h"
 #include "ui/ui_numbers.h"
 
 namespace {
@@ -369,6 +371,47 @@ TEST_F(SlotScreens, ASlotsAmountsStandTwentyApartAndItsPlayTimeCountsWholeHours)
   for (int k = 1; k < 4; ++k) EXPECT_TRUE(same(560, 55, 620, 75, 20 * k)) << "amount " << k;
   EXPECT_TRUE(same(550, 140, 630, 160, save_row_pitch)) << "the play times";
   fake_font::release_game_fonts();
+}
+
+// A used slot's row writes its four amounts from (560, 55), 20 apart, its date from (465, 140)
+// and its play time from (550, 140), for the list's first row (each next row 130 lower).
+TEST_F(SlotScreens, ASlotsAmountsDateAndPlayTimeStandInItsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  constexpr std::uint16_t ink = 0x7C00;
+  text_colours[26] = ink;
+  fake_font::install_game_fonts();
+  kit::SaveKit save;
+  save.time = {2001, 5, 4, 10, 12, 30, 0, 0};
+  save.members = {1, 0, 0};
+  save.resources = {7, 7, 7, 7};
+  save.play_time = 3600;
+  dir.write("Save/00.sav", as_string(kit::save_slot_file(kit::save_image(save))));
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 0;  // highlighted: no shade darkens it
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  screen.clear(0);
+  draw_save_system();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  // The same texts written by hand where they belong.
+  screen.clear(0);
+  for (int k = 0; k < 4; ++k) draw_text_at(font_16, 560, 55 + 20 * k, "7", ink, GLYPH_SHADOW);
+  draw_text_at(font_16, 465, 140, "2001/05/10", ink, GLYPH_SHADOW);
+  draw_text_at(font_16, 550, 140, "  1:00", ink, GLYPH_SHADOW);
+  const std::vector<std::uint16_t> expected = screen.frame();
+  fake_font::release_game_fonts();
+  std::copy(std::begin(kept), std::end(kept), text_colours);
+  int differ = 0, written = 0;
+  for (int y = 45; y < 170; ++y)
+    for (int x = 455; x < 640; ++x) {
+      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+      differ += (shown[i] == ink) != (expected[i] == ink);
+      written += expected[i] == ink;
+    }
+  EXPECT_GT(written, 0);
+  EXPECT_EQ(differ, 0);
 }
 
 // Each used slot shows its thumbnail at (82, 60) of its row, 110 x 80: the second row's a row's
