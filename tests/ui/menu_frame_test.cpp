@@ -21,6 +21,7 @@
 #include "data/map_role.h"
 #include "data/item_list.h"
 #include "data/level_tables.h"
+#include "data/mission_name.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "data/role_data.h"
@@ -31,6 +32,7 @@
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
+#include "tests/fixtures/text_table_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
@@ -48,6 +50,7 @@
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "core/text_colours.h"
+#include "ui/paragraph.h"
 #include "ui/text_draw.h"
 #include "gfx2d/game_fonts.h"
 #include "ui/ui_numbers.h"
@@ -625,6 +628,48 @@ TEST_F(MenuFrame, AListedMechanismShowsTheInformationPanelUnderItsModel) {
   EXPECT_FALSE(pictures.find(info_panel_act, 1).found);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   clear_flag(flag_mechanism_listed_0);
+}
+
+// The information panel writes the chosen mechanism's own text (Name.gll from number 46, one a
+// mechanism) from (105, 350).
+TEST_F(MenuFrame, TheInformationPanelWritesTheChosenMechanismsText) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  folder_.write("Name.gll", fixtures::as_string(fixtures::name_gll({{45, "none%Q"}, {46, "kite%Q"}, {47, "boat%Q"}, {48, "tower%Q"}})));
+  close_Name_data();
+  open_Name_data();
+  constexpr std::uint16_t text_colour = 0x7C00;
+  const std::uint16_t kept = text_colours[26];
+  text_colours[26] = text_colour;
+  fake_font::install_game_fonts();
+  set_flag(flag_mechanism_listed_0);
+  set_flag(flag_mechanism_listed_1);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
+  for (const auto& [selection, name] : {std::pair{0, "kite"}, std::pair{1, "boat"}}) {
+    SCOPED_TRACE(name);
+    if (selection == 1) press(key_right);
+    ASSERT_EQ(mechanism_selection(), selection);
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    screen.clear(0);
+    draw_paragraph(&font_20, name, 105, 350, 4, 440, 26);
+    const std::vector<std::uint16_t> expected = screen.frame();
+    int differ = 0, written = 0;
+    for (int y = 345; y < 470; ++y)
+      for (int x = 90; x < 560; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        differ += (shown[i] == text_colour) != (expected[i] == text_colour);
+        written += expected[i] == text_colour;
+      }
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(differ, 0);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int f : {flag_mechanism_listed_0, flag_mechanism_listed_1}) clear_flag(f);
+  fake_font::release_game_fonts();
+  text_colours[26] = kept;
+  close_Name_data();
 }
 
 // A caller that resumes the open menu finds it on its bar with no entry highlighted.
