@@ -34,6 +34,7 @@
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 #include "ui/text_draw.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -470,6 +471,24 @@ TEST_F(EquipPageInput, EachSlotShowsItsIconAndItsPieceOnItsRow) {
     EXPECT_EQ(text.top, y + 60 + 40 * f + 1);
   }
   fake_font::release_game_fonts();
+}
+
+// On the slot panel at (380, 38) the highlight bar lies on the chosen slot's row, 40 pixels a slot
+// from 50 below the panel's top, 2 in from its left.
+TEST_F(EquipPageInput, TheSlotPanelsBarLiesOnTheChosenSlot) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_page();
+  for (int slot : {0, 3}) {
+    SCOPED_TRACE(slot);
+    equip_page.slot = slot;
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 370, 38, 640, 340), test_support::drawn_at(380 + 2, 38 + 50 + 40 * slot));
+  }
 }
 
 // The member panel at (96, 38) writes the level from 12 right of it and the experience from 64
