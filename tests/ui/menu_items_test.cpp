@@ -617,6 +617,8 @@ TEST_F(ItemsPage, TheUseBoxGreysUseForAnItemThePageCannotUseAndBarsTheChoice) {
     EXPECT_GT(ink(plain, 179), 0) << "discard";
     EXPECT_EQ(text_corner(plain, 179), std::pair(370 + 1, 184 + 1));
     EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 340, 140, 440, 220), test_support::drawn_at(360, 150));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq, 340, 140, 440, 220),
+              test_support::drawn_at(360 + 64 + 1, 150 + 30 + 1)) << "a bar of 64 x 30";
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
   std::copy(std::begin(saved), std::end(saved), text_colours);
