@@ -355,7 +355,7 @@ TEST(TitleMenu, EnterDuringTheIntroDoesNothing) {
 }
 
 // The transition's start sound comes as its picture 20 shows, once, also when that picture is
-// held for several frames; its fade starts once as picture 36 shows.
+// held for several frames; its fade to black starts once as picture 36 shows.
 TEST(TitleMenu, TheTransitionsSoundAndFadeStartOnceWhileTheirPictureHolds) {
   fixtures::TempFolder dir(true);
   menu_driver::SoundCounter sounds(dir.path(), {sfx_title_start});
@@ -375,14 +375,19 @@ TEST(TitleMenu, TheTransitionsSoundAndFadeStartOnceWhileTheirPictureHolds) {
   title_instance = ActInstance{};
   title_state = title_transition;
   int fades_started = 0;
+  ScreenFade started;
   for (int frame = 0; frame < 60 && title_state == title_transition; ++frame) {
     screen_fade.step = 0;
     update_game_start();
+    if (screen_fade.step != 0) started = screen_fade;
     fades_started += screen_fade.step != 0;
   }
   EXPECT_EQ(title_state, title_act_on_choice);
   EXPECT_EQ(sounds.played(sfx_title_start), 1);
   EXPECT_EQ(fades_started, 1);
+  // The fade goes out to black.
+  EXPECT_EQ(started.target_alpha, 255);
+  EXPECT_EQ(started.red + started.green + started.blue, 0);
   title_state = title_menu;
   title_instance = ActInstance{};
   screen_fade = ScreenFade{};
