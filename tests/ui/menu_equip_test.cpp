@@ -604,6 +604,11 @@ TEST_F(EquipPageInput, TheInformationPanelShowsTheCursorPiecesInfo) {
     screen.clear(backdrop);
     draw_menu_system();
     EXPECT_EQ(screen.count_other_than(backdrop, 105, 350, 535, 450) > 0, c.text) << "left of the help label";
+    if (c.text) {
+      const auto text = screen.ink_corner(backdrop, 95, 345, 535, 450);
+      EXPECT_EQ(text.left, 105 + 1);
+      EXPECT_EQ(text.top, 350 + 1);
+    }
   }
   fake_font::release_game_fonts();
 }
