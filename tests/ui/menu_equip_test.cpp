@@ -160,7 +160,10 @@ TEST_F(Equip, TheWeaponStaysAndAnEmptySlotWithNoneDoesNothing) {
   EXPECT_EQ(equip_piece(0, 0, nullptr), 0);
   EXPECT_EQ(gmRoleData[0].equip[0], sword);
   EXPECT_EQ(gmRoleData[0].stats[stat_attack], 10);
-  EXPECT_EQ(talkmsg_count(), 1) << "the refusal";
+  ASSERT_EQ(talkmsg_count(), 1) << "the refusal";
+  const TalkMsg* refusal = talkmsg_head();
+  EXPECT_EQ(refusal->target_x + refusal->width / 2, 320) << "centred on (320, 200)";
+  EXPECT_EQ(refusal->target_y + refusal->height / 2, 200);
   EXPECT_EQ(equip_candidates.next, nullptr);
   choose_slot(0, 2);
   EXPECT_EQ(equip_piece(0, 2, nullptr), 0);
