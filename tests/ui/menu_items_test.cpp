@@ -521,6 +521,45 @@ TEST_F(ItemsPage, TheInformationPanelWritesTheCursorItemsInfoOnThreeLines) {
   std::copy(std::begin(kept), std::end(kept), text_colours);
 }
 
+// The help label "F1詳細說明" at (540, 420) is written in colour 7; under the pointer it is written
+// again in colour 21 a pixel up and left, in the same style.
+TEST_F(ItemsPage, TheHelpLabelLightsUnderThePointer) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t plain = 0x03E0, lit = 0x7C00;
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  text_colours[7] = plain, text_colours[21] = lit;
+  fake_font::install_game_fonts();
+  const char* label = "F1\xb8\xd4\xb2\xd3\xbb\xa1\xa9\xfa";
+  open_tab(1);
+  for (bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    hover(over ? 560 : 600, over ? 430 : 460);
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    screen.clear(0);
+    draw_text_at(font_12, 540, 420, label, plain, 2);
+    if (over) draw_text_at(font_12, 539, 419, label, lit, 2);
+    const std::vector<std::uint16_t> expected = screen.frame();
+    int differ = 0, written = 0;
+    for (int y = 410; y < 440; ++y)
+      for (int x = 530; x < 640; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        for (std::uint16_t colour : {plain, lit}) {
+          differ += (shown[i] == colour) != (expected[i] == colour);
+          written += expected[i] == colour;
+        }
+      }
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(differ, 0);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+  std::copy(std::begin(kept), std::end(kept), text_colours);
+}
+
 // The help panel slid up shows its picture, unmirrored, from (90, 345).
 TEST_F(ItemsPage, TheHelpPanelsPictureStandsUnmirroredWhereItsTextBegins) {
   test_support::ScreenDevice screen;
