@@ -642,6 +642,7 @@ TEST_F(TitleSound, TheThemeOfMapOnePlaysFromTheTitlesStart) {
 // The title's options left by a cancel key are written to User.cfg, and the intro plays again.
 TEST_F(TitleSound, OptionsLeftByACancelKeyAreWrittenToUserCfg) {
   const std::filesystem::path cfg = dir.path() / "User.cfg";
+  grp_input.clear_keys();  // an earlier test's key times would make these presses none
   std::uint32_t t = 50000;
   for (KeyCode key : {key_escape, key_mouse2}) {
     SCOPED_TRACE(key);
@@ -654,6 +655,7 @@ TEST_F(TitleSound, OptionsLeftByACancelKeyAreWrittenToUserCfg) {
     EXPECT_TRUE(std::filesystem::exists(cfg));
     EXPECT_EQ(title_state, title_intro);
   }
+  grp_input.clear_keys();
 }
 
 // The intro (this title has no animation for it, so it ends at once) gives way to the menu with

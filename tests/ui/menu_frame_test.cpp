@@ -665,6 +665,8 @@ TEST_F(MenuFrame, TheInformationPanelWritesTheChosenMechanismsText) {
     EXPECT_GT(written, 0);
     EXPECT_EQ(differ, 0);
   }
+  press(key_right);  // back to the first: the page keeps its choice for the next visit
+  ASSERT_EQ(mechanism_selection(), 0);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   for (int f : {flag_mechanism_listed_0, flag_mechanism_listed_1}) clear_flag(f);
   fake_font::release_game_fonts();

@@ -88,6 +88,7 @@ TEST(ScrollList, AClickOnTheBarsArrowsOrTrackMovesTheList) {
                {"above the thumb", 310, 85, 0, 10}, {"above the track", 310, 84, 4, 10},
                {"below the thumb", 310, 280, 8, 10}, {"on the thumb", 310, 200, 4, 10},
                {"left of the bar", 304, 280, 4, 10}};
+  grp_input.clear_keys();  // an earlier test's key times would make these presses none
   std::uint32_t now = 10000;
   const int kept_x = mouse_x, kept_y = mouse_y;
   for (const auto& c : cases) {
@@ -105,6 +106,7 @@ TEST(ScrollList, AClickOnTheBarsArrowsOrTrackMovesTheList) {
     EXPECT_EQ(l.top_item, c.top);
   }
   mouse_x = kept_x, mouse_y = kept_y;
+  grp_input.clear_keys();
 }
 
 TEST(ScrollList, AnEmptyListIsLeftAlone) {
