@@ -476,6 +476,11 @@ TEST_F(OptionsPage, TheQuitQuestionWritesUserCfgForEveryAnswer) {
     press(key_enter);
     ASSERT_EQ(system_state, system_state_quit);
     EXPECT_EQ(menu_driver::box_text(), quit_question);
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(talkmsg_head()->target_x, 144) << "the box from (144, 100), 370 x 64";
+    EXPECT_EQ(talkmsg_head()->target_y, 100);
+    EXPECT_EQ(talkmsg_head()->width, 370);
+    EXPECT_EQ(talkmsg_head()->height, 64);
     step();
     EXPECT_FALSE(cfg_written()) << "nothing written before the answer";
     tbutton_choice = c.choice;
