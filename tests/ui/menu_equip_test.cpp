@@ -391,7 +391,7 @@ TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
   ASSERT_EQ(equip_page.row_count, 3);
   const struct {
     int x, y, row;
-  } rows[] = {{380, 90, 0}, {579, 129, 0}, {400, 130, 1}, {400, 160, 2}, {400, 89, 2}, {581, 100, 2}};
+  } rows[] = {{400, 160, 2}, {380, 90, 0}, {400, 130, 1}, {580, 100, 1}, {579, 129, 0}, {400, 89, 0}, {379, 100, 0}};
   for (const auto& c : rows) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;
