@@ -258,6 +258,7 @@ TEST(DialogRunner, TabStepsOverTheControlsThatTakeTheFocusAndAClickTogglesACheck
   clear_dialog_answers();
   abandon_dialog();
   ASSERT_EQ(run_dialog(check_table, edit_proc, nullptr), 1);
+  grp_input.clear_keys();  // an earlier test's key times would make these presses none
   std::uint32_t now = 5000;
   auto press = [&](KeyCode k) {
     grp_input.update_key(now += 200, k, 0);
@@ -282,6 +283,7 @@ TEST(DialogRunner, TabStepsOverTheControlsThatTakeTheFocusAndAClickTogglesACheck
   EXPECT_EQ(is_dlg_button_checked(check_id), 1) << "Space toggles the focused box";
   EXPECT_EQ(is_dlg_button_checked(check_id + 1), 0) << "no such control";
   mouse_x = kept_x, mouse_y = kept_y;
+  grp_input.clear_keys();
   abandon_dialog();
 }
 
@@ -338,6 +340,7 @@ TEST(DialogRunner, TheKeysAndTheMousePressTheButtonsAndTheEndCodeReachesTheCalle
       {"a click right of apply", edit_id, key_mouse1, apply.x + apply.w, apply.y + 3, 0, {}, edit_id},
       {"a click on the edit", apply_id, key_mouse1, edit.x, edit.y, 0, {}, edit_id},
   };
+  grp_input.clear_keys();  // an earlier test's key times would make these presses none
   std::uint32_t now = 5000;
   const int kept_x = mouse_x, kept_y = mouse_y;
   for (const auto& c : cases) {
@@ -360,6 +363,7 @@ TEST(DialogRunner, TheKeysAndTheMousePressTheButtonsAndTheEndCodeReachesTheCalle
   }
   abandon_dialog();
   mouse_x = kept_x, mouse_y = kept_y;
+  grp_input.clear_keys();
 }
 
 // Scripted answers are taken as the dialog opens: texts typed and boxes set before the button;

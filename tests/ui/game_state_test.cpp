@@ -19,6 +19,7 @@
 #include "core/key_mapping.h"
 #include "core/log.h"
 #include "core/mem_mgr.h"
+#include "core/text_colours.h"
 #include "data/item_list.h"
 #include "core/paths.h"
 #include "data/level_tables.h"
@@ -30,6 +31,7 @@
 #include "data/party.h"
 #include "field/compass.h"
 #include "field/field_controller.h"
+#include "field/scene_anim.h"
 #include "field/talk_view.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/effect_random.h"
@@ -38,6 +40,7 @@
 #include "platform/clock.h"
 #include "platform/clock_seams.h"
 #include "script/talk_queue.h"
+#include "script/talk_timer.h"
 #include "sound/music_director.h"
 #include "sound/sfx_bank.h"
 #include "sound/sound_system.h"
@@ -58,9 +61,12 @@
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/title/new_game.h"
+#include "ui/menu/menu_system.h"
 #include "ui/saves/save_load.h"
+#include "ui/title/config_screens.h"
 #include "ui/title/title_screen.h"
 
 namespace {
@@ -182,6 +188,17 @@ TEST_F(NewGame, ResetTakesTheOldGamesHousesAway) {
   free_all_houses();
 }
 
+// Nor does an animation the old game's scene was playing go on in the new one.
+TEST_F(NewGame, ResetEndsTheOldScenesAnimations) {
+  AniNode node;
+  node.instance.act = 9100;
+  add_ani(&node);
+  ASSERT_EQ(check_ani_end(9100, 0), 0);
+  reset_game();
+  EXPECT_EQ(check_ani_end(9100, 0), 1);
+  EXPECT_EQ(gmAni.next, nullptr);
+}
+
 // The old game's lists go back to the memory manager: after a new game it holds no block more
 // than after the last one.
 TEST_F(NewGame, ResetGivesBackTheOldGamesLists) {
@@ -268,6 +285,57 @@ TEST(TitleMenu, EnteringTheTitleFromTheGameShowsSceneAndPointerAndLightsTheWorks
   screen_fade = ScreenFade{};
 }
 
+// While a talk's countdown runs, each full screen shows its whole minutes left at (520, 5): the
+// menu, the save and load screens, the key and joystick screens and the title.
+TEST(TalkCountdown, EveryFullScreenShowsTheMinutesLeft) {
+  fixtures::TempFolder dir(true);
+  const std::string kept_dir = game_dir;
+  game_dir = dir.str();
+  fixtures::start_test_game();
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  const std::uint16_t kept = text_colours[0];
+  text_colours[0] = 0x7C00;
+  fake_font::install_game_fonts();
+  set_talk_timer(150000, 44);
+  tick_talk_timer();
+  ASSERT_TRUE(test_flag(flag_talk_countdown));
+  const struct {
+    const char* name;
+    void (*enter)();
+    void (*draw)();
+    void (*leave)();
+  } screens[] = {
+      {"menu", [] { SFLB_call_menu_system(MODE_ENTER, 0, 0); }, draw_menu_system,
+       [] { SFLB_call_menu_system(MODE_LEAVE, 0, 0); }},
+      {"save", [] { call_save_system(MODE_ENTER, 0, 0); }, draw_save_system, [] { call_save_system(MODE_LEAVE, 0, 0); }},
+      {"load", [] { call_load_system(MODE_ENTER, 0, 0); }, draw_save_system, [] { call_load_system(MODE_LEAVE, 0, 0); }},
+      {"keys", [] { call_key_config(MODE_ENTER, 0, 0); }, draw_key_config, [] { call_key_config(MODE_LEAVE, 0, 0); }},
+      {"joystick", [] { call_joy_config(MODE_ENTER, 0, 0); }, draw_joy_config, [] { call_joy_config(MODE_LEAVE, 0, 0); }},
+      {"title", [] { GameMode = mode_title; }, draw_game_start, [] { GameMode = mode_field; }},
+  };
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.name);
+    GameMode = mode_field;
+    s.enter();
+    screen.clear(backdrop);
+    s.draw();
+    std::pair<int, int> minutes{640, 480};  // the leftmost and topmost pixel in the minutes' colour
+    for (int y = 0; y < 30; ++y)
+      for (int x = 500; x < 600; ++x)
+        if (screen.pixel(x, y) == 0x7C00) minutes = {std::min(minutes.first, x), std::min(minutes.second, y)};
+    EXPECT_EQ(minutes, std::pair(520 + 1, 5 + 1));
+    s.leave();
+  }
+  set_talk_timer(0, 0);
+  clear_flag(flag_talk_countdown);
+  fake_font::release_game_fonts();
+  text_colours[0] = kept;
+  GameMode = mode_field;
+  game_dir = kept_dir;
+}
+
 TEST(TitleMenu, EnterDuringTheIntroDoesNothing) {
   // The same press in the menu starts the transition: the press is one the title sees.
   struct Case {
@@ -287,7 +355,7 @@ TEST(TitleMenu, EnterDuringTheIntroDoesNothing) {
 }
 
 // The transition's start sound comes as its picture 20 shows, once, also when that picture is
-// held for several frames; its fade starts once as picture 36 shows.
+// held for several frames; its fade to black starts once as picture 36 shows.
 TEST(TitleMenu, TheTransitionsSoundAndFadeStartOnceWhileTheirPictureHolds) {
   fixtures::TempFolder dir(true);
   menu_driver::SoundCounter sounds(dir.path(), {sfx_title_start});
@@ -307,14 +375,19 @@ TEST(TitleMenu, TheTransitionsSoundAndFadeStartOnceWhileTheirPictureHolds) {
   title_instance = ActInstance{};
   title_state = title_transition;
   int fades_started = 0;
+  ScreenFade started;
   for (int frame = 0; frame < 60 && title_state == title_transition; ++frame) {
     screen_fade.step = 0;
     update_game_start();
+    if (screen_fade.step != 0) started = screen_fade;
     fades_started += screen_fade.step != 0;
   }
   EXPECT_EQ(title_state, title_act_on_choice);
   EXPECT_EQ(sounds.played(sfx_title_start), 1);
   EXPECT_EQ(fades_started, 1);
+  // The fade goes out to black.
+  EXPECT_EQ(started.target_alpha, 255);
+  EXPECT_EQ(started.red + started.green + started.blue, 0);
   title_state = title_menu;
   title_instance = ActInstance{};
   screen_fade = ScreenFade{};
@@ -382,6 +455,20 @@ TEST_F(NewGame, ANewGameQueuesTheOpeningTalkAndSetsTheFirstMemberOnly) {
   EXPECT_EQ(GameMode, mode_field) << "the new game leaves for the field";
   EXPECT_EQ(title_state, title_menu);
   EXPECT_GT(gmRoleData[0].max_hp, 0) << "the party was set up";
+}
+
+// A new game from the title takes what the map database's start list gives: the money and the
+// bag's pieces.
+TEST_F(NewGame, ANewGameTakesTheStartListsMoneyAndPieces) {
+  db.start.money(321).bag({1, 2});
+  dir.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  GameMode = mode_title;
+  title_state = title_start_new_game;
+  update_game_start();
+  EXPECT_EQ(party_money, 321);
+  EXPECT_EQ(get_item_num(&party_bag, 1), 1);
+  EXPECT_EQ(get_item_num(&party_bag, 2), 1);
 }
 
 // A new game starts every member's lists afresh: nothing of an earlier game's second list stays.
@@ -555,6 +642,7 @@ TEST_F(TitleSound, TheThemeOfMapOnePlaysFromTheTitlesStart) {
 // The title's options left by a cancel key are written to User.cfg, and the intro plays again.
 TEST_F(TitleSound, OptionsLeftByACancelKeyAreWrittenToUserCfg) {
   const std::filesystem::path cfg = dir.path() / "User.cfg";
+  grp_input.clear_keys();  // an earlier test's key times would make these presses none
   std::uint32_t t = 50000;
   for (KeyCode key : {key_escape, key_mouse2}) {
     SCOPED_TRACE(key);
@@ -567,6 +655,7 @@ TEST_F(TitleSound, OptionsLeftByACancelKeyAreWrittenToUserCfg) {
     EXPECT_TRUE(std::filesystem::exists(cfg));
     EXPECT_EQ(title_state, title_intro);
   }
+  grp_input.clear_keys();
 }
 
 // The intro (this title has no animation for it, so it ends at once) gives way to the menu with

@@ -34,6 +34,7 @@
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 #include "ui/text_draw.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -159,7 +160,10 @@ TEST_F(Equip, TheWeaponStaysAndAnEmptySlotWithNoneDoesNothing) {
   EXPECT_EQ(equip_piece(0, 0, nullptr), 0);
   EXPECT_EQ(gmRoleData[0].equip[0], sword);
   EXPECT_EQ(gmRoleData[0].stats[stat_attack], 10);
-  EXPECT_EQ(talkmsg_count(), 1) << "the refusal";
+  ASSERT_EQ(talkmsg_count(), 1) << "the refusal";
+  const TalkMsg* refusal = talkmsg_head();
+  EXPECT_EQ(refusal->target_x + refusal->width / 2, 320) << "centred on (320, 200)";
+  EXPECT_EQ(refusal->target_y + refusal->height / 2, 200);
   EXPECT_EQ(equip_candidates.next, nullptr);
   choose_slot(0, 2);
   EXPECT_EQ(equip_piece(0, 2, nullptr), 0);
@@ -387,7 +391,7 @@ TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
   ASSERT_EQ(equip_page.row_count, 3);
   const struct {
     int x, y, row;
-  } rows[] = {{380, 90, 0}, {579, 129, 0}, {400, 130, 1}, {400, 160, 2}, {400, 89, 2}, {581, 100, 2}};
+  } rows[] = {{400, 160, 2}, {380, 90, 0}, {400, 130, 1}, {580, 100, 1}, {579, 129, 0}, {400, 89, 0}, {379, 100, 0}};
   for (const auto& c : rows) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;
@@ -472,6 +476,24 @@ TEST_F(EquipPageInput, EachSlotShowsItsIconAndItsPieceOnItsRow) {
   fake_font::release_game_fonts();
 }
 
+// On the slot panel at (380, 38) the highlight bar lies on the chosen slot's row, 40 pixels a slot
+// from 50 below the panel's top, 2 in from its left.
+TEST_F(EquipPageInput, TheSlotPanelsBarLiesOnTheChosenSlot) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_page();
+  for (int slot : {0, 3}) {
+    SCOPED_TRACE(slot);
+    equip_page.slot = slot;
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 370, 38, 640, 340), test_support::drawn_at(380 + 2, 38 + 50 + 40 * slot));
+  }
+}
+
 // The member panel at (96, 38) writes the level from 12 right of it and the experience from 64
 // right, 150 below; the HP, MP and SP from 20 right, 170 below and 20 apart. Over the pages the
 // members' tabs name them from (124, 10), 100 apart, each name written twice a pixel apart.
@@ -533,6 +555,9 @@ TEST_F(EquipPageInput, TheMemberPanelAndTabsWriteTheirTextsInPlace) {
 TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
+  constexpr int equip_panel_act = 9024;  // 2 the piece panel
+  const test_support::PlacedPictures pictures(dir.path(), {{equip_panel_act, 3}});
+  ASSERT_TRUE(pictures.ok());
   constexpr std::uint16_t backdrop = 0x1234;
   add_item(&party_bag, dagger, 2, 2);
   fake_font::install_game_fonts();
@@ -550,6 +575,7 @@ TEST_F(EquipPageInput, APieceRowShowsItsCountBesideItsName) {
   const auto caption = screen.ink_corner(backdrop, x + 50, 38 - 12, x + 200, 38 + 26);
   EXPECT_EQ(caption.left, x + 60 + 1);
   EXPECT_EQ(caption.top, 38 + 10 + 1);
+  EXPECT_EQ(pictures.find(equip_panel_act, 2), test_support::drawn_at(x, 38)) << "the panel, unmirrored";
   fake_font::release_game_fonts();
 }
 
@@ -581,6 +607,11 @@ TEST_F(EquipPageInput, TheInformationPanelShowsTheCursorPiecesInfo) {
     screen.clear(backdrop);
     draw_menu_system();
     EXPECT_EQ(screen.count_other_than(backdrop, 105, 350, 535, 450) > 0, c.text) << "left of the help label";
+    if (c.text) {
+      const auto text = screen.ink_corner(backdrop, 95, 345, 535, 450);
+      EXPECT_EQ(text.left, 105 + 1);
+      EXPECT_EQ(text.top, 350 + 1);
+    }
   }
   fake_font::release_game_fonts();
 }

@@ -21,6 +21,7 @@
 #include "data/map_role.h"
 #include "data/item_list.h"
 #include "data/level_tables.h"
+#include "data/mission_name.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "data/role_data.h"
@@ -31,6 +32,7 @@
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_state.h"
+#include "tests/fixtures/text_table_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
@@ -48,6 +50,7 @@
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "core/text_colours.h"
+#include "ui/paragraph.h"
 #include "ui/text_draw.h"
 #include "gfx2d/game_fonts.h"
 #include "ui/ui_numbers.h"
@@ -373,6 +376,12 @@ TEST_F(MenuFrame, TheMoneyPanelsAmountsStandTwentyPixelsApart) {
     SCOPED_TRACE(i);
     EXPECT_EQ(ink_rows(48 + 20 * i), first);
   }
+  // Each amount is written twice, from x 32 and a pixel left of it: its first stroke is at x 32.
+  int left = 640;
+  for (int y = 46; y < 128; ++y)
+    for (int x = 20; x < 160; ++x)
+      if (shot[std::size_t(y) * 640 + std::size_t(x)] == amount_colour) left = std::min(left, x);
+  EXPECT_EQ(left, 32 - 1 + 1);
   party_money = held[0], party_metal = held[1], party_wood = held[2], party_coal = held[3];
   std::copy(std::begin(saved), std::end(saved), text_colours);
   fake_font::release_game_fonts();
@@ -621,6 +630,50 @@ TEST_F(MenuFrame, AListedMechanismShowsTheInformationPanelUnderItsModel) {
   clear_flag(flag_mechanism_listed_0);
 }
 
+// The information panel writes the chosen mechanism's own text (Name.gll from number 46, one a
+// mechanism) from (105, 350).
+TEST_F(MenuFrame, TheInformationPanelWritesTheChosenMechanismsText) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  folder_.write("Name.gll", fixtures::as_string(fixtures::name_gll({{45, "none%Q"}, {46, "kite%Q"}, {47, "boat%Q"}, {48, "tower%Q"}})));
+  close_Name_data();
+  open_Name_data();
+  constexpr std::uint16_t text_colour = 0x7C00;
+  const std::uint16_t kept = text_colours[26];
+  text_colours[26] = text_colour;
+  fake_font::install_game_fonts();
+  set_flag(flag_mechanism_listed_0);
+  set_flag(flag_mechanism_listed_1);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
+  for (const auto& [selection, name] : {std::pair{0, "kite"}, std::pair{1, "boat"}}) {
+    SCOPED_TRACE(name);
+    if (selection == 1) press(key_right);
+    ASSERT_EQ(mechanism_selection(), selection);
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    screen.clear(0);
+    draw_paragraph(&font_20, name, 105, 350, 4, 440, 26);
+    const std::vector<std::uint16_t> expected = screen.frame();
+    int differ = 0, written = 0;
+    for (int y = 345; y < 470; ++y)
+      for (int x = 90; x < 560; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        differ += (shown[i] == text_colour) != (expected[i] == text_colour);
+        written += expected[i] == text_colour;
+      }
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(differ, 0);
+  }
+  press(key_right);  // back to the first: the page keeps its choice for the next visit
+  ASSERT_EQ(mechanism_selection(), 0);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int f : {flag_mechanism_listed_0, flag_mechanism_listed_1}) clear_flag(f);
+  fake_font::release_game_fonts();
+  text_colours[26] = kept;
+  close_Name_data();
+}
+
 // A caller that resumes the open menu finds it on its bar with no entry highlighted.
 TEST_F(MenuFrame, ResumingTheMenuShowsItsBarWithNothingHighlighted) {
   enter();
@@ -830,6 +883,7 @@ TEST_F(SystemPage, AClickChoosesATabAndASecondClickRunsItsCommand) {
     int tab, hint, sound_305, mode;
   } steps[] = {{175, 20, false, system_tab_save, 2, 0, mode_menu},  // hovered only
                {198, 10, true, system_tab_quit, 3, 1, mode_menu},   // chosen
+               {125, 36, false, system_tab_quit, 3, 0, mode_menu},  // below the strip
                {120, 20, true, system_tab_save, 0, 1, mode_menu},
                {146, 4, true, system_tab_load, 1, 1, mode_menu},
                {171, 35, true, system_tab_load, 1, 1, mode_load}};  // chosen again: its command

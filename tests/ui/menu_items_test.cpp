@@ -23,6 +23,7 @@
 #include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "ui/paragraph.h"
 #include "ui/text_draw.h"
 #include "gfx2d/game_fonts.h"
 #include "data/role_rows.h"
@@ -482,6 +483,83 @@ TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
   fake_font::release_game_fonts();
 }
 
+// The information panel under the list, slid in to (90, 345), writes the cursor item's INFO text
+// from (105, 350), three lines at the most.
+TEST_F(ItemsPage, TheInformationPanelWritesTheCursorItemsInfoOnThreeLines) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234, info_colour = 0x7C00;
+  std::vector<ObjectRecord> objects{healing(10).name("herb").info("one%Ntwo%Nthree%Nfour")};
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  text_colours[26] = info_colour;
+  fake_font::install_game_fonts();
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  open_tab(1);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  screen.clear(backdrop);
+  draw_paragraph(&font_20, "one%Ntwo%Nthree", 90 + 15, 345 + 5, 3, 440, 26);
+  const std::vector<std::uint16_t> expected = screen.frame();
+  int differ = 0, ink = 0;
+  for (int y = 345; y < 475; ++y)
+    for (int x = 90; x < 560; ++x) {
+      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+      differ += (shown[i] == info_colour) != (expected[i] == info_colour);
+      ink += expected[i] == info_colour;
+    }
+  EXPECT_GT(ink, 0);
+  EXPECT_EQ(differ, 0);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+  std::copy(std::begin(kept), std::end(kept), text_colours);
+}
+
+// The help label "F1詳細說明" at (540, 420) is written in colour 7; under the pointer it is written
+// again in colour 21 a pixel up and left, in the same style.
+TEST_F(ItemsPage, TheHelpLabelLightsUnderThePointer) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t plain = 0x03E0, lit = 0x7C00;
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  text_colours[7] = plain, text_colours[21] = lit;
+  fake_font::install_game_fonts();
+  const char* label = "F1\xb8\xd4\xb2\xd3\xbb\xa1\xa9\xfa";
+  open_tab(1);
+  for (bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    hover(over ? 560 : 600, over ? 430 : 460);
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    screen.clear(0);
+    draw_text_at(font_12, 540, 420, label, plain, 2);
+    if (over) draw_text_at(font_12, 539, 419, label, lit, 2);
+    const std::vector<std::uint16_t> expected = screen.frame();
+    int differ = 0, written = 0;
+    for (int y = 410; y < 440; ++y)
+      for (int x = 530; x < 640; ++x) {
+        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+        for (std::uint16_t colour : {plain, lit}) {
+          differ += (shown[i] == colour) != (expected[i] == colour);
+          written += expected[i] == colour;
+        }
+      }
+    EXPECT_GT(written, 0);
+    EXPECT_EQ(differ, 0);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+  std::copy(std::begin(kept), std::end(kept), text_colours);
+}
+
 // The help panel slid up shows its picture, unmirrored, from (90, 345).
 TEST_F(ItemsPage, TheHelpPanelsPictureStandsUnmirroredWhereItsTextBegins) {
   test_support::ScreenDevice screen;
@@ -578,6 +656,8 @@ TEST_F(ItemsPage, TheUseBoxGreysUseForAnItemThePageCannotUseAndBarsTheChoice) {
     EXPECT_GT(ink(plain, 179), 0) << "discard";
     EXPECT_EQ(text_corner(plain, 179), std::pair(370 + 1, 184 + 1));
     EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 340, 140, 440, 220), test_support::drawn_at(360, 150));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq, 340, 140, 440, 220),
+              test_support::drawn_at(360 + 64 + 1, 150 + 30 + 1)) << "a bar of 64 x 30";
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
   std::copy(std::begin(saved), std::end(saved), text_colours);
@@ -791,7 +871,8 @@ TEST_F(ItemsPage, AnAllPartyItemIsRefusedOnlyWhenNobodyChanges) {
 }
 
 // A heal that finds nobody hurt says so long enough to read: the refusal's whole line shows some
-// two seconds (it once closed within a second, half of it typing), then closes by itself.
+// two seconds (it once closed within a second, half of it typing), then closes by itself. Asked
+// again meanwhile, the refusal takes the first one's place.
 TEST_F(ItemsPage, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
   // "此角色並不需要恢復!!%Q"
   const std::string member_fine_text = "\xa6\xb9\xa8\xa4\xa6\xe2\xa8\xc3\xa4\xa3\xbb\xdd\xadn\xab\xec\xb4_!!%Q";
@@ -809,6 +890,8 @@ TEST_F(ItemsPage, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
     choose_use();
     press(key_enter);
     ASSERT_EQ(box_text(), c.refusal);
+    press(key_enter);
+    EXPECT_EQ(talkmsg_count(), 1) << "the refusal asked again replaces the first";
     const menu_driver::ShownText shown = menu_driver::time_text_shown();
     EXPECT_GE(shown.whole_ms, 2000u);
     EXPECT_TRUE(shown.closed);

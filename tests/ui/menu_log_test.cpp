@@ -244,6 +244,17 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
       draw_log_page(0, 0);
       EXPECT_EQ(pictures.find(chart_panel_act, 1), c.bar);
     }
+    // The chart names eight rows, 30 apart from 30 below its top; the ninth waits for a scroll.
+    fake_font::install_game_fonts();
+    const std::uint16_t kept = text_colours[20];
+    text_colours[20] = 0x7C00;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    text_colours[20] = kept;
+    fake_font::release_game_fonts();
+    const int left = c.bar.x - 265;
+    EXPECT_GT(screen.count_other_than(0, left + 20, 70 + 30 + 30 * 7, left + 200, 70 + 30 + 30 * 7 + 20), 0) << "row 8";
+    EXPECT_EQ(screen.count_other_than(0, left + 20, 70 + 30 + 30 * 8, left + 200, 70 + 30 + 30 * 8 + 20), 0) << "row 9";
   }
 }
 
@@ -663,6 +674,28 @@ TEST_F(Log, ATabsHintShowsOnlyWhileThePointerIsOverIt) {
   fake_font::release_game_fonts();
 }
 
+// The tabs under the pointer: 26 pixels apart from x 120, y 4 up to 36; over one its hint shows.
+TEST_F(Log, TheTabsAnswerThePointerInsideTheirStripOnly) {
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  key_nav_mode = 0;
+  const struct {
+    int x, y;
+    bool over;
+    int tab;
+  } cases[] = {{120 + 26 * 3, 4, true, 3}, {120 + 26 * 4 + 25, 35, true, 4}, {120 + 26 * 1 + 5, 36, false, 0},
+               {120 + 26 * 1 + 5, 3, false, 0}, {119, 20, false, 0}, {120 + 26 * 5, 20, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    EXPECT_EQ(log_hint_on, c.over ? 1 : 0);
+    EXPECT_EQ(menu_hint_key, c.tab);
+  }
+  leave_log_page();
+}
+
 // The kind buttons of the charts under the pointer: monsters 26 pixels apart from x 90, items 40
 // apart from x 100, both y 35 up to 59. Over a button its hint shows; a click chooses the kind
 // and opens its chart. Above or below the row nothing happens.
@@ -830,6 +863,27 @@ TEST_F(Log, AClickOnAMissionListButtonShowsThatList) {
     if (c.list >= 0) { EXPECT_EQ(log_sub_tab, c.list); }
     leave_log_page();
   }
+}
+
+// With a mission list focused, Right steps to the next of the three lists and Left to the one
+// before, round the three.
+TEST_F(Log, LeftAndRightStepTheMissionListsRound) {
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  frames.press([] { input_log_page(); }, key_enter);  // the missions tab: its list takes the focus
+  ASSERT_EQ(log_focus, log_focus_missions);
+  ASSERT_EQ(log_sub_tab, missions_unfinished);
+  const struct {
+    KeyCode key;
+    int list;
+  } steps[] = {{key_right, missions_finished}, {key_right, missions_history}, {key_right, missions_unfinished},
+               {key_left, missions_history}, {key_left, missions_finished}};
+  for (const auto& s : steps) {
+    frames.press([] { input_log_page(); }, s.key);
+    EXPECT_EQ(log_sub_tab, s.list);
+  }
+  leave_log_page();
 }
 
 // The mission list's rows under the pointer: 26 pixels apart from y 86, the first row's band

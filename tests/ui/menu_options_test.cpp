@@ -139,7 +139,9 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
     int x, y, focus, option, value;
   } cases[] = {
       {270, 270, 3, option_map_effects, 1},     {240, 270, 3, option_map_effects, 0},
+      {255, 270, 3, option_map_effects, 1},     {254, 270, 3, option_map_effects, 0},
       {270, 310, 4, option_mission_hints, 1},   {240, 310, 4, option_mission_hints, 0},
+      {255, 310, 4, option_mission_hints, 1},   {254, 310, 4, option_mission_hints, 0},  // the icons meet at x 255
       {330, 350, 5, option_camera_rotation, 1}, {250, 350, 5, option_camera_rotation, 0},
       {310, 350, 5, option_camera_rotation, 1},  // the first word's box ends at x 310
       {400, 390, 6, option_shadows, 2},         {330, 390, 6, option_shadows, 1},
@@ -353,6 +355,30 @@ TEST_F(OptionsPage, TheTitlesAndWordsStandInTheirColumnsAndRows) {
   field_camera = camera;
 }
 
+// The chosen tab hops while the commands show; editing the options, it rests on the strip at
+// y 4, wherever its hop was.
+TEST_F(OptionsPage, TheChosenTabRestsWhileTheOptionsAreEdited) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "tabs", {{system_tab_act, 8}});
+  ASSERT_TRUE(pictures.ok());
+  const Camera camera = field_camera;  // the panel sets the camera's mode
+  open_tab(system_tab_options);
+  for (int frame = 0; frame < 3; ++frame) draw_menu_system();  // well up in its hop
+  screen.clear(0);
+  draw_menu_system();
+  const int tab_x = 120 + 26 * system_tab_options;
+  ASSERT_LT(pictures.find(system_tab_act, 4 + system_tab_options).y, 4) << "hopping";
+  press(key_enter);
+  ASSERT_EQ(system_state, system_state_options);
+  step();  // the next frame of the editing
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(system_tab_act, 4 + system_tab_options), test_support::drawn_at(tab_x, 4));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  field_camera = camera;
+}
+
 // While the options are edited the highlight bar, 400 x 24, lies on the focused row: from (130, 72)
 // 60 pixels a slider, from (130, 255) 40 pixels a row below them.
 TEST_F(OptionsPage, TheHighlightBarLiesOnTheFocusedRow) {
@@ -450,6 +476,11 @@ TEST_F(OptionsPage, TheQuitQuestionWritesUserCfgForEveryAnswer) {
     press(key_enter);
     ASSERT_EQ(system_state, system_state_quit);
     EXPECT_EQ(menu_driver::box_text(), quit_question);
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(talkmsg_head()->target_x, 144) << "the box from (144, 100), 370 x 64";
+    EXPECT_EQ(talkmsg_head()->target_y, 100);
+    EXPECT_EQ(talkmsg_head()->width, 370);
+    EXPECT_EQ(talkmsg_head()->height, 64);
     step();
     EXPECT_FALSE(cfg_written()) << "nothing written before the answer";
     tbutton_choice = c.choice;

@@ -128,6 +128,29 @@ TEST(ItemRule, RecoveryRevivesOnlyWithTheReviveBitAndStopsAtTheMaximum) {
   EXPECT_EQ(apply_recovery(full, item(30)), 0);
 }
 
+// An item that restores one value works only on a member short of it: a member full of MP is not
+// helped by an MP item, whatever else he lacks; one MP short, he is, up to the maximum.
+TEST(ItemRule, AnItemWorksOnlyOnAMemberShortOfWhatItRestores) {
+  struct Case {
+    const char* name;
+    std::int16_t hp, mp, sp;                      // the member's, of maxima 100
+    std::uint16_t heal_hp, heal_mp, heal_sp;      // the item's
+    int result;
+  } cases[] = {{"HP full", 100, 50, 50, 30, 0, 0, 0},  {"HP short", 99, 50, 50, 30, 0, 0, 1},
+               {"MP full", 50, 100, 50, 0, 30, 0, 0},  {"MP short", 50, 99, 50, 0, 30, 0, 1},
+               {"SP full", 50, 50, 100, 0, 0, 30, 0},  {"SP short", 50, 50, 99, 0, 0, 30, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoleData r{};
+    r.max_hp = r.max_mp = r.max_sp = 100;
+    r.hp = c.hp, r.mp = c.mp, r.sp = c.sp;
+    ItemData d = item(c.heal_hp);
+    d.mp_amount = c.heal_mp, d.sp_amount = c.heal_sp;
+    EXPECT_EQ(apply_recovery(r, d), c.result);
+    EXPECT_EQ(r.hp + r.mp + r.sp, c.result ? 100 + 50 + 50 : c.hp + c.mp + c.sp);
+  }
+}
+
 TEST(ItemRule, APermanentBoostRaisesMaximaAndCurrentValuesAndSaturates) {
   RoleData r = hurt_member();
   r.flags |= member_knocked_out;

@@ -496,6 +496,9 @@ TEST_F(SaveFiles, ADamagedSlotChangesNothing) {
     img = image;
     img.resize(img.size() - 2);  // the trailer's mark without all of its words
     files.push_back({"trailer cut short", kit::save_slot_file(img)});
+    img = image;
+    img.resize(starts[10] + 2);  // the trailer's mark alone
+    files.push_back({"trailer mark alone", kit::save_slot_file(img)});
   }
 
   add_item(&party_bag, sword, 1, 2);

@@ -25,6 +25,8 @@
 #include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "g3d/act_draw.h"
+#include "gfx2d/game_fonts.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/save_image_writer.h"
@@ -48,6 +50,7 @@
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
+#include "ui/text_draw.h"
 #include "ui/ui_numbers.h"
 
 namespace {
@@ -371,6 +374,75 @@ TEST_F(SlotScreens, ASlotsAmountsStandTwentyApartAndItsPlayTimeCountsWholeHours)
   fake_font::release_game_fonts();
 }
 
+// A used slot's row writes its members' levels from (230, 50), 80 apart, its four amounts from
+// (560, 55), 20 apart, each beside its picture at (530, 48 + 20 k), its date from (465, 140) and
+// its play time from (550, 140), for the list's first row (each next row 130 lower).
+TEST_F(SlotScreens, ASlotsAmountsDateAndPlayTimeStandInItsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  constexpr std::uint16_t ink = 0x7C00;
+  text_colours[26] = ink;
+  fake_font::install_game_fonts();
+  kit::SaveKit save;
+  save.time = {2001, 5, 4, 10, 12, 30, 0, 0};
+  save.members = {1, 2, 3};
+  save.levels = {4, 5, 6};
+  save.resources = {7, 7, 7, 7};
+  save.play_time = 3600;
+  dir.write("Save/00.sav", as_string(kit::save_slot_file(kit::save_image(save))));
+  // The four amounts' pictures (QQ 30-33), each 10 x 10 of a colour of its own.
+  constexpr int resources_tsw = 9300;
+  std::vector<std::vector<std::uint8_t>> scripts(34);
+  kit::TswPicture squares;
+  for (int q = 30; q < 34; ++q) {
+    scripts[std::size_t(q)] = kit::picture_act(resources_tsw, q - 30, 10, 10);
+    squares.frames.push_back(kit::solid_picture(10, 10, 40, 60 * (q - 30), 250));
+  }
+  const test_support::OpenArchives archives(dir.path(), {{save_resource_act, kit::act_block(scripts)}},
+                                            {{resources_tsw, squares}});
+  ASSERT_TRUE(archives.ok());
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 0;  // highlighted: no shade darkens it
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  screen.clear(0);
+  draw_save_system();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  // Each amount's picture beside it: money (33), metal (30), wood (31), coal (32).
+  const int resource_pictures[4] = {33, 30, 31, 32};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    screen.clear(0);
+    draw_act(save_resource_act, std::uint16_t(resource_pictures[k]), 0, 0, 0);
+    const std::uint16_t colour = screen.pixel(2, 2);
+    EXPECT_EQ(shown[std::size_t(48 + 20 * k) * 640 + 530], colour);
+    EXPECT_NE(shown[std::size_t(47 + 20 * k) * 640 + 530], colour);
+    EXPECT_NE(shown[std::size_t(48 + 20 * k) * 640 + 529], colour);
+  }
+  // The same texts written by hand where they belong.
+  screen.clear(0);
+  for (int j = 0; j < 3; ++j) {
+    const char level[] = {' ', char('4' + j), '\xAF', '\xC5', 0};  // " 4級"
+    draw_text_at(font_16, 230 + 80 * j, 50, level, ink, GLYPH_SHADOW);
+  }
+  for (int k = 0; k < 4; ++k) draw_text_at(font_16, 560, 55 + 20 * k, "7", ink, GLYPH_SHADOW);
+  draw_text_at(font_16, 465, 140, "2001/05/10", ink, GLYPH_SHADOW);
+  draw_text_at(font_16, 550, 140, "  1:00", ink, GLYPH_SHADOW);
+  const std::vector<std::uint16_t> expected = screen.frame();
+  fake_font::release_game_fonts();
+  std::copy(std::begin(kept), std::end(kept), text_colours);
+  int differ = 0, written = 0;
+  for (int y = 45; y < 170; ++y)
+    for (int x = 220; x < 640; ++x) {
+      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+      differ += (shown[i] == ink) != (expected[i] == ink);
+      written += expected[i] == ink;
+    }
+  EXPECT_GT(written, 0);
+  EXPECT_EQ(differ, 0);
+}
+
 // Each used slot shows its thumbnail at (82, 60) of its row, 110 x 80: the second row's a row's
 // height lower than the first's. Each row is looked at highlighted, where no shade darkens it.
 TEST_F(SlotScreens, EachSlotsThumbnailStandsInItsOwnRow) {
@@ -412,6 +484,37 @@ TEST_F(SlotScreens, TheHighlightedRowClearsAndTheOthersDarkenTenAFrame) {
   EXPECT_EQ(slot_list_state.row_dim[0], 10);
   EXPECT_EQ(slot_list_state.row_dim[1], 140);
   EXPECT_EQ(slot_list_state.row_dim[2], 150);
+}
+
+// Over a white screen picture, a row darkened by 150 of 255 keeps well under half its light, the
+// highlighted row all of it. The dim covers the row's frame from (65, 40), 130 a row.
+TEST_F(SlotScreens, ADarkenedRowKeepsLessThanHalfItsLight) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int screen_tsw = 9300;
+  kit::TswPicture white;
+  white.frames = {kit::solid_picture(640, 480, 255, 255, 255)};
+  const test_support::OpenArchives archives(
+      dir.path(),
+      {{save_screen_act, kit::act_block({kit::act_script("RF " + std::to_string(screen_tsw) +
+                                                         "; TP 2; FX 0; SI 0 0 640 480 640 480; CP 0 0 0; PA 0; ED; OV")})}},
+      {{screen_tsw, white}});
+  ASSERT_TRUE(archives.ok());
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 0;
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  ASSERT_EQ(slot_list_state.row_dim[0], 0);
+  ASSERT_EQ(slot_list_state.row_dim[2], 150);
+  screen.clear(0);
+  draw_save_system();
+  const auto green = [&](int x, int y) { return (screen.pixel(x, y) >> 5) & 63; };
+  EXPECT_GE(green(620, 40 + 100), 60) << "the highlighted row";
+  EXPECT_GE(green(64, 40 + 2 * 130 + 100), 60) << "left of the rows";
+  EXPECT_LT(green(620, 40 + 2 * 130 + 100), 32) << "a darkened row";
+  EXPECT_GT(green(620, 40 + 2 * 130 + 100), 16) << "but not black";
+  EXPECT_LT(green(65, 40 + 2 * 130 + 100), 32) << "from x 65";
+  EXPECT_LT(green(627, 40 + 2 * 130 + 100), 32) << "up to x 628";
+  EXPECT_GE(green(628, 40 + 2 * 130 + 100), 60);
 }
 
 // Overwriting asks first; the second answer keeps the old file and the screen, the first saves

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -72,6 +74,39 @@ TEST(ScrollList, ThumbAndListKeys) {
   EXPECT_EQ(l.same_list, 0);
   apply_scroll_input(&l, ScrollInput{});
   EXPECT_EQ(l.same_list, 1);
+}
+
+// A click on the scroll bar of a list at (x, y), between x + 5 and x + 20: on its up arrow (y + 5
+// up to y + 25) or its down arrow (40 to 65 below the track's length) a row; on the track from
+// y + 35 above the thumb a page up, below it a page down; on the thumb nothing.
+TEST(ScrollList, AClickOnTheBarsArrowsOrTrackMovesTheList) {
+  const struct {
+    const char* name;
+    int x, y;
+    int cursor, top;  // after the click
+  } cases[] = {{"up arrow", 310, 55, 3, 10},     {"down arrow", 310, 314, 5, 10}, {"down arrow's top", 310, 290, 5, 10},
+               {"above the thumb", 310, 85, 0, 10}, {"above the track", 310, 84, 4, 10},
+               {"below the thumb", 310, 280, 8, 10}, {"on the thumb", 310, 200, 4, 10},
+               {"left of the bar", 304, 280, 4, 10}};
+  grp_input.clear_keys();  // an earlier test's key times would make these presses none
+  std::uint32_t now = 10000;
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScrollList l;
+    l.x = 300, l.y = 50, l.track_length = 200;
+    l.item_count = 20, l.visible_rows = 9, l.top_item = 10, l.cursor_row = 4;
+    apply_scroll_input(&l, ScrollInput{});  // the thumb: 100 down the track, 90 long
+    mouse_x = c.x, mouse_y = c.y;
+    grp_input.update_key(now += 500, key_mouse1, 0);
+    grp_input.update_key(now += 500, key_mouse1, 1);
+    input_scroll_list(&l);
+    grp_input.update_key(now += 500, key_mouse1, 0);
+    EXPECT_EQ(l.cursor_row, c.cursor);
+    EXPECT_EQ(l.top_item, c.top);
+  }
+  mouse_x = kept_x, mouse_y = kept_y;
+  grp_input.clear_keys();
 }
 
 TEST(ScrollList, AnEmptyListIsLeftAlone) {

@@ -679,6 +679,32 @@ TEST_F(Shop, ThePartyPanelTellsTheMembersWhoCannotWearTheCursorPiece) {
   std::copy(std::begin(kept), std::end(kept), text_colours);
 }
 
+// The members who can wear the cursor's piece get its comparison in a frame of their own, the
+// frames 100 pixels apart down the party panel.
+TEST_F(Shop, TheComparisonFramesStandAHundredPixelsApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int compare_frame_act = 9008;
+  const test_support::PlacedPictures pictures(dir.path(), {{compare_frame_act, 9}});
+  ASSERT_TRUE(pictures.ok());
+  for (int flag : party_member_flags) set_flag(flag);
+  enter_buy_list({herb, blade});  // the blade is members 0's and 1's
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_right);  // the weapons
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  screen.clear(0);
+  draw_shop_system();
+  const test_support::PicturePlace first = pictures.corner(compare_frame_act, 0, 0, 0, 640, 150);
+  const test_support::PicturePlace second = pictures.corner(compare_frame_act, 0, 0, 150, 640, 250);
+  ASSERT_TRUE(first.found);
+  EXPECT_EQ(second, test_support::drawn_at(first.x, first.y + 100));
+  EXPECT_FALSE(pictures.corner(compare_frame_act, 0, 0, 250, 640, 480).found) << "member 2 cannot wear it";
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  for (int flag : party_member_flags) clear_flag(flag);
+}
+
 // The help panel the shop shares with the menu: F1 opens and closes it, leaving the shop closes
 // it. "Equip now" answered yes opens the menu on its equipment page; leaving the menu returns to
 // the buy list, whose help panel works again from where the shop keeps it.

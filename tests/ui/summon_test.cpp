@@ -402,6 +402,24 @@ TEST_F(Summon, TheEggCountAndTheColumnTitlesStandInPlace) {
   EXPECT_EQ(first_ink(title, x + 170, y, x + 280, y + 30), std::pair(x + 180 + 1, y + 10 + 1)) << "the costs' title";
 }
 
+// The highlight bar, 280 x 32, lies on the cursor's row: from 30 below the panel's top, 30 a row.
+TEST_F(Summon, TheBarLiesOnTheCursorsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_summon();
+  constexpr int x = 100, y = 100;
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    summon_list.cursor_row = row;
+    screen.clear(0);
+    draw_summon(x, y);
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq), test_support::drawn_at(x, y + 30 + 30 * row));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq), test_support::drawn_at(x + 280 + 1, y + 30 + 30 * row + 32 + 1));
+  }
+}
+
 // The scroll bar stands beside the panel (x + 280, y) only when the table is longer than the
 // eight rows the panel shows: an empty table shows no bar and no rows, a short one its rows only.
 TEST_F(Summon, TheScrollBarShowsBesideThePanelOnlyForATableLongerThanIt) {

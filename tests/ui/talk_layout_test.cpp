@@ -299,6 +299,20 @@ TEST_F(TalkLayout, AStoredStringEndingInAPercentSignStopsAtItsSlot) {
   text_slot_count = 0;
 }
 
+// A full slot whose last two bytes are "%Q" ends the string there: the code is not drawn.
+TEST_F(TalkLayout, AStoredStringEndingInAnEndCodeAtItsSlotsEndStopsThere) {
+  std::memset(text_slots, 0, sizeof text_slots);
+  char* s = text_slots[0];
+  std::memset(s, 'x', text_slot_bytes - 2);
+  s[text_slot_bytes - 2] = '%';
+  s[text_slot_bytes - 1] = 'Q';
+  text_slot_count = 1;
+  TalkMsg* b = open("%F0A%Q", 0, 60);
+  EXPECT_EQ(frame(b).text(), std::string(text_slot_bytes - 2, 'x') + "A");
+  std::memset(text_slots, 0, sizeof text_slots);
+  text_slot_count = 0;
+}
+
 TEST_F(TalkLayout, ButtonsAreRegisteredOnceAndTheHighlightedOneGetsTheBar) {
   TalkMsg* b = open("Q?%B\xacO.%B\xa7_.%Q", 0);
   RecordingCanvas c = frame(b);
@@ -362,6 +376,11 @@ TEST_F(TalkLayout, OpeningBoxesArePlacedAroundTheSpeaker) {
       {400, 300, false, true, 400 - 50, 300 - 60},  // at a point: centred and above, wherever it is
       {200, 247, false, true, 200 - 50, 247 - 60},
       {660, 40, true, true, 630 - 100, 30},
+      // The edges of each rule: left of x 320 centred; a box reaching x 640 or y 480 exactly, or
+      // standing at y 20 exactly, stays.
+      {319, 300, false, false, 319 - 50, 360}, {320, 300, false, false, 320 - 100 / 3, 360},
+      {573, 300, false, false, 540, 360},      {200, 360, false, false, 150, 420},
+      {200, 80, true, false, 150, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.sx) + "," + std::to_string(c.sy) + (c.at_point ? " at point" : ""));
