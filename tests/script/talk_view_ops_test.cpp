@@ -305,8 +305,16 @@ TEST_F(TalkView, TheFarDistanceIsSetAndAFarAtTheNearPlaneKeepsTheView) {
   EXPECT_EQ(own.centre.far_dist, 50000.0f);
   g3d_view_set_current(before);
   view_scale = 10.0f;
-  start("far_distance 0; end");
-  EXPECT_EQ(view_far, 30000.0f);
+  // The near plane stands at 200: a far plane must lie more than 1 beyond it.
+  const struct Case {
+    int far;
+    float taken;
+  } cases[] = {{0, 30000.0f}, {201, 30000.0f}, {202, 202.0f}};
+  for (const Case& c : cases) {
+    view_far = 30000.0f;
+    start("far_distance " + std::to_string(c.far) + "; end");
+    EXPECT_EQ(view_far, c.taken) << c.far;
+  }
 }
 
 // The effect goes to the manager of the screen the talk runs on, which updates it: on the field
