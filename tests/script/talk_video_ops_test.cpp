@@ -41,6 +41,7 @@ TEST_F(TalkVideo, AMissingVideoPassesOnceAndTheMusicComesBack) {
     SCOPED_TRACE(no_wait);
     clear_talks_proc();
     clear_flag(600);
+    set_flag(flag_video);  // as the last video left it: the opening of this one decides
     MapRole& ev = start(std::string(no_wait ? "video_no_wait; " : "") + "video \"intro.bik\"; set_flag 600; end");
     if (no_wait) {
       EXPECT_TRUE(test_flag(flag_video_no_wait));
