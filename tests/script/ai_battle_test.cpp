@@ -247,6 +247,23 @@ TEST_F(BattleAi, WeightedJumpCoversTheDrawsOfEachPair) {
   }
 }
 
+// A table with no whole pair is reported, and the script goes on past it in the next run.
+TEST_F(BattleAi, AWeightedJumpWithNoPairIsReportedAndSteppedOver) {
+  for (const char* table : {"[]", "[30L]"}) {
+    SCOPED_TRACE(table);
+    reset_debug_log(nullptr);
+    clear_flag(600);
+    load_ai({{1, assemble_ai(std::string("500 ") + table + "; set_flag 600; end")}});
+    actor().ai_number = 1;
+    actor().ai_start = actor().ai_pc = 0;
+    run_fight_ai(&actor());
+    EXPECT_FALSE(test_flag(600));
+    EXPECT_EQ(messages().size(), 1u);
+    run_fight_ai(&actor());
+    EXPECT_TRUE(test_flag(600));
+  }
+}
+
 // Each pair's weight is read from its own entry: the third pair covers the draws past the first two.
 TEST_F(BattleAi, AThirdPairTakesTheDrawsPastTheFirstTwo) {
   load_ai({{1, assemble_ai("500 [30L @a 30L @b 40L @c]; a: set_flag 600; end; b: set_flag 601; end; "

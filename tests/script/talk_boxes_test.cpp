@@ -359,6 +359,9 @@ TEST_F(TalkBoxes, TheNamePlateTakesThePartyNamesAndIsCutOnACharacter) {
   long_name += "%Q";
   make_name_plate({reinterpret_cast<const std::uint8_t*>(long_name.data()), long_name.size()}, plate);
   EXPECT_EQ(std::strlen(plate), 16u);
+  const std::string letters = std::string(20, 'x') + "%Q";
+  make_name_plate({reinterpret_cast<const std::uint8_t*>(letters.data()), letters.size()}, plate);
+  EXPECT_EQ(std::string(plate), std::string(16, 'x')) << "sixteen one-byte characters";
   make_name_plate({}, plate);
   EXPECT_EQ(plate[0], '\0');
 }

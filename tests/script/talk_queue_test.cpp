@@ -282,7 +282,7 @@ TEST_F(TalkQueue, ReloadingTheFilesRestartsTheQueuedTalks) {
   add_role(1);  // a role of the lowest number speaks too
   for (int slot = 0; slot < 6; ++slot) {
     std::map<std::uint16_t, fixtures::Bytes> scripts;
-    if (slot == 0) scripts[5] = fixtures::assemble_talk("timed_wait 100; timed_wait 100; end");
+    if (slot == 0) scripts[5] = fixtures::assemble_talk("timed_wait 100; timed_wait 100; set_flag 600; end");
     dir.write(fixtures::talk_file_name(slot), fixtures::as_string(fixtures::talk_file_image(slot, scripts)));
   }
   open_talk_data();
@@ -302,6 +302,11 @@ TEST_F(TalkQueue, ReloadingTheFilesRestartsTheQueuedTalks) {
   EXPECT_EQ(first_role.talk_start, 0u);
   run_talk(&ev);
   EXPECT_EQ(ev.talk_offset, ev.talk_start);
+  for (int i = 0; i < 4; ++i) {
+    game_clock += 2000;
+    run_talk(&ev);
+  }
+  EXPECT_TRUE(test_flag(600)) << "the talk runs on the bodies read again";
 }
 
 // Each file read from the game folder serves the talk numbers of its own range.

@@ -494,11 +494,16 @@ TEST_F(TalkRoleAnimation, AKeptDelayCountsFromTheOpcodesOwnTick) {
   EXPECT_EQ(ticks_until_the_picture_changes(), 3);
 }
 
-// A sequence or animation set by the talk shows its first picture in the same frame.
+// A sequence or animation set by the talk, or one restarted by a turn, shows its first picture in
+// the same frame.
 TEST_F(TalkRoleAnimation, ANewSequenceShowsItsFirstPictureAtOnce) {
   start("set_qq 1001 1; end");
   EXPECT_EQ(villager_role().anim.picture, 5);
   start("set_act 1001 2100; end");
+  EXPECT_EQ(villager_role().anim.picture, 2);
+  ticks_until_the_picture_changes();
+  ASSERT_EQ(villager_role().anim.picture, 1);
+  start("turn_by 1001 90L 0; end");
   EXPECT_EQ(villager_role().anim.picture, 2);
 }
 

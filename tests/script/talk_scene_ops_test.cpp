@@ -10,6 +10,8 @@
 #include "field/role_move.h"
 #include "field/scene_anim.h"
 #include "g3d/renderer.h"
+#include "g3d/screen_tile_fade.h"
+#include "g3d/screen_tile_fade_seams.h"
 #include "script/talk_ops.h"
 #include "tests/fixtures/battlefield_writer.h"
 #include "tests/script/talk_group_test.h"
@@ -334,8 +336,20 @@ TEST_F(TalkScene, ARefusedBattleLeavesTheFieldItsMap) {
 TEST_F(TalkScene, TheTileFadeWaitPassesWithNoTileFade) {
   MapRole& ev = start("tile_fade 12; wait_tile_fade; set_flag 600; end");
   EXPECT_EQ(at(ev), 6u) << "84 goes on, 85 passes and ends the slice";
+  EXPECT_EQ(screen_tile_fade_step(), 12) << "the step is handed to the tile fade";
   run_talk(&ev);
   EXPECT_TRUE(test_flag(600));
+  set_screen_tile_fade_step(0);
+}
+
+// Each alpha fade of a talk starts from its own operands, also after another one ended.
+TEST_F(TalkScene, ASecondAlphaFadeTakesItsOwnColourAndAlpha) {
+  start("alpha_fade 0 0 0 0 0 255; alpha_fade 0 9 8 7 255 0; set_flag 600; end");
+  EXPECT_TRUE(test_flag(600));
+  EXPECT_EQ(screen_fade.alpha, 0);
+  EXPECT_EQ(screen_fade.target_alpha, 0);
+  EXPECT_EQ(screen_fade.red, 9);
+  EXPECT_EQ(screen_fade.blue, 7);
 }
 
 }  // namespace

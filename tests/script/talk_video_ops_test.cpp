@@ -41,6 +41,7 @@ TEST_F(TalkVideo, AMissingVideoPassesOnceAndTheMusicComesBack) {
     SCOPED_TRACE(no_wait);
     clear_talks_proc();
     clear_flag(600);
+    set_flag(flag_video);  // as the last video left it: the opening of this one decides
     MapRole& ev = start(std::string(no_wait ? "video_no_wait; " : "") + "video \"intro.bik\"; set_flag 600; end");
     if (no_wait) {
       EXPECT_TRUE(test_flag(flag_video_no_wait));
@@ -191,6 +192,7 @@ TEST_F(TalkVideo, TheAnimatedCameraIsWaitedForHeldReleasedAndEnded) {
   field_camera_state.eye_mode = camera_eye_holds;
   field_camera_state.target_point[0] = 123.0f;
   field_camera_state.distance = 900.0f;
+  field_camera.set_mode(camera_mode_frozen);  // held when the scene began: the end orbits all the same
   MapRole& ev = start("act_camera 40 2; wait_act_camera 5; act_camera_go; wait_act_camera 0; "
                       "wait_act_camera 9; act_camera_end; end");
   field_camera_state = FieldCameraState{};

@@ -278,6 +278,16 @@ TEST_F(TalkView, WaitingForTheCameraHoldsUntilEverythingArrived) {
   EXPECT_EQ(frames_until_done(ev, camera_frame), 4) << "three steps, then the slice after the pass";
 }
 
+// The return point is all the kept state words hold once it is saved: a word an older saved game
+// left past it is not written into the next save with it.
+TEST_F(TalkView, ASavedReturnPointIsAllTheStateWordsHold) {
+  talk_state_words[45] = 9;
+  start("save_return; end");
+  EXPECT_FALSE(return_point_empty());
+  EXPECT_EQ(talk_state_words[45], 0u);
+  clear_return_point();
+}
+
 TEST_F(TalkView, TheFarDistanceIsSetAndAFarAtTheNearPlaneKeepsTheView) {
   G3dView own{};
   G3dView* before = g3d_view_get_current();
@@ -295,8 +305,16 @@ TEST_F(TalkView, TheFarDistanceIsSetAndAFarAtTheNearPlaneKeepsTheView) {
   EXPECT_EQ(own.centre.far_dist, 50000.0f);
   g3d_view_set_current(before);
   view_scale = 10.0f;
-  start("far_distance 0; end");
-  EXPECT_EQ(view_far, 30000.0f);
+  // The near plane stands at 200: a far plane must lie more than 1 beyond it.
+  const struct Case {
+    int far;
+    float taken;
+  } cases[] = {{0, 30000.0f}, {201, 30000.0f}, {202, 202.0f}};
+  for (const Case& c : cases) {
+    view_far = 30000.0f;
+    start("far_distance " + std::to_string(c.far) + "; end");
+    EXPECT_EQ(view_far, c.taken) << c.far;
+  }
 }
 
 // The effect goes to the manager of the screen the talk runs on, which updates it: on the field
@@ -482,6 +500,24 @@ TEST_F(TalkOnSampleMaps, GoingBackKeepsWhereThePeopleOfTheMapLeftStood) {
   villager = role_by_id(path_villager);
   ASSERT_NE(villager, nullptr);
   EXPECT_EQ(villager->X, 777.0f);
+}
+
+// A role put on a place of this map, a little above the ground, stands on the floor under it; so
+// does a role given a new animation or sequence.
+TEST_F(TalkOnSampleMaps, ARolePutOnThisMapOrGivenANewAnimationStandsOnItsFloor) {
+  const float floor_y = leader().Y;  // the village's ground, where the map put the leader
+  const std::string id = std::to_string(leader_id), at = " 3100L 40L 1250L";
+  for (const std::string& op : {"place_role " + id + at, "move_to_map " + id + " " + std::to_string(fixtures::sample_village) + at,
+                                "set_act " + id + " " + std::to_string(leader().anim.act), "set_qq " + id + " 0"}) {
+    SCOPED_TRACE(op);
+    clear_flag(done_flag);
+    leader().X = 3100, leader().Y = floor_y + 40, leader().Z = 1250;
+    MapRole& ev = queue_talk(op + "; set_flag 600; end");
+    run_until_done(ev);
+    EXPECT_EQ(leader().X, 3100.0f);
+    EXPECT_EQ(leader().Z, 1250.0f);
+    EXPECT_EQ(leader().Y, floor_y);
+  }
 }
 
 // A walk queued on the old map ends with it: the role in its slot on the new map stands.

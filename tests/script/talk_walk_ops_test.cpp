@@ -68,13 +68,16 @@ TEST_F(TalkWalks, FacingARoleTurnsToItsHeading) {
     float bx, bz;
     std::uint16_t mode;
     float heading;
+    float ax = 0, az = 0;  // where the turning role stands
   } cases[] = {
       {0, -100, 0, 0}, {100, 0, 0, 90}, {-100, 0, 0, 270}, {0, 100, 0, 180}, {100, -100, 0, 45},
-      {-100, 0, 1, 270}, {100, 0, 1, 90},
+      {-100, 0, 1, 270}, {100, 0, 1, 90}, {100, 0, 0, 270, 200, 0}, {0, 100, 0, 0, 0, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.bx) + "," + std::to_string(c.bz) + " mode " + std::to_string(c.mode));
     MapRole& a = villager_role();
+    a.X = c.ax;
+    a.Z = c.az;
     a.STATE = 0x8000;
     a.DIR = a.turn_dir = 0;
     a.anim.qq = 1;
