@@ -200,6 +200,10 @@ TEST(Geometry, PlaneBoundsAllowOneUnitBelowOnly) {
   wall.d = 9.5f;
   G3dVector q0{-50, 10, 10, 0}, q1{50, 10, 10, 0};
   EXPECT_EQ(g3d_line_cross_plane(&q0, &q1, &wall, &out), 0);
+  // On the corners' own x it lies within: the wall is met there.
+  wall.d = 10;
+  EXPECT_EQ(g3d_line_cross_plane(&q0, &q1, &wall, &out), 1);
+  EXPECT_EQ(out.x, 10.0f);
 }
 
 TEST(Geometry, SegmentAgainstBox) {
@@ -207,6 +211,25 @@ TEST(Geometry, SegmentAgainstBox) {
   EXPECT_EQ(g3d_line_hit_box({-200, 50, 0, 0}, {200, 50, 0, 0}, base, low, 50, 100, 50), 1);
   EXPECT_EQ(g3d_line_hit_box({-200, 500, 0, 0}, {200, 500, 0, 0}, base, low, 50, 100, 50), 0);
   EXPECT_EQ(g3d_line_hit_box({10, 10, 10, 0}, {10, 10, 10, 0}, base, low, 50, 100, 50), 0);  // no length
+}
+
+// The box x and z -50..50, y 0..100: a diagonal segment that passes an edge of it 20 outside
+// misses, though each of its three spans overlaps the box's; one 20 inside clips the edge.
+TEST(Geometry, ADiagonalSegmentPastABoxsEdgeMissesIt) {
+  const G3dVector base{0, 0, 0, 0}, low{-50, 0, -50, 0};
+  const struct Case {
+    const char* edge;
+    G3dVector p0, p1;
+    int hit;
+  } cases[] = {
+      {"x 50, z -50, outside", {-40, 50, -160, 0}, {160, 50, 40, 0}, 0},
+      {"x 50, z -50, inside", {-60, 50, -140, 0}, {140, 50, 60, 0}, 1},
+      {"x 50, y 0, outside", {-30, -100, 0, 0}, {170, 100, 0, 0}, 0},
+      {"x 50, y 0, inside", {-70, -100, 0, 0}, {130, 100, 0, 0}, 1},
+      {"y 0, z 50, outside", {0, -100, -30, 0}, {0, 100, 170, 0}, 0},
+      {"y 0, z 50, inside", {0, -100, -70, 0}, {0, 100, 130, 0}, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(g3d_line_hit_box(c.p0, c.p1, base, low, 50, 100, 50), c.hit) << c.edge;
 }
 
 // Distances and bounds past the 32-bit range compare as the far values they are: a box

@@ -32,6 +32,8 @@ constexpr std::uint16_t quad_without_picture = 5003, model_act = 5004;
 constexpr std::uint16_t uneven_gauge = 5005;
 // A solid white 32 x 32 picture as a sheet of one cell (QQ 0) and of two cells 16 wide (QQ 1).
 constexpr std::uint16_t bar_sheets = 5006;
+// The first picture of the first archive (TswId 1) as one cell.
+constexpr std::uint16_t first_picture = 5007;
 
 std::vector<int> played;
 void record_sound(int sfx) { played.push_back(sfx); }
@@ -49,6 +51,7 @@ class ActDrawing : public DrawTest {
     blocks[sounding_quad] = one("RF 3002; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
     blocks[quad_without_picture] = one("RF 3009; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
     blocks[model_act] = one("RF 3003; TP 0; WV 305; PA 0; ED; OV");
+    blocks[first_picture] = one("RF 1; TP 1; SI 0 0 64 96 64 96; PA 0; ED; OV");
     blocks[bar_sheets] = kit::act_block({kit::act_script("RF 9104; TP 1; SI 0 0 32 32 32 32; PA 0; ED; OV"),
                                          kit::act_script("RF 9104; TP 1; SI 0 0 32 32 16 32; PA 0; ED; OV")});
     blocks[uneven_gauge] = kit::act_block({kit::act_script("RF 3002; TP 2; PA 0; ED; OV"),
@@ -363,22 +366,24 @@ TEST_F(ActDrawing, AFlatPictureTipsAndTurnsByItsOwnTurnAndTheOneGiven) {
 }
 
 // A quad of a sheet picture (a shadow on the ground) stands at its own corners in the scene,
-// whatever was drawn before it: here a flat picture moved across the screen.
+// whatever was drawn before it (here a flat picture moved across the screen), for any picture.
 TEST_F(ActDrawing, AQuadStandsAtItsCornersInTheScene) {
   renderer.look_at(0, 0, 0, 0, 0, 0, 1000, 0);
   renderer.set_no_cull(1);
-  ActInstance flat = advanced(sounding_quad), quad_anim = advanced(bar_sheets);
   const G3dVertex quad[4] = {kit::make_vertex(-50, -50, 1000, 0, 1), kit::make_vertex(-50, 50, 1000, 0, 0),
                              kit::make_vertex(50, 50, 1000, 1, 0), kit::make_vertex(50, -50, 1000, 1, 1)};
-  draw_act_3d(&flat, 500, 400, 0, 0, 0, 30, 0, 0, 0, 0xFFFFFFFF, 0);
-  clear_screen();
-  draw_act_quad(quad, &quad_anim, 0xFFFFFFFF, 0);
-  const std::array<int, 4> b = drawn_bounds();
-  const int centre_x = (b[0] + b[2]) / 2, centre_y = (b[1] + b[3]) / 2;
-  EXPECT_NEAR(centre_x, width / 2, 2);
-  EXPECT_NEAR(centre_y, height / 2, 2);
-  EXPECT_GT(b[2] - b[0], 20);
-  EXPECT_NEAR(b[2] - b[0], b[3] - b[1], 2) << "a square seen square on";
+  for (std::uint16_t act : {bar_sheets, first_picture}) {
+    SCOPED_TRACE(act);
+    ActInstance flat = advanced(sounding_quad), quad_anim = advanced(act);
+    draw_act_3d(&flat, 500, 400, 0, 0, 0, 30, 0, 0, 0, 0xFFFFFFFF, 0);
+    clear_screen();
+    draw_act_quad(quad, &quad_anim, 0xFFFFFFFF, 0);
+    const std::array<int, 4> b = drawn_bounds();
+    EXPECT_NEAR((b[0] + b[2]) / 2, width / 2, 2);
+    EXPECT_NEAR((b[1] + b[3]) / 2, height / 2, 2);
+    EXPECT_GT(b[2] - b[0], 20);
+    EXPECT_NEAR(b[2] - b[0], b[3] - b[1], 2) << "a square seen square on";
+  }
 }
 
 // A sheet cell's rectangle runs from its first column to its last, a width one short of the
