@@ -1,6 +1,8 @@
 // Geometry tests and picking.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "g3d/geometry.h"
 
 namespace {
@@ -230,6 +232,31 @@ TEST(Geometry, ADiagonalSegmentPastABoxsEdgeMissesIt) {
       {"y 0, z 50, inside", {0, -100, -70, 0}, {0, 100, 130, 0}, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(g3d_line_hit_box(c.p0, c.p1, base, low, 50, 100, 50), c.hit) << c.edge;
+}
+
+// A wall facing mostly along z but leaning in x (z = -x / 2) is met within its corners, and
+// missed beside them, as a floor is.
+TEST(Geometry, ALeaningWallIsHitWithinItsCorners) {
+  CollTri wall{};
+  const float k[3][3] = {{0, 0, 0}, {0, 100, 0}, {100, 0, -50}};
+  for (int a = 0; a < 3; ++a) {
+    wall.k0[a] = k[0][a];
+    wall.k1[a] = k[1][a];
+    wall.k2[a] = k[2][a];
+  }
+  const float length = std::sqrt(0.5f * 0.5f + 1.0f);
+  wall.n[0] = 0.5f / length;
+  wall.n[2] = 1.0f / length;
+  wall.d = 0;
+  const struct Case {
+    float x, y;
+    int hit;
+  } cases[] = {{20, 20, 1}, {60, 60, 0}};
+  for (const Case& c : cases) {
+    const G3dVector p0{c.x, c.y, 100, 0}, p1{c.x, c.y, -100, 0};
+    G3dVector out;
+    EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &wall, &out), c.hit) << c.x << "," << c.y;
+  }
 }
 
 // Distances and bounds past the 32-bit range compare as the far values they are: a box

@@ -435,6 +435,18 @@ TEST(ActFrameRect, CellsCountAlongTheSheetsRows) {
   }
 }
 
+// Kinds count their icons from kind 110; the guardians' kind 130 has badge frame 9.
+TEST(KindIcons, IconsCountFromKind110) {
+  const struct Case {
+    std::uint16_t kind;
+    int icon, badge;
+  } cases[] = {{110, 0, 0}, {114, 4, 4}, {129, 19, 19}, {130, 20, 9}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(get_kind_icon(c.kind), c.icon) << c.kind;
+    EXPECT_EQ(get_kind_badge(c.kind), c.badge) << c.kind;
+  }
+}
+
 TEST_F(ActDrawing, NothingToDrawDrawsNothing) {
   draw_act(0, 0, 10, 10, 0);
   draw_act(4321, 7, 10, 10, 0);

@@ -144,6 +144,10 @@ TEST(GravityEmitter, RespawnsInABoxOffsetAlongZWithAnInvertedThrowWithoutBase) {
   const std::vector<float> s = draws(5);
   e.respawn(0);
   EXPECT_FLOAT_EQ(p.vel.y, s[3] * 3.0049f * (100 + s[4] * 50)) << "no base term when inverted";
+
+  e.size_end_min = 0;
+  e.respawn(0);
+  EXPECT_EQ(p.size_rate, 0.0f) << "without an end size a drop keeps its size";
 }
 
 // A raindrop moves at its speed and gathers speed by its gravity (in units of 9.8 a second),
