@@ -359,6 +359,10 @@ TEST_F(ProjectionTest, PickBox) {
   EXPECT_EQ(g3d_pick_box(320, 240, &depth, m, box), 1);
   EXPECT_GT(depth, 0.0f);
   EXPECT_EQ(g3d_pick_box(500, 240, &depth, m, box), 0);
+  // A box reaching over much of the screen (about 210 pixels high, or 290 wide) is picked as well.
+  const G3dBox tall{{-50, -1000, -50, 0}, {50, 1000, 50, 0}}, wide{{-1400, -50, -50, 0}, {1400, 50, 50, 0}};
+  EXPECT_EQ(g3d_pick_box(320, 150, &depth, m, tall), 1);
+  EXPECT_EQ(g3d_pick_box(180, 240, &depth, m, wide), 1);
   // A box whose projected centre lies on the left edge is never picked.
   g3d_mat_set_translation(-1000.0f * 320.0f / 560.0f, 0, 0, &m);
   depth = -1;
