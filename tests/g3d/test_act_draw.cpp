@@ -316,10 +316,12 @@ TEST_F(ActDrawing, AModelAnimationIsGrownMovedAndTurnedByItsInstance) {
     std::uint16_t own_turn[3];
     float turn[3];
     std::array<int, 4> bounds;  // left, top, right, bottom
+    float offset_y = 0;
   } cases[] = {
       {"as it stands", 1, 0, 0, 0, {0, 0, 0}, {0, 0, 0}, {300, 220, 340, 260}},
       {"grown by the scale given too", 1, 1, 0, 0, {0, 0, 0}, {0, 0, 0}, {280, 200, 360, 280}},
       {"its offset grown by its own scale", 2, 1, 50, 0, {0, 0, 0}, {0, 0, 0}, {360, 180, 480, 300}},
+      {"its offset up grown by its own scale", 2, 1, 0, 0, {0, 0, 0}, {0, 0, 0}, {260, 80, 380, 200}, 50},
       {"at its point", 1, 0, 0, -100, {0, 0, 0}, {0, 0, 0}, {200, 220, 240, 260}},
       {"turned about z", 1, 0, 0, 0, {0, 0, 30}, {0, 0, 15}, {292, 212, 348, 268}},
       {"tipped about x", 1, 0, 0, 0, {20, 0, 0}, {40, 0, 0}, {300, 230, 340, 250}},
@@ -332,6 +334,7 @@ TEST_F(ActDrawing, AModelAnimationIsGrownMovedAndTurnedByItsInstance) {
     ActInstance a = advanced(model_act);
     a.scale[0] = a.scale[1] = a.scale[2] = c.own_scale;
     a.offset[0] = c.offset_x;
+    a.offset[1] = c.offset_y;
     for (int k = 0; k < 3; ++k) a.rotation[k] = c.own_turn[k];
     draw_act_model(&a, c.x, 0, 1000, c.turn[0], c.turn[1], c.turn[2], c.scale, c.scale, c.scale, 0xFFFFFFFF, 0);
     const std::array<int, 4> b = drawn_bounds();
