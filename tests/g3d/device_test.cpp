@@ -158,13 +158,22 @@ TEST(DeviceInit, FailsWhenTheDisplayCannotBeSetUp) {
   display_device.release();
 }
 
+// A size of nothing is a bad parameter; a size the device cannot hold (one row of 20000) is
+// reported as a lack of memory.
 TEST_F(RendererTest, DepthBufferFailureIsReported) {
-  platform::clear_recorded_boxes();
-  EXPECT_EQ(d3d_device.create_z_buffer(0, 0), 0);
-  ASSERT_EQ(platform::recorded_boxes().size(), 2u);
-  // "GRP3Ddraw::create_z_buffer(..) 無法建立 surface", then the error's name.
-  EXPECT_EQ(platform::recorded_boxes()[0].text, "GRP3Ddraw::create_z_buffer(..) \xb5\x4c\xaa\x6b\xab\xd8\xa5\xdf surface");
-  EXPECT_EQ(platform::recorded_boxes()[1].text, "DDERR_INVALIDPARAMS");
+  const struct Case {
+    int width, height;
+    const char* error;
+  } cases[] = {{0, 0, "DDERR_INVALIDPARAMS"}, {20000, 1, "DDERR_OUTOFMEMORY "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    platform::clear_recorded_boxes();
+    EXPECT_EQ(d3d_device.create_z_buffer(c.width, c.height), 0);
+    ASSERT_EQ(platform::recorded_boxes().size(), 2u);
+    // "GRP3Ddraw::create_z_buffer(..) 無法建立 surface", then the error's name.
+    EXPECT_EQ(platform::recorded_boxes()[0].text, "GRP3Ddraw::create_z_buffer(..) \xb5\x4c\xaa\x6b\xab\xd8\xa5\xdf surface");
+    EXPECT_EQ(platform::recorded_boxes()[1].text, c.error);
+  }
 }
 
 TEST(DeviceInit, DrawsNothingWithoutAnInit) {

@@ -1,6 +1,8 @@
 // Geometry tests and picking.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "g3d/geometry.h"
 
 namespace {
@@ -200,6 +202,10 @@ TEST(Geometry, PlaneBoundsAllowOneUnitBelowOnly) {
   wall.d = 9.5f;
   G3dVector q0{-50, 10, 10, 0}, q1{50, 10, 10, 0};
   EXPECT_EQ(g3d_line_cross_plane(&q0, &q1, &wall, &out), 0);
+  // On the corners' own x it lies within: the wall is met there.
+  wall.d = 10;
+  EXPECT_EQ(g3d_line_cross_plane(&q0, &q1, &wall, &out), 1);
+  EXPECT_EQ(out.x, 10.0f);
 }
 
 TEST(Geometry, SegmentAgainstBox) {
@@ -207,6 +213,50 @@ TEST(Geometry, SegmentAgainstBox) {
   EXPECT_EQ(g3d_line_hit_box({-200, 50, 0, 0}, {200, 50, 0, 0}, base, low, 50, 100, 50), 1);
   EXPECT_EQ(g3d_line_hit_box({-200, 500, 0, 0}, {200, 500, 0, 0}, base, low, 50, 100, 50), 0);
   EXPECT_EQ(g3d_line_hit_box({10, 10, 10, 0}, {10, 10, 10, 0}, base, low, 50, 100, 50), 0);  // no length
+}
+
+// The box x and z -50..50, y 0..100: a diagonal segment that passes an edge of it 20 outside
+// misses, though each of its three spans overlaps the box's; one 20 inside clips the edge.
+TEST(Geometry, ADiagonalSegmentPastABoxsEdgeMissesIt) {
+  const G3dVector base{0, 0, 0, 0}, low{-50, 0, -50, 0};
+  const struct Case {
+    const char* edge;
+    G3dVector p0, p1;
+    int hit;
+  } cases[] = {
+      {"x 50, z -50, outside", {-40, 50, -160, 0}, {160, 50, 40, 0}, 0},
+      {"x 50, z -50, inside", {-60, 50, -140, 0}, {140, 50, 60, 0}, 1},
+      {"x 50, y 0, outside", {-30, -100, 0, 0}, {170, 100, 0, 0}, 0},
+      {"x 50, y 0, inside", {-70, -100, 0, 0}, {130, 100, 0, 0}, 1},
+      {"y 0, z 50, outside", {0, -100, -30, 0}, {0, 100, 170, 0}, 0},
+      {"y 0, z 50, inside", {0, -100, -70, 0}, {0, 100, 130, 0}, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(g3d_line_hit_box(c.p0, c.p1, base, low, 50, 100, 50), c.hit) << c.edge;
+}
+
+// A wall facing mostly along z but leaning in x (z = -x / 2) is met within its corners, and
+// missed beside them, as a floor is.
+TEST(Geometry, ALeaningWallIsHitWithinItsCorners) {
+  CollTri wall{};
+  const float k[3][3] = {{0, 0, 0}, {0, 100, 0}, {100, 0, -50}};
+  for (int a = 0; a < 3; ++a) {
+    wall.k0[a] = k[0][a];
+    wall.k1[a] = k[1][a];
+    wall.k2[a] = k[2][a];
+  }
+  const float length = std::sqrt(0.5f * 0.5f + 1.0f);
+  wall.n[0] = 0.5f / length;
+  wall.n[2] = 1.0f / length;
+  wall.d = 0;
+  const struct Case {
+    float x, y;
+    int hit;
+  } cases[] = {{20, 20, 1}, {60, 60, 0}};
+  for (const Case& c : cases) {
+    const G3dVector p0{c.x, c.y, 100, 0}, p1{c.x, c.y, -100, 0};
+    G3dVector out;
+    EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &wall, &out), c.hit) << c.x << "," << c.y;
+  }
 }
 
 // Distances and bounds past the 32-bit range compare as the far values they are: a box
@@ -309,6 +359,10 @@ TEST_F(ProjectionTest, PickBox) {
   EXPECT_EQ(g3d_pick_box(320, 240, &depth, m, box), 1);
   EXPECT_GT(depth, 0.0f);
   EXPECT_EQ(g3d_pick_box(500, 240, &depth, m, box), 0);
+  // A box reaching over much of the screen (about 210 pixels high, or 290 wide) is picked as well.
+  const G3dBox tall{{-50, -1000, -50, 0}, {50, 1000, 50, 0}}, wide{{-1400, -50, -50, 0}, {1400, 50, 50, 0}};
+  EXPECT_EQ(g3d_pick_box(320, 150, &depth, m, tall), 1);
+  EXPECT_EQ(g3d_pick_box(180, 240, &depth, m, wide), 1);
   // A box whose projected centre lies on the left edge is never picked.
   g3d_mat_set_translation(-1000.0f * 320.0f / 560.0f, 0, 0, &m);
   depth = -1;

@@ -96,17 +96,21 @@ TEST(Bounce, CountdownModeRisesForItsFrames) {
   EXPECT_EQ(b.current.y, 94);
 }
 
+// A jump aimed at a point takes twice its speed times its gravity in frames.
 TEST(Jump, AVerticalJumpLandsOnItsTarget) {
-  JumpMotion j;
-  j.start = {0, 0, 0, 0};
-  j.target = {0, 0, 0, 0};
-  j.speed = 5;
-  j.gravity = 1;
-  int frames = 0;
-  while (!step_jump(&j) && frames < 100) ++frames;
-  EXPECT_FLOAT_EQ(j.frames, 10);
-  EXPECT_EQ(j.current.y, 0);
-  EXPECT_LT(frames, 100);
+  for (float gravity : {1.0f, 2.0f}) {
+    SCOPED_TRACE(gravity);
+    JumpMotion j;
+    j.start = {0, 0, 0, 0};
+    j.target = {0, 0, 0, 0};
+    j.speed = 5;
+    j.gravity = gravity;
+    int frames = 0;
+    while (!step_jump(&j) && frames < 100) ++frames;
+    EXPECT_FLOAT_EQ(j.frames, 10 * gravity);
+    EXPECT_EQ(j.current.y, 0);
+    EXPECT_LT(frames, 100);
+  }
 }
 
 // A jump by angle and distance takes twice its speed in frames and aims level with its start.

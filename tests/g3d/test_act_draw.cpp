@@ -32,6 +32,8 @@ constexpr std::uint16_t quad_without_picture = 5003, model_act = 5004;
 constexpr std::uint16_t uneven_gauge = 5005;
 // A solid white 32 x 32 picture as a sheet of one cell (QQ 0) and of two cells 16 wide (QQ 1).
 constexpr std::uint16_t bar_sheets = 5006;
+// The first picture of the first archive (TswId 1) as one cell.
+constexpr std::uint16_t first_picture = 5007;
 
 std::vector<int> played;
 void record_sound(int sfx) { played.push_back(sfx); }
@@ -49,6 +51,7 @@ class ActDrawing : public DrawTest {
     blocks[sounding_quad] = one("RF 3002; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
     blocks[quad_without_picture] = one("RF 3009; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
     blocks[model_act] = one("RF 3003; TP 0; WV 305; PA 0; ED; OV");
+    blocks[first_picture] = one("RF 1; TP 1; SI 0 0 64 96 64 96; PA 0; ED; OV");
     blocks[bar_sheets] = kit::act_block({kit::act_script("RF 9104; TP 1; SI 0 0 32 32 32 32; PA 0; ED; OV"),
                                          kit::act_script("RF 9104; TP 1; SI 0 0 32 32 16 32; PA 0; ED; OV")});
     blocks[uneven_gauge] = kit::act_block({kit::act_script("RF 3002; TP 2; PA 0; ED; OV"),
@@ -313,10 +316,12 @@ TEST_F(ActDrawing, AModelAnimationIsGrownMovedAndTurnedByItsInstance) {
     std::uint16_t own_turn[3];
     float turn[3];
     std::array<int, 4> bounds;  // left, top, right, bottom
+    float offset_y = 0;
   } cases[] = {
       {"as it stands", 1, 0, 0, 0, {0, 0, 0}, {0, 0, 0}, {300, 220, 340, 260}},
       {"grown by the scale given too", 1, 1, 0, 0, {0, 0, 0}, {0, 0, 0}, {280, 200, 360, 280}},
       {"its offset grown by its own scale", 2, 1, 50, 0, {0, 0, 0}, {0, 0, 0}, {360, 180, 480, 300}},
+      {"its offset up grown by its own scale", 2, 1, 0, 0, {0, 0, 0}, {0, 0, 0}, {260, 80, 380, 200}, 50},
       {"at its point", 1, 0, 0, -100, {0, 0, 0}, {0, 0, 0}, {200, 220, 240, 260}},
       {"turned about z", 1, 0, 0, 0, {0, 0, 30}, {0, 0, 15}, {292, 212, 348, 268}},
       {"tipped about x", 1, 0, 0, 0, {20, 0, 0}, {40, 0, 0}, {300, 230, 340, 250}},
@@ -329,6 +334,7 @@ TEST_F(ActDrawing, AModelAnimationIsGrownMovedAndTurnedByItsInstance) {
     ActInstance a = advanced(model_act);
     a.scale[0] = a.scale[1] = a.scale[2] = c.own_scale;
     a.offset[0] = c.offset_x;
+    a.offset[1] = c.offset_y;
     for (int k = 0; k < 3; ++k) a.rotation[k] = c.own_turn[k];
     draw_act_model(&a, c.x, 0, 1000, c.turn[0], c.turn[1], c.turn[2], c.scale, c.scale, c.scale, 0xFFFFFFFF, 0);
     const std::array<int, 4> b = drawn_bounds();
@@ -363,22 +369,24 @@ TEST_F(ActDrawing, AFlatPictureTipsAndTurnsByItsOwnTurnAndTheOneGiven) {
 }
 
 // A quad of a sheet picture (a shadow on the ground) stands at its own corners in the scene,
-// whatever was drawn before it: here a flat picture moved across the screen.
+// whatever was drawn before it (here a flat picture moved across the screen), for any picture.
 TEST_F(ActDrawing, AQuadStandsAtItsCornersInTheScene) {
   renderer.look_at(0, 0, 0, 0, 0, 0, 1000, 0);
   renderer.set_no_cull(1);
-  ActInstance flat = advanced(sounding_quad), quad_anim = advanced(bar_sheets);
   const G3dVertex quad[4] = {kit::make_vertex(-50, -50, 1000, 0, 1), kit::make_vertex(-50, 50, 1000, 0, 0),
                              kit::make_vertex(50, 50, 1000, 1, 0), kit::make_vertex(50, -50, 1000, 1, 1)};
-  draw_act_3d(&flat, 500, 400, 0, 0, 0, 30, 0, 0, 0, 0xFFFFFFFF, 0);
-  clear_screen();
-  draw_act_quad(quad, &quad_anim, 0xFFFFFFFF, 0);
-  const std::array<int, 4> b = drawn_bounds();
-  const int centre_x = (b[0] + b[2]) / 2, centre_y = (b[1] + b[3]) / 2;
-  EXPECT_NEAR(centre_x, width / 2, 2);
-  EXPECT_NEAR(centre_y, height / 2, 2);
-  EXPECT_GT(b[2] - b[0], 20);
-  EXPECT_NEAR(b[2] - b[0], b[3] - b[1], 2) << "a square seen square on";
+  for (std::uint16_t act : {bar_sheets, first_picture}) {
+    SCOPED_TRACE(act);
+    ActInstance flat = advanced(sounding_quad), quad_anim = advanced(act);
+    draw_act_3d(&flat, 500, 400, 0, 0, 0, 30, 0, 0, 0, 0xFFFFFFFF, 0);
+    clear_screen();
+    draw_act_quad(quad, &quad_anim, 0xFFFFFFFF, 0);
+    const std::array<int, 4> b = drawn_bounds();
+    EXPECT_NEAR((b[0] + b[2]) / 2, width / 2, 2);
+    EXPECT_NEAR((b[1] + b[3]) / 2, height / 2, 2);
+    EXPECT_GT(b[2] - b[0], 20);
+    EXPECT_NEAR(b[2] - b[0], b[3] - b[1], 2) << "a square seen square on";
+  }
 }
 
 // A sheet cell's rectangle runs from its first column to its last, a width one short of the
@@ -427,6 +435,18 @@ TEST(ActFrameRect, CellsCountAlongTheSheetsRows) {
     EXPECT_EQ(r.top, c.rect.top);
     EXPECT_EQ(r.right, c.rect.right);
     EXPECT_EQ(r.bottom, c.rect.bottom);
+  }
+}
+
+// Kinds count their icons from kind 110; the guardians' kind 130 has badge frame 9.
+TEST(KindIcons, IconsCountFromKind110) {
+  const struct Case {
+    std::uint16_t kind;
+    int icon, badge;
+  } cases[] = {{110, 0, 0}, {114, 4, 4}, {129, 19, 19}, {130, 20, 9}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(get_kind_icon(c.kind), c.icon) << c.kind;
+    EXPECT_EQ(get_kind_badge(c.kind), c.badge) << c.kind;
   }
 }
 

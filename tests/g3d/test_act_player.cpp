@@ -12,12 +12,14 @@ namespace {
 
 using test_support::ActFolder;
 
-// One tick's trace: picture/frame, then ! when finished, e<hex> for events, s<n> for a sound.
+// One tick's trace: picture/frame, then ! when finished, e<hex> for events, s<n> for a sound;
+// x for a tick that could not play, ?<n> for a result neither 0 nor 1.
 std::string trace_tick(const ActInstance& a, int result) {
   char text[64];
   std::snprintf(text, sizeof text, "%d/%d", a.picture, a.frame);
   std::string t = text;
   if (result == 0) return "x";
+  if (result != 1) return "?" + std::to_string(result);
   if (a.state & act_state_finished) t += "!";
   if (a.events) std::snprintf(text, sizeof text, " e%X", a.events), t += text;
   if (a.sound) std::snprintf(text, sizeof text, " s%d", a.sound), t += text;

@@ -1,6 +1,7 @@
 // Model drawing through the rasterizer: paths, culling, counters, attachment points and fans.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -228,6 +229,29 @@ TEST_F(DrawTest, CameraFacingPartsTurnAllTheirVerticesHoweverMany) {
     renderer.draw_model(&origin, 0, &poly, 0xFFFFFFFF, 0x80);
     EXPECT_EQ(drawn_pixels(), 0) << "the unfaced path leaves the part edge-on";
   }
+}
+
+// A camera-facing part keeps the depth of its vertices: a square standing 200 in front of the
+// model's point, seen straight on, is drawn where the same square not facing the camera is.
+TEST_F(DrawTest, ACameraFacingPartKeepsItsDepth) {
+  look_forward();
+  G3dMatrix at_front = at(0, 0, 1000);
+  std::array<int, 4> drawn[2];
+  for (int facing : {0, 1}) {
+    kit::PlyModelSpec m = square(100, 0xFFFFFFFF, facing ? 0x100000 : 0);
+    for (G3dVertex& v : m.vertices) v.z = 200;
+    m.box = {{-100, -100, 199, 0}, {100, 100, 201, 0}};
+    G3dPoly poly = model(m);
+    clear_frame();
+    renderer.draw_model(&at_front, 0, &poly, 0xFFFFFFFF, 0);
+    std::array<int, 4> b{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (pixel(x, y) != 0) b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+    drawn[facing] = b;
+  }
+  ASSERT_GT(drawn[0][2] - drawn[0][0], 100);
+  for (int k = 0; k < 4; ++k) EXPECT_NEAR(drawn[1][k], drawn[0][k], 1) << "edge " << k;
 }
 
 TEST_F(DrawTest, ModelsOfMoreVerticesThanTheStagingBufferHeldAreDrawn) {

@@ -163,6 +163,12 @@ TEST_F(ModelCacheTest, WorldsLoadIntoCallersRecordsThroughTheIndexFileNumbers) {
   EXPECT_EQ(platform::recorded_boxes().size(), 1u);
   EXPECT_EQ(LoadWldMemory(&w, 12000), 0) << "entry 0";
   EXPECT_EQ(platform::recorded_boxes().size(), 1u) << "entry 0 shows nothing";
+  for (ModelId id : {18001, 65535}) {
+    EXPECT_EQ(LoadWldMemory(&w, id), 0) << id << ": no group past the sixth";
+    EXPECT_EQ(MapMemory(id), nullptr) << id;
+  }
+  EXPECT_EQ(platform::recorded_boxes().size(), 1u) << "nor is a file looked for";
+  FreeMapMemory();
   g3d_wld_free(&w);
 }
 

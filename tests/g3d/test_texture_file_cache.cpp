@@ -206,6 +206,7 @@ TEST_F(TextureCache, NumbersOutOfRangeLoadNothing) {
 }
 
 TEST_F(TextureCache, DamagedTextureFilesGiveNull) {
+  const fixtures::TempFolder logs(true);  // where debug.txt is written
   Bytes picture = kit::sample_texture(6, 5);
   Bytes good = kit::tex_file(picture);
   Bytes bad_picture = picture;
@@ -233,6 +234,20 @@ TEST_F(TextureCache, DamagedTextureFilesGiveNull) {
     EXPECT_EQ(g3d_FileCache_Get(3), nullptr) << c.what;
   }
   EXPECT_EQ(g3d_FileCache_count(), 0u);
+  // The damage is logged once for the texture, and once more after the cache is cleared.
+  auto damage_reports = [&] {
+    const std::string log = logs.read("debug.txt");
+    int n = 0;
+    for (std::size_t at = log.find("g3d_tex_load("); at != std::string::npos; at = log.find("g3d_tex_load(", at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(damage_reports(), 1);
+  EXPECT_EQ(g3d_FileCache_Get(3), nullptr);
+  EXPECT_EQ(damage_reports(), 1);
+  g3d_FileCache_Clear();
+  EXPECT_EQ(g3d_FileCache_Get(3), nullptr);
+  EXPECT_EQ(damage_reports(), 2);
 }
 
 TEST_F(TextureCache, ClearFreesEveryEntryLargeOnesTooAndRemoveTakesOne) {

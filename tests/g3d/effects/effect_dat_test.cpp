@@ -357,6 +357,7 @@ TEST(EffectDatEmitter, RandomTargetsLieInTheBoxAboveTheParticle) {
     effect_srand(1);
     auto e = build(d, 1000, 50, 2000);
     e->start();
+    float reach[3] = {};  // the farthest a target lies from its particle along x, up and along z
     for (int i = 0; i < 20; ++i) {
       const Particle& p = e->particles()[i];
       if (!random_target) {
@@ -370,6 +371,14 @@ TEST(EffectDatEmitter, RandomTargetsLieInTheBoxAboveTheParticle) {
       EXPECT_LE(std::abs(p.target.z - p.pos.z), 100.0f) << i;
       EXPECT_GE(p.target.y, 50.0f) << i;
       EXPECT_LE(p.target.y, 350.0f) << i;
+      reach[0] = std::max(reach[0], std::abs(p.target.x - p.pos.x));
+      reach[1] = std::max(reach[1], p.target.y - p.pos.y);
+      reach[2] = std::max(reach[2], std::abs(p.target.z - p.pos.z));
+    }
+    if (random_target) {
+      EXPECT_GT(reach[0], 25.0f) << "the targets spread across the box's width";
+      EXPECT_GT(reach[1], 150.0f) << "its height";
+      EXPECT_GT(reach[2], 50.0f) << "and its depth";
     }
   }
 }

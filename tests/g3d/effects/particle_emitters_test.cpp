@@ -56,6 +56,10 @@ TEST(DriftEmitter, RespawnsInTheBoxWithADriftingVelocity) {
   const std::vector<float> s = draws(4);
   e.respawn(0);
   EXPECT_FLOAT_EQ(p.vel.y, 0.1049f + s[3] * 0.1049f) << "inverted particles rise";
+
+  e.size_end_min = 0;
+  e.respawn(0);
+  EXPECT_EQ(p.size_rate, 0.0f) << "without an end size a flake keeps its size";
 }
 
 TEST(DriftEmitter, WindSpansUseTheEnginesDegreeFactor) {
@@ -67,6 +71,7 @@ TEST(DriftEmitter, WindSpansUseTheEnginesDegreeFactor) {
       {0.0f, 1.0f, 0.001f, -1.001f + 0.001f},
       // 180 x 0.01745 falls short of pi: the sine leaves a trace.
       {180.0f, 1.0f, 1.001f * std::sin(180.0f * 0.01745f) + 0.001f, -1.001f * std::cos(180.0f * 0.01745f) + 0.001f},
+      {60.0f, 2.0f, 2.001f * std::sin(60.0f * 0.01745f) + 0.001f, -2.001f * std::cos(60.0f * 0.01745f) + 0.001f},
   };
   for (const Case& c : cases) {
     DriftEmitter e(1, 0, 0, 0, 0, 10, 10, 0, 0, 0);
@@ -118,6 +123,8 @@ TEST(GravityEmitter, RespawnsInABoxOffsetAlongZWithAnInvertedThrowWithoutBase) {
   e.gravity_start_min = 1.0f;
   e.gravity_start_range = 2.0f;
   e.gravity_end = 6.0f;
+  e.size_start_min = 2.0f;
+  e.size_end_min = 5.0f;
   e.set_wind(0, 0, 3);
   const std::vector<float> r = draws(8);
   e.respawn(0);
@@ -128,6 +135,7 @@ TEST(GravityEmitter, RespawnsInABoxOffsetAlongZWithAnInvertedThrowWithoutBase) {
   EXPECT_FLOAT_EQ(p.vel.y, -(3.0049f + r[3] * 3.0049f) * (100 + r[4] * 50));
   EXPECT_FLOAT_EQ(p.gravity, 1.0f * 9.8f + r[5] * 2.0f * 9.8f);
   EXPECT_FLOAT_EQ(p.gravity_rate, (6.0f * 9.8f - p.gravity) / p.life);
+  EXPECT_FLOAT_EQ(p.size_rate, (5.0f - 2.0f) / p.life) << "from the start size to the end size over its life";
   EXPECT_EQ(p.prev.x, p.pos.x) << "the streak starts at the particle, not at the centre";
   EXPECT_EQ(p.prev.y, 800.0f);
   EXPECT_EQ(p.prev.z, p.pos.z);
@@ -136,6 +144,10 @@ TEST(GravityEmitter, RespawnsInABoxOffsetAlongZWithAnInvertedThrowWithoutBase) {
   const std::vector<float> s = draws(5);
   e.respawn(0);
   EXPECT_FLOAT_EQ(p.vel.y, s[3] * 3.0049f * (100 + s[4] * 50)) << "no base term when inverted";
+
+  e.size_end_min = 0;
+  e.respawn(0);
+  EXPECT_EQ(p.size_rate, 0.0f) << "without an end size a drop keeps its size";
 }
 
 // A raindrop moves at its speed and gathers speed by its gravity (in units of 9.8 a second),
