@@ -1,5 +1,7 @@
 // The battle controller: refusals, placement, a battle won from the menu's attack and the way
 // back to the field, an allowed defeat, and the party magic lent for one battle.
+#include <vector>
+
 #include "base/rules/training_hall.h"
 #include "battle/atk/atk_script.h"
 #include "battle/fight.h"
@@ -1291,6 +1293,24 @@ TEST_F(Controller, TheEndCameraWrapsItsYawAndTheDefeatViewBacksAway) {
   fight_end_camera_step();
   clear_flag(flag_battle_camera_held);
   EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], 710.0f) << "the held camera stays";
+}
+
+// Each battle frame notes where the camera now is in the goal block's current fields, which the
+// field's culling and the camera commands read.
+TEST_F(Controller, EachFrameNotesWhereTheCameraIs) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  Camera& c = fight_camera;
+  c.set_point_interp(1), c.set_angle_interp(1), c.set_dist_interp(1);
+  c.set_point(11, 22, 33);
+  c.set_angles(4, 5, 6);
+  c.set_look_distance(700), c.set_distance(800);
+  fight_draw();
+  const FightCamSetup& s = fight_cam_setup;
+  EXPECT_EQ(std::vector<float>(s.current_point, s.current_point + 3), (std::vector<float>{11, 22, 33}));
+  EXPECT_EQ(std::vector<float>(s.current_angles, s.current_angles + 3), (std::vector<float>{4, 5, 6}));
+  EXPECT_EQ(s.current_distance[0], 800.0f);
+  EXPECT_EQ(s.current_distance[1], 700.0f);
 }
 
 // The defeat's camera is on the fallen unit at once, not gliding toward it.

@@ -351,6 +351,25 @@ TEST_F(Status, TheEndOfAYinYangEntryStillsThePulse) {
   EXPECT_EQ(u.pulse_level, 255) << "a stat change has no pulse of its own";
 }
 
+// A status that runs out takes only itself: a yin stance taken beside it stays.
+TEST_F(Status, AStatusThatRunsOutLeavesTheStanceBesideIt) {
+  FightMan& m = member(0, 5);
+  m.buff_accept = m.status_accept = 100;
+  m.speed = 40;
+  ItemData stance{};
+  stance.kind = 300;
+  stance.target_side = 1;
+  stance.yin = 0x0120;
+  stance.turns = 9;
+  ASSERT_EQ(m.ApplyBuffs(&stance), 1);
+  const ItemData poison = status(status_poison, 0, 1);
+  ASSERT_EQ(m.ApplyStatus(&poison), 1);
+  for (int f = 0; f < 30 && m.HasStatus(status_poison); ++f) m.TickStatuses();
+  ASSERT_FALSE(m.HasStatus(status_poison));
+  YinYangRecord r;
+  EXPECT_EQ(m.GetStance(&r), 1);
+  EXPECT_EQ(r.side, 0);
+}
 
 TEST_F(Status, AStanceIsTheFirstYinYangEntry) {
   FightMan& m = member(0, 5);
