@@ -311,6 +311,10 @@ TEST_F(Atk, TheShakeDecaysToZeroInSixtyFrames) {
   while (fight_shake.amp > 0 && frames < 1000) fight_shake_step(), ++frames;
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(fight_shake.on, 1);
+  for (int f = 0; f < 30; ++f) {
+    fight_shake_step();
+    EXPECT_EQ(fight_shake_offset(), 0.0f) << "still after its end, frame " << f;
+  }
   fight_shake.hold = 1;
   load("shake 0; wait_time 0; shake_hold; end");
   free_fight_atk_slots();

@@ -279,7 +279,9 @@ TEST_F(UnitMotion, TheWalkBackEndsEvenWhenItsStepIsLongerThanTheMargin) {
   struct Case {
     float from, step;
     int frames;
-  } cases[] = {{-400, 20, 20}, {-400, 50, 8}, {-40, 50, 1}, {-20, 5, 1}};
+  } cases[] = {{-400, 20, 20}, {-400, 50, 8}, {-40, 50, 1}, {-20, 5, 1},
+               {-30, 10, 2},  // at the margin itself: one more step
+               {-29, 10, 1}};
   for (const Case& c : cases) {
     FightMan& u = walker();
     u.pos = {0, 0, c.from, 1};

@@ -224,6 +224,26 @@ TEST_F(Status, AnImmuneOrResistingUnitKeepsItsStats) {
   EXPECT_EQ(u.ApplyStatus(&tough_hit), 0) << "no status bits";
 }
 
+// An enemy's acceptance is the highest draw of a hundred that still lets a stat change land, a
+// raise from its own side as a lowering from the other.
+TEST_F(Status, AStatChangeLandsOnADrawUpToTheAcceptance) {
+  u.buff_accept = 50;
+  const struct {
+    std::uint8_t side;
+    int by;
+  } changes[] = {{0, -20}, {1, 20}};
+  for (const auto& c : changes)
+    for (const unsigned draw : {0u, 50u, 51u, 99u}) {
+      SCOPED_TRACE(testing::Message() << "side " << int(c.side) << ", draw " << draw);
+      u.RemoveStatus(0, 0);
+      ItemData a = change(&ItemData::attack, c.by);
+      a.target_side = c.side;
+      next_draw(100, draw);
+      u.ApplyBuffs(&a);
+      EXPECT_EQ(u.StatWord(8), draw <= 50 ? 108 + c.by : 108);
+    }
+}
+
 // The tough kind takes no status from an action of element 2 or 3; other elements reach it.
 TEST_F(Status, TheToughKindTakesNoStatusFromElementsTwoAndThree) {
   u.monster.kind = 130;

@@ -323,8 +323,8 @@ TEST_F(Turns, WhenEveryStandingMemberHasEscapedTheBattleEndsWithNeitherResult) {
   EXPECT_EQ(gmFightMan[0].IsTurnDone(), 0) << "not the last one's to escape";
 }
 
-// A flight that fails ends the runner's turn where it stands: the gauge starts again from empty
-// and the unit faces its side's way again.
+// A flight that fails ends the runner's turn where it stands: the gauge starts again from empty,
+// the unit faces its side's way again and the blade's trail stops.
 TEST_F(Turns, AFailedFlightEndsTheRunnersTurn) {
   for (const int unit : {0, fight_first_enemy}) {
     SCOPED_TRACE(unit);
@@ -335,6 +335,7 @@ TEST_F(Turns, AFailedFlightEndsTheRunnersTurn) {
     u.anim_timer = 39;
     u.atb = 1000, u.atb_full = 1;
     u.rot_y = 90;
+    u.trail_on = 1;
     u.SetTurnDone(0);
     flee_granted = 0;
     ActMan = unit;
@@ -343,6 +344,7 @@ TEST_F(Turns, AFailedFlightEndsTheRunnersTurn) {
     EXPECT_EQ(u.IsTurnDone(), 1);
     EXPECT_EQ(u.atb, 0);
     EXPECT_EQ(u.rot_y, unit == 0 ? 180.0f : 0.0f);
+    EXPECT_EQ(u.trail_on, 0);
   }
   ActMan = -1;
 }
