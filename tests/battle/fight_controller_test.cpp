@@ -1238,9 +1238,10 @@ TEST_F(Controller, TheVictoryViewsFrameThePosingUnitAndMoveEachFrame) {
     float point[3], angles[2], distance;
     float yaw_after_two;    // the yaw goal after two frames of the view's move
     float point_after[3];   // the point goal the frames hand the camera
-  } cases[] = {{0, {100, 105, -400}, {6, 140}, 1000, 141.0f, {100, 105, -400}},
-               {1, {100, 60, -400}, {6, 200}, 550, 200.0f, {100, 200, -400}},
-               {2, {-200, 160, -400}, {15, 220}, 850, 218.8f, {200, 160, -400}}};
+    float distance_after;   // and the distance goal
+  } cases[] = {{0, {100, 105, -400}, {6, 140}, 1000, 141.0f, {100, 105, -400}, 350},
+               {1, {100, 60, -400}, {6, 200}, 550, 200.0f, {100, 200, -400}, 550},
+               {2, {-200, 160, -400}, {15, 220}, 850, 218.8f, {200, 160, -400}, 850}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view);
     fight_end_view = c.view;
@@ -1262,6 +1263,13 @@ TEST_F(Controller, TheVictoryViewsFrameThePosingUnitAndMoveEachFrame) {
     fight_end_camera_step();
     EXPECT_NEAR(fight_cam_setup.angles[1], c.yaw_after_two, 1e-3);
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(fight_cam_setup.point[i], c.point_after[i]) << "point " << i;
+    float eye = 0, look = 0;
+    fight_camera.get_distance(&eye, nullptr);
+    fight_camera.get_look_distance(&look, nullptr);
+    EXPECT_FLOAT_EQ(eye, c.distance_after);
+    EXPECT_FLOAT_EQ(look, c.distance_after);
+    EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], c.distance_after) << "the goal block agrees";
+    EXPECT_FLOAT_EQ(fight_cam_setup.distance[1], c.distance_after);
     view_scale = 10.0f;
   }
 }
