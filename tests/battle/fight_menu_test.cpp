@@ -1498,7 +1498,10 @@ TEST_F(Menu, CancellingTheAttacksTargetFliesTheWheelOutAgain) {
 
 TEST_F(Menu, TheWheelsBoxesStandAtTheSlotsRestWhileTheSlotsFlyOut) {
   battle(1, 1);  // the wheel has just opened: every slot at the centre
-  const struct { int x, y, slot; } cases[] = {{200, 220, 1}, {130, 150, 2}, {250, 150, 3}, {200, 90, 0}};
+  const struct { int x, y, slot; } cases[] = {{200, 220, 1}, {130, 150, 2}, {250, 150, 3}, {200, 90, 0},
+                                               // slot 1's box: its bottom and right edges are outside,
+                                               // its top left corner inside
+                                               {200, 244, 0}, {290, 220, 0}, {180, 194, 1}};
   for (const auto& c : cases) {
     mouse_x = c.x, mouse_y = c.y;
     frame({});
