@@ -84,6 +84,22 @@ TEST_F(UnitMotion, AWalkStepsTowardItsTargetAndStopsAHundredShortOfIt) {
   EXPECT_EQ(u.body.qq, 28);
 }
 
+// A cast plays the item pose (32) for an item and the arts pose (26) for the other commands that
+// cast; a pose the command set itself plays instead.
+TEST_F(UnitMotion, ACastPlaysTheItemPoseForAnItemAndTheArtsPoseOtherwise) {
+  ASSERT_TRUE(acts.open(poses()));
+  const struct {
+    std::uint16_t state, pose, shown;
+  } cases[] = {{4, 0, 32}, {2, 0, 26}, {3, 0, 26}, {4, 40, 40}};
+  for (const auto& c : cases) {
+    FightMan& u = walker();
+    u.state = c.state;
+    u.pose = c.pose;
+    u.AnimCast();
+    EXPECT_EQ(u.body.qq, c.shown) << c.state << " " << c.pose;
+  }
+}
+
 // A hurt unit whose pose has no animation data stands again at once: nothing else would end the
 // reaction, and the battle would wait on it.
 TEST_F(UnitMotion, AHurtWithoutAnimationDataEndsAtOnce) {
