@@ -684,6 +684,8 @@ TEST_F(Status, TenThousandEitherWayIsAnAmountNotAShare) {
       {&ItemData::attack, 8, -10000, 0},               // 108 lowered by 10000 stops at 0
       {&ItemData::defence, 9, 10000, 109 + 10000},
       {&ItemData::magic_attack, 12, -10001, 112 - 1},  // a cut of 1 %
+      {&ItemData::defence, 9, -10050, 109 - 54},       // a cut of half: 54.5, cut to 54
+      {&ItemData::defence, 9, 10050, 109 + 54},        // a raise of half
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.v);
