@@ -219,6 +219,7 @@ TEST_F(Special, TheMoneyShieldPaysForTheHitOrEmptiesThePurse) {
   party_money = 10;
   hit = 3;
   EXPECT_EQ(u.TryMoneyShield(&hit), 1) << "a level of 0 divides as 1";
+  EXPECT_EQ(party_money, 4) << "3 / 1 x 2 paid";
 }
 
 // A hit that costs exactly the whole purse is not paid: the purse empties and the hit lands.
