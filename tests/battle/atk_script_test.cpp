@@ -1048,11 +1048,12 @@ TEST_F(Atk, TheWayHomeLandsThePendingDamageAsItStarts) {
 // walk then uses up.
 TEST_F(Atk, TheWalkAimsAtTheTargetMovedByTheOffset) {
   FightMan& a = walker_before_its_target();
-  load("offset 10L 0L 20L; walk_to_target 10; wait_time 100; end");
+  load("offset 10L 5L 20L; walk_to_target 10; wait_time 100; end");
   start();
   fight_atk_run();
   ASSERT_EQ(a.GetState(), 56);
   EXPECT_EQ(a.aim.x, -90.0f);
+  EXPECT_EQ(a.aim.y, 5.0f);
   EXPECT_EQ(a.aim.z, 190.0f);
   EXPECT_EQ(atk_shared.offset.x, 0.0f) << "used up";
   EXPECT_EQ(atk_shared.offset.z, 0.0f);

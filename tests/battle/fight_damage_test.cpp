@@ -665,8 +665,10 @@ TEST_F(Damage, RageForDealingAndTakingDamage) {
 
 TEST_F(Damage, GainRageCapsAtAHundredAndSkipsEnemiesAndGuests) {
   a.role->rage = 95;
+  role_rage_bonus(*a.role) = 2;
   a.GainRage(1, 40, 10);
   EXPECT_EQ(a.role->rage, 100);
+  EXPECT_EQ(role_rage_bonus(*a.role), 0) << "reaching full rage starts the excitement count anew";
   a.role->rage = 20;
   a.GainRage(0, 7, -1);
   EXPECT_EQ(a.role->rage, 27) << "raw rage";

@@ -463,6 +463,16 @@ TEST_F(Menu, EnterOnTheWheelThenOnTheTargetAttacksTheFirstStandingEnemy) {
   EXPECT_EQ(gmFightMan[0].GetTarget(), 7);
 }
 
+// A cursor left one past the enemies (the last turn's, of a side since smaller) starts again at
+// the first enemy.
+TEST_F(Menu, ACursorPastTheEnemiesStartsAgainAtTheFirst) {
+  battle(1, 2);
+  SelMan = 2;
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_target);
+  EXPECT_EQ(fight_main_target, fight_first_enemy);
+}
+
 TEST_F(Menu, TheAutoKeyStartsAutoBattleAtTheTargetAndTurnsItOffAgain) {
   battle(1, 2);
   run("l");
