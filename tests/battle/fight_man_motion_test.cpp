@@ -245,6 +245,7 @@ TEST_F(UnitMotion, TheJumpHomeFacesFromHomeTowardItsSidesAim) {
       {true, {0, 0, 0, 1}, 0, 0, 180.0f},
       {true, {0, 0, 0, 1}, 100, 0, 135.0f},
       {false, {0, 0, 300, 1}, 0, 300, 0.0f},
+      {false, {0, 0, 300, 1}, -1, 300, 0.0f},  // 359.4, within a degree of a whole turn: 0
   };
   for (const Case& c : cases) {
     FightMan& u = c.ally ? walker() : enemy(0, 5);
