@@ -311,6 +311,10 @@ TEST_F(Atk, TheShakeDecaysToZeroInSixtyFrames) {
   while (fight_shake.amp > 0 && frames < 1000) fight_shake_step(), ++frames;
   EXPECT_EQ(frames, 60);
   EXPECT_EQ(fight_shake.on, 1);
+  for (int f = 0; f < 30; ++f) {
+    fight_shake_step();
+    EXPECT_EQ(fight_shake_offset(), 0.0f) << "still after its end, frame " << f;
+  }
   fight_shake.hold = 1;
   load("shake 0; wait_time 0; shake_hold; end");
   free_fight_atk_slots();
@@ -1044,11 +1048,12 @@ TEST_F(Atk, TheWayHomeLandsThePendingDamageAsItStarts) {
 // walk then uses up.
 TEST_F(Atk, TheWalkAimsAtTheTargetMovedByTheOffset) {
   FightMan& a = walker_before_its_target();
-  load("offset 10L 0L 20L; walk_to_target 10; wait_time 100; end");
+  load("offset 10L 5L 20L; walk_to_target 10; wait_time 100; end");
   start();
   fight_atk_run();
   ASSERT_EQ(a.GetState(), 56);
   EXPECT_EQ(a.aim.x, -90.0f);
+  EXPECT_EQ(a.aim.y, 5.0f);
   EXPECT_EQ(a.aim.z, 190.0f);
   EXPECT_EQ(atk_shared.offset.x, 0.0f) << "used up";
   EXPECT_EQ(atk_shared.offset.z, 0.0f);

@@ -203,6 +203,7 @@ TEST_F(Choice, TheAutomaticAttackKeepsItsTargetUntilItFalls) {
   EXPECT_EQ(auto_target, 7);
   for (FightMan* e : {&gmFightMan[6], &gmFightMan[7], &gmFightMan[8]}) e->dead = 1;
   EXPECT_EQ(fight_auto_targets(1), 0) << "one pass finds no standing enemy";
+  EXPECT_EQ(fight_action.target_count, 0) << "and the action aims at nobody";
 }
 
 TEST_F(Choice, MadnessForgetsTheTargetEveryTurn) {

@@ -1,5 +1,7 @@
 // The battle controller: refusals, placement, a battle won from the menu's attack and the way
 // back to the field, an allowed defeat, and the party magic lent for one battle.
+#include <vector>
+
 #include "base/rules/training_hall.h"
 #include "battle/atk/atk_script.h"
 #include "battle/fight.h"
@@ -1236,9 +1238,10 @@ TEST_F(Controller, TheVictoryViewsFrameThePosingUnitAndMoveEachFrame) {
     float point[3], angles[2], distance;
     float yaw_after_two;    // the yaw goal after two frames of the view's move
     float point_after[3];   // the point goal the frames hand the camera
-  } cases[] = {{0, {100, 105, -400}, {6, 140}, 1000, 141.0f, {100, 105, -400}},
-               {1, {100, 60, -400}, {6, 200}, 550, 200.0f, {100, 200, -400}},
-               {2, {-200, 160, -400}, {15, 220}, 850, 218.8f, {200, 160, -400}}};
+    float distance_after;   // and the distance goal
+  } cases[] = {{0, {100, 105, -400}, {6, 140}, 1000, 141.0f, {100, 105, -400}, 350},
+               {1, {100, 60, -400}, {6, 200}, 550, 200.0f, {100, 200, -400}, 550},
+               {2, {-200, 160, -400}, {15, 220}, 850, 218.8f, {200, 160, -400}, 850}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view);
     fight_end_view = c.view;
@@ -1260,6 +1263,13 @@ TEST_F(Controller, TheVictoryViewsFrameThePosingUnitAndMoveEachFrame) {
     fight_end_camera_step();
     EXPECT_NEAR(fight_cam_setup.angles[1], c.yaw_after_two, 1e-3);
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(fight_cam_setup.point[i], c.point_after[i]) << "point " << i;
+    float eye = 0, look = 0;
+    fight_camera.get_distance(&eye, nullptr);
+    fight_camera.get_look_distance(&look, nullptr);
+    EXPECT_FLOAT_EQ(eye, c.distance_after);
+    EXPECT_FLOAT_EQ(look, c.distance_after);
+    EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], c.distance_after) << "the goal block agrees";
+    EXPECT_FLOAT_EQ(fight_cam_setup.distance[1], c.distance_after);
     view_scale = 10.0f;
   }
 }
@@ -1291,6 +1301,24 @@ TEST_F(Controller, TheEndCameraWrapsItsYawAndTheDefeatViewBacksAway) {
   fight_end_camera_step();
   clear_flag(flag_battle_camera_held);
   EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], 710.0f) << "the held camera stays";
+}
+
+// Each battle frame notes where the camera now is in the goal block's current fields, which the
+// field's culling and the camera commands read.
+TEST_F(Controller, EachFrameNotesWhereTheCameraIs) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  Camera& c = fight_camera;
+  c.set_point_interp(1), c.set_angle_interp(1), c.set_dist_interp(1);
+  c.set_point(11, 22, 33);
+  c.set_angles(4, 5, 6);
+  c.set_look_distance(700), c.set_distance(800);
+  fight_draw();
+  const FightCamSetup& s = fight_cam_setup;
+  EXPECT_EQ(std::vector<float>(s.current_point, s.current_point + 3), (std::vector<float>{11, 22, 33}));
+  EXPECT_EQ(std::vector<float>(s.current_angles, s.current_angles + 3), (std::vector<float>{4, 5, 6}));
+  EXPECT_EQ(s.current_distance[0], 800.0f);
+  EXPECT_EQ(s.current_distance[1], 700.0f);
 }
 
 // The defeat's camera is on the fallen unit at once, not gliding toward it.

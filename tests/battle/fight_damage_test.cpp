@@ -443,6 +443,36 @@ TEST_F(Damage, EachFormulasOneGivesTheFloorAndTwoStands) {
   }
 }
 
+// A technique aimed at the other side (target side 2) carries the actor's stance: its bonus
+// (27 points at a ratio of 80 %, 21) is added and the sum scaled to 70..89 %. Any other aim
+// leaves the plain 50 + 5 + 10 - 10.
+TEST_F(Damage, OnlyATechniqueAimedAtTheOtherSideCarriesTheStance) {
+  a.buff_accept = 100;
+  ItemData stance{};
+  stance.kind = 300;
+  stance.target_side = 1;
+  stance.yang = 0x0150;
+  stance.power = 12;
+  ASSERT_EQ(a.ApplyBuffs(&stance), 1);
+  a.SetStatWord(8, 50), a.SetStatWord(12, 20), a.SetStatWord(16, 0);
+  t.SetStatWord(9, 10), t.SetStatWord(13, 5);
+  for (const std::uint8_t side : {0, 1, 2}) {
+    SCOPED_TRACE(int(side));
+    a.state = 3;
+    a.sure_hit = 1;
+    a.action = ItemData{};
+    a.action.power = 10;
+    a.action.target_side = side;
+    ASSERT_EQ(calc(a, t), 1);
+    if (side == 2) {
+      EXPECT_GE(hp, 76 * 70 / 100);
+      EXPECT_LE(hp, 76 * 89 / 100);
+    } else {
+      EXPECT_EQ(hp, 55);
+    }
+  }
+}
+
 TEST_F(Damage, HalvingAndTheThirdComeBeforeTheFloor) {
   FightMan& foe = enemy(1, 1);
   foe.state = 1;
@@ -635,8 +665,10 @@ TEST_F(Damage, RageForDealingAndTakingDamage) {
 
 TEST_F(Damage, GainRageCapsAtAHundredAndSkipsEnemiesAndGuests) {
   a.role->rage = 95;
+  role_rage_bonus(*a.role) = 2;
   a.GainRage(1, 40, 10);
   EXPECT_EQ(a.role->rage, 100);
+  EXPECT_EQ(role_rage_bonus(*a.role), 0) << "reaching full rage starts the excitement count anew";
   a.role->rage = 20;
   a.GainRage(0, 7, -1);
   EXPECT_EQ(a.role->rage, 27) << "raw rage";

@@ -173,14 +173,16 @@ TEST_F(DevTools, ArrowsMoveThePointByTheCamerasYawAndDragTheChosenUnit) {
 }
 
 TEST_F(DevTools, TheEditKeysMoveTheCameraWhileTheBattleStandsStill) {
-  party(3, 1);
+  party(4, 1);
   gmFightMan[2].pos = G3dVector{70, 80, -40, 0};
+  gmFightMan[3].pos = G3dVector{-300, 10, 10, 0};
   set_flag(flag_developer_keys);
   frame({key_f1 + 1});
   const struct { KeyCode key; float x, y, z; } cases[] = {
       {key_right, 100, 0, 0},     // along the ground by the yaw
       {key_page_up, 100, 50, 0},  // up
       {'3', 70, 80, -40},         // onto party unit 2
+      {'4', 70, 80, -40},         // the keys reach the first three units only
   };
   for (const auto& c : cases) {
     keys.release();

@@ -84,6 +84,22 @@ TEST_F(UnitMotion, AWalkStepsTowardItsTargetAndStopsAHundredShortOfIt) {
   EXPECT_EQ(u.body.qq, 28);
 }
 
+// A cast plays the item pose (32) for an item and the arts pose (26) for the other commands that
+// cast; a pose the command set itself plays instead.
+TEST_F(UnitMotion, ACastPlaysTheItemPoseForAnItemAndTheArtsPoseOtherwise) {
+  ASSERT_TRUE(acts.open(poses()));
+  const struct {
+    std::uint16_t state, pose, shown;
+  } cases[] = {{4, 0, 32}, {2, 0, 26}, {3, 0, 26}, {4, 40, 40}};
+  for (const auto& c : cases) {
+    FightMan& u = walker();
+    u.state = c.state;
+    u.pose = c.pose;
+    u.AnimCast();
+    EXPECT_EQ(u.body.qq, c.shown) << c.state << " " << c.pose;
+  }
+}
+
 // A hurt unit whose pose has no animation data stands again at once: nothing else would end the
 // reaction, and the battle would wait on it.
 TEST_F(UnitMotion, AHurtWithoutAnimationDataEndsAtOnce) {
@@ -229,6 +245,7 @@ TEST_F(UnitMotion, TheJumpHomeFacesFromHomeTowardItsSidesAim) {
       {true, {0, 0, 0, 1}, 0, 0, 180.0f},
       {true, {0, 0, 0, 1}, 100, 0, 135.0f},
       {false, {0, 0, 300, 1}, 0, 300, 0.0f},
+      {false, {0, 0, 300, 1}, -1, 300, 0.0f},  // 359.4, within a degree of a whole turn: 0
   };
   for (const Case& c : cases) {
     FightMan& u = c.ally ? walker() : enemy(0, 5);
@@ -279,7 +296,9 @@ TEST_F(UnitMotion, TheWalkBackEndsEvenWhenItsStepIsLongerThanTheMargin) {
   struct Case {
     float from, step;
     int frames;
-  } cases[] = {{-400, 20, 20}, {-400, 50, 8}, {-40, 50, 1}, {-20, 5, 1}};
+  } cases[] = {{-400, 20, 20}, {-400, 50, 8}, {-40, 50, 1}, {-20, 5, 1},
+               {-30, 10, 2},  // at the margin itself: one more step
+               {-29, 10, 1}};
   for (const Case& c : cases) {
     FightMan& u = walker();
     u.pos = {0, 0, c.from, 1};

@@ -463,6 +463,16 @@ TEST_F(Menu, EnterOnTheWheelThenOnTheTargetAttacksTheFirstStandingEnemy) {
   EXPECT_EQ(gmFightMan[0].GetTarget(), 7);
 }
 
+// A cursor left one past the enemies (the last turn's, of a side since smaller) starts again at
+// the first enemy.
+TEST_F(Menu, ACursorPastTheEnemiesStartsAgainAtTheFirst) {
+  battle(1, 2);
+  SelMan = 2;
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_target);
+  EXPECT_EQ(fight_main_target, fight_first_enemy);
+}
+
 TEST_F(Menu, TheAutoKeyStartsAutoBattleAtTheTargetAndTurnsItOffAgain) {
   battle(1, 2);
   run("l");
@@ -1498,7 +1508,10 @@ TEST_F(Menu, CancellingTheAttacksTargetFliesTheWheelOutAgain) {
 
 TEST_F(Menu, TheWheelsBoxesStandAtTheSlotsRestWhileTheSlotsFlyOut) {
   battle(1, 1);  // the wheel has just opened: every slot at the centre
-  const struct { int x, y, slot; } cases[] = {{200, 220, 1}, {130, 150, 2}, {250, 150, 3}, {200, 90, 0}};
+  const struct { int x, y, slot; } cases[] = {{200, 220, 1}, {130, 150, 2}, {250, 150, 3}, {200, 90, 0},
+                                               // slot 1's box: its bottom and right edges are outside,
+                                               // its top left corner inside
+                                               {200, 244, 0}, {290, 220, 0}, {180, 194, 1}};
   for (const auto& c : cases) {
     mouse_x = c.x, mouse_y = c.y;
     frame({});

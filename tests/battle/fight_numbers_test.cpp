@@ -341,6 +341,28 @@ TEST_F(Numbers, ADodgedMissPlaysTheDodgeAboveAndInFrontOfTheUnit) {
   fight_unit_effects.clear();
 }
 
+// A member still holding a dodge when it takes its end pose (34, or 22) lets it go there: the
+// dodge plays above and in front of it and the dodge is spent.
+TEST_F(Numbers, AMemberTakingItsEndPoseWithADodgeReadyPlaysTheDodge) {
+  test_support::EffectFolder folder;
+  folder.write_defs({{1005, test_support::plain_def(4, 1)}});
+  for (const std::uint16_t pose : {34, 22}) {
+    SCOPED_TRACE(pose);
+    fight_unit_effects.clear();
+    FightMan& u = member(0, 1);
+    u.pos = G3dVector{10, 20, 30, 0};
+    u.cond = cond_dodge;
+    u.SetPose(pose);
+    const ParticleEmitter* e = fight_unit_effects.get(u.fx_last);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->position.x, 10.0f);
+    EXPECT_EQ(e->position.y, 70.0f);
+    EXPECT_EQ(e->position.z, 110.0f);
+    EXPECT_FALSE(u.TestCondition(cond_dodge));
+  }
+  fight_unit_effects.clear();
+}
+
 TEST_F(Numbers, ANumberOffTheScreenStartsAtItsEdge) {
   ASSERT_EQ(g3d_view_get_current(), nullptr) << "no view: every point projects to (700, 0)";
   FightMan& u = member(0, 1);

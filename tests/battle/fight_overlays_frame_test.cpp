@@ -64,6 +64,10 @@ TEST_F(BattleOverlays, TheBattlefieldWorldKeepsNoFaceBinsNorGrid) {
   EXPECT_FALSE(fight_field_world->has_face_bins());
   EXPECT_TRUE(fight_field_world->grid_cells.empty());
   EXPECT_FALSE(fight_field_world->objects.empty()) << "the world itself stays";
+  ASSERT_EQ(fight_next_battle(2), 1);
+  ASSERT_NE(fight_field_world, nullptr);
+  EXPECT_FALSE(fight_field_world->has_face_bins()) << "nor the next battle's";
+  EXPECT_TRUE(fight_field_world->grid_cells.empty());
 }
 
 TEST_F(BattleOverlays, TheCollisionViewShowsTheGroundWhileItsFlagIsSet) {

@@ -176,6 +176,33 @@ TEST_F(BattleScreens, TheActingPanelIsSeeThroughWhateverWasDrawnBefore) {
   EXPECT_TRUE(hud_over_grey(0) == hud_over_grey(2));
 }
 
+// A guest of the party (the pet) has no panel: its plate stands at the right, its top on row 5.
+TEST_F(BattleScreens, TheGuestsPlateStandsAtTheTopRight) {
+  const auto hud = [] {
+    clear_screen();
+    fight_hud_draw(100, 374);
+    return back_frame();
+  };
+  const test_support::Frame565 without = hud();
+  FightMan& pet = gmFightMan[2];
+  pet.side = side_party;
+  pet.SetGuest(1);
+  pet.pet = 1;
+  std::strcpy(pet.monster.NAME, "cat");
+  pet.monster.hp = 10, pet.monster.max_hp = 20;
+  fight_ally_count = 3;
+  const test_support::Frame565 with = hud();
+  fight_ally_count = 2;
+  pet.Reset();
+  int top = 480, left = 640;  // the first row and column the plate changed, right of the strip
+  for (int y = 0; y < 480; ++y)
+    for (int x = 400; x < 640; ++x)
+      if (with.pixels[std::size_t(y) * 640 + std::size_t(x)] != without.pixels[std::size_t(y) * 640 + std::size_t(x)])
+        top = std::min(top, y), left = std::min(left, x);
+  EXPECT_EQ(top, 5);
+  EXPECT_EQ(left, 500);
+}
+
 // While a unit acts, the active-time strip lights the marker of each unit its command aims at;
 // while nobody acts, none is lit.
 TEST_F(BattleScreens, TheStripLightsTheMarkersOfTheCommandsTargets) {
@@ -467,6 +494,7 @@ TEST_F(BattleScreens, TheFlyingTalismanLeavesAFadingTrailThatTheGaugeDraws) {
       EXPECT_NE(std::make_pair(top.x, top.y), std::make_pair(talisman_gauge.slots[1].x, talisman_gauge.slots[1].y))
           << "where it is after this frame's step";
       EXPECT_EQ(copy.instance.kind, act_kind_sprite);
+      EXPECT_EQ(copy.alpha + copy.alpha_step, 255) << "drawn opaque, then one step of its fade";
     }
     most = std::max(most, talisman_trail.size());
   }

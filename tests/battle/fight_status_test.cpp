@@ -224,6 +224,26 @@ TEST_F(Status, AnImmuneOrResistingUnitKeepsItsStats) {
   EXPECT_EQ(u.ApplyStatus(&tough_hit), 0) << "no status bits";
 }
 
+// An enemy's acceptance is the highest draw of a hundred that still lets a stat change land, a
+// raise from its own side as a lowering from the other.
+TEST_F(Status, AStatChangeLandsOnADrawUpToTheAcceptance) {
+  u.buff_accept = 50;
+  const struct {
+    std::uint8_t side;
+    int by;
+  } changes[] = {{0, -20}, {1, 20}};
+  for (const auto& c : changes)
+    for (const unsigned draw : {0u, 50u, 51u, 99u}) {
+      SCOPED_TRACE(testing::Message() << "side " << int(c.side) << ", draw " << draw);
+      u.RemoveStatus(0, 0);
+      ItemData a = change(&ItemData::attack, c.by);
+      a.target_side = c.side;
+      next_draw(100, draw);
+      u.ApplyBuffs(&a);
+      EXPECT_EQ(u.StatWord(8), draw <= 50 ? 108 + c.by : 108);
+    }
+}
+
 // The tough kind takes no status from an action of element 2 or 3; other elements reach it.
 TEST_F(Status, TheToughKindTakesNoStatusFromElementsTwoAndThree) {
   u.monster.kind = 130;
@@ -351,6 +371,25 @@ TEST_F(Status, TheEndOfAYinYangEntryStillsThePulse) {
   EXPECT_EQ(u.pulse_level, 255) << "a stat change has no pulse of its own";
 }
 
+// A status that runs out takes only itself: a yin stance taken beside it stays.
+TEST_F(Status, AStatusThatRunsOutLeavesTheStanceBesideIt) {
+  FightMan& m = member(0, 5);
+  m.buff_accept = m.status_accept = 100;
+  m.speed = 40;
+  ItemData stance{};
+  stance.kind = 300;
+  stance.target_side = 1;
+  stance.yin = 0x0120;
+  stance.turns = 9;
+  ASSERT_EQ(m.ApplyBuffs(&stance), 1);
+  const ItemData poison = status(status_poison, 0, 1);
+  ASSERT_EQ(m.ApplyStatus(&poison), 1);
+  for (int f = 0; f < 30 && m.HasStatus(status_poison); ++f) m.TickStatuses();
+  ASSERT_FALSE(m.HasStatus(status_poison));
+  YinYangRecord r;
+  EXPECT_EQ(m.GetStance(&r), 1);
+  EXPECT_EQ(r.side, 0);
+}
 
 TEST_F(Status, AStanceIsTheFirstYinYangEntry) {
   FightMan& m = member(0, 5);
@@ -645,6 +684,8 @@ TEST_F(Status, TenThousandEitherWayIsAnAmountNotAShare) {
       {&ItemData::attack, 8, -10000, 0},               // 108 lowered by 10000 stops at 0
       {&ItemData::defence, 9, 10000, 109 + 10000},
       {&ItemData::magic_attack, 12, -10001, 112 - 1},  // a cut of 1 %
+      {&ItemData::defence, 9, -10050, 109 - 54},       // a cut of half: 54.5, cut to 54
+      {&ItemData::defence, 9, 10050, 109 + 54},        // a raise of half
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.v);

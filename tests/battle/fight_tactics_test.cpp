@@ -219,6 +219,7 @@ TEST_F(Special, TheMoneyShieldPaysForTheHitOrEmptiesThePurse) {
   party_money = 10;
   hit = 3;
   EXPECT_EQ(u.TryMoneyShield(&hit), 1) << "a level of 0 divides as 1";
+  EXPECT_EQ(party_money, 4) << "3 / 1 x 2 paid";
 }
 
 // A hit that costs exactly the whole purse is not paid: the purse empties and the hit lands.
@@ -292,6 +293,27 @@ TEST_F(Special, TheQiankunGuardMarksTheSideOfItsColumn) {
   }
   gmFightMan[0].statuses.clear();
   gmFightMan[0].pulse_phase = gmFightMan[0].pulse_level = 0;
+}
+
+// The charge takes the level of the treasure that carries it, not of the other one worn.
+TEST_F(Special, TheChargeTakesTheLevelOfItsOwnTreasure) {
+  using namespace fixtures;
+  constexpr std::uint16_t charge_treasure = 1, other_treasure = 2;
+  install_item_data(objdata_gll({ObjectRecord().name("charge"), ObjectRecord().name("other")}));
+  free_fame();
+  for (const auto& [treasure, level] : {std::pair{charge_treasure, 3}, std::pair{other_treasure, 1}}) {
+    ASSERT_EQ(fame_add(treasure, 0, 0, fame_type_treasure), 1);
+    fame_find(treasure, fame_type_treasure)->level = std::uint16_t(level);
+  }
+  FightMan& u = member(0, 5);
+  u.SetStatWord(8, 100);
+  u.SetStatWord(9, 50);
+  u.treasure[0] = other_treasure, u.treasure_command[0] = 17;
+  u.treasure[1] = charge_treasure, u.treasure_command[1] = 16;
+  u.SetupTreasureCommand(16);
+  EXPECT_EQ(u.charge_attack, 150) << "3 x 100 / 2";
+  EXPECT_EQ(u.charge_defence, 15) << "3 x 50 / 10";
+  free_fame();
 }
 
 TEST_F(Special, TheChargeGivesBackItsDefence) {

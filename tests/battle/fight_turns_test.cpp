@@ -323,6 +323,32 @@ TEST_F(Turns, WhenEveryStandingMemberHasEscapedTheBattleEndsWithNeitherResult) {
   EXPECT_EQ(gmFightMan[0].IsTurnDone(), 0) << "not the last one's to escape";
 }
 
+// A flight that fails ends the runner's turn where it stands: the gauge starts again from empty,
+// the unit faces its side's way again and the blade's trail stops.
+TEST_F(Turns, AFailedFlightEndsTheRunnersTurn) {
+  for (const int unit : {0, fight_first_enemy}) {
+    SCOPED_TRACE(unit);
+    FightMan& u = unit == 0 ? member(0, 1) : enemy(0, 1);
+    u.Reset();
+    u.SetSide(unit == 0 ? side_party : side_enemy);
+    u.state = 50;
+    u.anim_timer = 39;
+    u.atb = 1000, u.atb_full = 1;
+    u.rot_y = 90;
+    u.trail_on = 1;
+    u.SetTurnDone(0);
+    flee_granted = 0;
+    ActMan = unit;
+    fight_man_state(std::int16_t(unit));
+    EXPECT_EQ(u.GetState(), 0);
+    EXPECT_EQ(u.IsTurnDone(), 1);
+    EXPECT_EQ(u.atb, 0);
+    EXPECT_EQ(u.rot_y, unit == 0 ? 180.0f : 0.0f);
+    EXPECT_EQ(u.trail_on, 0);
+  }
+  ActMan = -1;
+}
+
 // A flight tried by the acting party member starts the party's escape count again: after it,
 // the escape of one of two members no longer ends the battle. An enemy's try, or one by a
 // member who is not acting, leaves the count.
