@@ -14,6 +14,7 @@
 #include "base/rules/house_kinds.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/game_mode.h"
 #include "g3d/ani_matrix.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
@@ -137,6 +138,21 @@ TEST_F(BaseScene, ADemolishedWorkshopStopsItsEmitters) {
   ASSERT_EQ(remove_inactive_house(), 1);
   for (int id : ids) EXPECT_EQ(workshop_effects().get(id)->continuous, 0) << "emitter " << id << " stops";
   EXPECT_EQ(workshop_effects().get(kept)->continuous, 1) << "the other workshop's emitter goes on";
+}
+
+// Leaving the camp ends a build's dust and the workshops' emitters: the next visit starts
+// without them.
+TEST_F(BaseScene, LeavingTheCampEndsTheBuildDustAndTheWorkshopsEmitters) {
+  write_effects();
+  int dust = -1, fire = -1;
+  ASSERT_TRUE(build_effects().add(workshop_fire_effect, 0, 0, 0, &dust));
+  ASSERT_TRUE(workshop_effects().add(workshop_fire_effect, 0, 0, 0, &fire));
+  SavedGameMode = mode_field;
+  GameMode = mode_base_camp;
+  leave_base_camp();
+  EXPECT_EQ(build_effects().size(), 0);
+  EXPECT_EQ(workshop_effects().size(), 0);
+  GameMode = SavedGameMode = mode_field;
 }
 
 TEST_F(BaseScene, AWorkshopEmitsByItsKindAndItsWorkers) {
