@@ -410,6 +410,7 @@ TEST_F(BaseFrames, EachPagesModelsStandInTheirPlaces) {
       {"base_models_workers", [shop] {
          selected_house_id = shop->id;
          worker_substate = workers_choose, residents_top = 0, residents_row = 1;  // the idle fox
+         count_idle_residents();  // as the frame before counted them
          draw_workers_screen();
        }},
       {"base_models_resident", [] {
@@ -441,6 +442,7 @@ TEST_F(BaseFrames, EachPagesModelsStandInTheirPlaces) {
       {"base_models_build_list", [] {
          hud_icon_angle = 29;
          build_list_top = 0, list_row = 1;
+         build_list_count = 1;  // as the frame before counted the kinds
          draw_build_list_panel();
        }},
       {"base_models_houses_detail", [] {
