@@ -435,6 +435,33 @@ TEST_F(BaseCamp, TheCampsCameraGlidesTowardANewPointAndDistanceAndTurnsAtOnce) {
   leave_base_camp();
 }
 
+// A page chosen in the top menu puts the camera on its view at once; the houses and build lists
+// then let it glide again, a quarter of the way left each frame.
+TEST_F(BaseCamp, TheHousesAndBuildListsLetTheCameraGlideAgain) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  const struct { const char* page; int top_page; void (*input)(); } lists[] = {
+      {"houses", page_houses, input_houses_screen}, {"build", page_build, input_build_screen}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.page);
+    select_top_menu_page(l.top_page);
+    base_sub_mode = base_top_menu, houses_state = houses_list, build_state = build_list, panels_settled = 1;
+    press_together(l.input, {});
+    for (int i = 0; i < 300; ++i) base_camera.update();  // settled where it is
+    const BaseView from = base_view;
+    BaseView to = from;
+    to.x -= 2000;
+    set_base_camera(to);
+    base_camera.update();
+    float x = 0;
+    base_camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(x, from.x - 2000 / 4);
+  }
+  leave_base_camp();
+  base_sub_mode = top_menu_page = houses_state = build_state = 0;
+}
+
 // Q and either Ctrl leave as Escape does.
 TEST_F(BaseCamp, QAndEitherCtrlLeaveTheBase) {
   for (KeyCode key : {KeyCode(key_q), key_lctrl, key_rctrl}) {

@@ -1099,40 +1099,60 @@ TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
 }
 
 // The build and houses lists' selection bar stands on the highlighted row at L + (23, 60 + 35 (row
-// - 1)), 160 by 30 (as a picture it reaches two pixels further right and down): between the lists
-// with rows 1 and 2 highlighted, the list's pixels that differ fill exactly the two bars' box.
-TEST_F(BaseFrames, TheBuildAndHousesListsBarStandsOnTheHighlightedRow) {
+// - 1)), 160 by 30, the workers page's idle list's at L + (20, 75 + 25 (row - 1)), 160 by 25 (as
+// pictures they reach two pixels further right and down): between the lists with rows 1 and 2
+// highlighted, the list's pixels that differ fill exactly the two bars' box.
+TEST_F(BaseFrames, TheListsBarStandsOnTheHighlightedRow) {
   ASSERT_TRUE(ok_);
   int unlocked[17];
   std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
   std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
   kind_unlocked[house_thatch - 1] = kind_unlocked[house_timber - 1] = 1;
-  built_house(house_thatch, 0, 0);
+  put(built_house(house_thatch, 0, 0), {wolf, bear});
   built_house(house_timber, 0, 4);
+  selected_house_id = built_house(house_weapons_1, 4, 8)->id;
   build_house_table();
-  const struct { const char* page; void (*draw)(); } pages[] = {
-      {"build list", [] { build_list_top = 0, draw_build_list_panel(); }},
-      {"houses list", [] { house_table_top = 0, houses_state = houses_list, draw_houses_panel(); }}};
-  const auto list_on_row = [](void (*draw)(), int row) {
-    list_row = row;
+  const struct {
+    const char* page;
+    int* row;
+    void (*draw)();
+    std::vector<int> box;
+  } pages[] = {
+      {"build list", &list_row, [] { build_list_top = 0, draw_build_list_panel(); },
+       {27 + 23, 42 + 60, 27 + 185, 42 + 95 + 32}},
+      {"houses list", &list_row, [] { house_table_top = 0, houses_state = houses_list, draw_houses_panel(); },
+       {27 + 23, 42 + 60, 27 + 185, 42 + 95 + 32}},
+      {"idle residents", &residents_row,
+       [] {
+         worker_substate = workers_choose, residents_top = 0;
+         count_idle_residents();  // as the frame before counted them
+         draw_workers_screen();
+       },
+       {27 + 20, 42 + 75, 27 + 182, 42 + 100 + 27}},
+  };
+  const auto list_on_row = [](void (*draw)(), int* row, int n) {
+    *row = n;
     clear_screen();
     draw();
     return region(0, 0, 27 + 188, 480);  // the list's panel, left of its scroll bar
   };
   for (const auto& page : pages) {
     SCOPED_TRACE(page.page);
-    const std::vector<std::uint16_t> first = list_on_row(page.draw, 1), second = list_on_row(page.draw, 2);
+    const std::vector<std::uint16_t> first = list_on_row(page.draw, page.row, 1);
+    const std::vector<std::uint16_t> second = list_on_row(page.draw, page.row, 2);
     int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 27 + 188; ++x)
         if (first[std::size_t(y * (27 + 188) + x)] != second[std::size_t(y * (27 + 188) + x)])
           x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{27 + 23, 42 + 60, 27 + 185, 42 + 95 + 32}));
+    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), page.box);
   }
   std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
   build_list_count = 0, selected_kind = 0;
   houses_state = 0;
   list_row = 1;
+  residents_row = 0;
+  selected_house_id = 0;
 }
 
 // A build list scrolled down a row shows nothing of the row above its page: the strip between
