@@ -1991,6 +1991,34 @@ TEST_F(BaseFrames, ChoosingAPartnerDrawsThePartnersBarAndTheFirstRowsBar) {
   residents_state = residents_list;
 }
 
+// Choosing a partner for the page's last row (13), the first row keeps its bar there as the list
+// showed it: the bar's right end on row 13 is as light as in the list.
+TEST_F(BaseFrames, ThePagesLastRowKeepsItsBarWhileAPartnerIsChosen) {
+  put(built_house(house_brick, 0, 0), {wolf, bear, fox, wolf, bear, fox, wolf, bear, fox, wolf});
+  put(built_house(house_thatch, 0, 4), {bear, fox, wolf});
+  count_resident_rows();
+  ASSERT_EQ(residents_total, 13);
+  auto row_light = [](int row) {
+    long sum = 0;
+    for (std::uint16_t p : region(25 + 255, 42 + 24 + 25 * row, 25 + 275, 42 + 45 + 25 * row))
+      sum += (p >> 11) + ((p >> 5) & 63) + (p & 31);
+    return sum;
+  };
+  residents_row = 13, exchange_row = 1;
+  residents_top = exchange_top = 0;
+  long light[2];
+  for (const int state : {residents_list, residents_exchange}) {
+    residents_state = state;
+    clear_screen();
+    draw_residents_screen();
+    light[state == residents_exchange] = row_light(13);
+  }
+  EXPECT_EQ(light[1], light[0]);
+  EXPECT_GT(light[0], 0);
+  residents_state = residents_list;
+  residents_row = exchange_row = 0;
+}
+
 // The face count the base's debug text shows is each frame's own: it is zeroed after presenting.
 TEST_F(BaseFrames, EachFrameCountsItsOwnFaces) {
   GameMode = mode_base_camp;
