@@ -1530,6 +1530,32 @@ TEST_F(BaseFrames, ThePlacingFrameDrawsTheFreeCellsAndTheMinimapAndChecksThePlac
   base_camera = camera;
 }
 
+// The placing frame over the grid, against its reference: the free cells tinted, the footprint
+// of a house that fits in blue and of one that does not in red, each at its own strength.
+TEST_F(BaseFrames, ThePlacingFrameTintsTheFreeCellsAndTheFootprints) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  for (int c = 0; c < build_grid_cols; ++c) BuildGrid[c] = cell_blocked;  // the first row
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  build_minimap_on = 0;
+  const struct { const char* reference; int row, col; } houses[] = {
+      {"base_placing_fits", 4, 2}, {"base_placing_blocked", 0, 2}};
+  for (const auto& h : houses) {
+    SCOPED_TRACE(h.reference);
+    HouseRecord* placing = add_house(house_thatch, 0, 0, 0, 0);
+    placing->grid_row = h.row, placing->grid_col = h.col;
+    d3d_device.clear_z_buffer();
+    draw_base_camp();
+    expect_reference(h.reference);
+    house_list.pop_back();
+  }
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = build_state = 0;
+  base_camera = camera;
+}
+
 // A hall with no one to list draws no selection bar wherever the cursor stands.
 TEST_F(BaseFrames, AnEmptyMasterListHasNoSelectionBar) {
   HouseRecord* hall = built_house(house_training, 9, 0);
@@ -1917,7 +1943,8 @@ TEST_F(BaseFrames, TheDetailsPagesHeadingsStandAtTheirColumns) {
   residents_state = residents_list;
 }
 
-// The details page shows each action beside the icon of the arts tab that lists it.
+// The details page shows each action beside the icon of the arts tab that lists it, its name at
+// D + (60, 62 + 30 n): the name drawn there once more leaves the page as it was.
 TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
   enum : std::uint16_t { strike = 160, mend };
   using fixtures::ObjectRecord;
@@ -1932,6 +1959,9 @@ TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
   residents_row = 1;
   residents_state = residents_details;
   draw_residents_screen();
+  const char* const names[2] = {"strike    ", "mend      "};
+  for (int n = 0; n < 2; ++n)
+    EXPECT_TRUE(unchanged_by([&] { draw_bold(base_font_16, 270 + 60, 42 + 62 + 30 * n, names[n], 21); })) << names[n];
   const auto icon = [](int n) { return region(270 + 20, 42 + 56 + 30 * n, 270 + 44, 42 + 80 + 30 * n); };
   const std::vector<std::uint16_t> shown[2] = {icon(0), icon(1)};
   clear_screen();
