@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -434,6 +435,33 @@ TEST_F(BaseCamp, TheCampsCameraGlidesTowardANewPointAndDistanceAndTurnsAtOnce) {
   leave_base_camp();
 }
 
+// A page chosen in the top menu puts the camera on its view at once; the houses and build lists
+// then let it glide again, a quarter of the way left each frame.
+TEST_F(BaseCamp, TheHousesAndBuildListsLetTheCameraGlideAgain) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  const struct { const char* page; int top_page; void (*input)(); } lists[] = {
+      {"houses", page_houses, input_houses_screen}, {"build", page_build, input_build_screen}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.page);
+    select_top_menu_page(l.top_page);
+    base_sub_mode = base_top_menu, houses_state = houses_list, build_state = build_list, panels_settled = 1;
+    press_together(l.input, {});
+    for (int i = 0; i < 300; ++i) base_camera.update();  // settled where it is
+    const BaseView from = base_view;
+    BaseView to = from;
+    to.x -= 2000;
+    set_base_camera(to);
+    base_camera.update();
+    float x = 0;
+    base_camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(x, from.x - 2000 / 4);
+  }
+  leave_base_camp();
+  base_sub_mode = top_menu_page = houses_state = build_state = 0;
+}
+
 // Q and either Ctrl leave as Escape does.
 TEST_F(BaseCamp, QAndEitherCtrlLeaveTheBase) {
   for (KeyCode key : {KeyCode(key_q), key_lctrl, key_rctrl}) {
@@ -740,6 +768,45 @@ TEST_F(BaseCamp, TheBarNamesItsButtonsAndFieldsWithinTheirBoxes) {
   }
   mouse_x = mouse_y = 0;
   base_tooltip[0] = 0;
+}
+
+// On every page a pointer that moved after a key takes over again in that frame: the keys' lock
+// is lifted. A resting pointer leaves it.
+TEST_F(BaseCamp, OnEveryPageAMovedPointerTakesOverFromTheKeys) {
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  HouseRecord* hall = built_house(house_training, 9, 4);
+  const struct {
+    const char* page;
+    void (*input)();
+    std::function<void()> open;
+  } pages[] = {
+      {"houses", input_houses_screen, [] { houses_state = houses_list; }},
+      {"build", input_build_screen, [] { build_state = build_list; }},
+      {"residents", input_residents_screen, [] { residents_state = residents_list; }},
+      {"workers", input_workers_screen, [shop] { selected_house_id = shop->id, worker_substate = workers_choose; }},
+      {"formation", input_formation_screen,
+       [ground] { picked_house_id = ground->id, formation_state = formation_choose; }},
+      {"training hall", input_training_hall, [hall] { picked_house_id = hall->id, training_page = training_masters; }},
+      {"weapons", input_production_screen, [shop] { picked_house_id = shop->id, base_sub_mode = base_weapons; }},
+  };
+  for (const auto& p : pages) {
+    for (const bool moved : {false, true}) {
+      SCOPED_TRACE(testing::Message() << p.page << (moved ? ", moved" : ", resting"));
+      p.open();
+      mouse_keyboard_lock = 1;
+      drag_anchor[0] = 600, drag_anchor[1] = 460;
+      mouse_x = moved ? 610 : 600, mouse_y = moved ? 465 : 460;
+      press_together(p.input, {});
+      EXPECT_EQ(mouse_keyboard_lock, moved ? 0 : 1);
+    }
+  }
+  houses_state = build_state = residents_state = worker_substate = formation_state = 0;
+  training_page = training_masters;
+  base_sub_mode = 0;
+  selected_house_id = picked_house_id = 0;
+  mouse_keyboard_lock = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 TEST_F(BaseCamp, TheLeaveBoxsArrowsWrapAndKeepTheMouseFromChoosingUntilItMoves) {

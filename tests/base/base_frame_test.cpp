@@ -410,6 +410,7 @@ TEST_F(BaseFrames, EachPagesModelsStandInTheirPlaces) {
       {"base_models_workers", [shop] {
          selected_house_id = shop->id;
          worker_substate = workers_choose, residents_top = 0, residents_row = 1;  // the idle fox
+         count_idle_residents();  // as the frame before counted them
          draw_workers_screen();
        }},
       {"base_models_resident", [] {
@@ -441,6 +442,7 @@ TEST_F(BaseFrames, EachPagesModelsStandInTheirPlaces) {
       {"base_models_build_list", [] {
          hud_icon_angle = 29;
          build_list_top = 0, list_row = 1;
+         build_list_count = 1;  // as the frame before counted the kinds
          draw_build_list_panel();
        }},
       {"base_models_houses_detail", [] {
@@ -1097,40 +1099,60 @@ TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
 }
 
 // The build and houses lists' selection bar stands on the highlighted row at L + (23, 60 + 35 (row
-// - 1)), 160 by 30 (as a picture it reaches two pixels further right and down): between the lists
-// with rows 1 and 2 highlighted, the list's pixels that differ fill exactly the two bars' box.
-TEST_F(BaseFrames, TheBuildAndHousesListsBarStandsOnTheHighlightedRow) {
+// - 1)), 160 by 30, the workers page's idle list's at L + (20, 75 + 25 (row - 1)), 160 by 25 (as
+// pictures they reach two pixels further right and down): between the lists with rows 1 and 2
+// highlighted, the list's pixels that differ fill exactly the two bars' box.
+TEST_F(BaseFrames, TheListsBarStandsOnTheHighlightedRow) {
   ASSERT_TRUE(ok_);
   int unlocked[17];
   std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
   std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
   kind_unlocked[house_thatch - 1] = kind_unlocked[house_timber - 1] = 1;
-  built_house(house_thatch, 0, 0);
+  put(built_house(house_thatch, 0, 0), {wolf, bear});
   built_house(house_timber, 0, 4);
+  selected_house_id = built_house(house_weapons_1, 4, 8)->id;
   build_house_table();
-  const struct { const char* page; void (*draw)(); } pages[] = {
-      {"build list", [] { build_list_top = 0, draw_build_list_panel(); }},
-      {"houses list", [] { house_table_top = 0, houses_state = houses_list, draw_houses_panel(); }}};
-  const auto list_on_row = [](void (*draw)(), int row) {
-    list_row = row;
+  const struct {
+    const char* page;
+    int* row;
+    void (*draw)();
+    std::vector<int> box;
+  } pages[] = {
+      {"build list", &list_row, [] { build_list_top = 0, draw_build_list_panel(); },
+       {27 + 23, 42 + 60, 27 + 185, 42 + 95 + 32}},
+      {"houses list", &list_row, [] { house_table_top = 0, houses_state = houses_list, draw_houses_panel(); },
+       {27 + 23, 42 + 60, 27 + 185, 42 + 95 + 32}},
+      {"idle residents", &residents_row,
+       [] {
+         worker_substate = workers_choose, residents_top = 0;
+         count_idle_residents();  // as the frame before counted them
+         draw_workers_screen();
+       },
+       {27 + 20, 42 + 75, 27 + 182, 42 + 100 + 27}},
+  };
+  const auto list_on_row = [](void (*draw)(), int* row, int n) {
+    *row = n;
     clear_screen();
     draw();
     return region(0, 0, 27 + 188, 480);  // the list's panel, left of its scroll bar
   };
   for (const auto& page : pages) {
     SCOPED_TRACE(page.page);
-    const std::vector<std::uint16_t> first = list_on_row(page.draw, 1), second = list_on_row(page.draw, 2);
+    const std::vector<std::uint16_t> first = list_on_row(page.draw, page.row, 1);
+    const std::vector<std::uint16_t> second = list_on_row(page.draw, page.row, 2);
     int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 27 + 188; ++x)
         if (first[std::size_t(y * (27 + 188) + x)] != second[std::size_t(y * (27 + 188) + x)])
           x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), (std::vector<int>{27 + 23, 42 + 60, 27 + 185, 42 + 95 + 32}));
+    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), page.box);
   }
   std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
   build_list_count = 0, selected_kind = 0;
   houses_state = 0;
   list_row = 1;
+  residents_row = 0;
+  selected_house_id = 0;
 }
 
 // A build list scrolled down a row shows nothing of the row above its page: the strip between
@@ -1505,6 +1527,32 @@ TEST_F(BaseFrames, ThePlacingFrameDrawsTheFreeCellsAndTheMinimapAndChecksThePlac
   build_minimap_on = 0;
   sub_screen_delay = 0;
   base_tooltip[0] = 0;
+  base_camera = camera;
+}
+
+// The placing frame over the grid, against its reference: the free cells tinted, the footprint
+// of a house that fits in blue and of one that does not in red, each at its own strength.
+TEST_F(BaseFrames, ThePlacingFrameTintsTheFreeCellsAndTheFootprints) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  for (int c = 0; c < build_grid_cols; ++c) BuildGrid[c] = cell_blocked;  // the first row
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
+  build_minimap_on = 0;
+  const struct { const char* reference; int row, col; } houses[] = {
+      {"base_placing_fits", 4, 2}, {"base_placing_blocked", 0, 2}};
+  for (const auto& h : houses) {
+    SCOPED_TRACE(h.reference);
+    HouseRecord* placing = add_house(house_thatch, 0, 0, 0, 0);
+    placing->grid_row = h.row, placing->grid_col = h.col;
+    d3d_device.clear_z_buffer();
+    draw_base_camp();
+    expect_reference(h.reference);
+    house_list.pop_back();
+  }
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = build_state = 0;
   base_camera = camera;
 }
 
@@ -1895,7 +1943,8 @@ TEST_F(BaseFrames, TheDetailsPagesHeadingsStandAtTheirColumns) {
   residents_state = residents_list;
 }
 
-// The details page shows each action beside the icon of the arts tab that lists it.
+// The details page shows each action beside the icon of the arts tab that lists it, its name at
+// D + (60, 62 + 30 n): the name drawn there once more leaves the page as it was.
 TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
   enum : std::uint16_t { strike = 160, mend };
   using fixtures::ObjectRecord;
@@ -1910,6 +1959,9 @@ TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
   residents_row = 1;
   residents_state = residents_details;
   draw_residents_screen();
+  const char* const names[2] = {"strike    ", "mend      "};
+  for (int n = 0; n < 2; ++n)
+    EXPECT_TRUE(unchanged_by([&] { draw_bold(base_font_16, 270 + 60, 42 + 62 + 30 * n, names[n], 21); })) << names[n];
   const auto icon = [](int n) { return region(270 + 20, 42 + 56 + 30 * n, 270 + 44, 42 + 80 + 30 * n); };
   const std::vector<std::uint16_t> shown[2] = {icon(0), icon(1)};
   clear_screen();
@@ -1967,6 +2019,34 @@ TEST_F(BaseFrames, ChoosingAPartnerDrawsThePartnersBarAndTheFirstRowsBar) {
     EXPECT_EQ((exchange > list) - (exchange < list), c.versus_list);
   }
   residents_state = residents_list;
+}
+
+// Choosing a partner for the page's last row (13), the first row keeps its bar there as the list
+// showed it: the bar's right end on row 13 is as light as in the list.
+TEST_F(BaseFrames, ThePagesLastRowKeepsItsBarWhileAPartnerIsChosen) {
+  put(built_house(house_brick, 0, 0), {wolf, bear, fox, wolf, bear, fox, wolf, bear, fox, wolf});
+  put(built_house(house_thatch, 0, 4), {bear, fox, wolf});
+  count_resident_rows();
+  ASSERT_EQ(residents_total, 13);
+  auto row_light = [](int row) {
+    long sum = 0;
+    for (std::uint16_t p : region(25 + 255, 42 + 24 + 25 * row, 25 + 275, 42 + 45 + 25 * row))
+      sum += (p >> 11) + ((p >> 5) & 63) + (p & 31);
+    return sum;
+  };
+  residents_row = 13, exchange_row = 1;
+  residents_top = exchange_top = 0;
+  long light[2];
+  for (const int state : {residents_list, residents_exchange}) {
+    residents_state = state;
+    clear_screen();
+    draw_residents_screen();
+    light[state == residents_exchange] = row_light(13);
+  }
+  EXPECT_EQ(light[1], light[0]);
+  EXPECT_GT(light[0], 0);
+  residents_state = residents_list;
+  residents_row = exchange_row = 0;
 }
 
 // The face count the base's debug text shows is each frame's own: it is zeroed after presenting.

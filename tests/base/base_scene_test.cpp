@@ -150,11 +150,8 @@ TEST_F(BaseScene, LeavingTheCampEndsTheBuildDustAndTheWorkshopsEmitters) {
   SavedGameMode = mode_field;
   GameMode = mode_base_camp;
   leave_base_camp();
-  GameMode = mode_base_camp;
-  enter_base_camp();
-  EXPECT_EQ(build_effects().get(dust), nullptr);
-  EXPECT_EQ(workshop_effects().get(fire), nullptr);
-  leave_base_camp();
+  EXPECT_EQ(build_effects().size(), 0);
+  EXPECT_EQ(workshop_effects().size(), 0);
   GameMode = SavedGameMode = mode_field;
 }
 

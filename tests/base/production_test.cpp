@@ -287,6 +287,12 @@ TEST_F(Production, PiecesOfALevelShowOnlyWhileAffordableOrOrderedAndTheCursorFol
   party_money = 0;
   list_production_recipes(s, production_family(base_weapons));
   EXPECT_EQ(s.rows.size(), 3u) << "without an order, the piece it cannot afford vanishes";
+  // The cursor on the fourth row, the one the list lost: no order, no message.
+  s.cursor = 4;
+  del_all_talkmsg();
+  open_production_order(s, production_family(base_weapons));
+  EXPECT_EQ(s.state, production_list);
+  EXPECT_TRUE(boxes().empty());
   // The cursor moved down past the ordered piece, which is then found again.
   party_money = 50;
   s.cursor = 3;
@@ -312,6 +318,7 @@ TEST_F(Production, TheOrderReachesTheBagInTheFrameItsMessageCloses) {
   ASSERT_EQ(s.state, production_done);
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(talkmsg_head()->width, 5 * int(boxes()[0].size()) + 118) << "the completion is sized to its text";
+  EXPECT_EQ(talkmsg_head()->duration, 0u) << "open until a key closes it";
   EXPECT_EQ(finish_production_order(s, f), 0) << "the message is still open";
   list_production_recipes(s, f);
   EXPECT_EQ(bag(sword), 0);
@@ -970,7 +977,10 @@ TEST_F(Production, TheTreasuresBoxConfirmsOrCancels) {
     // The treasure's completion names it alone, without a count.
     EXPECT_EQ(boxes(), yes ? std::vector<std::string>{"\xA7\xB9\xA6\xA8 %C9bell%C0%Q"} : std::vector<std::string>{});
     if (yes) {
-      EXPECT_EQ(talkmsg_head()->width, 5 * int(boxes()[0].size()) + 115) << "sized to its text";
+      const TalkMsg* box = talkmsg_head();
+      EXPECT_EQ(box->width, 5 * int(boxes()[0].size()) + 115) << "sized to its text";
+      EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{0, 0}))
+          << "open until a key closes it";
     }
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;

@@ -426,6 +426,15 @@ TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
   frame(key_enter);
   EXPECT_EQ(boxes(), std::vector<std::string>{"\xA4w\xB8\xCB\xB0t\xA6\xB9\xAAk\xB3N!!%Q"});  // 已裝配此法術!!%Q
   EXPECT_EQ(magic_focus, magic_learned);
+  // Replacing the first slot: ice, a row down, goes where 201 was.
+  del_all_talkmsg();
+  frame(key_down);
+  frame(key_enter);
+  ASSERT_EQ(magic_focus, magic_replacing);
+  for (int i = 0; i < party_magic_slots && magic_cursor[1] > 1; ++i) frame(key_up);
+  ASSERT_EQ(magic_cursor[1], 1);
+  frame(key_enter);
+  EXPECT_EQ(slots(), (std::vector<std::uint16_t>{ice, 202, fire, 204, 205, 206, 207, 208}));
 }
 
 // The spell in the first slot is equipped already too: choosing it again is refused with the
