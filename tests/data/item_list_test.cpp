@@ -115,6 +115,17 @@ TEST_F(ItemLists, TakingPiecesUsesTheCountFirstUnlessAskedOtherwise) {
   EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);  // the node's memory went back
 }
 
+// One piece left keeps the node, whether it is counted or new.
+TEST_F(ItemLists, ANodeWithOnePieceLeftStays) {
+  for (std::uint16_t mode : {1, 2}) {  // 1 adds new pieces, 2 counted ones
+    add_item(&owner, herb, 2, mode);
+    EXPECT_EQ(del_item(&owner, herb, 1), 1) << mode;
+    EXPECT_NE(find_item(&owner, herb), nullptr) << mode;
+    EXPECT_EQ(get_item_num(&owner, herb), 1) << mode;
+    free_item_list(&owner);
+  }
+}
+
 TEST_F(ItemLists, ANodeLeftWithPiecesMovesToTheFrontUnlessSwitchedOff) {
   add_item(&owner, herb, 5, 2);
   add_item(&owner, sword, 5, 2);

@@ -402,17 +402,26 @@ TEST_F(MapsDb, AnUnendedGroupNameEndsTheGroupTable) {
   EXPECT_EQ(talk, 31);  // nothing past the unended name is taken as a talk number
 }
 
-// A table that ends right after a group's talk number still gives that number.
-TEST_F(MapsDb, AGroupTableCutAfterATalkNumberStillGivesIt) {
-  MapsDat db;
-  ByteWriter w;
-  w.raw(std::string_view("south%Q")).u16(31);
-  db.raw_tables[maps_map_groups] = w.bytes();
-  for (int k = maps_map_groups + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
-  load(db);
-  std::uint16_t talk = 0;
-  EXPECT_EQ(read_maps_group_talk(1, &talk), 0);
-  EXPECT_EQ(talk, 31);
+// A table that ends right after a group's talk number, or inside its map list, still gives
+// what it holds.
+TEST_F(MapsDb, AGroupTableCutShortStillGivesWhatItHolds) {
+  const struct {
+    std::vector<std::uint16_t> maps;  // after the name and talk number 31, no end mark
+    std::uint16_t asked;
+    int found;
+  } cases[] = {{{}, 1, 0}, {{1, 2}, 2, 1}, {{1, 2}, 3, 0}};
+  for (const auto& c : cases) {
+    MapsDat db;
+    ByteWriter w;
+    w.raw(std::string_view("south%Q")).u16(31);
+    for (std::uint16_t map : c.maps) w.u16(map);
+    db.raw_tables[maps_map_groups] = w.bytes();
+    for (int k = maps_map_groups + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
+    load(db);
+    std::uint16_t talk = 0;
+    EXPECT_EQ(read_maps_group_talk(c.asked, &talk), c.found) << c.asked;
+    EXPECT_EQ(talk, 31) << c.asked;
+  }
 }
 
 TEST_F(MapsDb, MapGroupsNameTheirTalk) {
@@ -505,6 +514,14 @@ TEST_F(MapsDb, UnendedRowTablesStopAtThePoolEnd) {
   load(db);
   EXPECT_EQ(count_maps_place(), 2);
   EXPECT_EQ(read_maps_place(1), 102);
+  MapsDat summons;
+  ByteWriter rows;
+  rows.u16(0).u16(301).u16(5).u16(0).u16(302).u16(6);  // two rows, no 0xFFFF
+  summons.raw_tables[maps_summon_list] = rows.bytes();
+  summons.raw_tables[maps_place_list] = {};
+  summons.raw_tables[maps_mood_rows] = {};
+  load(summons);
+  EXPECT_EQ(count_maps_summon(), 2);
 }
 
 }  // namespace

@@ -198,6 +198,13 @@ TEST_F(ObjectDb, ARecordCutShortByThePoolFailsWithoutReadingPastIt) {
     return "read_Item(...)\xBF\xF9\xBB~,(" + std::to_string(n) + ")\xAA\xAB\xAB~\xB8\xEA\xAE\xC6\xA4\xA3\xA7\xB9\xBE\xE3";
   };
   EXPECT_EQ(messages(), (std::vector<std::string>{truncated(2), truncated(1)}));
+  // A field two bytes short of its operands stores none of them.
+  load_file(objdata_gll({ObjectRecord().level(3).tag(tag_stats, {op16(1), op16(2), op16(3), op16(4)}).unended()}));
+  clear_messages();
+  EXPECT_EQ(read_Item(1, &item), 0);
+  EXPECT_EQ(item.level, 3);
+  EXPECT_EQ(item.attack, 0);
+  EXPECT_EQ(messages(), (std::vector<std::string>{truncated(1)}));
 }
 
 TEST_F(ObjectDb, OffsetTablesWithoutEndOrWithStrayOffsetsStayInsideThePool) {
