@@ -207,6 +207,18 @@ TEST_F(PartyStats, AnUnreadableObjectEndsTheWalkOverAllSlots) {
   EXPECT_EQ(role->stats[stat_speed], 4);
 }
 
+// Any one slot is added and removed alone, the first and the last too.
+TEST_F(PartyStats, EachSlotIsAddedAndRemovedAlone) {
+  for (int slot : {0, 7}) {
+    role->equip[slot] = weapon;
+    add_equip_bonus(role, slot);
+    EXPECT_EQ(role->stats[stat_attack], 12) << slot;
+    del_equip_bonus(role, slot);
+    EXPECT_EQ(role->stats[stat_attack], 0) << slot;
+    role->equip[slot] = 0;
+  }
+}
+
 TEST_F(PartyStats, EquipmentBytesNeverGoBelowZero) {
   role->equip[3] = charm;  // byte 242 is -5
   add_equip_bonus(role, 3);
