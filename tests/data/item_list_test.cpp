@@ -269,6 +269,7 @@ TEST_F(ItemLists, PartyItemsCountTheBagAndSingleEquippedPieces) {
 }
 
 TEST(MagicStudyList, OneRecordPerSpellNewestFirst) {
+  const int blocks = mem_mgr.blocks_in_use();
   MagicStudy rec{};
   rec.spell_id = 0;
   EXPECT_EQ(add_magic_study(&rec), nullptr);
@@ -291,6 +292,7 @@ TEST(MagicStudyList, OneRecordPerSpellNewestFirst) {
   free_magic_study();
   EXPECT_EQ(gmMagicStudy, nullptr);
   EXPECT_EQ(gmMagicStudyCount, 0);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);  // the records' memory went back
 }
 
 }  // namespace
