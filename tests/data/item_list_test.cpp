@@ -64,8 +64,10 @@ TEST_F(ItemLists, NewNodesGoToTheHeadWithTheirCount) {
   EXPECT_EQ(b->new_count, 3);
   EXPECT_EQ(b->mark, 0);
   EXPECT_EQ(objects(), (std::vector<int>{sword, herb}));
+  const int blocks = mem_mgr.blocks_in_use();
   EXPECT_EQ(add_item(&owner, 77, 1, 1), nullptr);  // cannot be read: nothing added
   EXPECT_EQ(objects().size(), 2u);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);  // nor kept
 }
 
 TEST_F(ItemLists, CountsAreCappedAtNinetyNine) {

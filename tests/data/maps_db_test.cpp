@@ -344,7 +344,7 @@ TEST_F(MapsDb, ARecipeRecordLongerThanItsTableStopsAtThePool) {
 
 TEST_F(MapsDb, KeyedTextsAreFoundByKeyAndCutToTheCallersBuffer) {
   MapsDat db;
-  db.type_names = {{201, "tools"}, {202, "swords"}};
+  db.type_names = {{200, ""}, {201, "tools"}, {202, "swords"}};  // an empty text ends nothing
   db.hints = {{1, "hint one%N"}, {2, std::string(80, 'h')}};
   db.map_names = {{101, "village"},       {102, "\xAB\xE1\xA4s\xA4p\xAE|"}, {104, "ab\x81\x40"},
                   {105, "ab\xFE\x40"}, {106, "ab\x80\x40"},                {107, "ab\xFF\x40"}};
@@ -353,6 +353,9 @@ TEST_F(MapsDb, KeyedTextsAreFoundByKeyAndCutToTheCallersBuffer) {
   EXPECT_EQ(read_maps_type_name(202, out, sizeof out), 1);
   EXPECT_STREQ(out, "swords");
   EXPECT_EQ(read_maps_type_name(203, out, sizeof out), 0);
+  EXPECT_STREQ(out, "");
+  out[0] = 'x';
+  EXPECT_EQ(read_maps_type_name(200, out, sizeof out), 1);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(read_maps_hint(1, out, sizeof out), 1);
   EXPECT_STREQ(out, "hint one%N");
