@@ -429,13 +429,15 @@ TEST_F(MapsDb, AGroupTableCutShortStillGivesWhatItHolds) {
 
 TEST_F(MapsDb, MapGroupsNameTheirTalk) {
   MapsDat db;
-  db.map_groups = {{"south", 31, {1, 2}}, {"north", 32, {3}}, {"east", 33, {}}};
+  db.map_groups = {{"south", 31, {1, 2}}, {"north", 32, {3}}, {"", 34, {4}}, {"east", 33, {}}};
   load(db);
   std::uint16_t talk = 0;
   EXPECT_EQ(read_maps_group_talk(2, &talk), 1);
   EXPECT_EQ(talk, 31);
   EXPECT_EQ(read_maps_group_talk(3, &talk), 1);
   EXPECT_EQ(talk, 32);
+  EXPECT_EQ(read_maps_group_talk(4, &talk), 1);  // a group without a name
+  EXPECT_EQ(talk, 34);
   EXPECT_EQ(read_maps_group_talk(9, &talk), 0);
   EXPECT_EQ(talk, 33);  // the last group's talk number
 }
