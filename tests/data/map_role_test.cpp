@@ -314,6 +314,22 @@ TEST_F(MapRoles, StateIsKeptAcrossMapChangesThroughTheRows) {
   EXPECT_EQ(gmMapRole[5].RoleID, 1002);
 }
 
+// Saving writes back the roles on the map and nothing else: an empty row (RoleID 0) of the
+// table keeps its fields.
+TEST_F(MapRoles, SavingTheMapsRolesLeavesEmptyRowsAlone) {
+  db.roles = {row(1, 1001), row(2, 0)};
+  load();
+  map_record.map_number = 1;
+  read_maps_role(1);
+  save_all_maps_role();
+  const long pos = find_maps_role_row(0);
+  ASSERT_GE(pos, 0);
+  const MapsRoleRow empty = read_maps_role_row(static_cast<std::size_t>(pos));
+  EXPECT_EQ(empty.MapID, 2);
+  EXPECT_EQ(empty.X, 100);
+  EXPECT_EQ(empty.TALK, 7);
+}
+
 TEST_F(MapRoles, OutOfRangeFloatsAreStoredWithoutUndefinedConversions) {
   db.roles = {row(1, 1001)};
   load();

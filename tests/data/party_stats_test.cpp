@@ -194,6 +194,7 @@ TEST_F(PartyStats, LevelMultiplierOfHighLevels) {
   role->stats[stat_level] = 6;
   calc_level_stats(role, none);
   EXPECT_FLOAT_EQ(role->level_multiplier, 1.2f);
+  EXPECT_EQ(role->stats[0], 12);  // (2.0 * 15 * 1.2 + 90) / 10 = 12.6, cut
 }
 
 TEST_F(PartyStats, AnUnreadableObjectEndsTheWalkOverAllSlots) {
