@@ -444,4 +444,12 @@ TEST_F(Monster, EachMonsterKindAddsItsFactor) {
   }
 }
 
+// From level 26 the multiplier passes 2 (1.2 to the fifth): word 176 counts its whole part.
+TEST_F(Monster, Word176CountsTheWholeMultiplier) {
+  load({ObjectRecord().kind(110).level(26)});
+  ItemData m;
+  read_monster(1, &m);
+  EXPECT_EQ(m.word_176, (26 * 32 / 3) * 2);
+}
+
 }  // namespace
