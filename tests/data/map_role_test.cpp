@@ -436,6 +436,9 @@ TEST_F(RoleVars, AddingSaturatesAt0xFFFF) {
   EXPECT_EQ(add_role_var_row(1001, 1, 0xFFF8), 0);
   EXPECT_EQ(add_role_var_row(1001, 1, 10), 1);
   EXPECT_EQ(value(0, 1), 0xFFFF);
+  EXPECT_EQ(add_role_var_row(1001, 7, 3), 1);  // the last index
+  EXPECT_EQ(value(0, 7), 3);
+  EXPECT_EQ(add_role_var_row(1001, 8, 3), 0);  // indices 0-7 only
 }
 
 TEST_F(RoleVars, IndexTwoIsVariableThreeAndTheScaleTimesAHundred) {

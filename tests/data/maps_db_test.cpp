@@ -161,6 +161,12 @@ TEST_F(MapMusic, NamesAreCountedFromZeroAndNameZeroIsNeverPlayed) {
             (std::vector<std::string>{
                 "read_maps_music(...)\xBF\xF9\xBB~\xA7\xE4\xA4\xA3\xA8\xEC MusicID[3] \xAD\xB5\xBC\xD6 ",
                 "read_maps_music(...) \xBF\xF9\xBB~ \xA7\xE4\xA4\xA3\xA8\xEC MusicID[5] \xAD\xB5\xBC\xD6 "}));
+  // A name not found leaves the caller an empty text, not what its buffer held.
+  for (int n : {3, 5}) {
+    char out[8] = "stale";
+    EXPECT_EQ(read_maps_music(out, sizeof out, n), 0) << n;
+    EXPECT_STREQ(out, "") << n;
+  }
 }
 
 TEST_F(MapMusic, SetMusicRewritesEveryRowOfTheMapUntilTheFileIsReloaded) {

@@ -444,11 +444,13 @@ TEST_F(Monster, EachMonsterKindAddsItsFactor) {
   }
 }
 
-// From level 26 the multiplier passes 2 (1.2 to the fifth): word 176 counts its whole part.
-TEST_F(Monster, Word176CountsTheWholeMultiplier) {
-  load({ObjectRecord().kind(110).level(26)});
+// From level 26 the multiplier passes 2 (1.2 to the fifth): it scales the growth of the base
+// values, and word 176 counts its whole part.
+TEST_F(Monster, AtLevel26TheMultiplierPassesTwo) {
+  load({ObjectRecord().kind(110).level(26).growth({20, 20, 20, 20, 20, 20, 20, 20})});
   ItemData m;
   read_monster(1, &m);
+  EXPECT_EQ(m.stats[0], 46);  // (2.0 * 15 * 2.48832 + 390) / 10 = 46.46, rounded
   EXPECT_EQ(m.word_176, (26 * 32 / 3) * 2);
 }
 
