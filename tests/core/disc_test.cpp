@@ -61,6 +61,7 @@ TEST_F(Disc, MarkerFileWantsTheMarkerAsItsFirstWord) {
       {"", 0},
       {std::string("!#$%&*+?").append(1000, '?'), 0},  // an overlong word is cut, not overrun
       {std::string(5000, ' ').append("!#$%&*+?"), 1},
+      {std::string(505, ' ').append("!#$%&*+?"), 1},  // the last byte comes alone in a second read
   };
   for (const Case& c : cases) {
     dir.write("wth", c.text);

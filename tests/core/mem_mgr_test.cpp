@@ -110,8 +110,13 @@ TEST(MemMgr, SizesThatCannotBeFramedGiveNull) {
   EXPECT_EQ(mem_calloc(0xFFFFFFF8u), nullptr);
   EXPECT_EQ(mem_calloc(0xFFFFFFFFu), nullptr);
   EXPECT_EQ(MemMgr_Alloc(-16), nullptr);
-  // The failed attempts cost no node records.
+  // The failed attempts cost no node records, and leave the pool whole: as many blocks as it
+  // holds take no new record.
   EXPECT_EQ(heap.node_records(), MemMgr::initial_nodes);
+  std::vector<void*> held;
+  for (int i = 0; i < MemMgr::initial_nodes; ++i) held.push_back(heap.Alloc(1));
+  EXPECT_EQ(heap.node_records(), MemMgr::initial_nodes);
+  for (void* p : held) EXPECT_TRUE(heap.Free(p));
 }
 
 TEST(MemMgr, CallocZeroesExactlyTheSizeAndBothPairsShareTheHeap) {

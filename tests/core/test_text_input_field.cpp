@@ -113,6 +113,10 @@ TEST(TextInputField, EditsByMessages) {
       {"0x80 counts as a lead byte: a second one is dropped while the trail is due",
        "", 5, 0, {chr(0x80), chr(0x80), chr('a')}, "\x80" "a", 2},
       {"0x1F is the first byte typed in", "", 5, 0, {chr(0x1F)}, "\x1F", 1},
+      {"after an ASCII character a lead byte starts a Big5 character",
+       "", 5, 0, {chr('a'), chr(0xA4), chr('@')}, "a" + kOne, 3},
+      {"after a whole Big5 character a lead byte starts the next",
+       "", 5, 0, {chr(0xA4), chr('@'), chr(0xA4), chr('@')}, kOne + kOne, 4},
       {"a one-byte ImeChar inserts nothing",
        "ab", 5, 1, {{MessageId::ImeChar, 'X'}}, "ab", 1},
   };

@@ -64,8 +64,10 @@ TEST_F(ItemLists, NewNodesGoToTheHeadWithTheirCount) {
   EXPECT_EQ(b->new_count, 3);
   EXPECT_EQ(b->mark, 0);
   EXPECT_EQ(objects(), (std::vector<int>{sword, herb}));
+  const int blocks = mem_mgr.blocks_in_use();
   EXPECT_EQ(add_item(&owner, 77, 1, 1), nullptr);  // cannot be read: nothing added
   EXPECT_EQ(objects().size(), 2u);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);  // nor kept
 }
 
 TEST_F(ItemLists, CountsAreCappedAtNinetyNine) {
@@ -113,6 +115,17 @@ TEST_F(ItemLists, TakingPiecesUsesTheCountFirstUnlessAskedOtherwise) {
   EXPECT_EQ(find_item(&owner, herb), nullptr);
   EXPECT_TRUE(objects().empty());
   EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);  // the node's memory went back
+}
+
+// One piece left keeps the node, whether it is counted or new.
+TEST_F(ItemLists, ANodeWithOnePieceLeftStays) {
+  for (std::uint16_t mode : {1, 2}) {  // 1 adds new pieces, 2 counted ones
+    add_item(&owner, herb, 2, mode);
+    EXPECT_EQ(del_item(&owner, herb, 1), 1) << mode;
+    EXPECT_NE(find_item(&owner, herb), nullptr) << mode;
+    EXPECT_EQ(get_item_num(&owner, herb), 1) << mode;
+    free_item_list(&owner);
+  }
 }
 
 TEST_F(ItemLists, ANodeLeftWithPiecesMovesToTheFrontUnlessSwitchedOff) {
@@ -258,6 +271,7 @@ TEST_F(ItemLists, PartyItemsCountTheBagAndSingleEquippedPieces) {
 }
 
 TEST(MagicStudyList, OneRecordPerSpellNewestFirst) {
+  const int blocks = mem_mgr.blocks_in_use();
   MagicStudy rec{};
   rec.spell_id = 0;
   EXPECT_EQ(add_magic_study(&rec), nullptr);
@@ -280,6 +294,7 @@ TEST(MagicStudyList, OneRecordPerSpellNewestFirst) {
   free_magic_study();
   EXPECT_EQ(gmMagicStudy, nullptr);
   EXPECT_EQ(gmMagicStudyCount, 0);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);  // the records' memory went back
 }
 
 }  // namespace

@@ -314,6 +314,22 @@ TEST_F(MapRoles, StateIsKeptAcrossMapChangesThroughTheRows) {
   EXPECT_EQ(gmMapRole[5].RoleID, 1002);
 }
 
+// Saving writes back the roles on the map and nothing else: an empty row (RoleID 0) of the
+// table keeps its fields.
+TEST_F(MapRoles, SavingTheMapsRolesLeavesEmptyRowsAlone) {
+  db.roles = {row(1, 1001), row(2, 0)};
+  load();
+  map_record.map_number = 1;
+  read_maps_role(1);
+  save_all_maps_role();
+  const long pos = find_maps_role_row(0);
+  ASSERT_GE(pos, 0);
+  const MapsRoleRow empty = read_maps_role_row(static_cast<std::size_t>(pos));
+  EXPECT_EQ(empty.MapID, 2);
+  EXPECT_EQ(empty.X, 100);
+  EXPECT_EQ(empty.TALK, 7);
+}
+
 TEST_F(MapRoles, OutOfRangeFloatsAreStoredWithoutUndefinedConversions) {
   db.roles = {row(1, 1001)};
   load();
@@ -420,6 +436,9 @@ TEST_F(RoleVars, AddingSaturatesAt0xFFFF) {
   EXPECT_EQ(add_role_var_row(1001, 1, 0xFFF8), 0);
   EXPECT_EQ(add_role_var_row(1001, 1, 10), 1);
   EXPECT_EQ(value(0, 1), 0xFFFF);
+  EXPECT_EQ(add_role_var_row(1001, 7, 3), 1);  // the last index
+  EXPECT_EQ(value(0, 7), 3);
+  EXPECT_EQ(add_role_var_row(1001, 8, 3), 0);  // indices 0-7 only
 }
 
 TEST_F(RoleVars, IndexTwoIsVariableThreeAndTheScaleTimesAHundred) {

@@ -161,6 +161,12 @@ TEST_F(MapMusic, NamesAreCountedFromZeroAndNameZeroIsNeverPlayed) {
             (std::vector<std::string>{
                 "read_maps_music(...)\xBF\xF9\xBB~\xA7\xE4\xA4\xA3\xA8\xEC MusicID[3] \xAD\xB5\xBC\xD6 ",
                 "read_maps_music(...) \xBF\xF9\xBB~ \xA7\xE4\xA4\xA3\xA8\xEC MusicID[5] \xAD\xB5\xBC\xD6 "}));
+  // A name not found leaves the caller an empty text, not what its buffer held.
+  for (int n : {3, 5}) {
+    char out[8] = "stale";
+    EXPECT_EQ(read_maps_music(out, sizeof out, n), 0) << n;
+    EXPECT_STREQ(out, "") << n;
+  }
 }
 
 TEST_F(MapMusic, SetMusicRewritesEveryRowOfTheMapUntilTheFileIsReloaded) {
@@ -344,7 +350,7 @@ TEST_F(MapsDb, ARecipeRecordLongerThanItsTableStopsAtThePool) {
 
 TEST_F(MapsDb, KeyedTextsAreFoundByKeyAndCutToTheCallersBuffer) {
   MapsDat db;
-  db.type_names = {{201, "tools"}, {202, "swords"}};
+  db.type_names = {{200, ""}, {201, "tools"}, {202, "swords"}};  // an empty text ends nothing
   db.hints = {{1, "hint one%N"}, {2, std::string(80, 'h')}};
   db.map_names = {{101, "village"},       {102, "\xAB\xE1\xA4s\xA4p\xAE|"}, {104, "ab\x81\x40"},
                   {105, "ab\xFE\x40"}, {106, "ab\x80\x40"},                {107, "ab\xFF\x40"}};
@@ -353,6 +359,9 @@ TEST_F(MapsDb, KeyedTextsAreFoundByKeyAndCutToTheCallersBuffer) {
   EXPECT_EQ(read_maps_type_name(202, out, sizeof out), 1);
   EXPECT_STREQ(out, "swords");
   EXPECT_EQ(read_maps_type_name(203, out, sizeof out), 0);
+  EXPECT_STREQ(out, "");
+  out[0] = 'x';
+  EXPECT_EQ(read_maps_type_name(200, out, sizeof out), 1);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(read_maps_hint(1, out, sizeof out), 1);
   EXPECT_STREQ(out, "hint one%N");
@@ -402,28 +411,39 @@ TEST_F(MapsDb, AnUnendedGroupNameEndsTheGroupTable) {
   EXPECT_EQ(talk, 31);  // nothing past the unended name is taken as a talk number
 }
 
-// A table that ends right after a group's talk number still gives that number.
-TEST_F(MapsDb, AGroupTableCutAfterATalkNumberStillGivesIt) {
-  MapsDat db;
-  ByteWriter w;
-  w.raw(std::string_view("south%Q")).u16(31);
-  db.raw_tables[maps_map_groups] = w.bytes();
-  for (int k = maps_map_groups + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
-  load(db);
-  std::uint16_t talk = 0;
-  EXPECT_EQ(read_maps_group_talk(1, &talk), 0);
-  EXPECT_EQ(talk, 31);
+// A table that ends right after a group's talk number, or inside its map list, still gives
+// what it holds.
+TEST_F(MapsDb, AGroupTableCutShortStillGivesWhatItHolds) {
+  const struct {
+    std::vector<std::uint16_t> maps;  // after the name and talk number 31, no end mark
+    std::uint16_t asked;
+    int found;
+  } cases[] = {{{}, 1, 0}, {{1, 2}, 2, 1}, {{1, 2}, 3, 0}};
+  for (const auto& c : cases) {
+    MapsDat db;
+    ByteWriter w;
+    w.raw(std::string_view("south%Q")).u16(31);
+    for (std::uint16_t map : c.maps) w.u16(map);
+    db.raw_tables[maps_map_groups] = w.bytes();
+    for (int k = maps_map_groups + 1; k <= maps_table_count; ++k) db.raw_tables[k] = {};
+    load(db);
+    std::uint16_t talk = 0;
+    EXPECT_EQ(read_maps_group_talk(c.asked, &talk), c.found) << c.asked;
+    EXPECT_EQ(talk, 31) << c.asked;
+  }
 }
 
 TEST_F(MapsDb, MapGroupsNameTheirTalk) {
   MapsDat db;
-  db.map_groups = {{"south", 31, {1, 2}}, {"north", 32, {3}}, {"east", 33, {}}};
+  db.map_groups = {{"south", 31, {1, 2}}, {"north", 32, {3}}, {"", 34, {4}}, {"east", 33, {}}};
   load(db);
   std::uint16_t talk = 0;
   EXPECT_EQ(read_maps_group_talk(2, &talk), 1);
   EXPECT_EQ(talk, 31);
   EXPECT_EQ(read_maps_group_talk(3, &talk), 1);
   EXPECT_EQ(talk, 32);
+  EXPECT_EQ(read_maps_group_talk(4, &talk), 1);  // a group without a name
+  EXPECT_EQ(talk, 34);
   EXPECT_EQ(read_maps_group_talk(9, &talk), 0);
   EXPECT_EQ(talk, 33);  // the last group's talk number
 }
@@ -505,6 +525,14 @@ TEST_F(MapsDb, UnendedRowTablesStopAtThePoolEnd) {
   load(db);
   EXPECT_EQ(count_maps_place(), 2);
   EXPECT_EQ(read_maps_place(1), 102);
+  MapsDat summons;
+  ByteWriter rows;
+  rows.u16(0).u16(301).u16(5).u16(0).u16(302).u16(6);  // two rows, no 0xFFFF
+  summons.raw_tables[maps_summon_list] = rows.bytes();
+  summons.raw_tables[maps_place_list] = {};
+  summons.raw_tables[maps_mood_rows] = {};
+  load(summons);
+  EXPECT_EQ(count_maps_summon(), 2);
 }
 
 }  // namespace

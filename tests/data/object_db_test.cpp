@@ -198,6 +198,13 @@ TEST_F(ObjectDb, ARecordCutShortByThePoolFailsWithoutReadingPastIt) {
     return "read_Item(...)\xBF\xF9\xBB~,(" + std::to_string(n) + ")\xAA\xAB\xAB~\xB8\xEA\xAE\xC6\xA4\xA3\xA7\xB9\xBE\xE3";
   };
   EXPECT_EQ(messages(), (std::vector<std::string>{truncated(2), truncated(1)}));
+  // A field two bytes short of its operands stores none of them.
+  load_file(objdata_gll({ObjectRecord().level(3).tag(tag_stats, {op16(1), op16(2), op16(3), op16(4)}).unended()}));
+  clear_messages();
+  EXPECT_EQ(read_Item(1, &item), 0);
+  EXPECT_EQ(item.level, 3);
+  EXPECT_EQ(item.attack, 0);
+  EXPECT_EQ(messages(), (std::vector<std::string>{truncated(1)}));
 }
 
 TEST_F(ObjectDb, OffsetTablesWithoutEndOrWithStrayOffsetsStayInsideThePool) {
@@ -435,6 +442,16 @@ TEST_F(Monster, EachMonsterKindAddsItsFactor) {
     EXPECT_EQ(m.stats[combat_value_15], 50 + 10 * factor + 88) << kind;  // 10 L + 10 f + the base values
     EXPECT_EQ(m.word_176, 5 * factor / 3) << kind;
   }
+}
+
+// From level 26 the multiplier passes 2 (1.2 to the fifth): it scales the growth of the base
+// values, and word 176 counts its whole part.
+TEST_F(Monster, AtLevel26TheMultiplierPassesTwo) {
+  load({ObjectRecord().kind(110).level(26).growth({20, 20, 20, 20, 20, 20, 20, 20})});
+  ItemData m;
+  read_monster(1, &m);
+  EXPECT_EQ(m.stats[0], 46);  // (2.0 * 15 * 2.48832 + 390) / 10 = 46.46, rounded
+  EXPECT_EQ(m.word_176, (26 * 32 / 3) * 2);
 }
 
 }  // namespace

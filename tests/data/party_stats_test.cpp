@@ -194,6 +194,7 @@ TEST_F(PartyStats, LevelMultiplierOfHighLevels) {
   role->stats[stat_level] = 6;
   calc_level_stats(role, none);
   EXPECT_FLOAT_EQ(role->level_multiplier, 1.2f);
+  EXPECT_EQ(role->stats[0], 12);  // (2.0 * 15 * 1.2 + 90) / 10 = 12.6, cut
 }
 
 TEST_F(PartyStats, AnUnreadableObjectEndsTheWalkOverAllSlots) {
@@ -205,6 +206,18 @@ TEST_F(PartyStats, AnUnreadableObjectEndsTheWalkOverAllSlots) {
   EXPECT_EQ(role->stats[stat_speed], 0);  // slot 3 came after the unreadable slot 2
   add_equip_bonus(role, 3);   // one slot alone still works
   EXPECT_EQ(role->stats[stat_speed], 4);
+}
+
+// Any one slot is added and removed alone, the first and the last too.
+TEST_F(PartyStats, EachSlotIsAddedAndRemovedAlone) {
+  for (int slot : {0, 7}) {
+    role->equip[slot] = weapon;
+    add_equip_bonus(role, slot);
+    EXPECT_EQ(role->stats[stat_attack], 12) << slot;
+    del_equip_bonus(role, slot);
+    EXPECT_EQ(role->stats[stat_attack], 0) << slot;
+    role->equip[slot] = 0;
+  }
 }
 
 TEST_F(PartyStats, EquipmentBytesNeverGoBelowZero) {
