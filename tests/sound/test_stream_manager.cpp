@@ -148,6 +148,18 @@ TEST_F(StreamTest, VolumesAreClampedAndReported) {
   EXPECT_EQ(stream_manager.SetVolume(5, 64), -1);
 }
 
+// A fade asked of an id that plays no stream, or of id 0, answers 0 and leaves the playing one be.
+TEST_F(StreamTest, AFadeOfAnIdNotPlayingDoesNothing) {
+  ASSERT_EQ(stream_manager.Play(music("one.wav").c_str(), 4, 80, 1), 4);
+  for (int id : {5, 0}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(stream_manager.FadeOut(id, 10), 0);
+    stream_manager.Update();
+    EXPECT_EQ(stream_manager.volume16(4), 80 * 16);
+    EXPECT_EQ(stream_manager.IsStopped(4), 0);
+  }
+}
+
 TEST_F(StreamTest, AFileThatCannotBeOpenedPlaysNothing) {
   EXPECT_EQ(stream_manager.Play(music("none.wav").c_str(), 1, 80, 1), 0);
   EXPECT_FALSE(stream_manager.error_text().empty());
