@@ -83,18 +83,25 @@ TEST_F(Memoryer, IdsThatNameNoEntryAndFramesPastTheDirectoryGiveNull) {
   EXPECT_EQ(memoryer_used_bytes() > 0, true);
 }
 
+// Whatever chain an id falls in, from the ids below 15 to those of the later archives.
 TEST_F(Memoryer, AHitReturnsTheSamePictureAndTwoFramesAreTwoEntries) {
-  open({{7, kit::sample_tsw_picture(2, 10, 10)}});
-  TswPic* f0 = Memoryer_GetPic(7, 0);
-  std::uint32_t used = memoryer_used_bytes();
-  TswPic* f1 = Memoryer_GetPic(7, 1);
-  ASSERT_NE(f0, nullptr);
-  ASSERT_NE(f1, nullptr);
-  EXPECT_NE(f0, f1);
-  EXPECT_EQ(memoryer_used_bytes(), used + f1->size);
-  EXPECT_EQ(Memoryer_GetPic(7, 0), f0);
-  EXPECT_EQ(Memoryer_GetPic(7, 1), f1);
-  EXPECT_EQ(memoryer_used_bytes(), used + f1->size);
+  const int ids[] = {7, 22, 2999, 3016};
+  std::map<int, kit::TswPicture> pictures;
+  for (int id : ids) pictures[id] = kit::sample_tsw_picture(2, 10, 10);
+  open(pictures);
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    TswPic* f0 = Memoryer_GetPic(TswId(id), 0);
+    std::uint32_t used = memoryer_used_bytes();
+    TswPic* f1 = Memoryer_GetPic(TswId(id), 1);
+    ASSERT_NE(f0, nullptr);
+    ASSERT_NE(f1, nullptr);
+    EXPECT_NE(f0, f1);
+    EXPECT_EQ(memoryer_used_bytes(), used + f1->size);
+    EXPECT_EQ(Memoryer_GetPic(TswId(id), 0), f0);
+    EXPECT_EQ(Memoryer_GetPic(TswId(id), 1), f1);
+    EXPECT_EQ(memoryer_used_bytes(), used + f1->size);
+  }
 }
 
 // Ids 7, 22, 37 share chain 7; 8 has chain 8. The budget is reached after three pictures,
