@@ -8,6 +8,7 @@
 
 #include "core/byte_reader.h"
 #include "core/frame_timer.h"
+#include "core/mem_mgr.h"
 #include "gfx2d/memoryer_seams.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
@@ -169,12 +170,14 @@ TEST_F(Memoryer, APictureHandedOutThisFrameIsNotEvictedUntilTheNextFrame) {
 
 TEST_F(Memoryer, AFreeOfAllTagsEmptiesTheCacheAndPicturesLoadAgain) {
   open({{1, kit::sample_tsw_picture(2, 5, 5)}});
+  const int blocks = mem_mgr.blocks_in_use();
   Memoryer_GetPic(1, 0);
   Memoryer_GetPic(1, 1);
   Memoryer_Free(7);  // no picture carries tag 7
   EXPECT_TRUE(memoryer_is_cached(1, 0));
   Memoryer_Free(255);
   EXPECT_EQ(memoryer_used_bytes(), 0u);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks) << "the pictures' blocks are given back to the heap";
   EXPECT_FALSE(memoryer_is_cached(1, 0));
   EXPECT_NE(Memoryer_GetPic(1, 1), nullptr);
 }
