@@ -226,6 +226,18 @@ TEST_F(DisplayDeviceTest, CooperativeLevelIsRecordedEvenWhenRefused) {
   }
 }
 
+// A full-screen mode the display refuses fails the start with the box that names it, and the
+// display object is let go.
+TEST_F(DisplayDeviceTest, AModeTheDisplayRefusesFailsWithItsBox) {
+  platform::display_config().fail_display_mode = true;
+  EXPECT_EQ(init(DDRAW_FULL_SCREEN), 0);
+  ASSERT_EQ(platform::recorded_boxes().size(), 1u);
+  // "cDDRAW::Init(...) DDSetMode(..).. 失敗"
+  EXPECT_EQ(platform::recorded_boxes()[0].text, "cDDRAW::Init(...) DDSetMode(..).. \xa5\xa2\xb1\xd1");
+  EXPECT_EQ(dd.get_ddraw(), nullptr);
+  EXPECT_EQ(dd.get_surface(DDRAW_BACK_SURFACE), nullptr);
+}
+
 TEST_F(DisplayDeviceTest, TableKeepsTheFirstFourDrivers) {
   auto& drivers = platform::display_config().drivers;
   drivers = {driver(false, 1, false, true), driver(true, 0, true, true), driver(false, 2, true, false),

@@ -446,11 +446,16 @@ TEST_F(GlyphFontTest, InitBindsTheFontToTheDisplaysBackBuffer) {
   EXPECT_EQ(font.glyph_width(), 16);
 
   // The target is the 640 x 480 back buffer and the clip the display: a glyph at the bottom
-  // right corner is cut there.
+  // right corner is cut there, and one over the top left corner shows its first row and column
+  // on the display's.
   Canvas screen(640, 480);
   font.draw_text(screen.pixels(), 632, 470, kOne, kInk, GLYPH_PLAIN);
   EXPECT_EQ(screen.at(633, 479), kInk);
   EXPECT_EQ(screen.at(639, 471), kInk);
+  font.draw_text(screen.pixels(), -1, -1, kOne, kInk, GLYPH_PLAIN);
+  EXPECT_EQ(screen.at(0, 0), kInk);
+  EXPECT_EQ(screen.at(0, 9), kInk);
+  EXPECT_EQ(screen.at(9, 0), kInk);
   EXPECT_TRUE(screen.guards_intact());
 
   // The game's fonts then take their face, size and advance.

@@ -136,6 +136,28 @@ TEST_P(ScaledBlitTest, AtScaleOneTheCopyDrawsWhatModeZeroDraws) {
   }
 }
 
+// A draw whose box has the size of the draw before it, but another picture width or scale, is
+// drawn through maps of its own: after a 10 x 7 picture doubled (itself after a smaller box),
+// a 20 x 14 one at scale 1.0 draws what mode 0 draws.
+TEST_P(ScaledBlitTest, ABoxOfTheSameSizeGetsMapsOfItsOwn) {
+  Bytes tiny = picture(5, 3, 2), small = picture(10, 7, 5), big = picture(20, 14, 32);
+  GuardedTarget before(48, 40), scaled(48, 40), plain(48, 40);
+  before.make_current();
+  sprite_blitter.blit_source = tiny.data();
+  put_pic(4, 4, 5, 3, copy_mode, 0);
+  sprite_blitter.blit_scale_x = sprite_blitter.blit_scale_y = 2048;
+  sprite_blitter.blit_source = small.data();
+  put_pic(4, 4, 10, 7, copy_mode, 0);
+  sprite_blitter.blit_scale_x = sprite_blitter.blit_scale_y = 1024;
+  scaled.make_current();
+  sprite_blitter.blit_source = big.data();
+  put_pic(4, 4, 20, 14, copy_mode, 0);
+  plain.make_current();
+  sprite_blitter.blit_source = big.data();
+  put_pic(4, 4, 20, 14, 0, 0);
+  EXPECT_EQ(scaled.all(), plain.all());
+}
+
 TEST_P(ScaledBlitTest, UpAndDownScaledSizesAndMaps) {
   // An opaque 10 x 6 picture shows the box exactly.
   fixtures::RleWriter writer(10, 6);

@@ -8,6 +8,7 @@
 
 #include "core/byte_reader.h"
 #include "core/frame_timer.h"
+#include "core/mem_mgr.h"
 #include "gfx2d/memoryer_seams.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
@@ -83,18 +84,25 @@ TEST_F(Memoryer, IdsThatNameNoEntryAndFramesPastTheDirectoryGiveNull) {
   EXPECT_EQ(memoryer_used_bytes() > 0, true);
 }
 
+// Whatever chain an id falls in, from the ids below 15 to those of the later archives.
 TEST_F(Memoryer, AHitReturnsTheSamePictureAndTwoFramesAreTwoEntries) {
-  open({{7, kit::sample_tsw_picture(2, 10, 10)}});
-  TswPic* f0 = Memoryer_GetPic(7, 0);
-  std::uint32_t used = memoryer_used_bytes();
-  TswPic* f1 = Memoryer_GetPic(7, 1);
-  ASSERT_NE(f0, nullptr);
-  ASSERT_NE(f1, nullptr);
-  EXPECT_NE(f0, f1);
-  EXPECT_EQ(memoryer_used_bytes(), used + f1->size);
-  EXPECT_EQ(Memoryer_GetPic(7, 0), f0);
-  EXPECT_EQ(Memoryer_GetPic(7, 1), f1);
-  EXPECT_EQ(memoryer_used_bytes(), used + f1->size);
+  const int ids[] = {7, 22, 2999, 3016};
+  std::map<int, kit::TswPicture> pictures;
+  for (int id : ids) pictures[id] = kit::sample_tsw_picture(2, 10, 10);
+  open(pictures);
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    TswPic* f0 = Memoryer_GetPic(TswId(id), 0);
+    std::uint32_t used = memoryer_used_bytes();
+    TswPic* f1 = Memoryer_GetPic(TswId(id), 1);
+    ASSERT_NE(f0, nullptr);
+    ASSERT_NE(f1, nullptr);
+    EXPECT_NE(f0, f1);
+    EXPECT_EQ(memoryer_used_bytes(), used + f1->size);
+    EXPECT_EQ(Memoryer_GetPic(TswId(id), 0), f0);
+    EXPECT_EQ(Memoryer_GetPic(TswId(id), 1), f1);
+    EXPECT_EQ(memoryer_used_bytes(), used + f1->size);
+  }
 }
 
 // Ids 7, 22, 37 share chain 7; 8 has chain 8. The budget is reached after three pictures,
@@ -162,12 +170,14 @@ TEST_F(Memoryer, APictureHandedOutThisFrameIsNotEvictedUntilTheNextFrame) {
 
 TEST_F(Memoryer, AFreeOfAllTagsEmptiesTheCacheAndPicturesLoadAgain) {
   open({{1, kit::sample_tsw_picture(2, 5, 5)}});
+  const int blocks = mem_mgr.blocks_in_use();
   Memoryer_GetPic(1, 0);
   Memoryer_GetPic(1, 1);
   Memoryer_Free(7);  // no picture carries tag 7
   EXPECT_TRUE(memoryer_is_cached(1, 0));
   Memoryer_Free(255);
   EXPECT_EQ(memoryer_used_bytes(), 0u);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks) << "the pictures' blocks are given back to the heap";
   EXPECT_FALSE(memoryer_is_cached(1, 0));
   EXPECT_NE(Memoryer_GetPic(1, 1), nullptr);
 }

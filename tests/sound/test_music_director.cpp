@@ -203,6 +203,28 @@ TEST_F(MusicTest, MusicOffAndMissingFilesLeaveTheSlot) {
   EXPECT_NE(log.find("Music\\gone.wav"), std::string::npos);
 }
 
+// An entry needs a stream id above 0, slot 0 or 1 and mode 1 to 3: any other leaves every
+// slot as it was.
+TEST_F(MusicTest, EntriesOutsideTheTableAreRefused) {
+  play_music("map.wav", 1, 0, 0, 1);
+  const struct {
+    int stream_id, slot, mode;
+  } cases[] = {{0, 0, 1}, {-1, 0, 1}, {1, 2, 1}, {1, -1, 1}, {1, 0, 0}, {1, 0, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stream_id << ' ' << c.slot << ' ' << c.mode);
+    play_music("talk.wav", c.stream_id, c.slot, 0, c.mode);
+    EXPECT_EQ(music_director.entry(1, 0).name, game_dir + "\\Music\\map.wav");
+    EXPECT_EQ(music_director.entry(1, 0).stream_id, 1);
+    for (int mode = 1; mode <= 3; ++mode) {
+      for (int slot = 0; slot <= 1; ++slot) {
+        if (mode != 1 || slot != 0) {
+          EXPECT_EQ(music_director.entry(mode, slot).name, "") << mode << slot;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(MusicTest, TheDiscIsTheFallbackAndWithoutOneThePathIsRelative) {
   fixtures::TempFolder disc;
   disc.write("MUSIC/disc.wav", std::string(10, 'x'));

@@ -255,13 +255,36 @@ TEST_F(SfxBankTest, CallerDataPlaysWithoutBeingTakenOver) {
   EXPECT_EQ(sfx_bank.entry(2)->refs, 0);
 }
 
-// The bank asks the output for its first choice, 44.1 kHz at 16 bits, and the driver takes it.
+// The bank asks the default output for its first choice, 44.1 kHz at 16 bits, and the driver
+// takes it.
 TEST_F(SfxBankTest, TheOutputRunsAt44100HzAndSixteenBits) {
   int rate = 0, bits = 0;
   char name[64];
   platform::AIL_digital_configuration(sfx_bank.GetDriver(), &rate, &bits, name, sizeof name);
   EXPECT_EQ(rate, 44100);
   EXPECT_EQ(bits, 16);
+  EXPECT_EQ(platform::AIL_get_preference(15), 0) << "the default output, not the plain one";
+}
+
+// At the ends of its range the pan turns an effect wholly to one side; a pan beyond them stays
+// there.
+TEST_F(SfxBankTest, ThePanTurnsAnEffectToOneSide) {
+  const struct {
+    int pan;
+    bool left, right;
+  } cases[] = {{0, true, true}, {-63, true, false}, {-200, true, false}, {64, false, true}, {300, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pan);
+    std::vector<std::int16_t> expected = tone(440);
+    for (std::size_t i = 0; i < expected.size(); i += 2) {
+      if (!c.left) expected[i] = 0;
+      if (!c.right) expected[i + 1] = 0;
+    }
+    sfx_bank.Play(nullptr, 1, 127, c.pan, 1, 0);
+    EXPECT_EQ(pull(4410), expected);
+    platform::advance_fake_clock(300);
+    sfx_bank.Update();
+  }
 }
 
 TEST_F(SfxBankTest, CloseReleasesEverythingAndLaterCallsDoNothing) {

@@ -87,6 +87,28 @@ TEST_F(StreamTest, AnEndedStreamIsClosedByTheNextUpdate) {
   EXPECT_EQ(stream_manager.IsStopped(2), 1);
 }
 
+// The older of two streams ends, by its own end or by a fade, while the newer goes on: only the
+// older is closed, and its node takes the next stream.
+TEST_F(StreamTest, AnOlderStreamEndsAndTheNewerPlaysOn) {
+  for (bool faded : {false, true}) {
+    SCOPED_TRACE(faded ? "faded" : "ended");
+    ASSERT_EQ(stream_manager.Play(music("two.wav").c_str(), 2, 80, 1), 2);  // half a second
+    ASSERT_EQ(stream_manager.Play(music("one.wav").c_str(), 1, 80, 1), 1);  // a whole second
+    if (faded)
+      stream_manager.FadeOut(2, 0);
+    else
+      platform::advance_fake_clock(530);
+    stream_manager.Update();
+    EXPECT_EQ(stream_manager.IsStopped(2), 1);
+    EXPECT_EQ(stream_manager.IsStopped(1), 0);
+    EXPECT_EQ(stream_manager.CurrentId(), 1);
+    EXPECT_EQ(stream_manager.volume16(1), 80 * 16);
+    EXPECT_EQ(stream_manager.Play(music("three.wav").c_str(), 3, 80, 1), 3);
+    stream_manager.CloseStream();
+    ASSERT_TRUE(stream_manager.OpenStream(sfx_bank.GetDriver()));
+  }
+}
+
 TEST_F(StreamTest, TwoStreamsAtMostAndOneOfEachId) {
   EXPECT_EQ(stream_manager.Play(music("one.wav").c_str(), 1, 80, 1), 1);
   EXPECT_EQ(stream_manager.Play(music("two.wav").c_str(), 1, 80, 1), 0);  // the id plays already
@@ -124,6 +146,18 @@ TEST_F(StreamTest, VolumesAreClampedAndReported) {
   EXPECT_EQ(stream_manager.SetVolume(4, 64), 64);
   EXPECT_EQ(stream_manager.SetVolume(4, -9), 0);
   EXPECT_EQ(stream_manager.SetVolume(5, 64), -1);
+}
+
+// A fade asked of an id that plays no stream, or of id 0, answers 0 and leaves the playing one be.
+TEST_F(StreamTest, AFadeOfAnIdNotPlayingDoesNothing) {
+  ASSERT_EQ(stream_manager.Play(music("one.wav").c_str(), 4, 80, 1), 4);
+  for (int id : {5, 0}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(stream_manager.FadeOut(id, 10), 0);
+    stream_manager.Update();
+    EXPECT_EQ(stream_manager.volume16(4), 80 * 16);
+    EXPECT_EQ(stream_manager.IsStopped(4), 0);
+  }
 }
 
 TEST_F(StreamTest, AFileThatCannotBeOpenedPlaysNothing) {
