@@ -55,6 +55,16 @@ namespace {
 
 constexpr std::uint16_t yellow_565 = 0xFFE0;
 
+// How many pixels of a 640-wide frame inside [x0, x1) x [y0, y1) are not `colour` (or are it,
+// when `equal`).
+int pixels_in_box(const std::vector<std::uint16_t>& p, int x0, int y0, int x1, int y1,
+                  std::uint16_t colour, bool equal) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += (p[std::size_t(y) * 640 + std::size_t(x)] == colour) == equal;
+  return n;
+}
+
 class FieldDraw : public DrawTest {
  protected:
   void SetUp() override {
@@ -963,17 +973,11 @@ TEST_F(FieldDraw, TheTranslucentMinimapShowsItsPictureFaintly) {
 // While a talk's countdown runs, the field frame shows the whole minutes left at (520, 5); once it
 // is stopped, nothing shows there.
 TEST_F(FieldDraw, TheFieldFrameShowsTheCountdownWhileItRuns) {
-  struct FakeFonts {
-    FakeFonts() { fake_font::install_game_fonts(); }
-    ~FakeFonts() { fake_font::release_game_fonts(); }
-  } fonts;
+  const fake_font::GameFonts fonts;
   auto corner_ink = [&] {
     draw_field();
     const std::vector<std::uint16_t> p = pixels();
-    int ink = 0;
-    for (int y = 5; y < 30; ++y)
-      for (int x = 520; x < 560; ++x) ink += p[std::size_t(y) * 640 + std::size_t(x)] != p[5 * 640 + 600];
-    return ink;
+    return pixels_in_box(p, 520, 5, 560, 30, p[5 * 640 + 600], false);
   };
   const std::uint16_t first_colour = text_colours[0];
   text_colours[0] = 0xFFFF;  // the boxes' first text colour, white here
@@ -989,17 +993,10 @@ TEST_F(FieldDraw, TheFieldFrameShowsTheCountdownWhileItRuns) {
 
 // The field frame shows the talk boxes over the scene: a box's text stands in its place.
 TEST_F(FieldDraw, TheFieldFrameShowsTheTalkBoxes) {
-  struct FakeFonts {
-    FakeFonts() { fake_font::install_game_fonts(); }
-    ~FakeFonts() { fake_font::release_game_fonts(); }
-  } fonts;
+  const fake_font::GameFonts fonts;
   auto box_ink = [&] {
     draw_field();
-    const std::vector<std::uint16_t> p = pixels();
-    int ink = 0;
-    for (int y = 176; y < 240; ++y)
-      for (int x = 224; x < 416; ++x) ink += p[std::size_t(y) * 640 + std::size_t(x)] == 0xFFFF;
-    return ink;
+    return pixels_in_box(pixels(), 224, 176, 416, 240, 0xFFFF, true);
   };
   const ActInstance cursor_before = cursor_act;  // a box on the screen gives the choice cursor
   const int before = box_ink();
@@ -1049,10 +1046,7 @@ TEST_F(FieldDraw, TheFieldFrameRunsTheConsoleAndDrawsTheSummoningPanel) {
   console_frame_hook = nullptr;
   EXPECT_EQ(console_frames, 2);
 
-  struct FakeFonts {
-    FakeFonts() { fake_font::install_game_fonts(); }
-    ~FakeFonts() { fake_font::release_game_fonts(); }
-  } fonts;
+  const fake_font::GameFonts fonts;
   const std::vector<std::uint16_t> colours(std::begin(text_colours), std::end(text_colours));
   std::fill(std::begin(text_colours), std::end(text_colours), std::uint16_t(0xFFFF));  // white text
   draw_field();
@@ -1067,10 +1061,7 @@ TEST_F(FieldDraw, TheFieldFrameRunsTheConsoleAndDrawsTheSummoningPanel) {
 // A marked role's label is its number less one, in the 12-pixel font, white, 12 pixels above
 // its square: the frame with the label is the frame without it and that text written there.
 TEST_F(FieldDraw, AMinimapMarkersLabelIsItsNumberLessOneAboveIt) {
-  struct FakeFonts {
-    FakeFonts() { fake_font::install_game_fonts(); }
-    ~FakeFonts() { fake_font::release_game_fonts(); }
-  } fonts;
+  const fake_font::GameFonts fonts;
   place_leader(1500, 1500, 45);
   minimap.AddMarker(1131, 0xFFFF0000, 1200, 1800, 0, 5, 0);  // 10 left of and 10 above the centre (85, 85)
   auto drawn = [&](int label) {

@@ -22,4 +22,12 @@ int last_size();
 void install_game_fonts();
 void release_game_fonts();
 
+// The game's fonts drawn by fake fonts for one scope.
+struct GameFonts {
+  GameFonts() { install_game_fonts(); }
+  ~GameFonts() { release_game_fonts(); }
+  GameFonts(const GameFonts&) = delete;
+  GameFonts& operator=(const GameFonts&) = delete;
+};
+
 }  // namespace fake_font
