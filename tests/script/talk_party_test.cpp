@@ -428,20 +428,22 @@ TEST_F(TalkParty, AnEventLeavingTheQueueWhileItWaitsPutsThePlainNumberBack) {
        }},
       {"restarted", [] { restart_talk(5); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
-    field_overlay_bits = 0;
-    MapRole& ev = start("summon; set_flag 600; end");
-    const int base = ev.talk_base;
-    const unsigned first = ev.talk_start;
-    c.drop();
-    EXPECT_EQ(word_at(base, first), 164);
-    close_summon();
-    MapRole& again = queue(5);
-    run_talk(&again);
-    EXPECT_TRUE(summon_is_open()) << "the next run opens the list again";
-    clear_talks_proc();
-  }
+  // In the second script the waiting word is the last two bytes of the talk file.
+  for (const char* source : {"summon; set_flag 600; end", "summon"})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(source) + ", " + c.how);
+      field_overlay_bits = 0;
+      MapRole& ev = start(source);
+      const int base = ev.talk_base;
+      const unsigned first = ev.talk_start;
+      c.drop();
+      EXPECT_EQ(word_at(base, first), 164);
+      close_summon();
+      MapRole& again = queue(5);
+      run_talk(&again);
+      EXPECT_TRUE(summon_is_open()) << "the next run opens the list again";
+      clear_talks_proc();
+    }
 }
 
 TEST_F(TalkParty, SaveLoadAndTitleScreens) {

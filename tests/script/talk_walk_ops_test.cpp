@@ -89,6 +89,7 @@ TEST_F(TalkWalks, FacingARoleTurnsToItsHeading) {
     EXPECT_EQ(a.var[5], 0);
     if (c.mode == 1) {
       EXPECT_EQ(a.DIR, 0.0f) << "the field turns it";
+      EXPECT_EQ(a.turn_speed, c.heading < 180 ? 5.0f : -5.0f) << "the short way, 5 degrees a frame";
       EXPECT_EQ(a.STATE & 0xC0000, 0xC0000u);
       EXPECT_EQ(a.anim.qq, 8) << "bit 15 walks while turning";
     } else {
