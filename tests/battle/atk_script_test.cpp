@@ -1004,7 +1004,7 @@ TEST_F(Atk, TheWayHomeAimsAtTheMainTarget) {
     const char* command;
     std::uint16_t state;
     float speed;
-  } cases[] = {{"jump_home", 57, 10}, {"walk_home 7", 58, 7}};
+  } cases[] = {{"jump_home", 57, 10}, {"walk_home 7", 58, 7}, {"walk_home 1", 58, 1}, {"walk_home 0", 58, 1}};
   for (const auto& c : cases) {
     FightMan& a = gmFightMan[6];
     a.pos = a.home = G3dVector{300, 0, -300, 0};

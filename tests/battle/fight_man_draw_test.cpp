@@ -81,6 +81,16 @@ TEST_F(FightManDraw, AKnockbackLosesAThirdAFrameAndSnapsHome) {
   draw(u, 20);
   EXPECT_EQ(u.knockback, 0.0f);
   EXPECT_EQ(u.pos.z, -400.0f);
+  // Only a push of one or less snaps home; anything more still stands the unit off.
+  const struct {
+    float knockback, z;
+  } cases[] = {{2.7f, -400 - 1.8f}, {1.8f, -400 - 1.2f}, {1.5f, -400}};
+  for (const auto& c : cases) {
+    u.pos = u.home;
+    u.knockback = c.knockback;
+    draw(u, 1);
+    EXPECT_NEAR(u.pos.z, c.z, 1e-3) << c.knockback;
+  }
 }
 
 TEST_F(FightManDraw, TheEnemyHpBarMovesASixthOfTheWayAtLeastOne) {

@@ -176,14 +176,17 @@ TEST_F(UnitMotion, TheJumpHomeArcsAndAMageFirstPlaysItsAfterMagicPose) {
   u.state = 57;
   u.moving = 1;
   u.dest = u.pos;
+  u.trail_on = 1;  // the blade's trail left running by the blow
   float highest = 0;
-  int frames = 0;
+  int frames = 0, trailed = 0;
   while (u.state == 57 && frames < 200) {
     u.ReturnJump();
+    trailed += u.trail_on != 0;
     highest = std::max(highest, u.pos.y);
     ++frames;
   }
   EXPECT_EQ(frames, 25);
+  EXPECT_EQ(trailed, 0) << "no blade trail follows the jump home";
   EXPECT_FLOAT_EQ(highest, 78.0f) << "the jump home has strength 12";
   EXPECT_EQ(u.pos.z, 0.0f);
   EXPECT_EQ(u.rot_y, 180.0f);

@@ -456,6 +456,21 @@ TEST_F(BattleScreens, TheBattleFrameLeavesTheFieldsOverlayOut) {
   clear_flag(flag_debug_overlay);
 }
 
+// The acting member's panel pulses yellow: its background's red and green rise and fall together.
+TEST_F(BattleScreens, TheActingPanelPulsesYellow) {
+  fight_open_menu(0);
+  fight_hud_reset();
+  for (int f = 0; f < 26; ++f) {  // the pulse climbs to its top
+    clear_screen();
+    fight_hud_draw(100, 374);
+  }
+  const std::uint16_t px = back_frame().pixels[std::size_t(470) * 640 + 120];  // under the panel's picture
+  const int red = px >> 11, green = (px >> 5) & 0x3F, blue = px & 0x1F;
+  EXPECT_GT(red, 0) << std::hex << px;
+  EXPECT_NEAR(green, 2 * red, 1) << std::hex << px;  // green has one bit more than red
+  EXPECT_EQ(blue, 0) << std::hex << px;
+}
+
 TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
   fight_open_menu(0);
   // A pixel of the second member's long rage bar (70 rage), where the blink tints the fill.

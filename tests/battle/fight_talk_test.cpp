@@ -466,8 +466,12 @@ TEST_F(FightTalk, AChangedMonsterKeepsItsPlaceAndTakesTheSideOfItsSlot) {
     u.pos = G3dVector{10, 0, 20, 1};
     u.home = G3dVector{30, 0, 40, 1};
     u.SetSide(k == 1 ? side_enemy : side_party);  // the wrong side: the slot decides
+    u.defending = 1, u.hp_pending = 30, u.knockback = 40;  // the old unit's guard, blow and push
     start("change_monster " + std::to_string(k) + " 2; allow_victory");
     fight_talk_step();
+    EXPECT_EQ(u.defending, 0) << "the new monster carries nothing of the old";
+    EXPECT_EQ(u.hp_pending, 0);
+    EXPECT_EQ(u.knockback, 0.0f);
     EXPECT_EQ(u.monster.object_id, 2);
     EXPECT_EQ(u.act, 2);
     EXPECT_EQ(u.IsEnemy(), k >= 6);
