@@ -54,6 +54,19 @@ TEST_F(Encounters, AreasAreListedInReverseTableOrder) {
   EXPECT_FLOAT_EQ(first->next->corner2[1], 100.0f);
 }
 
+TEST_F(Encounters, EachCornerKeepsItsThreeCoordinatesInOrder) {
+  db.battle_areas = {{1, {0, 0, 0}, {9, 9, 9}, {}}, {3, {1, 2, 3}, {40, 50, 60}, {7}}};
+  load_map(3, 1);
+  BtlArea* area = btl_area_head.next;
+  ASSERT_NE(area, nullptr);
+  const float corner1[3] = {1, 2, 3}, corner2[3] = {40, 50, 60};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(area->corner1[i], corner1[i]) << i;
+    EXPECT_FLOAT_EQ(area->corner2[i], corner2[i]) << i;
+  }
+  EXPECT_EQ(area->next, nullptr);
+}
+
 TEST_F(Encounters, TheRollFollowsTheThresholdsAndThePercentOfThePairTaken) {
   load_map(1, 1);
   for (unsigned seed = 1; seed <= 40; ++seed) {

@@ -441,6 +441,13 @@ TEST_F(RoleVars, AddingSaturatesAt0xFFFF) {
   EXPECT_EQ(add_role_var_row(1001, 8, 3), 0);  // indices 0-7 only
 }
 
+// A sum one past the top stays at the top; it does not wrap to 0.
+TEST_F(RoleVars, AddingOnePastTheTopKeeps0xFFFF) {
+  EXPECT_EQ(add_role_var_row(1001, 2, 0xFFFF), 0);
+  EXPECT_EQ(add_role_var_row(1001, 2, 1), 1);
+  EXPECT_EQ(value(0, 2), 0xFFFF);
+}
+
 TEST_F(RoleVars, IndexTwoIsVariableThreeAndTheScaleTimesAHundred) {
   MapRole role;
   role.RoleID = 1001;

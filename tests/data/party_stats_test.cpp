@@ -149,6 +149,26 @@ TEST_F(PartyStats, SpeedTakesBaseValuesFourAndFive) {
   }
 }
 
+// Speed is (100 - level) / 7 + (base 4 + base 5) / 15, cut once: sums whose fractions come
+// close to a whole show a level term off by a seventh.
+TEST_F(PartyStats, SpeedCutsTheLevelAndBaseTermsTogether) {
+  const struct {
+    int level, base4, base5, speed;
+  } cases[] = {
+      {5, 10, 10, 14},   // 13.57 + 1.33
+      {12, 20, 0, 13},   // 12.57 + 1.33
+      {33, 0, 20, 10},   // 9.57 + 1.33
+  };
+  for (const auto& c : cases) {
+    for (float& g : role->growth) g = 0.0f;
+    role->stats[3] = std::uint16_t(c.base4);
+    role->stats[4] = std::uint16_t(c.base5);
+    role->stats[stat_level] = std::uint16_t(c.level);
+    calc_derived_stats(role);
+    EXPECT_EQ(role->stats[stat_speed], c.speed) << c.level;
+  }
+}
+
 TEST_F(PartyStats, PermanentBonusesAreAddedIn) {
   role->hp_bonus = 20, role->mp_bonus = 3, role->sp_bonus = 4;
   role->attack_bonus = 5, role->defence_bonus = 6, role->magic_attack_bonus = 7, role->magic_defence_bonus = 8;

@@ -6,6 +6,7 @@
 
 #include "g3d/dderr_names.h"
 #include "g3d/grp3d_device.h"
+#include "gfx2d/pixel_format.h"
 #include "platform/display_seams.h"
 #include "platform/message_box.h"
 #include "platform/message_box_seams.h"
@@ -156,6 +157,31 @@ TEST(DeviceInit, FailsWhenTheDisplayCannotBeSetUp) {
   EXPECT_EQ(platform::recorded_boxes().back().text, "GRP3Ddraw::chose_Ddraw_driver\xa5\xa2\xb1\xd1");
   device.release();
   display_device.release();
+}
+
+// On a display laid out 555, pictures the 2D blitter converts for a texture come out 565 and
+// those for the screen in the display's own layout.
+TEST(DeviceInit, TexturesTake565WhateverTheScreensLayout) {
+  setenv("QORV_BACKEND", "headless", 1);
+  platform::reset_display_config();
+  platform::display_config().modes.push_back({160, 120, 16});
+  platform::display_config().masks = platform::masks_rgb555;
+  platform::Window* window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 160, 120);
+  ASSERT_EQ(d3d_device.init(window, &display_device, 0, DDRAW_WINDOWED, 2, 160, 120, 16), 1);
+  const struct {
+    int which;
+    std::uint16_t red;
+  } cases[] = {{0, 0x7C00}, {2, 0xF800}};  // left as the device's init leaves it
+  for (const auto& c : cases) {
+    d3d_device.select_blit_format(c.which);
+    std::uint16_t pixel = 0x7C00;  // full red, 555
+    rgb555_to_screen(&pixel, 1);
+    EXPECT_EQ(pixel, c.red) << c.which;
+  }
+  d3d_device.release();
+  display_device.release();
+  platform::free_window(window);
+  platform::reset_display_config();
 }
 
 // A size of nothing is a bad parameter; a size the device cannot hold (one row of 20000) is

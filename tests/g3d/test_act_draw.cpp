@@ -368,6 +368,13 @@ TEST_F(ActDrawing, AFlatPictureTipsAndTurnsByItsOwnTurnAndTheOneGiven) {
   }
 }
 
+// The first picture of the first archive (TswId 1) is drawn flat like any other.
+TEST_F(ActDrawing, TheFirstPictureOfTheFirstArchiveIsDrawn) {
+  ActInstance a = advanced(first_picture);
+  draw_act_3d(&a, 320, 240, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+  EXPECT_GT(ink(0, 0, width, height), 0);
+}
+
 // A quad of a sheet picture (a shadow on the ground) stands at its own corners in the scene,
 // whatever was drawn before it (here a flat picture moved across the screen), for any picture.
 TEST_F(ActDrawing, AQuadStandsAtItsCornersInTheScene) {

@@ -116,6 +116,13 @@ TEST(WorldGrid, QueriesTakeTheCellOfCeilMinusOneClampedToTheGrid) {
   EXPECT_EQ(query(w, NAN, 50, 0), (Indices{0}));
 }
 
+// A point on a cell's far edge asks that cell, which lists an object starting on the edge.
+TEST(WorldGrid, AnObjectStartingOnACellsEdgeIsFoundFromThatEdge) {
+  G3dWld w = grid_world(0, 10000, {{2500, 2600}});
+  g3d_wld_build_grid(&w, 2500);
+  EXPECT_EQ(query(w, 2500, 50, 0), (Indices{0}));
+}
+
 TEST(WorldGrid, QueriesSubtractTheWorldBoxMinimum) {
   G3dWld w = grid_world(-5000, 10000, {{-4900, -4800}, {4800, 4900}});
   g3d_wld_build_grid(&w, 2500);

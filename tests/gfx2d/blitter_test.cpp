@@ -386,6 +386,16 @@ TEST_F(BlitFrameTest, ScreenTargetComesBackWithANullTable) {
   EXPECT_EQ(sprite_blitter.blit_dest, texture.origin());
 }
 
+// Back on the screen after a texture, a clip asked for the whole screen spans it, both ways.
+TEST_F(BlitFrameTest, ClipBackOnTheScreenSpansTheWholeScreen) {
+  GuardedTarget texture(64, 32);
+  texture.make_current();
+  set_blit_target(nullptr, 0, 0, 0);
+  set_blit_clip(0, 0, 640, 480);
+  EXPECT_EQ(sprite_blitter.blit_clip[2], 640);
+  EXPECT_EQ(sprite_blitter.blit_clip[3], 480);
+}
+
 // Drawn on the screen itself (the target the frame's 2D pass locks), pictures across the top
 // and the bottom edge fill the screen's first and last rows and nothing past them; a screen
 // taller than the blitter's 2048-row table is drawn on its first 2048 rows only.

@@ -209,6 +209,19 @@ TEST(EffectDatEmitter, AContinuousEffectWindsDownWhenToldOrAtItsMaximum) {
   EXPECT_EQ(capped->emitted, 9);
 }
 
+// A particle whose age reaches its life exactly dies on that update, not one later.
+TEST(EffectDatEmitter, AParticleDiesOnTheUpdateThatReachesItsLife) {
+  auto e = build(plain_def(1, 0));
+  e->start();
+  Particle& p = e->particles()[0];
+  p.age = 0;
+  p.life = 0.5f;
+  e->update(250);
+  EXPECT_EQ(alive(*e), 1);
+  e->update(250);
+  EXPECT_EQ(alive(*e), 0) << "an age of 0.5 of a life of 0.5";
+}
+
 TEST(EffectDatEmitter, HoldEmissionSpawnsNothing) {
   auto e = build(plain_def(6, 1));
   e->start();

@@ -250,6 +250,28 @@ TEST_F(EffectFrames, ARainStreakIsFaintAtItsFallingHead) {
   EXPECT_LE(brightest_red(bottom), 8u);
 }
 
+// A particle whose act asks for grey from its alpha is drawn grey at that alpha, whatever its
+// own colour: at 128 every channel at about half.
+TEST_F(EffectFrames, AGreyFromAlphaParticleIsGreyAtItsAlpha) {
+  constexpr std::uint16_t grey_quad = 5001;
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[grey_quad] = kit::act_block({kit::act_script("RF 3002; TP 1; SI 0 0 32 32 32 32; SP 0; FX 0x2000005; PA 0; ED; OV")});
+  ASSERT_TRUE(acts_.open(blocks));
+  EffectDef d = test_support::plain_def(1, 0);
+  d.act = grey_quad;
+  d.alpha_start_min = d.alpha_end = 128;
+  for (int i = 0; i < 4; ++i) d.start_colour[i] = d.end_colour[i] = 0;
+  auto e = started(d, 20, 0, 0);
+  e->update(1);
+  ASSERT_EQ(e->draw(), 1);
+  std::uint32_t red = 0, green = 0, blue = 0;
+  for (std::uint16_t p : pixels()) red += red_of(p), green += green_of(p), blue += blue_of(p);
+  ASSERT_GT(red, 0u);
+  EXPECT_NEAR(double(green), 2.0 * double(red), 0.2 * double(red)) << "six bits of green";
+  EXPECT_NEAR(double(blue), double(red), 0.1 * double(red));
+}
+
 // The pixels drawn: how far they reach left, up, right and down.
 std::array<int, 4> reach(const std::vector<std::uint16_t>& frame, int w, int h) {
   std::array<int, 4> b{w, h, -1, -1};
