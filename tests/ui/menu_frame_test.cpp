@@ -155,6 +155,17 @@ TEST_F(MenuFrame, TheHighlightedLabelSlidesRightAlongItsRow) {
   }
 }
 
+// The pointer resting on an entry highlights it and slides its label right, as Down does.
+TEST_F(MenuFrame, ThePointerOnAnEntrySlidesItsLabelRight) {
+  enter();
+  mouse_x = 40, mouse_y = 143 + 39 * 2 + 4;  // over entry 3
+  step();
+  ASSERT_EQ(menu_bar_sel, 3);
+  for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+  for (int j = 0; j < 7; ++j) EXPECT_EQ(menu_bar_tweens[j].get_x(), j == 2 ? 15 : 5) << j;
+  mouse_x = off_x, mouse_y = off_y;
+}
+
 TEST_F(MenuFrame, KeyNavModeIgnoresTheMouseUntilItMoves) {
   enter();
   mouse_x = 40, mouse_y = 303;  // over entry 5
