@@ -2230,6 +2230,25 @@ TEST_F(BaseFrames, TheBasesFrameDrawsTheResidentsPage) {
   EXPECT_EQ(residents_total, 2) << "the page counted its rows";
 }
 
+// A page just opened waits out the two frames its delay holds back before it is drawn.
+TEST_F(BaseFrames, AJustOpenedPageWaitsTwoFramesBeforeItIsDrawn) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  residents_total = 0;
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_residents, panels_settled = 1, sub_screen_delay = 2;
+  std::vector<int> counted;
+  for (int frame = 0; frame < 3; ++frame) {
+    draw_base_camp();
+    counted.push_back(residents_total);  // the page counts its rows as it is drawn
+  }
+  EXPECT_EQ(counted, (std::vector<int>{0, 0, 2}));
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = 0;
+  sub_screen_delay = 0;
+}
+
 // The houses page shows the house list, and its workers screen once a workshop's workers are
 // chosen: where the two panels drawn alone differ, the base's frame shows far more of the panel
 // of its state than of the other.

@@ -753,6 +753,55 @@ TEST_F(HousesPage, TheRowsAndTheCommandIconsAnswerAClickWithinTheirEdges) {
   clear_house_commands();
 }
 
+// The pointer lights a row of the list within the row's edges (L + (23-183, 60 + 35i to 90 + 35i),
+// bounds exclusive), wider than the part a click opens; on an edge the lit row stays.
+TEST_F(HousesPage, ThePointerLightsARowWithinItsEdges) {
+  built_house(house_weapons_1, 4, 4);
+  built_house(house_thatch, 0, 0);
+  build_house_table();
+  ASSERT_GE(house_table_rows, 2);
+  const struct {
+    const char* where;
+    int x, y, from, to;
+  } cases[] = {
+      {"row 1, first corner", 27 + 24, 42 + 61, 2, 1},   {"row 1, far corner", 27 + 182, 42 + 89, 2, 1},
+      {"row 1, left edge", 27 + 23, 42 + 70, 2, 2},      {"row 1, right edge", 27 + 183, 42 + 70, 2, 2},
+      {"row 1, top edge", 27 + 100, 42 + 60, 2, 2},      {"row 2, first corner", 27 + 24, 42 + 96, 1, 2},
+      {"between rows 1 and 2", 27 + 100, 42 + 92, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    houses_state = houses_list, house_table_top = 0, list_row = c.from;
+    mouse_x = c.x, mouse_y = c.y;
+    mouse_keyboard_lock = 0;
+    press_together(input_houses_screen, {});
+    EXPECT_EQ(list_row, c.to);
+  }
+  mouse_x = mouse_y = 0;
+}
+
+// A ground's staff command opens the formation screen on its first row with the members' cards
+// showing, whatever a visit before left chosen.
+TEST_F(HousesPage, AGroundsStaffCommandOpensTheFormationScreenAfresh) {
+  HouseRecord* ground = built_house(house_formation, 0, 0);
+  select(ground);
+  selected_kind = house_formation, selected_house_id = ground->id;
+  fill_house_commands(house_formation);
+  house_command = 0;
+  for (int i = 0; i < house_command_count; ++i)
+    if (house_commands[i].name == 2) house_command = i + 1;  // the staff command
+  ASSERT_NE(house_command, 0);
+  houses_state = houses_commands;
+  formation_row = 3, formation_card_toggle = 1;
+  press(key_enter);
+  EXPECT_EQ(base_sub_mode, base_formation_screen);
+  EXPECT_EQ(picked_house_id, ground->id);
+  EXPECT_EQ(formation_row, 0);
+  EXPECT_EQ(formation_card_toggle, 0);
+  formation_row = formation_card_toggle = selected_kind = 0;
+  clear_house_commands();
+}
+
 // Each kind's commands: their icon frames in order, and the name each icon gives the bar.
 TEST_F(HousesPage, EachKindHasItsCommands) {
   const std::string demolish = "\xA9\xEE\xB0\xA3", produce = "\xA5\xCD\xB2\xA3", staff = "\xB0\x74\xB8\x6D",

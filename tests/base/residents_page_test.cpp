@@ -255,6 +255,20 @@ TEST_F(ResidentsPage, AnExpelConfirmedInTheBoxMovesTheHighlightUpARow) {
   EXPECT_EQ(residents_row, 3);
 }
 
+// The expel command opens its box with No lit: Enter there at once keeps the resident.
+TEST_F(ResidentsPage, TheExpelBoxOpensOnNo) {
+  count_resident_rows();
+  residents_state = residents_commands, residents_command = 3, residents_row = 4;  // a bear
+  mouse_keyboard_lock = 1;
+  press_into(input_residents_screen, key_enter);
+  ASSERT_EQ(residents_state, residents_expel);
+  EXPECT_EQ(expel_choice, 1);
+  mouse_keyboard_lock = 1;
+  press_into(input_residents_screen, key_enter);
+  EXPECT_EQ(residents_state, residents_commands);
+  EXPECT_EQ(second_->resident_count, 2);
+}
+
 // A command chosen by a key plays sounds 2 and 32; one chosen by a click plays 30.
 TEST_F(ResidentsPage, ACommandSoundsByHowItWasChosen) {
   constexpr int sfx_command_key = 2;

@@ -744,6 +744,19 @@ TEST_F(FieldController, TurnsStepFiveDegreesAndApplyThePendingQq) {
   EXPECT_EQ(*role_var(role(v), 6), 0);
 }
 
+// A turning record past the map's list (a stale one there) is no role: it does not turn.
+TEST_F(FieldController, ARecordPastTheListDoesNotTurn) {
+  const int past = add_role(200, 400, 0, 500, state_turning);
+  role(past).DIR = 0;
+  role(past).turn_dir = 20;
+  set_role_turn(&role(past));
+  --gmMapRoleCount;  // the record stays, the list ends before it
+  talk_partner_index = -1;
+  update_field_roles();
+  EXPECT_FLOAT_EQ(role(past).DIR, 0);
+  EXPECT_TRUE(role(past).STATE & state_turning);
+}
+
 // After a talk the partner takes back the pose it had (role variables 3 and 4), unless it is
 // still busy or keeps its pose (STATE 0x4000).
 TEST_F(FieldController, ARoleGetsItsKeptPoseBackOnceNotBusy) {

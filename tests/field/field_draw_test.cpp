@@ -464,7 +464,8 @@ TEST_F(FieldDraw, TheSkysTextureScrollsWhileItsSetIsOn) {
 
 // A quad role shows the picture of its direction seen from the camera: eight pictures, one for
 // each eighth of the turn between its DIR and the camera's yaw (20 here). A role whose animation
-// says it is one picture keeps it whatever its direction; a role fading in is drawn blended.
+// says it is one picture keeps it whatever its direction; a role fading in is drawn blended. The
+// square pictures stand square, unstretched.
 TEST_F(FieldDraw, AQuadRoleShowsThePictureOfItsDirectionSeenFromTheCamera) {
   constexpr int picture = 17601, role_act = 17601, single_act = 17602;
   kit::TswPicture eight;  // picture i: red 32 i + 8, told apart by its red channel 4 i + 1
@@ -528,6 +529,13 @@ TEST_F(FieldDraw, AQuadRoleShowsThePictureOfItsDirectionSeenFromTheCamera) {
     ASSERT_EQ(Take_3dActData(&r.anim), 1);
     draw_field();  // the frame before sets the cull box the role is drawn against
     const std::uint32_t red = drawn_red();
+    int left = 640, top = 480, right = -1, bottom = -1;
+    const std::vector<std::uint16_t> shown = pixels();
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (shown[std::size_t(y) * 640 + std::size_t(x)] != 0)
+          left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+    EXPECT_NEAR(right - left, bottom - top, 2) << "the square picture stands square";
     if (c.dimmed) {
       EXPECT_LT(red, std::uint32_t(4 * c.picture + 1));
       EXPECT_GT(red, 0u);

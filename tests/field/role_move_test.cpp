@@ -27,6 +27,7 @@ TEST_F(RoleMove, TheFloorWithinTheWindowCarriesTheRole) {
     float x, y, dx;
     int result;
     float x_after, y_after;
+    float dy = 0;
   } cases[] = {
       {"a zero move snaps down", 100, 30, 0, 1, 100, 0},
       {"a zero move snaps up", 100, -90, 0, 1, 100, 0},
@@ -35,11 +36,12 @@ TEST_F(RoleMove, TheFloorWithinTheWindowCarriesTheRole) {
       {"stacked floors: the first listed wins, not the nearest", 790, 0, 20, 1, 810, walk_test::upper_height},
       {"a cell without floor refuses", 690, 0, 20, 0, 690, 0},
       {"beyond the grid's edge", 990, 0, 20, 0, 990, 0},
+      {"a rise of 60 looks for the floor 60 higher", 100, -150, 0, 1, 100, 0, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int i = add_role(100, c.x, c.y, 500);
-    EXPECT_EQ(move_role(&role(i), c.dx, 0, 0), c.result);
+    EXPECT_EQ(move_role(&role(i), c.dx, c.dy, 0), c.result);
     EXPECT_FLOAT_EQ(role(i).X, c.x_after);
     EXPECT_FLOAT_EQ(role(i).Y, c.y_after);
     EXPECT_FLOAT_EQ(role(i).Z, 500);

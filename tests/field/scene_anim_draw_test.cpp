@@ -184,6 +184,26 @@ TEST_F(SceneAnimFrame, AQuadIsStretchedAndTurnedByItsNode) {
   }
 }
 
+// A fading quad is drawn see-through by its alpha: at 128 (100 and a step of 28) it shows, but
+// fainter than the same quad drawn whole.
+TEST_F(SceneAnimFrame, AFadingQuadShowsFainterThanAWholeOne) {
+  camera(0, 0, 0, 0, 1000);
+  const auto brightness = [this] {
+    long sum = 0;
+    for (std::uint16_t p : pixels()) sum += (p >> 11) + ((p >> 5) & 63) / 2 + (p & 31);
+    return sum;
+  };
+  frame_with(quad_at(320, 0));
+  const long whole = brightness();
+  AniNode fading = quad_at(320, ani_fades);
+  fading.alpha = 100, fading.speed = 28;
+  const Ink drawn = frame_with(fading);
+  EXPECT_GT(drawn.width(), 0) << "it shows";
+  const long faint = brightness();
+  EXPECT_GT(faint, 0);
+  EXPECT_LT(faint, whole);
+}
+
 // A sprite node stands on the screen at its whole x and y, wherever the camera looks: at
 // (100.7, 50.2) just where it stands at (100, 50), and 300 right and 250 down of that at
 // (400, 300).

@@ -250,6 +250,24 @@ TEST(DialogRunner, AGroupBoxIsOutlinedBelowItsCaptionAndARuleIsOneLine) {
   EXPECT_FALSE(lit(r.x + r.w / 2, r.y - 1) || lit(r.x + r.w / 2, r.y + 1) || lit(r.x + r.w, r.y)) << "one line";
 }
 
+// A dialog stands centred across the screen: the edit dialog, 100 units (200 pixels) wide, from
+// x (640 - 200) / 2; its edit 10 units in and 40 wide, outlined with the focus 2 pixels out, is
+// what shows leftmost and rightmost.
+TEST(DialogRunner, TheDialogStandsCentredAcrossTheScreen) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const std::vector<std::uint16_t> shown = shown_with("7", false);
+  ASSERT_EQ(shown.size(), 640u * 480u);
+  int left = 640, right = -1;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shown[std::size_t(y) * 640 + std::size_t(x)] != 0) left = std::min(left, x), right = std::max(right, x);
+  constexpr int frame_x = (640 - 200) / 2, edit_x = frame_x + 10 * 2;
+  EXPECT_EQ(left, edit_x - 2);
+  EXPECT_EQ(right, edit_x + 40 * 2 + 2);
+}
+
 // Tab steps the focus over the edits, check boxes and buttons, past a static text, round to the
 // first; a click on a check box or Space while it has the focus toggles it. A control the dialog does not have reads unchecked.
 TEST(DialogRunner, TabStepsOverTheControlsThatTakeTheFocusAndAClickTogglesACheckBox) {

@@ -32,6 +32,7 @@
 #include "field/compass.h"
 #include "field/field_controller.h"
 #include "field/scene_anim.h"
+#include "g3d/renderer.h"
 #include "field/talk_view.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/effect_random.h"
@@ -264,11 +265,18 @@ TEST(TitleMenu, EnteringTheCurrentTitleOnlyClearsItsEffects) {
 }
 
 // The title entered from the game starts a fresh one, fading in from black: the scene and the
-// pointer show again, and the base's workshops show their working effects.
+// pointer show again, and the base's workshops show their working effects. Its models are drawn
+// without culling, which leaving gives back.
 TEST(TitleMenu, EnteringTheTitleFromTheGameShowsSceneAndPointerAndLightsTheWorkshops) {
+  G3dMatrix id;
+  renderer.identity_matrix(&id);
+  const G3dBox k = renderer.cull_box();
+  const G3dBox beyond{{k.max.x + 100, k.max.y + 100, k.max.z + 100, 0}, {k.max.x + 200, k.max.y + 200, k.max.z + 200, 0}};
+  renderer.set_no_cull(0);
   GameMode = mode_field;
   for (int flag : {flag_scene_hidden, flag_event_scene, flag_cursor_hidden}) set_flag(flag);
   SFLB_call_game_start(MODE_ENTER, 0, 0);
+  EXPECT_EQ(renderer.box_culled(&id, &beyond), 0) << "nothing culled on the title";
   EXPECT_EQ(GameMode, mode_title);
   EXPECT_EQ(title_state, title_start);
   EXPECT_FALSE(test_flag(flag_scene_hidden));
@@ -280,6 +288,7 @@ TEST(TitleMenu, EnteringTheTitleFromTheGameShowsSceneAndPointerAndLightsTheWorks
   EXPECT_EQ(screen_fade.target_alpha, 0);
   EXPECT_EQ(screen_fade.red + screen_fade.green + screen_fade.blue, 0);
   SFLB_call_game_start(MODE_LEAVE, 0, 0);
+  EXPECT_EQ(renderer.box_culled(&id, &beyond), 1) << "culling back after the title";
   clear_flag(flag_switch_9);
   title_state = title_menu;
   screen_fade = ScreenFade{};

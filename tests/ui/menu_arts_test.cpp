@@ -390,7 +390,7 @@ TEST_F(Arts, ThePointerPicksARowThirtyPixelsApartAndATabOnTheStrip) {
   ASSERT_GE(arts_total_rows, 3);
   const struct {
     int x, y, row;
-  } rows[] = {{200, 40, 0}, {389, 69, 0}, {120, 70, 1}, {200, 129, 2}, {200, 39, 2}, {391, 75, 2}};
+  } rows[] = {{200, 40, 0}, {389, 69, 0}, {120, 70, 1}, {200, 129, 2}, {200, 39, 2}, {391, 75, 2}, {200, 40, 0}};
   for (const auto& c : rows) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;

@@ -30,6 +30,7 @@
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
 #include "ui/menu/menu_equip.h"
+#include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
@@ -492,6 +493,24 @@ TEST_F(EquipPageInput, TheSlotPanelsBarLiesOnTheChosenSlot) {
     draw_menu_system();
     EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 370, 38, 640, 340), test_support::drawn_at(380 + 2, 38 + 50 + 40 * slot));
   }
+}
+
+// The member panel at (96, 38) shows its HP, MP and SP gauges (fills 1-3 over the track 0) 50
+// right of it, 182 below and 20 apart.
+TEST_F(EquipPageInput, TheMemberPanelsGaugesStandOneUnderAnother) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "gauge", {{gauge_act, 4}});
+  ASSERT_TRUE(pictures.ok());
+  RoleData& r = gmRoleData[0];
+  r.hp = 50, r.max_hp = 100, r.mp = 20, r.max_mp = 30, r.sp = 5, r.max_sp = 9;
+  open_page();
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(0);
+  draw_menu_system();
+  for (int g = 0; g < 3; ++g)
+    EXPECT_EQ(pictures.find(gauge_act, g + 1), test_support::drawn_at(96 + 50, 38 + 182 + 20 * g)) << g;
+  for (RoleData& role : gmRoleData) role = RoleData{};
 }
 
 // The member panel at (96, 38) writes the level from 12 right of it and the experience from 64

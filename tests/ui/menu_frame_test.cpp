@@ -155,6 +155,17 @@ TEST_F(MenuFrame, TheHighlightedLabelSlidesRightAlongItsRow) {
   }
 }
 
+// The pointer resting on an entry highlights it and slides its label right, as Down does.
+TEST_F(MenuFrame, ThePointerOnAnEntrySlidesItsLabelRight) {
+  enter();
+  mouse_x = 40, mouse_y = 143 + 39 * 2 + 4;  // over entry 3
+  step();
+  ASSERT_EQ(menu_bar_sel, 3);
+  for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+  for (int j = 0; j < 7; ++j) EXPECT_EQ(menu_bar_tweens[j].get_x(), j == 2 ? 15 : 5) << j;
+  mouse_x = off_x, mouse_y = off_y;
+}
+
 TEST_F(MenuFrame, KeyNavModeIgnoresTheMouseUntilItMoves) {
   enter();
   mouse_x = 40, mouse_y = 303;  // over entry 5
@@ -689,7 +700,7 @@ TEST_F(MenuFrame, ResumingTheMenuShowsItsBarWithNothingHighlighted) {
 }
 
 // The close button answers in its corner, x 610-639 and y 0-29: the pointer there shows its
-// second picture and a click leaves the menu; a pixel outside, neither.
+// second picture and a click leaves the menu, closing the boxes open; a pixel outside, neither.
 TEST_F(MenuFrame, TheCloseButtonAnswersOnlyInsideItsCorner) {
   const struct {
     int x, y;
@@ -702,9 +713,12 @@ TEST_F(MenuFrame, TheCloseButtonAnswersOnlyInsideItsCorner) {
     mouse_x = c.x, mouse_y = c.y;
     step();
     EXPECT_EQ(menu_close_frame, c.inside ? 3 : 2);
+    add_time_msg(320, 240, 0, 1000, "x", 0);  // a page's message, up for ten seconds
     press(key_mouse1);
     EXPECT_EQ(GameMode, c.inside ? mode_field : mode_menu);
+    EXPECT_TRUE(!c.inside || talkmsg_count() == 0) << "leaving takes the page's boxes along";
     if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    del_all_talkmsg();
   }
 }
 

@@ -931,7 +931,19 @@ TEST_F(ItemsPage, TidyingSortsAndMergesByKeyAndAtOnceByAClickOnItsTab) {
   }
 }
 
+// A placed role stands where the leader stands, 5 higher, labelled on the minimap one above its
+// row; a recall removes its marker.
 TEST_F(ItemsPage, APlacedRoleIsLabelledOneAboveItsRowAndARecallRemovesItsMarker) {
+  MapsDat db;
+  for (int n = 0; n < 3; ++n) {
+    MapsRoleRow row;
+    row.RoleID = std::uint16_t(placement_role_first + n);
+    db.roles.push_back(row);
+  }
+  dir_.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  MapRole& l = gmMapRole[player_role_index];
+  l.X = 100, l.Y = 20, l.Z = 300;
   for (int n = 0; n < 3; ++n) {
     SCOPED_TRACE(n);
     GameMode = mode_field;
@@ -944,11 +956,17 @@ TEST_F(ItemsPage, APlacedRoleIsLabelledOneAboveItsRowAndARecallRemovesItsMarker)
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->label, n + 1);
     EXPECT_EQ(GameMode, mode_field) << "placing leaves the menu";
+    MapRole placed{};
+    std::uint16_t map = 0;
+    ASSERT_EQ(get_maps_role(std::uint16_t(placement_role_first + n), &placed, &map), 1);
+    EXPECT_EQ((std::vector<float>{placed.X, placed.Y, placed.Z}), (std::vector<float>{100, 25, 300}))
+        << "where the leader stands, 5 higher";
   }
   answer_placement(1, 0, 1);
   EXPECT_EQ(minimap.FindMarker(placement_role_first + 1), nullptr);
   EXPECT_NE(minimap.FindMarker(placement_role_first), nullptr);
   EXPECT_NE(minimap.FindMarker(placement_role_first + 2), nullptr);
+  close_maps_data();
 }
 
 // The placement item's list of roles: under the pointer its rows stand 30 pixels apart from y 40

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/fame/fame.h"
@@ -14,10 +16,12 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/text_colours.h"
+#include "data/item_data.h"
 #include "data/item_list.h"
 #include "data/maps_db.h"
 #include "data/mission_name.h"
 #include "data/object_db.h"
+#include "gfx2d/game_fonts.h"
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
 #include "tests/g3d/screen_device.h"
@@ -35,6 +39,7 @@
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
+#include "ui/text_draw.h"
 
 namespace {
 using namespace fixtures;
@@ -411,6 +416,60 @@ TEST_F(Log, TheMonstersGaugeLabelsStandOneUnderAnother) {
     SCOPED_TRACE(g);
     EXPECT_EQ(pictures.find(gauge_label_act, g), test_support::drawn_at(495, 233 + 22 * g));
   }
+}
+
+// The monster's values panel writes its five labels (attack, defence; magic attack, magic
+// defence; speed), each with its value over the same line, in two columns from x 415 and 525,
+// 16 pixels apart from y 285.
+TEST_F(Log, TheMonstersValueLabelsStandInTwoColumns) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234, label_colour = 0x7C1F;
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  text_colours[26] = text_colours[20] = label_colour;  // the values after the labels too
+  fake_font::install_game_fonts();
+  fame_add(wolf, 0, 0, fame_type_monster);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_monsters;
+  log_monster_kind = 1;
+  screen.clear(backdrop);
+  draw_log_page(0, 0);
+  const std::vector<std::uint16_t> shown = screen.frame();
+  ItemData m{};
+  ASSERT_NE(read_Item(wolf, &m), 0);
+  const struct {
+    const char* label;
+    int x, y, value;
+  } labels[] = {{"\xA7\xF0\xC0\xBB:", 415, 285, m.stats[combat_attack]},
+                {"\xA8\xBE\xBF\x6D:", 525, 285, m.stats[combat_defence]},
+                {"\xA5\x50\xA7\xF0:", 415, 301, m.stats[combat_magic_attack]},
+                {"\xA5\x50\xA8\xBE:", 525, 301, m.stats[combat_magic_defence]},
+                {"\xB3\x74\xAB\xD7:", 415, 317, m.stats[combat_speed]}};
+  screen.clear(backdrop);
+  for (const auto& l : labels) {
+    draw_text_at(font_12, l.x, l.y, l.label, label_colour, GLYPH_PLAIN);
+    char value[16];
+    std::snprintf(value, sizeof value, "     %4d", l.value);  // written over the label's line
+    draw_text_at(font_12, l.x, l.y, value, label_colour, GLYPH_PLAIN);
+  }
+  const std::vector<std::uint16_t> expected = screen.frame();
+  // The first pixel of the label colour in each label's box, row by row.
+  auto first_ink = [](const std::vector<std::uint16_t>& frame, int x0, int y0) {
+    for (int y = y0; y < y0 + 16; ++y)
+      for (int x = x0; x < x0 + 110; ++x)
+        if (frame[std::size_t(y) * 640 + std::size_t(x)] == label_colour) return std::make_pair(x, y);
+    return std::make_pair(-1, -1);
+  };
+  for (const auto& l : labels) {
+    SCOPED_TRACE(std::to_string(l.x) + "," + std::to_string(l.y));
+    const auto where = first_ink(expected, l.x - 5, l.y - 3);
+    EXPECT_NE(where.first, -1);
+    EXPECT_EQ(first_ink(shown, l.x - 5, l.y - 3), where);
+  }
+  fake_font::release_game_fonts();
+  std::copy(std::begin(kept), std::end(kept), text_colours);
 }
 
 // An opened chart with a row, even one alone, lights its cursor row with the highlight bar from

@@ -10,6 +10,7 @@
 #include "data/map_role.h"
 #include "data/party.h"
 #include "field/field_camera_state.h"
+#include "script/talk_queue.h"
 #include "ui/title/new_game.h"
 
 namespace {
@@ -51,6 +52,18 @@ TEST(NewGameCounters, TheResetEmptiesThePartysStoresAndCounters) {
   EXPECT_EQ(gmMagicStudyCount, 0);
   EXPECT_EQ(player_role_index, 0);
   EXPECT_EQ(play_time, 0u);
+}
+
+// A new game starts with no talk queued by the old one.
+TEST(NewGameTalks, TheResetDropsTheQueuedTalks) {
+  MapRole speaker{};
+  speaker.RoleID = 7;
+  speaker.TALK = 33;
+  ASSERT_EQ(add_talks_proc(&speaker), 1);
+  ASSERT_EQ(find_talks_proc(7), 33);
+  reset_game();
+  EXPECT_EQ(find_talks_proc(7), 0);
+  clear_talks_proc();
 }
 
 }  // namespace

@@ -408,6 +408,20 @@ TEST_F(Shop, TheChoiceBoxLeavesOnItsThirdAnswerAndOnCancel) {
   }
 }
 
+// The shop's question puts the pointer on its choice box, at (230, 360), as the shop opens.
+TEST_F(Shop, TheQuestionPutsThePointerOnItsChoiceBox) {
+  const auto pointer = [] {
+    int x = 0, y = 0;
+    grp_input.get_mouse(&x, &y);
+    return std::vector<int>{x, y};
+  };
+  const std::vector<int> kept = pointer();
+  grp_input.set_mouse_pos(10, 10);
+  call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb}.data(), 1);
+  EXPECT_EQ(pointer(), (std::vector<int>{230, 360}));
+  grp_input.set_mouse_pos(kept[0], kept[1]);
+}
+
 TEST_F(Shop, AVisitBuysByKeysAndCancelReturnsToTheQuestion) {
   call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion, sword}.data(), 3);
   tbutton_choice = 0;
