@@ -48,7 +48,14 @@ class RendererTest : public ::testing::Test {
     back()->unlock();
     return out;
   }
-  std::uint16_t at(int x, int y) const { return pixels()[std::size_t(y) * width + x]; }
+  // One pixel, read in place: tests scan whole frames with it.
+  std::uint16_t at(int x, int y) const {
+    platform::LockedPixels locked;
+    if (back()->lock(locked) != platform::DisplayResult::Ok) return 0;
+    const std::uint16_t p = locked.pixels[y * (locked.pitch / 2) + x];
+    back()->unlock();
+    return p;
+  }
   test_support::Frame565 frame() const { return {width, height, pixels()}; }
 
   platform::Window* window_ = nullptr;
