@@ -596,9 +596,11 @@ TEST(TitleMenu, LoadAndBackReturnsToTheIntro) {
   update_game_start();
   EXPECT_EQ(GameMode, mode_load);
   EXPECT_EQ(SavedGameMode, mode_title);
+  grp_input.clear_keys();  // an earlier test's key times would make this press none
   grp_input.update_key(1000, key_escape, false);
   grp_input.update_key(1100, key_escape, true);
   input_load_system();
+  grp_input.clear_keys();
   EXPECT_EQ(GameMode, mode_title);
   EXPECT_EQ(title_state, title_intro);
 }
