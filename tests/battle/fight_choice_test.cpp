@@ -389,5 +389,20 @@ TEST_F(ActorCamera, FramesTheActingUnitWithThePresetsOfItsView) {
   EXPECT_EQ(fight_cam_setup.point[0], 5) << "no acting unit, no view";
 }
 
+
+// Nine standing enemies may still call a tenth, into the last unit slot; ten may not.
+TEST_F(Choice, NineEnemiesCallATenthIntoTheLastSlot) {
+  kit::FlatGround ground;
+  for (int k = 0; k < 9; ++k) enemy(k, 1).pos = G3dVector{0, 80, 2000, 1};  // away from the spots
+  fight_enemy_count = 9;
+  fight_unit_count = 9;
+  EXPECT_EQ(fight_can_call_companion(), 1);
+  ASSERT_EQ(fight_call_companion(0), 1);
+  EXPECT_EQ(fight_enemy_count, 10);
+  EXPECT_EQ(gmFightMan[fight_unit_slots - 1].IsCompanion(), 1);
+  EXPECT_EQ(fight_unit_list[9], fight_unit_slots - 1) << "and it takes its turns";
+  EXPECT_EQ(fight_can_call_companion(), 0);
+}
+
 }  // namespace
 }  // namespace fight_choice_test

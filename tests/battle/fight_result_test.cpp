@@ -446,5 +446,37 @@ TEST_F(Results, TheMaterialsArePaidWhenTheBattleWonNoMoney) {
   EXPECT_EQ(battle_metal + battle_wood + battle_coal, 0);
 }
 
+
+// The study's count stops at the top of its 16-bit store: a spell whose goal sits at the top is
+// learned when the battle's tenth would carry the count past it, and a count short of the goal
+// keeps what it had plus the tenth.
+TEST_F(Results, AStudyNearTheTopOfItsCountStopsThereAndIsLearned) {
+  const struct {
+    int goal, progress, exp;
+    int progress_after, learned_after;
+  } cases[] = {
+      {65535, 65530, 1000, 65535, 1},  // past the top: held at it, the goal reached
+      {65535, 65400, 1000, 65500, 0},  // short of it
+      {65535, 65535, 10, 65535, 1},    // at the top already
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.progress);
+    result_screen_reset();
+    del_all_talkmsg();
+    free_magic_study();
+    set_flag(flag_member_1);
+    current_study = MagicStudy{};
+    current_study.spell_id = first_item;
+    current_study.goal = std::uint16_t(c.goal);
+    current_study.progress = std::uint16_t(c.progress);
+    battle_exp = c.exp;
+    fight_menu_state = result_experience;
+    fight_cmd_confirm();
+    EXPECT_EQ(current_study.progress, c.progress_after);
+    EXPECT_EQ(int(current_study.learned), c.learned_after);
+    EXPECT_EQ(has_magic_study(first_item) != 0, c.learned_after == 1) << "a learned spell is recorded";
+  }
+}
+
 }  // namespace
 }  // namespace fight_result_test

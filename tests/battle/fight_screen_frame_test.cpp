@@ -1220,4 +1220,29 @@ TEST_F(BattleScreens, TheChangedValueArrowsAreArrowShapes) {
   EXPECT_NE(frames[0], frames[1]) << "a rise and a fall look apart";
 }
 
+
+// A list of two entries with the second highlighted: each row's name and count, the second 30
+// pixels below the first; the bar and the name drawn bold over the highlighted row; and that
+// entry's help line under the list, in the help colour.
+TEST_F(BattleScreens, TheItemListsHighlightedRowCarriesItsBarAndItsHelpLine) {
+  install_item_data(fixtures::objdata_gll({
+      fixtures::ObjectRecord().name("sword"),
+      fixtures::ObjectRecord().name("herb").kind(201).list_flags(0x40).info("\xA6\x5E\xB4\x5F"),
+      fixtures::ObjectRecord().name("salve").kind(201).list_flags(0x40).info("\xB8\xD1\xAC\x72\xA1\x41\xA6\x5E"),
+  }));
+  add_item(&party_bag, 2, 3, 2);   // herb x3
+  add_item(&party_bag, 3, 12, 2);  // salve x12
+  fight_open_menu(0);
+  fight_cmd_right();
+  fight_cmd_confirm();
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, menu_items);
+  ASSERT_EQ(menu_list.item_count, 2);
+  menu_list.cursor_row = 1;
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  EXPECT_NE(chosen_item, 0);
+  expect_reference("battle_item_list_help_line");
+}
+
 }  // namespace

@@ -777,5 +777,32 @@ TEST_F(Status, TheHudsStatusIconsAnimate) {
   m.RemoveStatus(0, 0);
 }
 
+
+// A second change of a stat the same way takes the first's place: the stat moves once and one
+// entry stands, for a raise and a lowering alike; when its turns run out the stat is back.
+TEST_F(Status, ASecondChangeOfAStatTheSameWayTakesTheFirstsPlace) {
+  const struct {
+    std::uint16_t ItemData::*field;
+    int word, v;
+  } cases[] = {{&ItemData::attack, 8, 30}, {&ItemData::defence, 9, -20}, {&ItemData::magic_attack, 12, 15}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    u.RemoveStatus(0, 0);
+    u.FreeHitNumbers();
+    const int before = u.StatWord(c.word);
+    const ItemData a = change(c.field, c.v, 1);
+    u.ApplyBuffs(&a);
+    const int once = u.StatWord(c.word);
+    ASSERT_NE(once, before);
+    u.ApplyBuffs(&a);
+    EXPECT_EQ(u.StatWord(c.word), once);
+    EXPECT_EQ(u.statuses.size(), 1u);
+    u.speed = 1000;
+    u.TickStatuses();
+    EXPECT_EQ(u.StatWord(c.word), before);
+    EXPECT_TRUE(u.statuses.empty());
+  }
+}
+
 }  // namespace
 }  // namespace fight_status_test

@@ -12,9 +12,12 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "data/party.h"
+#include "g3d/act_archive_seams.h"
 #include "g3d/effects/afterimages.h"
 #include "g3d/geometry.h"
+#include "g3d/model_cache_seams.h"
 #include "g3d/renderer.h"
+#include "gfx2d/memoryer_seams.h"
 #include "tests/battle/sample_battle_test.h"
 
 namespace {
@@ -242,6 +245,124 @@ TEST_F(BattleUnits, TheDefencesFigureRisesOverTheHeroInTheBattlesView) {
   ASSERT_EQ(figure.delay, 0);
   EXPECT_NEAR(figure.motion.rest.x, std::clamp(want.x, 40.0f, 600.0f), 1.0f);
   EXPECT_NEAR(figure.motion.rest.y, want.y, 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A member's face animation shows on its model's face part over the part textures its ACT row
+// gives the model: the face takes one of their three slots and is left off once they fill them,
+// and after each draw the model has its own textures back. The hero stands here on the monsters'
+// model (body, head and legs each a material of its own), its face on the head. A part texture
+// showing the face's picture on the head looks just as the face does, so each frame is held
+// against the frame of part textures alone that should look the same.
+class FacedModel : public BattleUnits {
+ protected:
+  struct Part {
+    std::uint16_t part, act, qq;
+  };
+  static constexpr std::uint16_t body = 0, head = kit::sample_monster_head_material, legs = 2;
+  static constexpr Part face_on_head{head, kit::sample_face_act, 0};
+  static constexpr Part digit(std::uint16_t part, std::uint16_t d) { return {part, number_damage, d}; }
+
+  void SetUp() override {
+    BattleUnits::SetUp();
+    if (HasFatalFailure()) return;
+    hero().act = kit::sample_boar;
+    frames(1);  // the body takes the monsters' model
+    model_ = GetPoly(hero().body.resource);
+    ASSERT_NE(model_, nullptr);
+    ASSERT_EQ(model_->materials.size(), 3u);
+    for (const PlyMaterial& m : model_->materials) own_keys_.push_back(m.tex_no);
+  }
+  static FightMan& hero() { return gmFightMan[0]; }
+  // A frame of the hero with these part textures, with its face or without.
+  test_support::Frame565 drawn(const std::vector<Part>& parts, bool face) {
+    FightMan& u = hero();
+    u.tex_override_on = parts.empty() ? 0 : 1;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const Part p = i < parts.size() ? parts[i] : Part{};
+      u.tex_override_part[i] = p.part, u.tex_override_act[i] = p.act, u.tex_override_qq[i] = p.qq;
+    }
+    face ? u.SetFace(kit::sample_hero_face_act, head) : u.SetFace(0, 0);
+    const test_support::Frame565 f = frames(1);
+    for (std::size_t i = 0; i < own_keys_.size(); ++i)
+      EXPECT_EQ(model_->materials[i].tex_no, own_keys_[i]) << "material " << i << " has its own texture back";
+    return f;
+  }
+  static int differing(const test_support::Frame565& a, const test_support::Frame565& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i];
+    return n;
+  }
+
+  G3dPoly* model_ = nullptr;
+  std::vector<std::uint32_t> own_keys_;
+};
+
+TEST_F(FacedModel, TheFaceTakesASlotOfThePartTexturesAndIsLeftOffWhenTheyFillThem) {
+  ASSERT_GT(differing(drawn({face_on_head}, false), drawn({}, false)), 50) << "the face's picture shows on the head";
+  const struct {
+    const char* what;
+    std::vector<Part> parts, looks_as;
+  } cases[] = {
+      {"the face alone", {}, {face_on_head}},
+      {"beside one part texture", {digit(legs, 3)}, {digit(legs, 3), face_on_head}},
+      {"beside two", {digit(legs, 3), digit(body, 5)}, {digit(legs, 3), digit(body, 5), face_on_head}},
+      {"over a part texture of the head", {digit(head, 3)}, {face_on_head}},
+      {"three part textures fill the slots", {digit(legs, 3), digit(body, 5), digit(legs, 7)},
+       {digit(legs, 3), digit(body, 5), digit(legs, 7)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::Frame565 want = drawn(c.looks_as, false);
+    EXPECT_EQ(differing(drawn(c.parts, true), want), 0);
+  }
+}
+
+// Who wears a face: a party member and the pet; neither a hero fighting alone nor a guest
+// called to the party's side.
+TEST_F(FacedModel, AMemberAndThePetWearTheirFacesAndALoneHeroAndAGuestNone) {
+  const struct {
+    const char* what;
+    std::uint8_t solo_hero, guest, pet;
+    bool shows;
+  } cases[] = {
+      {"a member", 0, 0, 0, true},
+      {"the pet", 0, 1, 1, true},
+      {"a hero fighting alone", 1, 0, 0, false},
+      {"a called guest", 0, 1, 0, false},
+  };
+  FightMan& u = hero();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    u.solo_hero = c.solo_hero, u.guest = c.guest, u.pet = c.pet;
+    const test_support::Frame565 want = drawn(c.shows ? std::vector<Part>{face_on_head} : std::vector<Part>{}, false);
+    EXPECT_EQ(differing(drawn({}, true), want), 0);
+  }
+  u.solo_hero = u.guest = u.pet = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The battle's end gives back what its frames loaded: the models, the animations, the pictures
+// and the textures; the field loads its own again as it needs them.
+TEST_F(BattleUnits, TheBattlesEndLetsGoOfItsModelsAnimationsPicturesAndTextures) {
+  frames(2);
+  ASSERT_TRUE(poly_is_cached(kit::sample_monster_model));
+  ASSERT_TRUE(act_is_cached(kit::sample_boar));
+  ASSERT_GT(memoryer_used_bytes(), 0u);
+  ASSERT_GT(renderer.get_texture_count(), 0);
+  fight_end();
+  EXPECT_FALSE(poly_is_cached(kit::sample_monster_model));
+  EXPECT_EQ(GetPolyMemoryUsed(), 0u);
+  EXPECT_FALSE(act_is_cached(kit::sample_boar));
+  EXPECT_EQ(act_memory_used(), 0u);
+  EXPECT_EQ(memoryer_used_bytes(), 0u);
+  EXPECT_EQ(renderer.get_texture_count(), 0);
 }
 
 }  // namespace
