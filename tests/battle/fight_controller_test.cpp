@@ -1437,5 +1437,28 @@ TEST_F(Controller, AScriptCutShortByTheEndLeavesNothingToTheNextBattle) {
   }
 }
 
+
+// What a script that moves the camera sees of its pace: the start's view steps 10 a frame or a
+// quarter of the way to its point, half a degree or a third of the turn, 25 or a quarter of the
+// distance; the overview each action's end brings back keeps the point's pace.
+TEST_F(Controller, TheBattlesViewsCloseOnTheirGoalsAtTheirOwnPace) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  const CameraSteps start = camera_steps(fight_camera);
+  EXPECT_EQ(start.point_speed, 10.0f);
+  EXPECT_EQ(start.point_share, 1000.0f / 4);
+  EXPECT_NEAR(start.angle_speed, 0.5f, 1e-3f) << "500 thousandths of a degree";
+  EXPECT_NEAR(start.angle_share, 90.0f / 3, 1e-3f);
+  EXPECT_EQ(start.dist_speed, 25.0f);
+  EXPECT_EQ(start.dist_share, 1000.0f / 4);
+  ActMan = 6;
+  gmFightMan[6].SetTurnDone(1);
+  fight_update();
+  ASSERT_EQ(ActMan, -1);
+  const CameraSteps overview = camera_steps(fight_camera);
+  EXPECT_EQ(overview.point_speed, 10.0f);
+  EXPECT_EQ(overview.point_share, 1000.0f / 4);
+}
+
 }  // namespace
 }  // namespace fight_controller_test
