@@ -21,6 +21,7 @@
 #include "core/key_mapping.h"
 #include "data/battle_fields.h"
 #include "data/item_list.h"
+#include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "platform/input.h"
@@ -37,6 +38,7 @@
 #include "g3d/act_draw.h"
 #include "g3d/g3d_view.h"
 #include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
@@ -1611,5 +1613,38 @@ TEST_F(Menu, EachGuardianSlotShowsItsKindsBadgeLitWhereTheCursorIs) {
     }
   }
 }
+
+// A rage strike the roll fires takes the attack's place: the member's attack is marked a rage
+// strike and its counter starts again; a roll that misses leaves a plain attack and the count
+// going on.
+TEST_F(Menu, AFiredRageStrikeTakesTheAttacksPlaceAndItsCounterStartsAgain) {
+  TempFolder dir{true};
+  game_dir = dir.str();
+  close_maps_data();
+  MapsDat db;
+  // Row 0, the acting member's: every count takes the first entry, at the highest chance.
+  db.rage_rows = {{{{{255, 10}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}}};
+  dir.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  const struct {
+    unsigned draw;  // of 10: the strike fires when its chance of 9 reaches the draw + 1
+    int pending, counter;
+  } cases[] = {{0, 1, 0}, {8, 1, 0}, {9, 0, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.draw);
+    clean();
+    battle(1, 1);
+    FightMan& u = gmFightMan[0];
+    menu_command = wheel_command(0);
+    role_strike_counter(*u.role) = 3;
+    next_draw(10, c.draw);
+    run("cc");
+    EXPECT_EQ(rage_strike_pending, c.pending);
+    EXPECT_EQ(role_strike_counter(*u.role), c.counter);
+  }
+  rage_strike_pending = 0;
+  close_maps_data();
+}
+
 }  // namespace
 }  // namespace fight_menu_test
