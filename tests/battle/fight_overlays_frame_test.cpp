@@ -169,4 +169,37 @@ TEST_F(BattleOverlays, TheTargetMarkersStandOverTheTargets) {
   chosen_action = ItemData{};
 }
 
+
+// The marker over the target picked is the marker model as its animation shows it, upright and
+// at its own size, standing at the target's head point: the frame below the plate is the frame
+// without a target with the model drawn there by hand at one of its animation's pictures.
+TEST_F(BattleOverlays, TheTargetMarkerIsItsModelUprightAtItsOwnSizeOverTheTarget) {
+  constexpr std::uint16_t marker_act = 9109, marker_qq = 2, head_part = 3;
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  fight_menu_open = 1;
+  fight_menu_state = menu_target;
+  chosen_action = ItemData{};
+  target_all = 0;
+  const auto below_plate = [](const test_support::Frame565& f) {
+    return std::vector<std::uint16_t>(f.pixels.begin() + 50 * 640, f.pixels.end());
+  };
+  fight_main_target = fight_first_enemy;
+  const std::vector<std::uint16_t> shown = below_plate(frame());
+  G3dVector p{};
+  boar.GetPartPoint(&p, head_part);
+  fight_main_target = -1;
+  ActInstance by_hand{};
+  by_hand.act = marker_act;
+  by_hand.qq = marker_qq;
+  bool matched = false;
+  for (int step = 0; step < 6 && !matched; ++step) {
+    fight_draw();
+    ASSERT_EQ(Take_3dActData(&by_hand), 1);
+    draw_act_model(&by_hand, p.x, p.y, p.z, 0, 0, 0, 0, 0, 0, by_hand.color, 0);
+    matched = below_plate(back_frame()) == shown;
+  }
+  EXPECT_TRUE(matched) << "no picture of the marker's animation looks as the marker drawn";
+  fight_menu_state = fight_menu_open = 0;
+}
+
 }  // namespace
