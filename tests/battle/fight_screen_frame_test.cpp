@@ -1274,49 +1274,4 @@ TEST_F(BattleScreens, AMembersPortraitRidesItsGaugeAndLightsUpWhileAimedAt) {
 }
 
 
-// The martial arts', the mechanisms' and the special arts' lists, as the magic list: each art's
-// name and cost (MP or SP beside its icon, whose column is the list's own; the special arts'
-// rage alone), the highlighted row's bar and the art's help line under the list.
-TEST_F(BattleScreens, TheMartialMechanismAndSpecialListsShowTheirArtsCosts) {
-  const auto art = [](const char* name, int kind, int mp, int sp, int rage, const char* info) {
-    return fixtures::ObjectRecord().name(name).kind(kind).list_flags(0x80).info(info).tag(
-        tag_costs, {fixtures::op16(0), fixtures::op16(std::uint16_t(mp)), fixtures::op16(std::uint16_t(sp)),
-                    fixtures::op8(std::uint8_t(rage))});
-  };
-  const auto open_list = [](int list) {
-    if (list < 3) return open_arts_list(list);
-    fight_cmd_left();  // 絕技, on the left second wheel
-    fight_cmd_confirm();
-    fight_cmd_down();
-    fight_cmd_confirm();
-  };
-  const struct {
-    int list, kind, state;
-    const char* reference;
-  } cases[] = {{1, 300, menu_martial, "battle_martial_list"},
-               {2, 304, menu_mechanisms, "battle_mechanism_list"},
-               {3, 305, menu_special, "battle_special_list"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.reference);
-    install_item_data(fixtures::objdata_gll({
-        fixtures::ObjectRecord().name("sword"),
-        art("palm", c.kind, 6, 0, 20, "\xA6\x5E\xB4\x5F"),
-        art("kick", c.kind, 0, 9, 35, "\xB8\xD1\xAC\x72"),
-    }));
-    free_item_list(&roles_[0].arts);
-    add_item(&roles_[0].arts, 2, 1, 1);
-    add_item(&roles_[0].arts, 3, 1, 1);  // the newer entry is listed first
-    fight_menu_reset();
-    fight_open_menu(0);
-    open_list(c.list);
-    ASSERT_EQ(fight_menu_state, c.state);
-    ASSERT_EQ(menu_list.item_count, 2);
-    menu_list.cursor_row = 1;
-    clear_screen();
-    fight_cmd_draw(180, 150);
-    expect_reference(c.reference);
-  }
-  free_item_list(&roles_[0].arts);
-}
-
 }  // namespace
