@@ -1273,5 +1273,4 @@ TEST_F(BattleScreens, AMembersPortraitRidesItsGaugeAndLightsUpWhileAimedAt) {
   }
 }
 
-
 }  // namespace
