@@ -202,4 +202,21 @@ TEST_F(BattleOverlays, TheTargetMarkerIsItsModelUprightAtItsOwnSizeOverTheTarget
   fight_menu_state = fight_menu_open = 0;
 }
 
+
+// A stat icon alone on a cleared screen, against a reference: its picture upright at half size,
+// in its node's colour, 25 pixels right of where the unit's middle projects.
+TEST_F(BattleOverlays, AStatIconIsItsPictureUprightAtHalfSize) {
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  frame();  // the battle's view
+  boar.AddStatIcon(number_damage, 3, 0);
+  std::uint16_t* p = renderer.lock_back_buffer();
+  ASSERT_NE(p, nullptr);
+  std::fill(p, p + 640 * 480, std::uint16_t(0));
+  renderer.unlock_back_buffer(p);
+  boar.UpdateHitNumbers();
+  const std::string failure = test_support::compare_with_reference("battle_stat_icon", back_frame());
+  EXPECT_TRUE(failure.empty()) << failure;
+  boar.FreeHitNumbers();
+}
+
 }  // namespace
