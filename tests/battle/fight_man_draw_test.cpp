@@ -336,5 +336,19 @@ TEST_F(FightManDraw, TheYinYangTintSinksAndClimbsByFour) {
   EXPECT_EQ(u.pulse_level, 255) << "stands while the unit acts";
 }
 
+
+// The victory trail is a pale grey (200 each of red, green and blue), lives 120 and fades by 10.
+TEST_F(FightManDraw, TheVictoryTrailIsPaleGrey) {
+  FightMan& u = shown(member(0, 1));
+  u.act = 1;
+  u.pose = 34;
+  u.Draw();
+  ASSERT_EQ(u.trail_on, 1);
+  const int got[5] = {u.trail_r, u.trail_g, u.trail_b, u.trail_life, u.trail_fade};
+  const int want[5] = {200, 200, 200, 120, 10};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(got[i], want[i]) << i;
+  u.Reset();
+}
+
 }  // namespace
 }  // namespace fight_man_draw_test

@@ -366,3 +366,18 @@ TEST_F(BattleUnits, TheBattlesEndLetsGoOfItsModelsAnimationsPicturesAndTextures)
 }
 
 }  // namespace
+
+namespace {
+
+// The dodge ghost against a reference frame: the unit's resting pose, see-through white, turned
+// to face the other way, standing 100 in front of the unit's home at its own size.
+TEST_F(BattleUnits, TheDodgeGhostIsTheRestingPoseTurnedAboutInFrontOfHome) {
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  boar.cond |= cond_dodge;
+  const test_support::Frame565 shown = frames(2);
+  boar.cond &= ~cond_dodge;
+  const std::string failure = test_support::compare_with_reference("battle_dodge_ghost", shown);
+  EXPECT_TRUE(failure.empty()) << failure;
+}
+
+}  // namespace
