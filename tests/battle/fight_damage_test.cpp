@@ -931,5 +931,24 @@ TEST_F(Damage, MpAndSpNeverGoBelowEmpty) {
   EXPECT_EQ(a.role->sp, 0);
 }
 
+
+// A gain that brings the rage to exactly 100 fills it: the excitement count starts anew, as for a
+// gain past it; a gain short of 100 keeps the count.
+TEST_F(Damage, AGainToExactlyAHundredFillsTheRage) {
+  const int gain = rage_for_dealing(a.Level(), 10);
+  ASSERT_GT(gain, 0);
+  const struct {
+    int before, after, bonus_after;
+  } cases[] = {{100 - gain, 100, 0}, {99 - gain, 99, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    a.role->rage = c.before;
+    role_rage_bonus(*a.role) = 2;
+    a.GainRage(1, 10, 10);
+    EXPECT_EQ(a.role->rage, c.after);
+    EXPECT_EQ(role_rage_bonus(*a.role), c.bonus_after);
+  }
+}
+
 }  // namespace
 }  // namespace fight_damage_test

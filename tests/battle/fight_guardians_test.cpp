@@ -371,5 +371,21 @@ TEST_F(Guardians, TheBattlesEndSendsTheSurvivorsBackWithFullHp) {
   EXPECT_EQ(guardians_called[1], 0);
 }
 
+
+// A called guardian joins with its effect 80 above its spot, the first spot right of the party's
+// back line.
+TEST_F(Guardians, AGuardianJoinsWithItsEffectOverItsSpot) {
+  constexpr int join_effect = 1005;
+  dir.write("ACT/Effect.dat", as_string(kit::effect_dat_file({{join_effect, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  start(false);
+  call(0);
+  std::vector<std::vector<float>> places;
+  for (int id = 0; id < fight_unit_effects.size(); ++id)
+    if (const ParticleEmitter* e = fight_unit_effects.get(id)) places.push_back({e->position.x, e->position.y, e->position.z});
+  EXPECT_EQ(places, (std::vector<std::vector<float>>{{100, 160, -250}}));
+  fight_end();
+}
+
 }  // namespace
 }  // namespace fight_guardians_test

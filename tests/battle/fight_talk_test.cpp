@@ -784,5 +784,21 @@ TEST_F(FightTalk, OperandsNamingNoUnitOrRecordPassWithAReport) {
   }
 }
 
+
+// A box opens at its header's seventh word's speed, slowed by the player's message speed to no
+// less than 1; a speed of 0 shows it at once.
+TEST_F(FightTalk, ADialogueBoxOpensAtItsHeadersSpeed) {
+  for (const int speed : {0, 5, 9}) {
+    SCOPED_TRACE(speed);
+    del_all_talkmsg();
+    start("box 6 100 11 12 13 14 " + std::to_string(speed) + " 200 60 0 \"\\xA7A\"; allow_victory");
+    fight_talk_step();
+    ASSERT_EQ(talkmsg_count(), 1);
+    const int want = speed == 0 ? 0 : std::max(speed - talk_speed_index(), 1);
+    EXPECT_EQ(talkmsg_head()->open_speed, want);
+  }
+  del_all_talkmsg();
+}
+
 }  // namespace
 }  // namespace fight_talk_test
