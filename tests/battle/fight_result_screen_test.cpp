@@ -1,6 +1,7 @@
 // The results screen's states frame by frame, as the battle frame runs them with the fade after:
 // the defeat's wait, its fade to black and back onto the prompt with the defeat's own music, and
 // the victory's panels and title sliding in.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,48 @@ TEST_F(ResultScreen, ADefeatWaitsFadesToBlackAndBackOntoItsPromptWithItsOwnMusic
   EXPECT_EQ(fight_menu_state, result_defeat_prompt);
   fight_cmd_confirm();
   EXPECT_FALSE(test_flag(flag_battle)) << "the cleared prompt's key leaves the battle";
+}
+
+// Once the victory's screen is black, the experience screen's member panels slide in level, the
+// first and third from the left and the second from the right, at rows 60, 200 and 340, a sixth
+// of the way left each frame; the title bar drops in from 100 above, a quarter each frame.
+TEST_F(ResultScreen, TheExperiencePanelsSlideInFromAlternateSidesAndTheTitleFromAbove) {
+  for (int k = 0; k < 3; ++k) {
+    FightMan& u = gmFightMan[k];
+    u.side = side_party;
+    u.role = &roles_[k];
+    fight_party_slot[k] = k;
+  }
+  fight_menu_state = result_victory;
+  result_wait = 0;
+  for (int f = 0; f < 50 && fight_menu_state == result_victory; ++f) frame();
+  ASSERT_EQ(fight_menu_state, result_experience);
+  const struct {
+    const Tween* tween;
+    int from_x, y;
+  } panels[] = {{&result_member_tweens[0], -640, 60}, {&result_member_tweens[1], 640, 200}, {&result_member_tweens[2], -640, 340}};
+  std::vector<int> arrived(4, -1);  // the frame each panel, then the title, came to rest
+  std::vector<int> title_rows;
+  for (int f = 0; f < 200; ++f) {
+    frame();
+    for (int p = 0; p < 3; ++p) {
+      const Tween& t = *panels[p].tween;
+      EXPECT_EQ(t.get_y(), panels[p].y) << "panel " << p << " frame " << f;
+      EXPECT_LE(std::abs(t.get_x()), 640);
+      if (f == 0) {
+        EXPECT_EQ(t.get_x() > 0, panels[p].from_x > 0) << "panel " << p << " comes from its side";
+      }
+      if (arrived[p] < 0 && t.is_done()) arrived[p] = f;
+    }
+    EXPECT_EQ(result_title_tween.get_x(), 0);
+    if (f < 6) title_rows.push_back(result_title_tween.get_y());
+    if (arrived[3] < 0 && result_title_tween.is_done()) arrived[3] = f;
+  }
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(panels[p].tween->get_x(), 0) << p;
+  EXPECT_EQ(result_title_tween.get_y(), 0);
+  EXPECT_EQ(arrived, (std::vector<int>{31, 31, 31, 15}));
+  EXPECT_EQ(title_rows, (std::vector<int>{-75, -56, -42, -31, -23, -17})) << "the title drops from above";
+  for (int k = 0; k < 3; ++k) fight_party_slot[k] = 0;
 }
 
 }  // namespace
