@@ -148,5 +148,35 @@ TEST_F(ResultScreen, TheExperiencePanelsSlideInFromAlternateSidesAndTheTitleFrom
   for (int k = 0; k < 3; ++k) fight_party_slot[k] = 0;
 }
 
+// The results' fades are black: the victory's to black and back onto the experience, and the
+// way out of the spoils, twenty a frame to black before the battle ends and the field clears.
+TEST_F(ResultScreen, TheVictorysFadesAndTheWayOutOfTheSpoilsAreBlack) {
+  set_flag(flag_battle);
+  fight_menu_state = result_victory;
+  result_wait = 0;
+  for (int f = 0; f < 60 && fight_menu_state == result_victory; ++f) {
+    frame();
+    EXPECT_EQ(screen_fade.red | screen_fade.green | screen_fade.blue, 0) << "to black, frame " << f;
+  }
+  ASSERT_EQ(fight_menu_state, result_experience);
+  frame();
+  EXPECT_EQ(screen_fade.red | screen_fade.green | screen_fade.blue, 0) << "back";
+  screen_fade = ScreenFade{};
+  set_flag(flag_battle);
+  battle_money = 0;
+  fight_menu_state = result_spoils;
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, result_leaving);
+  std::vector<int> out;
+  for (int f = 0; f < 40 && test_flag(flag_battle); ++f) {
+    frame();
+    out.push_back(screen_fade.alpha);
+    EXPECT_EQ(screen_fade.red | screen_fade.green | screen_fade.blue, 0) << "out, frame " << f;
+  }
+  EXPECT_FALSE(test_flag(flag_battle));
+  std::vector<int> expected = ramp(0, 255, 20);
+  expected.push_back(245);  // the black frame seen, the battle ends and the field clears in
+  EXPECT_EQ(out, expected);
+}
 }  // namespace
 }  // namespace fight_result_screen_test
