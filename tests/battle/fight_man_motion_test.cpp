@@ -669,5 +669,19 @@ TEST_F(UnitMotion, AMonsterKilledByAHitFadesAsTheBodyAsksForIt) {
   }
 }
 
+// A lying pose that loops is played for ten thousand ticks and no more: in a loop of two
+// pictures of a tick each the member lies on the picture an even count of ticks reaches.
+TEST_F(UnitMotion, AKnockedOutMembersLoopingLyingPoseStopsAfterItsTenThousandTicks) {
+  std::vector<std::vector<std::uint8_t>> scripts(50);
+  for (int qq = 20; qq < 50; ++qq) scripts[std::size_t(qq)] = kit::act_script("TA 1; PA 1; ED; PA 2; ED; OV");
+  ASSERT_TRUE(acts.open({{body_act, kit::act_block(scripts)}}));
+  RoleData r{};
+  r.hp = 0, r.max_hp = 50, r.flags = 1;
+  FightMan& u = gmFightMan[0];
+  u.SetSide(side_party);
+  u.SetupMember(body_act, &r);
+  EXPECT_EQ(u.body.loaded_qq, 31);
+  EXPECT_EQ(u.body.picture, 1) << "the picture after an even count of ticks";
+}
 }  // namespace
 }  // namespace fight_man_motion_test
