@@ -1113,5 +1113,29 @@ TEST_F(Atk, ARefusedCompanionCallPlaysTheRefusalSound) {
   close_audio();
 }
 
+// The yin and yang jumps read the acting monster's guard: a yin guard takes the yin jump and
+// passes the yang one, a yang guard the other way about, and a monster without one takes
+// neither.
+TEST_F(Atk, EachGuardTakesItsOwnSidesJumpOnly) {
+  const struct {
+    const char* guard;
+    std::int16_t yin, yang;
+    bool yin_taken, yang_taken;
+  } cases[] = {{"yin", 20, 0, true, false}, {"yang", 0, 20, false, true}, {"none", 0, 0, false, false}};
+  for (const auto& c : cases)
+    for (const bool yang_jump : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.guard << " guard, " << (yang_jump ? "yang" : "yin") << " jump");
+      FightMan& a = gmFightMan[6];
+      a.statuses.clear();
+      a.monster.yin = c.yin;
+      a.monster.yang = c.yang;
+      free_fight_atk_slots();
+      load(std::string(yang_jump ? "jump_if_yang" : "jump_if_yin") + " @yes; group; end; yes: group; group; end");
+      start();
+      const bool taken = yang_jump ? c.yang_taken : c.yin_taken;
+      EXPECT_EQ(slot().pc, taken ? 4u + 6 + 4 + 2 : 4u + 6);
+    }
+  gmFightMan[6].monster.yin = gmFightMan[6].monster.yang = 0;
+}
 }  // namespace
 }  // namespace atk_script_test

@@ -404,5 +404,50 @@ TEST_F(Choice, NineEnemiesCallATenthIntoTheLastSlot) {
   EXPECT_EQ(fight_can_call_companion(), 0);
 }
 
+// A called monster (a guest of the party that is no pet) fades in from nothing as it acts, by
+// the plain attack or by a slot's action; the pet and an enemy stay as they were drawn.
+TEST_F(Choice, ACalledMonsterFadesInAsItAttacksOrTakesASlotsAction) {
+  const struct {
+    const char* who;
+    bool guest, pet, fades;
+  } units[] = {{"called monster", true, false, true}, {"pet", true, true, false}, {"enemy", false, false, false}};
+  for (const auto& u : units)
+    for (const std::uint16_t choice : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << u.who << ", choice " << choice);
+      FightMan& m = monster({{plain, 1}});
+      m.side = u.guest ? side_party : side_enemy;
+      m.guest = u.guest ? 1 : 0;
+      m.pet = u.pet ? 1 : 0;
+      m.alpha = 255;
+      m.fading = 0, m.fade_step = 0;
+      ItemData out{};
+      ASSERT_EQ(m.AiChooseAction(choice, &member(1, 5), &out), 1);
+      EXPECT_EQ(m.alpha, u.fades ? 0 : 255);
+      EXPECT_EQ(m.fading, u.fades ? 1 : 0);
+      EXPECT_EQ(m.fade_step, u.fades ? 20 : 0);
+    }
+}
+// A reinforcement's spot is filled by a standing enemy whose point lies inside the spot's room:
+// 40 either way of its middle across and in depth, between heights 80 and 180. The call then
+// takes the next spot, 100 to the right.
+TEST_F(Choice, AReinforcementsSpotIsFilledByAnEnemyWithinFortyOfItsMiddle) {
+  kit::FlatGround ground;
+  const struct {
+    float dx, y, dz;
+    bool filled;
+  } cases[] = {{39.5f, 100, 0, true},  {40.5f, 100, 0, false},  {-39.5f, 100, 0, true},  {-40.5f, 100, 0, false},
+               {0, 100, 39.5f, true},  {0, 100, 40.5f, false},  {0, 100, -39.5f, true},  {0, 100, -40.5f, false},
+               {0, 80.5f, 0, true},    {0, 79.5f, 0, false},    {0, 179.5f, 0, true},    {0, 180.5f, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << ", " << c.y << ", " << c.dz);
+    gmFightMan[7].Reset();
+    fight_enemy_count = 1;
+    FightMan& in_way = enemy(0, 1);
+    in_way.body.box = G3dBox{};
+    in_way.pos = G3dVector{-200 + c.dx, c.y, c.dz, 0};
+    ASSERT_EQ(fight_call_companion(0), 1);
+    EXPECT_FLOAT_EQ(gmFightMan[7].home.x, c.filled ? -100.0f : -200.0f);
+  }
+}
 }  // namespace
 }  // namespace fight_choice_test

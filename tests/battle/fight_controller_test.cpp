@@ -1460,5 +1460,27 @@ TEST_F(Controller, TheBattlesViewsCloseOnTheirGoalsAtTheirOwnPace) {
   EXPECT_EQ(overview.point_share, 1000.0f / 4);
 }
 
+// A lost game's music stops the moment the battle ends onto the title, not a frame later.
+TEST_F(Controller, ALostGamesMusicStopsAtOnce) {
+  const kit::Bytes wav = kit::make_tone_wav(220, 3000);
+  dir.write("Music/lost.wav", std::string(wav.begin(), wav.end()));
+  platform::use_fake_clock(10000);
+  use_silent_audio();
+  start_audio();
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  constexpr int lost_stream = 7;
+  play_music("lost.wav", lost_stream, 0, 0, 3);
+  switch_music(3, 0, 0);
+  update_audio();
+  ASSERT_EQ(music_director.current().stream_id, lost_stream);
+  ASSERT_EQ(stream_manager.IsStopped(lost_stream), 0);
+  fight_flags |= fight_defeat | fight_decided;
+  fight_end();
+  ASSERT_EQ(GameMode, mode_title);
+  EXPECT_EQ(stream_manager.IsStopped(lost_stream), 1) << "stopped, not fading";
+  close_audio();
+  music_director = MusicDirector{};
+}
 }  // namespace
 }  // namespace fight_controller_test

@@ -947,6 +947,26 @@ TEST_F(Damage, AGainToExactlyAHundredFillsTheRage) {
     a.GainRage(1, 10, 10);
     EXPECT_EQ(a.role->rage, c.after);
     EXPECT_EQ(role_rage_bonus(*a.role), c.bonus_after);
+
+// An art that takes a share of the target's current HP rolls against 70 when it aims at one
+// enemy and against 50 when it aims at every enemy: a roll of 60 takes the share from one and
+// misses from all.
+TEST_F(Damage, APercentOfCurrentHpArtAtEveryEnemyRollsAgainstFiftyAndAtOneAgainstSeventy) {
+  const struct {
+    std::uint8_t target_mode;
+    int result, hp;
+  } cases[] = {{0, 1, 60}, {1, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.target_mode));
+    a.state = 2;
+    a.weak_hits = 0;
+    a.action = ItemData{};
+    a.action.hp_amount = std::uint16_t(-10030);  // 30 % of the current 200
+    a.action.target_mode = c.target_mode;
+    next_draw(100, 60);
+    EXPECT_EQ(calc(a, t), c.result);
+    EXPECT_EQ(hp, c.hp);
+    EXPECT_EQ(a.weak_hits, 1 - c.result);
   }
 }
 

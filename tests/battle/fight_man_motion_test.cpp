@@ -2,14 +2,18 @@
 // point, the idle poses of low HP and of enemies, the hurt reaction, the fall, and a knocked-out
 // member lying still from the first frame. Poses are short kit animations.
 #include <cmath>
+#include <string>
 
 #include "battle/fight_globals.h"
+#include "core/paths.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/particle_emitter.h"
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/scripted_effects_seams.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/data_file_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
@@ -669,5 +673,111 @@ TEST_F(UnitMotion, AMonsterKilledByAHitFadesAsTheBodyAsksForIt) {
   }
 }
 
+// A lying pose that loops is played for ten thousand ticks and no more: in a loop of two
+// pictures of a tick each the member lies on the picture an even count of ticks reaches.
+TEST_F(UnitMotion, AKnockedOutMembersLoopingLyingPoseStopsAfterItsTenThousandTicks) {
+  std::vector<std::vector<std::uint8_t>> scripts(50);
+  for (int qq = 20; qq < 50; ++qq) scripts[std::size_t(qq)] = kit::act_script("TA 1; PA 1; ED; PA 2; ED; OV");
+  ASSERT_TRUE(acts.open({{body_act, kit::act_block(scripts)}}));
+  RoleData r{};
+  r.hp = 0, r.max_hp = 50, r.flags = 1;
+  FightMan& u = gmFightMan[0];
+  u.SetSide(side_party);
+  u.SetupMember(body_act, &r);
+  EXPECT_EQ(u.body.loaded_qq, 31);
+  EXPECT_EQ(u.body.picture, 1) << "the picture after an even count of ticks";
+}
+// The victory's poses (34 and 22) end a party unit's armed dodge with its puff (effect 1005, 50
+// up and 80 toward the viewer) and its sound (208); another pose, or an enemy's, keeps the dodge
+// and shows nothing.
+TEST_F(UnitMotion, AVictoryPoseEndsAnArmedDodgeWithItsPuffAndItsSound) {
+  fixtures::TempFolder dir(true);
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{1005, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  const std::string game_dir_before = game_dir;
+  game_dir = dir.str();
+  open_tone_bank(dir, {208});
+  ASSERT_TRUE(sfx_bank.is_open());
+  const struct {
+    bool ally;
+    std::uint16_t pose;
+    bool ends;
+  } cases[] = {{true, 34, true}, {true, 22, true}, {true, 24, false}, {false, 34, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.ally ? "ally" : "enemy") << ", pose " << c.pose);
+    fight_unit_effects.clear();
+    stop_all_sfx();
+    FightMan& u = c.ally ? member(0, 5) : enemy(0, 5);
+    u.pos = {100, 10, 200, 1};
+    u.cond = cond_dodge;
+    u.SetPose(c.pose);
+    EXPECT_EQ(u.pose, c.pose);
+    EXPECT_EQ(u.cond & cond_dodge, c.ends ? 0u : std::uint32_t(cond_dodge));
+    EXPECT_EQ(sfx_bank.playing_count(), c.ends ? 1 : 0);
+    ASSERT_EQ(fight_unit_effects.size(), c.ends ? 1 : 0);
+    if (!c.ends) continue;
+    const ParticleEmitter* e = fight_unit_effects.get(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->position.x, 100.0f);
+    EXPECT_EQ(e->position.y, 60.0f);
+    EXPECT_EQ(e->position.z, 280.0f);
+  }
+  close_audio();
+  game_dir = game_dir_before;
+}
+
+// A hit on a unit under the reflect mark plays the reflection in front of its chest (effect
+// 1021, 80 up and 50 toward the viewer) and the unit does not flinch.
+TEST_F(UnitMotion, AHitOnAReflectingUnitShowsTheReflectionInsteadOfTheHurtPose) {
+  ASSERT_TRUE(acts.open(poses()));
+  fixtures::TempFolder dir(true);
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{1021, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  FightMan& u = walker();
+  u.pos = {100, 10, 200, 1};
+  u.state = 0;
+  u.cond = cond_reflect;
+  u.OnHit();
+  EXPECT_EQ(u.state, 0) << "no hurt pose";
+  ASSERT_EQ(fight_unit_effects.size(), 1);
+  const ParticleEmitter* e = fight_unit_effects.get(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->position.x, 100.0f);
+  EXPECT_EQ(e->position.y, 90.0f);
+  EXPECT_EQ(e->position.z, 250.0f);
+}
+// A unit rising away (an action script's rise) leaves a copy of itself in its pose that flies
+// 1000 up over 60 frames; a guardian sent away leaves one that walks 200 into the screen,
+// turned about and fading, over 50 frames.
+TEST_F(UnitMotion, TheRisingAndTheLeavingCopiesTravelFromTheUnitInItsPose) {
+  const struct {
+    const char* name;
+    void (FightMan::*spawn)() const;
+    G3dVector by;
+    int motion, frames, yaw;
+  } cases[] = {{"rise", &FightMan::SpawnRiseEffect, {0, 1000, 0, 0}, special_motion_path, 60, 0},
+               {"leave", &FightMan::SpawnLeaveEffect, {0, 0, -200, 0}, special_motion_path | special_motion_path_fade, 50, 180}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_special_effect_list(1);
+    FightMan& u = walker();
+    u.pos = {100, 10, 200, 1};
+    u.body.qq = 27;
+    (u.*c.spawn)();
+    ASSERT_EQ(special_effect_count(), 1);
+    const SpecialEffect& e = *special_effect_at(0);
+    EXPECT_EQ(e.instance.act, body_act);
+    EXPECT_EQ(e.instance.qq, 27);
+    EXPECT_EQ(e.position.x, 100.0f);
+    EXPECT_EQ(e.position.y, 10.0f);
+    EXPECT_EQ(e.position.z, 200.0f);
+    EXPECT_EQ(e.target.x, 100.0f + c.by.x);
+    EXPECT_EQ(e.target.y, 10.0f + c.by.y);
+    EXPECT_EQ(e.target.z, 200.0f + c.by.z);
+    EXPECT_EQ(e.motion, c.motion);
+    EXPECT_EQ(e.duration, c.frames);
+    EXPECT_EQ(e.extra_yaw, c.yaw);
+  }
+}
 }  // namespace
 }  // namespace fight_man_motion_test

@@ -1646,5 +1646,21 @@ TEST_F(Menu, AFiredRageStrikeTakesTheAttacksPlaceAndItsCounterStartsAgain) {
   close_maps_data();
 }
 
+// Cancelling the attack's target brings the first wheel back, with auto-battle on as without:
+// its arts slot opens its second wheel again.
+TEST_F(Menu, ACancelledTargetBringsBackTheFirstWheelWithAutoBattleOnOrOff) {
+  for (const int automatic : {0, 1}) {
+    SCOPED_TRACE(automatic);
+    clean();
+    battle(1, 1);
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    fight_auto = automatic;
+    run("x");
+    ASSERT_EQ(fight_menu_state, menu_wheel);
+    run("lc");
+    EXPECT_EQ(fight_menu_state, menu_subwheel);
+  }
+}
 }  // namespace
 }  // namespace fight_menu_test

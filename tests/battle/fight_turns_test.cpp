@@ -674,5 +674,32 @@ TEST_F(PoseCues, AGuardiansCallPassesItsPosesCueOn) {
   fight_command_outcome = 0;
 }
 
+// Each frame's scan runs every unit's animation before its gauge: an ally's and an enemy's
+// delay drain and hold the gauge frame by frame as they do on their own.
+TEST_F(Turns, TheScansDrainEachSidesDelayFrameByFrame) {
+  const struct {
+    int slot;
+    void (*scan)();
+  } cases[] = {{0, fight_ally_turns}, {fight_first_enemy, fight_enemy_turns}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    reset();
+    FightMan& u = c.slot == 0 ? member(0, 1) : enemy(0, 1);
+    u.Reset();
+    u.SetSide(c.slot == 0 ? side_party : side_enemy);
+    u.speed = 10;
+    u.atb = 500;
+    u.atb_delay = 95;
+    fight_ally_count = 1;
+    fight_enemy_count = 1;
+    std::vector<int> gauge;
+    for (int f = 0; f < 7; ++f) {
+      c.scan();
+      gauge.push_back(u.atb);
+    }
+    EXPECT_EQ(gauge, (std::vector<int>{491, 484, 479, 475, 472, 471, 480}));
+  }
+}
+
 }  // namespace
 }  // namespace fight_turns_test
