@@ -15,6 +15,8 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/text_colours.h"
+#include "ui/paragraph.h"
+#include "gfx2d/game_fonts.h"
 #include "data/equip_bonus.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
@@ -786,6 +788,48 @@ TEST_F(EquipPageInput, ARandomSessionOfKeysAndClicksKeepsEveryPiece) {
   EXPECT_EQ(equip_candidates.next, nullptr);
   EXPECT_EQ(held(), start);
   EXPECT_TRUE(bag_sorted());
+}
+
+// The information panel follows the cursor down the piece list, also once the list has scrolled:
+// it writes the INFO text of the row under the cursor, from (105, 350) as a paragraph of colour 26.
+TEST_F(EquipPageInput, TheInformationPanelFollowsTheCursorDownAScrolledList) {
+  constexpr int blades = 8;
+  constexpr std::uint16_t first_blade = objects_made + 1;
+  std::vector<ObjectRecord> objects(objects_made + blades);
+  const auto info = [](int n) { return "blade number " + std::to_string(n); };
+  for (int n = 0; n < blades; ++n) objects[first_blade - 1 + n] = piece(202, 1).name("blade").info(info(n));
+  dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (int n = 0; n < blades; ++n) add_item(&party_bag, std::uint16_t(first_blade + n), 1, 2);
+  sort_item_list(&party_bag);
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234, info_colour = 0x7C00;
+  const std::uint16_t kept = text_colours[26];
+  text_colours[26] = info_colour;
+  fake_font::install_game_fonts();
+  open_page();
+  step();
+  press(key_enter);  // the weapon slot of member 0: the blades and "none"
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  int row = 0;
+  for (int wanted : {0, 1, 5, 6, 7}) {
+    SCOPED_TRACE(wanted);
+    for (; row < wanted; ++row) press(key_down);
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+    screen.clear(backdrop);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    screen.clear(backdrop);
+    draw_paragraph(&font_20, info(wanted).c_str(), 105, 350, 5, 440, 26);
+    const test_support::InkMatch text = test_support::match_ink(shown, screen.frame(), {info_colour}, 90, 345, 535, 475);
+    EXPECT_GT(text.written, 0);
+    EXPECT_EQ(text.differ, 0);
+  }
+  EXPECT_GT(equip_page.top_row, 0) << "the list scrolled";
+  fake_font::release_game_fonts();
+  text_colours[26] = kept;
 }
 
 }  // namespace
