@@ -1298,4 +1298,46 @@ TEST_F(ItemsPage, TheStoryItemQueuesItsGroupsTalkOrIsRefusedAndKept) {
   close_maps_data();
 }
 
+// Enter on a story item that has a talk leaves the menu and queues that talk, told by the leader
+// where the leader stands; on a story item without one, or on another item whatever its word 94
+// holds, it opens the use box.
+TEST_F(ItemsPage, AStoryItemWithATalkTellsItAndOtherItemsOpenTheUseBox) {
+  constexpr int story_tab = 6;
+  const struct {
+    const char* name;
+    ObjectRecord record;
+    int tab;
+    std::uint16_t talk;
+  } cases[] = {
+      {"a story item with talk 12", ObjectRecord().name("letter").kind(object_type_story).tag(tag_word_94, {op16(12)}),
+       story_tab, 12},
+      {"a story item without a talk", ObjectRecord().name("letter").kind(object_type_story), story_tab, 0},
+      {"a consumable whose word 94 is 12", healing(10).name("herb").tag(tag_word_94, {op16(12)}), 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("ObjData.GLL", as_string(objdata_gll({c.record})));
+    SFINIT0_open_item_data();
+    open_item_data();
+    free_item_list(&party_bag);
+    add_item(&party_bag, 1, 1, 2);
+    clear_talks_proc();
+    open_tab(c.tab);
+    press(key_enter);
+    if (c.talk) {
+      EXPECT_EQ(GameMode, mode_field) << "the menu is left";
+      ASSERT_EQ(talk_queue_used, 1);
+      EXPECT_EQ(TalkEventQueue[0].TALK, c.talk);
+      EXPECT_EQ(TalkEventQueue[0].RoleID, party_role_first);
+      EXPECT_EQ(TalkEventQueue[0].X, 100);
+      EXPECT_EQ(TalkEventQueue[0].Z, 200);
+    } else {
+      EXPECT_EQ(item_page_state, item_state_box);
+      EXPECT_EQ(talk_queue_used, 0);
+      SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    }
+  }
+  clear_talks_proc();
+}
+
 }  // namespace
