@@ -449,6 +449,8 @@ TEST(TitleMenu, KeysMoveTheChoiceWhileThePointerRestsOnAnItem) {
   EXPECT_EQ(title_choice, title_load) << "the click chooses the item under the pointer";
   EXPECT_EQ(title_state, title_transition);
   title_state = title_menu;
+  point_title_at(300, 200);
+  EXPECT_EQ(title_choice, title_new_game) << "the first item is picked as the others";
   key_nav_mode = 0;
   mouse_x = mouse_y = 0;
 }

@@ -374,7 +374,7 @@ TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
   step();
   const struct {
     int x, y, member;
-  } tabs[] = {{226, 20, 1}, {330, 39, 2}, {125, 10, 0}, {330, 41, 0}, {124, 20, 0}};
+  } tabs[] = {{226, 20, 1}, {330, 39, 2}, {125, 10, 0}, {330, 40, 0}, {330, 41, 0}, {124, 20, 0}};
   for (const auto& c : tabs) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;
