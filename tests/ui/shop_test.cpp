@@ -943,4 +943,37 @@ TEST_F(Shop, ThePartyPanelWritesEachMembersComparisonInItsRow) {
   std::copy(std::begin(kept), std::end(kept), text_colours);
 }
 
+// The confirm column of the shop's pictures (9026): the buy side (16) at (540, 315) and the sell
+// side (15) at (580, 315), swapped while selling, their top (17) at (562, 312), the two button frames
+// (7, 8) from (570, 355) 30 pixels apart, and while the confirm step is on, the chosen button's
+// highlight (9 + choice) over its frame. The pointer (18) is left out of the animation here: it
+// would cover the highlight.
+TEST_F(Shop, TheConfirmButtonsStandInTheirColumnAndTheChosenOneIsLit) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int shop_act = 9026;
+  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 18}});
+  ASSERT_TRUE(pictures.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  shop.step = shop_step_confirm;
+  for (bool selling : {false, true}) {
+    for (int choice : {0, 1}) {
+      SCOPED_TRACE(std::string(selling ? "selling" : "buying") + ", button " + std::to_string(choice));
+      shop.selling = selling;
+      shop.confirm_choice = choice;
+      screen.clear(0);
+      draw_shop_system();
+      EXPECT_EQ(pictures.find(shop_act, selling ? 15 : 16), test_support::drawn_at(540, 315));
+      EXPECT_EQ(pictures.find(shop_act, selling ? 16 : 15), test_support::drawn_at(580, 315));
+      EXPECT_EQ(pictures.find(shop_act, 17), test_support::drawn_at(562, 312));
+      EXPECT_EQ(pictures.find(shop_act, 7 + (1 - choice)), test_support::drawn_at(570, 355 + 30 * (1 - choice)));
+      EXPECT_EQ(pictures.find(shop_act, 9 + choice), test_support::drawn_at(570, 355 + 30 * choice));
+      EXPECT_FALSE(pictures.find(shop_act, 9 + (1 - choice)).found);
+    }
+  }
+  shop.selling = false;
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
 }  // namespace
