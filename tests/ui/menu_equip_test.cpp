@@ -798,7 +798,7 @@ TEST_F(EquipPageInput, ARandomSessionOfKeysAndClicksKeepsEveryPiece) {
 // has scrolled: the six rows shown, from the top row, each write the piece's name from 15 right of
 // the list and 60 below, 30 pixels a row, and its count from 170 right, in colour 20 ("無" on the
 // last row); the information panel writes the INFO text of the row under the cursor, from
-// (105, 350) as a paragraph of colour 26.
+// (105, 350) as a paragraph of colour 26. The list's scroll bar (9024, 4) stands 210 right of it.
 TEST_F(EquipPageInput, ThePieceRowsAndTheInformationFollowTheCursorDownAScrolledList) {
   constexpr int blades = 8;
   constexpr std::uint16_t first_blade = objects_made + 1;
@@ -813,6 +813,9 @@ TEST_F(EquipPageInput, ThePieceRowsAndTheInformationFollowTheCursorDownAScrolled
   sort_item_list(&party_bag);
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
+  constexpr int equip_panel_act = 9024, scroll_bar_qq = 4;
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{equip_panel_act, scroll_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
   constexpr std::uint16_t backdrop = 0x1234, info_colour = 0x7C00, row_colour = 0x03E0;
   const std::uint16_t kept[2] = {text_colours[20], text_colours[26]};
   text_colours[20] = row_colour, text_colours[26] = info_colour;
@@ -843,6 +846,8 @@ TEST_F(EquipPageInput, ThePieceRowsAndTheInformationFollowTheCursorDownAScrolled
     }
   }
   EXPECT_GT(equip_page.top_row, 0) << "the list scrolled";
+  settled_frame(backdrop);
+  EXPECT_EQ(pictures.find(equip_panel_act, scroll_bar_qq), test_support::drawn_at(380 + 210, 38));
   fake_font::release_game_fonts();
   text_colours[20] = kept[0], text_colours[26] = kept[1];
 }

@@ -945,4 +945,28 @@ TEST_F(MenuFrame, AMessageBoxOverTheMenuIsDrawnWithIt) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// Right and Left step the chosen mechanism tab, round from the last to the first and back; a frame
+// without a key keeps it.
+TEST_F(MenuFrame, TheArrowKeysStepTheMechanismTabsRound) {
+  const int listed[3] = {flag_mechanism_listed_0, flag_mechanism_listed_1, flag_mechanism_listed_2};
+  for (int f : listed) set_flag(f);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
+  ASSERT_EQ(mechanism_count(), 3);
+  const struct {
+    KeyCode key;
+    int chosen;
+  } steps[] = {{key_right, 1}, {key_right, 2}, {key_right, 0}, {key_left, 2}, {key_left, 1}};
+  for (const auto& s : steps) {
+    press(s.key);
+    EXPECT_EQ(mechanism_selection(), s.chosen);
+    step();
+    step();
+    EXPECT_EQ(mechanism_selection(), s.chosen) << "frames without a key";
+  }
+  press(key_left);  // back to the first tab: the page keeps its choice for the next visit
+  ASSERT_EQ(mechanism_selection(), 0);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int f : listed) clear_flag(f);
+}
+
 }  // namespace

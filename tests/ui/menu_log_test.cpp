@@ -997,4 +997,22 @@ TEST_F(Log, TheTabStripShowsEachTabInItsPlaceAndTheChosenOneLit) {
   }
 }
 
+// An item whose animation is a picture shows it on the items chart at (450, 80), unmirrored, while
+// its row has the cursor.
+TEST_F(Log, TheItemsChartShowsTheCursorItemsPictureInItsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{sword, 1}});
+  ASSERT_TRUE(pictures.ok());
+  fame_add(sword, 1, 0, fame_type_object);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_items;
+  log_item_kind = 1;  // the sword's kind
+  screen.clear(0);
+  draw_log_page(0, 0);
+  EXPECT_EQ(pictures.find(sword, 0), test_support::drawn_at(450, 80));
+  menu_model = ActInstance{};  // its animation goes with the archives
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
 #include "gfx2d/game_fonts.h"
+#include "ui/cursor.h"
 #include "ui/paragraph.h"
 #include "ui/screen_extras.h"
 #include "ui/screen_fade.h"
@@ -526,6 +527,45 @@ TEST(WindowFrame, TheBackdropCoversTheFrameTwoPixelsInFromItsEdges) {
     EXPECT_EQ(screen.count_other_than(ground, c.x + 2, c.y + 2, c.x + c.w + 1, c.y + c.h + 1), block);
     EXPECT_EQ(covered, block) << "one block, from (x + 2, y + 2) to (x + w, y + h)";
   }
+}
+
+// Under the pointer, over x 570-639 and y 2-49, the menu icon at (590, 10) plays its animation;
+// elsewhere it stands on its first picture.
+TEST(MenuIcon, ItPlaysWhileThePointerIsOverItsCorner) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int icon_tsw = 9300;
+  kit::TswPicture icon;
+  icon.frames = {kit::solid_picture(16, 16, 250, 40, 40), kit::solid_picture(16, 16, 40, 250, 40)};
+  const test_support::OpenArchives archives(
+      folder.path(),
+      {{menu_icon_act, kit::act_block({kit::act_script("RF " + std::to_string(icon_tsw) +
+                                                       "; TP 2; FX 0; SI 0 0 16 16 16 16; CP 0 0 0; PA 0; ED; PA 1; ED; OV")})}},
+      {{icon_tsw, icon}});
+  ASSERT_TRUE(archives.ok());
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  const std::int16_t kept_offset = menu_icon_offset;
+  menu_icon_offset = 0;
+  const struct {
+    int x, y;
+    bool plays;
+  } cases[] = {{570, 20, true}, {639, 2, true}, {600, 49, true}, {569, 20, false}, {600, 1, false}, {600, 50, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    mouse_x = c.x, mouse_y = c.y;
+    std::vector<std::uint16_t> seen;
+    for (int frame = 0; frame < 6; ++frame) {
+      screen.clear(0);
+      draw_menu_icon();
+      const std::uint16_t p = screen.pixel(595, 15);
+      ASSERT_NE(p, 0);
+      if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+    }
+    EXPECT_EQ(seen.size() > 1, c.plays);
+  }
+  mouse_x = kept_x, mouse_y = kept_y;
+  menu_icon_offset = kept_offset;
 }
 
 }  // namespace
