@@ -3,6 +3,7 @@
 // tests that look at what a screen draws into the back buffer.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "g3d/grp3d_device.h"
@@ -84,5 +85,24 @@ class ScreenDevice {
   platform::Window* window_ = nullptr;
   bool ok_ = false;
 };
+
+// Over [x0, x1) x [y0, y1) of two frames: the pixels where the one shown and the one expected
+// disagree on any of the colours, and how many of the expected one's pixels are in them.
+struct InkMatch {
+  int differ = 0, written = 0;
+};
+inline InkMatch match_ink(const std::vector<std::uint16_t>& shown, const std::vector<std::uint16_t>& expected,
+                          std::initializer_list<std::uint16_t> colours, int x0, int y0, int x1, int y1) {
+  InkMatch m;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+      for (std::uint16_t colour : colours) {
+        m.differ += (shown[i] == colour) != (expected[i] == colour);
+        m.written += expected[i] == colour;
+      }
+    }
+  return m;
+}
 
 }  // namespace test_support

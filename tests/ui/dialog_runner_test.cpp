@@ -420,4 +420,53 @@ TEST(DialogRunner, AnEditReadsAsAWholeSignedInt) {
   abandon_dialog();
 }
 
+// The first control of a dialog, which has the focus as the dialog opens, takes the keys as any
+// other: Enter and Space press a button standing first rather than the default one, and Space
+// toggles a check box standing first.
+const DialogControl button_first_controls[] = {
+    {dialog_cancel, DialogControlKind::push_button, dialog_cancel_text, 10, 10, 30, 14},
+    {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 50, 10, 30, 14},
+};
+const DialogTable button_first_table{"BUTTONFIRST", "button first", 100, 40, button_first_controls};
+const DialogControl check_first_controls[] = {
+    {check_id, DialogControlKind::check_box, "x", 10, 10, 60, 12},
+    {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 10, 30, 30, 14},
+};
+const DialogTable check_first_table{"CHECKFIRST", "check first", 100, 60, check_first_controls};
+
+TEST(DialogRunner, TheFirstControlTakesTheKeysWhileItHasTheFocus) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const struct {
+    const char* name;
+    const DialogTable& table;
+    int first;
+    std::vector<KeyCode> keys;
+    std::vector<int> ended;  // OK ends with 1000 when the box is checked, cancel with -1
+  } cases[] = {
+      {"Enter on cancel", button_first_table, dialog_cancel, {key_enter}, {-1}},
+      {"Space on cancel", button_first_table, dialog_cancel, {key_space}, {-1}},
+      {"Space on the check box, then Enter", check_first_table, check_id, {key_space, key_enter}, {1000}},
+  };
+  grp_input.clear_keys();  // an earlier test's key times would make these presses none
+  std::uint32_t now = 5000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    abandon_dialog();
+    ended_with.clear();
+    ASSERT_EQ(run_dialog(c.table, command_proc, note_end), 1);
+    EXPECT_EQ(dlg_focus_id(), c.first);
+    for (KeyCode k : c.keys) {
+      grp_input.update_key(now += 200, k, 0);
+      grp_input.update_key(now += 200, k, 1);
+      dialog_frame();
+      grp_input.update_key(now += 200, k, 0);
+    }
+    EXPECT_EQ(ended_with, c.ended);
+  }
+  abandon_dialog();
+  grp_input.clear_keys();
+}
+
 }  // namespace

@@ -35,6 +35,11 @@
 #include "g3d/renderer.h"
 #include "field/talk_view.h"
 #include "g3d/effects/effect_manager.h"
+#include "field/field_camera_state.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "core/frame_timer.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/spawn_effect.h"
 #include "g3d/effects/effect_random.h"
 #include "platform/audio.h"
 #include "platform/audio_seams.h"
@@ -444,6 +449,8 @@ TEST(TitleMenu, KeysMoveTheChoiceWhileThePointerRestsOnAnItem) {
   EXPECT_EQ(title_choice, title_load) << "the click chooses the item under the pointer";
   EXPECT_EQ(title_state, title_transition);
   title_state = title_menu;
+  point_title_at(300, 200);
+  EXPECT_EQ(title_choice, title_new_game) << "the first item is picked as the others";
   key_nav_mode = 0;
   mouse_x = mouse_y = 0;
 }
@@ -748,6 +755,42 @@ TEST(SlotList, TheNewestSlotIsPlacedWhereTheListCanShowIt) {
     EXPECT_EQ(save_slot_list.cursor_row, c.row) << c.slot;
     EXPECT_EQ(save_slot_list.top_item + save_slot_list.cursor_row, c.slot);
   }
+}
+
+// An effect a talk starts on the title plays there: each frame of the title moves its particles on
+// by the frame's time and draws them over the scene.
+TEST(TitleMenu, AnEffectStartedOnTheTitlePlaysInItsFrames) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  TempFolder dir;
+  constexpr int fountain = 3;
+  dir.write("ACT/Effect.dat", as_string(kit::effect_dat_file({{fountain, kit::streak_fountain_def()}})));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  const Camera camera_before = field_camera;
+  field_camera = Camera{};
+  field_camera.set_angles(20, 0, 0);
+  field_camera.set_distance(1200);
+  field_camera.set_look_distance(1200);
+  const int mode_before = GameMode;
+  const std::uint32_t elapsed_before = frame_elapsed_ms;
+  GameMode = mode_title;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  frame_elapsed_ms = 33;
+  effect_srand(1);
+  fight_unit_effects.clear();
+  screen.clear(0);
+  draw_game_start();
+  EXPECT_EQ(screen.count_other_than(0, 0, 0, 640, 480), 0) << "the title alone draws nothing here";
+  ASSERT_GE(spawn_effect(&fight_unit_effects, fountain, 0, 0, 0), 0);
+  for (int frame = 0; frame < 10; ++frame) draw_game_start();
+  screen.clear(0);
+  draw_game_start();
+  EXPECT_GT(screen.count_other_than(0, 0, 0, 640, 480), 0) << "the fountain's streaks";
+  fight_unit_effects.clear();
+  frame_elapsed_ms = elapsed_before;
+  GameMode = mode_before;
+  field_camera = camera_before;
 }
 
 }  // namespace

@@ -651,8 +651,8 @@ TEST_F(Arts, TheStoryArtStartsTheGroupsTalkUnlessFlag44) {
   close_maps_data();
 }
 
-// Art 5314 opens the world map only from one of the seven towns. Refused (flag 43, an indoor map),
-// or cast outdoors elsewhere, it opens none and leaves no item journey behind: the next world map,
+// Art 5314 opens the world map only from one of the seven towns. Refused (flag 43, an indoor map:
+// a box centred on (320, 200) says so), or cast outdoors elsewhere, it opens none and leaves no item journey behind: the next world map,
 // which a talk opens, is not left by Escape. From a town, Escape leaves its item journey.
 TEST_F(Arts, ATravelArtThatOpensNoWorldMapLeavesNoItemJourneyForTheNextOne) {
   constexpr std::uint16_t town = 12001, town_place = 3818, elsewhere = 500, world_map_talk = 60;
@@ -691,6 +691,12 @@ TEST_F(Arts, ATravelArtThatOpensNoWorldMapLeavesNoItemJourneyForTheNextOne) {
     frames.press([] { input_arts_page(); }, key_enter);
     const bool refused = c.travel_off || !(c.map_flags & map_outdoor);
     EXPECT_EQ(gmRoleData[0].mp, refused ? 20 : 17) << "a refused art costs nothing";
+    if (refused) {
+      ASSERT_EQ(talkmsg_count(), 1) << "the refusal";
+      const TalkMsg& box = *talkmsg_head();
+      EXPECT_EQ(box.target_x + box.width / 2, 320);
+      EXPECT_EQ(box.target_y + box.height / 2, 200);
+    }
     if (!c.opens) {
       if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
       ASSERT_EQ(GameMode, mode_field);

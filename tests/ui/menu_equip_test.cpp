@@ -15,6 +15,8 @@
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/text_colours.h"
+#include "ui/paragraph.h"
+#include "gfx2d/game_fonts.h"
 #include "data/equip_bonus.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
@@ -292,6 +294,13 @@ class EquipPageInput : public Equip {
     enter_equip_page();
     ASSERT_EQ(menu_page, menu_page_equip);
   }
+  // The page drawn once its panels have slid in, on a ground of one colour: the frame shown.
+  static std::vector<std::uint16_t> settled_frame(std::uint16_t ground) {
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+    test_support::ScreenDevice::clear(ground);
+    draw_menu_system();
+    return test_support::ScreenDevice::frame();
+  }
   menu_driver::Frames frames_;
 };
 
@@ -365,7 +374,7 @@ TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
   step();
   const struct {
     int x, y, member;
-  } tabs[] = {{226, 20, 1}, {330, 39, 2}, {125, 10, 0}, {330, 41, 0}, {124, 20, 0}};
+  } tabs[] = {{226, 20, 1}, {330, 39, 2}, {125, 10, 0}, {330, 40, 0}, {330, 41, 0}, {124, 20, 0}};
   for (const auto& c : tabs) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     key_nav_mode = 0;
@@ -530,10 +539,7 @@ TEST_F(EquipPageInput, TheMemberPanelAndTabsWriteTheirTextsInPlace) {
   r.hp = 50, r.max_hp = 100, r.mp = 20, r.max_mp = 30, r.sp = 5, r.max_sp = 9;
   fake_font::install_game_fonts();
   open_page();
-  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
-  screen.clear(backdrop);
-  draw_menu_system();
-  const std::vector<std::uint16_t> shown = screen.frame();
+  const std::vector<std::uint16_t> shown = settled_frame(backdrop);
   // The same texts written by hand where they belong.
   constexpr int x = 96, y = 38;
   screen.clear(backdrop);
@@ -786,6 +792,98 @@ TEST_F(EquipPageInput, ARandomSessionOfKeysAndClicksKeepsEveryPiece) {
   EXPECT_EQ(equip_candidates.next, nullptr);
   EXPECT_EQ(held(), start);
   EXPECT_TRUE(bag_sorted());
+}
+
+// The piece list (380, 38) and the information panel follow the cursor down, also once the list
+// has scrolled: the six rows shown, from the top row, each write the piece's name from 15 right of
+// the list and 60 below, 30 pixels a row, and its count from 170 right, in colour 20 ("無" on the
+// last row); the information panel writes the INFO text of the row under the cursor, from
+// (105, 350) as a paragraph of colour 26. The list's scroll bar (9024, 4) stands 210 right of it.
+TEST_F(EquipPageInput, ThePieceRowsAndTheInformationFollowTheCursorDownAScrolledList) {
+  constexpr int blades = 8;
+  constexpr std::uint16_t first_blade = objects_made + 1;
+  std::vector<ObjectRecord> objects(objects_made + blades);
+  const auto info = [](int n) { return "blade number " + std::to_string(n); };
+  const auto name = [](int n) { return "blade" + std::to_string(n); };
+  for (int n = 0; n < blades; ++n) objects[first_blade - 1 + n] = piece(202, 1).name(name(n)).info(info(n));
+  dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (int n = 0; n < blades; ++n) add_item(&party_bag, std::uint16_t(first_blade + n), 1, 2);
+  sort_item_list(&party_bag);
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int equip_panel_act = 9024, scroll_bar_qq = 4;
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{equip_panel_act, scroll_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr std::uint16_t backdrop = 0x1234, info_colour = 0x7C00, row_colour = 0x03E0;
+  const std::uint16_t kept[2] = {text_colours[20], text_colours[26]};
+  text_colours[20] = row_colour, text_colours[26] = info_colour;
+  fake_font::install_game_fonts();
+  open_page();
+  step();
+  press(key_enter);  // the weapon slot of member 0: the blades and "none"
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  int row = 0;
+  for (int wanted : {0, 1, 5, 6, 7}) {
+    SCOPED_TRACE(wanted);
+    for (; row < wanted; ++row) press(key_down);
+    const std::vector<std::uint16_t> shown = settled_frame(backdrop);
+    screen.clear(backdrop);
+    draw_paragraph(&font_20, info(wanted).c_str(), 105, 350, 5, 440, 26);
+    const test_support::InkMatch text = test_support::match_ink(shown, screen.frame(), {info_colour}, 90, 345, 535, 475);
+    EXPECT_GT(text.written, 0);
+    EXPECT_EQ(text.differ, 0);
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      const int listed = equip_page.top_row + i, y = 38 + 60 + 30 * i;
+      screen.clear(backdrop);
+      draw_text_at(font_20, 380 + 15, y, listed < blades ? name(listed).c_str() : "\xB5\x4C", row_colour, GLYPH_PLAIN);
+      if (listed < blades) draw_text_at(font_20, 380 + 170, y, " 1", row_colour, GLYPH_PLAIN);
+      const test_support::InkMatch piece_row = test_support::match_ink(shown, screen.frame(), {row_colour}, 390, y - 3, 640, y + 27);
+      EXPECT_GT(piece_row.written, 0);
+      EXPECT_EQ(piece_row.differ, 0);
+    }
+  }
+  EXPECT_GT(equip_page.top_row, 0) << "the list scrolled";
+  settled_frame(backdrop);
+  EXPECT_EQ(pictures.find(equip_panel_act, scroll_bar_qq), test_support::drawn_at(380 + 210, 38));
+  fake_font::release_game_fonts();
+  text_colours[20] = kept[0], text_colours[26] = kept[1];
+}
+
+// The slot panel at (380, 38) writes on each slot's row, from 32 right and 60 below its top, 40
+// pixels a slot, in colour 20: the slot's name, then the name of the piece it holds, or "無" for
+// an empty slot.
+TEST_F(EquipPageInput, EachSlotWritesThePieceItHoldsOrNone) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234, name_colour = 0x7C00;
+  const std::uint16_t kept = text_colours[20];
+  text_colours[20] = name_colour;
+  const std::uint16_t worn[6] = {sword, robe, 0, charm, mirror, 0};
+  std::copy(std::begin(worn), std::end(worn), gmRoleData[0].equip);
+  fake_font::install_game_fonts();
+  open_page();
+  const std::vector<std::uint16_t> shown = settled_frame(backdrop);
+  // 武器, 護具, 飾品, 飾品, 法寶, 法寶; 無
+  const char* const slots[6] = {"\xAA\x5A\xBE\xB9", "\xC5\x40\xA8\xE3", "\xB9\xA2\xAB\x7E",
+                                "\xB9\xA2\xAB\x7E", "\xAA\x6B\xC4\x5F", "\xAA\x6B\xC4\x5F"};
+  const char* const held[6] = {"sword", "robe", "\xB5\x4C", "charm", "mirror", "\xB5\x4C"};
+  constexpr int x = 380, y = 38;
+  for (int f = 0; f < 6; ++f) {
+    SCOPED_TRACE(f);
+    screen.clear(backdrop);
+    char line[32];
+    std::snprintf(line, sizeof line, "%s:%-10s", slots[f], held[f]);  // the name padded to 10
+    draw_text_at(font_20, x + 32, y + 60 + 40 * f, line, name_colour, GLYPH_PLAIN);
+    const test_support::InkMatch text =
+        test_support::match_ink(shown, screen.frame(), {name_colour}, x + 30, y + 55 + 40 * f, 640, y + 90 + 40 * f);
+    EXPECT_GT(text.written, 0);
+    EXPECT_EQ(text.differ, 0);
+  }
+  fake_font::release_game_fonts();
+  text_colours[20] = kept;
 }
 
 }  // namespace

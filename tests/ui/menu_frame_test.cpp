@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "base/base_camp.h"
+#include "base/camp_state.h"
 #include "base/rules/houses.h"
 #include "base/rules/resources.h"
 #include "core/flags.h"
@@ -273,12 +274,14 @@ TEST_F(MenuFrame, ARefusedBaseCampClickLeavesAnyPageForTheBar) {
 
 TEST_F(MenuFrame, TheBaseCampEntryWithItsFlagHandsOverAndComesBackToTheBar) {
   set_flag(flag_base_camp_open);
+  base_camera = Camera{};
   enter();
   mouse_x = 40, mouse_y = 303;
   step({key_mouse1});
   // The base camp opens over the menu; leaving it restores mode 1 from SavedGameMode.
   EXPECT_EQ(GameMode, mode_base_camp);
   EXPECT_EQ(SavedGameMode, mode_menu);
+  EXPECT_EQ(base_camera.get_point_interp(), camera_proportional) << "the camp is set up: its camera glides";
   leave_base_camp();
   free_all_houses();
   EXPECT_EQ(GameMode, mode_menu);
@@ -914,6 +917,56 @@ TEST_F(SystemPage, AClickChoosesATabAndASecondClickRunsItsCommand) {
   call_load_system(MODE_LEAVE, 0, 0);
   mouse_x = off_x, mouse_y = off_y;
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// A message box opened over the menu is drawn with it: the refusal of the base camp's entry shows
+// its box, in the window frame, round (320, 240) until it is gone.
+TEST_F(MenuFrame, AMessageBoxOverTheMenuIsDrawnWithIt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::OpenArchives archives(folder_.path(), {{window_frame_act, kit::ui_act_blocks().at(window_frame_act)}},
+                                            kit::ui_pictures());
+  ASSERT_TRUE(archives.ok());
+  constexpr std::uint16_t ground = 0x1234;
+  enter();
+  mouse_x = 40, mouse_y = 303;
+  step({key_mouse1});
+  ASSERT_EQ(box_text(), not_started_text);
+  mouse_x = off_x, mouse_y = off_y;
+  step();
+  for (bool box : {true, false}) {
+    SCOPED_TRACE(box);
+    if (!box) del_all_talkmsg();
+    for (int frame = 0; frame < 30; ++frame) draw_menu_system();
+    screen.clear(ground);
+    draw_menu_system();
+    EXPECT_EQ(screen.count_other_than(ground, 300, 230, 340, 250) > 0, box);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// Right and Left step the chosen mechanism tab, round from the last to the first and back; a frame
+// without a key keeps it.
+TEST_F(MenuFrame, TheArrowKeysStepTheMechanismTabsRound) {
+  const int listed[3] = {flag_mechanism_listed_0, flag_mechanism_listed_1, flag_mechanism_listed_2};
+  for (int f : listed) set_flag(f);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
+  ASSERT_EQ(mechanism_count(), 3);
+  const struct {
+    KeyCode key;
+    int chosen;
+  } steps[] = {{key_right, 1}, {key_right, 2}, {key_right, 0}, {key_left, 2}, {key_left, 1}};
+  for (const auto& s : steps) {
+    press(s.key);
+    EXPECT_EQ(mechanism_selection(), s.chosen);
+    step();
+    step();
+    EXPECT_EQ(mechanism_selection(), s.chosen) << "frames without a key";
+  }
+  press(key_left);  // back to the first tab: the page keeps its choice for the next visit
+  ASSERT_EQ(mechanism_selection(), 0);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int f : listed) clear_flag(f);
 }
 
 }  // namespace

@@ -109,8 +109,10 @@ class ItemsPage : public ::testing::Test {
     clear_flag(flag_wav_off);
     mouse_x = 600, mouse_y = 460;
     frames_.count_sounds(&sounds_);
+    std::copy(std::begin(text_colours), std::end(text_colours), kept_colours_);
   }
   ~ItemsPage() override {
+    std::copy(std::begin(kept_colours_), std::end(kept_colours_), text_colours);
     del_all_tbutton();
     del_all_talkmsg();
     free_party_items();
@@ -180,6 +182,8 @@ class ItemsPage : public ::testing::Test {
   TempFolder dir_{true};
   menu_driver::SoundCounter sounds_{dir_.path(), {302, 303, 304, 305, 306, 307, 308, 309, 714}};
   menu_driver::Frames frames_;
+  // The text colours as the test found them: a test may repaint some to tell its texts apart.
+  std::uint16_t kept_colours_[text_colour_count];
 };
 
 TEST_F(ItemsPage, MemberChoiceOutlivesTheLastPieceUsedWithoutItsNode) {
@@ -493,8 +497,6 @@ TEST_F(ItemsPage, TheInformationPanelWritesTheCursorItemsInfoOnThreeLines) {
   dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
   SFINIT0_open_item_data();
   open_item_data();
-  std::uint16_t kept[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), kept);
   text_colours[26] = info_colour;
   fake_font::install_game_fonts();
   free_item_list(&party_bag);
@@ -507,18 +509,11 @@ TEST_F(ItemsPage, TheInformationPanelWritesTheCursorItemsInfoOnThreeLines) {
   screen.clear(backdrop);
   draw_paragraph(&font_20, "one%Ntwo%Nthree", 90 + 15, 345 + 5, 3, 440, 26);
   const std::vector<std::uint16_t> expected = screen.frame();
-  int differ = 0, ink = 0;
-  for (int y = 345; y < 475; ++y)
-    for (int x = 90; x < 560; ++x) {
-      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
-      differ += (shown[i] == info_colour) != (expected[i] == info_colour);
-      ink += expected[i] == info_colour;
-    }
-  EXPECT_GT(ink, 0);
-  EXPECT_EQ(differ, 0);
+  const test_support::InkMatch info = test_support::match_ink(shown, expected, {info_colour}, 90, 345, 560, 475);
+  EXPECT_GT(info.written, 0);
+  EXPECT_EQ(info.differ, 0);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   fake_font::release_game_fonts();
-  std::copy(std::begin(kept), std::end(kept), text_colours);
 }
 
 // The help label "F1詳細說明" at (540, 420) is written in colour 7; under the pointer it is written
@@ -527,8 +522,6 @@ TEST_F(ItemsPage, TheHelpLabelLightsUnderThePointer) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   constexpr std::uint16_t plain = 0x03E0, lit = 0x7C00;
-  std::uint16_t kept[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), kept);
   text_colours[7] = plain, text_colours[21] = lit;
   fake_font::install_game_fonts();
   const char* label = "F1\xb8\xd4\xb2\xd3\xbb\xa1\xa9\xfa";
@@ -543,21 +536,12 @@ TEST_F(ItemsPage, TheHelpLabelLightsUnderThePointer) {
     draw_text_at(font_12, 540, 420, label, plain, 2);
     if (over) draw_text_at(font_12, 539, 419, label, lit, 2);
     const std::vector<std::uint16_t> expected = screen.frame();
-    int differ = 0, written = 0;
-    for (int y = 410; y < 440; ++y)
-      for (int x = 530; x < 640; ++x) {
-        const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
-        for (std::uint16_t colour : {plain, lit}) {
-          differ += (shown[i] == colour) != (expected[i] == colour);
-          written += expected[i] == colour;
-        }
-      }
-    EXPECT_GT(written, 0);
-    EXPECT_EQ(differ, 0);
+    const test_support::InkMatch label_ink = test_support::match_ink(shown, expected, {plain, lit}, 530, 410, 640, 440);
+    EXPECT_GT(label_ink.written, 0);
+    EXPECT_EQ(label_ink.differ, 0);
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   fake_font::release_game_fonts();
-  std::copy(std::begin(kept), std::end(kept), text_colours);
 }
 
 // The help panel slid up shows its picture, unmirrored, from (90, 345).
@@ -613,8 +597,6 @@ TEST_F(ItemsPage, TheUseBoxGreysUseForAnItemThePageCannotUseAndBarsTheChoice) {
   SFINIT0_open_item_data();
   open_item_data();
   fake_font::install_game_fonts();
-  std::uint16_t saved[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), saved);
   constexpr std::uint16_t backdrop = 0x1234, plain = 0x0F0F, greyed = 0x7C00;
   text_colours[7] = plain;
   text_colours[12] = greyed;
@@ -660,7 +642,6 @@ TEST_F(ItemsPage, TheUseBoxGreysUseForAnItemThePageCannotUseAndBarsTheChoice) {
               test_support::drawn_at(360 + 64 + 1, 150 + 30 + 1)) << "a bar of 64 x 30";
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
-  std::copy(std::begin(saved), std::end(saved), text_colours);
   fake_font::release_game_fonts();
 }
 
@@ -1023,8 +1004,6 @@ TEST_F(ItemsPage, ThePlacementListNamesWhereEachRoleIs) {
   free_item_list(&party_bag);
   add_item(&party_bag, object_placement_item, 3, 2);
   fake_font::install_game_fonts();
-  std::uint16_t saved[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), saved);
   constexpr std::uint16_t row_colour = 0x7C00;
   text_colours[20] = row_colour;
   open_tab(story_tab);
@@ -1053,19 +1032,12 @@ TEST_F(ItemsPage, ThePlacementListNamesWhereEachRoleIs) {
       screen.clear(0);
       draw_text_at(font_20, 230, 50 + 30 * n, rows[n].c_str(), row_colour, GLYPH_BOLD_SHADOW);
       const std::vector<std::uint16_t> expected = screen.frame();
-      int differ = 0, ink = 0;
-      for (int y = 45 + 30 * n; y < 75 + 30 * n; ++y)
-        for (int x = 225; x < 515; ++x) {
-          const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
-          differ += (shown[i] == row_colour) != (expected[i] == row_colour);
-          ink += expected[i] == row_colour;
-        }
-      ASSERT_GT(ink, 0);
-      EXPECT_EQ(differ, 0);
+      const test_support::InkMatch row = test_support::match_ink(shown, expected, {row_colour}, 225, 45 + 30 * n, 515, 75 + 30 * n);
+      ASSERT_GT(row.written, 0);
+      EXPECT_EQ(row.differ, 0);
     }
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
-  std::copy(std::begin(saved), std::end(saved), text_colours);
   fake_font::release_game_fonts();
   close_maps_data();
 }
@@ -1324,6 +1296,48 @@ TEST_F(ItemsPage, TheStoryItemQueuesItsGroupsTalkOrIsRefusedAndKept) {
   clear_talks_proc();
   clear_flag(flag_story_item_off);
   close_maps_data();
+}
+
+// Enter on a story item that has a talk leaves the menu and queues that talk, told by the leader
+// where the leader stands; on a story item without one, or on another item whatever its word 94
+// holds, it opens the use box.
+TEST_F(ItemsPage, AStoryItemWithATalkTellsItAndOtherItemsOpenTheUseBox) {
+  constexpr int story_tab = 6;
+  const struct {
+    const char* name;
+    ObjectRecord record;
+    int tab;
+    std::uint16_t talk;
+  } cases[] = {
+      {"a story item with talk 12", ObjectRecord().name("letter").kind(object_type_story).tag(tag_word_94, {op16(12)}),
+       story_tab, 12},
+      {"a story item without a talk", ObjectRecord().name("letter").kind(object_type_story), story_tab, 0},
+      {"a consumable whose word 94 is 12", healing(10).name("herb").tag(tag_word_94, {op16(12)}), 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.write("ObjData.GLL", as_string(objdata_gll({c.record})));
+    SFINIT0_open_item_data();
+    open_item_data();
+    free_item_list(&party_bag);
+    add_item(&party_bag, 1, 1, 2);
+    clear_talks_proc();
+    open_tab(c.tab);
+    press(key_enter);
+    if (c.talk) {
+      EXPECT_EQ(GameMode, mode_field) << "the menu is left";
+      ASSERT_EQ(talk_queue_used, 1);
+      EXPECT_EQ(TalkEventQueue[0].TALK, c.talk);
+      EXPECT_EQ(TalkEventQueue[0].RoleID, party_role_first);
+      EXPECT_EQ(TalkEventQueue[0].X, 100);
+      EXPECT_EQ(TalkEventQueue[0].Z, 200);
+    } else {
+      EXPECT_EQ(item_page_state, item_state_box);
+      EXPECT_EQ(talk_queue_used, 0);
+      SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    }
+  }
+  clear_talks_proc();
 }
 
 }  // namespace

@@ -971,4 +971,48 @@ TEST_F(Log, ThePointerPicksAMissionRowTwentySixPixelsApart) {
   }
 }
 
+// The tab strip stands at (120, 4), 26 pixels a tab: every tab but the chosen one shows its own
+// picture (9064), the chosen one its lit picture (9065) in its place, all unmirrored, while the
+// focus is off the strip.
+TEST_F(Log, TheTabStripShowsEachTabInItsPlaceAndTheChosenOneLit) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int tab_act = 9064, lit_tab_act = 9065;
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{tab_act, log_tab_count}, {lit_tab_act, log_tab_count}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_focus = log_focus_missions;
+  for (int chosen = 0; chosen < log_tab_count; ++chosen) {
+    SCOPED_TRACE(chosen);
+    log_tab = chosen;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    for (int i = 0; i < log_tab_count; ++i) {
+      SCOPED_TRACE(i);
+      const test_support::PicturePlace place = test_support::drawn_at(120 + 26 * i, 4);
+      EXPECT_EQ(pictures.find(i == chosen ? lit_tab_act : tab_act, i), place);
+      EXPECT_FALSE(pictures.find(i == chosen ? tab_act : lit_tab_act, i).found);
+    }
+  }
+}
+
+// An item whose animation is a picture shows it on the items chart at (450, 80), unmirrored, while
+// its row has the cursor.
+TEST_F(Log, TheItemsChartShowsTheCursorItemsPictureInItsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{sword, 1}});
+  ASSERT_TRUE(pictures.ok());
+  fame_add(sword, 1, 0, fame_type_object);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_items;
+  log_item_kind = 1;  // the sword's kind
+  screen.clear(0);
+  draw_log_page(0, 0);
+  EXPECT_EQ(pictures.find(sword, 0), test_support::drawn_at(450, 80));
+  menu_model = ActInstance{};  // its animation goes with the archives
+}
+
 }  // namespace

@@ -30,7 +30,9 @@
 #include "ui/shop/shop_compare.h"
 #include "core/text_colours.h"
 #include "tests/gfx2d/fake_font.h"
+#include "gfx2d/game_fonts.h"
 #include "ui/shop/shop_rules.h"
+#include "ui/text_draw.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
@@ -93,6 +95,17 @@ class Shop : public data_test::DataTest {
     tbutton_choice = 0;
     tbutton_confirmed = 1;
     input_shop_system();
+  }
+  // Every member present and the buy list of the goods open on the weapons tab, choosing how many
+  // of its first row.
+  void choose_weapon_quantity(const std::vector<std::uint16_t>& goods) {
+    for (int flag : party_member_flags) set_flag(flag);
+    enter_buy_list(goods);
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    press(key_right);  // the weapons
+    press(key_enter);
+    ASSERT_EQ(shop.step, shop_step_quantity);
   }
   // The text of the newest box, "" when none is open.
   static std::string box_text() {
@@ -665,14 +678,8 @@ TEST_F(Shop, ThePartyPanelTellsTheMembersWhoCannotWearTheCursorPiece) {
   std::uint16_t kept[text_colour_count];
   std::copy(std::begin(text_colours), std::end(text_colours), kept);
   for (int i = 0; i < text_colour_count; ++i) text_colours[i] = rgb_to_rgb555(text_colour_table[i]);
-  for (int flag : party_member_flags) set_flag(flag);
   fake_font::install_game_fonts();
-  enter_buy_list({herb, sword});
-  ASSERT_EQ(GameMode, mode_shop_buy);
-  del_all_talkmsg();
-  press(key_right);  // the weapons
-  press(key_enter);
-  ASSERT_EQ(shop.step, shop_step_quantity);
+  ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, sword}));
   ASSERT_EQ(shop.tab, 1);
   screen.clear(0);
   draw_shop_system();
@@ -701,13 +708,7 @@ TEST_F(Shop, TheComparisonFramesStandAHundredPixelsApart) {
   constexpr int compare_frame_act = 9008;
   const test_support::PlacedPictures pictures(dir.path(), {{compare_frame_act, 9}});
   ASSERT_TRUE(pictures.ok());
-  for (int flag : party_member_flags) set_flag(flag);
-  enter_buy_list({herb, blade});  // the blade is members 0's and 1's
-  ASSERT_EQ(GameMode, mode_shop_buy);
-  del_all_talkmsg();
-  press(key_right);  // the weapons
-  press(key_enter);
-  ASSERT_EQ(shop.step, shop_step_quantity);
+  ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, blade}));  // the blade is members 0's and 1's
   screen.clear(0);
   draw_shop_system();
   const test_support::PicturePlace first = pictures.corner(compare_frame_act, 0, 0, 0, 640, 150);
@@ -892,6 +893,87 @@ TEST_F(Shop, TheComparisonWritesGainsAndLossesInTheirColoursAndTheRestPlain) {
     EXPECT_EQ(pixels_of(loss, l.line) > 0, l.lost);
   }
   std::copy(std::begin(kept), std::end(kept), text_colours);
+}
+
+// Choosing how many of a weapon, the party panel gives each present member a row: the portrait
+// from (40, 155 + 106 i); for a member who can wear it, the comparison written from
+// (65, 78 + 100 i); for one who cannot, "不能裝備" from (56, 109 + 100 i).
+TEST_F(Shop, ThePartyPanelWritesEachMembersComparisonInItsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int portrait_act = 9018, portrait_qq_first = 3;
+  const test_support::PlacedPictures pictures(dir.path(), {{portrait_act, portrait_qq_first + 3}});
+  ASSERT_TRUE(pictures.ok());
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  // The comparison's colours (a gain, a loss or the worn piece, no change): full red, which no
+  // stand-in picture has (its red is a column + 1).
+  const std::uint16_t colours[3] = {0xF81F, 0xFFE0, 0xFFFF};
+  text_colours[10] = colours[0], text_colours[2] = colours[1], text_colours[5] = colours[2];
+  fake_font::install_game_fonts();
+  ItemData blade_item{};
+  ASSERT_TRUE(read_Item(blade, &blade_item));
+  ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, blade}));
+  screen.clear(0);
+  draw_shop_system();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  const struct {
+    int member;
+    bool wears;
+  } rows[] = {{0, true}, {1, true}, {2, false}};  // the blade is members 0's and 1's
+  for (const auto& r : rows)
+    EXPECT_EQ(pictures.find(portrait_act, portrait_qq_first + r.member), test_support::drawn_at(40, 155 + 106 * r.member))
+        << r.member;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.member);
+    const int i = r.member;
+    screen.clear(0);
+    if (r.wears)
+      draw_shop_compare(gmRoleData[i], 65, 78 + 100 * i, blade_item);
+    else
+      draw_text_at(font_16, 56, 109 + 100 * i, "\xA4\xA3\xAF\xE0\xB8\xCB\xB3\xC6", text_colours[2], GLYPH_PLAIN);
+    const test_support::InkMatch ink =
+        test_support::match_ink(shown, screen.frame(), {colours[0], colours[1], colours[2]}, 0, 64 + 100 * i, 136, 164 + 100 * i);
+    EXPECT_GT(ink.written, 0);
+    EXPECT_EQ(ink.differ, 0);
+  }
+  fake_font::release_game_fonts();
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  for (int flag : party_member_flags) clear_flag(flag);
+  std::copy(std::begin(kept), std::end(kept), text_colours);
+}
+
+// The confirm column of the shop's pictures (9026): the buy side (16) at (540, 315) and the sell
+// side (15) at (580, 315), swapped while selling, their top (17) at (562, 312), the two button frames
+// (7, 8) from (570, 355) 30 pixels apart, and while the confirm step is on, the chosen button's
+// highlight (9 + choice) over its frame. The pointer (18) is left out of the animation here: it
+// would cover the highlight.
+TEST_F(Shop, TheConfirmButtonsStandInTheirColumnAndTheChosenOneIsLit) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int shop_act = 9026;
+  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 18}});
+  ASSERT_TRUE(pictures.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  shop.step = shop_step_confirm;
+  for (bool selling : {false, true}) {
+    for (int choice : {0, 1}) {
+      SCOPED_TRACE(std::string(selling ? "selling" : "buying") + ", button " + std::to_string(choice));
+      shop.selling = selling;
+      shop.confirm_choice = choice;
+      screen.clear(0);
+      draw_shop_system();
+      EXPECT_EQ(pictures.find(shop_act, selling ? 15 : 16), test_support::drawn_at(540, 315));
+      EXPECT_EQ(pictures.find(shop_act, selling ? 16 : 15), test_support::drawn_at(580, 315));
+      EXPECT_EQ(pictures.find(shop_act, 17), test_support::drawn_at(562, 312));
+      EXPECT_EQ(pictures.find(shop_act, 7 + (1 - choice)), test_support::drawn_at(570, 355 + 30 * (1 - choice)));
+      EXPECT_EQ(pictures.find(shop_act, 9 + choice), test_support::drawn_at(570, 355 + 30 * choice));
+      EXPECT_FALSE(pictures.find(shop_act, 9 + (1 - choice)).found);
+    }
+  }
+  shop.selling = false;
+  call_shop_system(MODE_LEAVE, nullptr, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
 #include "gfx2d/game_fonts.h"
+#include "ui/cursor.h"
 #include "ui/paragraph.h"
 #include "ui/screen_extras.h"
 #include "ui/screen_fade.h"
@@ -437,19 +440,26 @@ TEST(LoadingBar, ShowsOnlyWhileAMapLoadsOutsideTheTitleBattleAndBaseCamp) {
 }
 
 
+// Archives in which the animation has one picture, at QQ: for a test of one piece a routine draws.
+test_support::OpenArchives one_picture(const std::filesystem::path& folder, std::uint16_t act, std::uint16_t qq,
+                                       const kit::TswFrame& frame) {
+  constexpr int tsw = 9300;
+  std::vector<std::vector<std::uint8_t>> scripts(qq + 1u);
+  scripts[qq] = kit::picture_act(tsw, 0, frame.width, frame.height);
+  kit::TswPicture picture;
+  picture.frames = {frame};
+  return test_support::OpenArchives(folder, {{act, kit::act_block(scripts)}}, {{tsw, picture}});
+}
+
 // The bar's black track runs 283 x 14 from (200, 430); its filled part covers the share of the
 // track the tenths loaded say, one column at least.
 TEST(LoadingBar, TheFillCoversTheLoadedShareOfTheTrack) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   fixtures::TempFolder folder;
-  constexpr int bar_tsw = 9300;
   constexpr std::uint16_t backdrop = 0x1234, black = 0;
-  std::vector<std::vector<std::uint8_t>> scripts(loading_bar_fill_qq + 1);
-  scripts[loading_bar_fill_qq] = kit::picture_act(bar_tsw, 0, 283, 14);
-  kit::TswPicture bar;
-  bar.frames = {kit::solid_picture(283, 14, 250, 250, 250)};
-  const test_support::OpenArchives archives(folder.path(), {{loading_bar_act, kit::act_block(scripts)}}, {{bar_tsw, bar}});
+  const test_support::OpenArchives archives =
+      one_picture(folder.path(), loading_bar_act, loading_bar_fill_qq, kit::solid_picture(283, 14, 250, 250, 250));
   ASSERT_TRUE(archives.ok());
   const int mode_before = GameMode;
   GameMode = mode_field;
@@ -473,6 +483,89 @@ TEST(LoadingBar, TheFillCoversTheLoadedShareOfTheTrack) {
   }
   map_load_in_progress = 0;
   GameMode = mode_before;
+}
+
+// A window frame's backdrop, a 32-pixel piece stretched over the frame, covers it from 2 pixels in
+// to its far edges (x + w, y + h), taking the colour out of the ground under it; a frame drawn
+// with backdrop 0 keeps its ground. The frame's other pieces are left out of the
+// animation here, so that what changes on the ground is the backdrop alone.
+TEST(WindowFrame, TheBackdropCoversTheFrameTwoPixelsInFromItsEdges) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr std::uint16_t frame_act = 9100, backdrop_qq = 4, ground = 0xFFFF;
+  const test_support::OpenArchives archives =
+      one_picture(folder.path(), frame_act, backdrop_qq, kit::solid_picture(32, 32, 205, 200, 170));
+  ASSERT_TRUE(archives.ok());
+  const struct {
+    const char* name;
+    int x, y, w, h;
+    std::function<void(int, int, int, int)> draw;
+    bool backdrop;
+  } cases[] = {
+      {"window frame", 100, 80, 200, 120, [](int x, int y, int w, int h) { draw_window_frame(frame_act, x, y, w, h); }, true},
+      {"window frame, a tall one", 300, 40, 96, 300,
+       [](int x, int y, int w, int h) { draw_window_frame(frame_act, x, y, w, h); }, true},
+      {"frame with backdrop 1", 60, 200, 160, 96,
+       [](int x, int y, int w, int h) { draw_window_frame_bg(frame_act, x, y, w, h, 1); }, true},
+      {"frame with backdrop 0", 60, 200, 160, 96,
+       [](int x, int y, int w, int h) { draw_window_frame_bg(frame_act, x, y, w, h, 0); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen.clear(ground);
+    c.draw(c.x, c.y, c.w, c.h);
+    const auto corner = screen.ink_corner(ground, 0, 0, 640, 480);
+    const int covered = screen.count_other_than(ground, 0, 0, 640, 480);
+    if (!c.backdrop) {
+      EXPECT_EQ(covered, 0);
+      continue;
+    }
+    EXPECT_EQ(corner.left, c.x + 2);
+    EXPECT_EQ(corner.top, c.y + 2);
+    const int block = (c.w - 1) * (c.h - 1);
+    EXPECT_EQ(screen.count_other_than(ground, c.x + 2, c.y + 2, c.x + c.w + 1, c.y + c.h + 1), block);
+    EXPECT_EQ(covered, block) << "one block, from (x + 2, y + 2) to (x + w, y + h)";
+  }
+}
+
+// Under the pointer, over x 570-639 and y 2-49, the menu icon at (590, 10) plays its animation;
+// elsewhere it stands on its first picture.
+TEST(MenuIcon, ItPlaysWhileThePointerIsOverItsCorner) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int icon_tsw = 9300;
+  kit::TswPicture icon;
+  icon.frames = {kit::solid_picture(16, 16, 250, 40, 40), kit::solid_picture(16, 16, 40, 250, 40)};
+  const test_support::OpenArchives archives(
+      folder.path(),
+      {{menu_icon_act, kit::act_block({kit::act_script("RF " + std::to_string(icon_tsw) +
+                                                       "; TP 2; FX 0; SI 0 0 16 16 16 16; CP 0 0 0; PA 0; ED; PA 1; ED; OV")})}},
+      {{icon_tsw, icon}});
+  ASSERT_TRUE(archives.ok());
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  const std::int16_t kept_offset = menu_icon_offset;
+  menu_icon_offset = 0;
+  const struct {
+    int x, y;
+    bool plays;
+  } cases[] = {{570, 20, true}, {639, 2, true}, {600, 49, true}, {569, 20, false}, {600, 1, false}, {600, 50, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    mouse_x = c.x, mouse_y = c.y;
+    std::vector<std::uint16_t> seen;
+    for (int frame = 0; frame < 6; ++frame) {
+      screen.clear(0);
+      draw_menu_icon();
+      const std::uint16_t p = screen.pixel(595, 15);
+      ASSERT_NE(p, 0);
+      if (std::find(seen.begin(), seen.end(), p) == seen.end()) seen.push_back(p);
+    }
+    EXPECT_EQ(seen.size() > 1, c.plays);
+  }
+  mouse_x = kept_x, mouse_y = kept_y;
+  menu_icon_offset = kept_offset;
 }
 
 }  // namespace
