@@ -34,6 +34,7 @@
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "ui/cursor.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_log.h"
@@ -968,6 +969,85 @@ TEST_F(Log, ThePointerPicksAMissionRowTwentySixPixelsApart) {
     mouse_x = 300, mouse_y = c.y;
     frames.run([] { input_log_page(); });
     EXPECT_EQ(log_current_missions.cursor_row, c.row);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of an open chart, each in its place, font and colour: the kind's rows by name from
+// (116, 100), 30 apart, in colour 20, and the cursor row's HELP from (109, 350) in colour 26, bold; a
+// monster's values panel besides: its level ("%2d級") at (425, 245), its HP, MP and SP as
+// "current/maximum" from (505, 219), 22 apart, and its five values, each label in colour 26 with
+// its number written over the same line in colour 20, from (415, 285) and (525, 285), 16 apart.
+TEST_F(Log, EveryTextOfAnOpenChartStandsInItsPlaceAndColour) {
+  enum : std::uint16_t { fox = objects_made + 1 };
+  std::vector<ObjectRecord> objects(fox);
+  objects[bandit - 1].name("bandit").kind(110);
+  objects[wolf - 1].name("wolf").kind(111).level(5).growth({0, 20, 40, 60, 80, 100, 200, 400}).help("howls");
+  objects[herb - 1].name("herb").kind(201);
+  objects[sword - 1].name("sword").kind(202).help("sharp");
+  objects[fox - 1].name("fox").kind(111).level(3);
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  constexpr std::uint16_t row_colour = 0x07E0, label_colour = 0xF81F;
+  const test_support::TextScreen screen({{20, row_colour}, {26, label_colour}});
+  ASSERT_TRUE(screen.ok());
+  fame_add(wolf, 0, 0, fame_type_monster);
+  fame_add(fox, 0, 0, fame_type_monster);
+  fame_add(sword, 1, 0, fame_type_object);
+  menu_page = menu_page_log;
+  enter_log_page();
+  ItemData m{};
+  read_monster(wolf, &m);
+  ASSERT_NE(m.max_mp, m.max_sp) << "each gauge its own numbers";
+  const auto format = [](const char* f, auto... values) {
+    char text[64];
+    std::snprintf(text, sizeof text, f, values...);
+    return std::string(text);
+  };
+  std::vector<test_support::WrittenText> monster_texts{
+      {&font_20, 116, 100, "wolf", row_colour},
+      {&font_20, 116, 130, "fox", row_colour},
+      {&font_16, 425, 245, format("%2d\xAF\xC5", int(m.level)), row_colour},
+      {&font_12, 505, 219, format("%4d/%4d", m.hp, m.max_hp), row_colour},
+      {&font_12, 505, 241, format("%4d/%4d", m.mp, m.max_mp), row_colour},
+      {&font_12, 505, 263, format("%4d/%4d", m.sp, m.max_sp), row_colour}};
+  const struct {
+    const char* label;
+    int x, y, value;
+  } values[] = {{"\xA7\xF0\xC0\xBB:", 415, 285, m.stats[combat_attack]},
+                {"\xA8\xBE\xBF\x6D:", 525, 285, m.stats[combat_defence]},
+                {"\xA5\x50\xA7\xF0:", 415, 301, m.stats[combat_magic_attack]},
+                {"\xA5\x50\xA8\xBE:", 525, 301, m.stats[combat_magic_defence]},
+                {"\xB3\x74\xAB\xD7:", 415, 317, m.stats[combat_speed]}};
+  for (const auto& v : values) {
+    monster_texts.push_back({&font_12, v.x, v.y, v.label, label_colour});
+    monster_texts.push_back({&font_12, v.x, v.y, format("     %4d", v.value), row_colour});
+  }
+  monster_texts.push_back({&font_20, 109, 350, "howls", label_colour, GLYPH_BOLD_SHADOW});
+  const struct {
+    const char* what;
+    int tab;
+    std::vector<test_support::WrittenText> texts;
+  } charts[] = {{"monsters", log_tab_monsters, monster_texts},
+                {"items", log_tab_items, {{&font_20, 120, 100, "sword", row_colour}, {&font_20, 109, 350, "sharp", label_colour, GLYPH_BOLD_SHADOW}}}};
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.what);
+    log_tab = c.tab;
+    log_monster_kind = log_item_kind = 1;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const std::vector<std::uint16_t> expected = test_support::hand_written(c.texts);
+    for (const std::uint16_t colour : {row_colour, label_colour}) {
+      SCOPED_TRACE(colour);
+      const test_support::InkMatch match = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
+      EXPECT_GT(match.ink, 0);
+      EXPECT_EQ(match.differ, 0);
+    }
   }
 }
 

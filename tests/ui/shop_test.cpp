@@ -16,12 +16,14 @@
 #include "data/item_list.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "gfx2d/game_fonts.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
@@ -892,6 +894,88 @@ TEST_F(Shop, TheComparisonWritesGainsAndLossesInTheirColoursAndTheRestPlain) {
     EXPECT_EQ(pixels_of(loss, l.line) > 0, l.lost);
   }
   std::copy(std::begin(kept), std::end(kept), text_colours);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the buy and the sell list, each in its place, font and colour: the column titles
+// (160, 330, 400 and 440, at y 52), each row's name, unit price, count chosen and count owned
+// (150, 300, 405 and 445, from y 74, 30 a row), a name the money left cannot pay for in the short
+// colour (one it just pays for in the row colour), the money held at (390, 12) written twice a
+// pixel apart, the total and the balance at (160, 440) and (330, 440), the buttons' labels at
+// (545, 360) and (545, 390), and the help label at (440, 420).
+TEST_F(Shop, EveryTextOfTheListsStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t title = 0xF800, name = 0x07E0, short_of = 0x001F, info = 0xF81F, label = 0x7BEF;
+  const test_support::TextScreen screen({{15, title}, {20, name}, {21, short_of}, {26, info}, {7, label}});
+  ASSERT_TRUE(screen.ok());
+  // 總價:, 餘額:, 確定, 取消
+  const std::string total = "\xC1`\xBB\xF9:", balance = "\xBEl\xC3" "B:", confirm = "\xBDT\xA9w",
+                    cancel = "\xA8\xFA\xAE\xF8";
+  struct Row {
+    const char* name;
+    const char *unit, *chosen, *owned;
+    bool short_of_money;
+  };
+  const struct {
+    bool selling;
+    int herbs;  // chosen on the first row
+    std::vector<Row> rows;
+    const char *total, *balance;
+  } cases[] = {
+      // Buying: 80 spent on four herbs leaves 20, just a herb's price, and short of a gem's.
+      {false,
+       4,
+       {{"herb", "    20", " 4", " 3", false}, {"potion", "    15", " 0", " 0", false}, {"gem", " 40000", " 0", " 0", true}},
+       "     80",
+       "     20"},
+      // Selling: half the price a piece, the money after the sale as the balance.
+      {true, 2, {{"herb", "    10", " 2", " 3", false}, {"potion", "     7", " 0", " 1", false}}, "     20", "    120"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selling ? "selling" : "buying");
+    if (c.selling) add_item(&party_bag, potion, 1, 2);
+    add_item(&party_bag, herb, 3, 2);  // the newest piece heads the bag
+    const std::vector<std::uint16_t> goods{herb, potion, gem};
+    call_shop_system(MODE_ENTER, goods.data(), int(goods.size()));
+    c.selling ? open_shop_sell(MODE_ENTER) : open_shop_buy(MODE_ENTER, shop.goods.data(), int(shop.goods.size()));
+    del_all_talkmsg();
+    ASSERT_EQ(shop.list.item_count, int(c.rows.size()));
+    ASSERT_EQ(shop_row_item(shop, 0)->object_id, herb);
+    plus(0, c.herbs);
+    screen.clear(0);
+    draw_shop_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+
+    std::vector<test_support::WrittenText> texts;
+    const char* titles[4] = {"\xAA\xAB\xAB~\xA6W", "\xB3\xE6\xBB\xF9", "\xBC\xC6\xB6q", "\xB2{\xA6\xB3"};
+    const int title_x[4] = {160, 330, 400, 440};
+    for (int t = 0; t < 4; ++t) texts.push_back({&font_12, title_x[t], 52, titles[t], title});
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      const Row& row = c.rows[r];
+      const int y = 74 + 30 * int(r);
+      texts.push_back({&font_20, 150, y, row.name, row.short_of_money ? short_of : name, GLYPH_BOLD_SHADOW});
+      texts.push_back({&font_20, 300, y, row.unit, name, GLYPH_BOLD_SHADOW});
+      texts.push_back({&font_20, 405, y, row.chosen, name, GLYPH_BOLD_SHADOW});
+      texts.push_back({&font_20, 445, y, row.owned, info, GLYPH_BOLD_SHADOW});
+    }
+    for (int x : {390, 389}) texts.push_back({&font_16, x, 12, "100", title});
+    texts.push_back({&font_16, 160, 440, total + c.total, info});
+    texts.push_back({&font_16, 330, 440, balance + c.balance, info});
+    texts.push_back({&font_12, 545, 360, confirm, info});
+    texts.push_back({&font_12, 545, 390, cancel, info});
+    texts.push_back({&font_12, 440, 420, "F1\xb8\xd4\xb2\xd3\xbb\xa1\xa9\xfa", label, GLYPH_SHADOW});  // F1詳細說明
+    const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+    for (const std::uint16_t colour : {title, name, short_of, info, label}) {
+      SCOPED_TRACE(colour);
+      const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 480);
+      EXPECT_EQ(m.differ, 0);
+      EXPECT_EQ(m.ink > 0, colour != short_of || !c.selling);
+    }
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_party_items();
+  }
 }
 
 }  // namespace

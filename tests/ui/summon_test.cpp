@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
-
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/rules/houses.h"
@@ -104,6 +104,21 @@ class Summon : public data_test::DataTest {
     EXPECT_TRUE(test_flag(wolf_flag));
     EXPECT_EQ(is_resident(wolf), 0);
   }
+  // The list drawn at (x, y) on a screen cleared to the backdrop, by the game's fonts faked, with
+  // the text colours given (number, colour) in place for this draw only; the frame it leaves, which
+  // also stays on the screen.
+  static std::vector<std::uint16_t> drawn_list(std::initializer_list<std::pair<int, std::uint16_t>> colours, int x,
+                                               int y) {
+    const fake_font::GameFonts fonts;
+    std::uint16_t saved[text_colour_count];
+    std::copy(std::begin(text_colours), std::end(text_colours), saved);
+    for (const auto& [number, colour] : colours) text_colours[number] = colour;
+    test_support::ScreenDevice::clear(backdrop);
+    draw_summon(x, y);
+    std::copy(std::begin(saved), std::end(saved), text_colours);
+    return test_support::ScreenDevice::frame();
+  }
+  static constexpr std::uint16_t backdrop = 0x1234, row_ink = 0x0F0F;
   std::uint32_t now_ = 1000;
 };
 
@@ -327,20 +342,11 @@ TEST_F(Summon, ThePointerTicksOnANewRowAndEachRefusalSounds) {
 TEST_F(Summon, AShortRowIsDrawnInItsColourAndALockedRowHidesItsCost) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  fake_font::install_game_fonts();
-  std::uint16_t saved[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), saved);
-  constexpr std::uint16_t backdrop = 0x1234, row = 0x0F0F, short_of = 0x7C00;
-  text_colours[20] = row;
-  text_colours[21] = short_of;
+  constexpr std::uint16_t row = row_ink, short_of = 0x7C00;
   eggs(4);
   open_summon();  // the wolf for 3, the bear for 5, a locked row for 1
-  screen.clear(backdrop);
   constexpr int x = 100, y = 100;
-  draw_summon(x, y);
-  const std::vector<std::uint16_t> shot = screen.frame();
-  std::copy(std::begin(saved), std::end(saved), text_colours);
-  fake_font::release_game_fonts();
+  const std::vector<std::uint16_t> shot = drawn_list({{20, row}, {21, short_of}}, x, y);
   const auto count = [&](std::uint16_t colour, int x0, int x1, int r) {
     int n = 0;
     for (int py = y + 40 + 30 * r; py < y + 62 + 30 * r; ++py)
@@ -376,20 +382,11 @@ TEST_F(Summon, AShortRowIsDrawnInItsColourAndALockedRowHidesItsCost) {
 TEST_F(Summon, TheEggCountAndTheColumnTitlesStandInPlace) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  fake_font::install_game_fonts();
-  std::uint16_t saved[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), saved);
-  constexpr std::uint16_t backdrop = 0x1234, row = 0x0F0F, title = 0x7C00;
-  text_colours[20] = row;
-  text_colours[15] = title;
+  constexpr std::uint16_t row = row_ink, title = 0x7C00;
   eggs(4);
   open_summon();
-  screen.clear(backdrop);
   constexpr int x = 100, y = 100;
-  draw_summon(x, y);
-  const std::vector<std::uint16_t> shot = screen.frame();
-  std::copy(std::begin(saved), std::end(saved), text_colours);
-  fake_font::release_game_fonts();
+  const std::vector<std::uint16_t> shot = drawn_list({{20, row}, {15, title}}, x, y);
   const auto first_ink = [&](std::uint16_t colour, int x0, int y0, int x1, int y1) {
     std::pair<int, int> c{x1, y1};
     for (int py = y0; py < y1; ++py)
@@ -427,19 +424,14 @@ TEST_F(Summon, TheScrollBarShowsBesideThePanelOnlyForATableLongerThanIt) {
   ASSERT_TRUE(screen.ok());
   const test_support::PlacedPictures pictures(dir.path() / "bar", {{item_scroll_bar_act, 1}});
   ASSERT_TRUE(pictures.ok());
-  fake_font::install_game_fonts();
-  std::uint16_t saved[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), saved);
-  constexpr std::uint16_t backdrop = 0x1234, row = 0x0F0F;
-  text_colours[20] = row;
+  constexpr std::uint16_t row = row_ink;
   eggs(3);
   constexpr int x = 100, y = 100;
   for (std::size_t rows : {0u, 3u, 8u, 9u}) {
     SCOPED_TRACE(rows);
     table(std::vector<SummonRow>(rows, SummonRow{wolf_flag, wolf, 3}));
     open_summon();
-    screen.clear(backdrop);
-    draw_summon(x, y);
+    drawn_list({{20, row}}, x, y);
     EXPECT_EQ(pictures.find(item_scroll_bar_act, 0),
               rows > std::size_t(summon_visible_rows) ? test_support::drawn_at(x + 280, y) : test_support::PicturePlace{});
     // The first row's name, in the row's colour: its first stroke a pixel in from (x + 20, y + 40).
@@ -450,8 +442,6 @@ TEST_F(Summon, TheScrollBarShowsBesideThePanelOnlyForATableLongerThanIt) {
     EXPECT_EQ(name.top, rows > 0 ? y + 41 : y + 62);
     close_summon();
   }
-  std::copy(std::begin(saved), std::end(saved), text_colours);
-  fake_font::release_game_fonts();
 }
 
 // The keys put the pointer on the cursor row: x 350, from y 150 at the first row, 30 a row, so
