@@ -979,3 +979,72 @@ TEST_F(Shop, EveryTextOfTheListsStandsInItsPlaceAndColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every picture of the lists in its place: the background at (0, 0), the list's panel at (136, 43)
+// and the information panel at (136, 346); on the first row (written at y 74) the minus and plus
+// buttons at (360, 69) and (370, 69); the tabs 30 apart from (150, 4), the shown one lit; the
+// buying side's picture at (540, 315) and the selling side's at (580, 315), swapped while
+// selling, under the buttons' top at (562, 312); the confirm and cancel frames at (570, 355) and
+// (570, 385), and in the confirm step the chosen button's highlight over its frame.
+TEST_F(Shop, EveryPictureOfTheListsStandsInItsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int shop_act = 9026, tab_act = 9060, chosen_tab_act = 9061;
+  enum : int { buy_side = 16, sell_side = 15, buttons_top = 17, confirm_frame = 7, cancel_frame = 8, cancel_lit = 10 };
+  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 18}, {tab_act, 5}, {chosen_tab_act, 5}});
+  ASSERT_TRUE(pictures.ok());
+  for (const bool selling : {false, true}) {
+    SCOPED_TRACE(selling ? "selling" : "buying");
+    add_item(&party_bag, herb, 3, 2);
+    add_item(&party_bag, cloth, 1, 2);
+    const std::vector<std::uint16_t> goods{herb, cloth};
+    call_shop_system(MODE_ENTER, goods.data(), int(goods.size()));
+    tbutton_choice = selling ? 1 : 0;  // the question answered
+    tbutton_confirmed = 1;
+    input_shop_system();
+    ASSERT_EQ(GameMode, selling ? mode_shop_sell : mode_shop_buy);
+    del_all_talkmsg();
+    press(key_right);
+    press(key_right);  // the third tab: the cloth
+    ASSERT_EQ(shop.tab, 2);
+    ASSERT_EQ(shop.list.item_count, 1);
+    shop.step = shop_step_quantity;
+    screen.clear(0);
+    draw_shop_system();
+    const struct {
+      int act, qq;
+      test_support::PicturePlace place;
+    } expected[] = {{shop_act, 0, test_support::drawn_at(0, 0)},
+                    {shop_act, 1, test_support::drawn_at(136, 43)},
+                    {shop_act, 2, test_support::drawn_at(136, 346)},
+                    {shop_act, 3, test_support::drawn_at(360, 69)},
+                    {shop_act, 4, test_support::drawn_at(370, 69)},
+                    {shop_act, buy_side, test_support::drawn_at(selling ? 580 : 540, 315)},
+                    {shop_act, sell_side, test_support::drawn_at(selling ? 540 : 580, 315)},
+                    {shop_act, buttons_top, test_support::drawn_at(562, 312)},
+                    {shop_act, confirm_frame, test_support::drawn_at(570, 355)},
+                    {shop_act, cancel_frame, test_support::drawn_at(570, 385)},
+                    {tab_act, 1, test_support::drawn_at(150, 4)},
+                    {tab_act, 2, test_support::drawn_at(180, 4)},
+                    {tab_act, 3, {}},
+                    {tab_act, 4, test_support::drawn_at(240, 4)},
+                    {chosen_tab_act, 3, test_support::drawn_at(210, 4)},
+                    {chosen_tab_act, 1, {}},
+                    {shop_act, cancel_lit, {}}};
+    for (const auto& e : expected) {
+      SCOPED_TRACE(testing::Message() << "picture " << e.act << "/" << e.qq);
+      EXPECT_EQ(pictures.find(e.act, e.qq), e.place);
+    }
+    shop.step = shop_step_confirm;
+    shop.confirm_choice = 1;
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(pictures.find(shop_act, cancel_lit), test_support::drawn_at(570, 385)) << "the cancel button lit";
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_party_items();
+  }
+}
+
+}  // namespace

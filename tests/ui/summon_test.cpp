@@ -22,6 +22,7 @@
 #include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "gfx2d/game_fonts.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -29,6 +30,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
@@ -473,6 +475,46 @@ TEST_F(Summon, TheScrollBarsDownArrowBesideThePanelMovesTheCursor) {
   press(key_mouse1);
   EXPECT_EQ(summon_list.cursor_row, 1);
   key_nav_mode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the list, each in its place and colour, for the panel at (x, y): the eggs held
+// ("封印之蛋數量:%2d") from (x + 20, y - 30) in the row colour; the titles of the names and of the
+// costs from (x + 20, y + 10) and (x + 180, y + 10) in the title colour; each row's monster and cost
+// from (x + 20) and (x + 200), 30 a row from y + 40, in the row colour (also for a cost the eggs
+// held just pay), or the short colour for a cost above them; a locked row as "??????" and "??".
+TEST_F(Summon, EveryTextOfTheListStandsInItsPlaceAndColour) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t title = 0x7C00, short_of = 0x001F;
+  eggs(3);
+  open_summon();  // the wolf for 3, just paid for; the bear for 5; a locked row for 1
+  constexpr int x = 100, y = 120;
+  const std::vector<std::uint16_t> shown = drawn_list({{15, title}, {20, row_ink}, {21, short_of}}, x, y);
+  std::vector<std::uint16_t> expected;
+  {
+    const fake_font::GameFonts fonts;
+    expected = test_support::hand_written(
+        {{&font_20, x + 20, y - 30, "\xAB\xCA\xA6L\xA4\xA7\xB3J\xBC\xC6\xB6q: 3", row_ink},
+         {&font_12, x + 20, y + 10, "\xA9\xC7\xAA\xAB\xA6W\xBA\xD9", title},
+         {&font_12, x + 180, y + 10, "\xAB\xCA\xA6L\xA4\xA7\xB3J\xBC\xC6\xB6q", title},
+         {&font_20, x + 20, y + 40, "wolf", row_ink},
+         {&font_20, x + 200, y + 40, " 3", row_ink},
+         {&font_20, x + 20, y + 70, "bear", short_of},
+         {&font_20, x + 200, y + 70, " 5", short_of},
+         {&font_20, x + 20, y + 100, "??????", row_ink},
+         {&font_20, x + 200, y + 100, "??", row_ink}},
+        backdrop);
+  }
+  for (const std::uint16_t colour : {title, row_ink, short_of}) {
+    SCOPED_TRACE(colour);
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 480);
+    EXPECT_GT(m.ink, 0);
+    EXPECT_EQ(m.differ, 0);
+  }
 }
 
 }  // namespace

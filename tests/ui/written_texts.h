@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/text_colours.h"
+#include "gfx2d/game_fonts.h"
 #include "gfx2d/glyph_font.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
