@@ -970,3 +970,37 @@ TEST_F(SlotScreens, EveryTextOfTheSlotScreensStandsInItsPlaceAndColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// The failure waits through the screen's own frames: with no key pressed it stays open, the
+// screen with it, and nothing sounds; a cancel key then closes it with the back sound (304),
+// and the screen stays.
+TEST_F(SlotScreens, AFailedSavesMessageStaysThroughTheScreensFramesUntilAKey) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_back});
+  ASSERT_TRUE(sounds.open());
+  dir.write("Save", "a file where the folder should be");
+  call_save_system(MODE_ENTER, 0, 0);
+  press(key_enter);
+  ASSERT_EQ(message_text(), failed_message);
+  sounds.reset();
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 100; ++frame) {  // three seconds of the screen's frames
+    game_clock += 30;
+    input_talkmsg();
+    input_save_system();
+    show_talkmsg();
+  }
+  game_clock = clock;
+  EXPECT_EQ(talkmsg_count(), 1) << "still open";
+  EXPECT_EQ(save_screen.failed_open, 1);
+  EXPECT_EQ(GameMode, mode_save);
+  EXPECT_EQ(sounds.played(sfx_back), 0);
+  press(key_escape);
+  EXPECT_EQ(talkmsg_count(), 0);
+  EXPECT_EQ(sounds.played(sfx_back), 1);
+  EXPECT_EQ(GameMode, mode_save);
+  call_save_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
