@@ -518,3 +518,24 @@ TEST_F(Summon, EveryTextOfTheListStandsInItsPlaceAndColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list's panel is its picture 0, unmirrored, with its corner at the panel's place (x, y).
+TEST_F(Summon, ThePanelsPictureStandsAtThePanelsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int panel_act = 9023;
+  const test_support::PlacedPictures pictures(dir.path() / "panel", {{panel_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  open_summon();
+  for (const auto& [x, y] : {std::pair{100, 120}, std::pair{210, 100}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    screen.clear(0);
+    draw_summon(x, y);
+    EXPECT_EQ(pictures.find(panel_act, 0), test_support::drawn_at(x, y));
+    EXPECT_FALSE(pictures.find(panel_act, 1).found);
+  }
+}
+
+}  // namespace
