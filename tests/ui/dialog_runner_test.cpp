@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/display.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
+#include "tests/ui/written_texts.h"
 #include "ui/cursor.h"
 
 namespace {
@@ -467,6 +469,59 @@ TEST(DialogRunner, TheFirstControlTakesTheKeysWhileItHasTheFocus) {
   }
   abandon_dialog();
   grp_input.clear_keys();
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of a dialog, each in its place and colour: the caption from 12 right of and 8 below
+// the frame's corner, bold; a static text at its control's corner; an edit's text 4 in from its
+// left, midway down; a check box's text 20 in, midway down; a button's caption centred in it
+// (9 pixels a byte); all in colour 0; and a group box's caption 8 in from its corner in colour 7.
+TEST(DialogRunner, EveryTextOfADialogStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t normal = 0x07E0, grey = 0xF81F;
+  const test_support::TextScreen screen({{0, normal}, {7, grey}});
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogControl controls[] = {
+      {dialog_no_id, DialogControlKind::static_text, "Name", 10, 4, 40, 8},
+      {edit_id, DialogControlKind::edit, nullptr, 60, 4, 40, 12},
+      {check_id, DialogControlKind::check_box, "Loud", 10, 24, 60, 12},
+      {dialog_no_id, DialogControlKind::group_box, "Group", 10, 44, 100, 30},
+      {3, DialogControlKind::push_button, "Apply", 120, 80, 40, 14},
+      {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 170, 80, 30, 14},
+  };
+  const DialogTable table{"ALL", "All kinds", 210, 100, controls};
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
+  set_dlg_item_text(edit_id, "42");
+  set_dlg_focus(dialog_ok);
+  screen.clear(0);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  const DialogRect f = dialog_frame_rect(table);
+  const auto at = [&](int i) { return dialog_control_rect(table, controls[i]); };
+  const auto middle = [](const DialogRect& r) { return r.y + (r.h - 16) / 2; };
+  const auto centred = [](const DialogRect& r, const char* text) { return r.x + (r.w - 9 * int(std::strlen(text))) / 2; };
+  font_16.set_advance(18);
+  const std::vector<std::uint16_t> expected = test_support::hand_written({
+      {&font_16, f.x + 12, f.y + 8, "All kinds", normal, GLYPH_BOLD_SHADOW},
+      {&font_16, at(0).x, at(0).y, "Name", normal},
+      {&font_16, at(1).x + 4, middle(at(1)), "42", normal},
+      {&font_16, at(2).x + 20, middle(at(2)), "Loud", normal},
+      {&font_16, at(3).x + 8, at(3).y, "Group", grey},
+      {&font_16, centred(at(4), "Apply"), middle(at(4)), "Apply", normal},
+      {&font_16, centred(at(5), dialog_ok_text), middle(at(5)), dialog_ok_text, normal},
+  });
+  for (const std::uint16_t colour : {normal, grey}) {
+    SCOPED_TRACE(colour);
+    const test_support::InkMatch m = test_support::match_ink(shown->pixels, expected, colour, 0, 0, 640, 480);
+    EXPECT_GT(m.ink, 0);
+    EXPECT_EQ(m.differ, 0);
+  }
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/ui_numbers.h"
 #include "ui/menu/menu_arts.h"
@@ -722,6 +723,54 @@ TEST_F(Arts, ATravelArtThatOpensNoWorldMapLeavesNoItemJourneyForTheNextOne) {
   gmMapRoleCount = 0;
   map_record = MapRecord{};
   close_talk_data();
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the art choice, each in its place, font and colour, the panels slid in to (105, 38)
+// and (425, 48): the rows from 20 right of and 10 below the list's panel, 30 apart, each in its
+// colour (26 a member's header between its dashes, 20 an art the member may cast, 21 one it
+// cannot pay, 27 one not cast from the menu); the cursor's row written once more a pixel up and
+// left; and its MP, SP and rage costs ("   %3d") from 30 right of the costs' panel, 10, 40 and 70
+// below it, in the row's colour.
+TEST_F(Arts, EveryTextOfTheArtChoiceStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t header = 0xF81F, may = 0x07E0, cannot = 0x001F, not_here = 0xFFE0;
+  const test_support::TextScreen screen({{26, header}, {20, may}, {21, cannot}, {27, not_here}});
+  ASSERT_TRUE(screen.ok());
+  enter_arts_page();
+  arts_top_row = 0;
+  arts_cursor_row = row_of(heal);  // 5 MP, 2 SP, no rage
+  ASSERT_EQ(arts_cursor_row, 1);
+  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);  // the panels slide in
+  screen.clear(0);
+  draw_arts_page(0, 0);
+  const std::vector<std::uint16_t> shown = screen.frame();
+  const auto header_text = [](int member) {
+    char name[40], text[96];
+    arts_header_name(find_item(&gmRoleData[member].arts, std::uint16_t(header_0 + member)), member, name);
+    arts_header_text(name, text, sizeof text);
+    return std::string(text);
+  };
+  const struct {
+    std::string text;
+    std::uint16_t colour;
+  } rows[] = {{header_text(0), header}, {"heal", may},    {"heal all", may}, {"revive", may},  {header_text(1), header},
+              {"not on 2", may},        {"battle", not_here}, {"big", cannot},   {"slot 2", may}};
+  constexpr int x = 105, y = 38, cx = 425, cy = 48;
+  std::vector<test_support::WrittenText> texts;
+  for (int i = 0; i < arts_visible_rows; ++i) texts.push_back({&font_20, x + 20, y + 10 + 30 * i, rows[i].text, rows[i].colour, GLYPH_BOLD_SHADOW});
+  texts.push_back({&font_20, x + 19, y + 9 + 30, "heal", may, GLYPH_BOLD_SHADOW});
+  for (const auto& [dy, cost] : {std::pair{10, "     5"}, std::pair{40, "     2"}, std::pair{70, "     0"}})
+    texts.push_back({&font_16, cx + 30, cy + dy, cost, may});
+  const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+  for (const std::uint16_t colour : {header, may, cannot, not_here}) {
+    SCOPED_TRACE(colour);
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
+    EXPECT_GT(m.ink, 0);
+    EXPECT_EQ(m.differ, 0);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "battle/fame/fame.h"
 #include "core/flags.h"
@@ -286,6 +287,17 @@ class EquipPageInput : public Equip {
     mouse_x = x, mouse_y = y;
     step();
   }
+  // From the slot rows, member 0's weapon slot chosen by the pointer and opened by Enter: with a
+  // dagger and a sword in the bag its rows are the dagger, the sword and "none".
+  void choose_weapon_pieces() {
+    hover(380, 90);
+    ASSERT_EQ(equip_page.slot, 0);
+    mouse_x = 600, mouse_y = 460;
+    step();
+    press(key_enter);
+    ASSERT_EQ(equip_page.state, equip_choosing_piece);
+    ASSERT_EQ(equip_page.row_count, 3);
+  }
   // The menu open on the equipment page.
   void open_page() {
     if (GameMode != mode_menu) {
@@ -392,13 +404,7 @@ TEST_F(EquipPageInput, ThePointerPicksAMemberTabAndAPieceRow) {
     hover(c.x, c.y);
     EXPECT_EQ(equip_page.slot, c.slot) << "off the rows the slot stays";
   }
-  hover(380, 90);
-  ASSERT_EQ(equip_page.slot, 0);
-  mouse_x = 600, mouse_y = 460;
-  step();
-  press(key_enter);  // the weapon slot of member 0: the dagger, the sword and "none"
-  ASSERT_EQ(equip_page.state, equip_choosing_piece);
-  ASSERT_EQ(equip_page.row_count, 3);
+  ASSERT_NO_FATAL_FAILURE(choose_weapon_pieces());
   const struct {
     int x, y, row;
   } rows[] = {{400, 160, 2}, {380, 90, 0}, {400, 130, 1}, {580, 100, 1}, {579, 129, 0}, {400, 89, 0}, {379, 100, 0}};
@@ -884,6 +890,34 @@ TEST_F(EquipPageInput, EachSlotWritesThePieceItHoldsOrNone) {
   }
   fake_font::release_game_fonts();
   text_colours[20] = kept;
+}
+
+}  // namespace
+
+namespace {
+
+// In the piece choice every row answers the pointer across the same width, x 380 up to 579, the
+// lower rows as the first: its left and right columns choose it, the columns just outside do not.
+TEST_F(EquipPageInput, EveryPieceRowAnswersThePointerAcrossTheSameWidth) {
+  add_item(&party_bag, dagger, 1, 2);
+  add_item(&party_bag, sword, 1, 2);
+  sort_item_list(&party_bag);
+  open_page();
+  step();
+  ASSERT_NO_FATAL_FAILURE(choose_weapon_pieces());
+  for (const int row : {1, 2, 0}) {
+    const int y = 135 + 30 * (row - 1);  // inside the row's band
+    SCOPED_TRACE(row);
+    for (const auto& [x, inside] : {std::pair{379, false}, std::pair{380, true}, std::pair{579, true}, std::pair{580, false}}) {
+      SCOPED_TRACE(x);
+      equip_page.cursor_row = row == 0 ? 2 : 0;  // away from the row
+      const int before = equip_page.cursor_row;
+      key_nav_mode = 0;
+      mouse_x = x, mouse_y = row == 0 ? 100 : y;
+      step();
+      EXPECT_EQ(equip_page.cursor_row, inside ? row : before);
+    }
+  }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/written_texts.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_equip.h"
@@ -967,6 +968,71 @@ TEST_F(MenuFrame, TheArrowKeysStepTheMechanismTabsRound) {
   ASSERT_EQ(mechanism_selection(), 0);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   for (int f : listed) clear_flag(f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of a status card, for each member present, in its place, font and colour: the name
+// from (120, 10) of the card's corner in the name colour; its level ("%2d級") from (210, 10), the
+// HP, MP and SP as "current/maximum" from (120, 34), 22 apart, "下一級經驗值:" from (130, 102) and
+// the experience still wanted from (190, 118), all in the card colour. Each member's own numbers.
+TEST_F(MenuFrame, EveryTextOfAStatusCardStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t card_colour = 0x07E0, name_colour = 0xF81F;
+  const test_support::TextScreen screen({{20, card_colour}, {26, name_colour}});
+  ASSERT_TRUE(screen.ok());
+  const RoleData kept[3] = {gmRoleData[0], gmRoleData[1], gmRoleData[2]};
+  bool present[3];
+  for (int slot = 0; slot < 3; ++slot) present[slot] = test_flag(party_member_flags[slot]) != 0;
+  const struct {
+    const char* name;
+    int level, hp, max_hp, mp, max_mp, sp, max_sp, exp, next_exp;
+    const char *level_text, *gauges[3], *wanted;
+    int x, y;  // the card's corner
+  } members[] = {
+      {"Ann", 7, 50, 120, 3, 40, 0, 9, 100, 1250, " 7\xAF\xC5", {"      50/ 120", "       3/  40", "       0/   9"}, "    1150",
+       90, 35},
+      {"Bob", 12, 1234, 2345, 56, 67, 8, 99, 0, 7, "12\xAF\xC5", {"    1234/2345", "      56/  67", "       8/  99"}, "       7",
+       355, 35},
+      {"Cy", 1, 1, 1, 2, 2, 3, 3, 5, 5, " 1\xAF\xC5", {"       1/   1", "       2/   2", "       3/   3"}, "       0", 90, 175},
+  };
+  for (int slot = 0; slot < 3; ++slot) {
+    const auto& m = members[slot];
+    RoleData& r = gmRoleData[slot];
+    std::snprintf(r.name, sizeof r.name, "%s", m.name);
+    r.stats[stat_level] = std::uint16_t(m.level);
+    r.hp = m.hp, r.max_hp = m.max_hp, r.mp = m.mp, r.max_mp = m.max_mp, r.sp = m.sp, r.max_sp = m.max_sp;
+    r.exp = m.exp, r.next_exp = m.next_exp;
+    r.flags = 0;
+    set_flag(party_member_flags[slot]);
+  }
+  enter();
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();  // the cards slide in to rest
+  test_support::ScreenDevice::clear(0);
+  draw_menu_system();
+  const std::vector<std::uint16_t> shown = test_support::ScreenDevice::frame();
+  std::vector<test_support::WrittenText> texts;
+  for (const auto& m : members) {
+    texts.push_back({&font_16, m.x + 120, m.y + 10, m.name, name_colour, GLYPH_BOLD_SHADOW});
+    texts.push_back({&font_16, m.x + 210, m.y + 10, m.level_text, card_colour, GLYPH_BOLD_SHADOW});
+    for (int g = 0; g < 3; ++g) texts.push_back({&font_12, m.x + 120, m.y + 34 + 22 * g, m.gauges[g], card_colour});
+    texts.push_back({&font_12, m.x + 130, m.y + 102, "\xa4U\xa4@\xaf\xc5\xb8g\xc5\xe7\xad\xc8:", card_colour});
+    texts.push_back({&font_12, m.x + 190, m.y + 118, m.wanted, card_colour});
+  }
+  const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+  for (const auto& m : members)
+    for (const std::uint16_t colour : {card_colour, name_colour}) {
+      SCOPED_TRACE(testing::Message() << "the card at " << m.x << "," << m.y << ", colour " << colour);
+      const test_support::InkMatch match = test_support::match_ink(shown, expected, colour, m.x, m.y, m.x + 265, m.y + 140);
+      EXPECT_GT(match.ink, 0);
+      EXPECT_EQ(match.differ, 0);
+    }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int slot = 0; slot < 3; ++slot) {
+    gmRoleData[slot] = kept[slot];
+    if (present[slot]) set_flag(party_member_flags[slot]); else clear_flag(party_member_flags[slot]);
+  }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
 #include "ui/menu/menu_numbers.h"
@@ -1338,6 +1339,48 @@ TEST_F(ItemsPage, AStoryItemWithATalkTellsItAndOtherItemsOpenTheUseBox) {
     }
   }
   clear_talks_proc();
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the list, each in its place, font and colour, the list's panel slid in to
+// (105, 38): the column titles "物品名" and "數量" from 20 and 200 right of it, 8 below, in colour
+// 26; each row's name in its colour (20 for what the page can use) and its count in colour 7,
+// from 20 and 200 right of the panel, 30 a row from 40 below it, the cursor's row a pixel up and
+// left; and the help label "F1詳細說明" at (540, 420) in colour 7.
+TEST_F(ItemsPage, EveryTextOfTheListStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t usable = 0x07E0, count = 0x001F, title = 0xF81F;
+  const test_support::TextScreen screen({{20, usable}, {7, count}, {26, title}});
+  ASSERT_TRUE(screen.ok());
+  free_item_list(&party_bag);
+  add_item(&party_bag, tonic, 12, 2);
+  add_item(&party_bag, herb, 3, 2);  // the newest piece heads the bag
+  open_tab(1);
+  press(key_down);
+  ASSERT_EQ(item_list.cursor_row, 1);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();  // the panels slide in
+  screen.clear(0);
+  draw_menu_system();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  constexpr int x = 105, y = 38;
+  const std::vector<std::uint16_t> expected = test_support::hand_written({
+      {&font_12, x + 20, y + 8, "\xaa\xab\xab~\xa6W", title},
+      {&font_12, x + 200, y + 8, "\xbc\xc6\xb6q", title},
+      {&font_20, x + 20, y + 40, "herb", usable, GLYPH_BOLD_SHADOW},
+      {&font_20, x + 200, y + 40, " 3", count, GLYPH_BOLD_SHADOW},
+      {&font_20, x + 20 - 1, y + 70 - 1, "tonic", usable, GLYPH_BOLD_SHADOW},
+      {&font_20, x + 200 - 1, y + 70 - 1, "12", count, GLYPH_BOLD_SHADOW},
+      {&font_12, 540, 420, "F1\xb8\xd4\xb2\xd3\xbb\xa1\xa9\xfa", count, GLYPH_SHADOW},
+  });
+  for (const std::uint16_t colour : {usable, count, title}) {
+    SCOPED_TRACE(colour);
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 440);
+    EXPECT_GT(m.ink, 0);
+    EXPECT_EQ(m.differ, 0);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "ui/cursor.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_log.h"
@@ -1013,6 +1014,208 @@ TEST_F(Log, TheItemsChartShowsTheCursorItemsPictureInItsPlace) {
   draw_log_page(0, 0);
   EXPECT_EQ(pictures.find(sword, 0), test_support::drawn_at(450, 80));
   menu_model = ActInstance{};  // its animation goes with the archives
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of an open chart, each in its place, font and colour: the kind's rows by name from
+// (116, 100), 30 apart, in colour 20, and the cursor row's HELP from (109, 350) in colour 26, bold; a
+// monster's values panel besides: its level ("%2d級") at (425, 245), its HP, MP and SP as
+// "current/maximum" from (505, 219), 22 apart, and its five values, each label in colour 26 with
+// its number written over the same line in colour 20, from (415, 285) and (525, 285), 16 apart.
+TEST_F(Log, EveryTextOfAnOpenChartStandsInItsPlaceAndColour) {
+  enum : std::uint16_t { fox = objects_made + 1 };
+  std::vector<ObjectRecord> objects(fox);
+  objects[bandit - 1].name("bandit").kind(110);
+  objects[wolf - 1].name("wolf").kind(111).level(5).growth({0, 20, 40, 60, 80, 100, 200, 400}).help("howls");
+  objects[herb - 1].name("herb").kind(201);
+  objects[sword - 1].name("sword").kind(202).help("sharp");
+  objects[fox - 1].name("fox").kind(111).level(3);
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  constexpr std::uint16_t row_colour = 0x07E0, label_colour = 0xF81F;
+  const test_support::TextScreen screen({{20, row_colour}, {26, label_colour}});
+  ASSERT_TRUE(screen.ok());
+  fame_add(wolf, 0, 0, fame_type_monster);
+  fame_add(fox, 0, 0, fame_type_monster);
+  fame_add(sword, 1, 0, fame_type_object);
+  menu_page = menu_page_log;
+  enter_log_page();
+  ItemData m{};
+  read_monster(wolf, &m);
+  ASSERT_NE(m.max_mp, m.max_sp) << "each gauge its own numbers";
+  const auto format = [](const char* f, auto... values) {
+    char text[64];
+    std::snprintf(text, sizeof text, f, values...);
+    return std::string(text);
+  };
+  std::vector<test_support::WrittenText> monster_texts{
+      {&font_20, 116, 100, "wolf", row_colour},
+      {&font_20, 116, 130, "fox", row_colour},
+      {&font_16, 425, 245, format("%2d\xAF\xC5", int(m.level)), row_colour},
+      {&font_12, 505, 219, format("%4d/%4d", m.hp, m.max_hp), row_colour},
+      {&font_12, 505, 241, format("%4d/%4d", m.mp, m.max_mp), row_colour},
+      {&font_12, 505, 263, format("%4d/%4d", m.sp, m.max_sp), row_colour}};
+  const struct {
+    const char* label;
+    int x, y, value;
+  } values[] = {{"\xA7\xF0\xC0\xBB:", 415, 285, m.stats[combat_attack]},
+                {"\xA8\xBE\xBF\x6D:", 525, 285, m.stats[combat_defence]},
+                {"\xA5\x50\xA7\xF0:", 415, 301, m.stats[combat_magic_attack]},
+                {"\xA5\x50\xA8\xBE:", 525, 301, m.stats[combat_magic_defence]},
+                {"\xB3\x74\xAB\xD7:", 415, 317, m.stats[combat_speed]}};
+  for (const auto& v : values) {
+    monster_texts.push_back({&font_12, v.x, v.y, v.label, label_colour});
+    monster_texts.push_back({&font_12, v.x, v.y, format("     %4d", v.value), row_colour});
+  }
+  monster_texts.push_back({&font_20, 109, 350, "howls", label_colour, GLYPH_BOLD_SHADOW});
+  const struct {
+    const char* what;
+    int tab;
+    std::vector<test_support::WrittenText> texts;
+  } charts[] = {{"monsters", log_tab_monsters, monster_texts},
+                {"items", log_tab_items, {{&font_20, 120, 100, "sword", row_colour}, {&font_20, 109, 350, "sharp", label_colour, GLYPH_BOLD_SHADOW}}}};
+  for (const auto& c : charts) {
+    SCOPED_TRACE(c.what);
+    log_tab = c.tab;
+    log_monster_kind = log_item_kind = 1;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const std::vector<std::uint16_t> expected = test_support::hand_written(c.texts);
+    for (const std::uint16_t colour : {row_colour, label_colour}) {
+      SCOPED_TRACE(colour);
+      const test_support::InkMatch match = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
+      EXPECT_GT(match.ink, 0);
+      EXPECT_EQ(match.differ, 0);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of a gallery page, each in its place, font and colour: the page's number among them
+// ("%d/%d" for the places, "%d/10" for the pictures) at (526, 106) or (536, 106) in colour 20;
+// for a page unlocked, its title at (106, 56) (the picture's "怪圖…", the place's map name) and
+// its text from Name.gll (5000 + the picture, or the map's number) from (109, 326), in colour 26;
+// for a locked page the number alone.
+TEST_F(Log, EveryTextOfAGalleryPageStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t place = first_place + 1;
+  folder.dir().write("Name.gll", as_string(name_gll({{5001, "wolf den%Q"}, {5002, "bear cave%Q"}, {first_place, "harbour%Q"}, {place, "old town%Q"}})));
+  close_Name_data();
+  open_Name_data();
+  MapsDat db;
+  for (int n = 0; n < place_count; ++n) db.places.push_back(std::uint16_t(first_place + n));
+  db.map_names = {{first_place, "Port"}, {place, "Vale"}};  // a locked page shows neither
+  folder.dir().write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  constexpr std::uint16_t number = 0x07E0, text = 0xF81F;
+  const test_support::TextScreen screen({{20, number}, {26, text}});
+  ASSERT_TRUE(screen.ok());
+  menu_page = menu_page_log;
+  enter_log_page();
+  ASSERT_EQ(fame_add(place, 0, 0, fame_type_map), 1);
+  set_flag(flag_picture_first + 1);
+  const struct {
+    const char* what;
+    int tab, page;  // the gallery's list shows a page a row
+    std::vector<test_support::WrittenText> texts;
+  } pages[] = {
+      {"the second picture",
+       log_tab_pictures,
+       1,
+       {{&font_16, 536, 106, "2/10", number},
+        {&font_20, 106, 56, "\xA9\xC7\xB9\xCF\xA4\x47", text},
+        {&font_20, 109, 326, "wolf den", text, GLYPH_BOLD_SHADOW}}},
+      {"the third picture, locked", log_tab_pictures, 2, {{&font_16, 536, 106, "3/10", number}}},
+      {"the second place",
+       log_tab_places,
+       1,
+       {{&font_16, 526, 106, "2/60", number}, {&font_20, 106, 56, "Vale", text}, {&font_20, 109, 326, "old town", text, GLYPH_BOLD_SHADOW}}},
+      {"the first place, not yet visited", log_tab_places, 0, {{&font_16, 526, 106, "1/60", number}}},
+  };
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.what);
+    log_tab = p.tab;
+    log_chart_list.top_item = p.page;
+    log_chart_list.cursor_row = 0;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const std::vector<std::uint16_t> expected = test_support::hand_written(p.texts);
+    for (const std::uint16_t colour : {number, text}) {
+      SCOPED_TRACE(colour);
+      const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 45, 640, 440);
+      EXPECT_EQ(m.ink > 0, colour == number || p.texts.size() > 1);
+      EXPECT_EQ(m.differ, 0);
+    }
+  }
+  clear_flag(flag_picture_first + 1);
+  close_Name_data();
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the mission lists, each in its place, font and colour: the three lists' labels
+// ("未完成任務", "已完成任務", "歷史相關") from (115, 46), 130 apart, in colour 12, outlined; and the
+// chosen list's entries from (106, 96), each from where the one before it ended, 25 pixels a
+// line, in colour 26, or 21 for the finished missions.
+TEST_F(Log, EveryTextOfAMissionListStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t label = 0x7BEF, entry = 0xF81F, finished = 0x001F;
+  const test_support::TextScreen screen({{12, label}, {26, entry}, {21, finished}});
+  ASSERT_TRUE(screen.ok());
+  for (int mission : {0, 1}) set_flag(flag_mission_accepted_first + mission);
+  set_flag(flag_mission_finished_first + 2);
+  set_flag(flag_history_first);
+  set_flag(flag_history_first + 5);
+  menu_page = menu_page_log;
+  enter_log_page();
+  ASSERT_EQ(log_tab, log_tab_missions);
+  const std::vector<test_support::WrittenText> labels{
+      {&font_16, 115, 46, "\xA5\xBC\xA7\xB9\xA6\xA8\xA5\xF4\xB0\xC8", label, GLYPH_BOLD_OUTLINE},
+      {&font_16, 245, 46, "\xA4\x77\xA7\xB9\xA6\xA8\xA5\xF4\xB0\xC8", label, GLYPH_BOLD_OUTLINE},
+      {&font_16, 375, 46, "\xBE\xFA\xA5\x76\xAC\xDB\xC3\xF6", label, GLYPH_BOLD_OUTLINE}};
+  const struct {
+    const char* what;
+    int list;
+    std::vector<test_support::WrittenText> entries;
+  } lists[] = {
+      {"unfinished", missions_unfinished,
+       {{&font_20, 106, 96, "first", entry, GLYPH_BOLD_SHADOW}, {&font_20, 106, 121, "second", entry, GLYPH_BOLD_SHADOW}}},
+      {"finished", missions_finished, {{&font_20, 106, 96, "x", finished, GLYPH_BOLD_SHADOW}}},
+      {"history",
+       missions_history,
+       {{&font_20, 106, 96, "x", entry, GLYPH_BOLD_SHADOW},
+        {&font_20, 106, 121, "long", entry, GLYPH_BOLD_SHADOW},
+        {&font_20, 106, 146, "line", entry, GLYPH_BOLD_SHADOW}}},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.what);
+    choose_mission_list(l.list);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    std::vector<test_support::WrittenText> texts = labels;
+    texts.insert(texts.end(), l.entries.begin(), l.entries.end());
+    const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+    for (const std::uint16_t colour : {label, entry, finished}) {
+      SCOPED_TRACE(colour);
+      const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
+      EXPECT_EQ(m.ink > 0, colour == label || (colour == finished) == (l.list == missions_finished));
+      EXPECT_EQ(m.differ, 0);
+    }
+  }
+  for (int mission : {0, 1}) clear_flag(flag_mission_accepted_first + mission);
+  clear_flag(flag_mission_finished_first + 2);
+  clear_flag(flag_history_first);
+  clear_flag(flag_history_first + 5);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -493,6 +494,62 @@ TEST_F(OptionsPage, TheQuitQuestionWritesUserCfgForEveryAnswer) {
     del_all_talkmsg();
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the options panel, each in its place, font and colour: the sliders' titles
+// ("訊息速度", "音樂音量", "音效音量") from (140, 78), 60 apart, each with its three words
+// ("慢 適中 快", or "小 適中 大" for a volume) from (230, 100), 130 apart; the rows' titles from
+// (140, 260), 40 apart; the camera's two words and the shadows' three from x 230, 80 apart, on
+// their rows, the word chosen in colour 21 and the others in 20; the version line at (500, 400).
+TEST_F(OptionsPage, EveryTextOfThePanelStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t label = 0xF81F, chosen = 0x001F, other = 0x07E0;
+  const test_support::TextScreen screen({{26, label}, {21, chosen}, {20, other}});
+  ASSERT_TRUE(screen.ok());
+  const Camera camera = field_camera;  // the panel sets the camera's mode
+  const int mode = GameMode;
+  const int kept[2] = {user_options[option_camera_rotation], user_options[option_shadows]};
+  GameMode = mode_menu;
+  const char* slider_titles[3] = {"\xb0T\xae\xa7\xb3t\xab\xd7", "\xad\xb5\xbc\xd6\xad\xb5\xb6q", "\xad\xb5\xae\xc4\xad\xb5\xb6q"};
+  const char* speed_words[3] = {"\xba\x43", "\xbe\x41\xa4\xa4", "\xa7\xd6"};
+  const char* size_words[3] = {"\xa4p", "\xbe\x41\xa4\xa4", "\xa4j"};
+  const char* row_titles[4] = {"\xa6\x61\xb9\xcf\xafS\xae\xc4:", "\xa5\xf4\xb0\xc8\xb4\xa3\xa5\xdc:",
+                               "\xc3\xe8\xc0Y\xb1\xdb\xc2\xe0:", "\xbcv\xa4l\xc5\xe3\xa5\xdc:"};
+  const char* mode_words[3] = {"\xbc\xd2\xa6\xa1\xa4@", "\xbc\xd2\xa6\xa1\xa4G", "\xc3\xf6\xb3\xac"};
+  const struct {
+    int camera, shadows;
+  } cases[] = {{0, 1}, {1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "camera " << c.camera << ", shadows " << c.shadows);
+    user_options[option_camera_rotation] = c.camera;
+    user_options[option_shadows] = c.shadows;
+    screen.clear(0);
+    draw_options_panel();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    std::vector<test_support::WrittenText> texts;
+    for (int i = 0; i < 3; ++i) {
+      texts.push_back({&font_16, 140, 78 + 60 * i, slider_titles[i], label, GLYPH_BOLD_SHADOW});
+      for (int k = 0; k < 3; ++k) texts.push_back({&font_12, 230 + 130 * k, 100 + 60 * i, i == 0 ? speed_words[k] : size_words[k], label});
+    }
+    for (int row = 0; row < 4; ++row) texts.push_back({&font_16, 140, 260 + 40 * row, row_titles[row], label, GLYPH_BOLD_SHADOW});
+    for (int k = 0; k < 2; ++k) texts.push_back({&font_16, 230 + 80 * k, 340, mode_words[k], k == c.camera ? chosen : other, GLYPH_BOLD_SHADOW});
+    for (int k = 0; k < 3; ++k) texts.push_back({&font_16, 230 + 80 * k, 380, mode_words[k], k == c.shadows ? chosen : other, GLYPH_BOLD_SHADOW});
+    texts.push_back({&font_16, 500, 400, "Tolvane V1.04b", label, GLYPH_BOLD_SHADOW});
+    const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+    for (const std::uint16_t colour : {label, chosen, other}) {
+      SCOPED_TRACE(colour);
+      const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 480);
+      EXPECT_GT(m.ink, 0);
+      EXPECT_EQ(m.differ, 0);
+    }
+  }
+  user_options[option_camera_rotation] = kept[0];
+  user_options[option_shadows] = kept[1];
+  GameMode = mode;
+  field_camera = camera;
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/written_texts.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/fixtures/tsw_archive_kit.h"
@@ -898,6 +899,108 @@ TEST_F(SlotScreens, ADamagedSlotIsMarkedAndItsLoadIsRefusedWithAMessage) {
   update_load_system();
   EXPECT_EQ(GameMode, mode_load);
   EXPECT_EQ(message_text(), damaged_message);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the slot screens, each in its place, font and colour: the screen's title ("存檔"
+// or "讀檔") at (120, 8) written twice a pixel apart in colour 15; on the highlighted row (here the
+// second, 130 lower than the first) its slot number "%02d" from (90, 44), its members' levels from
+// (230, 50), 80 apart, its money, metal, wood and coal from (560, 55), 20 apart, its date and
+// play time from (465, 140) and (550, 140), all in colour 26; and its map's name at (50, 450).
+TEST_F(SlotScreens, EveryTextOfTheSlotScreensStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t title = 0xF800, ink = 0x07E0;
+  const test_support::TextScreen screen({{15, title}, {26, ink}});
+  ASSERT_TRUE(screen.ok());
+  kit::SaveKit save;
+  save.time = {2003, 11, 4, 9, 12, 30, 0, 0};
+  save.members = {1, 2, 3};
+  save.levels = {4, 15, 6};
+  save.resources = {1, 333, 22, 4444};  // money, wood, metal, coal
+  save.play_time = 2 * 3600 + 5 * 60 + 59;
+  save.map_name = "Town";
+  dir.write("Save/01.sav", as_string(kit::save_slot_file(kit::save_image(save))));
+  constexpr int y0 = 130;  // the second row
+  const std::vector<test_support::WrittenText> row{
+      {&font_16, 90, 44 + y0, "01", ink, GLYPH_BOLD_SHADOW},
+      {&font_16, 230, 50 + y0, " 4\xAF\xC5", ink, GLYPH_SHADOW},
+      {&font_16, 310, 50 + y0, "15\xAF\xC5", ink, GLYPH_SHADOW},
+      {&font_16, 390, 50 + y0, " 6\xAF\xC5", ink, GLYPH_SHADOW},
+      {&font_16, 560, 55 + y0, "1", ink, GLYPH_SHADOW},
+      {&font_16, 560, 75 + y0, "22", ink, GLYPH_SHADOW},
+      {&font_16, 560, 95 + y0, "333", ink, GLYPH_SHADOW},
+      {&font_16, 560, 115 + y0, "4444", ink, GLYPH_SHADOW},
+      {&font_16, 465, 140 + y0, "2003/11/09", ink, GLYPH_SHADOW},
+      {&font_16, 550, 140 + y0, "  2:05", ink, GLYPH_SHADOW},
+      {&font_16, 50, 450, "Town", ink, GLYPH_SHADOW}};
+  const struct {
+    const char* what;
+    void (*call)(std::uint32_t, int, int);
+    const char* title;
+  } screens[] = {{"save", call_save_system, "\xA6\x73\xC0\xC9"}, {"load", call_load_system, "\xC5\xAA\xC0\xC9"}};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(s.what);
+    GameMode = mode_field;
+    s.call(MODE_ENTER, 0, 0);
+    ASSERT_EQ(save_slot_list.top_item, 0);
+    ASSERT_EQ(save_summaries[1].valid, 1);
+    save_slot_list.cursor_row = 1;  // highlighted: no shade darkens it
+    for (int frame = 0; frame < 20; ++frame) draw_save_system();
+    screen.clear(0);
+    draw_save_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    std::vector<test_support::WrittenText> texts{{&font_20, 120, 8, s.title, title}, {&font_20, 119, 8, s.title, title}};
+    texts.insert(texts.end(), row.begin(), row.end());
+    const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+    const struct {
+      const char* what;
+      std::uint16_t colour;
+      int x0, y0, x1, y1;
+    } areas[] = {{"title", title, 0, 0, 640, 40}, {"row", ink, 65, 40 + y0, 640, 40 + y0 + 126}, {"map name", ink, 0, 440, 640, 480}};
+    for (const auto& a : areas) {
+      SCOPED_TRACE(a.what);
+      const test_support::InkMatch m = test_support::match_ink(shown, expected, a.colour, a.x0, a.y0, a.x1, a.y1);
+      EXPECT_GT(m.ink, 0);
+      EXPECT_EQ(m.differ, 0);
+    }
+    s.call(MODE_LEAVE, 0, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The failure waits through the screen's own frames: with no key pressed it stays open, the
+// screen with it, and nothing sounds; a cancel key then closes it with the back sound (304),
+// and the screen stays.
+TEST_F(SlotScreens, AFailedSavesMessageStaysThroughTheScreensFramesUntilAKey) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_back});
+  ASSERT_TRUE(sounds.open());
+  dir.write("Save", "a file where the folder should be");
+  call_save_system(MODE_ENTER, 0, 0);
+  press(key_enter);
+  ASSERT_EQ(message_text(), failed_message);
+  sounds.reset();
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 100; ++frame) {  // three seconds of the screen's frames
+    game_clock += 30;
+    input_talkmsg();
+    input_save_system();
+    show_talkmsg();
+  }
+  game_clock = clock;
+  EXPECT_EQ(talkmsg_count(), 1) << "still open";
+  EXPECT_EQ(save_screen.failed_open, 1);
+  EXPECT_EQ(GameMode, mode_save);
+  EXPECT_EQ(sounds.played(sfx_back), 0);
+  press(key_escape);
+  EXPECT_EQ(talkmsg_count(), 0);
+  EXPECT_EQ(sounds.played(sfx_back), 1);
+  EXPECT_EQ(GameMode, mode_save);
+  call_save_system(MODE_LEAVE, 0, 0);
 }
 
 }  // namespace

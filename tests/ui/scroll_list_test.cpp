@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/talk_msg.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 
@@ -114,6 +120,48 @@ TEST(ScrollList, AnEmptyListIsLeftAlone) {
   l.cursor_row = 4;
   EXPECT_EQ(input_scroll_list(&l), 0);
   EXPECT_EQ(l.cursor_row, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// After a move the arrow of its direction flashes beside the bar at (x, y): drawn on the frame of
+// the move and on the four after it, the up arrow at (x - 2, y + 10), the down arrow at
+// (x - 2, y + track + 30); then no more until the next move.
+TEST(ScrollList, AMovesArrowFlashesForFiveFramesBesideTheBar) {
+  const fixtures::TempFolder folder;
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder.path(), {{scroll_arrow_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  const int kept_nav_mode = key_nav_mode;
+  const struct {
+    const char* name;
+    ScrollInput in;
+    int qq;
+    test_support::PicturePlace place;
+  } moves[] = {{"down", down(), 1, test_support::drawn_at(298, 50 + 200 + 30)},
+               {"up", up(), 0, test_support::drawn_at(298, 50 + 10)}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.name);
+    ScrollList l;
+    l.x = 300, l.y = 50, l.track_length = 200;
+    l.item_count = 20, l.visible_rows = 9, l.top_item = 5, l.cursor_row = 4;
+    std::vector<bool> flashed;
+    for (int frame = 0; frame < 8; ++frame) {
+      apply_scroll_input(&l, frame == 0 ? m.in : ScrollInput{});
+      screen.clear(0);
+      draw_scroll_bar(&l);
+      const test_support::PicturePlace arrow = pictures.find(scroll_arrow_act, m.qq);
+      if (arrow.found) {
+        EXPECT_EQ(arrow, m.place) << "frame " << frame;
+      }
+      flashed.push_back(arrow.found);
+    }
+    EXPECT_EQ(flashed, (std::vector<bool>{true, true, true, true, true, false, false, false}));
+  }
+  key_nav_mode = kept_nav_mode;
 }
 
 }  // namespace

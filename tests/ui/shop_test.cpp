@@ -16,12 +16,14 @@
 #include "data/item_list.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "gfx2d/game_fonts.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/open_archives.h"
@@ -974,6 +976,157 @@ TEST_F(Shop, TheConfirmButtonsStandInTheirColumnAndTheChosenOneIsLit) {
   }
   shop.selling = false;
   call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the buy and the sell list, each in its place, font and colour: the column titles
+// (160, 330, 400 and 440, at y 52), each row's name, unit price, count chosen and count owned
+// (150, 300, 405 and 445, from y 74, 30 a row), a name the money left cannot pay for in the short
+// colour (one it just pays for in the row colour), the money held at (390, 12) written twice a
+// pixel apart, the total and the balance at (160, 440) and (330, 440), the buttons' labels at
+// (545, 360) and (545, 390), and the help label at (440, 420).
+TEST_F(Shop, EveryTextOfTheListsStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t title = 0xF800, name = 0x07E0, short_of = 0x001F, info = 0xF81F, label = 0x7BEF;
+  const test_support::TextScreen screen({{15, title}, {20, name}, {21, short_of}, {26, info}, {7, label}});
+  ASSERT_TRUE(screen.ok());
+  // 總價:, 餘額:, 確定, 取消
+  const std::string total = "\xC1`\xBB\xF9:", balance = "\xBEl\xC3" "B:", confirm = "\xBDT\xA9w",
+                    cancel = "\xA8\xFA\xAE\xF8";
+  struct Row {
+    const char* name;
+    const char *unit, *chosen, *owned;
+    bool short_of_money;
+  };
+  const struct {
+    bool selling;
+    int herbs;  // chosen on the first row
+    std::vector<Row> rows;
+    const char *total, *balance;
+  } cases[] = {
+      // Buying: 80 spent on four herbs leaves 20, just a herb's price, and short of a gem's.
+      {false,
+       4,
+       {{"herb", "    20", " 4", " 3", false}, {"potion", "    15", " 0", " 0", false}, {"gem", " 40000", " 0", " 0", true}},
+       "     80",
+       "     20"},
+      // Selling: half the price a piece, the money after the sale as the balance.
+      {true, 2, {{"herb", "    10", " 2", " 3", false}, {"potion", "     7", " 0", " 1", false}}, "     20", "    120"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.selling ? "selling" : "buying");
+    if (c.selling) add_item(&party_bag, potion, 1, 2);
+    add_item(&party_bag, herb, 3, 2);  // the newest piece heads the bag
+    const std::vector<std::uint16_t> goods{herb, potion, gem};
+    call_shop_system(MODE_ENTER, goods.data(), int(goods.size()));
+    c.selling ? open_shop_sell(MODE_ENTER) : open_shop_buy(MODE_ENTER, shop.goods.data(), int(shop.goods.size()));
+    del_all_talkmsg();
+    ASSERT_EQ(shop.list.item_count, int(c.rows.size()));
+    ASSERT_EQ(shop_row_item(shop, 0)->object_id, herb);
+    plus(0, c.herbs);
+    screen.clear(0);
+    draw_shop_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+
+    std::vector<test_support::WrittenText> texts;
+    const char* titles[4] = {"\xAA\xAB\xAB~\xA6W", "\xB3\xE6\xBB\xF9", "\xBC\xC6\xB6q", "\xB2{\xA6\xB3"};
+    const int title_x[4] = {160, 330, 400, 440};
+    for (int t = 0; t < 4; ++t) texts.push_back({&font_12, title_x[t], 52, titles[t], title});
+    for (std::size_t r = 0; r < c.rows.size(); ++r) {
+      const Row& row = c.rows[r];
+      const int y = 74 + 30 * int(r);
+      texts.push_back({&font_20, 150, y, row.name, row.short_of_money ? short_of : name, GLYPH_BOLD_SHADOW});
+      texts.push_back({&font_20, 300, y, row.unit, name, GLYPH_BOLD_SHADOW});
+      texts.push_back({&font_20, 405, y, row.chosen, name, GLYPH_BOLD_SHADOW});
+      texts.push_back({&font_20, 445, y, row.owned, info, GLYPH_BOLD_SHADOW});
+    }
+    for (int x : {390, 389}) texts.push_back({&font_16, x, 12, "100", title});
+    texts.push_back({&font_16, 160, 440, total + c.total, info});
+    texts.push_back({&font_16, 330, 440, balance + c.balance, info});
+    texts.push_back({&font_12, 545, 360, confirm, info});
+    texts.push_back({&font_12, 545, 390, cancel, info});
+    texts.push_back({&font_12, 440, 420, "F1\xb8\xd4\xb2\xd3\xbb\xa1\xa9\xfa", label, GLYPH_SHADOW});  // F1詳細說明
+    const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+    for (const std::uint16_t colour : {title, name, short_of, info, label}) {
+      SCOPED_TRACE(colour);
+      const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 480);
+      EXPECT_EQ(m.differ, 0);
+      EXPECT_EQ(m.ink > 0, colour != short_of || !c.selling);
+    }
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_party_items();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture of the lists in its place: the background at (0, 0), the list's panel at (136, 43)
+// and the information panel at (136, 346); on the first row (written at y 74) the minus and plus
+// buttons at (360, 69) and (370, 69); the tabs 30 apart from (150, 4), the shown one lit; the
+// buying side's picture at (540, 315) and the selling side's at (580, 315), swapped while
+// selling, under the buttons' top at (562, 312); the confirm and cancel frames at (570, 355) and
+// (570, 385), and in the confirm step the chosen button's highlight over its frame.
+TEST_F(Shop, EveryPictureOfTheListsStandsInItsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int shop_act = 9026, tab_act = 9060, chosen_tab_act = 9061;
+  enum : int { buy_side = 16, sell_side = 15, buttons_top = 17, confirm_frame = 7, cancel_frame = 8, cancel_lit = 10 };
+  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 18}, {tab_act, 5}, {chosen_tab_act, 5}});
+  ASSERT_TRUE(pictures.ok());
+  for (const bool selling : {false, true}) {
+    SCOPED_TRACE(selling ? "selling" : "buying");
+    add_item(&party_bag, herb, 3, 2);
+    add_item(&party_bag, cloth, 1, 2);
+    const std::vector<std::uint16_t> goods{herb, cloth};
+    call_shop_system(MODE_ENTER, goods.data(), int(goods.size()));
+    tbutton_choice = selling ? 1 : 0;  // the question answered
+    tbutton_confirmed = 1;
+    input_shop_system();
+    ASSERT_EQ(GameMode, selling ? mode_shop_sell : mode_shop_buy);
+    del_all_talkmsg();
+    press(key_right);
+    press(key_right);  // the third tab: the cloth
+    ASSERT_EQ(shop.tab, 2);
+    ASSERT_EQ(shop.list.item_count, 1);
+    shop.step = shop_step_quantity;
+    screen.clear(0);
+    draw_shop_system();
+    const struct {
+      int act, qq;
+      test_support::PicturePlace place;
+    } expected[] = {{shop_act, 0, test_support::drawn_at(0, 0)},
+                    {shop_act, 1, test_support::drawn_at(136, 43)},
+                    {shop_act, 2, test_support::drawn_at(136, 346)},
+                    {shop_act, 3, test_support::drawn_at(360, 69)},
+                    {shop_act, 4, test_support::drawn_at(370, 69)},
+                    {shop_act, buy_side, test_support::drawn_at(selling ? 580 : 540, 315)},
+                    {shop_act, sell_side, test_support::drawn_at(selling ? 540 : 580, 315)},
+                    {shop_act, buttons_top, test_support::drawn_at(562, 312)},
+                    {shop_act, confirm_frame, test_support::drawn_at(570, 355)},
+                    {shop_act, cancel_frame, test_support::drawn_at(570, 385)},
+                    {tab_act, 1, test_support::drawn_at(150, 4)},
+                    {tab_act, 2, test_support::drawn_at(180, 4)},
+                    {tab_act, 3, {}},
+                    {tab_act, 4, test_support::drawn_at(240, 4)},
+                    {chosen_tab_act, 3, test_support::drawn_at(210, 4)},
+                    {chosen_tab_act, 1, {}},
+                    {shop_act, cancel_lit, {}}};
+    for (const auto& e : expected) {
+      SCOPED_TRACE(testing::Message() << "picture " << e.act << "/" << e.qq);
+      EXPECT_EQ(pictures.find(e.act, e.qq), e.place);
+    }
+    shop.step = shop_step_confirm;
+    shop.confirm_choice = 1;
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(pictures.find(shop_act, cancel_lit), test_support::drawn_at(570, 385)) << "the cancel button lit";
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_party_items();
+  }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <utility>
-
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/rules/houses.h"
@@ -22,6 +22,7 @@
 #include "data/maps_db.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "gfx2d/game_fonts.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -29,6 +30,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
@@ -104,6 +106,21 @@ class Summon : public data_test::DataTest {
     EXPECT_TRUE(test_flag(wolf_flag));
     EXPECT_EQ(is_resident(wolf), 0);
   }
+  // The list drawn at (x, y) on a screen cleared to the backdrop, by the game's fonts faked, with
+  // the text colours given (number, colour) in place for this draw only; the frame it leaves, which
+  // also stays on the screen.
+  static std::vector<std::uint16_t> drawn_list(std::initializer_list<std::pair<int, std::uint16_t>> colours, int x,
+                                               int y) {
+    const fake_font::GameFonts fonts;
+    std::uint16_t saved[text_colour_count];
+    std::copy(std::begin(text_colours), std::end(text_colours), saved);
+    for (const auto& [number, colour] : colours) text_colours[number] = colour;
+    test_support::ScreenDevice::clear(backdrop);
+    draw_summon(x, y);
+    std::copy(std::begin(saved), std::end(saved), text_colours);
+    return test_support::ScreenDevice::frame();
+  }
+  static constexpr std::uint16_t backdrop = 0x1234, row_ink = 0x0F0F;
   std::uint32_t now_ = 1000;
 };
 
@@ -327,20 +344,11 @@ TEST_F(Summon, ThePointerTicksOnANewRowAndEachRefusalSounds) {
 TEST_F(Summon, AShortRowIsDrawnInItsColourAndALockedRowHidesItsCost) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  fake_font::install_game_fonts();
-  std::uint16_t saved[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), saved);
-  constexpr std::uint16_t backdrop = 0x1234, row = 0x0F0F, short_of = 0x7C00;
-  text_colours[20] = row;
-  text_colours[21] = short_of;
+  constexpr std::uint16_t row = row_ink, short_of = 0x7C00;
   eggs(4);
   open_summon();  // the wolf for 3, the bear for 5, a locked row for 1
-  screen.clear(backdrop);
   constexpr int x = 100, y = 100;
-  draw_summon(x, y);
-  const std::vector<std::uint16_t> shot = screen.frame();
-  std::copy(std::begin(saved), std::end(saved), text_colours);
-  fake_font::release_game_fonts();
+  const std::vector<std::uint16_t> shot = drawn_list({{20, row}, {21, short_of}}, x, y);
   const auto count = [&](std::uint16_t colour, int x0, int x1, int r) {
     int n = 0;
     for (int py = y + 40 + 30 * r; py < y + 62 + 30 * r; ++py)
@@ -376,20 +384,11 @@ TEST_F(Summon, AShortRowIsDrawnInItsColourAndALockedRowHidesItsCost) {
 TEST_F(Summon, TheEggCountAndTheColumnTitlesStandInPlace) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  fake_font::install_game_fonts();
-  std::uint16_t saved[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), saved);
-  constexpr std::uint16_t backdrop = 0x1234, row = 0x0F0F, title = 0x7C00;
-  text_colours[20] = row;
-  text_colours[15] = title;
+  constexpr std::uint16_t row = row_ink, title = 0x7C00;
   eggs(4);
   open_summon();
-  screen.clear(backdrop);
   constexpr int x = 100, y = 100;
-  draw_summon(x, y);
-  const std::vector<std::uint16_t> shot = screen.frame();
-  std::copy(std::begin(saved), std::end(saved), text_colours);
-  fake_font::release_game_fonts();
+  const std::vector<std::uint16_t> shot = drawn_list({{20, row}, {15, title}}, x, y);
   const auto first_ink = [&](std::uint16_t colour, int x0, int y0, int x1, int y1) {
     std::pair<int, int> c{x1, y1};
     for (int py = y0; py < y1; ++py)
@@ -427,19 +426,14 @@ TEST_F(Summon, TheScrollBarShowsBesideThePanelOnlyForATableLongerThanIt) {
   ASSERT_TRUE(screen.ok());
   const test_support::PlacedPictures pictures(dir.path() / "bar", {{item_scroll_bar_act, 1}});
   ASSERT_TRUE(pictures.ok());
-  fake_font::install_game_fonts();
-  std::uint16_t saved[text_colour_count];
-  std::copy(std::begin(text_colours), std::end(text_colours), saved);
-  constexpr std::uint16_t backdrop = 0x1234, row = 0x0F0F;
-  text_colours[20] = row;
+  constexpr std::uint16_t row = row_ink;
   eggs(3);
   constexpr int x = 100, y = 100;
   for (std::size_t rows : {0u, 3u, 8u, 9u}) {
     SCOPED_TRACE(rows);
     table(std::vector<SummonRow>(rows, SummonRow{wolf_flag, wolf, 3}));
     open_summon();
-    screen.clear(backdrop);
-    draw_summon(x, y);
+    drawn_list({{20, row}}, x, y);
     EXPECT_EQ(pictures.find(item_scroll_bar_act, 0),
               rows > std::size_t(summon_visible_rows) ? test_support::drawn_at(x + 280, y) : test_support::PicturePlace{});
     // The first row's name, in the row's colour: its first stroke a pixel in from (x + 20, y + 40).
@@ -450,8 +444,6 @@ TEST_F(Summon, TheScrollBarShowsBesideThePanelOnlyForATableLongerThanIt) {
     EXPECT_EQ(name.top, rows > 0 ? y + 41 : y + 62);
     close_summon();
   }
-  std::copy(std::begin(saved), std::end(saved), text_colours);
-  fake_font::release_game_fonts();
 }
 
 // The keys put the pointer on the cursor row: x 350, from y 150 at the first row, 30 a row, so
@@ -483,6 +475,67 @@ TEST_F(Summon, TheScrollBarsDownArrowBesideThePanelMovesTheCursor) {
   press(key_mouse1);
   EXPECT_EQ(summon_list.cursor_row, 1);
   key_nav_mode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the list, each in its place and colour, for the panel at (x, y): the eggs held
+// ("封印之蛋數量:%2d") from (x + 20, y - 30) in the row colour; the titles of the names and of the
+// costs from (x + 20, y + 10) and (x + 180, y + 10) in the title colour; each row's monster and cost
+// from (x + 20) and (x + 200), 30 a row from y + 40, in the row colour (also for a cost the eggs
+// held just pay), or the short colour for a cost above them; a locked row as "??????" and "??".
+TEST_F(Summon, EveryTextOfTheListStandsInItsPlaceAndColour) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t title = 0x7C00, short_of = 0x001F;
+  eggs(3);
+  open_summon();  // the wolf for 3, just paid for; the bear for 5; a locked row for 1
+  constexpr int x = 100, y = 120;
+  const std::vector<std::uint16_t> shown = drawn_list({{15, title}, {20, row_ink}, {21, short_of}}, x, y);
+  std::vector<std::uint16_t> expected;
+  {
+    const fake_font::GameFonts fonts;
+    expected = test_support::hand_written(
+        {{&font_20, x + 20, y - 30, "\xAB\xCA\xA6L\xA4\xA7\xB3J\xBC\xC6\xB6q: 3", row_ink},
+         {&font_12, x + 20, y + 10, "\xA9\xC7\xAA\xAB\xA6W\xBA\xD9", title},
+         {&font_12, x + 180, y + 10, "\xAB\xCA\xA6L\xA4\xA7\xB3J\xBC\xC6\xB6q", title},
+         {&font_20, x + 20, y + 40, "wolf", row_ink},
+         {&font_20, x + 200, y + 40, " 3", row_ink},
+         {&font_20, x + 20, y + 70, "bear", short_of},
+         {&font_20, x + 200, y + 70, " 5", short_of},
+         {&font_20, x + 20, y + 100, "??????", row_ink},
+         {&font_20, x + 200, y + 100, "??", row_ink}},
+        backdrop);
+  }
+  for (const std::uint16_t colour : {title, row_ink, short_of}) {
+    SCOPED_TRACE(colour);
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 480);
+    EXPECT_GT(m.ink, 0);
+    EXPECT_EQ(m.differ, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The list's panel is its picture 0, unmirrored, with its corner at the panel's place (x, y).
+TEST_F(Summon, ThePanelsPictureStandsAtThePanelsPlace) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int panel_act = 9023;
+  const test_support::PlacedPictures pictures(dir.path() / "panel", {{panel_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  open_summon();
+  for (const auto& [x, y] : {std::pair{100, 120}, std::pair{210, 100}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    screen.clear(0);
+    draw_summon(x, y);
+    EXPECT_EQ(pictures.find(panel_act, 0), test_support::drawn_at(x, y));
+    EXPECT_FALSE(pictures.find(panel_act, 1).found);
+  }
 }
 
 }  // namespace

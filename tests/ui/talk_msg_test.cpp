@@ -696,3 +696,32 @@ TEST(TalkText, ObjectCodesThatCannotBeReadStayInTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A waiting box given a duration (in tens of milliseconds) goes on by itself once that time has
+// passed since it opened, and closes, its text having ended: it shows the whole time and not
+// much longer, for a short duration as for a long one. Without one it waits for a key.
+TEST_F(TalkBoxes, AWaitingBoxWithADurationClosesByItselfWhenItHasPassed) {
+  for (const std::uint32_t duration : {0u, 30u, 100u}) {
+    SCOPED_TRACE(duration);
+    add_txt_msg(100, 100, 300, 100, 0, duration, "AB%Q", 0);
+    ASSERT_EQ(talkmsg_count(), 1);
+    const std::uint32_t opened = game_clock;
+    talkmsg_head()->start_time = opened;
+    std::uint32_t closed_after = 0;
+    for (int frame = 0; frame < 200 && talkmsg_count() > 0; ++frame) {
+      run_frame();
+      if (talkmsg_count() == 0) closed_after = game_clock - opened;
+    }
+    if (duration == 0) {
+      EXPECT_EQ(talkmsg_count(), 1) << "no key, no end";
+    } else {
+      EXPECT_GE(closed_after, duration * 10);
+      EXPECT_LE(closed_after, duration * 10 + 2 * 28);
+    }
+    del_all_talkmsg();
+  }
+}
+
+}  // namespace

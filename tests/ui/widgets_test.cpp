@@ -569,3 +569,39 @@ TEST(MenuIcon, ItPlaysWhileThePointerIsOverItsCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fade and the shade say they are done only from the frame they arrive on (a script waits on
+// that): each frame still on its way reads not done, each frame at the target done.
+TEST(ScreenFade, TheFadeAndTheShadeAreDoneOnlyOnceTheyArrive) {
+  const struct {
+    const char* what;
+    void (*start)();
+    void (*draw)();
+    int (*done)();
+    int arrival;  // the frame that reaches the target, counted from 1
+  } cases[] = {
+      {"the fade in", [] { start_fade(0, 255, 0, 0, 0, 10); }, draw_fade, is_fade_done, 26},
+      {"the fade out", [] { start_fade(255, 0, 0, 0, 0, 10); }, draw_fade, is_fade_done, 26},
+      {"the shade",
+       [] {
+         screen_dim = ScreenDim{};
+         screen_dim.target_alpha = 255;
+         screen_dim.step = 15;
+       },
+       draw_screen_dim, [] { return screen_dim.done; }, 17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.start();
+    for (int frame = 1; frame <= c.arrival + 2; ++frame) {
+      c.draw();
+      EXPECT_EQ(c.done(), frame >= c.arrival ? 1 : 0) << "frame " << frame;
+    }
+  }
+  screen_fade = ScreenFade{};
+  screen_dim = ScreenDim{};
+}
+
+}  // namespace
