@@ -111,4 +111,24 @@ TEST_F(SpaceTalk, TheRoleFoundTurnsToFaceTheLeaderFromEverySide) {
   }
 }
 
+// Space pressed while the leader walks: he stops in his standing pose as the talk starts; without
+// a role to talk to he walks on in his walking pose.
+TEST_F(SpaceTalk, TheLeaderStandsAsSpaceStartsATalkOnTheWalk) {
+  const struct {
+    const char* what;
+    float ahead;  // where the role stands
+    int partner;
+    std::uint16_t qq;
+  } cases[] = {{"a role close by", 80, 1, 0}, {"no role within reach", 400, -1, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    place({{c.ahead, 0, 0, 10}});
+    frame({key_up, key_space});
+    EXPECT_NE(p().X, leader_x) << "he walked this frame";
+    EXPECT_EQ(talk_partner_index, c.partner);
+    EXPECT_EQ(p().anim.qq, c.qq);
+    frame();
+  }
+}
+
 }  // namespace
