@@ -94,6 +94,20 @@ class FieldDraw : public DrawTest {
     Close_Memoryer();
     DrawTest::TearDown();
   }
+  // One frame of the act camera playing QQ of the rig's animation from its start: the camera's
+  // look-at point and eye that it leaves (x, y, z each).
+  std::vector<float> act_camera_places(std::uint16_t qq) {
+    act_camera = ActInstance{};
+    act_camera_act = kit::sample_rig_act, act_camera_qq = qq;
+    set_flag(flag_act_camera);
+    draw_field();
+    clear_flag(flag_act_camera);
+    field_camera.update();
+    G3dVector eye{};
+    field_camera.get_eye(&eye);
+    const float* t = field_camera_state.target_point;
+    return std::vector<float>{t[0], t[1], t[2], eye.x, eye.y, eye.z};
+  }
   // The sample village, its textures the test pictures, as the world of a map ready to be drawn.
   G3dWld& show_village() {
     use_test_textures();
@@ -575,18 +589,7 @@ TEST_F(FieldDraw, AnActCameraRigTurnedPastAWholeTurnPlacesTheCameraAsTheRest) {
   test_support::ActFolder acts;
   ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block(scripts)}}));
   const ActInstance camera_before = act_camera;
-  auto camera_of = [&](std::uint16_t qq) {
-    act_camera = ActInstance{};
-    act_camera_act = kit::sample_rig_act, act_camera_qq = qq;
-    set_flag(flag_act_camera);
-    draw_field();
-    clear_flag(flag_act_camera);
-    field_camera.update();
-    G3dVector eye{};
-    field_camera.get_eye(&eye);
-    const float* t = field_camera_state.target_point;
-    return std::vector<float>{t[0], t[1], t[2], eye.x, eye.y, eye.z};
-  };
+  auto camera_of = [&](std::uint16_t qq) { return act_camera_places(qq); };
   const std::vector<float> unturned = camera_of(0);
   for (std::uint16_t axis = 0; axis < 3; ++axis) {
     SCOPED_TRACE(axis);
@@ -1093,6 +1096,34 @@ TEST_F(FieldDraw, TheCullBoxFollowsTheCameraSoNothingInSightIsCulled) {
     EXPECT_EQ(differ, 0);
   }
   map_world = &village;
+}
+
+// The rig's offset carries the camera: the rig moved by an offset, each axis its own, moves the
+// eye and the target by it.
+TEST_F(FieldDraw, AnActCameraRigsOffsetMovesTheCamera) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  const struct {
+    const char* settings;
+    float offset[3];
+  } rigs[] = {{"", {0, 0, 0}}, {"DP 10 -20 30; ", {10, -20, 30}}};
+  std::vector<std::vector<std::uint8_t>> scripts;
+  for (const auto& r : rigs) scripts.push_back(kit::act_script(std::string("RF 3005; TP 0; ") + r.settings + "PA 0; ED; O2"));
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block(scripts)}}));
+  const ActInstance camera_before = act_camera;
+  const std::vector<float> plain = act_camera_places(0);
+  for (std::uint16_t qq = 1; qq < std::size(rigs); ++qq) {
+    SCOPED_TRACE(rigs[qq].settings);
+    const std::vector<float> moved = act_camera_places(qq);
+    for (std::size_t i = 0; i < moved.size(); ++i)
+      EXPECT_NEAR(moved[i], plain[i] + rigs[qq].offset[i % 3], 0.05f) << (i < 3 ? "target " : "eye ") << i % 3;
+  }
+  act_camera = camera_before;
+  act_camera_act = act_camera_qq = 0;
+  act_camera_running = 0;
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/screen_extras.h"
 
 namespace {
@@ -578,4 +579,28 @@ TEST_F(MapChange, TheSignpostsBlockRoundTheirBoardsAndSpaceReachesThemFromEveryS
   EXPECT_LT(std::abs(marker.Z - kit::sample_path_box[1]), 500.0f);
 }
 
+// The map entered has the shadow picture of the shadow mode ready for the roles' shadows: its
+// animation played to its first picture, which the drawing finds. The sample has no shadow
+// picture: stand-in archives hold one, in three pictures told apart by their colour.
+TEST_F(MapChange, TheShadowPictureOfTheModeIsReadyOnTheMapEntered) {
+  const test_support::PlacedPictures pictures(dir.path() / "shadows", {{shadow_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  const int option_before = user_options[option_shadows];
+  const struct {
+    int option;
+    std::uint16_t qq;
+  } modes[] = {{0, 1}, {1, 2}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.option);
+    user_options[option_shadows] = m.option;
+    enter(fixtures::sample_village);
+    EXPECT_EQ(shadow_instance.qq, m.qq);
+    ASSERT_NE(shadow_instance.resource, 0u) << "played, not only named";
+    EXPECT_EQ(shadow_instance.picture, m.qq) << "the picture of its own QQ";
+    const TswPic* pic = Memoryer_GetPic(shadow_instance.resource, shadow_instance.picture);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_NE(pic->image, nullptr);
+  }
+  user_options[option_shadows] = option_before;
+}
 }  // namespace
