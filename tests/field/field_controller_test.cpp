@@ -838,8 +838,8 @@ TEST_F(FieldController, AJumpThatLandsClearsItsMotion) {
   EXPECT_EQ(p().jump.started, 0);
 }
 
-// A talk's jump with the camera following: the camera's point rises and falls with the jumper,
-// 100 above it, until it lands.
+// A talk's jump with the camera following: the camera's point goes with the jumper, 100 above
+// it, rising and falling with it until it lands.
 TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
   constexpr std::uint16_t jump_talk = 60;
   const int slot = talk_slot(jump_talk);
@@ -857,9 +857,11 @@ TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
   for (; frames < 200; ++frames) {
     update_field_roles();
     if (!(p().STATE & state_jumping)) break;
-    float y = 0;
-    field_camera.get_point(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
+    float x = 0, y = 0, z = 0;
+    field_camera.get_point(&x, &y, &z, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(x, p().X) << "frame " << frames;
     EXPECT_FLOAT_EQ(y, p().Y + 100.0f) << "frame " << frames;
+    EXPECT_FLOAT_EQ(z, p().Z) << "frame " << frames;
     highest = std::max(highest, y);
   }
   EXPECT_GT(frames, 2);
