@@ -603,4 +603,15 @@ TEST_F(MapChange, TheShadowPictureOfTheModeIsReadyOnTheMapEntered) {
   }
   user_options[option_shadows] = option_before;
 }
+// Leaving a map releases every texture the renderer holds for it: the next map starts with none.
+TEST_F(MapChange, LeavingAMapReleasesItsTextures) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  enter(fixtures::sample_village);
+  draw_field();
+  ASSERT_GT(renderer.get_texture_count(), 0) << "the village's frame took its textures";
+  unload_map();
+  EXPECT_EQ(renderer.get_texture_count(), 0);
+}
+
 }  // namespace

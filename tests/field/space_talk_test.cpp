@@ -5,6 +5,7 @@
 #include "field/field_controller.h"
 #include "field/role_talk_start.h"
 #include "tests/field/field_controller_fixture.h"
+#include "tests/g3d/act_folder.h"
 
 namespace {
 using walk_test::FieldController;
@@ -129,6 +130,21 @@ TEST_F(SpaceTalk, TheLeaderStandsAsSpaceStartsATalkOnTheWalk) {
     EXPECT_EQ(p().anim.qq, c.qq);
     frame();
   }
+}
+
+// The role Space finds shows the next picture of its animation at once, in the frame the talk
+// starts.
+TEST_F(SpaceTalk, TheRoleFoundBySpaceStepsItsAnimationAsItTurns) {
+  constexpr int role_act = 17001;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(role_act, "PA 0; ED; PA 1; ED; PA 2; ED; PA 3; ED; OV"));
+  place({{80, 0, 0, 10}});
+  role(1).anim.act = role_act;
+  ASSERT_EQ(Take_3dActData(&role(1).anim), 1);
+  const auto before = role(1).anim.picture;
+  frame({key_space});
+  ASSERT_EQ(talk_partner_index, 1);
+  EXPECT_EQ(role(1).anim.picture, before + 1);
 }
 
 }  // namespace
