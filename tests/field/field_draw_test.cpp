@@ -1098,19 +1098,24 @@ TEST_F(FieldDraw, TheCullBoxFollowsTheCameraSoNothingInSightIsCulled) {
   map_world = &village;
 }
 
-// The rig's offset carries the camera: the rig moved by an offset, each axis its own, moves the
-// eye and the target by it.
-TEST_F(FieldDraw, AnActCameraRigsOffsetMovesTheCamera) {
+// The rig's offset and scale carry the camera: the rig moved by an offset, each axis its own,
+// moves the eye and the target by it; scaled along an axis, both lie that much farther along it
+// (the scale is set after the picture, which puts it back to 1).
+TEST_F(FieldDraw, AnActCameraRigsOffsetAndScaleMoveTheCamera) {
   test_support::ModelFolder models;
   models.write_indexes();
   models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
   ASSERT_EQ(SFLB_InitPolyMemory(), 1);
   const struct {
     const char* settings;
-    float offset[3];
-  } rigs[] = {{"", {0, 0, 0}}, {"DP 10 -20 30; ", {10, -20, 30}}};
+    float offset[3], scale[3];
+  } rigs[] = {{"", {0, 0, 0}, {1, 1, 1}},
+              {"DP 10 -20 30; ", {10, -20, 30}, {1, 1, 1}},
+              {"SC 2 1 1; ", {0, 0, 0}, {2, 1, 1}},
+              {"SC 1 3 1; ", {0, 0, 0}, {1, 3, 1}},
+              {"SC 1 1 0.5; ", {0, 0, 0}, {1, 1, 0.5f}}};
   std::vector<std::vector<std::uint8_t>> scripts;
-  for (const auto& r : rigs) scripts.push_back(kit::act_script(std::string("RF 3005; TP 0; ") + r.settings + "PA 0; ED; O2"));
+  for (const auto& r : rigs) scripts.push_back(kit::act_script(std::string("RF 3005; TP 0; PA 0; ") + r.settings + "ED; O2"));
   test_support::ActFolder acts;
   ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block(scripts)}}));
   const ActInstance camera_before = act_camera;
@@ -1119,7 +1124,8 @@ TEST_F(FieldDraw, AnActCameraRigsOffsetMovesTheCamera) {
     SCOPED_TRACE(rigs[qq].settings);
     const std::vector<float> moved = act_camera_places(qq);
     for (std::size_t i = 0; i < moved.size(); ++i)
-      EXPECT_NEAR(moved[i], plain[i] + rigs[qq].offset[i % 3], 0.05f) << (i < 3 ? "target " : "eye ") << i % 3;
+      EXPECT_NEAR(moved[i], plain[i] * rigs[qq].scale[i % 3] + rigs[qq].offset[i % 3], 0.05f)
+          << (i < 3 ? "target " : "eye ") << i % 3;
   }
   act_camera = camera_before;
   act_camera_act = act_camera_qq = 0;
