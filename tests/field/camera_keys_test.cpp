@@ -180,4 +180,27 @@ TEST_F(CameraKeys, WithTheEdgeTurnOptionThePointerAtASideTurnsTheCamera) {
   user_options[option_camera_rotation] = option;
 }
 
+// With the developer overlay the X key's orbit camera turns at once: a new yaw and pitch are
+// reached by the next update, where the camera before the key glided toward them.
+TEST_F(CameraKeys, TheXKeysOrbitCameraTurnsAtOnce) {
+  auto turned_at_once = [] {
+    float pitch = 0, yaw_goal = 0;
+    field_camera.get_angles(&pitch, &yaw_goal, nullptr, nullptr, nullptr, nullptr);
+    field_camera.update();  // at rest first
+    for (int i = 0; i < 200; ++i) field_camera.update();
+    field_camera.set_angles(pitch + 20, yaw_goal + 60, 0);
+    field_camera.update();
+    float cx = 0, cy = 0;
+    field_camera.get_angles(nullptr, nullptr, nullptr, &cx, &cy, nullptr);
+    return std::fabs(cx - (pitch + 20)) < 0.01f && std::fabs(cy - (yaw_goal + 60)) < 0.01f;
+  };
+  field_camera.set_angle_interp(camera_proportional);
+  field_camera.set_angle_divisor(4.0f);
+  EXPECT_FALSE(turned_at_once()) << "the glide before the key";
+  set_flag(flag_debug_overlay);
+  frame({'x'});
+  clear_flag(flag_debug_overlay);
+  EXPECT_TRUE(turned_at_once());
+}
+
 }  // namespace

@@ -838,8 +838,8 @@ TEST_F(FieldController, AJumpThatLandsClearsItsMotion) {
   EXPECT_EQ(p().jump.started, 0);
 }
 
-// A talk's jump with the camera following: the camera's point rises and falls with the jumper,
-// 100 above it, until it lands.
+// A talk's jump with the camera following: the camera's point goes with the jumper, 100 above
+// it, rising and falling with it until it lands.
 TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
   constexpr std::uint16_t jump_talk = 60;
   const int slot = talk_slot(jump_talk);
@@ -857,9 +857,11 @@ TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
   for (; frames < 200; ++frames) {
     update_field_roles();
     if (!(p().STATE & state_jumping)) break;
-    float y = 0;
-    field_camera.get_point(nullptr, &y, nullptr, nullptr, nullptr, nullptr);
+    float x = 0, y = 0, z = 0;
+    field_camera.get_point(&x, &y, &z, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(x, p().X) << "frame " << frames;
     EXPECT_FLOAT_EQ(y, p().Y + 100.0f) << "frame " << frames;
+    EXPECT_FLOAT_EQ(z, p().Z) << "frame " << frames;
     highest = std::max(highest, y);
   }
   EXPECT_GT(frames, 2);
@@ -931,6 +933,42 @@ TEST_F(FieldController, TheFarDistanceNeverComesDownToTheNearOne) {
   EXPECT_GT(view_far, view_near + 1);
   frame({'k'});
   EXPECT_FLOAT_EQ(view_far, 600);
+}
+
+// In edit mode a left drag turns the view round past a whole turn either way: a yaw dragged below
+// 0 comes round from 360 and one past 360 from 0; a pitch dragged below 0 comes round from 360,
+// but never lower than 270.
+TEST_F(FieldController, InEditModeALeftDragTurnsRoundPastAWholeTurn) {
+  reset_edit_mode();
+  set_flag(flag_edit_mode);
+  const int pointer[2] = {mouse_x, mouse_y};
+  const struct {
+    const char* what;
+    float pitch, yaw;  // before the drag
+    int dx, dy;        // the pointer's way, two pixels a degree
+    float pitch_after, yaw_after;
+  } drags[] = {
+      {"yaw below 0", 30, 10, -40, 0, 30, 350},
+      {"yaw past 360", 30, 350, 40, 0, 30, 10},
+      {"pitch below 0", 10, 100, 0, 40, 350, 100},
+      {"pitch far below 0", 10, 100, 0, 240, 270, 100},
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.what);
+    field_camera_state.target_angles[0] = d.pitch, field_camera_state.target_angles[1] = d.yaw;
+    mouse_x = 300, mouse_y = 200;
+    frame({key_mouse1});
+    mouse_x = 300 + d.dx, mouse_y = 200 + d.dy;
+    frame({key_mouse1});
+    float pitch = 0, yaw = 0;
+    field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(pitch, d.pitch_after);
+    EXPECT_FLOAT_EQ(yaw, d.yaw_after);
+    frame();
+  }
+  mouse_x = pointer[0], mouse_y = pointer[1];
+  clear_flag(flag_edit_mode);
+  reset_edit_mode();
 }
 
 }  // namespace

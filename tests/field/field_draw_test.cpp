@@ -90,8 +90,31 @@ class FieldDraw : public DrawTest {
   }
   void TearDown() override {
     map_world = nullptr;
+    village_ = G3dWld{};
     Close_Memoryer();
     DrawTest::TearDown();
+  }
+  // One frame of the act camera playing QQ of the rig's animation from its start: the camera's
+  // look-at point and eye that it leaves (x, y, z each).
+  std::vector<float> act_camera_places(std::uint16_t qq) {
+    act_camera = ActInstance{};
+    act_camera_act = kit::sample_rig_act, act_camera_qq = qq;
+    set_flag(flag_act_camera);
+    draw_field();
+    clear_flag(flag_act_camera);
+    field_camera.update();
+    G3dVector eye{};
+    field_camera.get_eye(&eye);
+    const float* t = field_camera_state.target_point;
+    return std::vector<float>{t[0], t[1], t[2], eye.x, eye.y, eye.z};
+  }
+  // The sample village, its textures the test pictures, as the world of a map ready to be drawn.
+  G3dWld& show_village() {
+    use_test_textures();
+    world(kit::sample_world(20001, 20002, 30001), &village_);
+    map_world = &village_;
+    map_record.map_ready = 1;
+    return village_;
   }
   // The leader at (x, z) facing DIR, tracked by marker 1 as the map change sets it up.
   void place_leader(float x, float z, float dir) {
@@ -102,6 +125,9 @@ class FieldDraw : public DrawTest {
     minimap.SetTracked(1);
     minimap.AddMarker(1, 0xFFFFFF00, x, z, dir, 5, 0);
   }
+
+ private:
+  G3dWld village_;
 };
 
 TEST_F(FieldDraw, BattleOrHiddenSceneNeitherDrawsNorPresents) {
@@ -198,7 +224,6 @@ TEST_F(FieldDraw, MinimapShowsOnlyOnMinimapMapsWhenNothingHidesIt) {
 }
 
 TEST_F(FieldDraw, VillageFrameWithMinimap) {
-  use_test_textures();
   // The village's minimap picture: grass inside a wall, 200 x 200 pixels at the scale of 30.
   ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
   Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
@@ -206,11 +231,7 @@ TEST_F(FieldDraw, VillageFrameWithMinimap) {
   test_support::ActFolder acts;
   ASSERT_TRUE(acts.open(kit::sample_map_act_blocks()));
   minimap.SetPicture(kit::sample_village_act, 1);
-  G3dWld village;
-  world(kit::sample_world(20001, 20002, 30001), &village);
-  g3d_wld_build_grid(&village, 2500.0f);
-  map_world = &village;
-  map_record.map_ready = 1;
+  g3d_wld_build_grid(&show_village(), 2500.0f);
   map_record.map_flags = map_has_minimap;
   place_leader(3000, 2400, 180);  // the arrow points up the screen
   minimap.AddMarker(1131, 0xFFFF0000, 3600, 3000, 0, 5, 0);  // a marked role up and to the right
@@ -278,11 +299,7 @@ TEST_F(FieldDraw, AZoomRunsOnInAnActCameraSceneWithoutAMap) {
 
 // On a map the zoom a talk asks for runs in the field frame: the village comes out larger.
 TEST_F(FieldDraw, AZoomRunsOnInTheFrameOfAMap) {
-  use_test_textures();
-  G3dWld village;
-  world(kit::sample_world(20001, 20002, 30001), &village);
-  map_world = &village;
-  map_record.map_ready = 1;
+  show_village();
   const float scale = view_scale;
   draw_field();
   const std::vector<std::uint16_t> plain = pixels();
@@ -297,11 +314,7 @@ TEST_F(FieldDraw, AZoomRunsOnInTheFrameOfAMap) {
 // The frame draws the entries of the role table that hold a role on the map: RoleID 1 is a role
 // like any other, an empty entry (RoleID 0) is never drawn, whatever its record still holds.
 TEST_F(FieldDraw, TheFrameDrawsEveryRoleOnTheMapAndNoEmptyEntry) {
-  use_test_textures();
-  G3dWld village;
-  world(kit::sample_world(20001, 20002, 30001), &village);
-  map_world = &village;
-  map_record.map_ready = 1;
+  show_village();
   const struct {
     const char* what;
     std::uint16_t id;
@@ -330,11 +343,7 @@ TEST_F(FieldDraw, TheFrameDrawsEveryRoleOnTheMapAndNoEmptyEntry) {
 // its box), which is where the roles and the camera stand: a world whose box starts away from
 // the origin, seen from the camera moved by that corner, is the same frame as one at the origin.
 TEST_F(FieldDraw, TheWorldIsDrawnLessItsReferencePoint) {
-  use_test_textures();
-  G3dWld village;
-  world(kit::sample_world(20001, 20002, 30001), &village);
-  map_world = &village;
-  map_record.map_ready = 1;
+  G3dWld& village = show_village();
   draw_field();
   const std::vector<std::uint16_t> at_origin = pixels();
   constexpr float corner[3] = {1130, 0, 370};
@@ -351,11 +360,7 @@ TEST_F(FieldDraw, TheWorldIsDrawnLessItsReferencePoint) {
 // frame, a world whose objects stand 300 higher in that frame is drawn as a world holding that
 // frame alone.
 TEST_F(FieldDraw, TheMapsAnimationPicksTheWorldsFrame) {
-  use_test_textures();
-  G3dWld village;
-  world(kit::sample_world(20001, 20002, 30001), &village);
-  map_world = &village;
-  map_record.map_ready = 1;
+  G3dWld& village = show_village();
   draw_field();
   const std::vector<std::uint16_t> first_frame = pixels();
   auto raised = [](G3dMatrix f) {
@@ -379,11 +384,7 @@ TEST_F(FieldDraw, TheMapsAnimationPicksTheWorldsFrame) {
 // While the map shakes, the world is drawn shaken by a few units each frame; still, every frame
 // is the same.
 TEST_F(FieldDraw, AShakingMapsGroundMoves) {
-  use_test_textures();
-  G3dWld village;
-  world(kit::sample_world(20001, 20002, 30001), &village);
-  map_world = &village;
-  map_record.map_ready = 1;
+  show_village();
   draw_field();
   const std::vector<std::uint16_t> still = pixels();
   init_random(7);
@@ -588,18 +589,7 @@ TEST_F(FieldDraw, AnActCameraRigTurnedPastAWholeTurnPlacesTheCameraAsTheRest) {
   test_support::ActFolder acts;
   ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block(scripts)}}));
   const ActInstance camera_before = act_camera;
-  auto camera_of = [&](std::uint16_t qq) {
-    act_camera = ActInstance{};
-    act_camera_act = kit::sample_rig_act, act_camera_qq = qq;
-    set_flag(flag_act_camera);
-    draw_field();
-    clear_flag(flag_act_camera);
-    field_camera.update();
-    G3dVector eye{};
-    field_camera.get_eye(&eye);
-    const float* t = field_camera_state.target_point;
-    return std::vector<float>{t[0], t[1], t[2], eye.x, eye.y, eye.z};
-  };
+  auto camera_of = [&](std::uint16_t qq) { return act_camera_places(qq); };
   const std::vector<float> unturned = camera_of(0);
   for (std::uint16_t axis = 0; axis < 3; ++axis) {
     SCOPED_TRACE(axis);
@@ -683,12 +673,7 @@ TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
 
 // Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.
 TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollowsIt) {
-  use_test_textures();
-  G3dWld village;
-  world(kit::sample_world(20001, 20002, 30001), &village);
-  g3d_wld_build_grid(&village, 2500.0f);
-  map_world = &village;
-  map_record.map_ready = 1;
+  g3d_wld_build_grid(&show_village(), 2500.0f);
   const struct {
     bool flag;
     int grid, occluder;
@@ -705,13 +690,9 @@ TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollo
 // A map with a texture scroll set moves the texture of each world object it names by the entry's
 // rates every frame; without the set nothing moves.
 TEST_F(FieldDraw, ScrollingTexturesMoveEveryFrame) {
-  use_test_textures();
-  G3dWld village;
-  world(kit::sample_world(20001, 20002, 30001), &village);
+  G3dWld& village = show_village();
   ASSERT_GE(village.object_count(), 2u);
   ASSERT_TRUE(village.objects[1].animated.empty());
-  map_world = &village;
-  map_record.map_ready = 1;
   map_record.uv_tex[0] = 1;
   map_record.uv_rate_u[0] = 0.25f;
   map_record.uv_rate_v[0] = -0.5f;
@@ -828,11 +809,7 @@ TEST_F(FieldDraw, TheWeatherRunsOnlyWhileItsFlagIsSet) {
 // that is not drawn (hidden by STATE 0x1 or 0x8, beyond the culling distance, or the whole scene
 // hidden) must still go on, one step a frame like a drawn role's, or the talk would wait for ever.
 TEST_F(FieldDraw, AScriptedFadeGoesOnWhileItsRoleIsNotDrawn) {
-  use_test_textures();
-  G3dWld village;
-  world(kit::sample_world(20001, 20002, 30001), &village);
-  map_world = &village;
-  map_record.map_ready = 1;
+  show_village();
   const struct {
     const char* name;
     std::uint32_t state;
@@ -1084,6 +1061,75 @@ TEST_F(FieldDraw, AMinimapMarkersLabelIsItsNumberLessOneAboveIt) {
   drawn(0);
   draw_text_at(font_12, 75, 75 - 12, "2", 0xFFFF, GLYPH_BOLD_SHADOW);
   EXPECT_EQ(labelled, pixels());
+}
+
+// Culling takes away nothing the camera sees: from outside the village's wall on each side,
+// looking in along the wall or across a corner, a camera whose point stands well off the
+// village's middle draws the same frame against its cull box as with culling off.
+TEST_F(FieldDraw, TheCullBoxFollowsTheCameraSoNothingInSightIsCulled) {
+  G3dWld& village = show_village();
+  const struct {
+    float yaw;
+    float x, z;  // the camera's point, 100 up
+  } views[] = {{0, 5500, -3000}, {45, 5500, -3000}, {90, 9000, 5500},  {135, 9000, 5500},
+               {180, 500, 9000}, {225, 500, 9000},  {270, -3000, 500}, {315, -3000, 500}};
+  auto frame = [&](G3dWld* world, int no_cull) {
+    map_world = world;
+    renderer.set_no_cull(no_cull);
+    draw_field();
+    renderer.set_no_cull(0);
+    return pixels();
+  };
+  for (const auto& v : views) {
+    SCOPED_TRACE(testing::Message() << "yaw " << v.yaw << " at " << v.x << "," << v.z);
+    field_camera = Camera{};
+    field_camera.set_point(v.x, 100, v.z);
+    field_camera.set_angles(10, v.yaw, 0);
+    field_camera.set_distance(1500);
+    field_camera.set_look_distance(1500);
+    const std::vector<std::uint16_t> culled = frame(&village, 0), whole = frame(&village, 1);
+    G3dWld nothing;
+    const std::vector<std::uint16_t> empty = frame(&nothing, 0);
+    int differ = 0, shown = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differ += culled[i] != whole[i], shown += whole[i] != empty[i];
+    EXPECT_GT(shown, int(whole.size()) / 8) << "the village is in sight";
+    EXPECT_EQ(differ, 0);
+  }
+  map_world = &village;
+}
+
+// The rig's offset and scale carry the camera: the rig moved by an offset, each axis its own,
+// moves the eye and the target by it; scaled along an axis, both lie that much farther along it
+// (the scale is set after the picture, which puts it back to 1).
+TEST_F(FieldDraw, AnActCameraRigsOffsetAndScaleMoveTheCamera) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_rig_model, kit::ply_file(kit::camera_rig_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  const struct {
+    const char* settings;
+    float offset[3], scale[3];
+  } rigs[] = {{"", {0, 0, 0}, {1, 1, 1}},
+              {"DP 10 -20 30; ", {10, -20, 30}, {1, 1, 1}},
+              {"SC 2 1 1; ", {0, 0, 0}, {2, 1, 1}},
+              {"SC 1 3 1; ", {0, 0, 0}, {1, 3, 1}},
+              {"SC 1 1 0.5; ", {0, 0, 0}, {1, 1, 0.5f}}};
+  std::vector<std::vector<std::uint8_t>> scripts;
+  for (const auto& r : rigs) scripts.push_back(kit::act_script(std::string("RF 3005; TP 0; PA 0; ") + r.settings + "ED; O2"));
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block(scripts)}}));
+  const ActInstance camera_before = act_camera;
+  const std::vector<float> plain = act_camera_places(0);
+  for (std::uint16_t qq = 1; qq < std::size(rigs); ++qq) {
+    SCOPED_TRACE(rigs[qq].settings);
+    const std::vector<float> moved = act_camera_places(qq);
+    for (std::size_t i = 0; i < moved.size(); ++i)
+      EXPECT_NEAR(moved[i], plain[i] * rigs[qq].scale[i % 3] + rigs[qq].offset[i % 3], 0.05f)
+          << (i < 3 ? "target " : "eye ") << i % 3;
+  }
+  act_camera = camera_before;
+  act_camera_act = act_camera_qq = 0;
+  act_camera_running = 0;
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/screen_extras.h"
 
 namespace {
@@ -576,6 +577,41 @@ TEST_F(MapChange, TheSignpostsBlockRoundTheirBoardsAndSpaceReachesThemFromEveryS
   EXPECT_NE(marker.TALK, 0);
   EXPECT_LT(std::abs(marker.X - kit::sample_path_box[0]), 200.0f);
   EXPECT_LT(std::abs(marker.Z - kit::sample_path_box[1]), 500.0f);
+}
+
+// The map entered has the shadow picture of the shadow mode ready for the roles' shadows: its
+// animation played to its first picture, which the drawing finds. The sample has no shadow
+// picture: stand-in archives hold one, in three pictures told apart by their colour.
+TEST_F(MapChange, TheShadowPictureOfTheModeIsReadyOnTheMapEntered) {
+  const test_support::PlacedPictures pictures(dir.path() / "shadows", {{shadow_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  const int option_before = user_options[option_shadows];
+  const struct {
+    int option;
+    std::uint16_t qq;
+  } modes[] = {{0, 1}, {1, 2}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.option);
+    user_options[option_shadows] = m.option;
+    enter(fixtures::sample_village);
+    EXPECT_EQ(shadow_instance.qq, m.qq);
+    ASSERT_NE(shadow_instance.resource, 0u) << "played, not only named";
+    EXPECT_EQ(shadow_instance.picture, m.qq) << "the picture of its own QQ";
+    const TswPic* pic = Memoryer_GetPic(shadow_instance.resource, shadow_instance.picture);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_NE(pic->image, nullptr);
+  }
+  user_options[option_shadows] = option_before;
+}
+// Leaving a map releases every texture the renderer holds for it: the next map starts with none.
+TEST_F(MapChange, LeavingAMapReleasesItsTextures) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  enter(fixtures::sample_village);
+  draw_field();
+  ASSERT_GT(renderer.get_texture_count(), 0) << "the village's frame took its textures";
+  unload_map();
+  EXPECT_EQ(renderer.get_texture_count(), 0);
 }
 
 }  // namespace

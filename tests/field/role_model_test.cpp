@@ -16,6 +16,11 @@
 #include "g3d/act_draw.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/sample_effects.h"
+#include "gfx2d/memoryer.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/ply_model_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
 #include "tests/g3d/model_folder.h"
@@ -167,6 +172,48 @@ TEST_F(RoleModel, FaceOverridesOfMissingMaterialsAreSkippedAndKeysStay) {
   draw();
   for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(model->materials[i].tex_no, keys[i]) << i;
   EXPECT_EQ(role_.expression_saved_key, 0u);
+}
+
+// A role's expression shows its picture on the model's face (material 5) only while that role is
+// drawn: after the draw the model, which every role of that look shares, has its own face again.
+TEST_F(RoleModel, AnExpressionLeavesTheSharedModelItsOwnFace) {
+  constexpr int face_model = 3006, role_act = 17001, expression_act = 17002, expression_picture = 17601;
+  constexpr std::uint32_t face_tex = 10001;
+  // A box whose every face is the face material: the expression shows on the whole box.
+  kit::PlyModelSpec spec = kit::box_model(40, 80, 40, 10001);
+  const kit::PlyMaterialSpec whole = spec.materials[0];
+  spec.materials[0].index_count = 0;
+  for (std::uint32_t i = 1; i <= 4; ++i) spec.materials.push_back({0, 0, 0, 20000 + i});
+  spec.materials.push_back({whole.first_index, whole.index_count, whole.flags, face_tex});
+  models_.write_model(face_model, kit::ply_file(spec));
+  kit::TswPicture picture;
+  picture.frames.push_back(kit::solid_picture(16, 16, 200, 40, 40));
+  kit::write_tsw_archives((acts_.dir().path() / "ACT").string(), {{expression_picture, picture}});
+  Memoryer_SetPath((acts_.dir().path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  ASSERT_TRUE(acts_.open({{role_act, kit::act_block({kit::act_script("RF 3006; TP 0; PA 0; ED; O2")})},
+                          {expression_act, kit::act_block({kit::act_script("RF 17601; TP 1; PA 0; ED; OV")})}}));
+  role_ = MapRole{};
+  role_.RoleID = 7;
+  role_.anim.act = role_act;
+  ASSERT_EQ(Take_3dActData(&role_.anim), 1);
+  G3dPoly* model = GetPoly(role_.anim.resource);
+  ASSERT_NE(model, nullptr);
+  ASSERT_GE(model->materials.size(), 6u);
+  ASSERT_EQ(model->materials[5].tex_no, face_tex);
+  role_.expression_anim.act = expression_act;
+  look_at({3000, 40, 2400, 0}, {20, 30, 0, 0}, 300);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    clear_frame();
+    draw();
+    int red = 0;
+    for (std::uint16_t p : pixels()) red += (p >> 11) > 16 && ((p >> 5) & 63) < 16;
+    EXPECT_GT(red, 100) << "the expression's red picture shows on the face";
+    EXPECT_EQ(model->materials[5].tex_no, face_tex);
+  }
+  EXPECT_EQ(role_.expression_saved_key, face_tex) << "the face it covers, kept for the role";
+  Close_Memoryer();
 }
 
 }  // namespace

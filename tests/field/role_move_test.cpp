@@ -15,11 +15,13 @@ using walk_test::WalkWorld;
 
 class RoleMove : public WalkWorld {};
 
-float quad_centre_x(const MapRole& r) {
-  float x = 0;
-  for (const G3dVertex& v : r.shadow_quad) x += v.x;
-  return x / 4;
+G3dVector quad_centre(const MapRole& r) {
+  G3dVector c{};
+  for (const G3dVertex& v : r.shadow_quad) c.x += v.x / 4, c.y += v.y / 4, c.z += v.z / 4;
+  return c;
 }
+
+float quad_centre_x(const MapRole& r) { return quad_centre(r).x; }
 
 TEST_F(RoleMove, TheFloorWithinTheWindowCarriesTheRole) {
   struct Case {
@@ -283,6 +285,84 @@ TEST(RoleLookup, FindRoleGivesTheFirstMatchOrNone) {
   EXPECT_EQ(find_role(7), 1);
   EXPECT_EQ(find_role(9), 0xFFFF);
   EXPECT_EQ(find_role(8), 0xFFFF);
+}
+
+// A floating role's shadow is cast from 50 above its head at its new place, straight down: it
+// lies on the ground under the new x and z; a role risen through the ground from below shades it
+// once the probe starts above it, and one sunk so deep that the probe starts below the ground
+// leaves its shadow where it last lay.
+TEST_F(RoleMove, AFloatingRolesShadowIsCastFromItsNewPlace) {
+  const struct {
+    const char* what;
+    float x, y, z;     // where it starts, its shadow first cast there
+    float dx, dy, dz;  // its move
+    G3dVector shadow;  // the shadow's centre after the move
+  } cases[] = {
+      {"flying along over the ground", 100, 150, 100, 30, 0, 20, {130, 1, 120, 0}},
+      {"rising up through the ground", 100, -300, 500, 30, 250, 0, {130, 1, 500, 0}},
+      {"sinking out of the probe's reach", 100, 0, 500, 30, -200, 0, {100, 1, 500, 0}},
+  };
+  map_grid_origin[1] = -1000;  // the probe goes down to the grid's foot, well under the ground
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 0;
+    const int i = add_role(100, c.x, c.y, c.z, state_floats);
+    ASSERT_EQ(move_role(&role(i), 0, 0, 0), 1);
+    ASSERT_EQ(move_role(&role(i), c.dx, c.dy, c.dz), 1);
+    for (const G3dVertex& v : role(i).shadow_quad) EXPECT_NEAR(v.y, c.shadow.y, 0.01);
+    const G3dVector centre = quad_centre(role(i));
+    EXPECT_NEAR(centre.x, c.shadow.x, 0.01);
+    EXPECT_NEAR(centre.z, c.shadow.z, 0.01);
+  }
+}
+
+// The mount's look-ahead ends where the grid does: a step whose look-ahead lands exactly on 0
+// still finds the floor there (the cell at 0 is the grid's first), while one whose look-ahead
+// leaves the grid before it meets floor refuses the step and leaves the mount where it stood.
+TEST_F(RoleMove, TheMountsLookAheadEndsAtTheGridsEdges) {
+  map_record.map_flags = map_outdoor;
+  // The ground reaches past x and z 0, so that 0 lies inside it rather than on its edge.
+  for (std::size_t t : {0u, 1u}) {
+    CollTri& tri = world.Mask.lpCollTri[t];
+    auto widened = [](const float* k) { return G3dVector{k[0] > 0 ? k[0] : -100, k[1], k[2] > 0 ? k[2] : -100, 0}; };
+    tri = kit::coll_tri(widened(tri.k0), widened(tri.k1), widened(tri.k2));
+  }
+  CollArray& grid = *world.lpCollArray;
+  const struct {
+    const char* what;
+    int axis;           // 0: x, 2: z
+    float from, step;   // along that axis; the other stays at 250, in the ground's cells 2
+    int cleared_cell;   // the cell along the axis emptied of floor
+    int grid_cells;     // the grid's cells along the axis
+    int moved;
+  } cases[] = {
+      {"x: over a gap onto floor at 0", 0, 100, -50, 1, 10, 1},
+      {"z: over a gap onto floor at 0", 2, 100, -50, 1, 10, 1},
+      {"x: the gap runs off the grid", 0, 690, 20, 7, 8, 0},
+      {"z: the gap runs off the grid", 2, 690, 20, 7, 8, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Cells start 50 short of 0 along the axis: the step's target and the look-ahead at 0 lie in
+    // two cells.
+    map_grid_origin[c.axis] = c.step < 0 ? -50.0f : 0.0f;
+    map_grid_count[c.axis] = c.grid_cells;
+    const std::size_t along = std::size_t(c.cleared_cell), across = 2;
+    CollCell& cell = grid.lpColl[c.axis == 0 ? across * grid.nx + along : along * grid.nx + across];
+    const CollCell kept = cell;
+    cell.count = 0;
+    gmMapRoleCount = 0;
+    const float x = c.axis == 0 ? c.from : 250, z = c.axis == 0 ? 250 : c.from;
+    const int mount = add_role(1, x, 0, z);
+    role(mount).anim.act = mount_act;
+    EXPECT_EQ(move_role(&role(mount), c.axis == 0 ? c.step : 0, 0, c.axis == 0 ? 0 : c.step), c.moved);
+    EXPECT_FLOAT_EQ(c.axis == 0 ? role(mount).X : role(mount).Z, c.from + float(c.moved) * c.step);
+    EXPECT_FLOAT_EQ(role(mount).Y, 0);
+    cell = kept;
+    map_grid_origin[c.axis] = 0;
+    map_grid_count[c.axis] = 10;
+  }
+  map_record.map_flags = 0;
 }
 
 }  // namespace

@@ -276,4 +276,17 @@ TEST_F(RolePaths, AddingTakesTheKeptQqAndCopiesTheWalkingQq) {
   EXPECT_EQ(find_role_path(100)->walk_qq[1], 8);
 }
 
+// A path that ends without an end pose leaves its walker standing (QQ 0), the walking QQ it had
+// kept for it to go back to.
+TEST_F(RolePaths, APathWithoutAnEndPoseEndsStanding) {
+  RolePath p = to(120, 100, 5);
+  add_role_path(&p);
+  frames(2);
+  ASSERT_EQ(r().anim.qq, 8) << "walking";
+  frames(4);
+  ASSERT_EQ(role_path_count, 0);
+  EXPECT_EQ(r().anim.qq, 0);
+  EXPECT_EQ(*role_var(r(), 3), 8) << "the kept QQ";
+}
+
 }  // namespace

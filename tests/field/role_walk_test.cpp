@@ -278,4 +278,27 @@ TEST(RoleTurn, TheShorterWayAndTheTies) {
   }
 }
 
+// A role climbs onto another whose top is up to 20 above its feet and steps down onto one whose
+// top is up to 200 below them, those heights included; a step more and it does not.
+TEST_F(RoleWalk, ARoleClimbsTwentyOntoAnotherAndStepsDownTwoHundred) {
+  const int low = add_role(100, 200, 0, 200, state_stand_on);
+  role(low).anim.box.max.y = 100;  // its top at 100
+  const struct {
+    const char* what;
+    float feet;
+    bool stands;
+  } cases[] = {
+      {"20 below the top", 80, true},     {"20.5 below the top", 79.5f, false},
+      {"200 above the top", 300, true},   {"200.5 above the top", 300.5f, false},
+      {"level with the top", 100, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p().X = 180, p().Y = c.feet, p().Z = 200;
+    EXPECT_EQ(stand_on_role(&p(), &role(low), 20, 0, 0), c.stands ? 1 : 0);
+    EXPECT_FLOAT_EQ(p().Y, c.stands ? 100 : c.feet);
+    EXPECT_FLOAT_EQ(p().X, c.stands ? 200 : 180);
+  }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The world map: its place table, pointing and the nearest place, the journey (the yes/no box,
 // the marker's truncated steps, the fade and the place's talk), the item mode and the clouds.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -855,6 +857,54 @@ TEST_F(WorldMapScreen, ATalksShadeDarkensTheMapAndTheTalkGoesOnOnceItIsBlack) {
   EXPECT_TRUE(test_flag(after_shade_flag)) << "the talk went on";
   EXPECT_GE(frames, 10) << "255 at 20 a frame takes thirteen frames";
   EXPECT_EQ(lit(draw()), 0) << "black";
+}
+
+// Each cloud drifts at a whole heading from 130 to 159 degrees (0 along +x, 90 up the screen) and
+// at 0.2 to 0.6 pixels a frame: over many clouds every heading and speed comes up, and no other.
+// A cloud's way is read off its picture on the screen, 1300 frames apart.
+TEST_F(WorldMapScreen, EachCloudDriftsAtAWholeHeadingUpAndLeft) {
+  ASSERT_TRUE(screen_.ok());
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  struct Place {
+    double x = 0, y = 0;
+  };
+  // The top-left corner of the one cloud on a black screen, in map pixels, the view scrolled so
+  // that `expected` shows at (200, 200).
+  auto cloud_at = [](Place expected) {
+    const int sx = 200 - int(expected.x), sy = 200 - int(expected.y);
+    test_support::ScreenDevice::clear(0);
+    draw_game_map_clouds(sx, sy);
+    const std::vector<std::uint16_t> f = test_support::ScreenDevice::frame();
+    int left = 640, top = 480;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (f[std::size_t(y) * 640 + std::size_t(x)] != 0) left = std::min(left, x), top = std::min(top, y);
+    EXPECT_TRUE(left > 0 && top > 0 && left < 640) << "the cloud shows whole";
+    return Place{double(left - sx), double(top - sy)};
+  };
+  constexpr int early = 300, late = 1300;
+  std::set<long> headings, speeds;
+  init_random(11);
+  for (int cloud = 0; cloud < 150; ++cloud) {
+    add_game_map_cloud(game_map_cloud_act, 0);
+    const Place start = cloud_at({1340, 690});  // where the clouds come in
+    for (int frame = 0; frame < early; ++frame) move_game_map_clouds();
+    const Place soon = cloud_at(start);
+    const Place guess{start.x + (soon.x - start.x) * late / early, start.y + (soon.y - start.y) * late / early};
+    for (int frame = early; frame < late; ++frame) move_game_map_clouds();
+    const Place end = cloud_at(guess);
+    ASSERT_EQ(game_map_cloud_count(), 1) << "it is still on the map";
+    free_game_map_clouds();
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    headings.insert(std::lround(std::atan2(-dy, dx) * 180 / std::numbers::pi));
+    speeds.insert(std::lround(std::hypot(dx, dy) / late * 10));
+  }
+  std::set<long> every_heading;
+  for (long a = 130; a <= 159; ++a) every_heading.insert(a);
+  EXPECT_EQ(headings, every_heading);
+  EXPECT_EQ(speeds, (std::set<long>{2, 3, 4, 5, 6})) << "tenths of a pixel a frame";
+  leave_game_map();
 }
 
 }  // namespace
