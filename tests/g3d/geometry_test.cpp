@@ -370,4 +370,28 @@ TEST_F(ProjectionTest, PickBox) {
   EXPECT_EQ(depth, 0.0f);
 }
 
+// A triangle's edges and corners belong to it: a vertical probe through any of them finds the
+// ground, whichever way the triangle's first edge runs (so that a foot on the seam of two
+// triangles stands on both).
+TEST(Geometry, AProbeThroughAnEdgeOrACornerHitsTheTriangle) {
+  const float fan[3][3] = {{0, 0, 0}, {100, 0, 50}, {0, 0, 100}};    // first edge slanted
+  const float wedge[3][3] = {{0, 0, 0}, {0, 0, 100}, {100, 0, 50}};  // first edge along z
+  const struct Case {
+    const char* name;
+    const float (*corners)[3][3];
+    float x, z;
+  } cases[] = {
+      {"fan, first edge", &fan, 50, 25},    {"fan, second edge", &fan, 0, 50},    {"fan, far edge", &fan, 50, 75},
+      {"fan, middle corner", &fan, 100, 50}, {"fan, last corner", &fan, 0, 100},  {"fan, first corner", &fan, 0, 0},
+      {"wedge, first edge", &wedge, 0, 50},  {"wedge, second edge", &wedge, 50, 25}, {"wedge, far edge", &wedge, 50, 75},
+      {"wedge, tip", &wedge, 100, 50},       {"wedge, second corner", &wedge, 0, 100}, {"wedge, first corner", &wedge, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const CollTri t = through(*c.corners);
+    const G3dVector p0{c.x, 200, c.z, 0}, p1{c.x, -200, c.z, 0};
+    G3dVector out{};
+    EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &t, &out), 1) << c.name;
+  }
+}
+
 }  // namespace

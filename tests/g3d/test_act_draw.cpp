@@ -503,4 +503,34 @@ TEST_F(ActDrawing, OnAnRgb555DisplayPicturesKeepTheScreensAndTheTexturesColours)
   EXPECT_EQ(texture->surface[31 * texture->pitch + 31], as_texture);
 }
 
+// A picture drawn flat is grown along each axis by its own scale on that axis plus the one given,
+// and moved by its offset grown by that sum: a 32 x 32 cell reaches 34 pixels at scale 1 (its
+// 31 spans and the quad's two more), 65 at scale 2.
+TEST_F(ActDrawing, AFlatPictureIsGrownAlongEachAxisByItsOwnScaleAndTheOneGiven) {
+  const struct Case {
+    const char* name;
+    float own[3], given[3], offset[2];
+    std::array<int, 4> bounds;  // left, top, right, bottom
+  } cases[] = {
+      {"as it stands", {1, 1, 1}, {0, 0, 0}, {0, 0}, {300, 200, 333, 233}},
+      {"wider by its own x", {2, 1, 1}, {0, 0, 0}, {0, 0}, {300, 200, 364, 233}},
+      {"taller by its own y", {1, 2, 1}, {0, 0, 0}, {0, 0}, {300, 200, 333, 264}},
+      {"its own z leaves it as it stands", {1, 1, 3}, {0, 0, 0}, {0, 0}, {300, 200, 333, 233}},
+      {"taller by the y given", {1, 1, 1}, {0, 1, 0}, {0, 0}, {300, 200, 333, 264}},
+      {"wider by the x given", {1, 1, 1}, {1, 0, 0}, {0, 0}, {300, 200, 364, 233}},
+      {"moved by its offset grown", {2, 1, 1}, {0, 1, 0}, {10, 20}, {320, 240, 384, 304}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_screen();
+    ActInstance a = advanced(bar_sheets);
+    for (int k = 0; k < 3; ++k) a.scale[k] = c.own[k];
+    a.offset[0] = c.offset[0];
+    a.offset[1] = c.offset[1];
+    draw_act_3d(&a, 300, 200, 0, 0, 0, 0, c.given[0], c.given[1], c.given[2], 0xFFFFFFFF, 0);
+    const std::array<int, 4> b = drawn_bounds();
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(b[std::size_t(k)], c.bounds[std::size_t(k)], 1) << "edge " << k;
+  }
+}
+
 }  // namespace
