@@ -394,4 +394,33 @@ TEST(Geometry, AProbeThroughAnEdgeOrACornerHitsTheTriangle) {
   }
 }
 
+// Every plane of the view volume on a 640 x 480 screen, near 200 and far 10000: the four sides
+// pass through the eye, the near plane faces the eye and the far plane faces away at the far
+// distance; the block's corners are the near top left and the far top right.
+TEST_F(ProjectionTest, EveryPlaneOfTheViewVolume) {
+  const G3dFrustum& f = view_.frustum;
+  const struct Plane {
+    const char* name;
+    float x, y, z, distance;
+  } planes[] = {
+      {"left", -4704000, 0, -7526400, 0},       {"right", 4704000, 0, -7526400, 0},
+      {"top", 0, 313600000, -376320000, 0},     {"bottom", 0, -313600000, -376320000, 0},
+      {"near", 0, 0, -307200, -61440000},       {"far", 0, 0, 768000000, 7.68e12f},
+  };
+  for (int i = 0; i < 6; ++i) {
+    const Plane& p = planes[i];
+    SCOPED_TRACE(p.name);
+    EXPECT_FLOAT_EQ(f.normal[i].x, p.x);
+    EXPECT_FLOAT_EQ(f.normal[i].y, p.y);
+    EXPECT_FLOAT_EQ(f.normal[i].z, p.z);
+    EXPECT_NEAR(f.distance[i], p.distance, std::fabs(p.distance) * 1e-6f + 1e-3f);
+  }
+  EXPECT_EQ(f.near_top_left.x, -320.0f);
+  EXPECT_EQ(f.near_top_left.y, 240.0f);
+  EXPECT_EQ(f.near_top_left.z, 200.0f);
+  EXPECT_EQ(f.far_top_right.x, 16000.0f);
+  EXPECT_EQ(f.far_top_right.y, 12000.0f);
+  EXPECT_EQ(f.far_top_right.z, 10000.0f);
+}
+
 }  // namespace
