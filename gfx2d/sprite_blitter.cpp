@@ -192,13 +192,14 @@ bool draw_picture(int x_in, int y_in, int w, int h, BlitFlags flags, std::intptr
 
   long long x = x_in, y = y_in, bottom_cut = 0;
   if (!clip_picture(b, x, y, w, h, g, bottom_cut)) return true;
-  char* dest = reinterpret_cast<char*>(b.blit_dest) + b.blit_row_table[y] + 2 * x;
-  g.row_step = b.blit_pitch;
-  if (flags & BLIT_MIRROR_Y) {
-    g.first_row = int(bottom_cut);
-    g.row_step = -b.blit_pitch;
-    dest += b.blit_row_table[g.rows - 1];
-  }
+  // Mirrored vertically, the draw starts on the clipped rectangle's last row and goes upwards.
+  // That row's place comes from the table itself, so a table that does not start at 0 (a
+  // window of a larger buffer) puts it where its own rows are.
+  const bool upwards = (flags & BLIT_MIRROR_Y) != 0;
+  const long long start_row = upwards ? y + g.rows - 1 : y;
+  char* dest = reinterpret_cast<char*>(b.blit_dest) + b.blit_row_table[start_row] + 2 * x;
+  g.row_step = upwards ? -b.blit_pitch : b.blit_pitch;
+  if (upwards) g.first_row = int(bottom_cut);
   g.dest_start = reinterpret_cast<std::uint16_t*>(dest);
   std::uint32_t index = flags & 0xFFFF;
   g.src_start = nullptr;

@@ -370,4 +370,57 @@ TEST_F(ProjectionTest, PickBox) {
   EXPECT_EQ(depth, 0.0f);
 }
 
+// A triangle's edges and corners belong to it: a vertical probe through any of them finds the
+// ground, whichever way the triangle's first edge runs (so that a foot on the seam of two
+// triangles stands on both).
+TEST(Geometry, AProbeThroughAnEdgeOrACornerHitsTheTriangle) {
+  const float fan[3][3] = {{0, 0, 0}, {100, 0, 50}, {0, 0, 100}};    // first edge slanted
+  const float wedge[3][3] = {{0, 0, 0}, {0, 0, 100}, {100, 0, 50}};  // first edge along z
+  const struct Case {
+    const char* name;
+    const float (*corners)[3][3];
+    float x, z;
+  } cases[] = {
+      {"fan, first edge", &fan, 50, 25},    {"fan, second edge", &fan, 0, 50},    {"fan, far edge", &fan, 50, 75},
+      {"fan, middle corner", &fan, 100, 50}, {"fan, last corner", &fan, 0, 100},  {"fan, first corner", &fan, 0, 0},
+      {"wedge, first edge", &wedge, 0, 50},  {"wedge, second edge", &wedge, 50, 25}, {"wedge, far edge", &wedge, 50, 75},
+      {"wedge, tip", &wedge, 100, 50},       {"wedge, second corner", &wedge, 0, 100}, {"wedge, first corner", &wedge, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const CollTri t = through(*c.corners);
+    const G3dVector p0{c.x, 200, c.z, 0}, p1{c.x, -200, c.z, 0};
+    G3dVector out{};
+    EXPECT_EQ(g3d_line_hit_tri(&p0, &p1, &t, &out), 1) << c.name;
+  }
+}
+
+// Every plane of the view volume on a 640 x 480 screen, near 200 and far 10000: the four sides
+// pass through the eye, the near plane faces the eye and the far plane faces away at the far
+// distance; the block's corners are the near top left and the far top right.
+TEST_F(ProjectionTest, EveryPlaneOfTheViewVolume) {
+  const G3dFrustum& f = view_.frustum;
+  const struct Plane {
+    const char* name;
+    float x, y, z, distance;
+  } planes[] = {
+      {"left", -4704000, 0, -7526400, 0},       {"right", 4704000, 0, -7526400, 0},
+      {"top", 0, 313600000, -376320000, 0},     {"bottom", 0, -313600000, -376320000, 0},
+      {"near", 0, 0, -307200, -61440000},       {"far", 0, 0, 768000000, 7.68e12f},
+  };
+  for (int i = 0; i < 6; ++i) {
+    const Plane& p = planes[i];
+    SCOPED_TRACE(p.name);
+    EXPECT_FLOAT_EQ(f.normal[i].x, p.x);
+    EXPECT_FLOAT_EQ(f.normal[i].y, p.y);
+    EXPECT_FLOAT_EQ(f.normal[i].z, p.z);
+    EXPECT_NEAR(f.distance[i], p.distance, std::fabs(p.distance) * 1e-6f + 1e-3f);
+  }
+  EXPECT_EQ(f.near_top_left.x, -320.0f);
+  EXPECT_EQ(f.near_top_left.y, 240.0f);
+  EXPECT_EQ(f.near_top_left.z, 200.0f);
+  EXPECT_EQ(f.far_top_right.x, 16000.0f);
+  EXPECT_EQ(f.far_top_right.y, 12000.0f);
+  EXPECT_EQ(f.far_top_right.z, 10000.0f);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "g3d/act_draw.h"
 #include "g3d/ani_matrix.h"
 #include "g3d/ani_matrix_seams.h"
 #include "g3d/g3d_math.h"
@@ -322,6 +323,58 @@ TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.right, 0);
     EXPECT_EQ(r.bottom, 0);
+  }
+}
+
+// Each axis of an instance's matrix takes its own scale, its own offset grown by its own scale
+// and its own turn. An instance grown 2, 3 and 4 and offset 10, 20 and 30 places (1, 1, 1) at
+// (22, 63, 124) from its point; the model drawer grows it by the scales given plus its own, and
+// still grows the offset by its own alone.
+TEST(AniMatrix, EachAxisTakesItsOwnScaleOffsetAndTurn) {
+  ActInstance a;
+  a.scale[0] = 2, a.scale[1] = 3, a.scale[2] = 4;
+  a.offset[0] = 10, a.offset[1] = 20, a.offset[2] = 30;
+  G3dMatrix m;
+  set_ani_matrix(&m, &a, 100, 200, 300, 0);
+  G3dVector p = placed(m, {1, 1, 1, 0});
+  EXPECT_NEAR(p.x, 122, 1e-3);
+  EXPECT_NEAR(p.y, 263, 1e-3);
+  EXPECT_NEAR(p.z, 424, 1e-3);
+  act_model_matrix(&a, &m, 100, 200, 300, 0, 0, 0, 1, 2, 3);
+  p = placed(m, {1, 1, 1, 0});
+  EXPECT_NEAR(p.x, 123, 1e-3);
+  EXPECT_NEAR(p.y, 265, 1e-3);
+  EXPECT_NEAR(p.z, 427, 1e-3);
+
+  // A quarter turn about one axis leaves a point on that axis where it is and carries a point on
+  // the next axis onto the third. The model drawer adds the turn given to the instance's own.
+  const struct Turn {
+    const char* name;
+    std::uint16_t own[3];
+    float given[3];
+    G3dVector point;
+    int stays, leaves;  // the axis the point keeps its 1 on, and the one it leaves
+  } turns[] = {
+      {"about x", {90, 0, 0}, {0, 0, 0}, {0, 1, 0, 0}, 2, 1},  {"about y", {0, 90, 0}, {0, 0, 0}, {0, 0, 1, 0}, 0, 2},
+      {"about z", {0, 0, 90}, {0, 0, 0}, {1, 0, 0, 0}, 1, 0},  {"about x, half given", {45, 0, 0}, {45, 0, 0}, {0, 1, 0, 0}, 2, 1},
+      {"about y, half given", {0, 45, 0}, {0, 45, 0}, {0, 0, 1, 0}, 0, 2},
+      {"about z, half given", {0, 0, 45}, {0, 0, 45}, {1, 0, 0, 0}, 1, 0},
+  };
+  auto component = [](const G3dVector& v, int k) { return k == 0 ? v.x : k == 1 ? v.y : v.z; };
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.name);
+    ActInstance turned;
+    turned.scale[0] = turned.scale[1] = turned.scale[2] = 1;
+    for (int k = 0; k < 3; ++k) turned.rotation[k] = std::uint16_t(t.own[k] + t.given[k]);
+    set_ani_matrix(&m, &turned, 0, 0, 0, 0);
+    p = placed(m, t.point);
+    EXPECT_NEAR(std::fabs(component(p, t.stays)), 1, 1e-3) << "the instance's own turn";
+    EXPECT_NEAR(component(p, t.leaves), 0, 1e-3);
+    for (int k = 0; k < 3; ++k) turned.rotation[k] = t.own[k];
+    act_model_matrix(&turned, &m, 0, 0, 0, t.given[0], t.given[1], t.given[2], 0, 0, 0);
+    p = placed(m, t.point);
+    EXPECT_NEAR(std::fabs(component(p, t.stays)), 1, 1e-3) << "the model drawer's";
+    EXPECT_NEAR(component(p, t.leaves), 0, 1e-3);
   }
 }
 

@@ -233,4 +233,30 @@ TEST_F(RendererTest, TwoDDrawingInterleavesWithThreeDDraws) {
   EXPECT_EQ(shown->pixels[5 * shown->width + 5], 0x0000);
 }
 
+// A picture wholly past an edge of the view, standing in the scene or flat on the screen, is
+// neither drawn nor made a texture: its upload would take the texture budget for nothing.
+TEST_F(RendererTest, APictureWhollyPastAnEdgeIsNeitherDrawnNorMadeATexture) {
+  renderer.look_at(0, 0, -200, 1, 0, 0, 0, 1);  // 16 units make 40 pixels at z 200
+  const auto pic = gradient_picture(16, 16);
+  const struct Case {
+    const char* edge;
+    float x, y;  // the point in the scene; flat, the top left corner on the screen
+    std::uint32_t flags;
+  } cases[] = {
+      {"standing, left", -60, 0, G3D_IMAGE_IN_SCENE},   {"standing, right", 60, 0, G3D_IMAGE_IN_SCENE},
+      {"standing, above", 0, 40, G3D_IMAGE_IN_SCENE},   {"standing, below", 0, -50, G3D_IMAGE_IN_SCENE},
+      {"flat, left", -40, 50, 0},                       {"flat, right", float(width) + 1, 50, 0},
+      {"flat, above", 70, -40, 0},                      {"flat, below", 70, float(height) + 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    G3dMatrix m = identity();
+    g3d_mat_set_translation(c.x, c.y, c.flags ? 200.0f : 0.0f, &m);
+    renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, c.flags);
+    EXPECT_EQ(renderer.get_texture_count(), 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234) << x << "," << y;
+  }
+}
+
 }  // namespace

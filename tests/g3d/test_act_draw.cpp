@@ -13,6 +13,7 @@
 #include "g3d/held_model.h"
 #include "g3d/part_textures.h"
 #include "gfx2d/memoryer.h"
+#include "gfx2d/pixel_format.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/byte_writer.h"
 #include "tests/fixtures/ui_kit.h"
@@ -34,6 +35,8 @@ constexpr std::uint16_t uneven_gauge = 5005;
 constexpr std::uint16_t bar_sheets = 5006;
 // The first picture of the first archive (TswId 1) as one cell.
 constexpr std::uint16_t first_picture = 5007;
+// The menu icon's picture (a solid 32 x 32 of one colour) as a sheet quad of one cell.
+constexpr std::uint16_t icon_quad = 5008, icon_tsw = 9106;
 
 std::vector<int> played;
 void record_sound(int sfx) { played.push_back(sfx); }
@@ -52,6 +55,7 @@ class ActDrawing : public DrawTest {
     blocks[quad_without_picture] = one("RF 3009; TP 1; SI 0 0 32 32 32 32; WV 305; PA 0; ED; OV");
     blocks[model_act] = one("RF 3003; TP 0; WV 305; PA 0; ED; OV");
     blocks[first_picture] = one("RF 1; TP 1; SI 0 0 64 96 64 96; PA 0; ED; OV");
+    blocks[icon_quad] = one("RF 9106; TP 1; SI 0 0 32 32 32 32; PA 0; ED; OV");
     blocks[bar_sheets] = kit::act_block({kit::act_script("RF 9104; TP 1; SI 0 0 32 32 32 32; PA 0; ED; OV"),
                                          kit::act_script("RF 9104; TP 1; SI 0 0 32 32 16 32; PA 0; ED; OV")});
     blocks[uneven_gauge] = kit::act_block({kit::act_script("RF 3002; TP 2; PA 0; ED; OV"),
@@ -468,6 +472,65 @@ TEST_F(ActDrawing, NothingToDrawDrawsNothing) {
   draw_act_model(&empty, 10, 10, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
   EXPECT_EQ(ink(0, 0, width, height), 0);
   EXPECT_TRUE(played.empty());
+}
+
+// On a display of the other pixel layout (RGB555) an animation's picture is drawn in the screen's
+// colours, while a picture fetched after it for a texture is in the textures' RGB565, as the
+// rasterizer reads it: each 2D draw puts the texture format back when it is done.
+TEST_F(ActDrawing, OnAnRgb555DisplayPicturesKeepTheScreensAndTheTexturesColours) {
+  renderer.release();
+  d3d_device.release();
+  display_device.release();
+  platform::display_config().masks = platform::masks_rgb555;
+  ASSERT_EQ(d3d_device.init(window_, &display_device, 0, DDRAW_WINDOWED, 2, width, height, 16), 1);
+  ASSERT_EQ(renderer.init(&d3d_device), 1);
+  renderer.set_viewport(0, 0, width, height, 10.0f, 200.0f, 10000.0f);
+  platform::reset_display_config();
+  clear_screen();
+  // The slider's knob is white: 0x7FFF in RGB555, 0xFFDF in RGB565.
+  draw_act(kit::ui_slider_act, 2, 100, 100, 0);
+  EXPECT_EQ(pixel(100, 100), 0x7FFF) << "the knob in the screen's layout";
+  ActInstance icon = advanced(icon_quad);
+  draw_act_3d(&icon, 300, 200, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+  const G3dTexture* texture = nullptr;
+  for (int i = 0; i < renderer.get_texture_count(); ++i)
+    if (renderer.texture_at(i)->key == g3d_sprite_texture_key(icon_tsw, 0)) texture = renderer.texture_at(i);
+  ASSERT_NE(texture, nullptr);
+  // The kit's menu icon is rgb(200, 60, 60).
+  std::uint16_t as_texture = (200 >> 3) << 10 | (60 >> 3) << 5 | (60 >> 3);
+  rgb555_to_565(&as_texture, 1);
+  EXPECT_EQ(texture->surface[0], as_texture) << "the icon in the textures' layout";
+  EXPECT_EQ(texture->surface[31 * texture->pitch + 31], as_texture);
+}
+
+// A picture drawn flat is grown along each axis by its own scale on that axis plus the one given,
+// and moved by its offset grown by that sum: a 32 x 32 cell reaches 34 pixels at scale 1 (its
+// 31 spans and the quad's two more), 65 at scale 2.
+TEST_F(ActDrawing, AFlatPictureIsGrownAlongEachAxisByItsOwnScaleAndTheOneGiven) {
+  const struct Case {
+    const char* name;
+    float own[3], given[3], offset[2];
+    std::array<int, 4> bounds;  // left, top, right, bottom
+  } cases[] = {
+      {"as it stands", {1, 1, 1}, {0, 0, 0}, {0, 0}, {300, 200, 333, 233}},
+      {"wider by its own x", {2, 1, 1}, {0, 0, 0}, {0, 0}, {300, 200, 364, 233}},
+      {"taller by its own y", {1, 2, 1}, {0, 0, 0}, {0, 0}, {300, 200, 333, 264}},
+      {"its own z leaves it as it stands", {1, 1, 3}, {0, 0, 0}, {0, 0}, {300, 200, 333, 233}},
+      {"taller by the y given", {1, 1, 1}, {0, 1, 0}, {0, 0}, {300, 200, 333, 264}},
+      {"wider by the x given", {1, 1, 1}, {1, 0, 0}, {0, 0}, {300, 200, 364, 233}},
+      {"moved by its offset grown", {2, 1, 1}, {0, 1, 0}, {10, 20}, {320, 240, 384, 304}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_screen();
+    ActInstance a = advanced(bar_sheets);
+    for (int k = 0; k < 3; ++k) a.scale[k] = c.own[k];
+    a.offset[0] = c.offset[0];
+    a.offset[1] = c.offset[1];
+    draw_act_3d(&a, 300, 200, 0, 0, 0, 0, c.given[0], c.given[1], c.given[2], 0xFFFFFFFF, 0);
+    const std::array<int, 4> b = drawn_bounds();
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(b[std::size_t(k)], c.bounds[std::size_t(k)], 1) << "edge " << k;
+  }
 }
 
 }  // namespace

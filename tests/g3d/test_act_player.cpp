@@ -257,4 +257,32 @@ TEST(ActPlayer, FrozenNoneAndMissingAnimations) {
   EXPECT_EQ(a.loaded_act, 2);
 }
 
+// A sheet's columns span from its left edge x0 to its right edge x1; neither x0 nor y0 moves
+// the cells, which count from the picture's top left (SP picks the cell after SI).
+TEST(ActPlayer, SheetColumnsSpanFromTheSheetsLeftEdge) {
+  const struct Case {
+    const char* script;
+    std::int32_t left, top, right, bottom;
+  } cases[] = {
+      {"TP 1; SI 64 0 320 128 64 32; SP 5; PA 0; ED", 64, 32, 128, 64},     // 4 columns: row 1, column 1
+      {"TP 1; SI 64 96 320 128 64 32; SP 5; PA 0; ED", 64, 32, 128, 64},    // y0 counts for nothing
+      {"TP 1; SI 128 0 320 128 64 32; SP 5; PA 0; ED", 128, 32, 192, 64},   // 3 columns: row 1, column 2
+      {"TP 1; SI 0 200 320 128 64 32; SP 5; PA 0; ED", 0, 32, 64, 64},      // 5 columns: row 1, column 0
+      {"TP 1; SI 256 16 320 128 64 32; SP 3; PA 0; ED", 0, 96, 64, 128},    // 1 column: row 3
+      {"TP 1; SI 10 0 138 128 64 32; SP 3; PA 0; ED", 64, 32, 128, 64},     // 2 columns
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ActFolder folder;
+    ASSERT_TRUE(folder.open_script(1, c.script));
+    ActInstance a;
+    a.act = 1;
+    ASSERT_EQ(Take_3dActData(&a), 1);
+    EXPECT_EQ(a.src_rect[0], c.left);
+    EXPECT_EQ(a.src_rect[1], c.top);
+    EXPECT_EQ(a.src_rect[2], c.right);
+    EXPECT_EQ(a.src_rect[3], c.bottom);
+  }
+}
+
 }  // namespace

@@ -287,4 +287,51 @@ TEST_P(EffectModeTest, ShimmerOnTheTargetsEdgesReadsNothingOutside) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, EffectModeTest, ::testing::ValuesIn(layouts), layout_name);
 
+// A target is its row table: a window of a wider buffer whose rows are listed from an offset
+// into the buffer (blit_dest at the buffer's start) draws as the same window listed from 0
+// (blit_dest at the window's first pixel), in each mode that works on the target, mirrored every
+// way, on the window's edges: nothing outside the window is written, and the shimmer takes no
+// neighbour from outside it.
+TEST_P(EffectModeTest, AWindowListedFromAnOffsetDrawsAsOneListedFromZero) {
+  // 640 pixels to the row, so that the shimmer's 1280 bytes reach the rows above and below.
+  constexpr int stride = 640, buffer_rows = 32, left = 8, top = 6, w = 600, h = 18;
+  Bytes pic = picture(20, 14, 17);
+  Heap heap(pic);
+  const std::uint32_t fill_word = 0x1234ABCD;
+  const struct Mode {
+    const char* name;
+    BlitFlags flags;
+    std::intptr_t extra;
+  } modes[] = {{"copy", blit_mode(0), 0},
+               {"tint", blit_mode(3), 0},
+               {"fill", blit_mode(9), reinterpret_cast<std::intptr_t>(&fill_word)},
+               {"grey", blit_mode(10), 0},
+               {"shimmer", blit_mode(12), 0}};
+  const Placement placements_in_window[] = {{0, 0}, {-5, -6}, {590, 8}, {100, 4}, {7, 2}, {300, -1}};
+  std::vector<int> from_zero_rows, from_offset_rows;
+  for (int r = 0; r < h; ++r) {
+    from_zero_rows.push_back(r * stride * 2);
+    from_offset_rows.push_back(((top + r) * stride + left) * 2);
+  }
+  for (const Mode& mode : modes) {
+    for (BlitFlags mirror : all_mirrors) {
+      for (const Placement& at : placements_in_window) {
+        std::vector<std::uint16_t> from_zero(std::size_t(stride) * buffer_rows);
+        std::uint32_t seed = 5;
+        for (auto& p : from_zero) p = std::uint16_t(blit_test::next_random(seed));
+        std::vector<std::uint16_t> from_offset = from_zero;
+        auto draw = [&](const std::vector<int>& rows, std::uint16_t* dest) {
+          set_blit_target(rows.data(), w, h, stride * 2);
+          sprite_blitter.blit_dest = dest;
+          set_blit_source(heap.data(), PicKind::Auto, heap.size);
+          put_pic(at.x, at.y, 20, 14, mode.flags | mirror, mode.extra);
+        };
+        draw(from_zero_rows, from_zero.data() + top * stride + left);
+        draw(from_offset_rows, from_offset.data());
+        ASSERT_EQ(from_offset, from_zero) << mode.name << " mirror " << mirror << " at " << at.x << "," << at.y;
+      }
+    }
+  }
+}
+
 }  // namespace

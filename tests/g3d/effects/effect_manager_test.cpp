@@ -178,4 +178,20 @@ TEST_F(Attachments, WithoutAModelRequestsWait) {
   EXPECT_EQ(instance_.attach_type[0], stream);
 }
 
+// Stopped, a model's effects let go of their slots and spawn no more: their last particles die
+// and the manager deletes them.
+TEST_F(Attachments, StoppedEffectsRunOutAndAreDeleted) {
+  attach();
+  manager_.update(500);
+  ASSERT_EQ(manager_.size(), 2);
+  stop_slot_effects(slots_);
+  for (const EffectHandle& slot : slots_) EXPECT_EQ(slot.get(), nullptr);
+  int updates = 0;
+  while (manager_.size() > 0 && updates < 50) {
+    manager_.update(200);
+    ++updates;
+  }
+  EXPECT_EQ(manager_.size(), 0) << "after " << updates << " updates";
+}
+
 }  // namespace

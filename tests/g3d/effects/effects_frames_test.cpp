@@ -477,4 +477,24 @@ TEST_F(EffectFrames, ATrailOfOneSegmentDrawsNothing) {
   EXPECT_GT(drawn_pixels(), 0);
 }
 
+// A falling particle with an animation shows the animation's quad at its point instead of a
+// streak; an animation of another kind (a model) shows nothing.
+TEST_F(EffectFrames, AFallingParticleWithAQuadAnimationShowsItsPicture) {
+  const struct Case {
+    const char* name;
+    std::uint16_t act;
+    bool drawn;
+  } cases[] = {{"a quad", kit::sample_sparkle_act, true}, {"a model", kit::sample_sword_act, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_frame();
+    GravityEmitter e(1, 0, 100, 0, 0, 1, 1, -1e6f, c.act, 0);
+    e.start();
+    e.respawn(0);
+    e.update(28);
+    ASSERT_EQ(e.draw(), 1);
+    EXPECT_EQ(drawn_pixels() > 0, c.drawn);
+  }
+}
+
 }  // namespace
