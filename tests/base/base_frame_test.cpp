@@ -693,17 +693,32 @@ TEST_F(BaseFrames, ATreasuresOrderAsksInTheConfirmationBox) {
   base_sub_mode = 0;
 }
 
-// The order panel's dim covers the whole screen, its top row too.
-TEST_F(BaseFrames, TheOrderPanelsDimCoversTheWholeScreen) {
-  weapons_order({sword});
-  renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
-  draw_production_screen();
-  const test_support::Frame565 f = test_support::back_frame();
-  for (int x : {0, 320, 639}) {
-    EXPECT_NE(f.pixels[std::size_t(x)], 0xFFFF) << x << ": the top row is dimmed";
-    EXPECT_EQ(f.pixels[std::size_t(x)], f.pixels[std::size_t(640 * 479 + x)]) << x << ": as the bottom row";
+// Every box that asks or offers commands dims the whole screen behind it evenly, the top row
+// and the four corners too: black at alpha 0x50 turns white into 175 grey (0xAD75).
+TEST_F(BaseFrames, EveryBoxsDimCoversTheWholeScreen) {
+  const struct {
+    const char* box;
+    std::function<void()> draw;
+  } boxes[] = {
+      {"the order panel", [&] { weapons_order({sword}), draw_production_screen(); }},
+      {"the residents' commands", [] { residents_state = residents_commands, draw_residents_screen(); }},
+      {"the expel question", [] { residents_state = residents_expel, draw_residents_screen(); }},
+      {"the upgrade preview", [] { ground_upgrade_box(), draw_houses_panel(); }},
+      {"the demolish question", [] { ground_upgrade_box(), houses_state = houses_demolish, draw_houses_panel(); }},
+      {"the build question", [] { draw_build_confirm(); }},
+      {"the master's question", [] { training_page = training_ask_withdraw, draw_training_hall(); }},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
+    b.draw();
+    const test_support::Frame565 f = test_support::back_frame();
+    for (int x : {0, 320, 639})
+      for (int y : {0, 479}) EXPECT_EQ(f.pixels[std::size_t(640 * y + x)], 0xAD75) << x << ", " << y;
   }
   base_sub_mode = 0;
+  houses_state = 0;
+  training_page = training_masters;
 }
 
 // Each family's frame lists its own recipe category: 1 weapons, 2 armour, 0 items, 3 treasures.
