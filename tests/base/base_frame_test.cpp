@@ -2929,15 +2929,19 @@ TEST_F(BaseFrames, WithoutTheEffectSwitchTheOverviewLeavesTheFogAsItIs) {
   const std::uint32_t fogged = renderer.fog_of(0.9f);
   ASSERT_NE(fogged, 0xFF000000u);
   GameMode = mode_base_camp;
-  const struct { int sub_mode; bool fog_after; } cases[] = {{base_overview, true}, {base_weapons, false}};
+  // The overview's frames: the overview itself, its leave question, the top menu with no page.
+  const struct { int sub_mode, page; bool fog_after; } cases[] = {
+      {base_overview, page_none, true},       {base_leave_confirm, page_none, true},
+      {base_top_menu, page_none, true},       {base_top_menu, page_residents, false},
+      {base_weapons, page_none, false}};
   for (const auto& c : cases) {
     g3d_enable_fog(1);
-    base_sub_mode = c.sub_mode;
+    base_sub_mode = c.sub_mode, top_menu_page = c.page;
     draw_base_camp();
-    EXPECT_EQ(renderer.fog_of(0.9f) == fogged, c.fog_after) << "sub-mode " << c.sub_mode;
+    EXPECT_EQ(renderer.fog_of(0.9f) == fogged, c.fog_after) << "sub-mode " << c.sub_mode << ", page " << c.page;
   }
   GameMode = mode_field;
-  base_sub_mode = 0;
+  base_sub_mode = 0, top_menu_page = page_none;
   g3d_enable_fog(0);
   renderer.set_vertex_fog_range(0.0f, 1.0f, 0.0f);
 }
