@@ -133,8 +133,11 @@ class BaseFrames : public BaseTest {
     for (int i = 0; i < text_colour_count; ++i) text_colours[i] = rgb_to_rgb555(text_colour_table[i]);
     mouse_keyboard_lock = 1;
     renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0);
+    std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked_before_);
   }
   ~BaseFrames() override {
+    std::copy(std::begin(unlocked_before_), std::end(unlocked_before_), kind_unlocked);
+    build_list_top = build_list_count = selected_kind = 0;
     reset_training_screen();
     reset_production_screens();
     reset_residents_screen();
@@ -246,8 +249,25 @@ class BaseFrames : public BaseTest {
                                       f.pixels[std::size_t((42 + 397) * 640 + 260 + 3)],
                                       f.pixels[std::size_t((42 + 395) * 640 + 260 + 320)]};
   }
+  // The box {x0, y0, x1, y1} of the pixels that differ between two images width pixels wide.
+  static std::vector<int> changed_box(const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b,
+                                      int width) {
+    int x0 = width, y0 = int(a.size()) / width, x1 = -1, y1 = -1;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) {
+        const int x = int(i) % width, y = int(i) / width;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+      }
+    return {x0, y0, x1, y1};
+  }
+  // The build list offers these kinds only; the test's end gives back the kinds it found.
+  static void unlock_only(std::initializer_list<int> kinds) {
+    std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+    for (int k : kinds) kind_unlocked[k - 1] = 1;
+  }
   platform::Window* window_ = nullptr;
   bool ok_ = false;
+  int unlocked_before_[17] = {};
 };
 
 TEST_F(BaseFrames, TheWorkersPageShowsTheHighlightedWorkersCard) {
@@ -396,10 +416,7 @@ TEST_F(BaseFrames, EachPagesModelsStandInTheirPlaces) {
   put(home, {wolf, bear, wolf, bear, wolf, fox});
   HouseRecord* shop = built_house(house_weapons_1, 4, 4);
   for (int s = 0; s < 5; ++s) assign_worker(shop, home, s);
-  int unlocked[17];
-  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
-  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
-  kind_unlocked[house_thatch - 1] = 1;
+  unlock_only({house_thatch});
   const auto camera = base_camera;
   set_base_camera({fixtures::sample_base_box_max_x, 100, fixtures::sample_base_box_max_z, 16, 0, 0, 8000, 8000});
   for (int i = 0; i < 200; ++i) base_camera.update();
@@ -471,8 +488,6 @@ TEST_F(BaseFrames, EachPagesModelsStandInTheirPlaces) {
     renderer.present();  // the frame's 3D drawing reaches the screen
     expect_reference(c.reference);
   }
-  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
-  build_list_count = 0, selected_kind = 0;
   houses_state = 0;
   residents_state = residents_list, residents_row = 0;
   formation_row = 0;
@@ -678,17 +693,32 @@ TEST_F(BaseFrames, ATreasuresOrderAsksInTheConfirmationBox) {
   base_sub_mode = 0;
 }
 
-// The order panel's dim covers the whole screen, its top row too.
-TEST_F(BaseFrames, TheOrderPanelsDimCoversTheWholeScreen) {
-  weapons_order({sword});
-  renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
-  draw_production_screen();
-  const test_support::Frame565 f = test_support::back_frame();
-  for (int x : {0, 320, 639}) {
-    EXPECT_NE(f.pixels[std::size_t(x)], 0xFFFF) << x << ": the top row is dimmed";
-    EXPECT_EQ(f.pixels[std::size_t(x)], f.pixels[std::size_t(640 * 479 + x)]) << x << ": as the bottom row";
+// Every box that asks or offers commands dims the whole screen behind it evenly, the top row
+// and the four corners too: black at alpha 0x50 turns white into 175 grey (0xAD75).
+TEST_F(BaseFrames, EveryBoxsDimCoversTheWholeScreen) {
+  const struct {
+    const char* box;
+    std::function<void()> draw;
+  } boxes[] = {
+      {"the order panel", [&] { weapons_order({sword}), draw_production_screen(); }},
+      {"the residents' commands", [] { residents_state = residents_commands, draw_residents_screen(); }},
+      {"the expel question", [] { residents_state = residents_expel, draw_residents_screen(); }},
+      {"the upgrade preview", [] { ground_upgrade_box(), draw_houses_panel(); }},
+      {"the demolish question", [] { ground_upgrade_box(), houses_state = houses_demolish, draw_houses_panel(); }},
+      {"the build question", [] { draw_build_confirm(); }},
+      {"the master's question", [] { training_page = training_ask_withdraw, draw_training_hall(); }},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.box);
+    renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
+    b.draw();
+    const test_support::Frame565 f = test_support::back_frame();
+    for (int x : {0, 320, 639})
+      for (int y : {0, 479}) EXPECT_EQ(f.pixels[std::size_t(640 * y + x)], 0xAD75) << x << ", " << y;
   }
   base_sub_mode = 0;
+  houses_state = 0;
+  training_page = training_masters;
 }
 
 // Each family's frame lists its own recipe category: 1 weapons, 2 armour, 0 items, 3 treasures.
@@ -1048,8 +1078,6 @@ TEST_F(BaseFrames, TheNamePlatesEndsStandInTheirPlaces) {
   ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, {{base_icon_act, 49, icons, 0, 16, 16},
                                                   {base_icon_act, 50, icons, 6, 24, 24}}));
   HouseRecord* shop = built_house(house_weapons_1, 0, 0);
-  int unlocked[17];
-  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
   const struct { const char* page; std::function<void()> draw; } cases[] = {
       {"build list", [] {
          kind_unlocked[house_thatch - 1] = 1, build_list_top = 0, list_row = 1;
@@ -1072,17 +1100,13 @@ TEST_F(BaseFrames, TheNamePlatesEndsStandInTheirPlaces) {
     draw_base_sprite(base_icon_act, 50, 260 + 130, 42 + 224);
     EXPECT_TRUE(test_support::back_frame().pixels == shown);
   }
-  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
-  build_list_count = 0, selected_kind = 0;
 }
 
 // The build list's thumb stands in the scroll bar's track at L + (194, 88): with a kind listed
 // the track shows it, with none it is bare.
 TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
   ASSERT_TRUE(ok_);
-  int unlocked[17];
-  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
-  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+  unlock_only({});
   const auto track = [] { return region(27 + 194, 42 + 88, 27 + 205, 42 + 348); };
   std::vector<std::uint16_t> shown[2];
   for (const int listed : {0, 1}) {
@@ -1094,8 +1118,6 @@ TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
     shown[listed] = track();
   }
   EXPECT_FALSE(shown[0] == shown[1]);
-  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
-  build_list_count = 0, selected_kind = 0;
 }
 
 // The build and houses lists' selection bar stands on the highlighted row at L + (23, 60 + 35 (row
@@ -1104,10 +1126,7 @@ TEST_F(BaseFrames, TheBuildListsThumbStandsInTheTrack) {
 // highlighted, the list's pixels that differ fill exactly the two bars' box.
 TEST_F(BaseFrames, TheListsBarStandsOnTheHighlightedRow) {
   ASSERT_TRUE(ok_);
-  int unlocked[17];
-  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
-  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
-  kind_unlocked[house_thatch - 1] = kind_unlocked[house_timber - 1] = 1;
+  unlock_only({house_thatch, house_timber});
   put(built_house(house_thatch, 0, 0), {wolf, bear});
   built_house(house_timber, 0, 4);
   selected_house_id = built_house(house_weapons_1, 4, 8)->id;
@@ -1140,15 +1159,8 @@ TEST_F(BaseFrames, TheListsBarStandsOnTheHighlightedRow) {
     SCOPED_TRACE(page.page);
     const std::vector<std::uint16_t> first = list_on_row(page.draw, page.row, 1);
     const std::vector<std::uint16_t> second = list_on_row(page.draw, page.row, 2);
-    int x0 = 640, y0 = 480, x1 = -1, y1 = -1;
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 27 + 188; ++x)
-        if (first[std::size_t(y * (27 + 188) + x)] != second[std::size_t(y * (27 + 188) + x)])
-          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-    EXPECT_EQ((std::vector<int>{x0, y0, x1, y1}), page.box);
+    EXPECT_EQ(changed_box(first, second, 27 + 188), page.box);
   }
-  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
-  build_list_count = 0, selected_kind = 0;
   houses_state = 0;
   list_row = 1;
   residents_row = 0;
@@ -1159,8 +1171,6 @@ TEST_F(BaseFrames, TheListsBarStandsOnTheHighlightedRow) {
 // the heading and the first row (L + (33, 40) to L + (180, 58)) stays as on the unscrolled list.
 TEST_F(BaseFrames, AScrolledBuildListShowsNoRowAboveItsPage) {
   ASSERT_TRUE(ok_);
-  int unlocked[17];
-  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
   std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 1);
   const auto strip = [] { return region(27 + 33, 42 + 40, 27 + 180, 42 + 58); };
   std::vector<std::uint16_t> shown[2];
@@ -1172,8 +1182,6 @@ TEST_F(BaseFrames, AScrolledBuildListShowsNoRowAboveItsPage) {
     shown[top] = strip();
   }
   EXPECT_TRUE(shown[0] == shown[1]);
-  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
-  build_list_top = 0, build_list_count = 0, selected_kind = 0;
 }
 
 // The details of a training hall with its master (the spell he teaches and the study's
@@ -1269,8 +1277,6 @@ TEST_F(BaseFrames, EachPageGivesTheFontsBackWithTheBlackShadow) {
   MagicStudy learned{};
   learned.spell_id = fire, learned.goal = learned.progress = 100, learned.learned = 1;
   add_magic_study(&learned);
-  int unlocked[17];
-  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
   const struct { const char* page; std::function<void()> draw; } cases[] = {
       {"build list", [] {
          kind_unlocked[house_thatch - 1] = 1, build_list_top = 0, list_row = 1;
@@ -1312,7 +1318,6 @@ TEST_F(BaseFrames, EachPageGivesTheFontsBackWithTheBlackShadow) {
     c.draw();
     EXPECT_TRUE(outlined() == fresh);
   }
-  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
   training_page = training_masters;
   residents_state = residents_list, residents_command = 1, residents_row = 0;
   houses_state = 0;
@@ -2726,10 +2731,7 @@ TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
 // (D + (30, 282) on, over the same dwelling's panel); without the help that strip is bare.
 TEST_F(BaseFrames, TheBuildListsHelpStandsWhereTheHousesPagesDoes) {
   ASSERT_TRUE(ok_);
-  int unlocked[17];
-  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
-  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
-  kind_unlocked[house_thatch - 1] = 1;
+  unlock_only({house_thatch});
   const auto help_strip = [] { return region(260 + 30, 42 + 282, 260 + 340, 42 + 305); };
   const auto build_detail = [&] {
     build_list_top = 0, list_row = 1;
@@ -2749,8 +2751,6 @@ TEST_F(BaseFrames, TheBuildListsHelpStandsWhereTheHousesPagesDoes) {
   objects[9901 - 1] = fixtures::ObjectRecord().name("house 1");  // no help
   write_objects(objects);
   EXPECT_FALSE(build_detail() == build_help);
-  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
-  build_list_count = 0, selected_kind = 0;
 }
 
 // Every page that tells a help (a resident's, a house kind's, a spell's) shows four lines of it:
@@ -2769,10 +2769,7 @@ TEST_F(BaseFrames, EachPagesHelpShowsFourLinesAtMost) {
     objects[9901 - 1] = fixtures::ObjectRecord().name("house 1").help(help);
     write_objects(objects);
   };
-  int unlocked[17];
-  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
-  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
-  kind_unlocked[house_thatch - 1] = 1;
+  unlock_only({house_thatch});
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {wolf, bear});  // the bear teaches ice, a spell not learned yet
   HouseRecord* thatch = built_house(house_thatch, 0, 4);
@@ -2820,10 +2817,8 @@ TEST_F(BaseFrames, EachPagesHelpShowsFourLinesAtMost) {
     EXPECT_FALSE(shown[4] == shown[3]) << "the fourth line shows";
     EXPECT_TRUE(shown[5] == shown[4]) << "the fifth does not";
   }
-  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
   residents_state = residents_list, residents_row = 0;
   houses_state = 0;
-  build_list_count = 0, selected_kind = 0;
   training_page = training_masters;
   picked_house_id = 0;
   list_row = 1;
@@ -2833,10 +2828,7 @@ TEST_F(BaseFrames, EachPagesHelpShowsFourLinesAtMost) {
 TEST_F(BaseFrames, TheBuildListsDetailStandsOnTheDwellingsPanel) {
   ASSERT_TRUE(ok_);
   ASSERT_NO_FATAL_FAILURE(borrow_detail_panels());
-  int unlocked[17];
-  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked);
-  std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
-  kind_unlocked[house_weapons_1 - 1] = 1;
+  unlock_only({house_weapons_1});
   build_list_top = 0, list_row = 1;
   clear_screen();
   draw_build_list_panel();
@@ -2845,8 +2837,6 @@ TEST_F(BaseFrames, TheBuildListsDetailStandsOnTheDwellingsPanel) {
   clear_screen();
   draw_base_sprite(base_panel_act, std::uint16_t(borrowed_panels[0]), 260, 42);
   EXPECT_EQ(shown, detail_corners());
-  std::copy(std::begin(unlocked), std::end(unlocked), kind_unlocked);
-  build_list_count = 0, selected_kind = 0;
 }
 
 // The houses page's command icons stand at D + (30 + 30i, 10); the lit one hops above that
@@ -2939,15 +2929,19 @@ TEST_F(BaseFrames, WithoutTheEffectSwitchTheOverviewLeavesTheFogAsItIs) {
   const std::uint32_t fogged = renderer.fog_of(0.9f);
   ASSERT_NE(fogged, 0xFF000000u);
   GameMode = mode_base_camp;
-  const struct { int sub_mode; bool fog_after; } cases[] = {{base_overview, true}, {base_weapons, false}};
+  // The overview's frames: the overview itself, its leave question, the top menu with no page.
+  const struct { int sub_mode, page; bool fog_after; } cases[] = {
+      {base_overview, page_none, true},       {base_leave_confirm, page_none, true},
+      {base_top_menu, page_none, true},       {base_top_menu, page_residents, false},
+      {base_weapons, page_none, false}};
   for (const auto& c : cases) {
     g3d_enable_fog(1);
-    base_sub_mode = c.sub_mode;
+    base_sub_mode = c.sub_mode, top_menu_page = c.page;
     draw_base_camp();
-    EXPECT_EQ(renderer.fog_of(0.9f) == fogged, c.fog_after) << "sub-mode " << c.sub_mode;
+    EXPECT_EQ(renderer.fog_of(0.9f) == fogged, c.fog_after) << "sub-mode " << c.sub_mode << ", page " << c.page;
   }
   GameMode = mode_field;
-  base_sub_mode = 0;
+  base_sub_mode = 0, top_menu_page = page_none;
   g3d_enable_fog(0);
   renderer.set_vertex_fog_range(0.0f, 1.0f, 0.0f);
 }
@@ -3018,6 +3012,70 @@ TEST_F(BaseFrames, TheTopBarShowsTheLeaveButtonWhenNoButtonIsHighlighted) {
   EXPECT_GT(differ, int(button.size()) * 3 / 4) << "the button's face";
   std::set<std::uint16_t> colours(button.begin(), button.end());
   EXPECT_GE(colours.size(), 3u) << "a face, its word and the word's outline";
+}
+
+// Placing or withdrawing, the highlighted position (each of the five) is framed: between the
+// ground drawn with no position highlighted and with one, the pixels that differ fill the frame's
+// box, 87 by 90 centred on the position's point of the panel (260, 42). Through one cycle of its
+// pulse the picture stands from 43 left and 45 above that point, 89 wide and 92 high at rest,
+// growing a row taller, then at the pulse's height a pixel wider on each side.
+TEST_F(BaseFrames, TheHighlightedPositionsFrameStandsOnIt) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  build_escort_data();
+  formation_state = formation_place;  // no candidate: no preview under the frame
+  const struct {
+    int position, x, y;
+  } positions[] = {{1, 184, 129}, {2, 291, 48}, {3, 291, 206}, {4, 79, 206}, {5, 79, 50}};
+  const auto ground_with_cursor = [](int cursor) {
+    formation_cursor = cursor;
+    clear_screen();
+    draw_formation_screen();
+    return test_support::back_frame().pixels;
+  };
+  int cycle = 0;
+  for (SelectPulse pulse; cycle == 0 || pulse.value != 0 || !pulse.rising; ++cycle) pulse.step();
+  for (const auto& p : positions) {
+    SCOPED_TRACE(testing::Message() << "position " << p.position);
+    const std::vector<std::uint16_t> bare = ground_with_cursor(0);
+    std::set<std::vector<int>> boxes;
+    for (int step = 0; step < cycle; ++step) {
+      boxes.insert(changed_box(bare, ground_with_cursor(p.position), 640));
+    }
+    const int x = 260 + p.x, y = 42 + p.y;
+    EXPECT_EQ(boxes, (std::set<std::vector<int>>{{x - 43, y - 45, x + 46, y + 47},
+                                                  {x - 43, y - 45, x + 46, y + 48},
+                                                  {x - 44, y - 45, x + 47, y + 48}}));
+  }
+  formation_state = formation_choose;
+  formation_cursor = 1;
+}
+
+// The camp gives its fonts back when the party leaves and takes them again when it comes back:
+// on a second visit the formation ground's heading, its leave row and its value labels show as
+// on the first.
+TEST_F(BaseFrames, ASecondVisitShowsThePagesTextsAsTheFirst) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* ground = built_house(house_formation, 9, 0);
+  picked_house_id = ground->id;
+  build_escort_data();
+  std::vector<std::uint16_t> shown[2];
+  for (int visit = 0; visit < 2; ++visit) {
+    GameMode = mode_base_camp;
+    enter_base_camp();
+    clear_screen();
+    draw_formation_screen();
+    shown[visit] = test_support::back_frame().pixels;
+    leave_base_camp();
+  }
+  clear_screen();
+  draw_formation_screen();
+  EXPECT_FALSE(test_support::back_frame().pixels == shown[0]) << "the texts drawn at all";
+  EXPECT_TRUE(shown[1] == shown[0]);
+  g3d_wld_free(&base_world);
+  clear_flag(flag_base_visited);
+  GameMode = SavedGameMode = mode_field;
 }
 
 }  // namespace

@@ -988,4 +988,34 @@ TEST_F(HousesPage, TheLitCommandIconHops) {
   menu_tab_bounce = kept;
 }
 
+// A row's commands open, by a click on the row or by Enter, with the first command lit, the
+// pointer on it (D + (44, 36)), the bar's text emptied and the open sound.
+TEST_F(HousesPage, OpeningARowsCommandsPointsAtTheFirstAndEmptiesTheBar) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  const struct {
+    const char* how;
+    KeyCode key;
+    int x, y;
+  } ways[] = {{"a click on the row", key_mouse1, 27 + 100, 42 + 70}, {"Enter", key_enter, 500, 400}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    select(shop);
+    houses_state = houses_list, house_command = 0;
+    std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+    grp_input.set_mouse_pos(w.x, w.y);
+    mouse_x = drag_anchor[0] = w.x, mouse_y = drag_anchor[1] = w.y;
+    sounds.reset();
+    press(w.key);
+    EXPECT_EQ(houses_state, houses_commands);
+    EXPECT_EQ(house_command, 1);
+    EXPECT_EQ((std::vector<int>{grp_input.mouse_x(), grp_input.mouse_y()}), (std::vector<int>{260 + 44, 42 + 36}));
+    EXPECT_STREQ(base_tooltip, "");
+    EXPECT_EQ(sounds.played(sfx_base_open), 1);
+  }
+  grp_input.set_mouse_pos(0, 0);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

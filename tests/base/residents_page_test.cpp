@@ -352,7 +352,10 @@ TEST_F(ResidentsPage, ThePointerLightsAListRowUnlessAKeyMovedLast) {
       {"the second row's first pixel", 25 + 16, 42 + 47 + 26, false, 2, 1},
       {"between the first two rows", 25 + 100, 42 + 47 + 25, false, 2, 0},
       {"left of the rows", 25 + 15, 42 + 47 + 10, false, 2, 0},
-      {"on the first row after a key", 25 + 100, 42 + 47 + 10, true, 2, 0}};
+      {"on the first row after a key", 25 + 100, 42 + 47 + 10, true, 2, 0},
+      {"onto the first row", 25 + 100, 42 + 47 + 10, false, 1, 1},
+      {"onto the fifth row, the last", 25 + 100, 42 + 47 + 4 * 25 + 10, false, 5, 1},
+      {"below the last row", 25 + 100, 42 + 47 + 5 * 25 + 10, false, 5, 0}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
     mouse_x = drag_anchor[0] = step.x, mouse_y = drag_anchor[1] = step.y;

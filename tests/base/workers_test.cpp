@@ -432,6 +432,8 @@ TEST_F(Workers, ThePanelAndTheCardsAnswerThePointerWithinTheirEdges) {
       {"the panel's far corner", workers_choose, 27 + 595, 42 + 215, workers_remove, {wolf, bear}},
       {"left of the panel", workers_choose, 27 + 253, 42 + 100, workers_choose, {wolf, bear}},
       {"below the panel", workers_choose, 27 + 400, 42 + 216, workers_choose, {wolf, bear}},
+      {"right of the panel", workers_choose, 27 + 596, 42 + 100, workers_choose, {wolf, bear}},
+      {"above the panel", workers_choose, 27 + 400, 42 + 58, workers_choose, {wolf, bear}},
       {"the first card", workers_remove, 260 + 26, 42 + 59, workers_remove, {bear}},
       {"the second card's first corner", workers_remove, 260 + 91, 42 + 100, workers_remove, {wolf}},
       {"the second card's far corner", workers_remove, 260 + 149, 42 + 187, workers_remove, {wolf}},

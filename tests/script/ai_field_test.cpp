@@ -580,5 +580,28 @@ TEST_F(FieldAi, LeavingTheMapDropsThePathAndReturningClearsBit0) {
   EXPECT_FALSE(role().STATE & state_off_map);
 }
 
+// Opcodes 35 and 36 set and clear the running role's bit 3 (a bit its saved row keeps), leaving
+// its other bits alone, whether the bit was set before or not.
+TEST_F(FieldAi, Bit3IsSetAndClearedOnTheRoleItself) {
+  load_ai({{1, assemble_ai("set_bit_3; end")}, {2, assemble_ai("clear_bit_3; end")}});
+  const struct {
+    std::uint16_t ai;
+    std::uint32_t before, after;
+  } cases[] = {
+      {1, state_keep_qq, state_keep_qq | state_bit_3},
+      {1, state_keep_qq | state_bit_3, state_keep_qq | state_bit_3},
+      {2, state_keep_qq | state_bit_3, state_keep_qq},
+      {2, state_keep_qq, state_keep_qq},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "AI " << c.ai << " from " << c.before);
+    role().STATE = c.before;
+    role().AI = c.ai;
+    role().ai_start = role().ai_offset = 0;
+    run_role_ai(&role());
+    EXPECT_EQ(role().STATE, c.after);
+  }
+}
+
 }  // namespace
 }  // namespace ai_field_test

@@ -91,5 +91,39 @@ TEST(ScriptCursor, MarksAreWrittenOnlyInsideTheScript) {
   EXPECT_EQ(b.back(), 0xFF);
 }
 
+// A read that does not fit, or any read once the cursor has failed, gives 0 (the operands a
+// truncated opcode passes on, as a battle's camera goal) and leaves the cursor failed.
+TEST(ScriptCursor, AReadThatFailsGivesZero) {
+  // The table (4 bytes), then 0x1234 and three bytes of 0xFF.
+  std::vector<std::uint8_t> b{0, 0, 0, 0, 0x34, 0x12, 0xFF, 0xFF, 0xFF};
+  const struct {
+    const char* read;
+    bool fail_first;  // an earlier read past the end has failed the cursor
+    std::int64_t (*value)(ScriptCursor&);
+  } reads[] = {
+      {"a word past the end", false, [](ScriptCursor& c) {
+         c.u16(), c.u16();
+         return std::int64_t(c.u16());
+       }},
+      {"a long over the end", false, [](ScriptCursor& c) {
+         c.u16();
+         return std::int64_t(c.i32());
+       }},
+      {"a word at a place past the end", false, [](ScriptCursor& c) { return std::int64_t(c.u16_at(8)); }},
+      {"a long at a place over the end", false, [](ScriptCursor& c) { return std::int64_t(c.i32_at(6)); }},
+      {"a word after a failure", true, [](ScriptCursor& c) { return std::int64_t(c.u16()); }},
+      {"a long after a failure", true, [](ScriptCursor& c) { return std::int64_t(c.i32()); }},
+      {"a word at a place after a failure", true, [](ScriptCursor& c) { return std::int64_t(c.u16_at(4)); }},
+      {"a long at a place after a failure", true, [](ScriptCursor& c) { return std::int64_t(c.i32_at(4)); }},
+  };
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.read);
+    ScriptCursor c(b.data(), b.size(), 4, 4);
+    if (r.fail_first) c.u16_at(9);
+    EXPECT_EQ(r.value(c), 0);
+    EXPECT_FALSE(c.ok());
+  }
+}
+
 }  // namespace
 }  // namespace script_cursor_test

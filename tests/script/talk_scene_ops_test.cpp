@@ -44,6 +44,15 @@ class TalkScene : public TalkGroupTest {
     set_chart_map(nullptr);
   }
   static bool fog_on() { return renderer.fog_of(fog_depth + 0.9f) != 0xFF000000u; }
+  // A message box of the role at this index of the map's roles, open.
+  static void open_box(int speaker) {
+    static char text[] = "x%Q";
+    TalkMsg box;
+    box.speaker = static_cast<std::uint16_t>(speaker);
+    box.text = text;
+    box.text_length = 3;
+    add_talkmsg(&box);
+  }
 };
 
 TEST_F(TalkScene, ATintTowardsTheCurrentColourEndsAtOnceWithTheFogBackAndNoOverride) {
@@ -266,14 +275,7 @@ TEST_F(TalkScene, TheHandOverFreesTheSlotAndTheNewTalkRunsLaterInTheSavedScene) 
 TEST_F(TalkScene, AHandOverToNoTalkStillClosesTheOpenBox) {
   load_talks({{5, fixtures::assemble_talk("hand_over 0; set_flag 600; end")}});
   MapRole& ev = queue(5, villager);
-  char text[] = "x%Q";
-  for (int speaker : {villager_index, player_role_index}) {
-    TalkMsg box;
-    box.speaker = static_cast<std::uint16_t>(speaker);
-    box.text = text;
-    box.text_length = 3;
-    add_talkmsg(&box);
-  }
+  for (int speaker : {villager_index, player_role_index}) open_box(speaker);
   talk_box_state = talk_state_open;
   run_talk(&ev);
   EXPECT_EQ(talk_box_state, talk_state_closed);
@@ -285,6 +287,7 @@ TEST_F(TalkScene, AHandOverToNoTalkStillClosesTheOpenBox) {
   EXPECT_FALSE(test_flag(600));
 }
 
+// The speaker's box closes as its talk calls a battle (another role's stays open).
 TEST_F(TalkScene, ABattleStartsUnlessFlag11AndTheEventGoesOnAfterIt) {
   const fixtures::TempFolder folder;
   for (bool barred : {false, true}) {
@@ -296,7 +299,13 @@ TEST_F(TalkScene, ABattleStartsUnlessFlag11AndTheEventGoesOnAfterIt) {
     fight_from_talk = 0;
     encounter_step_count = 12;
     clear_talks_proc();
-    MapRole& ev = start("battle 7; set_flag 600; end");
+    load_talk(5, "battle 7; set_flag 600; end");
+    MapRole& ev = queue(5, villager);
+    for (int speaker : {villager_index, player_role_index}) open_box(speaker);
+    run_talk(&ev);
+    EXPECT_FALSE(gmMapRole[villager_index].STATE & role_box_open) << "the speaker's box is gone";
+    EXPECT_TRUE(gmMapRole[player_role_index].STATE & role_box_open) << "another's stays";
+    del_all_talkmsg();
     EXPECT_EQ(test_flag(flag_battle) != 0, !barred);
     EXPECT_EQ(GameMode, barred ? mode_field : mode_battle);
     EXPECT_EQ(fight_from_talk, 1);
