@@ -538,4 +538,22 @@ TEST_F(MapRoles, ADumpThatCannotBeWrittenShowsAMessageBox) {
   EXPECT_EQ(platform::recorded_boxes()[0].caption, "\xBF\xF9\xBB~");
 }
 
+// Every id up to the party's range is a map role whose place is written back, the highest too.
+TEST_F(MapRoles, SavingWritesBackEveryMapRoleUpToThePartysIds) {
+  const std::uint16_t ids[] = {1, party_role_limit};
+  db.roles = {row(1, ids[0]), row(1, ids[1])};
+  load();
+  map_record.map_number = 1;
+  read_maps_role(1);
+  ASSERT_EQ(gmMapRoleCount, 6);
+  for (int i = 4; i < 6; ++i) gmMapRole[i].X = 250.0f + float(i);
+  save_all_maps_role();
+  for (std::uint16_t id : ids) {
+    const long pos = find_maps_role_row(id);
+    ASSERT_GE(pos, 0) << id;
+    const int index = gmMapRole[4].RoleID == id ? 4 : 5;
+    EXPECT_EQ(read_maps_role_row(static_cast<std::size_t>(pos)).X, 250 + index) << id;
+  }
+}
+
 }  // namespace
