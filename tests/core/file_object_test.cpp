@@ -171,4 +171,18 @@ TEST(FileObject, WithoutAFileEveryOperationFailsSoftly) {
   EXPECT_EQ(len, 0);
 }
 
+// A read the disc refuses part way (here the process's own memory at address 0, which reads as an
+// input/output error) fails, and the length says that nothing was read.
+TEST(FileObject, AFailedReadLeavesALengthOfNothing) {
+  TempFolder dir(true);
+  fs::create_symlink("/proc/self/mem", dir.path() / "bad.bin");
+  file_object f;
+  ASSERT_EQ(f.open("bad.bin", OPEN_EXISTING, GENERIC_READ), 1);
+  char buf[8] = {};
+  int len = 8;
+  EXPECT_EQ(f.read(buf, &len), 0);
+  EXPECT_EQ(len, 0);
+  EXPECT_STRNE(f.error_text(), "");
+}
+
 }  // namespace

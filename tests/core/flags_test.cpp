@@ -99,4 +99,25 @@ TEST_F(Flags, InputWaitCountsDownAndReleases) {
   EXPECT_EQ(tick_input_wait(), 1);
 }
 
+// The first and last number of each range can be set and cleared again, the rest untouched.
+TEST_F(Flags, TheEndsOfEachRangeAreSetAndClearedLikeAnyFlag) {
+  const struct {
+    void (*set)(int);
+    void (*clear)(int);
+    int (*test)(int);
+    int n;
+  } cases[] = {{set_flag, clear_flag, test_flag, 0},         {set_flag, clear_flag, test_flag, 8191},
+               {set_flag, clear_flag, test_flag, 8192},      {set_flag, clear_flag, test_flag, 16383},
+               {set_map_flag, clear_map_flag, test_map_flag, 0}, {set_map_flag, clear_map_flag, test_map_flag, 8191}};
+  std::uint8_t none[sizeof flag_bytes] = {};
+  for (const auto& c : cases) {
+    c.set(c.n);
+    EXPECT_EQ(c.test(c.n), 1) << c.n;
+    EXPECT_NE(std::memcmp(none, flag_bytes, sizeof none), 0) << c.n;
+    c.clear(c.n);
+    EXPECT_EQ(c.test(c.n), 0) << c.n;
+    EXPECT_EQ(std::memcmp(none, flag_bytes, sizeof none), 0) << c.n;
+  }
+}
+
 }  // namespace

@@ -279,4 +279,24 @@ TEST_F(UserCfg, MissingFolderIsReported) {
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
+// Each of the first six options is held to the range its own control on the options page
+// offers: a file one past either end of every range loads as that end.
+TEST_F(UserCfg, EachOptionIsHeldToItsOwnRange) {
+  const struct {
+    int given[6];
+    int loaded[6];
+  } cases[] = {
+      {{2, 101, 2, 2, 2, 3}, {1, 100, 1, 1, 1, 2}},
+      {{-1, -1, -1, -1, -1, -1}, {0, 0, 0, 0, 0, 0}},
+      {{1, 100, 1, 1, 1, 2}, {1, 100, 1, 1, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    fixtures::UserCfgFile file;
+    for (int i = 0; i < 6; ++i) file.options[std::size_t(i)] = c.given[i];
+    write(fixtures::user_cfg_bytes(file));
+    load_user_cfg();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(user_options[i], c.loaded[i]) << "option " << i << " given " << c.given[i];
+  }
+}
+
 }  // namespace

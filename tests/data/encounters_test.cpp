@@ -222,4 +222,14 @@ TEST_F(Encounters, ExcitementAtZeroTakesTheFirstEntryButMoodsAtZeroNeverFire) {
   EXPECT_EQ(roll_mood(0, 3), 1);
 }
 
+// A group list may lie anywhere inside the pool, its very first bytes too.
+TEST_F(Encounters, AGroupListAtTheStartOfThePoolIsDrawnFrom) {
+  load_map(1, 1);
+  gmMapsPool.bytes[0] = 1, gmMapsPool.bytes[1] = 0;   // one group
+  gmMapsPool.bytes[2] = 44, gmMapsPool.bytes[3] = 0;  // number 44
+  btl_area_head.next->groups = 0;
+  MapRole role = role_at(120, 120, 120);
+  EXPECT_EQ(roll_encounter(&role, 0, 1), 44);
+}
+
 }  // namespace

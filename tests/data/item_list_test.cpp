@@ -298,3 +298,20 @@ TEST(MagicStudyList, OneRecordPerSpellNewestFirst) {
 }
 
 }  // namespace
+
+namespace {
+// A new game and a loaded save free the party's items before filling them again: every node of
+// the bag and of each role's arts goes back to the memory manager, not only the list heads.
+TEST_F(ItemLists, FreeingThePartyItemsGivesEveryNodeBack) {
+  const int blocks = mem_mgr.blocks_in_use();
+  for (std::uint16_t o : {herb, sword, armour, classed}) add_item(&party_bag, o, 2, 2);
+  for (std::size_t r : {std::size_t(0), std::size_t(1), std::size(gmRoleData) - 1})
+    for (std::uint16_t o : {herb, sword}) add_item(&gmRoleData[r].arts, o, 1, 1);
+  MagicStudy spell{};
+  spell.spell_id = sword;
+  add_magic_study(&spell);
+  ASSERT_EQ(mem_mgr.blocks_in_use(), blocks + 4 + 3 * 2 + 1);
+  free_party_items();
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
+}
+}  // namespace

@@ -538,4 +538,63 @@ TEST_F(MapRoles, ADumpThatCannotBeWrittenShowsAMessageBox) {
   EXPECT_EQ(platform::recorded_boxes()[0].caption, "\xBF\xF9\xBB~");
 }
 
+// Every id up to the party's range is a map role whose place is written back, the highest too.
+TEST_F(MapRoles, SavingWritesBackEveryMapRoleUpToThePartysIds) {
+  const std::uint16_t ids[] = {1, party_role_limit};
+  db.roles = {row(1, ids[0]), row(1, ids[1])};
+  load();
+  map_record.map_number = 1;
+  read_maps_role(1);
+  ASSERT_EQ(gmMapRoleCount, 6);
+  for (int i = 4; i < 6; ++i) gmMapRole[i].X = 250.0f + float(i);
+  save_all_maps_role();
+  for (std::uint16_t id : ids) {
+    const long pos = find_maps_role_row(id);
+    ASSERT_GE(pos, 0) << id;
+    const int index = gmMapRole[4].RoleID == id ? 4 : 5;
+    EXPECT_EQ(read_maps_role_row(static_cast<std::size_t>(pos)).X, 250 + index) << id;
+  }
+}
+
+// A talk that brings a role onto the map takes it off again at its end by restoring the count of
+// roles; the dump then takes that role from its row, not from what is left in the table.
+TEST_F(MapRoles, TheDumpTakesOnlyTheRolesCountedOnTheMap) {
+  db.roles = {row(1, 1001), row(2, 1002)};
+  load();
+  read_maps_role(1);
+  map_record.map_number = 1;
+  const int counted = gmMapRoleCount;
+  add_maps_role(2, 1002);  // kept on map 2
+  const int added = find_role(1002);
+  ASSERT_NE(added, 0xFFFF);
+  gmMapRole[added].X = 2345.0f;
+  gmMapRoleCount = counted;  // the talk's end
+  write_maprole_txt();
+  const std::string dump = dir.read("maprole.txt");
+  EXPECT_NE(dump.find("\t             2,   1002,      2,   3001,    4,   90,\t   100,"), std::string::npos) << dump;
+  map_record.map_number = 0;
+}
+
+// Every role with an id loads its row, the lowest id too; a role without one (id 0, the mark of a
+// free row) loads nothing, not the values of the first free row.
+TEST_F(RoleVars, ARoleLoadsItsOwnRowAndARoleWithoutAnIdNone) {
+  set_role_var_row(1, 0, 7);
+  set_role_var_scale(1, 2.0f);
+  const struct {
+    std::uint16_t id;
+    int loaded;
+    std::uint16_t var0;
+    float scale;
+  } cases[] = {{1, 1, 7, 2.0f}, {0, 0, 99, 1.25f}};
+  for (const auto& c : cases) {
+    MapRole role;
+    role.RoleID = c.id;
+    role.var[0] = 99;
+    role.scale = 1.25f;
+    EXPECT_EQ(load_role_vars(&role), c.loaded) << c.id;
+    EXPECT_EQ(role.var[0], c.var0) << c.id;
+    EXPECT_FLOAT_EQ(role.scale, c.scale) << c.id;
+  }
+}
+
 }  // namespace

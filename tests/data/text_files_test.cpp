@@ -149,4 +149,20 @@ TEST_F(TextFiles, OpenersReadOnceUntilClosed) {
   EXPECT_EQ(text_of(get_Name(1)), "new");
 }
 
+// The "%Q" mark ends a text only when both its bytes lie in the bytes given: a caller that hands
+// over part of a buffer never has a mark found across the part's end.
+TEST(FindTextEnd, TheMarkLiesWholeInsideTheBytesGiven) {
+  const std::string buffer = "ab%Qcd%";
+  const struct {
+    std::size_t length;
+    long end;
+  } cases[] = {{7, 2}, {4, 2}, {3, -1}, {2, -1}, {0, -1}};
+  for (const auto& c : cases) {
+    std::span<const std::uint8_t> part(reinterpret_cast<const std::uint8_t*>(buffer.data()), c.length);
+    EXPECT_EQ(find_text_end(part), c.end) << c.length;
+  }
+  std::span<const std::uint8_t> from_mark(reinterpret_cast<const std::uint8_t*>(buffer.data()) + 2, 2);
+  EXPECT_EQ(find_text_end(from_mark), 0);  // an empty text
+}
+
 }  // namespace

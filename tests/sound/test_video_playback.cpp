@@ -201,4 +201,18 @@ TEST_F(VideoPlaybackTest, TheGameFoldersCopyComesBeforeTheDiscs) {
   platform::clear_drive_mappings();
 }
 
+// Before the first frame the whole screen is cleared to black and shown: no row or column of the
+// game's picture is left at any edge.
+TEST_F(VideoPlaybackTest, TheWholeScreenIsBlackBeforeTheFirstFrame) {
+  play_video("op.avi");
+  ASSERT_EQ(test_flag(flag_video), 1);
+  auto frame = platform::last_presented_frame();
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(frame->width, screen_w);
+  ASSERT_EQ(frame->height, screen_h);
+  int lit = 0;
+  for (std::uint16_t p : frame->pixels) lit += p != 0;
+  EXPECT_EQ(lit, 0);
+}
+
 }  // namespace
