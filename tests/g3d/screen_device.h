@@ -104,5 +104,9 @@ inline InkMatch match_ink(const std::vector<std::uint16_t>& shown, const std::ve
     }
   return m;
 }
+inline InkMatch match_ink(const std::vector<std::uint16_t>& shown, const std::vector<std::uint16_t>& expected,
+                          std::uint16_t colour, int x0, int y0, int x1, int y1) {
+  return match_ink(shown, expected, {colour}, x0, y0, x1, y1);
+}
 
 }  // namespace test_support

@@ -519,7 +519,7 @@ TEST(DialogRunner, EveryTextOfADialogStandsInItsPlaceAndColour) {
   for (const std::uint16_t colour : {normal, grey}) {
     SCOPED_TRACE(colour);
     const test_support::InkMatch m = test_support::match_ink(shown->pixels, expected, colour, 0, 0, 640, 480);
-    EXPECT_GT(m.ink, 0);
+    EXPECT_GT(m.written, 0);
     EXPECT_EQ(m.differ, 0);
   }
 }

@@ -768,7 +768,7 @@ TEST_F(Arts, EveryTextOfTheArtChoiceStandsInItsPlaceAndColour) {
   for (const std::uint16_t colour : {header, may, cannot, not_here}) {
     SCOPED_TRACE(colour);
     const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
-    EXPECT_GT(m.ink, 0);
+    EXPECT_GT(m.written, 0);
     EXPECT_EQ(m.differ, 0);
   }
 }

@@ -1025,7 +1025,7 @@ TEST_F(MenuFrame, EveryTextOfAStatusCardStandsInItsPlaceAndColour) {
     for (const std::uint16_t colour : {card_colour, name_colour}) {
       SCOPED_TRACE(testing::Message() << "the card at " << m.x << "," << m.y << ", colour " << colour);
       const test_support::InkMatch match = test_support::match_ink(shown, expected, colour, m.x, m.y, m.x + 265, m.y + 140);
-      EXPECT_GT(match.ink, 0);
+      EXPECT_GT(match.written, 0);
       EXPECT_EQ(match.differ, 0);
     }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);

@@ -1377,7 +1377,7 @@ TEST_F(ItemsPage, EveryTextOfTheListStandsInItsPlaceAndColour) {
   for (const std::uint16_t colour : {usable, count, title}) {
     SCOPED_TRACE(colour);
     const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 440);
-    EXPECT_GT(m.ink, 0);
+    EXPECT_GT(m.written, 0);
     EXPECT_EQ(m.differ, 0);
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);

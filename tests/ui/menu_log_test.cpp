@@ -1089,7 +1089,7 @@ TEST_F(Log, EveryTextOfAnOpenChartStandsInItsPlaceAndColour) {
     for (const std::uint16_t colour : {row_colour, label_colour}) {
       SCOPED_TRACE(colour);
       const test_support::InkMatch match = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
-      EXPECT_GT(match.ink, 0);
+      EXPECT_GT(match.written, 0);
       EXPECT_EQ(match.differ, 0);
     }
   }
@@ -1151,7 +1151,7 @@ TEST_F(Log, EveryTextOfAGalleryPageStandsInItsPlaceAndColour) {
     for (const std::uint16_t colour : {number, text}) {
       SCOPED_TRACE(colour);
       const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 45, 640, 440);
-      EXPECT_EQ(m.ink > 0, colour == number || p.texts.size() > 1);
+      EXPECT_EQ(m.written > 0, colour == number || p.texts.size() > 1);
       EXPECT_EQ(m.differ, 0);
     }
   }
@@ -1208,7 +1208,7 @@ TEST_F(Log, EveryTextOfAMissionListStandsInItsPlaceAndColour) {
     for (const std::uint16_t colour : {label, entry, finished}) {
       SCOPED_TRACE(colour);
       const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
-      EXPECT_EQ(m.ink > 0, colour == label || (colour == finished) == (l.list == missions_finished));
+      EXPECT_EQ(m.written > 0, colour == label || (colour == finished) == (l.list == missions_finished));
       EXPECT_EQ(m.differ, 0);
     }
   }

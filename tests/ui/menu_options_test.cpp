@@ -542,7 +542,7 @@ TEST_F(OptionsPage, EveryTextOfThePanelStandsInItsPlaceAndColour) {
     for (const std::uint16_t colour : {label, chosen, other}) {
       SCOPED_TRACE(colour);
       const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 480);
-      EXPECT_GT(m.ink, 0);
+      EXPECT_GT(m.written, 0);
       EXPECT_EQ(m.differ, 0);
     }
   }

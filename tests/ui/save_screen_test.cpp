@@ -962,7 +962,7 @@ TEST_F(SlotScreens, EveryTextOfTheSlotScreensStandsInItsPlaceAndColour) {
     for (const auto& a : areas) {
       SCOPED_TRACE(a.what);
       const test_support::InkMatch m = test_support::match_ink(shown, expected, a.colour, a.x0, a.y0, a.x1, a.y1);
-      EXPECT_GT(m.ink, 0);
+      EXPECT_GT(m.written, 0);
       EXPECT_EQ(m.differ, 0);
     }
     s.call(MODE_LEAVE, 0, 0);

@@ -1053,7 +1053,7 @@ TEST_F(Shop, EveryTextOfTheListsStandsInItsPlaceAndColour) {
       SCOPED_TRACE(colour);
       const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 480);
       EXPECT_EQ(m.differ, 0);
-      EXPECT_EQ(m.ink > 0, colour != short_of || !c.selling);
+      EXPECT_EQ(m.written > 0, colour != short_of || !c.selling);
     }
     call_shop_system(MODE_LEAVE, nullptr, 0);
     free_party_items();

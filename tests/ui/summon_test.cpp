@@ -512,7 +512,7 @@ TEST_F(Summon, EveryTextOfTheListStandsInItsPlaceAndColour) {
   for (const std::uint16_t colour : {title, row_ink, short_of}) {
     SCOPED_TRACE(colour);
     const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 480);
-    EXPECT_GT(m.ink, 0);
+    EXPECT_GT(m.written, 0);
     EXPECT_EQ(m.differ, 0);
   }
 }

@@ -57,21 +57,4 @@ inline std::vector<std::uint16_t> hand_written(const std::vector<WrittenText>& t
   return ScreenDevice::frame();
 }
 
-// In [x0, x1) x [y0, y1): the pixels where the frame shown and the frame expected disagree about
-// being of the colour, and the expected frame's pixels of it.
-struct InkMatch {
-  int differ = 0, ink = 0;
-};
-inline InkMatch match_ink(const std::vector<std::uint16_t>& shown, const std::vector<std::uint16_t>& expected,
-                          std::uint16_t colour, int x0, int y0, int x1, int y1) {
-  InkMatch m;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
-      m.differ += (shown[i] == colour) != (expected[i] == colour);
-      m.ink += expected[i] == colour;
-    }
-  return m;
-}
-
 }  // namespace test_support
