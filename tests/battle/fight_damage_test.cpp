@@ -953,5 +953,40 @@ TEST_F(Damage, APercentOfCurrentHpArtAtEveryEnemyRollsAgainstFiftyAndAtOneAgains
   }
 }
 
+// The stance's share of a technique at the other side is drawn at 70 to 89 %: over many draws
+// its 76 points give 53 at the least and 67 at the most, where a technique aimed otherwise (side
+// 1, or 3) gives the plain 55 whatever the draw.
+TEST_F(Damage, TheStancesTechniqueIsDrawnBetweenSeventyAndEightyNinePercent) {
+  a.buff_accept = 100;
+  ItemData stance{};
+  stance.kind = 300;
+  stance.target_side = 1;
+  stance.yang = 0x0150;
+  stance.power = 12;
+  ASSERT_EQ(a.ApplyBuffs(&stance), 1);
+  a.SetStatWord(8, 50), a.SetStatWord(12, 20), a.SetStatWord(16, 0);
+  t.SetStatWord(9, 10), t.SetStatWord(13, 5);
+  const struct {
+    std::uint8_t side;
+    int least, most;
+  } cases[] = {{2, 53, 67}, {1, 55, 55}, {3, 55, 55}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "side " << int(c.side));
+    int least = 1000, most = 0;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+      init_random(seed);
+      a.state = 3;
+      a.sure_hit = 1;
+      a.action = ItemData{};
+      a.action.power = 10;
+      a.action.target_side = c.side;
+      ASSERT_EQ(calc(a, t), 1);
+      least = std::min(least, int(hp)), most = std::max(most, int(hp));
+    }
+    EXPECT_EQ(least, c.least);
+    EXPECT_EQ(most, c.most);
+  }
+}
+
 }  // namespace
 }  // namespace fight_damage_test
