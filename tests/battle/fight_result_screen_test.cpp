@@ -178,5 +178,35 @@ TEST_F(ResultScreen, TheVictorysFadesAndTheWayOutOfTheSpoilsAreBlack) {
   expected.push_back(245);  // the black frame seen, the battle ends and the field clears in
   EXPECT_EQ(out, expected);
 }
+// A level-up's two panels slide in a quarter of the way each frame, panel A from 400 left of
+// the screen to (100, 50), panel B from 680 to (105, 55): both come to rest on the same frame.
+TEST_F(ResultScreen, TheLevelUpPanelsSlideInAQuarterOfTheWayEachFrame) {
+  FightMan& u = gmFightMan[0];
+  u.side = side_party;
+  RoleData& r = gmRoleData[0];
+  r = RoleData{};
+  r.stats[stat_level] = 5;
+  r.exp = 500, r.next_exp = 100;
+  u.role = &r;
+  fight_party_slot[0] = 0;
+  fight_menu_state = result_levelups;
+  result_levelup_slot = -1;
+  frame();
+  ASSERT_EQ(result_levelup_slot, 0);
+  std::vector<int> a_columns, b_columns;
+  int rest = -1;
+  for (int f = 0; f < 100 && rest < 0; ++f) {
+    if (f < 4) {
+      a_columns.push_back(result_levelup_tweens[0].get_x());
+      b_columns.push_back(result_levelup_tweens[1].get_x());
+    }
+    if (result_levelup_tweens[0].is_done() && result_levelup_tweens[1].is_done()) rest = f;
+    frame();
+  }
+  EXPECT_EQ(a_columns, (std::vector<int>{-275, -181, -110, -58}));
+  EXPECT_EQ(b_columns, (std::vector<int>{536, 428, 347, 286}));
+  EXPECT_EQ(rest, 21);
+  r = RoleData{};
+}
 }  // namespace
 }  // namespace fight_result_screen_test

@@ -777,5 +777,35 @@ TEST_F(Status, TheHudsStatusIconsAnimate) {
   m.RemoveStatus(0, 0);
 }
 
+// A revived member starts afresh: no longer guarding (a guard would halve the next blow), its
+// gauge, rage and rage bonus emptied, its conditions but the revival's mark gone, its body's
+// pose state cleared and its low-HP poses ready to start again.
+TEST_F(Status, ARevivedMemberStartsAfreshWithoutItsGuardGaugeRageOrConditions) {
+  FightMan& m = member(0, 5, 0, 100);
+  m.dead = 1;
+  m.role->flags = 1;
+  m.defending = 1;
+  m.atb = 600;
+  m.role->rage = 80;
+  role_rage_bonus(*m.role) = 3;
+  m.cond = cond_dodge;
+  m.status_damage = 40;
+  m.body.state = 0x10;
+  m.pinch_phase = 0;
+  fight_ally_count = 1;
+  fight_fallen_count = 1;
+  ItemData cure = status(status_death);
+  cure.action_flags = 0x40;
+  EXPECT_EQ(m.ApplyStatus(&cure), 2);
+  EXPECT_EQ(m.IsDead(), 0);
+  EXPECT_EQ(m.IsDefending(), 0);
+  EXPECT_EQ(m.atb, 0);
+  EXPECT_EQ(m.role->rage, 0);
+  EXPECT_EQ(role_rage_bonus(*m.role), 0);
+  EXPECT_EQ(m.cond, std::uint32_t(cond_revived));
+  EXPECT_EQ(m.status_damage, 0);
+  EXPECT_EQ(m.body.state, 0);
+  EXPECT_EQ(m.pinch_phase, 1);
+}
 }  // namespace
 }  // namespace fight_status_test
