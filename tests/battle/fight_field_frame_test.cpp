@@ -1,9 +1,10 @@
-// The sample battle's field with a decoration model, against a reference frame: a battlefield
-// record may name a model that stands at the field's origin, drawn with the field under the
-// units.
+// The sample battle's field: the view it opens on, and a decoration model against a reference
+// frame (a battlefield record may name a model that stands at the field's origin, drawn with the
+// field under the units).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/battlefield.h"
 #include "battle/fight.h"
@@ -39,6 +40,29 @@ TEST_F(BattleField, TheDecorationModelStandsAtTheFieldsOrigin) {
   EXPECT_NE(with.pixels, without.pixels) << "the decoration is drawn";
   const std::string failure = test_support::compare_with_reference("battle_field_decoration", with);
   EXPECT_TRUE(failure.empty()) << failure;
+}
+
+// The battle opens on its starting view at once, not sweeping toward it from where the camera
+// was left: it already stands at the point (15, 40, -240), turned (16, 359, 0), 1600 away and
+// looking 1600 ahead.
+TEST_F(BattleField, TheBattleOpensOnItsStartingViewAtOnce) {
+  fight_end();
+  fight_camera.set_point_interp(1), fight_camera.set_angle_interp(1), fight_camera.set_dist_interp(1);
+  fight_camera.set_point(500, 500, 500);
+  fight_camera.set_angles(80, 80, 80);
+  fight_camera.set_distance(300);
+  fight_camera.set_look_distance(300);
+  fight_camera.update();
+  ASSERT_TRUE(battle_scene::start_sample_battle(scene_));
+  float point[3] = {}, angles[3] = {}, distance = 0, look = 0;
+  fight_camera.get_point(nullptr, nullptr, nullptr, &point[0], &point[1], &point[2]);
+  fight_camera.get_angles(nullptr, nullptr, nullptr, &angles[0], &angles[1], &angles[2]);
+  fight_camera.get_distance(nullptr, &distance);
+  fight_camera.get_look_distance(nullptr, &look);
+  EXPECT_EQ(std::vector<float>(point, point + 3), (std::vector<float>{15, 40, -240}));
+  EXPECT_EQ(std::vector<float>(angles, angles + 3), (std::vector<float>{16, 359, 0}));
+  EXPECT_EQ(distance, 1600.0f);
+  EXPECT_EQ(look, 1600.0f);
 }
 
 }  // namespace
