@@ -1627,5 +1627,34 @@ TEST_F(Menu, ACancelledTargetBringsBackTheFirstWheelWithAutoBattleOnOrOff) {
     EXPECT_EQ(fight_menu_state, menu_subwheel);
   }
 }
+// Aiming at the party's side fades the called monsters in from nothing, so that they can be
+// chosen; aiming at the enemies leaves them as they stand.
+TEST_F(Menu, AimingAtThePartysSideFadesTheCalledMonstersInAndAimingAtTheEnemiesDoesNot) {
+  const struct {
+    bool at_allies;
+    bool fades_in;
+  } cases[] = {{true, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at_allies);
+    clean();
+    battle(3, 1);
+    FightMan& called = gmFightMan[2];
+    called.SetGuest(1);
+    called.alpha = 255;
+    called.fading = 0, called.fade_step = 0;
+    if (c.at_allies) {
+      add_item(&gmFightMan[0].role->arts, ally_art, 1, 2);
+      run("lcc");
+      chosen_action = find_item(&gmFightMan[0].role->arts, ally_art)->item;
+    }
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    ASSERT_EQ(target_on_allies, c.at_allies ? 1 : 0);
+    EXPECT_EQ(called.fading, c.fades_in ? 1 : 0);
+    EXPECT_EQ(called.alpha, c.fades_in ? 0 : 255);
+  }
+  fight_cam_setup_saved = fight_cam_setup = FightCamSetup{};
+  fight_cam_saved = fight_camera = Camera{};
+}
 }  // namespace
 }  // namespace fight_menu_test

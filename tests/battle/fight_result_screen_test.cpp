@@ -11,12 +11,14 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/paths.h"
+#include "data/magic_study.h"
 #include "data/maps_db.h"
 #include "sound/music_director.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "ui/screen_fade.h"
+#include "ui/talk_msg.h"
 
 namespace fight_result_screen_test {
 namespace {
@@ -207,6 +209,26 @@ TEST_F(ResultScreen, TheLevelUpPanelsSlideInAQuarterOfTheWayEachFrame) {
   EXPECT_EQ(b_columns, (std::vector<int>{536, 428, 347, 286}));
   EXPECT_EQ(rest, 21);
   r = RoleData{};
+}
+// The study's progress never passes the most its count holds: a battle that would carry it past
+// 65535 leaves it there, and a goal of 65535 is reached.
+TEST_F(ResultScreen, AStudysProgressStopsAtItsTopAndStillReachesAGoalThere) {
+  set_flag(flag_member_1);
+  gmRoleData[1].flags = 0;
+  current_study = MagicStudy{};
+  current_study.spell_id = 1;
+  current_study.goal = 65535;
+  current_study.progress = 65000;
+  battle_exp = 10000;  // a tenth of it, 1000, would carry it past the top
+  fight_menu_state = result_experience;
+  fight_cmd_confirm();
+  EXPECT_EQ(current_study.progress, 65535);
+  EXPECT_EQ(current_study.learned, 1);
+  del_all_talkmsg();
+  free_magic_study();
+  current_study = MagicStudy{};
+  clear_flag(flag_member_1);
+  battle_exp = 0;
 }
 }  // namespace
 }  // namespace fight_result_screen_test
