@@ -1,9 +1,14 @@
 // A battle unit's drawing without a model: fades in and out, the yaw easing and its snap, the
 // knockback's decay, the enemy HP bar's steps, the face's pose, and the falls: bursting
 // monsters flash once and fade additively, plain ones leave a puff.
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
 #include "g3d/effects/scripted_effects.h"
 #include "g3d/effects/scripted_effects_seams.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/data_file_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/model_folder.h"
 
 namespace fight_man_draw_test {
@@ -336,5 +341,38 @@ TEST_F(FightManDraw, TheYinYangTintSinksAndClimbsByFour) {
   EXPECT_EQ(u.pulse_level, 255) << "stands while the unit acts";
 }
 
+// A bursting monster's flash is its effect (3008, the hero-like kind 118's 3007) in front of its
+// chest, 80 up and 50 toward the viewer, once.
+TEST_F(FightManDraw, TheDeathFlashBurstsInFrontOfTheMonstersChest) {
+  const struct {
+    std::uint16_t act, kind;
+    int effect;
+  } cases[] = {{178, 110, 3008}, {9, 118, 3007}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.effect);
+    fixtures::TempFolder dir;
+    dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{c.effect, kit::smoke_def(0)}})));
+    set_effect_path((dir.str() + "\\ACT").c_str());
+    fight_unit_effects.clear();
+    FightMan& u = enemy(0, 1);
+    u.act = c.act;
+    u.monster.kind = c.kind;
+    u.hit_state = 1;
+    u.death_alpha = 255;
+    u.dying = 1;
+    u.pos = {100, 10, 200, 1};
+    u.RunDeath();
+    u.RunDeath();
+    ASSERT_EQ(fight_unit_effects.size(), 1) << "the flash, once";
+    const ParticleEmitter* e = fight_unit_effects.get(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->position.x, 100.0f);
+    EXPECT_EQ(e->position.y, 90.0f);
+    EXPECT_EQ(e->position.z, 250.0f);
+    u.Reset();
+  }
+  fight_unit_effects.clear();
+  set_effect_path("");
+}
 }  // namespace
 }  // namespace fight_man_draw_test
