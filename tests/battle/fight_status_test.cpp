@@ -807,5 +807,25 @@ TEST_F(Status, ARevivedMemberStartsAfreshWithoutItsGuardGaugeRageOrConditions) {
   EXPECT_EQ(m.body.state, 0);
   EXPECT_EQ(m.pinch_phase, 1);
 }
+// A change's amount past 10000 (or below -10000) is a percentage of the stat, from 10001 (one
+// percent) on; the arts and techniques (kinds 300 to 305) and the items (201) carry changes,
+// other kinds none.
+TEST_F(Status, ChangesArePercentagesFromTenThousandAndOneAndCarriedByArtsAndItems) {
+  const struct {
+    std::uint16_t kind;
+    int v, attack;
+  } cases[] = {{300, 10001, 202}, {300, -10001, 198}, {300, 30, 230}, {305, 30, 230},
+               {201, 30, 230},    {306, 30, 200},     {299, 30, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.v);
+    u.RemoveStatus(0, 0);
+    u.SetStatWord(8, 200);
+    ItemData a = change(&ItemData::attack, c.v);
+    a.kind = c.kind;
+    u.ApplyBuffs(&a);
+    EXPECT_EQ(u.StatWord(8), c.attack);
+  }
+  u.RemoveStatus(0, 0);
+}
 }  // namespace
 }  // namespace fight_status_test
