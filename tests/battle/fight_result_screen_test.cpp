@@ -230,5 +230,18 @@ TEST_F(ResultScreen, AStudysProgressStopsAtItsTopAndStillReachesAGoalThere) {
   clear_flag(flag_member_1);
   battle_exp = 0;
 }
+// The boxes that told of risen treasures and learned spells close as the experience screen is
+// left for the level-ups.
+TEST_F(ResultScreen, LeavingTheExperienceClosesItsMessageBoxes) {
+  add_time_msg(520, 100, 0, 100000, "told", 2);
+  ASSERT_EQ(talkmsg_count(), 1);
+  battle_exp = 0;
+  result_counting = 1;
+  fight_menu_state = result_experience;
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, result_levelups);
+  EXPECT_EQ(talkmsg_count(), 0);
+  del_all_talkmsg();
+}
 }  // namespace
 }  // namespace fight_result_screen_test
