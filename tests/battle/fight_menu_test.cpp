@@ -1656,5 +1656,29 @@ TEST_F(Menu, AimingAtThePartysSideFadesTheCalledMonstersInAndAimingAtTheEnemiesD
   fight_cam_setup_saved = fight_cam_setup = FightCamSetup{};
   fight_cam_saved = fight_camera = Camera{};
 }
+int hits_unit_7(int unit, int, int, float* depth) {
+  *depth = 0.5f;
+  return unit == 7;
+}
+
+// An action whose target mode is 2 keeps its target under the pointer, as a whole-side action
+// does; a plain one takes the enemy the pointer rests on.
+TEST_F(Menu, ThePointerLeavesTheTargetOfATargetModeTwoAction) {
+  const struct {
+    std::uint8_t mode;
+    int target;
+  } cases[] = {{0, 7}, {2, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    clean();
+    battle(1, 3);
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    ASSERT_EQ(fight_main_target, 6);
+    chosen_action.target_mode = c.mode;
+    fight_target_mouse(hits_unit_7);
+    EXPECT_EQ(fight_main_target, c.target);
+  }
+}
 }  // namespace
 }  // namespace fight_menu_test
