@@ -1680,5 +1680,30 @@ TEST_F(Menu, ThePointerLeavesTheTargetOfATargetModeTwoAction) {
     EXPECT_EQ(fight_main_target, c.target);
   }
 }
+// A slot confirmed by its own direction key, like one confirmed by Enter, is not taken back by
+// the pointer resting on another slot's box: the second wheel opens on its first slot and the
+// pointer takes nothing until it moves.
+TEST_F(Menu, ASlotConfirmedByItsDirectionKeyIsNotTakenBackByTheRestingPointer) {
+  battle(1, 1);
+  for (int f = 0; f < 60; ++f)
+    for (Tween& t : wheel_tweens) t.update();  // the slots at rest
+  mouse_x = 200, mouse_y = 220;  // slot 1's box
+  frame({});
+  ASSERT_EQ(wheel_slot, 1);
+  keys.release();
+  frame({key_left});
+  ASSERT_EQ(wheel_slot, 2);
+  keys.release();
+  frame({key_left});  // the lit slot's own key confirms it
+  ASSERT_EQ(fight_menu_state, menu_subwheel);
+  keys.release();
+  for (int f = 0; f < 2; ++f) {
+    frame({});
+    EXPECT_EQ(subwheel_slot, 0) << "frame " << f;
+  }
+  mouse_y = 221;  // moved: the pointer is back
+  frame({});
+  EXPECT_EQ(subwheel_slot, 1);
+}
 }  // namespace
 }  // namespace fight_menu_test
