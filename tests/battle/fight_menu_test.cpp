@@ -1705,5 +1705,31 @@ TEST_F(Menu, ASlotConfirmedByItsDirectionKeyIsNotTakenBackByTheRestingPointer) {
   frame({});
   EXPECT_EQ(subwheel_slot, 1);
 }
+// Each treasure command asks its own rage: one point short it is refused, at its cost it is
+// taken.
+TEST_F(Menu, EachTreasureCommandAsksItsOwnRage) {
+  const struct {
+    int command, rage;
+  } cases[] = {{cmd_gather, 30}, {cmd_dragon_claw, 20}, {cmd_perfect, 10},       {cmd_final_hand, 30},
+               {cmd_hide, 50},   {cmd_treasure_flee, 5}, {cmd_group_attack, 30}};
+  std::vector<ObjectRecord> objects = {ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3),
+                                       ObjectRecord().name("sword")};
+  for (const auto& c : cases) objects.push_back(charm(std::uint16_t(c.command)));
+  install_item_data(objdata_gll(objects));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    for (const int short_by : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << "command " << c.command << ", " << short_by << " short");
+      clean();
+      battle(1, 1);
+      equip(5, std::uint16_t(4 + i), std::uint16_t(c.command), 1);
+      gmFightMan[0].role->rage = std::int16_t(c.rage - short_by);
+      run("rcr");
+      ASSERT_EQ(menu_command, c.command);
+      run("c");
+      EXPECT_EQ(last_message() == cost_short, short_by == 1);
+    }
+  }
+}
 }  // namespace
 }  // namespace fight_menu_test
