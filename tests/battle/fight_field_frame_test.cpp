@@ -3,6 +3,7 @@
 // field under the units).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,14 @@
 #include "battle/fight.h"
 #include "battle/fight_globals.h"
 #include "battle/units/fight_man.h"
+#include "core/frame_timer.h"
 #include "g3d/act_animation.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
 #include "tests/battle/sample_battle_test.h"
+#include "tests/fixtures/data_file_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace {
 
@@ -63,6 +70,34 @@ TEST_F(BattleField, TheBattleOpensOnItsStartingViewAtOnce) {
   EXPECT_EQ(std::vector<float>(angles, angles + 3), (std::vector<float>{16, 359, 0}));
   EXPECT_EQ(distance, 1600.0f);
   EXPECT_EQ(look, 1600.0f);
+}
+
+// Each battle frame moves the battle's effects on by the frame's time, the effects held in the
+// units' slots (the battle's own list) as those of the units' hits: a particle spawned on the
+// first frame has aged by the next two frames' 50 ms each.
+TEST_F(BattleField, EachFrameMovesTheBattlesEffectsOn) {
+  fixtures::TempFolder dir;
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{1001, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  const std::uint32_t elapsed_before = frame_elapsed_ms;
+  frame_elapsed_ms = 50;
+  for (EffectManager* list : {&fight_effects, &fight_unit_effects}) {
+    SCOPED_TRACE(list == &fight_effects ? "the slots' effects" : "the units' effects");
+    list->clear();
+    int id = -1;
+    ParticleEmitter* e = list->add(1001, 0, 100, 0, &id);
+    ASSERT_NE(e, nullptr);
+    e->start();
+    for (int f = 0; f < 3; ++f) fight_draw();  // the first spawns, the next two age by 50 ms each
+    e = list->get(id);
+    ASSERT_NE(e, nullptr);
+    float oldest = 0;
+    for (int i = 0; i < e->count; ++i) oldest = std::max(oldest, e->particles()[i].age);
+    EXPECT_NEAR(oldest, 0.1f, 1e-4f);
+    list->clear();
+  }
+  frame_elapsed_ms = elapsed_before;
+  set_effect_path((scene_.dir().path() / "ACT").string().c_str());
 }
 
 }  // namespace
