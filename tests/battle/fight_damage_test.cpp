@@ -990,5 +990,27 @@ TEST_F(Damage, TheStancesTechniqueIsDrawnBetweenSeventyAndEightyNinePercent) {
   }
 }
 
+// An art whose sum comes to exactly nothing against a yang guard deals the floor roll (5 at
+// level 1) whole; only a sum above nothing is scaled by the art's side against the guard (50
+// against 10: 40 %).
+TEST_F(Damage, AnArtThatComesToNothingDealsTheFloorUnscaled) {
+  const struct {
+    int magic_defence, hp;
+  } cases[] = {{10, 5}, {0, 4}};  // 5 + 1 + 0 + 0 + 5 - (1 + 10) = 0; with no defence 10 x 40 %
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.magic_defence);
+    a.state = 2;
+    a.sure_hit = 1;
+    a.SetStatWord(12, 0);
+    t.SetStatWord(13, std::uint16_t(c.magic_defence));
+    t.monster.yang = 10;
+    a.action = ItemData{};
+    a.action.power = 5;
+    a.action.yang = 50;
+    ASSERT_EQ(calc(a, t), 1);
+    EXPECT_EQ(hp, c.hp);
+  }
+  t.monster.yang = 0;
+}
 }  // namespace
 }  // namespace fight_damage_test
