@@ -389,5 +389,25 @@ TEST_F(AtkEmitters, AMissedHitMakesNoTargetEmitter) {
   EXPECT_EQ(fight_effects.size(), 1) << "the next one after a hit";
 }
 
+// The actor's place (opcode 75) and the turn (76) hold for the one effect command after them:
+// the next command's effects stand on their targets again, unturned.
+TEST_F(AtkEffects, ThePlaceAndTheTurnHoldForOneEffectCommandOnly) {
+  const struct {
+    const char* script;
+    std::vector<float> want_x;
+    bool turned;  // the first command's effects
+  } cases[] = {{"at_actor; effect_at_targets 100 0; effect_at_targets 100 0", {500, 500, 0, 100}, false},
+               {"turn_effect; effect_at_targets 100 0; effect_at_targets 100 0", {0, 100, 0, 100}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    run(c.script, {6, 7});
+    EXPECT_EQ(xs(), c.want_x);
+    const std::vector<SpecialEffect> e = made();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[1].extra_yaw != 0, c.turned);
+    EXPECT_EQ(e[2].extra_yaw, 0) << "the second command's effects stand unturned";
+    EXPECT_EQ(e[3].extra_yaw, 0);
+  }
+}
 }  // namespace
 }  // namespace atk_effects_test

@@ -1137,5 +1137,18 @@ TEST_F(Atk, EachGuardTakesItsOwnSidesJumpOnly) {
     }
   gmFightMan[6].monster.yin = gmFightMan[6].monster.yang = 0;
 }
+// A random table of one entry always jumps to it, reporting nothing.
+TEST_F(Atk, ARandomTableOfOneAlwaysJumpsToIt) {
+  load("random_jump [@b]; group; end; b: group; group; end");
+  for (std::uint32_t clock : {0u, 1u, 2u}) {
+    SCOPED_TRACE(clock);
+    free_fight_atk_slots();
+    game_clock = clock;
+    start();
+    EXPECT_EQ(slot().pc, 4u + 2 + 8 + 2 + 2) << "at its label, past the table of one, a group and an end";
+  }
+  EXPECT_EQ(reports(bad), 0);
+  game_clock = 0;
+}
 }  // namespace
 }  // namespace atk_script_test

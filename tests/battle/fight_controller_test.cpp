@@ -1482,5 +1482,25 @@ TEST_F(Controller, ALostGamesMusicStopsAtOnce) {
   close_audio();
   music_director = MusicDirector{};
 }
+// The defeat's drawback glides: the camera's own distance follows its goal one unit a frame,
+// where the goal draws back ten.
+TEST_F(Controller, TheDefeatsDrawbackGlidesOneUnitAFrame) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  lose();
+  ASSERT_TRUE(fight_flags & fight_defeat);
+  float before = 0;
+  fight_camera.get_distance(nullptr, &before);
+  std::vector<float> steps;
+  for (int f = 0; f < 4; ++f) {
+    fight_update();
+    fight_draw();
+    float d = 0;
+    fight_camera.get_distance(nullptr, &d);
+    steps.push_back(d - before);
+    before = d;
+  }
+  EXPECT_EQ(steps, (std::vector<float>{1, 1, 1, 1})) << "not the goal's ten a frame";
+}
 }  // namespace
 }  // namespace fight_controller_test

@@ -655,6 +655,8 @@ TEST_F(Damage, RageForDealingAndTakingDamage) {
       {10, 10, 5, 1000, 10},     // below 1 %: the 1 % unit
       {10, 9, 500, 1000, 50},    // a weaker attacker: the percent
       {10, 12, 500, 1000, 1},    // 50 / (1000 x 4 / 100) = 1
+      {10, 12, 50, 1000, 1},     // 5 / 40 is nothing: at least 1
+      {10, 16, 900, 1000, 1},    // six levels up: 90 / 50
       {10, 10, 5000, 1000, 12},  // 500 / 40
       {10, 18, 5000, 1000, 10},  // 500 / 50
       {10, 30, 6000, 1000, 10},  // 600 / 60
@@ -1007,5 +1009,27 @@ TEST_F(Damage, TheStancesTechniqueIsDrawnBetweenSeventyAndEightyNinePercent) {
   }
 }
 
+// An art whose sum comes to exactly nothing against a yang guard deals the floor roll (5 at
+// level 1) whole; only a sum above nothing is scaled by the art's side against the guard (50
+// against 10: 40 %).
+TEST_F(Damage, AnArtThatComesToNothingDealsTheFloorUnscaled) {
+  const struct {
+    int magic_defence, hp;
+  } cases[] = {{10, 5}, {0, 4}};  // 5 + 1 + 0 + 0 + 5 - (1 + 10) = 0; with no defence 10 x 40 %
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.magic_defence);
+    a.state = 2;
+    a.sure_hit = 1;
+    a.SetStatWord(12, 0);
+    t.SetStatWord(13, std::uint16_t(c.magic_defence));
+    t.monster.yang = 10;
+    a.action = ItemData{};
+    a.action.power = 5;
+    a.action.yang = 50;
+    ASSERT_EQ(calc(a, t), 1);
+    EXPECT_EQ(hp, c.hp);
+  }
+  t.monster.yang = 0;
+}
 }  // namespace
 }  // namespace fight_damage_test

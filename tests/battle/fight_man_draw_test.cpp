@@ -1,9 +1,14 @@
 // A battle unit's drawing without a model: fades in and out, the yaw easing and its snap, the
 // knockback's decay, the enemy HP bar's steps, the face's pose, and the falls: bursting
 // monsters flash once and fade additively, plain ones leave a puff.
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
 #include "g3d/effects/scripted_effects.h"
 #include "g3d/effects/scripted_effects_seams.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/data_file_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/model_folder.h"
 
 namespace fight_man_draw_test {
@@ -350,5 +355,82 @@ TEST_F(FightManDraw, TheVictoryTrailIsPaleGrey) {
   u.Reset();
 }
 
+// A bursting monster's flash is its effect (3008, the hero-like kind 118's 3007) in front of its
+// chest, 80 up and 50 toward the viewer, once.
+TEST_F(FightManDraw, TheDeathFlashBurstsInFrontOfTheMonstersChest) {
+  const struct {
+    std::uint16_t act, kind;
+    int effect;
+  } cases[] = {{178, 110, 3008}, {9, 118, 3007}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.effect);
+    fixtures::TempFolder dir;
+    dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{c.effect, kit::smoke_def(0)}})));
+    set_effect_path((dir.str() + "\\ACT").c_str());
+    fight_unit_effects.clear();
+    FightMan& u = enemy(0, 1);
+    u.act = c.act;
+    u.monster.kind = c.kind;
+    u.hit_state = 1;
+    u.death_alpha = 255;
+    u.dying = 1;
+    u.pos = {100, 10, 200, 1};
+    u.RunDeath();
+    u.RunDeath();
+    ASSERT_EQ(fight_unit_effects.size(), 1) << "the flash, once";
+    const ParticleEmitter* e = fight_unit_effects.get(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->position.x, 100.0f);
+    EXPECT_EQ(e->position.y, 90.0f);
+    EXPECT_EQ(e->position.z, 250.0f);
+    u.Reset();
+  }
+  fight_unit_effects.clear();
+  set_effect_path("");
+}
+// The eased yaw snaps onto its goal once their whole degrees lie at most one apart, not two.
+TEST_F(FightManDraw, TheYawSnapsOnlyWithinOneWholeDegree) {
+  const struct {
+    float from, after;
+  } cases[] = {{179, 180}, {178, 178.5f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    FightMan& u = shown(enemy(0, 1));
+    u.rot_y = 180, u.yaw = c.from;
+    draw(u, 1);
+    EXPECT_FLOAT_EQ(u.yaw, c.after);
+  }
+}
+
+// The hero falling (the party's character of body 4, or the solo hero) bursts in front of its
+// chest, 80 up and 50 toward the viewer: effect 3007, the solo hero's 3008.
+TEST_F(FightManDraw, AFallingHeroBurstsInFrontOfItsChest) {
+  const struct {
+    bool solo;
+    int effect;
+  } cases[] = {{false, 3007}, {true, 3008}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.effect);
+    fixtures::TempFolder dir;
+    dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{c.effect, kit::smoke_def(0)}})));
+    set_effect_path((dir.str() + "\\ACT").c_str());
+    fight_unit_effects.clear();
+    FightMan& u = member(0, 1);
+    u.act = 4;
+    u.solo_hero = c.solo ? 1 : 0;
+    u.dying = 1;
+    u.pos = {100, 10, 200, 1};
+    u.RunDeath();
+    ASSERT_EQ(fight_unit_effects.size(), 1);
+    const ParticleEmitter* e = fight_unit_effects.get(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->position.x, 100.0f);
+    EXPECT_EQ(e->position.y, 90.0f);
+    EXPECT_EQ(e->position.z, 250.0f);
+    u.Reset();
+  }
+  fight_unit_effects.clear();
+  set_effect_path("");
+}
 }  // namespace
 }  // namespace fight_man_draw_test

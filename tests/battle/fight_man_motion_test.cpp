@@ -779,5 +779,22 @@ TEST_F(UnitMotion, TheRisingAndTheLeavingCopiesTravelFromTheUnitInItsPose) {
     EXPECT_EQ(e.extra_yaw, c.yaw);
   }
 }
+// A walk leaves nothing of itself behind: a unit that walked to its target in a pose of its own
+// drops the pose on arrival, and trying to flee later still takes the flight's forty frames.
+TEST_F(UnitMotion, AWalkLeavesNeitherItsPoseNorItsCountBehind) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.SetTurnDone(0);
+  u.state = 1;
+  u.SetCommand(56);
+  u.SetMoveTarget(0, 0, -500, 0, 20);
+  u.pose = 41;  // the command's own walking pose
+  for (int f = 0; f < 100 && u.state == 56; ++f) u.WalkToTarget();
+  ASSERT_EQ(u.state, 1) << "arrived";
+  EXPECT_EQ(u.pose, 0) << "the walking pose is dropped on arrival";
+  int frames = 1;
+  while (u.AnimFleeTry(1) == 0 && frames < 100) ++frames;
+  EXPECT_EQ(frames, 40);
+}
 }  // namespace
 }  // namespace fight_man_motion_test

@@ -2,6 +2,7 @@
 // effect slots and the treasure level rule.
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "battle/fame/fame.h"
 #include "core/paths.h"
@@ -483,6 +484,27 @@ TEST_F(FightManSetup, ASlotsNextUnitCarriesNoScriptMarkOfTheLastUnit) {
   std::int32_t hp = 0;
   std::int16_t mp = 0, sp = 0;
   EXPECT_EQ(a.CalcDamage(&u, &hp, &mp, &sp), 1) << "a hit, not the untargetable answer";
+}
+
+// Each derived value reads its own base stats: with growths of 10, 20, 50, 100, 170, 260, 370
+// and 500 a level-1 monster of kind 110 has the bases 16, 31, 76, 151, 256, 391, 556 and 751,
+// and from them HP (80 + 75 + 278) x 1.02^2, SP (155 + 128 + 278) / 4 x 6, MP (3755 + 116 + 278)
+// / 4 x 6 and the combat words.
+TEST_F(FightManSetup, EachDerivedValueReadsItsOwnBaseStats) {
+  ItemData rec{};
+  rec.level = 1;
+  rec.kind = 110;
+  const float growths[8] = {10, 20, 50, 100, 170, 260, 370, 500};
+  for (int i = 0; i < 8; ++i) rec.growth[i] = growths[i];
+  derive_monster_values(&rec);
+  EXPECT_EQ(std::vector<int>(rec.stats, rec.stats + 8), (std::vector<int>{16, 31, 76, 151, 256, 391, 556, 751}));
+  EXPECT_EQ(rec.max_hp, 450);
+  EXPECT_EQ(rec.max_sp, 840);
+  EXPECT_EQ(rec.max_mp, 6222);
+  const struct {
+    int word, value;
+  } words[] = {{8, 224}, {9, 43}, {10, 278}, {12, 293}, {13, 182}, {14, 259}, {15, 2558}};
+  for (const auto& w : words) EXPECT_EQ(rec.stats[w.word], w.value) << "word " << w.word;
 }
 
 }  // namespace

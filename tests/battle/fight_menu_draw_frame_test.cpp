@@ -17,6 +17,7 @@
 #include "core/text_colours.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
+#include "data/party.h"
 #include "g3d/act_draw.h"
 #include "tests/battle/sample_battle_scene.h"
 #include "tests/field/village_scene.h"
@@ -52,9 +53,10 @@ std::vector<ObjectRecord> art_records() {
   records.push_back(art("gear", mechanism, 3, 0, 0));
   records.push_back(art("spring", mechanism, 0, 45, 0));
   for (int i = 0; i < 8; ++i) records.push_back(art("blaze" + std::to_string(i), special, 0, 0, i == 2 ? 60 : 5 * i));
+  records.push_back(ObjectRecord().name("herb").kind(201).list_flags(0x40));
   return records;
 }
-constexpr std::uint16_t first_martial = 2, first_mechanism = 9, first_special = 11;
+constexpr std::uint16_t first_martial = 2, first_mechanism = 9, first_special = 11, herb = 19;
 
 class MenuPanels : public ::testing::Test {
  protected:
@@ -86,6 +88,7 @@ class MenuPanels : public ::testing::Test {
   }
   void TearDown() override {
     free_item_list(&role_.arts);
+    free_item_list(&party_bag);
     reset_battle();
     install_item_data({});
     fake_font::release_game_fonts();
@@ -191,6 +194,28 @@ TEST_F(MenuPanels, TheHudWithAGuestStatusIconsTheAutoMarkAndTalismans) {
   clear_screen();
   fight_hud_draw(100, 374);
   expect_reference("battle_hud_guest_icons_auto");
+}
+
+// The item list counts what the bag holds of an item, the newly gained beside the rest: two held
+// and three new show as five, as five held do, and not as the two.
+TEST_F(MenuPanels, TheItemListShowsTheNewlyGainedWithTheRestOfTheCount) {
+  const auto item_list = [](int count, int new_count) {
+    free_item_list(&party_bag);
+    add_item(&party_bag, herb, std::uint16_t(count), 2);
+    find_item(&party_bag, herb)->new_count = std::uint16_t(new_count);
+    fight_menu_reset();
+    fight_open_menu(0);
+    fight_cmd_right();
+    fight_cmd_confirm();
+    fight_cmd_confirm();
+    clear_screen();
+    fight_cmd_draw(180, 150);
+    return back_frame().pixels;
+  };
+  const auto held_and_new = item_list(2, 3);
+  ASSERT_EQ(fight_menu_state, menu_items);
+  EXPECT_EQ(held_and_new, item_list(5, 0));
+  EXPECT_NE(held_and_new, item_list(2, 0));
 }
 
 }  // namespace

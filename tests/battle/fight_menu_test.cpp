@@ -1662,5 +1662,109 @@ TEST_F(Menu, ACancelledTargetBringsBackTheFirstWheelWithAutoBattleOnOrOff) {
     EXPECT_EQ(fight_menu_state, menu_subwheel);
   }
 }
+// Aiming at the party's side fades the called monsters in from nothing, so that they can be
+// chosen; aiming at the enemies leaves them as they stand.
+TEST_F(Menu, AimingAtThePartysSideFadesTheCalledMonstersInAndAimingAtTheEnemiesDoesNot) {
+  const struct {
+    bool at_allies;
+    bool fades_in;
+  } cases[] = {{true, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at_allies);
+    clean();
+    battle(3, 1);
+    FightMan& called = gmFightMan[2];
+    called.SetGuest(1);
+    called.alpha = 255;
+    called.fading = 0, called.fade_step = 0;
+    if (c.at_allies) {
+      add_item(&gmFightMan[0].role->arts, ally_art, 1, 2);
+      run("lcc");
+      chosen_action = find_item(&gmFightMan[0].role->arts, ally_art)->item;
+    }
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    ASSERT_EQ(target_on_allies, c.at_allies ? 1 : 0);
+    EXPECT_EQ(called.fading, c.fades_in ? 1 : 0);
+    EXPECT_EQ(called.alpha, c.fades_in ? 0 : 255);
+  }
+  fight_cam_setup_saved = fight_cam_setup = FightCamSetup{};
+  fight_cam_saved = fight_camera = Camera{};
+}
+int hits_unit_7(int unit, int, int, float* depth) {
+  *depth = 0.5f;
+  return unit == 7;
+}
+
+// An action whose target mode is 2 keeps its target under the pointer, as a whole-side action
+// does; a plain one takes the enemy the pointer rests on.
+TEST_F(Menu, ThePointerLeavesTheTargetOfATargetModeTwoAction) {
+  const struct {
+    std::uint8_t mode;
+    int target;
+  } cases[] = {{0, 7}, {2, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    clean();
+    battle(1, 3);
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    ASSERT_EQ(fight_main_target, 6);
+    chosen_action.target_mode = c.mode;
+    fight_target_mouse(hits_unit_7);
+    EXPECT_EQ(fight_main_target, c.target);
+  }
+}
+// A slot confirmed by its own direction key, like one confirmed by Enter, is not taken back by
+// the pointer resting on another slot's box: the second wheel opens on its first slot and the
+// pointer takes nothing until it moves.
+TEST_F(Menu, ASlotConfirmedByItsDirectionKeyIsNotTakenBackByTheRestingPointer) {
+  battle(1, 1);
+  for (int f = 0; f < 60; ++f)
+    for (Tween& t : wheel_tweens) t.update();  // the slots at rest
+  mouse_x = 200, mouse_y = 220;  // slot 1's box
+  frame({});
+  ASSERT_EQ(wheel_slot, 1);
+  keys.release();
+  frame({key_left});
+  ASSERT_EQ(wheel_slot, 2);
+  keys.release();
+  frame({key_left});  // the lit slot's own key confirms it
+  ASSERT_EQ(fight_menu_state, menu_subwheel);
+  keys.release();
+  for (int f = 0; f < 2; ++f) {
+    frame({});
+    EXPECT_EQ(subwheel_slot, 0) << "frame " << f;
+  }
+  mouse_y = 221;  // moved: the pointer is back
+  frame({});
+  EXPECT_EQ(subwheel_slot, 1);
+}
+// Each treasure command asks its own rage: one point short it is refused, at its cost it is
+// taken.
+TEST_F(Menu, EachTreasureCommandAsksItsOwnRage) {
+  const struct {
+    int command, rage;
+  } cases[] = {{cmd_gather, 30}, {cmd_dragon_claw, 20}, {cmd_perfect, 10},       {cmd_final_hand, 30},
+               {cmd_hide, 50},   {cmd_treasure_flee, 5}, {cmd_group_attack, 30}};
+  std::vector<ObjectRecord> objects = {ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3),
+                                       ObjectRecord().name("sword")};
+  for (const auto& c : cases) objects.push_back(charm(std::uint16_t(c.command)));
+  install_item_data(objdata_gll(objects));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    for (const int short_by : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << "command " << c.command << ", " << short_by << " short");
+      clean();
+      battle(1, 1);
+      equip(5, std::uint16_t(4 + i), std::uint16_t(c.command), 1);
+      gmFightMan[0].role->rage = std::int16_t(c.rage - short_by);
+      run("rcr");
+      ASSERT_EQ(menu_command, c.command);
+      run("c");
+      EXPECT_EQ(last_message() == cost_short, short_by == 1);
+    }
+  }
+}
 }  // namespace
 }  // namespace fight_menu_test

@@ -11,12 +11,14 @@
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/paths.h"
+#include "data/magic_study.h"
 #include "data/maps_db.h"
 #include "sound/music_director.h"
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "ui/screen_fade.h"
+#include "ui/talk_msg.h"
 
 namespace fight_result_screen_test {
 namespace {
@@ -177,6 +179,69 @@ TEST_F(ResultScreen, TheVictorysFadesAndTheWayOutOfTheSpoilsAreBlack) {
   std::vector<int> expected = ramp(0, 255, 20);
   expected.push_back(245);  // the black frame seen, the battle ends and the field clears in
   EXPECT_EQ(out, expected);
+}
+// A level-up's two panels slide in a quarter of the way each frame, panel A from 400 left of
+// the screen to (100, 50), panel B from 680 to (105, 55): both come to rest on the same frame.
+TEST_F(ResultScreen, TheLevelUpPanelsSlideInAQuarterOfTheWayEachFrame) {
+  FightMan& u = gmFightMan[0];
+  u.side = side_party;
+  RoleData& r = gmRoleData[0];
+  r = RoleData{};
+  r.stats[stat_level] = 5;
+  r.exp = 500, r.next_exp = 100;
+  u.role = &r;
+  fight_party_slot[0] = 0;
+  fight_menu_state = result_levelups;
+  result_levelup_slot = -1;
+  frame();
+  ASSERT_EQ(result_levelup_slot, 0);
+  std::vector<int> a_columns, b_columns;
+  int rest = -1;
+  for (int f = 0; f < 100 && rest < 0; ++f) {
+    if (f < 4) {
+      a_columns.push_back(result_levelup_tweens[0].get_x());
+      b_columns.push_back(result_levelup_tweens[1].get_x());
+    }
+    if (result_levelup_tweens[0].is_done() && result_levelup_tweens[1].is_done()) rest = f;
+    frame();
+  }
+  EXPECT_EQ(a_columns, (std::vector<int>{-275, -181, -110, -58}));
+  EXPECT_EQ(b_columns, (std::vector<int>{536, 428, 347, 286}));
+  EXPECT_EQ(rest, 21);
+  r = RoleData{};
+}
+// The study's progress never passes the most its count holds: a battle that would carry it past
+// 65535 leaves it there, and a goal of 65535 is reached.
+TEST_F(ResultScreen, AStudysProgressStopsAtItsTopAndStillReachesAGoalThere) {
+  set_flag(flag_member_1);
+  gmRoleData[1].flags = 0;
+  current_study = MagicStudy{};
+  current_study.spell_id = 1;
+  current_study.goal = 65535;
+  current_study.progress = 65000;
+  battle_exp = 10000;  // a tenth of it, 1000, would carry it past the top
+  fight_menu_state = result_experience;
+  fight_cmd_confirm();
+  EXPECT_EQ(current_study.progress, 65535);
+  EXPECT_EQ(current_study.learned, 1);
+  del_all_talkmsg();
+  free_magic_study();
+  current_study = MagicStudy{};
+  clear_flag(flag_member_1);
+  battle_exp = 0;
+}
+// The boxes that told of risen treasures and learned spells close as the experience screen is
+// left for the level-ups.
+TEST_F(ResultScreen, LeavingTheExperienceClosesItsMessageBoxes) {
+  add_time_msg(520, 100, 0, 100000, "told", 2);
+  ASSERT_EQ(talkmsg_count(), 1);
+  battle_exp = 0;
+  result_counting = 1;
+  fight_menu_state = result_experience;
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, result_levelups);
+  EXPECT_EQ(talkmsg_count(), 0);
+  del_all_talkmsg();
 }
 }  // namespace
 }  // namespace fight_result_screen_test

@@ -478,5 +478,32 @@ TEST_F(Results, AStudyNearTheTopOfItsCountStopsThereAndIsLearned) {
   }
 }
 
+// A worn treasure's share of the battle is experience only: its record's growth points stay as
+// they were, worn alone or beside another.
+TEST_F(Results, ATreasuresShareIsExperienceAndNoGrowthPoints) {
+  const struct {
+    const char* what;
+    std::uint16_t slot4, slot5;
+  } cases[] = {{"alone", ring, 0}, {"beside another", ring, mirror}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    free_fame();
+    result_reset();
+    RoleData& r = hero(0);
+    r.equip[4] = c.slot4, r.equip[5] = c.slot5;
+    for (std::uint16_t id : {c.slot4, c.slot5})
+      if (id) fame_add(id, 0, 0, fame_type_treasure);
+    battle_exp = 1000;
+    result_divide_exp();
+    EXPECT_GT(result_treasure_share[0], 0) << "a share was given";
+    for (std::uint16_t id : {c.slot4, c.slot5}) {
+      if (!id) continue;
+      const FameNode* n = fame_find(id, fame_type_treasure);
+      ASSERT_NE(n, nullptr);
+      EXPECT_EQ(n->points, 0) << id;
+    }
+  }
+  free_fame();
+}
 }  // namespace
 }  // namespace fight_result_test

@@ -804,5 +804,55 @@ TEST_F(Status, ASecondChangeOfAStatTheSameWayTakesTheFirstsPlace) {
   }
 }
 
+// A revived member starts afresh: no longer guarding (a guard would halve the next blow), its
+// gauge, rage and rage bonus emptied, its conditions but the revival's mark gone, its body's
+// pose state cleared and its low-HP poses ready to start again.
+TEST_F(Status, ARevivedMemberStartsAfreshWithoutItsGuardGaugeRageOrConditions) {
+  FightMan& m = member(0, 5, 0, 100);
+  m.dead = 1;
+  m.role->flags = 1;
+  m.defending = 1;
+  m.atb = 600;
+  m.role->rage = 80;
+  role_rage_bonus(*m.role) = 3;
+  m.cond = cond_dodge;
+  m.status_damage = 40;
+  m.body.state = 0x10;
+  m.pinch_phase = 0;
+  fight_ally_count = 1;
+  fight_fallen_count = 1;
+  ItemData cure = status(status_death);
+  cure.action_flags = 0x40;
+  EXPECT_EQ(m.ApplyStatus(&cure), 2);
+  EXPECT_EQ(m.IsDead(), 0);
+  EXPECT_EQ(m.IsDefending(), 0);
+  EXPECT_EQ(m.atb, 0);
+  EXPECT_EQ(m.role->rage, 0);
+  EXPECT_EQ(role_rage_bonus(*m.role), 0);
+  EXPECT_EQ(m.cond, std::uint32_t(cond_revived));
+  EXPECT_EQ(m.status_damage, 0);
+  EXPECT_EQ(m.body.state, 0);
+  EXPECT_EQ(m.pinch_phase, 1);
+}
+// A change's amount past 10000 (or below -10000) is a percentage of the stat, from 10001 (one
+// percent) on; the arts and techniques (kinds 300 to 305) and the items (201) carry changes,
+// other kinds none.
+TEST_F(Status, ChangesArePercentagesFromTenThousandAndOneAndCarriedByArtsAndItems) {
+  const struct {
+    std::uint16_t kind;
+    int v, attack;
+  } cases[] = {{300, 10001, 202}, {300, -10001, 198}, {300, 30, 230}, {305, 30, 230},
+               {201, 30, 230},    {306, 30, 200},     {299, 30, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.v);
+    u.RemoveStatus(0, 0);
+    u.SetStatWord(8, 200);
+    ItemData a = change(&ItemData::attack, c.v);
+    a.kind = c.kind;
+    u.ApplyBuffs(&a);
+    EXPECT_EQ(u.StatWord(8), c.attack);
+  }
+  u.RemoveStatus(0, 0);
+}
 }  // namespace
 }  // namespace fight_status_test

@@ -800,5 +800,22 @@ TEST_F(FightTalk, ADialogueBoxOpensAtItsHeadersSpeed) {
   del_all_talkmsg();
 }
 
+// The flag jumps go by their flag: "if" jumps over what follows when the flag is set, "unless"
+// when it is clear; the other way each goes on into it.
+TEST_F(FightTalk, TheFlagJumpsGoByTheirFlag) {
+  const struct {
+    const char* jump;
+    bool flag_set, skipped;
+  } cases[] = {{"if_flag", true, true}, {"if_flag", false, false}, {"unless_flag", true, false}, {"unless_flag", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.jump << (c.flag_set ? ", set" : ", clear"));
+    for (int f : {listed, marker, marker_2}) clear_flag(f);
+    if (c.flag_set) set_flag(listed);
+    start(std::string(c.jump) + " 3 @skip; set_flag 900; skip: set_flag 901; allow_victory");
+    fight_talk_step();
+    EXPECT_EQ(marked(), !c.skipped);
+    EXPECT_TRUE(marked(marker_2));
+  }
+}
 }  // namespace
 }  // namespace fight_talk_test

@@ -222,5 +222,19 @@ TEST_F(TreasureStates, TheCastsEventLetsTheActionsScriptGoOn) {
   u.cond = 0;
 }
 
+// An ended command leaves its unit ready for the next: the same treasure command on the unit's
+// next turn hits again (完璧 toggles back off).
+TEST_F(TreasureStates, TheNextTurnsCommandHitsAgainAfterOneEnded) {
+  u.ClearCondition(cond_money_shield);
+  start(18);
+  frame();
+  ASSERT_TRUE(u.TestCondition(cond_money_shield));
+  ASSERT_EQ(u.IsTurnDone(), 1);
+  u.state = 18;  // the next turn, as its command sets it
+  u.SetTurnDone(0);
+  frame();
+  EXPECT_FALSE(u.TestCondition(cond_money_shield)) << "the second hit toggles it off";
+  EXPECT_EQ(u.IsTurnDone(), 1);
+}
 }  // namespace
 }  // namespace fight_treasure_states_test
