@@ -1301,22 +1301,24 @@ TEST_F(BaseFrames, AHallsAndAMannedGroundsDetail) {
 
 // The houses page's detail turns the house's small copy: a house kind's own animation (9900 +
 // kind), a formation ground's by its level (9915 + level), a training hall's by its level up
-// to the second (9921 + level).
+// to the second (9921 + level). The upgrade preview turns the copy of the next level.
 TEST_F(BaseFrames, TheHousesDetailTurnsTheCopyOfItsKindAndLevel) {
   ASSERT_TRUE(ok_);
   auto blocks = fixtures::base_page_act_blocks();
   for (std::uint16_t act = 9901; act <= 9923; ++act) blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2")});
   Close_3dAct();
   kit::write_act_archives((dir.path() / "ACT").string(), blocks);
-  const struct { int kind, level; std::uint16_t act; } cases[] = {
-      {house_thatch, 1, 9901}, {house_weapons_1, 1, 9904}, {house_formation, 2, 9917},
-      {house_training, 1, 9922}, {house_training, 3, 9923}};
+  const struct { int kind, level, state; std::uint16_t act; } cases[] = {
+      {house_thatch, 1, houses_commands, 9901},    {house_weapons_1, 1, houses_commands, 9904},
+      {house_formation, 2, houses_commands, 9917}, {house_training, 1, houses_commands, 9922},
+      {house_training, 3, houses_commands, 9923},  {house_formation, 1, houses_upgrade, 9917},
+      {house_formation, 3, houses_upgrade, 9919},  {house_training, 1, houses_upgrade, 9923}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", level " << c.level);
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", level " << c.level << ", state " << c.state);
     reset_settlement();
     built_house(c.kind, 0, 0)->level = std::uint8_t(c.level);
     build_house_table();
-    list_row = 1, houses_state = houses_commands, house_command = 0;
+    list_row = 1, houses_state = c.state, house_command = 0;
     Close_3dAct();
     ASSERT_EQ(Init_3dAct(), 1);
     clear_screen();

@@ -1018,4 +1018,21 @@ TEST_F(HousesPage, OpeningARowsCommandsPointsAtTheFirstAndEmptiesTheBar) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The resting pointer lights the demolish box's OK (304-341) or Cancel (394-431) in the row y
+// 310-345.
+TEST_F(HousesPage, TheDemolishBoxsButtonsLightUnderThePointerWithinTheirEdges) {
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  for (const HoverPoint& c : yes_no_hover_points(304, 341, 310, 345)) {
+    SCOPED_TRACE(c.where);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = c.before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_together(input_houses_screen, {});
+    EXPECT_EQ(confirm_choice, c.after);
+    EXPECT_EQ(houses_state, houses_demolish);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

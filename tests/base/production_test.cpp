@@ -986,4 +986,22 @@ TEST_F(Production, TheTreasuresBoxConfirmsOrCancels) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The resting pointer lights a row of the list within its edges (L + (20-180, 75 + 25i to 100 +
+// 25i), bounds exclusive); on an edge the lit row stays.
+TEST_F(Production, ThePointerLightsARowWithinItsEdges) {
+  base_sub_mode = base_weapons;
+  party_money = 50;
+  for (const RowPoint& c : second_row_points()) {
+    SCOPED_TRACE(c.where);
+    ProductionScreen& s = weapons_on(1);
+    ASSERT_EQ(s.rows.size(), 4u);
+    s.top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_together(input_production_screen, {});
+    EXPECT_EQ(s.cursor, c.cursor);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace
