@@ -261,9 +261,9 @@ class BaseFrames : public BaseTest {
       }
     return {x0, y0, x1, y1};
   }
-  // The pages that tell a help (a resident's, a house kind's, a spell's), on a settlement of a
-  // dwelling (the wolf and the bear, who teaches ice, a spell not learned yet), a thatch and a
-  // training hall, with fire learned.
+  // The pages that tell a help (a resident's, a house kind's, a spell's, a recipe's), on a
+  // settlement of a dwelling (the wolf and the bear, who teaches ice, a spell not learned yet), a
+  // thatch, a training hall and a smithy whose recipe makes the sword, with fire learned.
   struct HelpPage {
     const char* page;
     std::function<void()> draw;
@@ -276,6 +276,12 @@ class BaseFrames : public BaseTest {
     MagicStudy learned{};
     learned.spell_id = fire, learned.goal = learned.progress = 100, learned.learned = 1;
     add_magic_study(&learned);
+    HouseRecord* smithy = built_house(house_weapons_1, 4, 8);
+    fixtures::MapsDat db;
+    db.recipes[1] = {{1, recipe_flag, {sword}}};
+    write("maps.dat", fixtures::maps_dat(db));
+    open_maps_data();
+    set_flag(recipe_flag);
     return {{"residents' details",
              [] {
                count_resident_rows();
@@ -301,15 +307,25 @@ class BaseFrames : public BaseTest {
                training_page = training_masters, training_cursor = 1;
                draw_training_hall();
              }},
-            {"magic page", [] {
+            {"magic page",
+             [] {
                training_page = training_magic, magic_focus = magic_learned;
                draw_magic_page();
+             }},
+            {"weapons' recipe", [smithy] {
+               picked_house_id = smithy->id, base_sub_mode = base_weapons;
+               ProductionScreen& s = production_screen(base_weapons);
+               s.cursor = 1, s.top = 0;
+               list_production_recipes(s, production_family(base_weapons));
+               draw_production_screen();
              }}};
   }
-  // The page's frame with every help of the objects (the wolf's, fire's, ice's, the thatch
-  // kind's) reading `help`, drawn after a frame that set its lists' counts.
+  // The page's frame with every help of the objects (the wolf's, fire's, ice's, the sword's, the
+  // thatch kind's) reading `help`, drawn after a frame that set its lists' counts.
   std::vector<std::uint16_t> page_with_help(const HelpPage& page, const std::string& help) {
-    std::vector<fixtures::ObjectRecord> objects(ice, fixtures::ObjectRecord::empty_record());
+    std::vector<fixtures::ObjectRecord> objects(herb, fixtures::ObjectRecord::empty_record());
+    objects[sword - 1] = fixtures::ObjectRecord().name("sword").kind(101).costs(0, 0, 0, 20).help(help);
+    objects[herb - 1] = fixtures::ObjectRecord().name("herb").kind(201);
     objects[wolf - 1] = fixtures::ObjectRecord().name("wolf").kind(111).level(3).teach_spell(fire).help(help);
     objects[bear - 1] = fixtures::ObjectRecord().name("bear").kind(111).level(3).teach_spell(ice);
     objects[fire - 1] = fixtures::ObjectRecord().name("fire").kind(300).level(1).study_goal(100).help(help);
@@ -324,6 +340,7 @@ class BaseFrames : public BaseTest {
   }
   // The help pages' states back as the program starts them.
   static void leave_help_pages() {
+    base_sub_mode = 0;
     residents_state = residents_list, residents_row = 0;
     houses_state = 0;
     training_page = training_masters;
@@ -2825,8 +2842,8 @@ TEST_F(BaseFrames, TheBuildListsHelpStandsWhereTheHousesPagesDoes) {
   EXPECT_FALSE(build_detail() == build_help);
 }
 
-// Every page that tells a help (a resident's, a house kind's, a spell's) shows four lines of it:
-// a fourth line shows, a fifth does not.
+// Every page that tells a help (a resident's, a house kind's, a spell's, a recipe's) shows four
+// lines of it: a fourth line shows, a fifth does not.
 TEST_F(BaseFrames, EachPagesHelpShowsFourLinesAtMost) {
   ASSERT_TRUE(ok_);
   for (const HelpPage& c : help_pages()) {
@@ -3107,7 +3124,7 @@ TEST_F(BaseFrames, EachPagesHelpStandsAtItsPoint) {
   const std::map<std::string, std::pair<int, int>> points = {
       {"residents' details", {270 + 30, 42 + 282}}, {"build list", {260 + 30, 42 + 282}},
       {"houses' detail", {260 + 30, 42 + 282}},     {"training hall", {260 + 32, 42 + 106 + 188}},
-      {"magic page", {126, 316}}};
+      {"magic page", {126, 316}},                   {"weapons' recipe", {260 + 30, 42 + 282}}};
   for (const HelpPage& c : help_pages()) {
     SCOPED_TRACE(c.page);
     const auto [x, y] = points.at(c.page);
