@@ -838,14 +838,9 @@ TEST_F(BaseCamp, TheLeaveBoxsArrowsWrapAndKeepTheMouseFromChoosingUntilItMoves) 
 TEST_F(BaseCamp, TheLeaveBoxsButtonsLightUnderThePointerWithinTheirEdges) {
   GameMode = mode_base_camp;
   base_sub_mode = base_leave_confirm;
-  const struct { const char* where; int x, y, before, after; } cases[] = {
-      {"yes, first corner", 265, 291, 1, 0}, {"yes, far corner", 300, 324, 1, 0},
-      {"yes, left edge", 264, 300, 1, 1},    {"no, first corner", 355, 291, 0, 1},
-      {"no, far corner", 390, 324, 0, 1},    {"no, right edge", 391, 300, 0, 0},
-      {"no, top edge", 370, 290, 0, 0},      {"no, bottom edge", 370, 325, 0, 0},
-      {"where a third button would be", 460, 300, 0, 0},
-  };
-  for (const auto& c : cases) {
+  std::vector<HoverPoint> cases = yes_no_hover_points(264, 301, 290, 325);
+  cases.push_back({"where a third button would be", 460, 300, 0, 0});
+  for (const HoverPoint& c : cases) {
     SCOPED_TRACE(c.where);
     leave_choice = c.before;
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
