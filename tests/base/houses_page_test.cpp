@@ -1035,4 +1035,24 @@ TEST_F(HousesPage, TheDemolishBoxsButtonsLightUnderThePointerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A row that names no house (one a longer list held before) shows no commands: the pointer on
+// the icons' place names none of the house shown before.
+TEST_F(HousesPage, ARowThatNamesNoHouseLeavesNoCommandToName) {
+  built_house(house_thatch, 0, 0);
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  select(shop);
+  houses_state = houses_list;
+  draw_houses_panel();
+  ASSERT_GT(house_command_count, 0) << "the shop's commands";
+  list_row = house_table_rows + 1;
+  ASSERT_EQ(house_of_selected_row(), nullptr);
+  draw_houses_panel();
+  std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+  mouse_x = 260 + 40, mouse_y = 42 + 20;  // the first icon's place
+  houses_tooltip();
+  EXPECT_STREQ(base_tooltip, "kept");
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
+}
+
 }  // namespace
