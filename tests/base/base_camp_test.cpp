@@ -108,6 +108,7 @@ TEST_F(BaseCamp, TheYawNeverRestsBetween110And290) {
   const struct { float yaw, delta, result; } cases[] = {
       {109, 1, 110}, {110, 1, 110}, {110, 4, 110}, {291, -1, 290}, {290, -4, 290},
       {359, 1, 0}, {0, -1, 359}, {2, -4, 358}, {108, 4, 110}, {292, -4, 290},
+      {290, -180, 110}, {110, 180, 290},  // a long turn landing on an end stays there
   };
   for (const auto& c : cases) EXPECT_EQ(turn_base_yaw(c.yaw, c.delta), c.result) << c.yaw << " " << c.delta;
 }

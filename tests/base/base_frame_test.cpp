@@ -1400,6 +1400,12 @@ TEST_F(BaseFrames, EachPageGivesTheFontsBackWithTheBlackShadow) {
          cancel_production_order(s);
          draw_production_screen();
        }},
+      {"weapons page, a row of a level below the cursor", [this] {
+         ProductionScreen& s = weapons_order({sword, fire});
+         cancel_production_order(s);
+         ASSERT_EQ(s.rows.size(), 2u);
+         draw_production_screen();
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
