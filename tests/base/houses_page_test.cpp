@@ -85,6 +85,7 @@ TEST_F(HousesPage, ADwellingWhoseResidentsTheExileListCannotTakeIsNotDemolished)
   EXPECT_EQ(exile_count(), exile_entries - 2);
   EXPECT_EQ(boxes(), std::vector<std::string>{"\xAC\x79\xA9\xF1\xA9\x7E\xA5\xC1\xB9\x4C\xA6\x68\xA1\x41\xBD\xD0\xAD\xAB\xB7\x73"
                                                "\xB0\xB5\xBD\xD5\xBE\xE3!%Q"});  // 流放居民過多，請重新做調整!%Q
+  expect_message_box(200);
   // With room for both they leave as exiles (the first move on into the spare dwelling) and
   // the house goes; nobody is lost.
   del_all_talkmsg();

@@ -143,10 +143,13 @@ TEST_F(Production, TheRecipeCheckNamesEveryShortageOnceInItsOrder) {
     const ItemData piece = record(c.piece);
     EXPECT_EQ(check_recipe(&piece, c.n, 1), c.result);
     EXPECT_EQ(boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-    // The box is 210 wide and grows 16 for every eight bytes of its text.
+    // The box is 210 wide and grows 16 for every eight bytes of its text; it stands at (224, 196)
+    // and stays until a key, which counts at once.
     if (const TalkMsg* box = talkmsg_head()) {
       EXPECT_EQ(box->width, 210);
       EXPECT_EQ(box->height, 16 * int(c.message.size() / 8) + 35);
+      EXPECT_EQ((std::vector<int>{box->target_x, box->target_y}), (std::vector<int>{224, 196}));
+      EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{0, 0}));
     }
   }
   // The table shows the repeated material once with two pieces, and three of four materials.
