@@ -228,6 +228,11 @@ TEST_F(BaseCamp, TheGroundProbeKeepsTheHighestHit) {
     EXPECT_EQ(probe_base_ground(&q, 0, 350, 0), 0) << m.x << "," << m.z;
     EXPECT_EQ(q.y, 350.0f);
   }
+  for (const auto& [x, z] : {std::pair{0.5f, 300.0f}, std::pair{500.0f, 0.5f}}) {
+    G3dVector q{x, 350, z, 0};
+    EXPECT_EQ(probe_base_ground(&q, 0, 350, 0), 1) << "within the grid's first unit: " << x << "," << z;
+    EXPECT_EQ(q.y, 200.0f);
+  }
   G3dVector low{500, 0, 300, 0};
   EXPECT_EQ(probe_base_ground(&low, 0, 150, 0), 1) << "from 150 down only the lower floor";
   EXPECT_EQ(low.y, 100.0f);
