@@ -2044,13 +2044,14 @@ TEST_F(BaseFrames, TheDetailsPagesHeadingsStandAtTheirColumns) {
 }
 
 // The details page shows each action beside the icon of the arts tab that lists it, its name at
-// D + (60, 62 + 30 n): the name drawn there once more leaves the page as it was.
+// D + (60, 62 + 30 n), from the first of the actions on, past an empty one: the name drawn there
+// once more leaves the page as it was.
 TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
   enum : std::uint16_t { strike = 160, mend };
   using fixtures::ObjectRecord;
   std::vector<ObjectRecord> objects(mend, ObjectRecord::empty_record());
   objects[wolf - 1] = ObjectRecord().name("wolf").kind(111).level(3).tag(tag_ai_actions,
-      {fixtures::op16(0), fixtures::op16(strike), fixtures::op16(mend), fixtures::op16(0), fixtures::op16(0)});
+      {fixtures::op16(strike), fixtures::op16(0), fixtures::op16(mend), fixtures::op16(0), fixtures::op16(0)});
   objects[strike - 1] = ObjectRecord().name("strike").kind(300).list_flags(0x04);
   objects[mend - 1] = ObjectRecord().name("mend").kind(300).list_flags(0x40);
   use_objects(objects);
