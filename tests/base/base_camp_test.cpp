@@ -108,6 +108,7 @@ TEST_F(BaseCamp, TheYawNeverRestsBetween110And290) {
   const struct { float yaw, delta, result; } cases[] = {
       {109, 1, 110}, {110, 1, 110}, {110, 4, 110}, {291, -1, 290}, {290, -4, 290},
       {359, 1, 0}, {0, -1, 359}, {2, -4, 358}, {108, 4, 110}, {292, -4, 290},
+      {290, -180, 110}, {110, 180, 290},  // a long turn landing on an end stays there
   };
   for (const auto& c : cases) EXPECT_EQ(turn_base_yaw(c.yaw, c.delta), c.result) << c.yaw << " " << c.delta;
 }
@@ -226,6 +227,11 @@ TEST_F(BaseCamp, TheGroundProbeKeepsTheHighestHit) {
     G3dVector q{m.x, 350, m.z, 0};
     EXPECT_EQ(probe_base_ground(&q, 0, 350, 0), 0) << m.x << "," << m.z;
     EXPECT_EQ(q.y, 350.0f);
+  }
+  for (const auto& [x, z] : {std::pair{0.5f, 300.0f}, std::pair{500.0f, 0.5f}}) {
+    G3dVector q{x, 350, z, 0};
+    EXPECT_EQ(probe_base_ground(&q, 0, 350, 0), 1) << "within the grid's first unit: " << x << "," << z;
+    EXPECT_EQ(q.y, 200.0f);
   }
   G3dVector low{500, 0, 300, 0};
   EXPECT_EQ(probe_base_ground(&low, 0, 150, 0), 1) << "from 150 down only the lower floor";
@@ -838,14 +844,9 @@ TEST_F(BaseCamp, TheLeaveBoxsArrowsWrapAndKeepTheMouseFromChoosingUntilItMoves) 
 TEST_F(BaseCamp, TheLeaveBoxsButtonsLightUnderThePointerWithinTheirEdges) {
   GameMode = mode_base_camp;
   base_sub_mode = base_leave_confirm;
-  const struct { const char* where; int x, y, before, after; } cases[] = {
-      {"yes, first corner", 265, 291, 1, 0}, {"yes, far corner", 300, 324, 1, 0},
-      {"yes, left edge", 264, 300, 1, 1},    {"no, first corner", 355, 291, 0, 1},
-      {"no, far corner", 390, 324, 0, 1},    {"no, right edge", 391, 300, 0, 0},
-      {"no, top edge", 370, 290, 0, 0},      {"no, bottom edge", 370, 325, 0, 0},
-      {"where a third button would be", 460, 300, 0, 0},
-  };
-  for (const auto& c : cases) {
+  std::vector<HoverPoint> cases = yes_no_hover_points(264, 301, 290, 325);
+  cases.push_back({"where a third button would be", 460, 300, 0, 0});
+  for (const HoverPoint& c : cases) {
     SCOPED_TRACE(c.where);
     leave_choice = c.before;
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "base/base_camp.h"
@@ -259,6 +260,92 @@ class BaseFrames : public BaseTest {
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
       }
     return {x0, y0, x1, y1};
+  }
+  // The pages that tell a help (a resident's, a house kind's, a spell's, a recipe's), on a
+  // settlement of a dwelling (the wolf and the bear, who teaches ice, a spell not learned yet), a
+  // thatch, a training hall and a smithy whose recipe makes the sword, with fire learned.
+  struct HelpPage {
+    const char* page;
+    std::function<void()> draw;
+  };
+  std::vector<HelpPage> help_pages() {
+    unlock_only({house_thatch});
+    put(built_house(house_brick, 0, 0), {wolf, bear});
+    HouseRecord* thatch = built_house(house_thatch, 0, 4);
+    HouseRecord* hall = built_house(house_training, 9, 0);
+    MagicStudy learned{};
+    learned.spell_id = fire, learned.goal = learned.progress = 100, learned.learned = 1;
+    add_magic_study(&learned);
+    HouseRecord* smithy = built_house(house_weapons_1, 4, 8);
+    fixtures::MapsDat db;
+    db.recipes[1] = {{1, recipe_flag, {sword}}};
+    write("maps.dat", fixtures::maps_dat(db));
+    open_maps_data();
+    set_flag(recipe_flag);
+    return {{"residents' details",
+             [] {
+               count_resident_rows();
+               residents_row = 1, residents_top = 0, residents_state = residents_details;
+               draw_residents_screen();
+             }},
+            {"build list",
+             [] {
+               build_list_top = 0, list_row = 1;
+               draw_build_list_panel();
+             }},
+            {"houses' detail",
+             [thatch] {
+               build_house_table();
+               for (int i = 0; i < house_table_rows; ++i)
+                 if (house_table[std::size_t(i)].id == thatch->id) list_row = i + 1;
+               houses_state = houses_list;
+               draw_houses_panel();
+             }},
+            {"training hall",
+             [hall] {
+               picked_house_id = hall->id;
+               training_page = training_masters, training_cursor = 1;
+               draw_training_hall();
+             }},
+            {"magic page",
+             [] {
+               training_page = training_magic, magic_focus = magic_learned;
+               draw_magic_page();
+             }},
+            {"weapons' recipe", [smithy] {
+               picked_house_id = smithy->id, base_sub_mode = base_weapons;
+               ProductionScreen& s = production_screen(base_weapons);
+               s.cursor = 1, s.top = 0;
+               list_production_recipes(s, production_family(base_weapons));
+               draw_production_screen();
+             }}};
+  }
+  // The page's frame with every help of the objects (the wolf's, fire's, ice's, the sword's, the
+  // thatch kind's) reading `help`, drawn after a frame that set its lists' counts.
+  std::vector<std::uint16_t> page_with_help(const HelpPage& page, const std::string& help) {
+    std::vector<fixtures::ObjectRecord> objects(herb, fixtures::ObjectRecord::empty_record());
+    objects[sword - 1] = fixtures::ObjectRecord().name("sword").kind(101).costs(0, 0, 0, 20).help(help);
+    objects[herb - 1] = fixtures::ObjectRecord().name("herb").kind(201);
+    objects[wolf - 1] = fixtures::ObjectRecord().name("wolf").kind(111).level(3).teach_spell(fire).help(help);
+    objects[bear - 1] = fixtures::ObjectRecord().name("bear").kind(111).level(3).teach_spell(ice);
+    objects[fire - 1] = fixtures::ObjectRecord().name("fire").kind(300).level(1).study_goal(100).help(help);
+    objects[ice - 1] = fixtures::ObjectRecord().name("ice").kind(300).level(1).study_goal(100).help(help);
+    fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+    objects[9901 - 1] = fixtures::ObjectRecord().name("house 1").help(help);
+    write_objects(objects);
+    page.draw();
+    clear_screen();
+    page.draw();
+    return test_support::back_frame().pixels;
+  }
+  // The help pages' states back as the program starts them.
+  static void leave_help_pages() {
+    base_sub_mode = 0;
+    residents_state = residents_list, residents_row = 0;
+    houses_state = 0;
+    training_page = training_masters;
+    picked_house_id = 0;
+    list_row = 1;
   }
   // The build list offers these kinds only; the test's end gives back the kinds it found.
   static void unlock_only(std::initializer_list<int> kinds) {
@@ -1231,22 +1318,24 @@ TEST_F(BaseFrames, AHallsAndAMannedGroundsDetail) {
 
 // The houses page's detail turns the house's small copy: a house kind's own animation (9900 +
 // kind), a formation ground's by its level (9915 + level), a training hall's by its level up
-// to the second (9921 + level).
+// to the second (9921 + level). The upgrade preview turns the copy of the next level.
 TEST_F(BaseFrames, TheHousesDetailTurnsTheCopyOfItsKindAndLevel) {
   ASSERT_TRUE(ok_);
   auto blocks = fixtures::base_page_act_blocks();
   for (std::uint16_t act = 9901; act <= 9923; ++act) blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2")});
   Close_3dAct();
   kit::write_act_archives((dir.path() / "ACT").string(), blocks);
-  const struct { int kind, level; std::uint16_t act; } cases[] = {
-      {house_thatch, 1, 9901}, {house_weapons_1, 1, 9904}, {house_formation, 2, 9917},
-      {house_training, 1, 9922}, {house_training, 3, 9923}};
+  const struct { int kind, level, state; std::uint16_t act; } cases[] = {
+      {house_thatch, 1, houses_commands, 9901},    {house_weapons_1, 1, houses_commands, 9904},
+      {house_formation, 2, houses_commands, 9917}, {house_training, 1, houses_commands, 9922},
+      {house_training, 3, houses_commands, 9923},  {house_formation, 1, houses_upgrade, 9917},
+      {house_formation, 3, houses_upgrade, 9919},  {house_training, 1, houses_upgrade, 9923}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", level " << c.level);
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", level " << c.level << ", state " << c.state);
     reset_settlement();
     built_house(c.kind, 0, 0)->level = std::uint8_t(c.level);
     build_house_table();
-    list_row = 1, houses_state = houses_commands, house_command = 0;
+    list_row = 1, houses_state = c.state, house_command = 0;
     Close_3dAct();
     ASSERT_EQ(Init_3dAct(), 1);
     clear_screen();
@@ -1309,6 +1398,12 @@ TEST_F(BaseFrames, EachPageGivesTheFontsBackWithTheBlackShadow) {
       {"weapons page", [this] {
          ProductionScreen& s = weapons_order({sword});
          cancel_production_order(s);
+         draw_production_screen();
+       }},
+      {"weapons page, a row of a level below the cursor", [this] {
+         ProductionScreen& s = weapons_order({sword, fire});
+         cancel_production_order(s);
+         ASSERT_EQ(s.rows.size(), 2u);
          draw_production_screen();
        }},
   };
@@ -1949,13 +2044,14 @@ TEST_F(BaseFrames, TheDetailsPagesHeadingsStandAtTheirColumns) {
 }
 
 // The details page shows each action beside the icon of the arts tab that lists it, its name at
-// D + (60, 62 + 30 n): the name drawn there once more leaves the page as it was.
+// D + (60, 62 + 30 n), from the first of the actions on, past an empty one: the name drawn there
+// once more leaves the page as it was.
 TEST_F(BaseFrames, TheDetailsPageShowsEachActionWithItsIcon) {
   enum : std::uint16_t { strike = 160, mend };
   using fixtures::ObjectRecord;
   std::vector<ObjectRecord> objects(mend, ObjectRecord::empty_record());
   objects[wolf - 1] = ObjectRecord().name("wolf").kind(111).level(3).tag(tag_ai_actions,
-      {fixtures::op16(0), fixtures::op16(strike), fixtures::op16(mend), fixtures::op16(0), fixtures::op16(0)});
+      {fixtures::op16(strike), fixtures::op16(0), fixtures::op16(mend), fixtures::op16(0), fixtures::op16(0)});
   objects[strike - 1] = ObjectRecord().name("strike").kind(300).list_flags(0x04);
   objects[mend - 1] = ObjectRecord().name("mend").kind(300).list_flags(0x40);
   use_objects(objects);
@@ -2753,75 +2849,22 @@ TEST_F(BaseFrames, TheBuildListsHelpStandsWhereTheHousesPagesDoes) {
   EXPECT_FALSE(build_detail() == build_help);
 }
 
-// Every page that tells a help (a resident's, a house kind's, a spell's) shows four lines of it:
-// a fourth line shows, a fifth does not.
+// Every page that tells a help (a resident's, a house kind's, a spell's, a recipe's) shows four
+// lines of it: a fourth line shows, a fifth does not.
 TEST_F(BaseFrames, EachPagesHelpShowsFourLinesAtMost) {
   ASSERT_TRUE(ok_);
-  const auto write_helps = [this](int lines) {
-    std::string help = "line 1";
-    for (int n = 2; n <= lines; ++n) help += "%Nline " + std::to_string(n);
-    std::vector<fixtures::ObjectRecord> objects(ice, fixtures::ObjectRecord::empty_record());
-    objects[wolf - 1] = fixtures::ObjectRecord().name("wolf").kind(111).level(3).teach_spell(fire).help(help);
-    objects[bear - 1] = fixtures::ObjectRecord().name("bear").kind(111).level(3).teach_spell(ice);
-    objects[fire - 1] = fixtures::ObjectRecord().name("fire").kind(300).level(1).study_goal(100).help(help);
-    objects[ice - 1] = fixtures::ObjectRecord().name("ice").kind(300).level(1).study_goal(100).help(help);
-    fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
-    objects[9901 - 1] = fixtures::ObjectRecord().name("house 1").help(help);
-    write_objects(objects);
-  };
-  unlock_only({house_thatch});
-  HouseRecord* home = built_house(house_brick, 0, 0);
-  put(home, {wolf, bear});  // the bear teaches ice, a spell not learned yet
-  HouseRecord* thatch = built_house(house_thatch, 0, 4);
-  HouseRecord* hall = built_house(house_training, 9, 0);
-  MagicStudy learned{};
-  learned.spell_id = fire, learned.goal = learned.progress = 100, learned.learned = 1;
-  add_magic_study(&learned);
-  const struct { const char* page; std::function<void()> draw; } cases[] = {
-      {"residents' details", [] {
-         count_resident_rows();
-         residents_row = 1, residents_top = 0, residents_state = residents_details;
-         draw_residents_screen();
-       }},
-      {"build list", [] {
-         build_list_top = 0, list_row = 1;
-         draw_build_list_panel();
-       }},
-      {"houses' detail", [thatch] {
-         build_house_table();
-         for (int i = 0; i < house_table_rows; ++i)
-           if (house_table[std::size_t(i)].id == thatch->id) list_row = i + 1;
-         houses_state = houses_list;
-         draw_houses_panel();
-       }},
-      {"training hall", [hall] {
-         picked_house_id = hall->id;
-         training_page = training_masters, training_cursor = 1;
-         draw_training_hall();
-       }},
-      {"magic page", [] {
-         training_page = training_magic, magic_focus = magic_learned;
-         draw_magic_page();
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const HelpPage& c : help_pages()) {
     SCOPED_TRACE(c.page);
     std::vector<std::uint16_t> shown[6];
     for (int lines = 3; lines <= 5; ++lines) {
-      write_helps(lines);
-      c.draw();  // the lists follow the counts of the frame before
-      clear_screen();
-      c.draw();
-      shown[lines] = test_support::back_frame().pixels;
+      std::string help = "line 1";
+      for (int n = 2; n <= lines; ++n) help += "%Nline " + std::to_string(n);
+      shown[lines] = page_with_help(c, help);
     }
     EXPECT_FALSE(shown[4] == shown[3]) << "the fourth line shows";
     EXPECT_TRUE(shown[5] == shown[4]) << "the fifth does not";
   }
-  residents_state = residents_list, residents_row = 0;
-  houses_state = 0;
-  training_page = training_masters;
-  picked_house_id = 0;
-  list_row = 1;
+  leave_help_pages();
 }
 
 // The build list's detail of the highlighted kind stands on the dwellings' detail panel.
@@ -3076,6 +3119,30 @@ TEST_F(BaseFrames, ASecondVisitShowsThePagesTextsAsTheFirst) {
   g3d_wld_free(&base_world);
   clear_flag(flag_base_visited);
   GameMode = SavedGameMode = mode_field;
+}
+
+// Every page tells its help in four lines 25 rows apart, the first x's cell one pixel right of and
+// below the help's point: D + (30, 282) on the detail panels D, (126, 316) on the magic page, and
+// on the training hall's panel the candidate master's spell's at D + (32, 106 + 188). Between the
+// page with no help and with four lines of "x", the pixels that differ fill the four x's, drawn
+// in colour 15 on the shadow of colour 31.
+TEST_F(BaseFrames, EachPagesHelpStandsAtItsPoint) {
+  ASSERT_TRUE(ok_);
+  const std::map<std::string, std::pair<int, int>> points = {
+      {"residents' details", {270 + 30, 42 + 282}}, {"build list", {260 + 30, 42 + 282}},
+      {"houses' detail", {260 + 30, 42 + 282}},     {"training hall", {260 + 32, 42 + 106 + 188}},
+      {"magic page", {126, 316}},                   {"weapons' recipe", {260 + 30, 42 + 282}}};
+  for (const HelpPage& c : help_pages()) {
+    SCOPED_TRACE(c.page);
+    const auto [x, y] = points.at(c.page);
+    const std::vector<std::uint16_t> bare = page_with_help(c, ""), told = page_with_help(c, "x%Nx%Nx%Nx");
+    EXPECT_EQ(changed_box(bare, told, 640), (std::vector<int>{x + 1, y + 1, x + 9, y + 91}));
+    std::set<std::uint16_t> colours;
+    for (std::size_t i = 0; i < told.size(); ++i)
+      if (told[i] != bare[i]) colours.insert(told[i]);
+    EXPECT_EQ(colours, (std::set<std::uint16_t>{text_colours[15], text_colours[31]})) << "colour 15 on the shadow 31";
+  }
+  leave_help_pages();
 }
 
 }  // namespace

@@ -50,6 +50,34 @@ inline std::vector<ArrowPoint> arrow_points(int bar_x, int up_y, int down_y) {
           {"right of the bar", bar_x + 20, up_y + 7, 0}};
 }
 
+// Points at a question box's two buttons that the resting pointer lights, bounds exclusive: OK
+// over x (x0, x1), Cancel 90 further right, both over y (y0, y1); from the other button lit, the
+// inner pixels light the button, the edges leave the light where it was.
+struct HoverPoint {
+  const char* where;
+  int x, y, before, after;
+};
+inline std::vector<HoverPoint> yes_no_hover_points(int x0, int x1, int y0, int y1) {
+  return {{"OK's first corner", x0 + 1, y0 + 1, 1, 0},       {"OK's far corner", x1 - 1, y1 - 1, 1, 0},
+          {"OK's left edge", x0, y0 + 10, 1, 1},             {"OK's right edge", x1, y0 + 10, 1, 1},
+          {"Cancel's first corner", x0 + 91, y0 + 1, 0, 1},  {"Cancel's far corner", x1 + 89, y1 - 1, 0, 1},
+          {"Cancel's left edge", x0 + 90, y0 + 10, 0, 0},    {"Cancel's right edge", x1 + 90, y0 + 10, 0, 0},
+          {"above Cancel", x0 + 100, y0, 0, 0},              {"below Cancel", x0 + 100, y1, 0, 0}};
+}
+
+// Points at the second row of a list of 25-row rows at L + (20-180, 75 + 25i to 100 + 25i), L at
+// (27, 42), bounds exclusive, and the row the resting pointer lights there from the first: the
+// row's inner corners light it, its edges leave the first lit.
+struct RowPoint {
+  const char* where;
+  int x, y, cursor;
+};
+inline std::vector<RowPoint> second_row_points() {
+  return {{"row 2, first corner", 27 + 21, 42 + 101, 2}, {"row 2, far corner", 27 + 179, 42 + 124, 2},
+          {"row 2, left edge", 27 + 20, 42 + 110, 1},    {"row 2, right edge", 27 + 180, 42 + 110, 1},
+          {"row 2, top edge", 27 + 100, 42 + 100, 1}};
+}
+
 // The nine-row list of the build and houses pages with twelve rows: its scroll bar (column
 // L + [188, 208)) and the Page keys, each from a top row and a highlighted row to others (a
 // click on the thumb itself to none).

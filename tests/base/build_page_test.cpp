@@ -310,7 +310,7 @@ TEST_F(BuildPage, ARowAnswersAClickWithinItsEdges) {
   const struct { const char* where; int x, y, state; } cases[] = {
       {"first pixel", 27 + 33, 42 + 60, build_placing}, {"last pixel", 27 + 182, 42 + 89, build_placing},
       {"left of the row", 27 + 32, 42 + 70, build_list}, {"above the row", 27 + 100, 42 + 59, build_list},
-      {"right of the row", 27 + 183, 42 + 70, build_list},
+      {"right of the row", 27 + 183, 42 + 70, build_list}, {"below the row", 27 + 100, 42 + 90, build_list},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
@@ -415,6 +415,24 @@ TEST_F(BuildPage, ARowClickWithEnterInTheSameFrameStartsOnePlacing) {
   reset_settlement();
   base_sub_mode = top_menu_page = 0;
   build_state = build_list, build_list_count = 0, selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The resting pointer lights the confirm's OK (305-342) or Cancel (395-432) in the row y 310-345.
+TEST_F(BuildPage, TheConfirmsButtonsLightUnderThePointerWithinTheirEdges) {
+  for (const HoverPoint& c : yes_no_hover_points(305, 342, 310, 345)) {
+    SCOPED_TRACE(c.where);
+    placing(house_weapons_1, 3, 3);
+    base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+    build_state = build_confirm, confirm_choice = c.before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_together(input_build_screen, {});
+    EXPECT_EQ(confirm_choice, c.after);
+    reset_settlement();
+  }
+  base_sub_mode = top_menu_page = 0;
+  build_state = build_list, confirm_choice = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 

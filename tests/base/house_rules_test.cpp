@@ -381,4 +381,19 @@ TEST_F(HouseRules, LinksToNoHouseOrNoPartnerAreClearedAfterLoading) {
   EXPECT_EQ(w.residents[1].link, 0);
 }
 
+// The slots past a saved house's capacity are not its own: whatever they hold, the house is
+// taken as its first slots tell it, without a report.
+TEST_F(HouseRules, ASavedHousesSlotsPastItsCapacityAreNotRead) {
+  free_all_houses();
+  clear_messages();
+  fixtures::HouseImageSpec house;
+  house.capacity = 2, house.resident_count = 1;
+  house.residents = {{134, 0}, {0, 0}, {135, 0}};
+  ASSERT_EQ(add_saved_house(kit_image(house)), 1);
+  ASSERT_EQ(house_list.size(), 1u);
+  EXPECT_EQ(house_list[0]->resident_count, 1);
+  EXPECT_EQ(house_list[0]->residents[0].monster, 134);
+  EXPECT_TRUE(messages().empty());
+}
+
 }  // namespace

@@ -85,6 +85,7 @@ TEST_F(HousesPage, ADwellingWhoseResidentsTheExileListCannotTakeIsNotDemolished)
   EXPECT_EQ(exile_count(), exile_entries - 2);
   EXPECT_EQ(boxes(), std::vector<std::string>{"\xAC\x79\xA9\xF1\xA9\x7E\xA5\xC1\xB9\x4C\xA6\x68\xA1\x41\xBD\xD0\xAD\xAB\xB7\x73"
                                                "\xB0\xB5\xBD\xD5\xBE\xE3!%Q"});  // 流放居民過多，請重新做調整!%Q
+  expect_message_box(200);
   // With room for both they leave as exiles (the first move on into the spare dwelling) and
   // the house goes; nobody is lost.
   del_all_talkmsg();
@@ -1016,6 +1017,43 @@ TEST_F(HousesPage, OpeningARowsCommandsPointsAtTheFirstAndEmptiesTheBar) {
   }
   grp_input.set_mouse_pos(0, 0);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The resting pointer lights the demolish box's OK (304-341) or Cancel (394-431) in the row y
+// 310-345.
+TEST_F(HousesPage, TheDemolishBoxsButtonsLightUnderThePointerWithinTheirEdges) {
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  for (const HoverPoint& c : yes_no_hover_points(304, 341, 310, 345)) {
+    SCOPED_TRACE(c.where);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = c.before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_together(input_houses_screen, {});
+    EXPECT_EQ(confirm_choice, c.after);
+    EXPECT_EQ(houses_state, houses_demolish);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A row that names no house (one a longer list held before) shows no commands: the pointer on
+// the icons' place names none of the house shown before.
+TEST_F(HousesPage, ARowThatNamesNoHouseLeavesNoCommandToName) {
+  built_house(house_thatch, 0, 0);
+  HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+  select(shop);
+  houses_state = houses_list;
+  draw_houses_panel();
+  ASSERT_GT(house_command_count, 0) << "the shop's commands";
+  list_row = house_table_rows + 1;
+  ASSERT_EQ(house_of_selected_row(), nullptr);
+  draw_houses_panel();
+  std::snprintf(base_tooltip, sizeof base_tooltip, "kept");
+  mouse_x = 260 + 40, mouse_y = 42 + 20;  // the first icon's place
+  houses_tooltip();
+  EXPECT_STREQ(base_tooltip, "kept");
+  mouse_x = mouse_y = 0;
+  base_tooltip[0] = 0;
 }
 
 }  // namespace

@@ -87,6 +87,13 @@ class Production : public BaseTest {
   static int bag(std::uint16_t id) { return get_item_num(&party_bag, id); }
   static void give(std::uint16_t id, int n) { add_item(&party_bag, id, std::uint16_t(n), 2); }
   // The weapons page with its list passed once and the cursor on the row (1-based).
+  // The completion's message: at (224, 196), 64 high, as wide as 5 a byte of its text and `extra`.
+  static void expect_done_box(int extra) {
+    const TalkMsg* box = talkmsg_head();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, box->width, box->height}),
+              (std::vector<int>{224, 196, 5 * int(boxes()[0].size()) + extra, 64}));
+  }
   ProductionScreen& weapons_on(int row) {
     ProductionScreen& s = production_screen(base_weapons);
     s.cursor = row;
@@ -136,10 +143,13 @@ TEST_F(Production, TheRecipeCheckNamesEveryShortageOnceInItsOrder) {
     const ItemData piece = record(c.piece);
     EXPECT_EQ(check_recipe(&piece, c.n, 1), c.result);
     EXPECT_EQ(boxes(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
-    // The box is 210 wide and grows 16 for every eight bytes of its text.
+    // The box is 210 wide and grows 16 for every eight bytes of its text; it stands at (224, 196)
+    // and stays until a key, which counts at once.
     if (const TalkMsg* box = talkmsg_head()) {
       EXPECT_EQ(box->width, 210);
       EXPECT_EQ(box->height, 16 * int(c.message.size() / 8) + 35);
+      EXPECT_EQ((std::vector<int>{box->target_x, box->target_y}), (std::vector<int>{224, 196}));
+      EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{0, 0}));
     }
   }
   // The table shows the repeated material once with two pieces, and three of four materials.
@@ -546,6 +556,7 @@ TEST_F(Production, TheOrderPanelsMouseAreasAndArrows) {
     EXPECT_EQ(s.quantity, c.quantity);
     if (c.state == production_done) {
       EXPECT_EQ(boxes(), std::vector<std::string>{"\xA7\xB9\xA6\xA8 %C9sword%C0 X 1%Q"});  // 完成
+      expect_done_box(118);
     }
     if (s.state == production_order) cancel_production_order(s);
     s.state = production_list;
@@ -977,11 +988,29 @@ TEST_F(Production, TheTreasuresBoxConfirmsOrCancels) {
     // The treasure's completion names it alone, without a count.
     EXPECT_EQ(boxes(), yes ? std::vector<std::string>{"\xA7\xB9\xA6\xA8 %C9bell%C0%Q"} : std::vector<std::string>{});
     if (yes) {
+      expect_done_box(115);
       const TalkMsg* box = talkmsg_head();
-      EXPECT_EQ(box->width, 5 * int(boxes()[0].size()) + 115) << "sized to its text";
       EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{0, 0}))
           << "open until a key closes it";
     }
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The resting pointer lights a row of the list within its edges (L + (20-180, 75 + 25i to 100 +
+// 25i), bounds exclusive); on an edge the lit row stays.
+TEST_F(Production, ThePointerLightsARowWithinItsEdges) {
+  base_sub_mode = base_weapons;
+  party_money = 50;
+  for (const RowPoint& c : second_row_points()) {
+    SCOPED_TRACE(c.where);
+    ProductionScreen& s = weapons_on(1);
+    ASSERT_EQ(s.rows.size(), 4u);
+    s.top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_together(input_production_screen, {});
+    EXPECT_EQ(s.cursor, c.cursor);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }

@@ -548,4 +548,21 @@ TEST_F(ResidentsPage, TheBarsArrowsSoundAndItsTrackIsSilent) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The resting pointer lights the expel box's OK (304-341) or Cancel (394-431) in the row y
+// 310-345.
+TEST_F(ResidentsPage, TheExpelBoxsButtonsLightUnderThePointerWithinTheirEdges) {
+  count_resident_rows();
+  for (const HoverPoint& c : yes_no_hover_points(250 + 54, 250 + 91, 250 + 60, 250 + 95)) {
+    SCOPED_TRACE(c.where);
+    residents_state = residents_expel, expel_choice = c.before, residents_row = 1;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    press_together(input_residents_screen, {});
+    EXPECT_EQ(expel_choice, c.after);
+    EXPECT_EQ(residents_state, residents_expel);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  residents_state = residents_list;
+}
+
 }  // namespace

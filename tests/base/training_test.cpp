@@ -608,12 +608,7 @@ TEST_F(TrainingScreen, TheMasterRowsAnswerAClickWithinTheirEdges) {
 // The resting pointer lights the master row it stands on, within the row's edges
 // (x (L + 20, L + 180), y (T + 75 + 25 r, T + 100 + 25 r)), with no button pressed.
 TEST_F(TrainingScreen, ThePointerLightsAMasterRowWithinItsEdges) {
-  const struct { const char* where; int x, y, cursor; } cases[] = {
-      {"row 2, first corner", 27 + 21, 42 + 101, 2}, {"row 2, far corner", 27 + 179, 42 + 124, 2},
-      {"row 2, left edge", 27 + 20, 42 + 110, 1},    {"row 2, right edge", 27 + 180, 42 + 110, 1},
-      {"row 2, top edge", 27 + 100, 42 + 100, 1},
-  };
-  for (const auto& c : cases) {
+  for (const RowPoint& c : second_row_points()) {
     SCOPED_TRACE(c.where);
     training_page = training_masters, training_top = 0, training_cursor = 1;
     draw();

@@ -461,7 +461,9 @@ TEST_F(FieldAi, WaitingForTheAnimationPassesAtItsEnd) {
                {0, 4, 4, 0, true},
                {0, 0, 4, act_state_finished, true},
                {2, 1, 4, act_state_finished, false},
-               {2, 2, 4, 0, true}};
+               {2, 2, 4, 0, true},
+               {1, 0, 4, act_state_finished, false},
+               {1, 1, 4, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.n) + " at " + std::to_string(c.frame));
     load_ai({{1, assemble_ai("wait_anim 0 " + std::to_string(c.n) + "; set_flag 600; end")}});

@@ -125,5 +125,17 @@ TEST(ScriptCursor, AReadThatFailsGivesZero) {
   }
 }
 
+// The bounds reach the body's ends: with no table a jump to the first byte lands, and a table
+// whose end mark fills the body's last four bytes is counted.
+TEST(ScriptCursor, TheBodysFirstAndLastBytesAreInside) {
+  std::vector<std::uint8_t> b{1, 0, 2, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  ScriptCursor from_start(b.data(), b.size(), 0, 2);
+  EXPECT_TRUE(from_start.jump(2, -2));
+  EXPECT_EQ(from_start.pos(), 0u);
+  ScriptCursor table(b.data(), b.size(), 0, 0);
+  EXPECT_EQ(table.table_count(), 1u);
+  EXPECT_TRUE(table.ok());
+}
+
 }  // namespace
 }  // namespace script_cursor_test

@@ -5,10 +5,17 @@
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
 #include "g3d/act_archive.h"
+#include "g3d/grp3d_device.h"
 #include "g3d/model_cache.h"
+#include "g3d/renderer.h"
+#include "gfx2d/cddraw.h"
+#include "platform/display.h"
+#include "platform/display_seams.h"
+#include "platform/window.h"
 #include "script/talk_ops.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/ply_model_kit.h"
+#include "tests/fixtures/rle_writer.h"
 #include "tests/script/talk_group_test.h"
 
 namespace talk_look_ops_test {
@@ -489,6 +496,33 @@ TEST_F(TalkExpressionModel, AnExpressionEndedBeforeItWasDrawnLeavesPartFiveAlone
   run_talk(&ev);
   EXPECT_EQ(v.expression_anim.act, 0);
   EXPECT_EQ(model->materials[5].tex_no, own_key);
+}
+
+// A talk that changed an expression gives the textures back at its end, so that the faces'
+// pictures load afresh; a talk that changed none keeps them.
+TEST_F(TalkLooks, ATalkThatChangedAnExpressionEndsWithTheTexturesGivenBack) {
+  setenv("QORV_BACKEND", "headless", 1);
+  platform::reset_display_config();
+  platform::display_config().modes.push_back({160, 120, 16});  // a small screen
+  platform::Window* window = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 160, 120);
+  ASSERT_EQ(d3d_device.init(window, &display_device, 0, DDRAW_WINDOWED, 2, 160, 120, 16), 1);
+  ASSERT_EQ(renderer.init(&d3d_device), 1);
+  const std::vector<std::uint8_t> picture = fixtures::rle_picture(std::vector<int>(16, 0x1234), 4, 4);
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "an expression changed" : "none changed");
+    renderer.get_texture(1, picture.data());
+    ASSERT_EQ(renderer.get_texture_count(), 1);
+    MapRole& ev = start(changed ? "expression 1001 0 0; end" : "set_flag 600; end");
+    run_talk(&ev);
+    EXPECT_EQ(find_talks_proc(villager), 0) << "the talk ended";
+    EXPECT_EQ(renderer.get_texture_count(), changed ? 0 : 1);
+    renderer.release_textures();
+  }
+  renderer.release();
+  d3d_device.release();
+  display_device.release();
+  platform::free_window(window);
+  platform::reset_display_config();
 }
 
 }  // namespace

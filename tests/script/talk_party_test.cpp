@@ -57,7 +57,9 @@ TEST_F(TalkParty, MoneyAndResourcesAreWorkedOutWideThenKeptWithinZeroAndTheTop) 
       {"pay_money", &party_money, 100, INT32_MIN, INT32_MAX},
       {"pay_money", &party_money, 300, -20, 320},
       {"add_wood", &party_wood, 5, -10, 0},
+      {"add_wood", &party_wood, 5, 4, 9},
       {"add_metal", &party_metal, INT32_MAX, INT32_MAX, INT32_MAX},
+      {"add_metal", &party_metal, 7, 3, 10},
       {"add_coal", &party_coal, 7, 3, 10},
   };
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include "data/data_file.h"
 #include "data/maps_db.h"
 #include "field/field_camera_state.h"
+#include "field/scene_anim.h"
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
 #include "g3d/view_zoom.h"
@@ -334,6 +335,23 @@ TEST_F(TalkQueue, MissingFilesAreReportedOneByOne) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0], "open_talk1_data(..)\xBF\xF9\xBB~  \xB5L\xAAk\xB6}\xB1\xD2Talks1-1.gll");
   EXPECT_EQ(lines[4], "open_talk2_data(..)\xBF\xF9\xBB~  \xB5L\xAAk\xB6}\xB1\xD2 TALKS2.gll");
+}
+
+// The developer's restart of a talk takes the scene's animations away with the rest of the
+// scene; a restart to no talk drops only the queue.
+TEST_F(TalkQueue, ARestartTakesTheScenesAnimationsAway) {
+  for (const std::uint16_t talk : {0, 9}) {
+    SCOPED_TRACE(talk);
+    MapRole a = event(1001, 5);
+    add_talks_proc(&a);
+    AniNode node;
+    node.flags = ani_moved_only;
+    add_ani(&node);
+    restart_talk(talk);
+    EXPECT_EQ(gmAni.next == nullptr, talk != 0);
+    del_all_ani();
+    clear_talks_proc();
+  }
 }
 
 }  // namespace
