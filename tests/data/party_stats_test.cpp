@@ -389,4 +389,19 @@ TEST_F(PartyStats, TablesWithoutEndRowsStopAtThePoolEnd) {
   EXPECT_EQ(get_level_exp(3, 3), 0u);
 }
 
+// A treasure first registered by a level rise starts with no growth points and no experience:
+// only the levels given are had, and nothing is carried toward the next conversion.
+TEST_F(PartyStats, ATreasureRegisteredByALevelRiseHasNoProgress) {
+  free_fame();
+  gmRoleData[0].equip[4] = treasure;
+  raise_treasure_levels(1);
+  const FameNode* node = fame_find(treasure, 1);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->level, 2);
+  EXPECT_EQ(node->points, 0);
+  EXPECT_EQ(node->exp, 0);
+  free_fame();
+  gmRoleData[0].equip[4] = 0;
+}
+
 }  // namespace

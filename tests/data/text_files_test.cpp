@@ -165,4 +165,18 @@ TEST(FindTextEnd, TheMarkLiesWholeInsideTheBytesGiven) {
   EXPECT_EQ(find_text_end(from_mark), 0);  // an empty text
 }
 
+// The table ends where the first text begins, even a text right behind the table whose bytes
+// read like an offset into the pool: those bytes are never taken for a further entry.
+TEST_F(TextFiles, ATextRightBehindTheTableIsNoEntry) {
+  const std::string looks_like_offset("\x08\0\0\0", 4);
+  write("Mission.gll", mission_gll({looks_like_offset}));
+  open_mission_data();
+  EXPECT_EQ(get_mission(1).size(), 6u);  // the four bytes and the mark
+  EXPECT_TRUE(get_mission(2).empty());
+  write("Name.gll", name_gll({{2, looks_like_offset + looks_like_offset}}));
+  open_Name_data();
+  EXPECT_EQ(get_Name(2).size(), 10u);
+  EXPECT_TRUE(get_Name(3).empty());
+}
+
 }  // namespace
