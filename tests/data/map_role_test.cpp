@@ -600,4 +600,15 @@ TEST_F(RoleVars, ARoleLoadsItsOwnRowAndARoleWithoutAnIdNone) {
   }
 }
 
+// Every variable number reaches its own field: 1-6 the variables, 7-9 the id, talk and AI words,
+// 10-16 the high variables; 0 and 17 none.
+TEST_F(MapRoles, EachRoleVariableNumberReachesItsOwnField) {
+  MapRole role;
+  std::vector<const std::uint16_t*> fields(18, nullptr);
+  for (int v = 1; v <= 6; ++v) fields[std::size_t(v)] = &role.var[v - 1];
+  fields[7] = &role.RoleID, fields[8] = &role.TALK, fields[9] = &role.AI;
+  for (int v = 10; v <= 16; ++v) fields[std::size_t(v)] = &role.var_high[v - 10];
+  for (int v = 0; v < 18; ++v) EXPECT_EQ(role_var(role, v), fields[std::size_t(v)]) << v;
+}
+
 }  // namespace
