@@ -5,6 +5,7 @@
 
 #include "battle/fame/fame.h"
 #include "core/flags.h"
+#include "core/mem_mgr.h"
 #include "data/equip_bonus.h"
 #include "data/object_db.h"
 #include "data/party.h"
@@ -402,6 +403,20 @@ TEST_F(PartyStats, ATreasureRegisteredByALevelRiseHasNoProgress) {
   EXPECT_EQ(node->exp, 0);
   free_fame();
   gmRoleData[0].equip[4] = 0;
+}
+
+// Closing the level file gives its memory back: loading and closing it again and again keeps
+// nothing.
+TEST_F(PartyStats, ClosingTheLevelFileGivesItsMemoryBack) {
+  close_exp_data();
+  const int blocks = mem_mgr.blocks_in_use();
+  for (int pass = 0; pass < 3; ++pass) {
+    open_exp_data();
+    ASSERT_EQ(get_level_exp(0, 5), 500u);
+    close_exp_data();
+    EXPECT_EQ(mem_mgr.blocks_in_use(), blocks) << pass;
+  }
+  open_exp_data();
 }
 
 }  // namespace
