@@ -179,4 +179,19 @@ TEST_F(TextFiles, ATextRightBehindTheTableIsNoEntry) {
   EXPECT_TRUE(get_Name(3).empty());
 }
 
+// A copy stops at the end of the bytes it is given: a mark or an end word just past them (in the
+// rest of the caller's buffer) is not seen, and the text counts as unended.
+TEST(ReadItemStr, AMarkJustPastTheBytesGivenIsNotSeen) {
+  const struct {
+    std::string buffer;
+    std::size_t length;
+  } cases[] = {{"ab%Q", 3}, {"ab\xFF\xFF", 3}};
+  for (const auto& c : cases) {
+    char dst[16];
+    std::span<const std::uint8_t> part(reinterpret_cast<const std::uint8_t*>(c.buffer.data()), c.length);
+    EXPECT_EQ(read_Item_str(part, dst, sizeof dst), 0) << c.buffer;
+    EXPECT_EQ(std::string(dst), c.buffer.substr(0, c.length)) << c.buffer;
+  }
+}
+
 }  // namespace
