@@ -185,4 +185,20 @@ TEST(FileObject, AFailedReadLeavesALengthOfNothing) {
   EXPECT_STRNE(f.error_text(), "");
 }
 
+// A seek the system refuses (before the start of the file) answers the failure mark and says why,
+// and the position stays where it was.
+TEST(FileObject, ARefusedSeekSaysWhyAndKeepsThePosition) {
+  TempFolder dir(true);
+  dir.write("a.bin", "abcdef");
+  file_object f;
+  ASSERT_EQ(f.open("a.bin", OPEN_EXISTING, GENERIC_READ), 1);
+  ASSERT_EQ(f.seek(FILE_BEGIN, 2), 2u);
+  ASSERT_STREQ(f.error_text(), "");
+  EXPECT_EQ(f.seek(FILE_BEGIN, -5), 0xFFFFFFFFu);
+  EXPECT_STRNE(f.error_text(), "");
+  int pos = -1;
+  EXPECT_EQ(f.tell(&pos), 1);
+  EXPECT_EQ(pos, 2);
+}
+
 }  // namespace

@@ -299,4 +299,18 @@ TEST_F(UserCfg, EachOptionIsHeldToItsOwnRange) {
   }
 }
 
+// A joystick binding is a joystick button or none (0); any other code, the lowest key codes and
+// the codes next to the buttons too, loads as none.
+TEST_F(UserCfg, AJoystickBindingIsAButtonOrNone) {
+  const struct {
+    int given, loaded;
+  } cases[] = {{0, 0}, {1, 0}, {2, 0}, {263, 0}, {264, 264}, {275, 275}, {276, 0}, {-1, 0}};
+  fixtures::UserCfgFile file;
+  for (std::size_t i = 0; i < std::size(cases); ++i) file.joy_bindings[i] = cases[i].given;
+  write(fixtures::user_cfg_bytes(file));
+  load_user_cfg();
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(joy_bindings[i], cases[i].loaded) << "given " << cases[i].given;
+}
+
 }  // namespace

@@ -315,3 +315,21 @@ TEST_F(ItemLists, FreeingThePartyItemsGivesEveryNodeBack) {
   EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
 }
 }  // namespace
+
+namespace {
+// A saved list is restored count by count, and a count may be 0 (a node with only new pieces, or
+// none at all): a node made with no pieces holds none, in either count.
+TEST_F(ItemLists, ANodeAddedWithNoPiecesHoldsNone) {
+  const struct {
+    std::uint16_t object;
+    int mode;
+  } cases[] = {{herb, 1}, {sword, 2}};
+  for (const auto& c : cases) {
+    ItemNode* node = add_item(&owner, c.object, 0, c.mode);
+    ASSERT_NE(node, nullptr) << c.mode;
+    EXPECT_EQ(node->count, 0) << c.mode;
+    EXPECT_EQ(node->new_count, 0) << c.mode;
+    EXPECT_EQ(get_item_num(&owner, c.object), 0) << c.mode;
+  }
+}
+}  // namespace

@@ -579,22 +579,36 @@ TEST_F(MapRoles, TheDumpTakesOnlyTheRolesCountedOnTheMap) {
 // free row) loads nothing, not the values of the first free row.
 TEST_F(RoleVars, ARoleLoadsItsOwnRowAndARoleWithoutAnIdNone) {
   set_role_var_row(1, 0, 7);
+  set_role_var_row(1, 1, 8);
   set_role_var_scale(1, 2.0f);
   const struct {
     std::uint16_t id;
     int loaded;
-    std::uint16_t var0;
+    std::uint16_t var0, var1;
     float scale;
-  } cases[] = {{1, 1, 7, 2.0f}, {0, 0, 99, 1.25f}};
+  } cases[] = {{1, 1, 7, 8, 2.0f}, {0, 0, 99, 98, 1.25f}};
   for (const auto& c : cases) {
     MapRole role;
     role.RoleID = c.id;
-    role.var[0] = 99;
+    role.var[0] = 99, role.var[1] = 98, role.var[2] = 97;
     role.scale = 1.25f;
     EXPECT_EQ(load_role_vars(&role), c.loaded) << c.id;
     EXPECT_EQ(role.var[0], c.var0) << c.id;
+    EXPECT_EQ(role.var[1], c.var1) << c.id;
+    EXPECT_EQ(role.var[2], 97) << c.id;  // the third word is the scale, not a variable
     EXPECT_FLOAT_EQ(role.scale, c.scale) << c.id;
   }
+}
+
+// Every variable number reaches its own field: 1-6 the variables, 7-9 the id, talk and AI words,
+// 10-16 the high variables; 0 and 17 none.
+TEST_F(MapRoles, EachRoleVariableNumberReachesItsOwnField) {
+  MapRole role;
+  std::vector<const std::uint16_t*> fields(18, nullptr);
+  for (int v = 1; v <= 6; ++v) fields[std::size_t(v)] = &role.var[v - 1];
+  fields[7] = &role.RoleID, fields[8] = &role.TALK, fields[9] = &role.AI;
+  for (int v = 10; v <= 16; ++v) fields[std::size_t(v)] = &role.var_high[v - 10];
+  for (int v = 0; v < 18; ++v) EXPECT_EQ(role_var(role, v), fields[std::size_t(v)]) << v;
 }
 
 }  // namespace

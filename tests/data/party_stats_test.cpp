@@ -5,6 +5,7 @@
 
 #include "battle/fame/fame.h"
 #include "core/flags.h"
+#include "core/mem_mgr.h"
 #include "data/equip_bonus.h"
 #include "data/object_db.h"
 #include "data/party.h"
@@ -387,6 +388,35 @@ TEST_F(PartyStats, TablesWithoutEndRowsStopAtThePoolEnd) {
   open_exp_data();
   EXPECT_EQ(get_level_exp(3, 2), 20u);
   EXPECT_EQ(get_level_exp(3, 3), 0u);
+}
+
+// A treasure first registered by a level rise starts with no growth points and no experience:
+// only the levels given are had, and nothing is carried toward the next conversion.
+TEST_F(PartyStats, ATreasureRegisteredByALevelRiseHasNoProgress) {
+  free_fame();
+  gmRoleData[0].equip[4] = treasure;
+  raise_treasure_levels(1);
+  const FameNode* node = fame_find(treasure, 1);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->level, 2);
+  EXPECT_EQ(node->points, 0);
+  EXPECT_EQ(node->exp, 0);
+  free_fame();
+  gmRoleData[0].equip[4] = 0;
+}
+
+// Closing the level file gives its memory back: loading and closing it again and again keeps
+// nothing.
+TEST_F(PartyStats, ClosingTheLevelFileGivesItsMemoryBack) {
+  close_exp_data();
+  const int blocks = mem_mgr.blocks_in_use();
+  for (int pass = 0; pass < 3; ++pass) {
+    open_exp_data();
+    ASSERT_EQ(get_level_exp(0, 5), 500u);
+    close_exp_data();
+    EXPECT_EQ(mem_mgr.blocks_in_use(), blocks) << pass;
+  }
+  open_exp_data();
 }
 
 }  // namespace

@@ -79,4 +79,14 @@ TEST_F(StartListTest, AnUnendedListStopsAtThePoolEnd) {
   EXPECT_EQ(list(party_bag), (std::vector<int>{101, 201}));
 }
 
+// The bag and each role's arts are sorted by object, whatever order the list gives them in
+// (each object added goes to the head of its list).
+TEST_F(StartListTest, TheBagAndEveryRolesArtsAreSortedByObject) {
+  run(StartList().bag({2, 5, 11}).arts(0, {3, 8, 12}).arts(1, {1, 6, 7}).arts(2, {4, 9, 10}));
+  EXPECT_EQ(list(party_bag), (std::vector<int>{201, 501, 1101}));
+  const std::vector<int> arts[] = {{301, 801, 1201}, {101, 601, 701}, {401, 901, 1001}};
+  for (int role = 0; role < 3; ++role) EXPECT_EQ(list(gmRoleData[role].arts), arts[role]) << role;
+  EXPECT_TRUE(messages().empty());
+}
+
 }  // namespace

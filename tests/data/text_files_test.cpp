@@ -165,4 +165,33 @@ TEST(FindTextEnd, TheMarkLiesWholeInsideTheBytesGiven) {
   EXPECT_EQ(find_text_end(from_mark), 0);  // an empty text
 }
 
+// The table ends where the first text begins, even a text right behind the table whose bytes
+// read like an offset into the pool: those bytes are never taken for a further entry.
+TEST_F(TextFiles, ATextRightBehindTheTableIsNoEntry) {
+  const std::string looks_like_offset("\x08\0\0\0", 4);
+  write("Mission.gll", mission_gll({looks_like_offset}));
+  open_mission_data();
+  EXPECT_EQ(get_mission(1).size(), 6u);  // the four bytes and the mark
+  EXPECT_TRUE(get_mission(2).empty());
+  write("Name.gll", name_gll({{2, looks_like_offset + looks_like_offset}}));
+  open_Name_data();
+  EXPECT_EQ(get_Name(2).size(), 10u);
+  EXPECT_TRUE(get_Name(3).empty());
+}
+
+// A copy stops at the end of the bytes it is given: a mark or an end word just past them (in the
+// rest of the caller's buffer) is not seen, and the text counts as unended.
+TEST(ReadItemStr, AMarkJustPastTheBytesGivenIsNotSeen) {
+  const struct {
+    std::string buffer;
+    std::size_t length;
+  } cases[] = {{"ab%Q", 3}, {"ab\xFF\xFF", 3}};
+  for (const auto& c : cases) {
+    char dst[16];
+    std::span<const std::uint8_t> part(reinterpret_cast<const std::uint8_t*>(c.buffer.data()), c.length);
+    EXPECT_EQ(read_Item_str(part, dst, sizeof dst), 0) << c.buffer;
+    EXPECT_EQ(std::string(dst), c.buffer.substr(0, c.length)) << c.buffer;
+  }
+}
+
 }  // namespace
