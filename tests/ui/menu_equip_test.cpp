@@ -30,6 +30,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
@@ -818,6 +819,62 @@ TEST_F(EquipPageInput, EveryPieceRowAnswersThePointerAcrossTheSameWidth) {
       mouse_x = x, mouse_y = row == 0 ? 100 : y;
       step();
       EXPECT_EQ(equip_page.cursor_row, inside ? row : before);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the slot panel and of the piece choice, each in its place, font and colour, the
+// panels at (380, 38). The slot panel: its caption "角色所有裝備" from (440, 48), written twice a
+// pixel apart, in colour 15; each slot's name and the piece it holds ("%s:%-10s", "無" for none)
+// from (412, 98), 40 a slot, in colour 20. The piece choice: its caption "目前裝備" with the slot's
+// name from (440, 48); the piece held from (410, 66), written twice a pixel apart; each
+// candidate's name from (395, 98) and its count, old and new pieces ("%2d"), from (550, 98), 30 a
+// row, then "無"; all in colour 20.
+TEST_F(EquipPageInput, EveryTextOfTheSlotPanelAndThePieceChoiceStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t caption = 0xF81F, row = 0x07E0;
+  const test_support::TextScreen screen({{15, caption}, {20, row}});
+  ASSERT_TRUE(screen.ok());
+  gmRoleData[0].equip[0] = sword;
+  gmRoleData[0].equip[2] = charm;
+  add_item(&party_bag, dagger, 2, 2);
+  add_item(&party_bag, dagger, 1, 1);  // a new piece counts too
+  const char* slots[6] = {"\xAA\x5A\xBE\xB9", "\xC5\x40\xA8\xE3", "\xB9\xA2\xAB\x7E", "\xB9\xA2\xAB\x7E", "\xAA\x6B\xC4\x5F", "\xAA\x6B\xC4\x5F"};
+  const char* none = "\xB5\x4C";  // 無
+  const char* worn[6] = {"sword", none, "charm", none, none, none};
+  std::vector<test_support::WrittenText> slot_panel;
+  for (int x : {440, 439}) slot_panel.push_back({&font_12, x, 48, "\xA8\xA4\xA6\xE2\xA9\xD2\xA6\xB3\xB8\xCB\xB3\xC6", caption});
+  for (int f = 0; f < 6; ++f) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s:%-10s", slots[f], worn[f]);
+    slot_panel.push_back({&font_20, 412, 98 + 40 * f, text, row});
+  }
+  const std::vector<test_support::WrittenText> piece_choice{
+      {&font_12, 440, 48, std::string("\xA5\xD8\xAB\x65\xB8\xCB\xB3\xC6") + slots[0], row},
+      {&font_16, 410, 66, "sword", row},
+      {&font_16, 409, 66, "sword", row},
+      {&font_20, 395, 98, "dagger", row},
+      {&font_20, 550, 98, " 3", row},
+      {&font_20, 395, 128, none, row}};
+  open_page();
+  step();
+  for (const bool choosing_piece : {false, true}) {
+    SCOPED_TRACE(choosing_piece ? "the piece choice" : "the slot panel");
+    if (choosing_piece) press(key_enter);  // the weapon slot
+    ASSERT_EQ(equip_page.state, choosing_piece ? equip_choosing_piece : equip_choosing_slot);
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();  // the panels slide in
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const std::vector<std::uint16_t> expected = test_support::hand_written(choosing_piece ? piece_choice : slot_panel);
+    for (const std::uint16_t colour : {caption, row}) {
+      SCOPED_TRACE(colour);
+      const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 380, 40, 640, 340);
+      EXPECT_EQ(m.ink > 0, colour == row || !choosing_piece);
+      EXPECT_EQ(m.differ, 0);
     }
   }
 }

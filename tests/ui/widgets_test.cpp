@@ -9,6 +9,7 @@
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/text_colours.h"
+#include "data/map_role.h"
 #include "field/map_file.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/temp_folder.h"
@@ -19,10 +20,12 @@
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
 #include "gfx2d/game_fonts.h"
+#include "ui/cursor.h"
 #include "ui/paragraph.h"
 #include "ui/screen_extras.h"
 #include "ui/screen_fade.h"
 #include "ui/slider.h"
+#include "ui/talk_msg.h"
 #include "ui/tween.h"
 #include "ui/ui_numbers.h"
 #include "ui/window_frame.h"
@@ -509,6 +512,92 @@ TEST(ScreenFade, TheFadeAndTheShadeAreDoneOnlyOnceTheyArrive) {
   }
   screen_fade = ScreenFade{};
   screen_dim = ScreenDim{};
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer stands with its picture's corner at the mouse: the picture the screen chose, or
+// the choice picture (9) while a message box is open. In an event scene, with the cursor hidden,
+// or while the mouse idles, none shows.
+TEST(Cursor, ThePointerStandsAtTheMouseUnlessHidden) {
+  const fixtures::TempFolder folder;
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder.path(), {{cursor_act_number, cursor_qq_choice + 1}});
+  ASSERT_TRUE(pictures.ok());
+  gmMapRoleCount = 1;
+  gmMapRole[0] = MapRole{};
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  mouse_x = 100, mouse_y = 120;
+  const struct {
+    const char* what;
+    int flag;  // set for the case; 0 none
+    bool box, idle;
+    int qq;  // -1: no pointer
+  } cases[] = {{"the screen's picture", 0, false, false, cursor_qq_normal},
+               {"a box open", 0, true, false, cursor_qq_choice},
+               {"an event scene", flag_event_scene, false, false, -1},
+               {"the cursor hidden", flag_cursor_hidden, false, false, -1},
+               {"the mouse idle", 0, false, true, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cursor_act = ActInstance{};
+    cursor_act.act = cursor_act_number;
+    cursor_act.qq = cursor_qq_normal;
+    if (c.flag) set_flag(c.flag);
+    if (c.box) add_time_msg(320, 240, 0, 10, "Hi%Q", 0);
+    mouse_idle = c.idle ? 1 : 0;
+    screen.clear(0);
+    draw_mouse_cursor();
+    EXPECT_EQ(pictures.find(cursor_act_number, cursor_qq_normal),
+              c.qq == cursor_qq_normal ? test_support::drawn_at(100, 120) : test_support::PicturePlace{});
+    EXPECT_EQ(pictures.find(cursor_act_number, cursor_qq_choice),
+              c.qq == cursor_qq_choice ? test_support::drawn_at(100, 120) : test_support::PicturePlace{});
+    if (c.flag) clear_flag(c.flag);
+    del_all_talkmsg();
+  }
+  mouse_idle = 0;
+  mouse_x = kept_x, mouse_y = kept_y;
+  gmMapRoleCount = 0;
+  cursor_act = ActInstance{};
+}
+
+// The field's menu icon stands at (590 + its slide, 10), also while the pointer is over it (570
+// to 639, 2 to 49), when it plays its animation; an event scene, the cursor hidden or input
+// held by a screen hide it.
+TEST(Cursor, TheMenuIconStandsInTheTopRightCornerUnlessHidden) {
+  const fixtures::TempFolder folder;
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder.path(), {{menu_icon_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  const struct {
+    const char* what;
+    int flag;
+    int offset, mx, my;
+    bool shown;
+  } cases[] = {{"beside the pointer", 0, 0, 300, 300, true},
+               {"slid right", 0, 30, 300, 300, true},
+               {"under the pointer", 0, 0, 570, 2, true},
+               {"under the pointer's far corner", 0, 0, 639, 49, true},
+               {"an event scene", flag_event_scene, 0, 300, 300, false},
+               {"the cursor hidden", flag_cursor_hidden, 0, 300, 300, false},
+               {"input held", flag_input_captured, 0, 300, 300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.flag) set_flag(c.flag);
+    menu_icon_offset = std::int16_t(c.offset);
+    mouse_x = c.mx, mouse_y = c.my;
+    screen.clear(0);
+    draw_menu_icon();
+    EXPECT_EQ(pictures.find(menu_icon_act, 0), c.shown ? test_support::drawn_at(590 + c.offset, 10) : test_support::PicturePlace{});
+    if (c.flag) clear_flag(c.flag);
+  }
+  menu_icon_offset = 0;
+  mouse_x = kept_x, mouse_y = kept_y;
 }
 
 }  // namespace
