@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -765,6 +766,59 @@ TEST_F(Arts, EveryTextOfTheArtChoiceStandsInItsPlaceAndColour) {
     EXPECT_GT(m.ink, 0);
     EXPECT_EQ(m.differ, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the page sounds once: another tab by key or click 305; the pointer onto another row
+// 302, along it nothing; a header chosen, which is no art, 309; another target card by key 302;
+// going back from the cards to the list, or off the page, 304; an art chosen for its cards nothing.
+TEST_F(Arts, EachStepOfThePageSoundsOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_back, sfx_tab, sfx_refuse});
+  ASSERT_TRUE(sounds.open());
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  menu_page = menu_page_arts;
+  enter_arts_page();
+  const auto press = [&](KeyCode k) { frames.press([] { input_arts_page(); }, k); };
+  const auto point = [&](int x, int y, bool click) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    click ? frames.press([] { input_arts_page(); }, key_mouse1) : frames.run([] { input_arts_page(); });
+  };
+  point(600, 460, false);  // off the page's boxes
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int cursor, back, tab, refuse;
+  } steps[] = {
+      {"Right: the next tab", [&] { press(key_right); }, 0, 0, 1, 0},
+      {"Left: back to the first", [&] { press(key_left); }, 0, 0, 1, 0},
+      {"a click on the third tab", [&] { point(175, 20, true); }, 0, 0, 1, 0},
+      {"a click on the first tab", [&] { point(130, 20, true); }, 0, 0, 1, 0},
+      {"the pointer onto the heal's row", [&] { point(200, 80, false); }, 1, 0, 0, 0},
+      {"the pointer along it", [&] { point(220, 85, false); }, 0, 0, 0, 0},
+      {"the pointer onto the header's row", [&] { point(200, 50, false); }, 1, 0, 0, 0},
+      {"Enter on the header", [&] { press(key_enter); }, 0, 0, 0, 1},
+      {"the pointer back onto the heal's row", [&] { point(200, 80, false); }, 1, 0, 0, 0},
+      {"Enter on the heal: its cards", [&] { press(key_enter); point(600, 460, false); }, 0, 0, 0, 0},
+      {"Right: the next card", [&] { press(key_right); }, 1, 0, 0, 0},
+      {"Escape: back to the list", [&] { press(key_escape); }, 0, 1, 0, 0},
+      {"Escape: off the page", [&] { press(key_escape); }, 0, 1, 0, 0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    sounds.reset();
+    s.act();
+    EXPECT_EQ(sounds.played(sfx_cursor), s.cursor);
+    EXPECT_EQ(sounds.played(sfx_back), s.back);
+    EXPECT_EQ(sounds.played(sfx_tab), s.tab);
+    EXPECT_EQ(sounds.played(sfx_refuse), s.refuse);
+  }
+  EXPECT_EQ(menu_page, menu_page_bar);
+  key_nav_mode = 0;
 }
 
 }  // namespace

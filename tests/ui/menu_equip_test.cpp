@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -877,6 +878,70 @@ TEST_F(EquipPageInput, EveryTextOfTheSlotPanelAndThePieceChoiceStandsInItsPlaceA
       EXPECT_EQ(m.differ, 0);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the page sounds once as it changes something: another member (by key or by a
+// click on a tab) 305; another slot or piece row (by key or pointer) 302, the pointer staying on
+// its row nothing; a slot opened or a piece chosen 303; going back, or out of the page, 304; and
+// "none" chosen for the weapon, which stays, 309 after the 303.
+TEST_F(EquipPageInput, EachStepOfThePageSoundsOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_select, sfx_back, sfx_tab, sfx_refuse});
+  ASSERT_TRUE(sounds.open());
+  frames_.count_sounds(&sounds);
+  gmRoleData[0].equip[0] = sword;
+  add_item(&party_bag, dagger, 1, 2);
+  open_page();
+  step();
+  const auto click = [&](int x, int y) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    press(key_mouse1);
+    mouse_x = 600, mouse_y = 460;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int cursor, select, back, tab, refuse;
+  } steps[] = {
+      {"Right: the next member", [&] { press(key_right); }, 0, 0, 0, 1, 0},
+      {"Left: back to the first", [&] { press(key_left); }, 0, 0, 0, 1, 0},
+      {"Down: the next slot", [&] { press(key_down); }, 1, 0, 0, 0, 0},
+      {"Up: back to the weapon", [&] { press(key_up); }, 1, 0, 0, 0, 0},
+      {"the pointer onto the armour's row", [&] { hover(400, 135); }, 1, 0, 0, 0, 0},
+      {"the pointer along that row", [&] { hover(420, 140); }, 0, 0, 0, 0, 0},
+      {"the pointer back onto the weapon's row", [&] { hover(400, 95); }, 1, 0, 0, 0, 0},
+      {"a click on the second member's tab", [&] { click(330, 20); }, 0, 0, 0, 1, 0},
+      {"a click on the first member's tab", [&] { click(130, 20); }, 0, 0, 0, 1, 0},
+      {"Enter: the weapon's pieces", [&] { press(key_enter); }, 0, 1, 0, 0, 0},
+      {"Down: the next piece", [&] { press(key_down); }, 1, 0, 0, 0, 0},
+      {"Escape: back to the slots", [&] { press(key_escape); }, 0, 0, 1, 0, 0},
+      {"Enter: the weapon's pieces again", [&] { press(key_enter); }, 0, 1, 0, 0, 0},
+      {"Down: to none", [&] { press(key_down); }, 1, 0, 0, 0, 0},
+      {"Enter on none: the weapon stays", [&] { press(key_enter); }, 0, 1, 0, 0, 1},
+      {"Escape: the page closes",
+       [&] {
+         del_all_talkmsg();
+         press(key_escape);
+       },
+       0, 0, 1, 0, 0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    sounds.reset();
+    s.act();
+    EXPECT_EQ(sounds.played(sfx_cursor), s.cursor);
+    EXPECT_EQ(sounds.played(sfx_select), s.select);
+    EXPECT_EQ(sounds.played(sfx_back), s.back);
+    EXPECT_EQ(sounds.played(sfx_tab), s.tab);
+    EXPECT_EQ(sounds.played(sfx_refuse), s.refuse);
+  }
+  EXPECT_EQ(gmRoleData[0].equip[0], sword);
+  EXPECT_EQ(menu_page, menu_page_bar);
+  frames_.count_sounds(nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -41,6 +42,7 @@
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
 #include "ui/text_draw.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -1172,6 +1174,67 @@ TEST_F(Log, EveryTextOfAMissionListStandsInItsPlaceAndColour) {
   clear_flag(flag_mission_finished_first + 2);
   clear_flag(flag_history_first);
   clear_flag(flag_history_first + 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the page sounds once: another tab on the strip by key 302; another mission list
+// by key or by a click on its label, or a tab clicked, 305; the pointer onto another row 302, along
+// it nothing; going back from a list to the strip, or off the page, 304; entering a list nothing.
+TEST_F(Log, EachStepOfThePageSoundsOnce) {
+  fixtures::TempFolder sound_folder{true};
+  menu_driver::SoundCounter sounds(sound_folder.path(), {sfx_cursor, sfx_back, sfx_tab});
+  ASSERT_TRUE(sounds.open());
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  for (int mission : {0, 1}) set_flag(flag_mission_accepted_first + mission);
+  menu_page = menu_page_log;
+  enter_log_page();
+  mouse_x = 600, mouse_y = 460;
+  const auto press = [&](KeyCode k) { frames.press([] { input_log_page(); }, k); };
+  const auto click = [&](int x, int y) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    frames.press([] { input_log_page(); }, key_mouse1);
+    mouse_x = 600, mouse_y = 460;
+  };
+  const auto hover = [&](int x, int y) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    frames.run([] { input_log_page(); });
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int cursor, back, tab;
+  } steps[] = {
+      {"Right on the strip", [&] { press(key_right); }, 1, 0, 0},
+      {"Left on the strip", [&] { press(key_left); }, 1, 0, 0},
+      {"Enter: into the missions", [&] { press(key_enter); }, 0, 0, 0},
+      {"Right: the next list", [&] { press(key_right); }, 0, 0, 1},
+      {"Left: back to the first list", [&] { press(key_left); }, 0, 0, 1},
+      {"a click on the third list's label", [&] { click(380, 56); }, 0, 0, 1},
+      {"a click on the first list's label", [&] { click(130, 56); }, 0, 0, 1},
+      {"the pointer onto the second row", [&] { hover(300, 118); }, 1, 0, 0},
+      {"the pointer along it", [&] { hover(320, 120); }, 0, 0, 0},
+      {"Escape: back to the strip", [&] { press(key_escape); }, 0, 1, 0},
+      {"a click on the monsters' tab", [&] { click(150, 20); }, 0, 0, 1},
+      {"Escape: back to the strip again", [&] { press(key_escape); }, 0, 1, 0},
+      {"Escape: off the page", [&] { press(key_escape); }, 0, 1, 0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    sounds.reset();
+    s.act();
+    EXPECT_EQ(sounds.played(sfx_cursor), s.cursor);
+    EXPECT_EQ(sounds.played(sfx_back), s.back);
+    EXPECT_EQ(sounds.played(sfx_tab), s.tab);
+  }
+  EXPECT_EQ(menu_page, menu_page_bar);
+  for (int mission : {0, 1}) clear_flag(flag_mission_accepted_first + mission);
+  key_nav_mode = 0;
 }
 
 }  // namespace

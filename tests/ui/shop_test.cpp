@@ -36,6 +36,7 @@
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -1045,6 +1046,54 @@ TEST_F(Shop, EveryPictureOfTheListsStandsInItsPlace) {
     call_shop_system(MODE_LEAVE, nullptr, 0);
     free_party_items();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of a visit sounds once: another tab, or a piece more or less, 305; a purchase 324;
+// the cancel button's refusal 309; going back (from the buttons, the quantities, the list) 304;
+// entering the quantities or the buttons nothing.
+TEST_F(Shop, EachStepOfAVisitSoundsOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_back, sfx_tab, sfx_refuse, sfx_trade});
+  ASSERT_TRUE(sounds.open());
+  enter_buy_list({herb, potion, sword});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  const struct {
+    const char* what;
+    KeyCode key;
+    int back, tab, refuse, trade;
+  } steps[] = {
+      {"Right: the weapons' tab", key_right, 0, 1, 0, 0},
+      {"Left: back to the first tab", key_left, 0, 1, 0, 0},
+      {"Enter: the quantities", key_enter, 0, 0, 0, 0},
+      {"Right: a herb more", key_right, 0, 1, 0, 0},
+      {"Right: another", key_right, 0, 1, 0, 0},
+      {"Left: a herb less", key_left, 0, 1, 0, 0},
+      {"Enter: the buttons", key_enter, 0, 0, 0, 0},
+      {"Down: onto the cancel button", key_down, 0, 0, 0, 0},
+      {"Enter on the cancel button", key_enter, 0, 0, 1, 0},
+      {"Right: a herb more again", key_right, 0, 1, 0, 0},
+      {"Enter: the buttons again", key_enter, 0, 0, 0, 0},
+      {"Enter on the confirm button: bought", key_enter, 0, 0, 0, 1},
+      {"Escape: back to the quantities", key_escape, 1, 0, 0, 0},
+      {"Escape: back to the list", key_escape, 1, 0, 0, 0},
+      {"Escape: back to the question", key_escape, 1, 0, 0, 0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    sounds.reset();
+    press(s.key);
+    EXPECT_EQ(sounds.played(sfx_back), s.back);
+    EXPECT_EQ(sounds.played(sfx_tab), s.tab);
+    EXPECT_EQ(sounds.played(sfx_refuse), s.refuse);
+    EXPECT_EQ(sounds.played(sfx_trade), s.trade);
+  }
+  EXPECT_EQ(get_item_num(&party_bag, herb), 1);
+  EXPECT_EQ(GameMode, mode_shop_talk);
+  call_shop_system(MODE_LEAVE, nullptr, 0);
 }
 
 }  // namespace
