@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/written_texts.h"
 #include "ui/menu/menu_numbers.h"
@@ -789,34 +789,21 @@ TEST_F(Arts, EachStepOfThePageSoundsOnce) {
     click ? frames.press([] { input_arts_page(); }, key_mouse1) : frames.run([] { input_arts_page(); });
   };
   point(600, 460, false);  // off the page's boxes
-  const struct {
-    const char* what;
-    std::function<void()> act;
-    int cursor, back, tab, refuse;
-  } steps[] = {
-      {"Right: the next tab", [&] { press(key_right); }, 0, 0, 1, 0},
-      {"Left: back to the first", [&] { press(key_left); }, 0, 0, 1, 0},
-      {"a click on the third tab", [&] { point(175, 20, true); }, 0, 0, 1, 0},
-      {"a click on the first tab", [&] { point(130, 20, true); }, 0, 0, 1, 0},
-      {"the pointer onto the heal's row", [&] { point(200, 80, false); }, 1, 0, 0, 0},
-      {"the pointer along it", [&] { point(220, 85, false); }, 0, 0, 0, 0},
-      {"the pointer onto the header's row", [&] { point(200, 50, false); }, 1, 0, 0, 0},
-      {"Enter on the header", [&] { press(key_enter); }, 0, 0, 0, 1},
-      {"the pointer back onto the heal's row", [&] { point(200, 80, false); }, 1, 0, 0, 0},
-      {"Enter on the heal: its cards", [&] { press(key_enter); point(600, 460, false); }, 0, 0, 0, 0},
-      {"Right: the next card", [&] { press(key_right); }, 1, 0, 0, 0},
-      {"Escape: back to the list", [&] { press(key_escape); }, 0, 1, 0, 0},
-      {"Escape: off the page", [&] { press(key_escape); }, 0, 1, 0, 0},
-  };
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.what);
-    sounds.reset();
-    s.act();
-    EXPECT_EQ(sounds.played(sfx_cursor), s.cursor);
-    EXPECT_EQ(sounds.played(sfx_back), s.back);
-    EXPECT_EQ(sounds.played(sfx_tab), s.tab);
-    EXPECT_EQ(sounds.played(sfx_refuse), s.refuse);
-  }
+  menu_driver::expect_step_sounds(sounds, {sfx_cursor, sfx_back, sfx_tab, sfx_refuse}, {
+      {"Right: the next tab", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back to the first", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"a click on the third tab", [&] { point(175, 20, true); }, {{sfx_tab, 1}}},
+      {"a click on the first tab", [&] { point(130, 20, true); }, {{sfx_tab, 1}}},
+      {"the pointer onto the heal's row", [&] { point(200, 80, false); }, {{sfx_cursor, 1}}},
+      {"the pointer along it", [&] { point(220, 85, false); }, {}},
+      {"the pointer onto the header's row", [&] { point(200, 50, false); }, {{sfx_cursor, 1}}},
+      {"Enter on the header", [&] { press(key_enter); }, {{sfx_refuse, 1}}},
+      {"the pointer back onto the heal's row", [&] { point(200, 80, false); }, {{sfx_cursor, 1}}},
+      {"Enter on the heal: its cards", [&] { press(key_enter); point(600, 460, false); }, {}},
+      {"Right: the next card", [&] { press(key_right); }, {{sfx_cursor, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: off the page", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
   EXPECT_EQ(menu_page, menu_page_bar);
   key_nav_mode = 0;
 }

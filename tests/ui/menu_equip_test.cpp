@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <random>
@@ -30,6 +29,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/written_texts.h"
 #include "ui/menu/menu_equip.h"
@@ -902,43 +902,29 @@ TEST_F(EquipPageInput, EachStepOfThePageSoundsOnce) {
     press(key_mouse1);
     mouse_x = 600, mouse_y = 460;
   };
-  const struct {
-    const char* what;
-    std::function<void()> act;
-    int cursor, select, back, tab, refuse;
-  } steps[] = {
-      {"Right: the next member", [&] { press(key_right); }, 0, 0, 0, 1, 0},
-      {"Left: back to the first", [&] { press(key_left); }, 0, 0, 0, 1, 0},
-      {"Down: the next slot", [&] { press(key_down); }, 1, 0, 0, 0, 0},
-      {"Up: back to the weapon", [&] { press(key_up); }, 1, 0, 0, 0, 0},
-      {"the pointer onto the armour's row", [&] { hover(400, 135); }, 1, 0, 0, 0, 0},
-      {"the pointer along that row", [&] { hover(420, 140); }, 0, 0, 0, 0, 0},
-      {"the pointer back onto the weapon's row", [&] { hover(400, 95); }, 1, 0, 0, 0, 0},
-      {"a click on the second member's tab", [&] { click(330, 20); }, 0, 0, 0, 1, 0},
-      {"a click on the first member's tab", [&] { click(130, 20); }, 0, 0, 0, 1, 0},
-      {"Enter: the weapon's pieces", [&] { press(key_enter); }, 0, 1, 0, 0, 0},
-      {"Down: the next piece", [&] { press(key_down); }, 1, 0, 0, 0, 0},
-      {"Escape: back to the slots", [&] { press(key_escape); }, 0, 0, 1, 0, 0},
-      {"Enter: the weapon's pieces again", [&] { press(key_enter); }, 0, 1, 0, 0, 0},
-      {"Down: to none", [&] { press(key_down); }, 1, 0, 0, 0, 0},
-      {"Enter on none: the weapon stays", [&] { press(key_enter); }, 0, 1, 0, 0, 1},
+  menu_driver::expect_step_sounds(sounds, {sfx_cursor, sfx_select, sfx_back, sfx_tab, sfx_refuse}, {
+      {"Right: the next member", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back to the first", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"Down: the next slot", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"Up: back to the weapon", [&] { press(key_up); }, {{sfx_cursor, 1}}},
+      {"the pointer onto the armour's row", [&] { hover(400, 135); }, {{sfx_cursor, 1}}},
+      {"the pointer along that row", [&] { hover(420, 140); }, {}},
+      {"the pointer back onto the weapon's row", [&] { hover(400, 95); }, {{sfx_cursor, 1}}},
+      {"a click on the second member's tab", [&] { click(330, 20); }, {{sfx_tab, 1}}},
+      {"a click on the first member's tab", [&] { click(130, 20); }, {{sfx_tab, 1}}},
+      {"Enter: the weapon's pieces", [&] { press(key_enter); }, {{sfx_select, 1}}},
+      {"Down: the next piece", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"Escape: back to the slots", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Enter: the weapon's pieces again", [&] { press(key_enter); }, {{sfx_select, 1}}},
+      {"Down: to none", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"Enter on none: the weapon stays", [&] { press(key_enter); }, {{sfx_select, 1}, {sfx_refuse, 1}}},
       {"Escape: the page closes",
        [&] {
          del_all_talkmsg();
          press(key_escape);
        },
-       0, 0, 1, 0, 0},
-  };
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.what);
-    sounds.reset();
-    s.act();
-    EXPECT_EQ(sounds.played(sfx_cursor), s.cursor);
-    EXPECT_EQ(sounds.played(sfx_select), s.select);
-    EXPECT_EQ(sounds.played(sfx_back), s.back);
-    EXPECT_EQ(sounds.played(sfx_tab), s.tab);
-    EXPECT_EQ(sounds.played(sfx_refuse), s.refuse);
-  }
+       {{sfx_back, 1}}},
+  });
   EXPECT_EQ(gmRoleData[0].equip[0], sword);
   EXPECT_EQ(menu_page, menu_page_bar);
   frames_.count_sounds(nullptr);

@@ -42,6 +42,7 @@
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/written_texts.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/item_recovery.h"
@@ -993,34 +994,21 @@ namespace {
 TEST_F(SystemPage, EachStepOfThePageSoundsOnce) {
   GameMode = mode_field;
   open_system_page();
-  const struct {
-    const char* what;
-    std::function<void()> act;
-    int select, back, tab;
-  } steps[] = {
-      {"Right: the load tab", [&] { press(key_right); }, 0, 0, 1},
-      {"Right: the options tab", [&] { press(key_right); }, 0, 0, 1},
-      {"Enter: the options edited", [&] { press(key_enter); }, 1, 0, 0},
-      {"Escape: back to the commands", [&] { press(key_escape); }, 0, 1, 0},
-      {"Left: the load tab", [&] { press(key_left); }, 0, 0, 1},
+  menu_driver::expect_step_sounds(sounds_, {303, 304, 305, 309}, {
+      {"Right: the load tab", [&] { press(key_right); }, {{305, 1}}},
+      {"Right: the options tab", [&] { press(key_right); }, {{305, 1}}},
+      {"Enter: the options edited", [&] { press(key_enter); }, {{303, 1}}},
+      {"Escape: back to the commands", [&] { press(key_escape); }, {{304, 1}}},
+      {"Left: the load tab", [&] { press(key_left); }, {{305, 1}}},
       {"Enter: the load screen, left again",
        [&] {
          press(key_enter);
          ASSERT_EQ(GameMode, mode_load);
          call_load_system(MODE_LEAVE, 0, 0);
        },
-       1, 0, 0},
-      {"Escape: off the page", [&] { press(key_escape); }, 0, 1, 0},
-  };
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.what);
-    sounds_.reset();
-    s.act();
-    EXPECT_EQ(sounds_.played(303), s.select);
-    EXPECT_EQ(sounds_.played(304), s.back);
-    EXPECT_EQ(sounds_.played(305), s.tab);
-    EXPECT_EQ(sounds_.played(309), 0);
-  }
+       {{303, 1}}},
+      {"Escape: off the page", [&] { press(key_escape); }, {{304, 1}}},
+  });
   EXPECT_EQ(menu_page, menu_page_bar);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }

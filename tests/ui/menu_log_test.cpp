@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -34,6 +33,7 @@
 #include "tests/fixtures/text_table_writer.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/written_texts.h"
 #include "ui/cursor.h"
@@ -1205,33 +1205,21 @@ TEST_F(Log, EachStepOfThePageSoundsOnce) {
     mouse_x = x, mouse_y = y;
     frames.run([] { input_log_page(); });
   };
-  const struct {
-    const char* what;
-    std::function<void()> act;
-    int cursor, back, tab;
-  } steps[] = {
-      {"Right on the strip", [&] { press(key_right); }, 1, 0, 0},
-      {"Left on the strip", [&] { press(key_left); }, 1, 0, 0},
-      {"Enter: into the missions", [&] { press(key_enter); }, 0, 0, 0},
-      {"Right: the next list", [&] { press(key_right); }, 0, 0, 1},
-      {"Left: back to the first list", [&] { press(key_left); }, 0, 0, 1},
-      {"a click on the third list's label", [&] { click(380, 56); }, 0, 0, 1},
-      {"a click on the first list's label", [&] { click(130, 56); }, 0, 0, 1},
-      {"the pointer onto the second row", [&] { hover(300, 118); }, 1, 0, 0},
-      {"the pointer along it", [&] { hover(320, 120); }, 0, 0, 0},
-      {"Escape: back to the strip", [&] { press(key_escape); }, 0, 1, 0},
-      {"a click on the monsters' tab", [&] { click(150, 20); }, 0, 0, 1},
-      {"Escape: back to the strip again", [&] { press(key_escape); }, 0, 1, 0},
-      {"Escape: off the page", [&] { press(key_escape); }, 0, 1, 0},
-  };
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.what);
-    sounds.reset();
-    s.act();
-    EXPECT_EQ(sounds.played(sfx_cursor), s.cursor);
-    EXPECT_EQ(sounds.played(sfx_back), s.back);
-    EXPECT_EQ(sounds.played(sfx_tab), s.tab);
-  }
+  menu_driver::expect_step_sounds(sounds, {sfx_cursor, sfx_back, sfx_tab}, {
+      {"Right on the strip", [&] { press(key_right); }, {{sfx_cursor, 1}}},
+      {"Left on the strip", [&] { press(key_left); }, {{sfx_cursor, 1}}},
+      {"Enter: into the missions", [&] { press(key_enter); }, {}},
+      {"Right: the next list", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back to the first list", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"a click on the third list's label", [&] { click(380, 56); }, {{sfx_tab, 1}}},
+      {"a click on the first list's label", [&] { click(130, 56); }, {{sfx_tab, 1}}},
+      {"the pointer onto the second row", [&] { hover(300, 118); }, {{sfx_cursor, 1}}},
+      {"the pointer along it", [&] { hover(320, 120); }, {}},
+      {"Escape: back to the strip", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"a click on the monsters' tab", [&] { click(150, 20); }, {{sfx_tab, 1}}},
+      {"Escape: back to the strip again", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: off the page", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
   EXPECT_EQ(menu_page, menu_page_bar);
   for (int mission : {0, 1}) clear_flag(flag_mission_accepted_first + mission);
   key_nav_mode = 0;

@@ -26,6 +26,7 @@
 #include "tests/ui/written_texts.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/open_archives.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/menu_system_seams.h"
@@ -1061,36 +1062,23 @@ TEST_F(Shop, EachStepOfAVisitSoundsOnce) {
   enter_buy_list({herb, potion, sword});
   ASSERT_EQ(GameMode, mode_shop_buy);
   del_all_talkmsg();
-  const struct {
-    const char* what;
-    KeyCode key;
-    int back, tab, refuse, trade;
-  } steps[] = {
-      {"Right: the weapons' tab", key_right, 0, 1, 0, 0},
-      {"Left: back to the first tab", key_left, 0, 1, 0, 0},
-      {"Enter: the quantities", key_enter, 0, 0, 0, 0},
-      {"Right: a herb more", key_right, 0, 1, 0, 0},
-      {"Right: another", key_right, 0, 1, 0, 0},
-      {"Left: a herb less", key_left, 0, 1, 0, 0},
-      {"Enter: the buttons", key_enter, 0, 0, 0, 0},
-      {"Down: onto the cancel button", key_down, 0, 0, 0, 0},
-      {"Enter on the cancel button", key_enter, 0, 0, 1, 0},
-      {"Right: a herb more again", key_right, 0, 1, 0, 0},
-      {"Enter: the buttons again", key_enter, 0, 0, 0, 0},
-      {"Enter on the confirm button: bought", key_enter, 0, 0, 0, 1},
-      {"Escape: back to the quantities", key_escape, 1, 0, 0, 0},
-      {"Escape: back to the list", key_escape, 1, 0, 0, 0},
-      {"Escape: back to the question", key_escape, 1, 0, 0, 0},
-  };
-  for (const auto& s : steps) {
-    SCOPED_TRACE(s.what);
-    sounds.reset();
-    press(s.key);
-    EXPECT_EQ(sounds.played(sfx_back), s.back);
-    EXPECT_EQ(sounds.played(sfx_tab), s.tab);
-    EXPECT_EQ(sounds.played(sfx_refuse), s.refuse);
-    EXPECT_EQ(sounds.played(sfx_trade), s.trade);
-  }
+  menu_driver::expect_step_sounds(sounds, {sfx_back, sfx_tab, sfx_refuse, sfx_trade}, {
+      {"Right: the weapons' tab", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back to the first tab", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"Enter: the quantities", [&] { press(key_enter); }, {}},
+      {"Right: a herb more", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Right: another", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: a herb less", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"Enter: the buttons", [&] { press(key_enter); }, {}},
+      {"Down: onto the cancel button", [&] { press(key_down); }, {}},
+      {"Enter on the cancel button", [&] { press(key_enter); }, {{sfx_refuse, 1}}},
+      {"Right: a herb more again", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Enter: the buttons again", [&] { press(key_enter); }, {}},
+      {"Enter on the confirm button: bought", [&] { press(key_enter); }, {{sfx_trade, 1}}},
+      {"Escape: back to the quantities", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: back to the question", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
   EXPECT_EQ(get_item_num(&party_bag, herb), 1);
   EXPECT_EQ(GameMode, mode_shop_talk);
   call_shop_system(MODE_LEAVE, nullptr, 0);
