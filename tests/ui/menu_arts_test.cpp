@@ -809,3 +809,28 @@ TEST_F(Arts, EachStepOfThePageSoundsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The highlight bar, 270 x 30, lies on the cursor's row: from the list's panel (105, 38), 2 lower,
+// 30 a row.
+TEST_F(Arts, TheBarLiesOnTheCursorsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  arts_top_row = 0;
+  for (const int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    arts_cursor_row = row;
+    for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);  // the panels slide in
+    screen.clear(0);
+    draw_arts_page(0, 0);
+    const int y = 38 + 2 + 30 * row;
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq), test_support::drawn_at(105, y));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq), test_support::drawn_at(105 + 270 + 1, y + 30 + 1));
+  }
+}
+
+}  // namespace

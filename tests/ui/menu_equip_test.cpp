@@ -800,14 +800,26 @@ TEST_F(EquipPageInput, ARandomSessionOfKeysAndClicksKeepsEveryPiece) {
 
 namespace {
 
-// In the piece choice every row answers the pointer across the same width, x 380 up to 579, the
-// lower rows as the first: its left and right columns choose it, the columns just outside do not.
-TEST_F(EquipPageInput, EveryPieceRowAnswersThePointerAcrossTheSameWidth) {
+// Every slot row, and in the piece choice every piece row, answers the pointer across the same
+// width, x 380 up to 579, the lower rows as the first: its left and right columns choose it, the
+// columns just outside do not.
+TEST_F(EquipPageInput, EverySlotAndPieceRowAnswersThePointerAcrossTheSameWidth) {
   add_item(&party_bag, dagger, 1, 2);
   add_item(&party_bag, sword, 1, 2);
   sort_item_list(&party_bag);
   open_page();
   step();
+  for (const int slot : {1, 5, 0}) {
+    SCOPED_TRACE(testing::Message() << "slot " << slot);
+    for (const auto& [x, inside] : {std::pair{379, false}, std::pair{380, true}, std::pair{579, true}, std::pair{580, false}}) {
+      SCOPED_TRACE(x);
+      hover(600, 460);
+      equip_page.slot = slot == 0 ? 3 : 0;  // away from the row
+      const int before = equip_page.slot;
+      hover(x, 100 + 40 * slot);
+      EXPECT_EQ(equip_page.slot, inside ? slot : before);
+    }
+  }
   ASSERT_NO_FATAL_FAILURE(choose_weapon_pieces());
   for (const int row : {1, 2, 0}) {
     const int y = 135 + 30 * (row - 1);  // inside the row's band

@@ -1226,3 +1226,91 @@ TEST_F(Log, EachStepOfThePageSoundsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Entering the page starts the chosen tab's hop afresh, wherever another page left the hop: its
+// first heights are those of a new hop.
+TEST_F(Log, EnteringThePageStartsTheTabsHopAfresh) {
+  BounceMotion fresh = tab_hop(4.0f);
+  std::vector<int> expected;
+  for (int frame = 0; frame < 6; ++frame) expected.push_back(step_tab_hop(fresh));
+  reset_tab_bounce();
+  for (int frame = 0; frame < 3; ++frame) step_tab_bounce();  // another page's hop, under way
+  menu_page = menu_page_log;
+  enter_log_page();
+  std::vector<int> shown;
+  for (int frame = 0; frame < 6; ++frame) shown.push_back(step_tab_bounce());
+  EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The tab strip: each tab not chosen stands 26 pixels apart from (120, 4); the chosen one in its
+// place lit instead, resting at y 4 while a list has the focus.
+TEST_F(Log, TheTabStripShowsEachTabInItsPlaceAndTheChosenOneLit) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int log_tab_act = 9064, log_tab_selected_act = 9065;
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{log_tab_act, log_tab_count}, {log_tab_selected_act, log_tab_count}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  enter_log_page();
+  for (const auto& [tab, focus] : {std::pair{2, log_focus_items}, std::pair{0, log_focus_missions}}) {
+    SCOPED_TRACE(tab);
+    log_tab = tab;
+    log_focus = focus;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    for (int i = 0; i < log_tab_count; ++i) {
+      SCOPED_TRACE(i);
+      const test_support::PicturePlace place = test_support::drawn_at(120 + 26 * i, 4);
+      EXPECT_EQ(pictures.find(log_tab_act, i), i == tab ? test_support::PicturePlace{} : place);
+      EXPECT_EQ(pictures.find(log_tab_selected_act, i), i == tab ? place : test_support::PicturePlace{});
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// In an open chart the arrow keys put the pointer on the cursor's row: 130 right of the chart's
+// corner (the monsters' at x 96, the items' at 100), from y 105 at the first row, 30 a row.
+TEST_F(Log, TheKeysPutThePointerOnTheChartsCursorRow) {
+  std::vector<ObjectRecord> objects;
+  for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+  for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("tool").kind(log_item_kinds[1]));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= 3; ++id) fame_add(id, 0, 0, fame_type_monster);
+  for (std::uint16_t id = 4; id <= 6; ++id) fame_add(id, 0, 0, fame_type_object);
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  for (const auto& [tab, x] : {std::pair{log_tab_monsters, 96}, std::pair{log_tab_items, 100}}) {
+    SCOPED_TRACE(tab);
+    enter_log_page();
+    log_tab = tab;
+    frames.press([] { input_log_page(); }, key_enter);  // the chart of the first kind
+    key_nav_mode = 0;
+    mouse_x = (tab == log_tab_monsters ? 90 + 26 : 100 + 40) + 13, mouse_y = 40;  // the second kind's button
+    frames.press([] { input_log_page(); }, key_mouse1);
+    ASSERT_EQ(log_chart_list.item_count, 3);
+    mouse_x = 600, mouse_y = 460;
+    for (const auto& [key, row] : {std::pair{key_down, 1}, std::pair{key_down, 2}, std::pair{key_up, 1}}) {
+      SCOPED_TRACE(row);
+      draw_log_page(0, 0);  // the frame's draw places the chart's list
+      frames.press([] { input_log_page(); }, key);
+      ASSERT_EQ(log_chart_list.cursor_row, row);
+      EXPECT_EQ(grp_input.mouse_x(), x + 130);
+      EXPECT_EQ(grp_input.mouse_y(), 105 + 30 * row);
+    }
+    leave_log_page();
+  }
+  key_nav_mode = 0;
+}
+
+}  // namespace

@@ -1085,3 +1085,64 @@ TEST_F(Shop, EachStepOfAVisitSoundsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The left button held on the cursor row's plus picture (x 380 up to 399) adds a piece only
+// within the row's 29 pixels (y 74 up to 102 for the first row); on the pixel row below it or
+// above it, nothing.
+TEST_F(Shop, TheHeldButtonStepsTheQuantityOnlyWithinTheCursorRow) {
+  party_money = 10000;
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  ASSERT_EQ(shop.list.cursor_row, 0);
+  int expected = 0;
+  for (const auto& [y, adds] : {std::pair{74, true}, std::pair{102, true}, std::pair{103, false}, std::pair{73, false}}) {
+    SCOPED_TRACE(y);
+    key_nav_mode = 0;
+    mouse_x = 385, mouse_y = y;
+    press(key_mouse1);
+    expected += adds ? 1 : 0;
+    EXPECT_EQ(shop.quantity[0], expected);
+    EXPECT_EQ(shop.list.cursor_row, 0);
+  }
+  mouse_x = mouse_y = 0;
+  key_nav_mode = 0;
+}
+
+// The pointer over the confirm button (x 570 up to 599, y 355 up to 384) or the cancel button
+// below it (up to 414) lights that button: its lit picture over its frame.
+TEST_F(Shop, ThePointerOverAButtonLightsThatButton) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int shop_act = 9026, confirm_lit = 9, cancel_lit = 10;
+  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 11}});
+  ASSERT_TRUE(pictures.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  const struct {
+    int y;
+    bool confirm, cancel;
+  } cases[] = {{355, true, false}, {384, true, false}, {385, false, true}, {414, false, true}, {415, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    key_nav_mode = 0;
+    mouse_x = 580, mouse_y = c.y;
+    input_shop_system();
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(pictures.find(shop_act, confirm_lit), c.confirm ? test_support::drawn_at(570, 355) : test_support::PicturePlace{});
+    EXPECT_EQ(pictures.find(shop_act, cancel_lit), c.cancel ? test_support::drawn_at(570, 385) : test_support::PicturePlace{});
+  }
+  mouse_x = mouse_y = 0;
+  key_nav_mode = 0;
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "core/text_colours.h"
 #include "data/map_role.h"
 #include "field/map_file.h"
+#include "g3d/act_draw.h"
+#include "g3d/renderer.h"
+#include "platform/display_seams.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/tsw_archive_kit.h"
@@ -598,6 +602,107 @@ TEST(Cursor, TheMenuIconStandsInTheTopRightCornerUnlessHidden) {
   }
   menu_icon_offset = 0;
   mouse_x = kept_x, mouse_y = kept_y;
+}
+
+}  // namespace
+
+namespace {
+
+// A fade or a shade that comes to rest at alpha 0 switches itself off (its step back to 0, so
+// nothing is drawn from then on); one that rests above 0, even at 1, stays on and drawn there.
+TEST(ScreenFade, OnlyAFadeOrAShadeThatRestsAtZeroSwitchesOff) {
+  const struct {
+    const char* what;
+    bool shade;
+    int target;
+  } cases[] = {{"a fade out", false, 0}, {"a fade to 1", false, 1}, {"a shade off", true, 0}, {"a shade to 1", true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen_fade = ScreenFade{};
+    screen_dim = ScreenDim{};
+    if (c.shade) {
+      screen_dim.alpha = 100;
+      screen_dim.target_alpha = std::uint8_t(c.target);
+      screen_dim.step = 50;
+    } else {
+      start_fade(100, float(c.target), 0, 0, 0, 50);
+    }
+    for (int frame = 0; frame < 5; ++frame) c.shade ? draw_screen_dim() : draw_fade();
+    const float step = c.shade ? screen_dim.step : screen_fade.step;
+    const int alpha = c.shade ? screen_dim.alpha : screen_fade.alpha;
+    EXPECT_EQ(alpha, c.target);
+    EXPECT_EQ(step != 0, c.target != 0);
+  }
+  screen_fade = ScreenFade{};
+  screen_dim = ScreenDim{};
+}
+
+}  // namespace
+
+namespace {
+
+// The filled part shows the bar's picture from its left edge, unmirrored: each column of the fill
+// is the picture's column at the same place.
+TEST(LoadingBar, TheFillShowsTheBarsPictureFromItsLeftEdgeUnmirrored) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int bar_tsw = 9300;
+  std::vector<std::vector<std::uint8_t>> scripts(loading_bar_fill_qq + 1);
+  scripts[loading_bar_fill_qq] = kit::picture_act(bar_tsw, 0, 283, 14);
+  kit::TswPicture bar;
+  bar.frames = {kit::painted_picture(283, 14, [](int x, int) {
+    const std::uint32_t shade = std::uint32_t(x * 255 / 282);  // every column its own colour
+    return shade << 16 | 0x4000u | (255 - shade);
+  })};
+  const test_support::OpenArchives archives(folder.path(), {{loading_bar_act, kit::act_block(scripts)}}, {{bar_tsw, bar}});
+  ASSERT_TRUE(archives.ok());
+  screen.clear(0);
+  draw_act(loading_bar_act, loading_bar_fill_qq, 200, 430, 0);
+  const std::vector<std::uint16_t> whole = screen.frame();
+  const int mode_before = GameMode;
+  GameMode = mode_field;
+  map_load_in_progress = 1;
+  screen.clear(0);
+  draw_loading_bar(5);
+  const std::vector<std::uint16_t> half = screen.frame();
+  map_load_in_progress = 0;
+  GameMode = mode_before;
+  int differ = 0;
+  for (int x = 200; x < 200 + 141; ++x) differ += half[436 * 640 + std::size_t(x)] != whole[436 * 640 + std::size_t(x)];
+  EXPECT_EQ(differ, 0);
+  EXPECT_NE(whole[436 * 640 + 200], whole[436 * 640 + 340]) << "the picture's columns differ";
+}
+
+}  // namespace
+
+namespace {
+
+// The loading bar is a frame of its own: each draw presents the screen with the bar on it.
+TEST(LoadingBar, EachDrawIsPresented) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int bar_tsw = 9300;
+  std::vector<std::vector<std::uint8_t>> scripts(loading_bar_fill_qq + 1);
+  scripts[loading_bar_fill_qq] = kit::picture_act(bar_tsw, 0, 283, 14);
+  kit::TswPicture bar;
+  bar.frames = {kit::solid_picture(283, 14, 250, 250, 250)};
+  const test_support::OpenArchives archives(folder.path(), {{loading_bar_act, kit::act_block(scripts)}}, {{bar_tsw, bar}});
+  ASSERT_TRUE(archives.ok());
+  const int mode_before = GameMode;
+  GameMode = mode_field;
+  map_load_in_progress = 1;
+  screen.clear(0);
+  renderer.present();  // a black frame shown before
+  draw_loading_bar(10);
+  const std::uint16_t fill = screen.pixel(300, 436);
+  map_load_in_progress = 0;
+  GameMode = mode_before;
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  EXPECT_NE(fill, 0);
+  EXPECT_EQ(shown->pixels[436 * 640 + 300], fill);
 }
 
 }  // namespace
