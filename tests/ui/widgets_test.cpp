@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -641,22 +642,40 @@ TEST(ScreenFade, OnlyAFadeOrAShadeThatRestsAtZeroSwitchesOff) {
 
 namespace {
 
+// The loading bar's fill picture, 283 x 14 painted by the rule, in archives of its own while the
+// object lives.
+class LoadingBarPicture {
+ public:
+  explicit LoadingBarPicture(const std::function<std::uint32_t(int x, int y)>& paint)
+      : archives_(folder_.path(), {{loading_bar_act, kit::act_block(scripts())}}, {{bar_tsw, picture(paint)}}) {}
+  bool ok() const { return archives_.ok(); }
+
+ private:
+  static constexpr int bar_tsw = 9300;
+  static std::vector<std::vector<std::uint8_t>> scripts() {
+    std::vector<std::vector<std::uint8_t>> out(loading_bar_fill_qq + 1);
+    out[loading_bar_fill_qq] = kit::picture_act(bar_tsw, 0, 283, 14);
+    return out;
+  }
+  static kit::TswPicture picture(const std::function<std::uint32_t(int x, int y)>& paint) {
+    kit::TswPicture bar;
+    bar.frames = {kit::painted_picture(283, 14, paint)};
+    return bar;
+  }
+  fixtures::TempFolder folder_;
+  test_support::OpenArchives archives_;
+};
+
 // The filled part shows the bar's picture from its left edge, unmirrored: each column of the fill
 // is the picture's column at the same place.
 TEST(LoadingBar, TheFillShowsTheBarsPictureFromItsLeftEdgeUnmirrored) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  fixtures::TempFolder folder;
-  constexpr int bar_tsw = 9300;
-  std::vector<std::vector<std::uint8_t>> scripts(loading_bar_fill_qq + 1);
-  scripts[loading_bar_fill_qq] = kit::picture_act(bar_tsw, 0, 283, 14);
-  kit::TswPicture bar;
-  bar.frames = {kit::painted_picture(283, 14, [](int x, int) {
+  const LoadingBarPicture bar([](int x, int) {
     const std::uint32_t shade = std::uint32_t(x * 255 / 282);  // every column its own colour
     return shade << 16 | 0x4000u | (255 - shade);
-  })};
-  const test_support::OpenArchives archives(folder.path(), {{loading_bar_act, kit::act_block(scripts)}}, {{bar_tsw, bar}});
-  ASSERT_TRUE(archives.ok());
+  });
+  ASSERT_TRUE(bar.ok());
   screen.clear(0);
   draw_act(loading_bar_act, loading_bar_fill_qq, 200, 430, 0);
   const std::vector<std::uint16_t> whole = screen.frame();
@@ -682,14 +701,8 @@ namespace {
 TEST(LoadingBar, EachDrawIsPresented) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  fixtures::TempFolder folder;
-  constexpr int bar_tsw = 9300;
-  std::vector<std::vector<std::uint8_t>> scripts(loading_bar_fill_qq + 1);
-  scripts[loading_bar_fill_qq] = kit::picture_act(bar_tsw, 0, 283, 14);
-  kit::TswPicture bar;
-  bar.frames = {kit::solid_picture(283, 14, 250, 250, 250)};
-  const test_support::OpenArchives archives(folder.path(), {{loading_bar_act, kit::act_block(scripts)}}, {{bar_tsw, bar}});
-  ASSERT_TRUE(archives.ok());
+  const LoadingBarPicture bar([](int, int) { return 0xFAFAFAu; });
+  ASSERT_TRUE(bar.ok());
   const int mode_before = GameMode;
   GameMode = mode_field;
   map_load_in_progress = 1;
