@@ -885,9 +885,11 @@ TEST_F(EquipPageInput, EveryTextOfTheSlotPanelAndThePieceChoiceStandsInItsPlaceA
     const std::vector<std::uint16_t> expected = test_support::hand_written(choosing_piece ? piece_choice : slot_panel);
     for (const std::uint16_t colour : {caption, row}) {
       SCOPED_TRACE(colour);
-      const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 380, 40, 640, 340);
-      EXPECT_EQ(m.ink > 0, colour == row || !choosing_piece);
-      EXPECT_EQ(m.differ, 0);
+      // The texts' own pixels of the colour: the expected frame against an empty one.
+      const std::vector<std::uint16_t> empty(expected.size(), 0);
+      EXPECT_EQ(test_support::match_ink(expected, empty, colour, 380, 40, 640, 340).differ > 0,
+                colour == row || !choosing_piece);
+      EXPECT_EQ(test_support::match_ink(shown, expected, colour, 380, 40, 640, 340).differ, 0);
     }
   }
 }
