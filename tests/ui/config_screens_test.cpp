@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -19,8 +20,10 @@
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/text_draw.h"
 #include "ui/title/key_names.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 
@@ -252,6 +255,52 @@ TEST_F(KeyConfigScreen, EnteringTwiceDoesNothing) {
   EXPECT_EQ(key_config_screen.cursor, 5);
   call_key_config(MODE_LEAVE, 0, 0);
   EXPECT_EQ(GameMode, mode_field);
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the keyboard screen sounds once: the cursor moved by a key (also against the
+// first place) or onto another row by the pointer 2, the pointer staying on its row nothing; the
+// defaults or the confirm taken 3; the cancel chosen or a leave key 4.
+TEST_F(KeyConfigScreen, EachStepOfTheScreenSoundsOnce) {
+  menu_driver::SoundCounter sounds(folder_.path(), {sfx_config_move, sfx_config_take, sfx_config_leave});
+  ASSERT_TRUE(sounds.open());
+  const auto choose = [&](int cursor) {
+    key_config_screen.cursor = cursor;
+    press(key_enter);
+  };
+  const auto point = [&](int x, int y) {
+    mouse_x = x, mouse_y = y;
+    input_key_config();
+    mouse_x = mouse_y = 0;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int move, take, leave;
+    int mode_after;
+  } steps[] = {
+      {"Down", [&] { press(key_down); }, 1, 0, 0, mode_key_config},
+      {"Up", [&] { press(key_up); }, 1, 0, 0, mode_key_config},
+      {"Up against the first place", [&] { press(key_up); }, 1, 0, 0, mode_key_config},
+      {"the pointer onto the second row", [&] { point(300, 90); }, 1, 0, 0, mode_key_config},
+      {"the pointer staying on it", [&] { point(310, 95); }, 0, 0, 0, mode_key_config},
+      {"the defaults", [&] { choose(15); }, 0, 1, 0, mode_key_config},
+      {"the confirm", [&] { choose(13); }, 0, 1, 0, mode_field},
+      {"the cancel", [&] { call_key_config(MODE_ENTER, 0, 0); choose(14); }, 0, 0, 1, mode_field},
+      {"a leave key", [&] { call_key_config(MODE_ENTER, 0, 0); press(key_lctrl); }, 0, 0, 1, mode_field},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    sounds.reset();
+    s.act();
+    EXPECT_EQ(sounds.played(sfx_config_move), s.move);
+    EXPECT_EQ(sounds.played(sfx_config_take), s.take);
+    EXPECT_EQ(sounds.played(sfx_config_leave), s.leave);
+    EXPECT_EQ(GameMode, s.mode_after);
+  }
 }
 
 }  // namespace

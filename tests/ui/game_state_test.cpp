@@ -794,3 +794,32 @@ TEST(TitleMenu, AnEffectStartedOnTheTitlePlaysInItsFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Down walks the title's menu from the first item to the last (quit) and stops there; Up walks
+// back and stops at the first.
+TEST(TitleMenu, TheArrowKeysWalkTheMenuAndStopAtEitherEnd) {
+  grp_input.clear_keys();
+  title_state = title_menu;
+  title_choice = title_new_game;
+  point_title_at(0, 0);  // the pointer off the menu
+  const struct {
+    KeyCode key;
+    int choice;
+  } presses[] = {{key_down, title_load},        {key_down, title_options_item}, {key_down, title_story},
+                 {key_down, title_quit},        {key_down, title_quit},         {key_up, title_story},
+                 {key_up, title_options_item},  {key_up, title_load},           {key_up, title_new_game},
+                 {key_up, title_new_game}};
+  int n = 0;
+  for (const auto& p : presses) {
+    SCOPED_TRACE(++n);
+    press_on_title(p.key);
+    EXPECT_EQ(title_choice, p.choice);
+    EXPECT_EQ(title_state, title_menu);
+  }
+  key_nav_mode = 0;
+  mouse_x = mouse_y = 0;
+}
+
+}  // namespace

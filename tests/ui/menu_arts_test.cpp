@@ -31,6 +31,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/written_texts.h"
 #include "ui/menu/menu_numbers.h"
@@ -770,6 +771,71 @@ TEST_F(Arts, EveryTextOfTheArtChoiceStandsInItsPlaceAndColour) {
     const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
     EXPECT_GT(m.written, 0);
     EXPECT_EQ(m.differ, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the page sounds once: another tab by key or click 305; the pointer onto another row
+// 302, along it nothing; a header chosen, which is no art, 309; another target card by key 302;
+// going back from the cards to the list, or off the page, 304; an art chosen for its cards nothing.
+TEST_F(Arts, EachStepOfThePageSoundsOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_back, sfx_tab, sfx_refuse});
+  ASSERT_TRUE(sounds.open());
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  menu_page = menu_page_arts;
+  enter_arts_page();
+  const auto press = [&](KeyCode k) { frames.press([] { input_arts_page(); }, k); };
+  const auto point = [&](int x, int y, bool click) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    click ? frames.press([] { input_arts_page(); }, key_mouse1) : frames.run([] { input_arts_page(); });
+  };
+  point(600, 460, false);  // off the page's boxes
+  menu_driver::expect_step_sounds(sounds, {sfx_cursor, sfx_back, sfx_tab, sfx_refuse}, {
+      {"Right: the next tab", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back to the first", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"a click on the third tab", [&] { point(175, 20, true); }, {{sfx_tab, 1}}},
+      {"a click on the first tab", [&] { point(130, 20, true); }, {{sfx_tab, 1}}},
+      {"the pointer onto the heal's row", [&] { point(200, 80, false); }, {{sfx_cursor, 1}}},
+      {"the pointer along it", [&] { point(220, 85, false); }, {}},
+      {"the pointer onto the header's row", [&] { point(200, 50, false); }, {{sfx_cursor, 1}}},
+      {"Enter on the header", [&] { press(key_enter); }, {{sfx_refuse, 1}}},
+      {"the pointer back onto the heal's row", [&] { point(200, 80, false); }, {{sfx_cursor, 1}}},
+      {"Enter on the heal: its cards", [&] { press(key_enter); point(600, 460, false); }, {}},
+      {"Right: the next card", [&] { press(key_right); }, {{sfx_cursor, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: off the page", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
+  EXPECT_EQ(menu_page, menu_page_bar);
+  key_nav_mode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The highlight bar, 270 x 30, lies on the cursor's row: from the list's panel (105, 38), 2 lower,
+// 30 a row.
+TEST_F(Arts, TheBarLiesOnTheCursorsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  arts_top_row = 0;
+  for (const int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    arts_cursor_row = row;
+    for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);  // the panels slide in
+    screen.clear(0);
+    draw_arts_page(0, 0);
+    const int y = 38 + 2 + 30 * row;
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq), test_support::drawn_at(105, y));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq), test_support::drawn_at(105 + 270 + 1, y + 30 + 1));
   }
 }
 

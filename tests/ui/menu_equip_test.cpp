@@ -31,7 +31,9 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/written_texts.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
@@ -896,14 +898,26 @@ TEST_F(EquipPageInput, EachSlotWritesThePieceItHoldsOrNone) {
 
 namespace {
 
-// In the piece choice every row answers the pointer across the same width, x 380 up to 579, the
-// lower rows as the first: its left and right columns choose it, the columns just outside do not.
-TEST_F(EquipPageInput, EveryPieceRowAnswersThePointerAcrossTheSameWidth) {
+// Every slot row, and in the piece choice every piece row, answers the pointer across the same
+// width, x 380 up to 579, the lower rows as the first: its left and right columns choose it, the
+// columns just outside do not.
+TEST_F(EquipPageInput, EverySlotAndPieceRowAnswersThePointerAcrossTheSameWidth) {
   add_item(&party_bag, dagger, 1, 2);
   add_item(&party_bag, sword, 1, 2);
   sort_item_list(&party_bag);
   open_page();
   step();
+  for (const int slot : {1, 5, 0}) {
+    SCOPED_TRACE(testing::Message() << "slot " << slot);
+    for (const auto& [x, inside] : {std::pair{379, false}, std::pair{380, true}, std::pair{579, true}, std::pair{580, false}}) {
+      SCOPED_TRACE(x);
+      hover(600, 460);
+      equip_page.slot = slot == 0 ? 3 : 0;  // away from the row
+      const int before = equip_page.slot;
+      hover(x, 100 + 40 * slot);
+      EXPECT_EQ(equip_page.slot, inside ? slot : before);
+    }
+  }
   ASSERT_NO_FATAL_FAILURE(choose_weapon_pieces());
   for (const int row : {1, 2, 0}) {
     const int y = 135 + 30 * (row - 1);  // inside the row's band
@@ -918,6 +932,114 @@ TEST_F(EquipPageInput, EveryPieceRowAnswersThePointerAcrossTheSameWidth) {
       EXPECT_EQ(equip_page.cursor_row, inside ? row : before);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every text of the slot panel and of the piece choice, each in its place, font and colour, the
+// panels at (380, 38). The slot panel: its caption "角色所有裝備" from (440, 48), written twice a
+// pixel apart, in colour 15; each slot's name and the piece it holds ("%s:%-10s", "無" for none)
+// from (412, 98), 40 a slot, in colour 20. The piece choice: its caption "目前裝備" with the slot's
+// name from (440, 48); the piece held from (410, 66), written twice a pixel apart; each
+// candidate's name from (395, 98) and its count, old and new pieces ("%2d"), from (550, 98), 30 a
+// row, then "無"; all in colour 20.
+TEST_F(EquipPageInput, EveryTextOfTheSlotPanelAndThePieceChoiceStandsInItsPlaceAndColour) {
+  constexpr std::uint16_t caption = 0xF81F, row = 0x07E0;
+  const test_support::TextScreen screen({{15, caption}, {20, row}});
+  ASSERT_TRUE(screen.ok());
+  gmRoleData[0].equip[0] = sword;
+  gmRoleData[0].equip[2] = charm;
+  add_item(&party_bag, dagger, 2, 2);
+  add_item(&party_bag, dagger, 1, 1);  // a new piece counts too
+  const char* slots[6] = {"\xAA\x5A\xBE\xB9", "\xC5\x40\xA8\xE3", "\xB9\xA2\xAB\x7E", "\xB9\xA2\xAB\x7E", "\xAA\x6B\xC4\x5F", "\xAA\x6B\xC4\x5F"};
+  const char* none = "\xB5\x4C";  // 無
+  const char* worn[6] = {"sword", none, "charm", none, none, none};
+  std::vector<test_support::WrittenText> slot_panel;
+  for (int x : {440, 439}) slot_panel.push_back({&font_12, x, 48, "\xA8\xA4\xA6\xE2\xA9\xD2\xA6\xB3\xB8\xCB\xB3\xC6", caption});
+  for (int f = 0; f < 6; ++f) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%s:%-10s", slots[f], worn[f]);
+    slot_panel.push_back({&font_20, 412, 98 + 40 * f, text, row});
+  }
+  const std::vector<test_support::WrittenText> piece_choice{
+      {&font_12, 440, 48, std::string("\xA5\xD8\xAB\x65\xB8\xCB\xB3\xC6") + slots[0], row},
+      {&font_16, 410, 66, "sword", row},
+      {&font_16, 409, 66, "sword", row},
+      {&font_20, 395, 98, "dagger", row},
+      {&font_20, 550, 98, " 3", row},
+      {&font_20, 395, 128, none, row}};
+  open_page();
+  step();
+  for (const bool choosing_piece : {false, true}) {
+    SCOPED_TRACE(choosing_piece ? "the piece choice" : "the slot panel");
+    if (choosing_piece) press(key_enter);  // the weapon slot
+    ASSERT_EQ(equip_page.state, choosing_piece ? equip_choosing_piece : equip_choosing_slot);
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();  // the panels slide in
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const std::vector<std::uint16_t> expected = test_support::hand_written(choosing_piece ? piece_choice : slot_panel);
+    for (const std::uint16_t colour : {caption, row}) {
+      SCOPED_TRACE(colour);
+      // The texts' own pixels of the colour: the expected frame against an empty one.
+      const std::vector<std::uint16_t> empty(expected.size(), 0);
+      EXPECT_EQ(test_support::match_ink(expected, empty, colour, 380, 40, 640, 340).differ > 0,
+                colour == row || !choosing_piece);
+      EXPECT_EQ(test_support::match_ink(shown, expected, colour, 380, 40, 640, 340).differ, 0);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the page sounds once as it changes something: another member (by key or by a
+// click on a tab) 305; another slot or piece row (by key or pointer) 302, the pointer staying on
+// its row nothing; a slot opened or a piece chosen 303; going back, or out of the page, 304; and
+// "none" chosen for the weapon, which stays, 309 after the 303.
+TEST_F(EquipPageInput, EachStepOfThePageSoundsOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_select, sfx_back, sfx_tab, sfx_refuse});
+  ASSERT_TRUE(sounds.open());
+  frames_.count_sounds(&sounds);
+  gmRoleData[0].equip[0] = sword;
+  add_item(&party_bag, dagger, 1, 2);
+  open_page();
+  step();
+  const auto click = [&](int x, int y) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    press(key_mouse1);
+    mouse_x = 600, mouse_y = 460;
+  };
+  menu_driver::expect_step_sounds(sounds, {sfx_cursor, sfx_select, sfx_back, sfx_tab, sfx_refuse}, {
+      {"Right: the next member", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back to the first", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"Down: the next slot", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"Up: back to the weapon", [&] { press(key_up); }, {{sfx_cursor, 1}}},
+      {"the pointer onto the armour's row", [&] { hover(400, 135); }, {{sfx_cursor, 1}}},
+      {"the pointer along that row", [&] { hover(420, 140); }, {}},
+      {"the pointer back onto the weapon's row", [&] { hover(400, 95); }, {{sfx_cursor, 1}}},
+      {"a click on the second member's tab", [&] { click(330, 20); }, {{sfx_tab, 1}}},
+      {"a click on the first member's tab", [&] { click(130, 20); }, {{sfx_tab, 1}}},
+      {"Enter: the weapon's pieces", [&] { press(key_enter); }, {{sfx_select, 1}}},
+      {"Down: the next piece", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"Escape: back to the slots", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Enter: the weapon's pieces again", [&] { press(key_enter); }, {{sfx_select, 1}}},
+      {"Down: to none", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"Enter on none: the weapon stays", [&] { press(key_enter); }, {{sfx_select, 1}, {sfx_refuse, 1}}},
+      {"Escape: the page closes",
+       [&] {
+         del_all_talkmsg();
+         press(key_escape);
+       },
+       {{sfx_back, 1}}},
+  });
+  EXPECT_EQ(gmRoleData[0].equip[0], sword);
+  EXPECT_EQ(menu_page, menu_page_bar);
+  frames_.count_sounds(nullptr);
 }
 
 }  // namespace

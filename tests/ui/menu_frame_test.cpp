@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 #include <iterator>
@@ -42,6 +43,7 @@
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/written_texts.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/item_recovery.h"
@@ -1033,6 +1035,76 @@ TEST_F(MenuFrame, EveryTextOfAStatusCardStandsInItsPlaceAndColour) {
     gmRoleData[slot] = kept[slot];
     if (present[slot]) set_flag(party_member_flags[slot]); else clear_flag(party_member_flags[slot]);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the system page sounds once: another tab by key 305; a tab's command run (the
+// options edited, the load screen opened) 303; going back from the options to the commands, or
+// off the page, 304.
+TEST_F(SystemPage, EachStepOfThePageSoundsOnce) {
+  GameMode = mode_field;
+  open_system_page();
+  menu_driver::expect_step_sounds(sounds_, {303, 304, 305, 309}, {
+      {"Right: the load tab", [&] { press(key_right); }, {{305, 1}}},
+      {"Right: the options tab", [&] { press(key_right); }, {{305, 1}}},
+      {"Enter: the options edited", [&] { press(key_enter); }, {{303, 1}}},
+      {"Escape: back to the commands", [&] { press(key_escape); }, {{304, 1}}},
+      {"Left: the load tab", [&] { press(key_left); }, {{305, 1}}},
+      {"Enter: the load screen, left again",
+       [&] {
+         press(key_enter);
+         ASSERT_EQ(GameMode, mode_load);
+         call_load_system(MODE_LEAVE, 0, 0);
+       },
+       {{303, 1}}},
+      {"Escape: off the page", [&] { press(key_escape); }, {{304, 1}}},
+  });
+  EXPECT_EQ(menu_page, menu_page_bar);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The mechanism tabs step round with a sound (305) each: Left from the first to the last, Right
+// from the last to the first; a click on a tab (100 pixels apart from x 125, y 10 up to 33)
+// chooses it with the sound, a click beside the tabs does nothing.
+TEST_F(MenuFrame, TheMechanismTabsStepRoundWithASoundEach) {
+  for (int f : {flag_mechanism_listed_0, flag_mechanism_listed_1, flag_mechanism_listed_2}) set_flag(f);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
+  ASSERT_EQ(mechanism_count(), 3);
+  const auto click = [&](int x, int y) {
+    mouse_x = x, mouse_y = y;
+    press(key_mouse1);
+    mouse_x = off_x, mouse_y = off_y;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int selection, sounds;
+  } steps[] = {
+      {"a click on the first tab", [&] { click(125, 10); }, 0, 1},
+      {"Left: round to the last", [&] { press(key_left); }, 2, 1},
+      {"Right: round to the first", [&] { press(key_right); }, 0, 1},
+      {"Right: the second", [&] { press(key_right); }, 1, 1},
+      {"a click on the third tab's far corner", [&] { click(424, 33); }, 2, 1},
+      {"a click beside the tabs", [&] { click(425, 20); }, 2, 0},
+      {"a click below the tabs", [&] { click(150, 34); }, 2, 0},
+      {"a click back on the first tab", [&] { click(224, 20); }, 0, 1},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    sounds_.reset();
+    s.act();
+    EXPECT_EQ(mechanism_selection(), s.selection);
+    EXPECT_EQ(sounds_.played(305), s.sounds);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int f : {flag_mechanism_listed_0, flag_mechanism_listed_1, flag_mechanism_listed_2}) clear_flag(f);
 }
 
 }  // namespace

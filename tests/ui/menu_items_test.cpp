@@ -1384,3 +1384,39 @@ TEST_F(ItemsPage, EveryTextOfTheListStandsInItsPlaceAndColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening the page, its panels slide in along straight lines: the list's panel from the left at
+// y 38 to rest at (105, 38), the information panel up from below at x 90 to rest at (90, 345).
+TEST_F(ItemsPage, ThePanelsSlideInStraightToTheirPlaces) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "panels", {{item_list_panel_act, 1}, {info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_tab(1);
+  int list_seen = 0, info_seen = 0;
+  test_support::PicturePlace list, info;
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    screen.clear(0);
+    draw_menu_system();
+    list = pictures.find(item_list_panel_act, 0);
+    info = pictures.find(info_panel_act, 0);
+    if (list.found) {
+      ++list_seen;
+      EXPECT_EQ(list.y, 38);
+    }
+    if (info.found) {
+      ++info_seen;
+      EXPECT_EQ(info.x, 90);
+    }
+  }
+  EXPECT_GT(list_seen, 1);
+  EXPECT_GT(info_seen, 1);
+  EXPECT_EQ(list, test_support::drawn_at(105, 38));
+  EXPECT_EQ(info, test_support::drawn_at(90, 345));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace

@@ -33,6 +33,7 @@
 #include "tests/fixtures/text_table_writer.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/written_texts.h"
 #include "ui/cursor.h"
@@ -41,6 +42,7 @@
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
 #include "ui/text_draw.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -974,7 +976,7 @@ TEST_F(Log, ThePointerPicksAMissionRowTwentySixPixelsApart) {
 
 // The tab strip stands at (120, 4), 26 pixels a tab: every tab but the chosen one shows its own
 // picture (9064), the chosen one its lit picture (9065) in its place, all unmirrored, while the
-// focus is off the strip.
+// focus is off the strip, on whichever list.
 TEST_F(Log, TheTabStripShowsEachTabInItsPlaceAndTheChosenOneLit) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -983,10 +985,10 @@ TEST_F(Log, TheTabStripShowsEachTabInItsPlaceAndTheChosenOneLit) {
   ASSERT_TRUE(pictures.ok());
   menu_page = menu_page_log;
   enter_log_page();
-  log_focus = log_focus_missions;
   for (int chosen = 0; chosen < log_tab_count; ++chosen) {
     SCOPED_TRACE(chosen);
     log_tab = chosen;
+    log_focus = chosen == log_tab_items ? log_focus_items : log_focus_missions;
     screen.clear(0);
     draw_log_page(0, 0);
     for (int i = 0; i < log_tab_count; ++i) {
@@ -1216,6 +1218,114 @@ TEST_F(Log, EveryTextOfAMissionListStandsInItsPlaceAndColour) {
   clear_flag(flag_mission_finished_first + 2);
   clear_flag(flag_history_first);
   clear_flag(flag_history_first + 5);
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the page sounds once: another tab on the strip by key 302; another mission list
+// by key or by a click on its label, or a tab clicked, 305; the pointer onto another row 302, along
+// it nothing; going back from a list to the strip, or off the page, 304; entering a list nothing.
+TEST_F(Log, EachStepOfThePageSoundsOnce) {
+  fixtures::TempFolder sound_folder{true};
+  menu_driver::SoundCounter sounds(sound_folder.path(), {sfx_cursor, sfx_back, sfx_tab});
+  ASSERT_TRUE(sounds.open());
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  for (int mission : {0, 1}) set_flag(flag_mission_accepted_first + mission);
+  menu_page = menu_page_log;
+  enter_log_page();
+  mouse_x = 600, mouse_y = 460;
+  const auto press = [&](KeyCode k) { frames.press([] { input_log_page(); }, k); };
+  const auto click = [&](int x, int y) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    frames.press([] { input_log_page(); }, key_mouse1);
+    mouse_x = 600, mouse_y = 460;
+  };
+  const auto hover = [&](int x, int y) {
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = y;
+    frames.run([] { input_log_page(); });
+  };
+  menu_driver::expect_step_sounds(sounds, {sfx_cursor, sfx_back, sfx_tab}, {
+      {"Right on the strip", [&] { press(key_right); }, {{sfx_cursor, 1}}},
+      {"Left on the strip", [&] { press(key_left); }, {{sfx_cursor, 1}}},
+      {"Enter: into the missions", [&] { press(key_enter); }, {}},
+      {"Right: the next list", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back to the first list", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"a click on the third list's label", [&] { click(380, 56); }, {{sfx_tab, 1}}},
+      {"a click on the first list's label", [&] { click(130, 56); }, {{sfx_tab, 1}}},
+      {"the pointer onto the second row", [&] { hover(300, 118); }, {{sfx_cursor, 1}}},
+      {"the pointer along it", [&] { hover(320, 120); }, {}},
+      {"Escape: back to the strip", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"a click on the monsters' tab", [&] { click(150, 20); }, {{sfx_tab, 1}}},
+      {"Escape: back to the strip again", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: off the page", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
+  EXPECT_EQ(menu_page, menu_page_bar);
+  for (int mission : {0, 1}) clear_flag(flag_mission_accepted_first + mission);
+  key_nav_mode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Entering the page starts the chosen tab's hop afresh, wherever another page left the hop: its
+// first heights are those of a new hop.
+TEST_F(Log, EnteringThePageStartsTheTabsHopAfresh) {
+  BounceMotion fresh = tab_hop(4.0f);
+  std::vector<int> expected;
+  for (int frame = 0; frame < 6; ++frame) expected.push_back(step_tab_hop(fresh));
+  reset_tab_bounce();
+  for (int frame = 0; frame < 3; ++frame) step_tab_bounce();  // another page's hop, under way
+  menu_page = menu_page_log;
+  enter_log_page();
+  std::vector<int> shown;
+  for (int frame = 0; frame < 6; ++frame) shown.push_back(step_tab_bounce());
+  EXPECT_EQ(shown, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// In an open chart the arrow keys put the pointer on the cursor's row: 130 right of the chart's
+// corner (the monsters' at x 96, the items' at 100), from y 105 at the first row, 30 a row.
+TEST_F(Log, TheKeysPutThePointerOnTheChartsCursorRow) {
+  std::vector<ObjectRecord> objects;
+  for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+  for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("tool").kind(log_item_kinds[1]));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= 3; ++id) fame_add(id, 0, 0, fame_type_monster);
+  for (std::uint16_t id = 4; id <= 6; ++id) fame_add(id, 0, 0, fame_type_object);
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  for (const auto& [tab, x] : {std::pair{log_tab_monsters, 96}, std::pair{log_tab_items, 100}}) {
+    SCOPED_TRACE(tab);
+    enter_log_page();
+    log_tab = tab;
+    frames.press([] { input_log_page(); }, key_enter);  // the chart of the first kind
+    key_nav_mode = 0;
+    mouse_x = (tab == log_tab_monsters ? 90 + 26 : 100 + 40) + 13, mouse_y = 40;  // the second kind's button
+    frames.press([] { input_log_page(); }, key_mouse1);
+    ASSERT_EQ(log_chart_list.item_count, 3);
+    mouse_x = 600, mouse_y = 460;
+    for (const auto& [key, row] : {std::pair{key_down, 1}, std::pair{key_down, 2}, std::pair{key_up, 1}}) {
+      SCOPED_TRACE(row);
+      draw_log_page(0, 0);  // the frame's draw places the chart's list
+      frames.press([] { input_log_page(); }, key);
+      ASSERT_EQ(log_chart_list.cursor_row, row);
+      EXPECT_EQ(grp_input.mouse_x(), x + 130);
+      EXPECT_EQ(grp_input.mouse_y(), 105 + 30 * row);
+    }
+    leave_log_page();
+  }
+  key_nav_mode = 0;
 }
 
 }  // namespace

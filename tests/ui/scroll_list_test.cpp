@@ -8,6 +8,7 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/ui/menu_driver.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/ui/placed_pictures.h"
 #include "ui/talk_msg.h"
@@ -160,6 +161,39 @@ TEST(ScrollList, AMovesArrowFlashesForFiveFramesBesideTheBar) {
       flashed.push_back(arrow.found);
     }
     EXPECT_EQ(flashed, (std::vector<bool>{true, true, true, true, true, false, false, false}));
+  }
+  key_nav_mode = kept_nav_mode;
+}
+
+}  // namespace
+
+namespace {
+
+// Each move of the list sounds once, a row's move (Home, End, up, down) 302 and a page's 313, and
+// names the arrow of its direction to flash; a frame without a move sounds nothing.
+TEST(ScrollList, EachMoveSoundsOnceAndNamesItsArrow) {
+  const fixtures::TempFolder folder;
+  menu_driver::SoundCounter sounds(folder.path(), {sfx_cursor, sfx_page});
+  ASSERT_TRUE(sounds.open());
+  const int kept_nav_mode = key_nav_mode;
+  const struct {
+    const char* name;
+    ScrollInput in;
+    int rows, pages;
+    int arrow;
+  } moves[] = {{"home", home(), 1, 0, 0},         {"end", end(), 1, 0, 1},         {"up", up(), 1, 0, 0},
+               {"down", down(), 1, 0, 1},         {"page up", page_up(), 0, 1, 0}, {"page down", page_down(), 0, 1, 1},
+               {"no move", ScrollInput{}, 0, 0, -1}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.name);
+    ScrollList l;
+    l.item_count = 20, l.visible_rows = 9, l.top_item = 5, l.cursor_row = 4, l.track_length = 100;
+    l.arrow_direction = 7;  // neither arrow
+    sounds.reset();
+    apply_scroll_input(&l, m.in);
+    EXPECT_EQ(sounds.played(sfx_cursor), m.rows);
+    EXPECT_EQ(sounds.played(sfx_page), m.pages);
+    EXPECT_EQ(l.arrow_direction, m.arrow < 0 ? 7 : m.arrow);
   }
   key_nav_mode = kept_nav_mode;
 }

@@ -26,6 +26,7 @@
 #include "tests/ui/written_texts.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/open_archives.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/menu_system_seams.h"
@@ -38,6 +39,7 @@
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 using namespace fixtures;
@@ -1127,6 +1129,102 @@ TEST_F(Shop, EveryPictureOfTheListsStandsInItsPlace) {
     call_shop_system(MODE_LEAVE, nullptr, 0);
     free_party_items();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of a visit sounds once: another tab, or a piece more or less, 305; a purchase 324;
+// the cancel button's refusal 309; going back (from the buttons, the quantities, the list) 304;
+// entering the quantities or the buttons nothing.
+TEST_F(Shop, EachStepOfAVisitSoundsOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_back, sfx_tab, sfx_refuse, sfx_trade});
+  ASSERT_TRUE(sounds.open());
+  enter_buy_list({herb, potion, sword});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  menu_driver::expect_step_sounds(sounds, {sfx_back, sfx_tab, sfx_refuse, sfx_trade}, {
+      {"Right: the weapons' tab", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back to the first tab", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"Enter: the quantities", [&] { press(key_enter); }, {}},
+      {"Right: a herb more", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Right: another", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: a herb less", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"Enter: the buttons", [&] { press(key_enter); }, {}},
+      {"Down: onto the cancel button", [&] { press(key_down); }, {}},
+      {"Enter on the cancel button", [&] { press(key_enter); }, {{sfx_refuse, 1}}},
+      {"Right: a herb more again", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Enter: the buttons again", [&] { press(key_enter); }, {}},
+      {"Enter on the confirm button: bought", [&] { press(key_enter); }, {{sfx_trade, 1}}},
+      {"Escape: back to the quantities", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: back to the question", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
+  EXPECT_EQ(get_item_num(&party_bag, herb), 1);
+  EXPECT_EQ(GameMode, mode_shop_talk);
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The left button held on the cursor row's plus picture (x 380 up to 399) adds a piece only
+// within the row's 29 pixels (y 74 up to 102 for the first row); on the pixel row below it or
+// above it, nothing.
+TEST_F(Shop, TheHeldButtonStepsTheQuantityOnlyWithinTheCursorRow) {
+  party_money = 10000;
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  ASSERT_EQ(shop.list.cursor_row, 0);
+  int expected = 0;
+  for (const auto& [y, adds] : {std::pair{74, true}, std::pair{102, true}, std::pair{103, false}, std::pair{73, false}}) {
+    SCOPED_TRACE(y);
+    key_nav_mode = 0;
+    mouse_x = 385, mouse_y = y;
+    press(key_mouse1);
+    expected += adds ? 1 : 0;
+    EXPECT_EQ(shop.quantity[0], expected);
+    EXPECT_EQ(shop.list.cursor_row, 0);
+  }
+  mouse_x = mouse_y = 0;
+  key_nav_mode = 0;
+}
+
+// The pointer over the confirm button (x 570 up to 599, y 355 up to 384) or the cancel button
+// below it (up to 414) lights that button: its lit picture over its frame.
+TEST_F(Shop, ThePointerOverAButtonLightsThatButton) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int shop_act = 9026, confirm_lit = 9, cancel_lit = 10;
+  const test_support::PlacedPictures pictures(dir.path(), {{shop_act, 11}});
+  ASSERT_TRUE(pictures.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  const struct {
+    int y;
+    bool confirm, cancel;
+  } cases[] = {{355, true, false}, {384, true, false}, {385, false, true}, {414, false, true}, {415, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    key_nav_mode = 0;
+    mouse_x = 580, mouse_y = c.y;
+    input_shop_system();
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(pictures.find(shop_act, confirm_lit), c.confirm ? test_support::drawn_at(570, 355) : test_support::PicturePlace{});
+    EXPECT_EQ(pictures.find(shop_act, cancel_lit), c.cancel ? test_support::drawn_at(570, 385) : test_support::PicturePlace{});
+  }
+  mouse_x = mouse_y = 0;
+  key_nav_mode = 0;
+  call_shop_system(MODE_LEAVE, nullptr, 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,11 @@
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/text_colours.h"
+#include "data/map_role.h"
 #include "field/map_file.h"
+#include "g3d/act_draw.h"
+#include "g3d/renderer.h"
+#include "platform/display_seams.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/tsw_archive_kit.h"
@@ -26,6 +31,7 @@
 #include "ui/screen_extras.h"
 #include "ui/screen_fade.h"
 #include "ui/slider.h"
+#include "ui/talk_msg.h"
 #include "ui/tween.h"
 #include "ui/ui_numbers.h"
 #include "ui/window_frame.h"
@@ -602,6 +608,205 @@ TEST(ScreenFade, TheFadeAndTheShadeAreDoneOnlyOnceTheyArrive) {
   }
   screen_fade = ScreenFade{};
   screen_dim = ScreenDim{};
+}
+
+}  // namespace
+
+namespace {
+
+// The pointer stands with its picture's corner at the mouse: the picture the screen chose, or
+// the choice picture (9) while a message box is open. In an event scene, with the cursor hidden,
+// or while the mouse idles, none shows.
+TEST(Cursor, ThePointerStandsAtTheMouseUnlessHidden) {
+  const fixtures::TempFolder folder;
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder.path(), {{cursor_act_number, cursor_qq_choice + 1}});
+  ASSERT_TRUE(pictures.ok());
+  gmMapRoleCount = 1;
+  gmMapRole[0] = MapRole{};
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  mouse_x = 100, mouse_y = 120;
+  const struct {
+    const char* what;
+    int flag;  // set for the case; 0 none
+    bool box, idle;
+    int qq;  // -1: no pointer
+  } cases[] = {{"the screen's picture", 0, false, false, cursor_qq_normal},
+               {"a box open", 0, true, false, cursor_qq_choice},
+               {"an event scene", flag_event_scene, false, false, -1},
+               {"the cursor hidden", flag_cursor_hidden, false, false, -1},
+               {"the mouse idle", 0, false, true, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cursor_act = ActInstance{};
+    cursor_act.act = cursor_act_number;
+    cursor_act.qq = cursor_qq_normal;
+    if (c.flag) set_flag(c.flag);
+    if (c.box) add_time_msg(320, 240, 0, 10, "Hi%Q", 0);
+    mouse_idle = c.idle ? 1 : 0;
+    screen.clear(0);
+    draw_mouse_cursor();
+    EXPECT_EQ(pictures.find(cursor_act_number, cursor_qq_normal),
+              c.qq == cursor_qq_normal ? test_support::drawn_at(100, 120) : test_support::PicturePlace{});
+    EXPECT_EQ(pictures.find(cursor_act_number, cursor_qq_choice),
+              c.qq == cursor_qq_choice ? test_support::drawn_at(100, 120) : test_support::PicturePlace{});
+    if (c.flag) clear_flag(c.flag);
+    del_all_talkmsg();
+  }
+  mouse_idle = 0;
+  mouse_x = kept_x, mouse_y = kept_y;
+  gmMapRoleCount = 0;
+  cursor_act = ActInstance{};
+}
+
+// The field's menu icon stands at (590 + its slide, 10), also while the pointer is over it (570
+// to 639, 2 to 49), when it plays its animation; an event scene, the cursor hidden or input
+// held by a screen hide it.
+TEST(Cursor, TheMenuIconStandsInTheTopRightCornerUnlessHidden) {
+  const fixtures::TempFolder folder;
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder.path(), {{menu_icon_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  const int kept_x = mouse_x, kept_y = mouse_y;
+  const struct {
+    const char* what;
+    int flag;
+    int offset, mx, my;
+    bool shown;
+  } cases[] = {{"beside the pointer", 0, 0, 300, 300, true},
+               {"slid right", 0, 30, 300, 300, true},
+               {"under the pointer", 0, 0, 570, 2, true},
+               {"under the pointer's far corner", 0, 0, 639, 49, true},
+               {"an event scene", flag_event_scene, 0, 300, 300, false},
+               {"the cursor hidden", flag_cursor_hidden, 0, 300, 300, false},
+               {"input held", flag_input_captured, 0, 300, 300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.flag) set_flag(c.flag);
+    menu_icon_offset = std::int16_t(c.offset);
+    mouse_x = c.mx, mouse_y = c.my;
+    screen.clear(0);
+    draw_menu_icon();
+    EXPECT_EQ(pictures.find(menu_icon_act, 0), c.shown ? test_support::drawn_at(590 + c.offset, 10) : test_support::PicturePlace{});
+    if (c.flag) clear_flag(c.flag);
+  }
+  menu_icon_offset = 0;
+  mouse_x = kept_x, mouse_y = kept_y;
+}
+
+}  // namespace
+
+namespace {
+
+// A fade or a shade that comes to rest at alpha 0 switches itself off (its step back to 0, so
+// nothing is drawn from then on); one that rests above 0, even at 1, stays on and drawn there.
+TEST(ScreenFade, OnlyAFadeOrAShadeThatRestsAtZeroSwitchesOff) {
+  const struct {
+    const char* what;
+    bool shade;
+    int target;
+  } cases[] = {{"a fade out", false, 0}, {"a fade to 1", false, 1}, {"a shade off", true, 0}, {"a shade to 1", true, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen_fade = ScreenFade{};
+    screen_dim = ScreenDim{};
+    if (c.shade) {
+      screen_dim.alpha = 100;
+      screen_dim.target_alpha = std::uint8_t(c.target);
+      screen_dim.step = 50;
+    } else {
+      start_fade(100, float(c.target), 0, 0, 0, 50);
+    }
+    for (int frame = 0; frame < 5; ++frame) c.shade ? draw_screen_dim() : draw_fade();
+    const float step = c.shade ? screen_dim.step : screen_fade.step;
+    const int alpha = c.shade ? screen_dim.alpha : screen_fade.alpha;
+    EXPECT_EQ(alpha, c.target);
+    EXPECT_EQ(step != 0, c.target != 0);
+  }
+  screen_fade = ScreenFade{};
+  screen_dim = ScreenDim{};
+}
+
+}  // namespace
+
+namespace {
+
+// The loading bar's fill picture, 283 x 14 painted by the rule, in archives of its own while the
+// object lives.
+class LoadingBarPicture {
+ public:
+  explicit LoadingBarPicture(const std::function<std::uint32_t(int x, int y)>& paint)
+      : archives_(folder_.path(), {{loading_bar_act, kit::act_block(scripts())}}, {{bar_tsw, picture(paint)}}) {}
+  bool ok() const { return archives_.ok(); }
+
+ private:
+  static constexpr int bar_tsw = 9300;
+  static std::vector<std::vector<std::uint8_t>> scripts() {
+    std::vector<std::vector<std::uint8_t>> out(loading_bar_fill_qq + 1);
+    out[loading_bar_fill_qq] = kit::picture_act(bar_tsw, 0, 283, 14);
+    return out;
+  }
+  static kit::TswPicture picture(const std::function<std::uint32_t(int x, int y)>& paint) {
+    kit::TswPicture bar;
+    bar.frames = {kit::painted_picture(283, 14, paint)};
+    return bar;
+  }
+  fixtures::TempFolder folder_;
+  test_support::OpenArchives archives_;
+};
+
+// The filled part shows the bar's picture from its left edge, unmirrored: each column of the fill
+// is the picture's column at the same place.
+TEST(LoadingBar, TheFillShowsTheBarsPictureFromItsLeftEdgeUnmirrored) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const LoadingBarPicture bar([](int x, int) {
+    const std::uint32_t shade = std::uint32_t(x * 255 / 282);  // every column its own colour
+    return shade << 16 | 0x4000u | (255 - shade);
+  });
+  ASSERT_TRUE(bar.ok());
+  screen.clear(0);
+  draw_act(loading_bar_act, loading_bar_fill_qq, 200, 430, 0);
+  const std::vector<std::uint16_t> whole = screen.frame();
+  const int mode_before = GameMode;
+  GameMode = mode_field;
+  map_load_in_progress = 1;
+  screen.clear(0);
+  draw_loading_bar(5);
+  const std::vector<std::uint16_t> half = screen.frame();
+  map_load_in_progress = 0;
+  GameMode = mode_before;
+  int differ = 0;
+  for (int x = 200; x < 200 + 141; ++x) differ += half[436 * 640 + std::size_t(x)] != whole[436 * 640 + std::size_t(x)];
+  EXPECT_EQ(differ, 0);
+  EXPECT_NE(whole[436 * 640 + 200], whole[436 * 640 + 340]) << "the picture's columns differ";
+}
+
+}  // namespace
+
+namespace {
+
+// The loading bar is a frame of its own: each draw presents the screen with the bar on it.
+TEST(LoadingBar, EachDrawIsPresented) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const LoadingBarPicture bar([](int, int) { return 0xFAFAFAu; });
+  ASSERT_TRUE(bar.ok());
+  const int mode_before = GameMode;
+  GameMode = mode_field;
+  map_load_in_progress = 1;
+  screen.clear(0);
+  renderer.present();  // a black frame shown before
+  draw_loading_bar(10);
+  const std::uint16_t fill = screen.pixel(300, 436);
+  map_load_in_progress = 0;
+  GameMode = mode_before;
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  EXPECT_NE(fill, 0);
+  EXPECT_EQ(shown->pixels[436 * 640 + 300], fill);
 }
 
 }  // namespace
