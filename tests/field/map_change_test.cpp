@@ -614,4 +614,13 @@ TEST_F(MapChange, LeavingAMapReleasesItsTextures) {
   EXPECT_EQ(renderer.get_texture_count(), 0);
 }
 
+// Entering a map sets its fog, whatever the screen before left: the village's fog reaches far
+// depths.
+TEST_F(MapChange, EnteringAMapSetsItsFog) {
+  renderer.set_vertex_fog(false);
+  ASSERT_EQ(renderer.fog_of(0.98f), 0xFF000000u) << "no fog before";
+  enter(fixtures::sample_village);
+  EXPECT_NE(renderer.fog_of(0.98f), 0xFF000000u);
+}
+
 }  // namespace
