@@ -301,4 +301,27 @@ TEST_F(RoleWalk, ARoleClimbsTwentyOntoAnotherAndStepsDownTwoHundred) {
   }
 }
 
+// Two roles' boxes (20 wide, 60 high) overlap once one reaches into the other, from every side;
+// boxes that only meet do not.
+TEST_F(RoleWalk, TwoRolesOverlapOnceTheirBoxesReachIntoEachOther) {
+  const int other = add_role(100, 300, 0, 300);
+  const struct {
+    const char* what;
+    float dx, dy, dz;  // the mover's place from the other's
+    bool overlap;
+  } cases[] = {
+      {"half in on +x", 19.5f, 0, 0, true},  {"meeting on +x", 20, 0, 0, false},
+      {"half in on -x", -19.5f, 0, 0, true}, {"meeting on -x", -20, 0, 0, false},
+      {"half in on +z", 0, 0, 19.5f, true},  {"meeting on +z", 0, 0, 20, false},
+      {"half in on -z", 0, 0, -19.5f, true}, {"meeting on -z", 0, 0, -20, false},
+      {"half in above", 0, 59.5f, 0, true},  {"meeting above", 0, 60, 0, false},
+      {"half in below", 0, -59.5f, 0, true}, {"meeting below", 0, -60, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p().X = 300, p().Y = 0, p().Z = 300;
+    EXPECT_EQ(test_role_overlap(&p(), c.dx, c.dy, c.dz, &role(other)) != 0, c.overlap);
+  }
+}
+
 }  // namespace
