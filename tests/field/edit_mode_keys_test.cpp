@@ -431,4 +431,24 @@ TEST_F(EditModeKeys, InRoleModeAnArrowMovesTheRoleWithThePoint) {
   }
 }
 
+// The animation dialog opens on the edited animation, its ACT edit taking the keys, and each edit's
+// text selected whole: a digit typed over either replaces its number.
+TEST_F(EditModeKeys, TheAnimationDialogOpensWithItsNumbersSelected) {
+  edit_dialog_act = 77, edit_dialog_qq = 3;
+  tap({'v'});
+  ASSERT_EQ(running_dialog(), &IDD_SET_ACT);
+  EXPECT_EQ(dlg_focus_id(), set_act_edit_act);
+  const struct {
+    int edit;
+    char typed;
+    const char* text;
+  } edits[] = {{set_act_edit_act, '5', "5"}, {set_act_edit_qq, '4', "4"}};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.edit);
+    set_dlg_focus(e.edit);
+    dialog_takes_message(nullptr, platform::MessageId::Char, std::uintptr_t(e.typed), 0);
+    EXPECT_EQ(get_dlg_item_text(e.edit), e.text);
+  }
+}
+
 }  // namespace
