@@ -3,6 +3,7 @@
 #include "field/edit_mode.h"
 #include "field/edit_mode_seams.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/flags.h"
@@ -448,6 +449,22 @@ TEST_F(EditModeKeys, TheAnimationDialogOpensWithItsNumbersSelected) {
     set_dlg_focus(e.edit);
     dialog_takes_message(nullptr, platform::MessageId::Char, std::uintptr_t(e.typed), 0);
     EXPECT_EQ(get_dlg_item_text(e.edit), e.text);
+  }
+}
+
+// In camera mode an arrow moves the point 100 a frame; with Ctrl held, the fine step of 5.
+TEST_F(EditModeKeys, InCameraModeCtrlMovesThePointByTheFineStep) {
+  const struct {
+    const char* what;
+    bool ctrl;
+    float step;
+  } moves[] = {{"plain", false, 100}, {"with Ctrl", true, 5}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    edit_point[0] = 500, edit_point[1] = 0, edit_point[2] = 500;
+    tap({});  // a frame without a move sets the camera mode's speed
+    m.ctrl ? tap({key_lctrl, key_up}) : tap({key_up});
+    EXPECT_NEAR(std::hypot(edit_point[0] - 500, edit_point[2] - 500), m.step, 0.01);
   }
 }
 
