@@ -1006,4 +1006,20 @@ TEST_F(FieldController, InEditModeTheButtonPressedLastTakesOverTheDrag) {
   reset_edit_mode();
 }
 
+// Enter opens the menu and starts the count of frames without a mouse move afresh: back on the
+// field, the pointer hides after 600 whole frames, however long it had been still before.
+TEST_F(FieldController, EnterOpensTheMenuAndStartsTheIdleCountAfresh) {
+  grp_input.set_mouse_pos(100, 100);
+  frame();
+  for (int i = 0; i < 300; ++i) frame();
+  frame({key_enter});
+  ASSERT_EQ(GameMode, mode_menu);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  ASSERT_EQ(GameMode, mode_field);
+  for (int i = 0; i < 599; ++i) frame();
+  EXPECT_EQ(mouse_idle, 0) << "599 frames after the menu";
+  frame();
+  EXPECT_EQ(mouse_idle, 1) << "600 frames";
+}
+
 }  // namespace

@@ -29,6 +29,7 @@
 #include "g3d/wld_grid.h"
 #include "g3d/wld_world.h"
 #include "gfx2d/memoryer.h"
+#include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
 #include "tests/fixtures/sample_archives.h"
 #include "tests/fixtures/sample_effects.h"
@@ -1130,6 +1131,25 @@ TEST_F(FieldDraw, AnActCameraRigsOffsetAndScaleMoveTheCamera) {
   act_camera = camera_before;
   act_camera_act = act_camera_qq = 0;
   act_camera_running = 0;
+}
+
+// The minimap's picture is clipped to its box, and the box's clip is lifted after it: whatever
+// the frame blits next may cover the whole screen again, its top row and left column included.
+TEST_F(FieldDraw, TheMinimapLiftsItsClipAfterItsPicture) {
+  ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open(kit::sample_map_act_blocks()));
+  minimap.SetPicture(kit::sample_village_act, 1);
+  place_leader(3000, 2400, 180);
+  back()->colour_fill(nullptr, 0);
+  minimap.Draw();
+  ASSERT_NE(pixel(30, 86), 0) << "the picture was drawn";
+  const int whole[4] = {0, 0, 640, 480};
+  EXPECT_TRUE(std::equal(whole, whole + 4, sprite_blitter.blit_clip))
+      << sprite_blitter.blit_clip[0] << " " << sprite_blitter.blit_clip[1] << " " << sprite_blitter.blit_clip[2] << " "
+      << sprite_blitter.blit_clip[3];
 }
 
 }  // namespace
