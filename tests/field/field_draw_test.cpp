@@ -1144,4 +1144,17 @@ TEST_F(FieldDraw, TheMinimapLiftsItsClipAfterItsPicture) {
       << sprite_blitter.blit_clip[3];
 }
 
+// The party's own entries (0 to 3) are never drawn, whether or not a frame has translucent roles
+// to draw after the world.
+TEST_F(FieldDraw, ThePartysOwnEntriesAreNeverDrawn) {
+  show_village();
+  for (int i = 0; i < 4; ++i) {
+    gmMapRole[i] = MapRole{};
+    gmMapRole[i].RoleID = std::uint16_t(0xFF01 + i);
+    gmMapRole[i].X = 3000, gmMapRole[i].Z = 2400;
+  }
+  draw_field();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gmMapRole[i].STATE & state_drawn, 0u) << i;
+}
+
 }  // namespace
