@@ -3,6 +3,7 @@
 #include "field/edit_mode.h"
 #include "field/edit_mode_seams.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/flags.h"
@@ -428,6 +429,42 @@ TEST_F(EditModeKeys, InRoleModeAnArrowMovesTheRoleWithThePoint) {
     if (!free) {
       EXPECT_FLOAT_EQ(role(leader).DIR, 90) << "facing the way it went";
     }
+  }
+}
+
+// The animation dialog opens on the edited animation, its ACT edit taking the keys, and each edit's
+// text selected whole: a digit typed over either replaces its number.
+TEST_F(EditModeKeys, TheAnimationDialogOpensWithItsNumbersSelected) {
+  edit_dialog_act = 77, edit_dialog_qq = 3;
+  tap({'v'});
+  ASSERT_EQ(running_dialog(), &IDD_SET_ACT);
+  EXPECT_EQ(dlg_focus_id(), set_act_edit_act);
+  const struct {
+    int edit;
+    char typed;
+    const char* text;
+  } edits[] = {{set_act_edit_act, '5', "5"}, {set_act_edit_qq, '4', "4"}};
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.edit);
+    set_dlg_focus(e.edit);
+    dialog_takes_message(nullptr, platform::MessageId::Char, std::uintptr_t(e.typed), 0);
+    EXPECT_EQ(get_dlg_item_text(e.edit), e.text);
+  }
+}
+
+// In camera mode an arrow moves the point 100 a frame; with Ctrl held, the fine step of 5.
+TEST_F(EditModeKeys, InCameraModeCtrlMovesThePointByTheFineStep) {
+  const struct {
+    const char* what;
+    bool ctrl;
+    float step;
+  } moves[] = {{"plain", false, 100}, {"with Ctrl", true, 5}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    edit_point[0] = 500, edit_point[1] = 0, edit_point[2] = 500;
+    tap({});  // a frame without a move sets the camera mode's speed
+    m.ctrl ? tap({key_lctrl, key_up}) : tap({key_up});
+    EXPECT_NEAR(std::hypot(edit_point[0] - 500, edit_point[2] - 500), m.step, 0.01);
   }
 }
 

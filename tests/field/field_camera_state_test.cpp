@@ -144,3 +144,23 @@ TEST(FieldCameraState, ARecordWithAnyWordThatIsNoNumberIsRefused) {
       EXPECT_FALSE(field_camera_state_is_finite(s)) << "word " << word << " = " << v;
     }
 }
+
+// A camera takes each glide of the record, whichever glides it held before.
+TEST(FieldCameraState, TheCameraTakesEveryGlideOfTheRecordOverItsOwn) {
+  const struct {
+    int point, angle, dist;
+  } records[] = {{camera_proportional, camera_constant_speed, camera_proportional},
+                 {camera_constant_speed, camera_proportional, camera_constant_speed},
+                 {camera_snap, camera_snap, camera_snap}};
+  for (const auto& held : records)
+    for (const auto& r : records) {
+      Camera camera;
+      camera.set_point_interp(held.point), camera.set_angle_interp(held.angle), camera.set_dist_interp(held.dist);
+      FieldCameraState s;
+      s.point_interp = r.point, s.angle_interp = r.angle, s.dist_interp = r.dist;
+      camera_takes_interp(camera, s);
+      EXPECT_EQ(camera.get_point_interp(), r.point);
+      EXPECT_EQ(camera.get_angle_interp(), r.angle);
+      EXPECT_EQ(camera.get_dist_interp(), r.dist);
+    }
+}

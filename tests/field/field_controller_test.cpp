@@ -971,4 +971,55 @@ TEST_F(FieldController, InEditModeALeftDragTurnsRoundPastAWholeTurn) {
   reset_edit_mode();
 }
 
+// In edit mode the button pressed last takes over from a drag of the other still held: after
+// the right one, moving on changes the camera's distance and turns nothing; after the left one,
+// it turns the view and leaves the distance.
+TEST_F(FieldController, InEditModeTheButtonPressedLastTakesOverTheDrag) {
+  reset_edit_mode();
+  set_flag(flag_edit_mode);
+  const int pointer[2] = {mouse_x, mouse_y};
+  const struct {
+    KeyCode first, second;
+    float pitch, yaw, look;  // after the pointer went 40 right and 40 down
+  } drags[] = {{key_mouse1, key_mouse2, 30, 100, 1200}, {key_mouse2, key_mouse1, 10, 120, 1000}};
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.second == key_mouse2 ? "the right one last" : "the left one last");
+    field_camera_state.target_angles[0] = 30, field_camera_state.target_angles[1] = 100;
+    field_camera_state.look_distance = field_camera_state.distance = 1000;
+    field_camera.set_look_distance(1000);
+    field_camera.set_distance(1000);
+    mouse_x = 300, mouse_y = 200;
+    frame({d.first});
+    frame({d.first, d.second});
+    mouse_x = 340, mouse_y = 240;
+    frame({d.first, d.second});
+    float pitch = 0, yaw = 0, look = 0;
+    field_camera.get_angles(&pitch, &yaw, nullptr, nullptr, nullptr, nullptr);
+    field_camera.get_look_distance(&look, nullptr);
+    EXPECT_FLOAT_EQ(pitch, d.pitch);
+    EXPECT_FLOAT_EQ(yaw, d.yaw);
+    EXPECT_FLOAT_EQ(look, d.look);
+    frame();
+  }
+  mouse_x = pointer[0], mouse_y = pointer[1];
+  clear_flag(flag_edit_mode);
+  reset_edit_mode();
+}
+
+// Enter opens the menu and starts the count of frames without a mouse move afresh: back on the
+// field, the pointer hides after 600 whole frames, however long it had been still before.
+TEST_F(FieldController, EnterOpensTheMenuAndStartsTheIdleCountAfresh) {
+  grp_input.set_mouse_pos(100, 100);
+  frame();
+  for (int i = 0; i < 300; ++i) frame();
+  frame({key_enter});
+  ASSERT_EQ(GameMode, mode_menu);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  ASSERT_EQ(GameMode, mode_field);
+  for (int i = 0; i < 599; ++i) frame();
+  EXPECT_EQ(mouse_idle, 0) << "599 frames after the menu";
+  frame();
+  EXPECT_EQ(mouse_idle, 1) << "600 frames";
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "core/flags.h"
 #include "core/frame_timer.h"
@@ -29,6 +30,7 @@
 #include "g3d/wld_grid.h"
 #include "g3d/wld_world.h"
 #include "gfx2d/memoryer.h"
+#include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
 #include "tests/fixtures/sample_archives.h"
 #include "tests/fixtures/sample_effects.h"
@@ -91,6 +93,7 @@ class FieldDraw : public DrawTest {
   void TearDown() override {
     map_world = nullptr;
     village_ = G3dWld{};
+    map_acts_.reset();
     Close_Memoryer();
     DrawTest::TearDown();
   }
@@ -107,6 +110,15 @@ class FieldDraw : public DrawTest {
     field_camera.get_eye(&eye);
     const float* t = field_camera_state.target_point;
     return std::vector<float>{t[0], t[1], t[2], eye.x, eye.y, eye.z};
+  }
+  // The sample's map pictures open, the village's as the minimap's picture.
+  void open_village_minimap() {
+    ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
+    Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+    ASSERT_EQ(Init_Memoryer(), 1);
+    map_acts_ = std::make_unique<test_support::ActFolder>();
+    ASSERT_TRUE(map_acts_->open(kit::sample_map_act_blocks()));
+    minimap.SetPicture(kit::sample_village_act, 1);
   }
   // The sample village, its textures the test pictures, as the world of a map ready to be drawn.
   G3dWld& show_village() {
@@ -128,6 +140,7 @@ class FieldDraw : public DrawTest {
 
  private:
   G3dWld village_;
+  std::unique_ptr<test_support::ActFolder> map_acts_;
 };
 
 TEST_F(FieldDraw, BattleOrHiddenSceneNeitherDrawsNorPresents) {
@@ -225,12 +238,7 @@ TEST_F(FieldDraw, MinimapShowsOnlyOnMinimapMapsWhenNothingHidesIt) {
 
 TEST_F(FieldDraw, VillageFrameWithMinimap) {
   // The village's minimap picture: grass inside a wall, 200 x 200 pixels at the scale of 30.
-  ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
-  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
-  ASSERT_EQ(Init_Memoryer(), 1);
-  test_support::ActFolder acts;
-  ASSERT_TRUE(acts.open(kit::sample_map_act_blocks()));
-  minimap.SetPicture(kit::sample_village_act, 1);
+  ASSERT_NO_FATAL_FAILURE(open_village_minimap());
   g3d_wld_build_grid(&show_village(), 2500.0f);
   map_record.map_flags = map_has_minimap;
   place_leader(3000, 2400, 180);  // the arrow points up the screen
@@ -250,12 +258,7 @@ TEST_F(FieldDraw, VillageFrameWithMinimap) {
 // sets) shows the picture moved by that offset under the same arrow.
 TEST_F(FieldDraw, TheMinimapPictureOffsetMovesThePicture) {
   use_test_textures();
-  ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
-  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
-  ASSERT_EQ(Init_Memoryer(), 1);
-  test_support::ActFolder acts;
-  ASSERT_TRUE(acts.open(kit::sample_map_act_blocks()));
-  minimap.SetPicture(kit::sample_village_act, 1);
+  ASSERT_NO_FATAL_FAILURE(open_village_minimap());
   map_record.map_flags = map_has_minimap;
   place_leader(3000, 2400, 180);
   constexpr int side = 150;  // the box (10, 10)-(160, 160)
@@ -930,12 +933,7 @@ TEST_F(FieldDraw, TranslucentMinimap) {
 // black screen its grass is darker than the opaque display's, and back in the opaque display it
 // is whole again.
 TEST_F(FieldDraw, TheTranslucentMinimapShowsItsPictureFaintly) {
-  ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
-  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
-  ASSERT_EQ(Init_Memoryer(), 1);
-  test_support::ActFolder acts;
-  ASSERT_TRUE(acts.open(kit::sample_map_act_blocks()));
-  minimap.SetPicture(kit::sample_village_act, 1);
+  ASSERT_NO_FATAL_FAILURE(open_village_minimap());
   place_leader(3000, 2400, 180);
   auto grass = [&](std::uint32_t mode) {
     game_state_words[state_word_minimap_mode] = mode;
@@ -1130,6 +1128,33 @@ TEST_F(FieldDraw, AnActCameraRigsOffsetAndScaleMoveTheCamera) {
   act_camera = camera_before;
   act_camera_act = act_camera_qq = 0;
   act_camera_running = 0;
+}
+
+// The minimap's picture is clipped to its box, and the box's clip is lifted after it: whatever
+// the frame blits next may cover the whole screen again, its top row and left column included.
+TEST_F(FieldDraw, TheMinimapLiftsItsClipAfterItsPicture) {
+  ASSERT_NO_FATAL_FAILURE(open_village_minimap());
+  place_leader(3000, 2400, 180);
+  back()->colour_fill(nullptr, 0);
+  minimap.Draw();
+  ASSERT_NE(pixel(30, 86), 0) << "the picture was drawn";
+  const int whole[4] = {0, 0, 640, 480};
+  EXPECT_TRUE(std::equal(whole, whole + 4, sprite_blitter.blit_clip))
+      << sprite_blitter.blit_clip[0] << " " << sprite_blitter.blit_clip[1] << " " << sprite_blitter.blit_clip[2] << " "
+      << sprite_blitter.blit_clip[3];
+}
+
+// The party's own entries (0 to 3) are never drawn, whether or not a frame has translucent roles
+// to draw after the world.
+TEST_F(FieldDraw, ThePartysOwnEntriesAreNeverDrawn) {
+  show_village();
+  for (int i = 0; i < 4; ++i) {
+    gmMapRole[i] = MapRole{};
+    gmMapRole[i].RoleID = std::uint16_t(0xFF01 + i);
+    gmMapRole[i].X = 3000, gmMapRole[i].Z = 2400;
+  }
+  draw_field();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gmMapRole[i].STATE & state_drawn, 0u) << i;
 }
 
 }  // namespace

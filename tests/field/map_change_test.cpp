@@ -614,4 +614,27 @@ TEST_F(MapChange, LeavingAMapReleasesItsTextures) {
   EXPECT_EQ(renderer.get_texture_count(), 0);
 }
 
+// Entering a map sets its fog, whatever the screen before left: the village's fog reaches far
+// depths.
+TEST_F(MapChange, EnteringAMapSetsItsFog) {
+  renderer.set_vertex_fog(false);
+  ASSERT_EQ(renderer.fog_of(0.98f), 0xFF000000u) << "no fog before";
+  enter(fixtures::sample_village);
+  EXPECT_NE(renderer.fog_of(0.98f), 0xFF000000u);
+}
+
+// Only the seven map words count: a map whose number the word after them holds still ends the
+// battle sequence.
+TEST_F(MapChange, ABattleSequenceReadsOnlyItsSevenMaps) {
+  for (int i = 0; i < battle_sequence_map_count; ++i) game_state_words[state_word_battle_maps + i] = 0;
+  const std::uint32_t after_before = game_state_words[state_word_battle_maps + battle_sequence_map_count];
+  game_state_words[state_word_battle_maps + battle_sequence_map_count] = fixtures::sample_village;
+  game_state_words[state_word_battles_left] = 3;
+  set_flag(flag_battle_sequence);
+  enter(fixtures::sample_village);
+  EXPECT_FALSE(test_flag(flag_battle_sequence));
+  EXPECT_EQ(game_state_words[state_word_battles_left], 0u);
+  game_state_words[state_word_battle_maps + battle_sequence_map_count] = after_before;
+}
+
 }  // namespace

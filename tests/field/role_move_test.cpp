@@ -365,4 +365,19 @@ TEST_F(RoleMove, TheMountsLookAheadEndsAtTheGridsEdges) {
   map_record.map_flags = 0;
 }
 
+// The direction is the yaw from the second point to the first, wherever the two stand: only their
+// difference counts, taken modulo a whole turn.
+TEST(RoleDirections, TheYawRunsFromTheSecondPointToTheFirst) {
+  const struct {
+    G3dVector from, to;
+    float yaw;
+  } cases[] = {{{100, 0, 200, 0}, {100, 0, 150, 0}, 0},   {{100, 0, 200, 0}, {130, 5, 200, 0}, 90},
+               {{-40, 0, 70, 0}, {-40, 0, 90, 0}, 180},   {{300, 0, -20, 0}, {250, 0, -20, 0}, 270},
+               {{10, 0, 10, 0}, {20, 0, 0, 0}, 45}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.yaw);
+    EXPECT_NEAR(calc_dir_angle(c.to, c.from), c.yaw, 0.01);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Role-to-role collisions: touches, blocks, pushes, standing on roles and stepping away.
 #include "field/role_walk.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "field/role_move.h"
@@ -279,7 +280,8 @@ TEST(RoleTurn, TheShorterWayAndTheTies) {
 }
 
 // A role climbs onto another whose top is up to 20 above its feet and steps down onto one whose
-// top is up to 200 below them, those heights included; a step more and it does not.
+// top is up to 200 below them, those heights included; a step more and it does not. Standing on
+// it, its shadow lies level 5 above the top, under it, as wide as its box.
 TEST_F(RoleWalk, ARoleClimbsTwentyOntoAnotherAndStepsDownTwoHundred) {
   const int low = add_role(100, 200, 0, 200, state_stand_on);
   role(low).anim.box.max.y = 100;  // its top at 100
@@ -298,6 +300,39 @@ TEST_F(RoleWalk, ARoleClimbsTwentyOntoAnotherAndStepsDownTwoHundred) {
     EXPECT_EQ(stand_on_role(&p(), &role(low), 20, 0, 0), c.stands ? 1 : 0);
     EXPECT_FLOAT_EQ(p().Y, c.stands ? 100 : c.feet);
     EXPECT_FLOAT_EQ(p().X, c.stands ? 200 : 180);
+    if (!c.stands) continue;
+    float lo_x = 1e9f, hi_x = -1e9f, lo_z = 1e9f, hi_z = -1e9f;
+    for (const G3dVertex& v : p().shadow_quad) {
+      EXPECT_NEAR(v.y, 105, 0.01);
+      lo_x = std::min(lo_x, v.x), hi_x = std::max(hi_x, v.x), lo_z = std::min(lo_z, v.z), hi_z = std::max(hi_z, v.z);
+    }
+    EXPECT_NEAR(lo_x, 190, 0.01);
+    EXPECT_NEAR(hi_x, 210, 0.01);
+    EXPECT_NEAR(lo_z, 190, 0.01);
+    EXPECT_NEAR(hi_z, 210, 0.01);
+  }
+}
+
+// Two roles' boxes (20 wide, 60 high) overlap once one reaches into the other, from every side;
+// boxes that only meet do not.
+TEST_F(RoleWalk, TwoRolesOverlapOnceTheirBoxesReachIntoEachOther) {
+  const int other = add_role(100, 300, 0, 300);
+  const struct {
+    const char* what;
+    float dx, dy, dz;  // the mover's place from the other's
+    bool overlap;
+  } cases[] = {
+      {"half in on +x", 19.5f, 0, 0, true},  {"meeting on +x", 20, 0, 0, false},
+      {"half in on -x", -19.5f, 0, 0, true}, {"meeting on -x", -20, 0, 0, false},
+      {"half in on +z", 0, 0, 19.5f, true},  {"meeting on +z", 0, 0, 20, false},
+      {"half in on -z", 0, 0, -19.5f, true}, {"meeting on -z", 0, 0, -20, false},
+      {"half in above", 0, 59.5f, 0, true},  {"meeting above", 0, 60, 0, false},
+      {"half in below", 0, -59.5f, 0, true}, {"meeting below", 0, -60, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p().X = 300, p().Y = 0, p().Z = 300;
+    EXPECT_EQ(test_role_overlap(&p(), c.dx, c.dy, c.dz, &role(other)) != 0, c.overlap);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "data/map_role.h"
 #include "field/field_camera_state.h"
 #include "field/field_draw.h"
+#include "field/map_effects.h"
 #include "field/map_file.h"
 #include "field/scene_anim.h"
 #include "g3d/renderer.h"
@@ -19,6 +20,7 @@
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "tests/g3d/effects/effect_folder.h"
 #include "tests/g3d/model_folder.h"
 
 namespace {
@@ -260,6 +262,33 @@ TEST_F(SceneAnimFrame, AModelNodeIsTurnedAndStretchedAboutEachAxis) {
     EXPECT_NEAR(drawn.width(), natural.width() * c.width, natural.width() * c.width * 0.25f);
     EXPECT_NEAR(drawn.height(), natural.height() * c.height, natural.height() * c.height * 0.25f);
   }
+}
+
+// A model node whose frames attach effects starts them at the model's tagged points, where the
+// node stands: a talk's animated model carries its sparks and flames.
+TEST_F(SceneAnimFrame, AModelNodeStartsTheEffectsItsFramesAttach) {
+  constexpr int point_model_id = 3021, attaching_act = 3021, stream = 1;
+  models_.write_model(point_model_id, kit::ply_file(test_support::point_model_spec({2}, 1)));
+  ASSERT_TRUE(acts_.open({{attaching_act, kit::act_block({kit::act_script("RF 3021; TP 0; RE 1 2 1 0; PA 0; ED; OV")})}}));
+  const std::string act_dir = (acts_.dir().path() / "ACT").string();
+  const std::vector<std::uint8_t> defs = kit::effect_dat_file({{stream, test_support::plain_def(4, 1)}});
+  acts_.dir().write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(defs.data()), defs.size()));
+  set_effect_path(act_dir.c_str());
+  field_effects.clear();
+  camera(300, 0, 0, 0, 1500);
+  AniNode n;
+  n.instance.act = attaching_act;
+  n.instance.kind = ani_kind_model;
+  n.x = n.target_x = 300;
+  add_ani(&n);
+  draw_field();
+  del_all_ani();
+  ASSERT_EQ(field_effects.size(), 1);
+  const ParticleEmitter* attached = field_effects.get(0);
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(attached->started, 1);
+  EXPECT_FLOAT_EQ(attached->position.x, 320.0f) << "the point lies 20 along x";
+  field_effects.clear();
 }
 
 }  // namespace
