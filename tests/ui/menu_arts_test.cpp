@@ -425,8 +425,10 @@ TEST_F(Arts, TheArrowKeysStepTheTabRoundTheStrip) {
     int tab;
   } moves[] = {{key_left, 3}, {key_left, 2}, {key_right, 3}, {key_right, 0}, {key_right, 1}};
   for (const auto& m : moves) {
+    arts_top_row = 1;  // the list scrolled a row down
     frames.press([] { input_arts_page(); }, m.key);
     EXPECT_EQ(arts_tab, m.tab);
+    EXPECT_EQ(arts_top_row, 0) << "the new tab's list starts at its top";
   }
   key_nav_mode = 0;
 }

@@ -294,7 +294,10 @@ TEST_F(MenuFrame, TheBaseCampEntryWithItsFlagHandsOverAndComesBackToTheBar) {
   EXPECT_EQ(box_text(), "");
   // The camp's label, slid out under the pointer, comes back in line with the others.
   for (int frame = 0; frame < 100; ++frame) draw_menu_system();
-  for (int j = 0; j < 7; ++j) EXPECT_EQ(menu_bar_tweens[j].get_x(), 5) << j;
+  for (int j = 0; j < 7; ++j) {
+    EXPECT_EQ(menu_bar_tweens[j].get_x(), 5) << j;
+    EXPECT_EQ(menu_bar_tweens[j].get_y(), 143 + 39 * j) << j;
+  }
   clear_flag(flag_base_camp_open);
 }
 

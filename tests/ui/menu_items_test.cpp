@@ -913,7 +913,7 @@ TEST_F(ItemsPage, TidyingSortsAndMergesByKeyAndAtOnceByAClickOnItsTab) {
 }
 
 // A placed role stands where the leader stands, 5 higher, labelled on the minimap one above its
-// row; a recall removes its marker.
+// row by a marker of 5 pixels; a recall removes its marker.
 TEST_F(ItemsPage, APlacedRoleIsLabelledOneAboveItsRowAndARecallRemovesItsMarker) {
   MapsDat db;
   for (int n = 0; n < 3; ++n) {
@@ -936,6 +936,8 @@ TEST_F(ItemsPage, APlacedRoleIsLabelledOneAboveItsRowAndARecallRemovesItsMarker)
     const MinimapMarker* m = minimap.FindMarker(placement_role_first + n);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->label, n + 1);
+    EXPECT_EQ(m->kind, 0) << "a labelled marker, shown inside the minimap's box";
+    EXPECT_EQ(m->size, 5);
     EXPECT_EQ(GameMode, mode_field) << "placing leaves the menu";
     MapRole placed{};
     std::uint16_t map = 0;

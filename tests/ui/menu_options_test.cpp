@@ -142,6 +142,7 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
       {255, 270, 3, option_map_effects, 1},     {254, 270, 3, option_map_effects, 0},
       {270, 310, 4, option_mission_hints, 1},   {240, 310, 4, option_mission_hints, 0},
       {255, 310, 4, option_mission_hints, 1},   {254, 310, 4, option_mission_hints, 0},  // the icons meet at x 255
+      {300, 260, 3, option_mission_hints, 0},  // row 3 from its top edge, off its choices
       {330, 350, 5, option_camera_rotation, 1}, {250, 350, 5, option_camera_rotation, 0},
       {310, 350, 5, option_camera_rotation, 1},  // the first word's box ends at x 310
       {400, 390, 6, option_shadows, 2},         {330, 390, 6, option_shadows, 1},

@@ -900,4 +900,34 @@ TEST_F(SlotScreens, ADamagedSlotIsMarkedAndItsLoadIsRefusedWithAMessage) {
   EXPECT_EQ(message_text(), damaged_message);
 }
 
+// A row's thumbnail follows the list as it scrolls: once the list has moved a slot down, the first
+// row shows the next slot's picture, not the one it showed before. The row is looked at
+// highlighted, where no shade darkens it.
+TEST_F(SlotScreens, AScrolledRowShowsItsNewSlotsThumbnail) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const std::uint16_t colours[2] = {0xFFFF, 0x001F};  // white, then blue
+  for (int slot : {0, 1}) {
+    kit::SaveKit save;
+    save.thumbnail = kit::thumbnail_picture(colours[slot]);
+    dir.write("Save/" + save_slot_name(slot), as_string(kit::save_slot_file(kit::save_image(save))));
+  }
+  call_save_system(MODE_ENTER, 0, 0);
+  const auto first_row = [&] {
+    save_slot_list.cursor_row = 0;
+    for (int frame = 0; frame < 20; ++frame) draw_save_system();
+    screen.clear(0);
+    draw_save_system();
+    return screen.pixel(82 + 55, 60 + 2);
+  };
+  const std::uint16_t white = first_row();
+  EXPECT_EQ(white >> 11, 31) << "slot 0's white";
+  for (int i = 0; i < save_rows; ++i) press(key_down);
+  ASSERT_EQ(save_slot_list.top_item, 1);
+  const std::uint16_t blue = first_row();
+  EXPECT_EQ(blue >> 11, 0) << "no red: slot 1's blue";
+  EXPECT_EQ(blue & 31, 31);
+  call_save_system(MODE_LEAVE, 0, 0);
+}
+
 }  // namespace

@@ -125,8 +125,10 @@ TEST(Slider, ValuesAndDragging) {
   EXPECT_EQ(s.step(), 1);
   s.increase(70);
   EXPECT_EQ(s.get_value(), 100);
+  EXPECT_EQ(s.knob_x(), 200) << "the knob follows";
   s.decrease(150);
   EXPECT_EQ(s.get_value(), 0);
+  EXPECT_EQ(s.knob_x(), 0);
   s.add(50);
   EXPECT_EQ(s.mouse(100 + 100, 60), 1) << "grabs the knob";
   EXPECT_EQ(s.dragging(), 1);
@@ -136,6 +138,8 @@ TEST(Slider, ValuesAndDragging) {
   s.release();
   EXPECT_EQ(s.mouse(110, 60), 1);
   EXPECT_EQ(s.get_value(), 52) << "a click left of the knob takes two";
+  EXPECT_EQ(s.mouse(100 + 104 + 10, 60), 1) << "on the knob's right edge, 10 right of its middle";
+  EXPECT_EQ(s.dragging(), 0) << "which is outside it: the click does not grab the knob";
 }
 
 TEST(Slider, ARangeWithoutWidthKeepsTheKnobAtTheStart) {
@@ -530,7 +534,7 @@ TEST(WindowFrame, TheBackdropCoversTheFrameTwoPixelsInFromItsEdges) {
 }
 
 // Under the pointer, over x 570-639 and y 2-49, the menu icon at (590, 10) plays its animation;
-// elsewhere it stands on its first picture.
+// elsewhere it stands on its first picture. Its offset slides it right.
 TEST(MenuIcon, ItPlaysWhileThePointerIsOverItsCorner) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -564,6 +568,11 @@ TEST(MenuIcon, ItPlaysWhileThePointerIsOverItsCorner) {
     }
     EXPECT_EQ(seen.size() > 1, c.plays);
   }
+  menu_icon_offset = 40;
+  screen.clear(0);
+  draw_menu_icon();
+  EXPECT_NE(screen.pixel(590 + 40 + 5, 15), 0) << "slid right by its offset";
+  EXPECT_EQ(screen.pixel(595, 15), 0);
   mouse_x = kept_x, mouse_y = kept_y;
   menu_icon_offset = kept_offset;
 }
