@@ -469,4 +469,22 @@ TEST(DialogRunner, TheFirstControlTakesTheKeysWhileItHasTheFocus) {
   grp_input.clear_keys();
 }
 
+// A dialog whose procedure ends it while it starts is over at once: it does not stay open, and the
+// caller gets the end code.
+int ending_proc(DialogMessage message, int) {
+  if (message == DialogMessage::init) end_dialog(7);
+  return 0;
+}
+
+TEST(DialogRunner, ADialogEndedAsItStartsHandsItsCodeOverAtOnce) {
+  clear_dialog_answers();
+  abandon_dialog();
+  ended_with.clear();
+  EXPECT_EQ(run_dialog(edit_table, ending_proc, note_end), 1);
+  EXPECT_FALSE(dialog_running());
+  EXPECT_EQ(ended_with, std::vector<int>{7});
+  EXPECT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1) << "the next dialog opens";
+  abandon_dialog();
+}
+
 }  // namespace

@@ -255,8 +255,8 @@ TEST_F(Arts, MemberChoiceFramesTheTargetsCardOrEveryCardForAWholePartyArt) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
-// The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38), the
-// cursor row's a pixel higher; its MP, SP and rage costs stand in one column beside the costs'
+// The list's rows are written 30 pixels apart from 20 right of and 10 below the list's panel
+// (105, 38), the cursor row's a pixel higher and further left; its MP, SP and rage costs stand in one column beside the costs'
 // panel (425, 48). The cursor row is the one on the screen, at the top or further down.
 TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
   test_support::ScreenDevice screen;
@@ -277,6 +277,9 @@ TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
     EXPECT_EQ(screen.ink_corner(backdrop, 105, 0, 400, row_y + 30).top, cursor == 0 ? row_y + 9 + 1 : 38 + 10 + 1)
         << "the list's first line: the cursor row's, or the first row's 10 below the panel";
     EXPECT_EQ(screen.ink_corner(backdrop, 105, row_y + 5, 400, row_y + 30).top, row_y + 9 + 1) << "the cursor row";
+    if (cursor != 0) {
+      EXPECT_EQ(screen.ink_corner(backdrop, 60, 38 + 5, 400, 38 + 30).left, 105 + 20 + 1) << "the first row, 20 in";
+    }
     const int mp = screen.ink_corner(backdrop, 455, 58, 600, 58 + 16).left,
               sp = screen.ink_corner(backdrop, 455, 88, 600, 88 + 16).left,
               rage = screen.ink_corner(backdrop, 455, 118, 600, 118 + 16).left;

@@ -407,8 +407,8 @@ TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
-// The list shows eight rows; a ninth brings the scroll bar beside them, its white thumb at the
-// top of the track while the list shows its first rows.
+// The list shows eight rows; a ninth brings the scroll bar beside them, its white thumb, 13 pixels
+// wide from 5 right of the bar, at the top of the track while the list shows its first rows.
 TEST_F(ItemsPage, TheScrollBarShowsWhenTheTabHoldsMoreThanEightItems) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -430,6 +430,12 @@ TEST_F(ItemsPage, TheScrollBarShowsWhenTheTabHoldsMoreThanEightItems) {
     screen.clear(backdrop);
     draw_menu_system();
     EXPECT_EQ(screen.pixel(item_list.x + 5 + 6, item_list.y + 35 + 10) == white, count > 8) << "the thumb";
+    if (count > 8) {
+      const int row = item_list.y + 35 + 10;
+      EXPECT_EQ(screen.count_other_than(white, item_list.x + 5, row, item_list.x + 5 + 13, row + 1), 0);
+      EXPECT_NE(screen.pixel(item_list.x + 4, row), white);
+      EXPECT_NE(screen.pixel(item_list.x + 5 + 13, row), white) << "a thumb 13 pixels wide";
+    }
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
 }

@@ -281,7 +281,7 @@ TEST(WindowFrame, A64PixelFrameHasTouchingCornersAndEdgesOfScaleOne) {
 }
 
 // A window frame drawn: its four corner pictures (0, 2, 6 and 8) stand as far apart as the frame
-// is wide and high, less a corner's 32 pixels.
+// is wide and high, less a corner's 32 pixels, all four of one size.
 TEST(WindowFrame, TheCornerPicturesStandAtTheFramesCorners) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -302,6 +302,12 @@ TEST(WindowFrame, TheCornerPicturesStandAtTheFramesCorners) {
     ASSERT_TRUE(first.found);
     for (const auto& c : corners)
       EXPECT_EQ(pictures.find(frame_act, c.qq), test_support::drawn_at(first.x + c.dx, first.y + c.dy)) << c.qq;
+    // Drawn last, each corner shows whole, all four of one size.
+    const auto size = [&](std::uint16_t qq) {
+      const test_support::PicturePlace near = pictures.corner(frame_act, qq), far = pictures.far_corner(frame_act, qq);
+      return std::pair(far.x - near.x, far.y - near.y);
+    };
+    for (std::uint16_t qq : {2, 6, 8}) EXPECT_EQ(size(qq), size(0)) << qq;
   }
 }
 
