@@ -406,8 +406,8 @@ TEST_F(MenuFrame, TheMoneyPanelsAmountsStandTwentyPixelsApart) {
 
 // The page bar shows a status card for each member present, in party order: the cards slide in to
 // rest at (90, 35), (355, 35) and (90, 175), each with its own member's portrait 55 right of and
-// 130 below its corner, the member's name from 120 right of and 10 below it, and the gauges'
-// labels. Here member 1 is away: the second card is member 2's, and no third shows.
+// 130 below its corner, the member's name from 120 right of and 10 below it, the level from 210
+// right, and the gauges' labels. Here member 1 is away: the second card is member 2's, and no third shows.
 TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -497,6 +497,9 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     if (c.member >= 0) {
       EXPECT_EQ(name.left, c.x + 121);
       EXPECT_EQ(name.top, c.y + 11);
+      const auto level = screen.ink_corner(backdrop, c.x + 190, c.y, c.x + 260, c.y + 30);
+      EXPECT_EQ(level.left, c.x + 211) << "the level from 210 right of the corner";
+      EXPECT_EQ(level.top, c.y + 11);
     } else {
       EXPECT_EQ(name.left, c.x + 140) << "no name";
     }
