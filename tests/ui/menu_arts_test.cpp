@@ -637,6 +637,7 @@ TEST_F(Arts, TheStoryArtStartsTheGroupsTalkUnlessFlag44) {
     enter_arts_page();
     point_at(row_of(story));
     ASSERT_EQ(arts_choice.object, story);
+    add_time_msg(320, 100, 0, 500, "earlier%Q", 0);  // a box still open: the refusal takes its place
     frames.press([] { input_arts_page(); }, key_enter);
     EXPECT_EQ(gmRoleData[0].mp, off ? 20 : 17);
     EXPECT_EQ(talk_queue_used, off ? 0 : 1);

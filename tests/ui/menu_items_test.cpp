@@ -1348,4 +1348,31 @@ TEST_F(ItemsPage, AStoryItemWithATalkTellsItAndOtherItemsOpenTheUseBox) {
   clear_talks_proc();
 }
 
+// The list, slid in to (105, 38), writes its rows 30 pixels apart from 40 below its top: each row's
+// name from 20 right of it and its count from 200 right; the cursor's row a pixel up and left.
+TEST_F(ItemsPage, TheListsRowsStandThirtyPixelsApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  add_item(&party_bag, tonic, 1, 2);
+  open_tab(1);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    const int d = row == item_list.cursor_row ? 1 : 0, y = 38 + 40 + 30 * row - d;
+    const auto name = screen.ink_corner(backdrop, 110, y - 4, 300, y + 25), count = screen.ink_corner(backdrop, 300, y - 4, 380, y + 25);
+    EXPECT_EQ(name.left, 105 + 20 - d + 1);
+    EXPECT_EQ(name.top, y + 1);
+    EXPECT_EQ(count.left, 105 + 200 - d + 1);
+    EXPECT_EQ(count.top, y + 1);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
+}
+
 }  // namespace

@@ -583,4 +583,25 @@ TEST(MenuIcon, ItPlaysWhileThePointerIsOverItsCorner) {
   menu_icon_offset = kept_offset;
 }
 
+// A slider's knob stands on the bar at its value: from the bar's corner, the value's share of the
+// bar's width along and half the bar's height down.
+TEST(Slider, TheKnobIsDrawnWhereTheValuePutsIt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr std::uint16_t slider_act = 9100;
+  const test_support::PlacedPictures pictures(folder.path(), {{slider_act, 3}});  // the bar, its overlay, the knob
+  ASSERT_TRUE(pictures.ok());
+  Slider s;
+  ASSERT_EQ(s.set_bar(slider_act, 0, 100, 200, 200, 20), 1);
+  ASSERT_EQ(s.set_knob(slider_act, 2, 0, 0), 1);
+  for (int value : {0, 30, 100}) {
+    SCOPED_TRACE(value);
+    s.set_range(0, 100, value, 1);
+    screen.clear(0);
+    s.draw();
+    EXPECT_EQ(pictures.find(slider_act, 2), test_support::drawn_at(100 + 2 * value, 200 + 10));
+  }
+}
+
 }  // namespace
