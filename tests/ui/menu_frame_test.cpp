@@ -975,4 +975,30 @@ TEST_F(MenuFrame, TheArrowKeysStepTheMechanismTabsRound) {
   for (int f : listed) clear_flag(f);
 }
 
+// The page bar draws each entry's label (9019, 7-13) where its slide has brought it, and the
+// highlighted entry's lit picture (0-6) over its label, unmirrored.
+TEST_F(MenuFrame, TheHighlightedEntryShowsItsLitPictureOverItsLabel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{page_bar_act, 14}});
+  ASSERT_TRUE(pictures.ok());
+  enter();
+  for (int i = 0; i < 3; ++i) press(key_down);
+  ASSERT_EQ(menu_bar_sel, 3);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(0);
+  draw_menu_system();
+  for (int j = 0; j < 7; ++j) {
+    SCOPED_TRACE(j);
+    const test_support::PicturePlace at = test_support::drawn_at(menu_bar_tweens[j].get_x(), menu_bar_tweens[j].get_y());
+    if (j == 2) {
+      EXPECT_EQ(pictures.find(page_bar_act, 2), at);
+    } else {
+      EXPECT_EQ(pictures.find(page_bar_act, 7 + j), at);
+      EXPECT_FALSE(pictures.find(page_bar_act, j).found);
+    }
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 }  // namespace
