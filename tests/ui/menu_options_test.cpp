@@ -167,10 +167,10 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
 // Left and Right step a choice row's option round its choices: two for the camera, three for the
 // shadows.
 TEST_F(OptionsPage, LeftAndRightStepAChoiceRoundItsChoices) {
-  const int saved[2] = {user_options[option_camera_rotation], user_options[option_shadows]};
+  const int saved[3] = {user_options[option_camera_rotation], user_options[option_shadows], user_options[option_map_effects]};
   const struct {
     int row, option, choices;
-  } rows[] = {{5, option_camera_rotation, 2}, {6, option_shadows, 3}};
+  } rows[] = {{3, option_map_effects, 2}, {5, option_camera_rotation, 2}, {6, option_shadows, 3}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.row);
     edit_options(r.row);
@@ -184,6 +184,7 @@ TEST_F(OptionsPage, LeftAndRightStepAChoiceRoundItsChoices) {
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
   user_options[option_camera_rotation] = saved[0], user_options[option_shadows] = saved[1];
+  user_options[option_map_effects] = saved[2];
 }
 
 TEST_F(OptionsPage, TheWheelMovesTheFocusAndThePointerToTheFocusedRow) {
