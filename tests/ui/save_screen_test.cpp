@@ -930,4 +930,23 @@ TEST_F(SlotScreens, AScrolledRowShowsItsNewSlotsThumbnail) {
   call_save_system(MODE_LEAVE, 0, 0);
 }
 
+// The first slot is a slot like the others: when it holds the newest save, the load screen from
+// the title opens on it.
+TEST_F(SlotScreens, TheLoadScreenFromTheTitleOpensOnTheFirstSlotWhenItIsTheNewest) {
+  const struct {
+    int slot;
+    std::array<std::uint16_t, 8> time;
+  } saves[] = {{0, {2001, 5, 4, 10, 12, 31, 0, 0}}, {4, {2001, 5, 4, 10, 12, 30, 0, 0}}};
+  for (const auto& save : saves) {
+    kit::SaveKit kit_save;
+    kit_save.time = save.time;
+    dir.write("Save/" + save_slot_name(save.slot), as_string(kit::save_slot_file(kit::save_image(kit_save))));
+  }
+  GameMode = mode_title;
+  call_load_system(MODE_ENTER, 0, 0);
+  EXPECT_EQ(save_slot_list.top_item, 0);
+  EXPECT_EQ(save_slot_list.cursor_row, 0);
+  call_load_system(MODE_LEAVE, 0, 0);
+}
+
 }  // namespace
