@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -132,6 +133,18 @@ class SlotScreens : public ::testing::Test {
       if (e.object == object_save_item) pieces += e.count + e.new_count;
     return pieces;
   }
+  // Saves written into their slots, each made at its time (year, month, ..., as the header keeps it).
+  struct TimedSave {
+    int slot;
+    std::array<std::uint16_t, 8> time;
+  };
+  void write_saves(std::initializer_list<TimedSave> saves) const {
+    for (const TimedSave& save : saves) {
+      kit::SaveKit kit_save;
+      kit_save.time = save.time;
+      dir.write("Save/" + save_slot_name(save.slot), as_string(kit::save_slot_file(kit::save_image(kit_save))));
+    }
+  }
   std::uint32_t now_ = 1000;
   TempFolder dir{true};
 };
@@ -153,16 +166,8 @@ TEST_F(SlotScreens, NeitherScreenOpensOverTheOther) {
 // Opened from the title for the first time, the list starts on the newest save: to the minute,
 // a tie going to the higher slot. Slot 3's later seconds do not count.
 TEST_F(SlotScreens, TheLoadScreenFromTheTitleOpensOnTheNewestSave) {
-  const struct {
-    int slot;
-    std::array<std::uint16_t, 8> time;
-  } saves[] = {{3, {2001, 5, 4, 10, 12, 30, 59, 0}}, {5, {2001, 5, 4, 10, 12, 31, 40, 0}},
-               {7, {2001, 5, 4, 10, 12, 31, 0, 0}}, {9, {2001, 5, 4, 10, 12, 29, 0, 0}}};
-  for (const auto& save : saves) {
-    kit::SaveKit kit_save;
-    kit_save.time = save.time;
-    dir.write("Save/" + save_slot_name(save.slot), as_string(kit::save_slot_file(kit::save_image(kit_save))));
-  }
+  write_saves({{3, {2001, 5, 4, 10, 12, 30, 59, 0}}, {5, {2001, 5, 4, 10, 12, 31, 40, 0}},
+               {7, {2001, 5, 4, 10, 12, 31, 0, 0}}, {9, {2001, 5, 4, 10, 12, 29, 0, 0}}});
   GameMode = mode_title;
   call_load_system(MODE_ENTER, 0, 0);
   EXPECT_EQ(save_slot_list.top_item, 7);
@@ -933,15 +938,7 @@ TEST_F(SlotScreens, AScrolledRowShowsItsNewSlotsThumbnail) {
 // The first slot is a slot like the others: when it holds the newest save, the load screen from
 // the title opens on it.
 TEST_F(SlotScreens, TheLoadScreenFromTheTitleOpensOnTheFirstSlotWhenItIsTheNewest) {
-  const struct {
-    int slot;
-    std::array<std::uint16_t, 8> time;
-  } saves[] = {{0, {2001, 5, 4, 10, 12, 31, 0, 0}}, {4, {2001, 5, 4, 10, 12, 30, 0, 0}}};
-  for (const auto& save : saves) {
-    kit::SaveKit kit_save;
-    kit_save.time = save.time;
-    dir.write("Save/" + save_slot_name(save.slot), as_string(kit::save_slot_file(kit::save_image(kit_save))));
-  }
+  write_saves({{0, {2001, 5, 4, 10, 12, 31, 0, 0}}, {4, {2001, 5, 4, 10, 12, 30, 0, 0}}});
   GameMode = mode_title;
   call_load_system(MODE_ENTER, 0, 0);
   EXPECT_EQ(save_slot_list.top_item, 0);
