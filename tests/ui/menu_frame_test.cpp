@@ -1001,4 +1001,31 @@ TEST_F(MenuFrame, TheHighlightedEntryShowsItsLitPictureOverItsLabel) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// A page that shows a model aims the camera at it at once, whatever glide the field left the
+// camera with: the frame after the mechanisms page set its aim already looks at its point from
+// its angles.
+TEST_F(MenuFrame, APageAimsTheCameraAtItsModelAtOnce) {
+  const Camera kept = field_camera;
+  field_camera.set_point_interp(camera_proportional);
+  field_camera.set_angle_interp(camera_proportional);
+  field_camera.set_dist_interp(camera_proportional);
+  set_flag(flag_mechanism_listed_0);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
+  draw_menu_system();  // the page sets the camera's aim
+  draw_menu_system();  // the frame's camera takes it
+  float angles[3];
+  field_camera.get_angles(nullptr, nullptr, nullptr, &angles[0], &angles[1], &angles[2]);
+  EXPECT_FLOAT_EQ(angles[0], 10.0f);
+  EXPECT_FLOAT_EQ(angles[1], 335.0f);
+  EXPECT_FLOAT_EQ(angles[2], 0.0f);
+  float point[3];
+  field_camera.get_point(nullptr, nullptr, nullptr, &point[0], &point[1], &point[2]);
+  EXPECT_FLOAT_EQ(point[0], -200.0f);
+  EXPECT_FLOAT_EQ(point[1], 750.0f);
+  EXPECT_FLOAT_EQ(point[2], 0.0f);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  clear_flag(flag_mechanism_listed_0);
+  field_camera = kept;
+}
+
 }  // namespace

@@ -65,12 +65,18 @@ TEST(ScrollList, MovesKeepTheCursorInsideTheList) {
   }
 }
 
-TEST(ScrollList, ThumbAndListKeys) {
+// A list of `count` items showing `rows` of them from `top`, its scroll bar's track `track` long.
+ScrollList list_of(int count, int rows, int top, int track) {
   ScrollList l;
-  l.item_count = 20;
-  l.visible_rows = 9;
-  l.top_item = 10;
-  l.track_length = 200;
+  l.item_count = count;
+  l.visible_rows = rows;
+  l.top_item = top;
+  l.track_length = track;
+  return l;
+}
+
+TEST(ScrollList, ThumbAndListKeys) {
+  ScrollList l = list_of(20, 9, 10, 200);
   l.list_key_a = 3;
   apply_scroll_input(&l, ScrollInput{});
   EXPECT_EQ(l.thumb_offset, 100);
@@ -137,12 +143,8 @@ TEST(ScrollList, AKeyMoveShowsTheArrowOfItsWay) {
   } cases[] = {{"up", up(), 0, 1, 100 + 10}, {"down", down(), 1, 0, 100 + 150 + 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ScrollList l;
-    l.item_count = 20;
-    l.visible_rows = 9;
-    l.top_item = 5;
+    ScrollList l = list_of(20, 9, 5, 150);
     l.cursor_row = 4;
-    l.track_length = 150;
     l.x = 300, l.y = 100;
     apply_scroll_input(&l, c.in);
     screen.clear(0);
