@@ -730,4 +730,22 @@ TEST_F(Arts, ATravelArtThatOpensNoWorldMapLeavesNoItemJourneyForTheNextOne) {
   close_talk_data();
 }
 
+// A cancel key in the member choice goes back to the arts and closes the boxes still open (here
+// the refusal of a heal that found nobody hurt).
+TEST_F(Arts, CancellingTheMemberChoiceClosesItsBoxes) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  point_at(row_of(heal));
+  ASSERT_EQ(arts_choice.object, heal);
+  arts_state = arts_choosing_member;
+  menu_party_target = 1;
+  for (RoleData& r : gmRoleData) r.hp = r.max_hp;
+  frames.press([] { input_arts_page(); }, key_enter);
+  ASSERT_EQ(talkmsg_count(), 1) << "nobody needs it";
+  ASSERT_EQ(arts_state, arts_choosing_member) << "the choice stays open under the box";
+  frames.press([] { input_arts_page(); }, key_escape);
+  EXPECT_EQ(arts_state, arts_choosing_art);
+  EXPECT_EQ(talkmsg_count(), 0);
+}
+
 }  // namespace
