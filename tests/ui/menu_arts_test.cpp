@@ -29,6 +29,9 @@
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/screen_device.h"
+#include "core/text_colours.h"
+#include "gfx2d/game_fonts.h"
+#include "ui/paragraph.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
@@ -77,7 +80,7 @@ class Arts : public ::testing::Test {
     reset_debug_log(nullptr);
     std::vector<ObjectRecord> objects(travel);
     for (std::uint16_t h : {header_0, header_1, header_2}) objects[h - 1].name("header").list_flags(0x02);
-    objects[heal - 1] = art(30, 5, 2).name("heal");
+    objects[heal - 1] = art(30, 5, 2).name("heal").info("one%Ntwo%Nthree%Nfour%Nfive%Nsix");
     objects[heal_all - 1] = art(20, 4, 0).name("heal all").tag(tag_target_mode, {op8(1), op8(0), op8(0), op8(0)});
     objects[revive - 1] = art(10, 0, 0).name("revive").tag(tag_status_low, {op8(0x10)});
     objects[not_on_2 - 1] = art(10, 0, 0).name("not on 2").tag(tag_target_mode, {op8(0), op8(0), op8(1), op8(0)});
@@ -746,6 +749,31 @@ TEST_F(Arts, CancellingTheMemberChoiceClosesItsBoxes) {
   frames.press([] { input_arts_page(); }, key_escape);
   EXPECT_EQ(arts_state, arts_choosing_art);
   EXPECT_EQ(talkmsg_count(), 0);
+}
+
+// The information panel, slid in to (90, 345), writes the cursor art's INFO text from (105, 350),
+// five lines at the most, in colour 26.
+TEST_F(Arts, TheInformationPanelWritesTheCursorArtsInfoOnFiveLines) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t info_colour = 0x7C00;
+  const std::uint16_t kept = text_colours[26];
+  text_colours[26] = info_colour;
+  fake_font::install_game_fonts();
+  enter_arts_page();
+  point_at(row_of(heal));
+  ASSERT_EQ(arts_choice.object, heal);
+  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+  screen.clear(0);
+  draw_arts_page(0, 0);
+  const std::vector<std::uint16_t> shown = screen.frame();
+  screen.clear(0);
+  draw_paragraph(&font_20, "one%Ntwo%Nthree%Nfour%Nfive", 90 + 15, 345 + 5, 5, 440, 26);
+  const test_support::InkMatch info = test_support::match_ink(shown, screen.frame(), {info_colour}, 90, 345, 560, 480);
+  EXPECT_GT(info.written, 0);
+  EXPECT_EQ(info.differ, 0);
+  fake_font::release_game_fonts();
+  text_colours[26] = kept;
 }
 
 }  // namespace
