@@ -407,7 +407,8 @@ TEST_F(MenuFrame, TheMoneyPanelsAmountsStandTwentyPixelsApart) {
 // The page bar shows a status card for each member present, in party order: the cards slide in to
 // rest at (90, 35), (355, 35) and (90, 175), each with its own member's portrait 55 right of and
 // 130 below its corner, the member's name from 120 right of and 10 below it, the level from 210
-// right, and the gauges' labels. Here member 1 is away: the second card is member 2's, and no third shows.
+// right, and the gauges, 22 pixels apart from 46 below, with their labels. Here member 1 is away:
+// the second card is member 2's, and no third shows.
 TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -484,6 +485,8 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
       for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(screen.pixel(c.x + 150, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
         EXPECT_NE(screen.pixel(c.x + 149, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
+        EXPECT_EQ(screen.pixel(c.x + 150, c.y + 46 + 22 * k), gauge_fill[k]) << k << ": its top row";
+        EXPECT_NE(screen.pixel(c.x + 150, c.y + 46 + 22 * k - 1), gauge_fill[k]) << k << ": above it";
       }
     }
   }
