@@ -471,6 +471,46 @@ TEST(DialogRunner, TheFirstControlTakesTheKeysWhileItHasTheFocus) {
   grp_input.clear_keys();
 }
 
+// A dialog whose procedure ends it while it starts is over at once: it does not stay open, and the
+// caller gets the end code.
+int ending_proc(DialogMessage message, int) {
+  if (message == DialogMessage::init) end_dialog(7);
+  return 0;
+}
+
+TEST(DialogRunner, ADialogEndedAsItStartsHandsItsCodeOverAtOnce) {
+  clear_dialog_answers();
+  abandon_dialog();
+  ended_with.clear();
+  EXPECT_EQ(run_dialog(edit_table, ending_proc, note_end), 1);
+  EXPECT_FALSE(dialog_running());
+  EXPECT_EQ(ended_with, std::vector<int>{7});
+  EXPECT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1) << "the next dialog opens";
+  abandon_dialog();
+}
+
+// With the edit's text selected whole, Backspace or Delete empties it; another key only drops the
+// selection and leaves the text.
+TEST(DialogRunner, BackspaceOrDeleteEmptiesASelectedTextAndOtherKeysKeepIt) {
+  const struct {
+    const char* name;
+    KeyCode key;
+    const char* left;
+  } cases[] = {{"Backspace", key_backspace, ""}, {"Delete", key_delete, ""}, {"Left", key_left, "abc"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    abandon_dialog();
+    clear_dialog_answers();
+    ASSERT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1);
+    ASSERT_EQ(dlg_focus_id(), edit_id);
+    set_dlg_item_text(edit_id, "abc");
+    select_dlg_text(edit_id);
+    dialog_takes_message(nullptr, platform::MessageId::KeyDown, std::uintptr_t(c.key), 0);
+    EXPECT_EQ(get_dlg_item_text(edit_id), c.left);
+  }
+  abandon_dialog();
+}
+
 }  // namespace
 
 namespace {

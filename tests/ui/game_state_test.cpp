@@ -451,6 +451,9 @@ TEST(TitleMenu, KeysMoveTheChoiceWhileThePointerRestsOnAnItem) {
   title_state = title_menu;
   point_title_at(300, 200);
   EXPECT_EQ(title_choice, title_new_game) << "the first item is picked as the others";
+  press_on_title(key_mouse1);
+  EXPECT_EQ(title_state, title_transition) << "and chosen by a click as the others";
+  title_state = title_menu;
   key_nav_mode = 0;
   mouse_x = mouse_y = 0;
 }

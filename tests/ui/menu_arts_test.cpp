@@ -29,6 +29,9 @@
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/screen_device.h"
+#include "core/text_colours.h"
+#include "gfx2d/game_fonts.h"
+#include "ui/paragraph.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/sound_steps.h"
@@ -79,7 +82,7 @@ class Arts : public ::testing::Test {
     reset_debug_log(nullptr);
     std::vector<ObjectRecord> objects(travel);
     for (std::uint16_t h : {header_0, header_1, header_2}) objects[h - 1].name("header").list_flags(0x02);
-    objects[heal - 1] = art(30, 5, 2).name("heal");
+    objects[heal - 1] = art(30, 5, 2).name("heal").info("one%Ntwo%Nthree%Nfour%Nfive%Nsix");
     objects[heal_all - 1] = art(20, 4, 0).name("heal all").tag(tag_target_mode, {op8(1), op8(0), op8(0), op8(0)});
     objects[revive - 1] = art(10, 0, 0).name("revive").tag(tag_status_low, {op8(0x10)});
     objects[not_on_2 - 1] = art(10, 0, 0).name("not on 2").tag(tag_target_mode, {op8(0), op8(0), op8(1), op8(0)});
@@ -257,8 +260,8 @@ TEST_F(Arts, MemberChoiceFramesTheTargetsCardOrEveryCardForAWholePartyArt) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
-// The list's rows are written 30 pixels apart from 10 below the list's panel (105, 38), the
-// cursor row's a pixel higher; its MP, SP and rage costs stand in one column beside the costs'
+// The list's rows are written 30 pixels apart from 20 right of and 10 below the list's panel
+// (105, 38), the cursor row's a pixel higher and further left; its MP, SP and rage costs stand in one column beside the costs'
 // panel (425, 48). The cursor row is the one on the screen, at the top or further down.
 TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
   test_support::ScreenDevice screen;
@@ -279,6 +282,9 @@ TEST_F(Arts, TheRowsAndTheCostsStandInTheirPlaces) {
     EXPECT_EQ(screen.ink_corner(backdrop, 105, 0, 400, row_y + 30).top, cursor == 0 ? row_y + 9 + 1 : 38 + 10 + 1)
         << "the list's first line: the cursor row's, or the first row's 10 below the panel";
     EXPECT_EQ(screen.ink_corner(backdrop, 105, row_y + 5, 400, row_y + 30).top, row_y + 9 + 1) << "the cursor row";
+    if (cursor != 0) {
+      EXPECT_EQ(screen.ink_corner(backdrop, 60, 38 + 5, 400, 38 + 30).left, 105 + 20 + 1) << "the first row, 20 in";
+    }
     const int mp = screen.ink_corner(backdrop, 455, 58, 600, 58 + 16).left,
               sp = screen.ink_corner(backdrop, 455, 88, 600, 88 + 16).left,
               rage = screen.ink_corner(backdrop, 455, 118, 600, 118 + 16).left;
@@ -427,8 +433,10 @@ TEST_F(Arts, TheArrowKeysStepTheTabRoundTheStrip) {
     int tab;
   } moves[] = {{key_left, 3}, {key_left, 2}, {key_right, 3}, {key_right, 0}, {key_right, 1}};
   for (const auto& m : moves) {
+    arts_top_row = 1;  // the list scrolled a row down
     frames.press([] { input_arts_page(); }, m.key);
     EXPECT_EQ(arts_tab, m.tab);
+    EXPECT_EQ(arts_top_row, 0) << "the new tab's list starts at its top";
   }
   key_nav_mode = 0;
 }
@@ -634,6 +642,7 @@ TEST_F(Arts, TheStoryArtStartsTheGroupsTalkUnlessFlag44) {
     enter_arts_page();
     point_at(row_of(story));
     ASSERT_EQ(arts_choice.object, story);
+    add_time_msg(320, 100, 0, 500, "earlier%Q", 0);  // a box still open: the refusal takes its place
     frames.press([] { input_arts_page(); }, key_enter);
     EXPECT_EQ(gmRoleData[0].mp, off ? 20 : 17);
     EXPECT_EQ(talk_queue_used, off ? 0 : 1);
@@ -726,6 +735,49 @@ TEST_F(Arts, ATravelArtThatOpensNoWorldMapLeavesNoItemJourneyForTheNextOne) {
   close_talk_data();
 }
 
+// A cancel key in the member choice goes back to the arts and closes the boxes still open (here
+// the refusal of a heal that found nobody hurt).
+TEST_F(Arts, CancellingTheMemberChoiceClosesItsBoxes) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  point_at(row_of(heal));
+  ASSERT_EQ(arts_choice.object, heal);
+  arts_state = arts_choosing_member;
+  menu_party_target = 1;
+  for (RoleData& r : gmRoleData) r.hp = r.max_hp;
+  frames.press([] { input_arts_page(); }, key_enter);
+  ASSERT_EQ(talkmsg_count(), 1) << "nobody needs it";
+  ASSERT_EQ(arts_state, arts_choosing_member) << "the choice stays open under the box";
+  frames.press([] { input_arts_page(); }, key_escape);
+  EXPECT_EQ(arts_state, arts_choosing_art);
+  EXPECT_EQ(talkmsg_count(), 0);
+}
+
+// The information panel, slid in to (90, 345), writes the cursor art's INFO text from (105, 350),
+// five lines at the most, in colour 26.
+TEST_F(Arts, TheInformationPanelWritesTheCursorArtsInfoOnFiveLines) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t info_colour = 0x7C00;
+  const std::uint16_t kept = text_colours[26];
+  text_colours[26] = info_colour;
+  fake_font::install_game_fonts();
+  enter_arts_page();
+  point_at(row_of(heal));
+  ASSERT_EQ(arts_choice.object, heal);
+  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+  screen.clear(0);
+  draw_arts_page(0, 0);
+  const std::vector<std::uint16_t> shown = screen.frame();
+  screen.clear(0);
+  draw_paragraph(&font_20, "one%Ntwo%Nthree%Nfour%Nfive", 90 + 15, 345 + 5, 5, 440, 26);
+  const test_support::InkMatch info = test_support::match_ink(shown, screen.frame(), {info_colour}, 90, 345, 560, 480);
+  EXPECT_GT(info.written, 0);
+  EXPECT_EQ(info.differ, 0);
+  fake_font::release_game_fonts();
+  text_colours[26] = kept;
+}
+
 }  // namespace
 
 namespace {
@@ -766,9 +818,10 @@ TEST_F(Arts, EveryTextOfTheArtChoiceStandsInItsPlaceAndColour) {
   for (const auto& [dy, cost] : {std::pair{10, "     5"}, std::pair{40, "     2"}, std::pair{70, "     0"}})
     texts.push_back({&font_16, cx + 30, cy + dy, cost, may});
   const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+  // Above the information panel (y 345 on), whose lines `TheInformationPanelWritesTheCursorArtsInfoOnFiveLines` reads.
   for (const std::uint16_t colour : {header, may, cannot, not_here}) {
     SCOPED_TRACE(colour);
-    const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 40, 640, 345);
     EXPECT_GT(m.written, 0);
     EXPECT_EQ(m.differ, 0);
   }

@@ -513,11 +513,11 @@ TEST_F(EquipPageInput, TheSlotPanelsBarLiesOnTheChosenSlot) {
 }
 
 // The member panel at (96, 38) shows its HP, MP and SP gauges (fills 1-3 over the track 0) 50
-// right of it, 182 below and 20 apart.
+// right of it, 182 below and 20 apart, and their labels (9081, 0-2) 30 right of it and 185 below.
 TEST_F(EquipPageInput, TheMemberPanelsGaugesStandOneUnderAnother) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  const test_support::PlacedPictures pictures(dir.path() / "gauge", {{gauge_act, 4}});
+  const test_support::PlacedPictures pictures(dir.path() / "gauge", {{gauge_act, 4}, {gauge_label_act, 3}});
   ASSERT_TRUE(pictures.ok());
   RoleData& r = gmRoleData[0];
   r.hp = 50, r.max_hp = 100, r.mp = 20, r.max_mp = 30, r.sp = 5, r.max_sp = 9;
@@ -525,8 +525,10 @@ TEST_F(EquipPageInput, TheMemberPanelsGaugesStandOneUnderAnother) {
   for (int frame = 0; frame < 60; ++frame) draw_menu_system();
   screen.clear(0);
   draw_menu_system();
-  for (int g = 0; g < 3; ++g)
+  for (int g = 0; g < 3; ++g) {
     EXPECT_EQ(pictures.find(gauge_act, g + 1), test_support::drawn_at(96 + 50, 38 + 182 + 20 * g)) << g;
+    EXPECT_EQ(pictures.find(gauge_label_act, g), test_support::drawn_at(96 + 30, 38 + 185 + 20 * g)) << "label " << g;
+  }
   for (RoleData& role : gmRoleData) role = RoleData{};
 }
 
@@ -854,8 +856,14 @@ TEST_F(EquipPageInput, ThePieceRowsAndTheInformationFollowTheCursorDownAScrolled
     }
   }
   EXPECT_GT(equip_page.top_row, 0) << "the list scrolled";
-  settled_frame(backdrop);
+  const std::vector<std::uint16_t> shown = settled_frame(backdrop);
   EXPECT_EQ(pictures.find(equip_panel_act, scroll_bar_qq), test_support::drawn_at(380 + 210, 38));
+  // Over the list, the piece the slot holds ("無" here), written twice from 29 and 30 right and 28 below.
+  screen.clear(backdrop);
+  for (int x : {380 + 30, 380 + 29}) draw_text_at(font_16, x, 38 + 28, "\xB5\x4C", row_colour, GLYPH_PLAIN);
+  const test_support::InkMatch held = test_support::match_ink(shown, screen.frame(), {row_colour}, 390, 63, 640, 88);
+  EXPECT_GT(held.written, 0);
+  EXPECT_EQ(held.differ, 0);
   fake_font::release_game_fonts();
   text_colours[20] = kept[0], text_colours[26] = kept[1];
 }

@@ -297,7 +297,10 @@ TEST_F(MenuFrame, TheBaseCampEntryWithItsFlagHandsOverAndComesBackToTheBar) {
   EXPECT_EQ(box_text(), "");
   // The camp's label, slid out under the pointer, comes back in line with the others.
   for (int frame = 0; frame < 100; ++frame) draw_menu_system();
-  for (int j = 0; j < 7; ++j) EXPECT_EQ(menu_bar_tweens[j].get_x(), 5) << j;
+  for (int j = 0; j < 7; ++j) {
+    EXPECT_EQ(menu_bar_tweens[j].get_x(), 5) << j;
+    EXPECT_EQ(menu_bar_tweens[j].get_y(), 143 + 39 * j) << j;
+  }
   clear_flag(flag_base_camp_open);
 }
 
@@ -406,8 +409,9 @@ TEST_F(MenuFrame, TheMoneyPanelsAmountsStandTwentyPixelsApart) {
 
 // The page bar shows a status card for each member present, in party order: the cards slide in to
 // rest at (90, 35), (355, 35) and (90, 175), each with its own member's portrait 55 right of and
-// 130 below its corner, the member's name from 120 right of and 10 below it, and the gauges'
-// labels. Here member 1 is away: the second card is member 2's, and no third shows.
+// 130 below its corner, the member's name from 120 right of and 10 below it, the level from 210
+// right, and the gauges, 22 pixels apart from 46 below, with their labels. Here member 1 is away:
+// the second card is member 2's, and no third shows.
 TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -484,6 +488,8 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
       for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(screen.pixel(c.x + 150, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
         EXPECT_NE(screen.pixel(c.x + 149, c.y + 46 + 22 * k + 2), gauge_fill[k]) << k;
+        EXPECT_EQ(screen.pixel(c.x + 150, c.y + 46 + 22 * k), gauge_fill[k]) << k << ": its top row";
+        EXPECT_NE(screen.pixel(c.x + 150, c.y + 46 + 22 * k - 1), gauge_fill[k]) << k << ": above it";
       }
     }
   }
@@ -497,6 +503,9 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     if (c.member >= 0) {
       EXPECT_EQ(name.left, c.x + 121);
       EXPECT_EQ(name.top, c.y + 11);
+      const auto level = screen.ink_corner(backdrop, c.x + 190, c.y, c.x + 260, c.y + 30);
+      EXPECT_EQ(level.left, c.x + 211) << "the level from 210 right of the corner";
+      EXPECT_EQ(level.top, c.y + 11);
     } else {
       EXPECT_EQ(name.left, c.x + 140) << "no name";
     }
@@ -970,6 +979,59 @@ TEST_F(MenuFrame, TheArrowKeysStepTheMechanismTabsRound) {
   ASSERT_EQ(mechanism_selection(), 0);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   for (int f : listed) clear_flag(f);
+}
+
+// The page bar draws each entry's label (9019, 7-13) where its slide has brought it, and the
+// highlighted entry's lit picture (0-6) over its label, unmirrored.
+TEST_F(MenuFrame, TheHighlightedEntryShowsItsLitPictureOverItsLabel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{page_bar_act, 14}});
+  ASSERT_TRUE(pictures.ok());
+  enter();
+  for (int i = 0; i < 3; ++i) press(key_down);
+  ASSERT_EQ(menu_bar_sel, 3);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(0);
+  draw_menu_system();
+  for (int j = 0; j < 7; ++j) {
+    SCOPED_TRACE(j);
+    const test_support::PicturePlace at = test_support::drawn_at(menu_bar_tweens[j].get_x(), menu_bar_tweens[j].get_y());
+    if (j == 2) {
+      EXPECT_EQ(pictures.find(page_bar_act, 2), at);
+    } else {
+      EXPECT_EQ(pictures.find(page_bar_act, 7 + j), at);
+      EXPECT_FALSE(pictures.find(page_bar_act, j).found);
+    }
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// A page that shows a model aims the camera at it at once, whatever glide the field left the
+// camera with: the frame after the mechanisms page set its aim already looks at its point from
+// its angles.
+TEST_F(MenuFrame, APageAimsTheCameraAtItsModelAtOnce) {
+  const Camera kept = field_camera;
+  field_camera.set_point_interp(camera_proportional);
+  field_camera.set_angle_interp(camera_proportional);
+  field_camera.set_dist_interp(camera_proportional);
+  set_flag(flag_mechanism_listed_0);
+  ASSERT_NO_FATAL_FAILURE(open_mechanisms());
+  draw_menu_system();  // the page sets the camera's aim
+  draw_menu_system();  // the frame's camera takes it
+  float angles[3];
+  field_camera.get_angles(nullptr, nullptr, nullptr, &angles[0], &angles[1], &angles[2]);
+  EXPECT_FLOAT_EQ(angles[0], 10.0f);
+  EXPECT_FLOAT_EQ(angles[1], 335.0f);
+  EXPECT_FLOAT_EQ(angles[2], 0.0f);
+  float point[3];
+  field_camera.get_point(nullptr, nullptr, nullptr, &point[0], &point[1], &point[2]);
+  EXPECT_FLOAT_EQ(point[0], -200.0f);
+  EXPECT_FLOAT_EQ(point[1], 750.0f);
+  EXPECT_FLOAT_EQ(point[2], 0.0f);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  clear_flag(flag_mechanism_listed_0);
+  field_camera = kept;
 }
 
 }  // namespace

@@ -408,8 +408,8 @@ TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
-// The list shows eight rows; a ninth brings the scroll bar beside them, its white thumb at the
-// top of the track while the list shows its first rows.
+// The list shows eight rows; a ninth brings the scroll bar beside them, its white thumb, 13 pixels
+// wide from 5 right of the bar, at the top of the track while the list shows its first rows.
 TEST_F(ItemsPage, TheScrollBarShowsWhenTheTabHoldsMoreThanEightItems) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -431,6 +431,12 @@ TEST_F(ItemsPage, TheScrollBarShowsWhenTheTabHoldsMoreThanEightItems) {
     screen.clear(backdrop);
     draw_menu_system();
     EXPECT_EQ(screen.pixel(item_list.x + 5 + 6, item_list.y + 35 + 10) == white, count > 8) << "the thumb";
+    if (count > 8) {
+      const int row = item_list.y + 35 + 10;
+      EXPECT_EQ(screen.count_other_than(white, item_list.x + 5, row, item_list.x + 5 + 13, row + 1), 0);
+      EXPECT_NE(screen.pixel(item_list.x + 4, row), white);
+      EXPECT_NE(screen.pixel(item_list.x + 5 + 13, row), white) << "a thumb 13 pixels wide";
+    }
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
 }
@@ -914,7 +920,7 @@ TEST_F(ItemsPage, TidyingSortsAndMergesByKeyAndAtOnceByAClickOnItsTab) {
 }
 
 // A placed role stands where the leader stands, 5 higher, labelled on the minimap one above its
-// row; a recall removes its marker.
+// row by a marker of 5 pixels; a recall removes its marker.
 TEST_F(ItemsPage, APlacedRoleIsLabelledOneAboveItsRowAndARecallRemovesItsMarker) {
   MapsDat db;
   for (int n = 0; n < 3; ++n) {
@@ -937,6 +943,8 @@ TEST_F(ItemsPage, APlacedRoleIsLabelledOneAboveItsRowAndARecallRemovesItsMarker)
     const MinimapMarker* m = minimap.FindMarker(placement_role_first + n);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->label, n + 1);
+    EXPECT_EQ(m->kind, 0) << "a labelled marker, shown inside the minimap's box";
+    EXPECT_EQ(m->size, 5);
     EXPECT_EQ(GameMode, mode_field) << "placing leaves the menu";
     MapRole placed{};
     std::uint16_t map = 0;
@@ -1339,6 +1347,33 @@ TEST_F(ItemsPage, AStoryItemWithATalkTellsItAndOtherItemsOpenTheUseBox) {
     }
   }
   clear_talks_proc();
+}
+
+// The list, slid in to (105, 38), writes its rows 30 pixels apart from 40 below its top: each row's
+// name from 20 right of it and its count from 200 right; the cursor's row a pixel up and left.
+TEST_F(ItemsPage, TheListsRowsStandThirtyPixelsApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop = 0x1234;
+  fake_font::install_game_fonts();
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  add_item(&party_bag, tonic, 1, 2);
+  open_tab(1);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+  screen.clear(backdrop);
+  draw_menu_system();
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    const int d = row == item_list.cursor_row ? 1 : 0, y = 38 + 40 + 30 * row - d;
+    const auto name = screen.ink_corner(backdrop, 110, y - 4, 300, y + 25), count = screen.ink_corner(backdrop, 300, y - 4, 380, y + 25);
+    EXPECT_EQ(name.left, 105 + 20 - d + 1);
+    EXPECT_EQ(name.top, y + 1);
+    EXPECT_EQ(count.left, 105 + 200 - d + 1);
+    EXPECT_EQ(count.top, y + 1);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  fake_font::release_game_fonts();
 }
 
 }  // namespace

@@ -402,11 +402,11 @@ TEST_F(Log, AMissionListLightsItsCursorRowEvenWithOneRow) {
 }
 
 // A monster's values panel labels its HP, MP and SP gauges (pictures 0-2) at x 495, 22 pixels
-// apart from y 233.
+// apart from y 233; the gauges' fills (9080, 1-3) stand from (505, 230), as far apart.
 TEST_F(Log, TheMonstersGaugeLabelsStandOneUnderAnother) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  const test_support::PlacedPictures pictures(folder.dir().path(), {{gauge_label_act, 3}});
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{gauge_label_act, 3}, {gauge_act, 4}});
   ASSERT_TRUE(pictures.ok());
   fame_add(wolf, 0, 0, fame_type_monster);
   menu_page = menu_page_log;
@@ -418,6 +418,7 @@ TEST_F(Log, TheMonstersGaugeLabelsStandOneUnderAnother) {
   for (int g = 0; g < 3; ++g) {
     SCOPED_TRACE(g);
     EXPECT_EQ(pictures.find(gauge_label_act, g), test_support::drawn_at(495, 233 + 22 * g));
+    EXPECT_EQ(pictures.find(gauge_act, g + 1), test_support::drawn_at(505, 230 + 22 * g)) << "the HP, MP or SP fill";
   }
 }
 
@@ -1016,6 +1017,35 @@ TEST_F(Log, TheItemsChartShowsTheCursorItemsPictureInItsPlace) {
   draw_log_page(0, 0);
   EXPECT_EQ(pictures.find(sword, 0), test_support::drawn_at(450, 80));
   menu_model = ActInstance{};  // its animation goes with the archives
+}
+
+// The places gallery numbers its page, "page/places", from (526, 106) in colour 20: the cursor's
+// place counted from 1.
+TEST_F(Log, ThePlacesGalleryNumbersItsPage) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t number_colour = 0x7C00;
+  const std::uint16_t kept = text_colours[20];
+  text_colours[20] = number_colour;
+  fake_font::install_game_fonts();
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_places;
+  for (int top : {0, 7}) {
+    SCOPED_TRACE(top);
+    log_chart_list.cursor_row = 0, log_chart_list.top_item = top;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    screen.clear(0);
+    const std::string page = std::to_string(top + 1) + "/" + std::to_string(place_count);
+    draw_text_at(font_16, 96 + 430, 86 + 20, page.c_str(), number_colour, GLYPH_PLAIN);
+    const test_support::InkMatch ink = test_support::match_ink(shown, screen.frame(), {number_colour}, 500, 96, 640, 130);
+    EXPECT_GT(ink.written, 0);
+    EXPECT_EQ(ink.differ, 0);
+  }
+  fake_font::release_game_fonts();
+  text_colours[20] = kept;
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
       {255, 270, 3, option_map_effects, 1},     {254, 270, 3, option_map_effects, 0},
       {270, 310, 4, option_mission_hints, 1},   {240, 310, 4, option_mission_hints, 0},
       {255, 310, 4, option_mission_hints, 1},   {254, 310, 4, option_mission_hints, 0},  // the icons meet at x 255
+      {300, 260, 3, option_mission_hints, 0},  // row 3 from its top edge, off its choices
       {330, 350, 5, option_camera_rotation, 1}, {250, 350, 5, option_camera_rotation, 0},
       {310, 350, 5, option_camera_rotation, 1},  // the first word's box ends at x 310
       {400, 390, 6, option_shadows, 2},         {330, 390, 6, option_shadows, 1},
@@ -167,10 +168,10 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
 // Left and Right step a choice row's option round its choices: two for the camera, three for the
 // shadows.
 TEST_F(OptionsPage, LeftAndRightStepAChoiceRoundItsChoices) {
-  const int saved[2] = {user_options[option_camera_rotation], user_options[option_shadows]};
+  const int saved[3] = {user_options[option_camera_rotation], user_options[option_shadows], user_options[option_map_effects]};
   const struct {
     int row, option, choices;
-  } rows[] = {{5, option_camera_rotation, 2}, {6, option_shadows, 3}};
+  } rows[] = {{3, option_map_effects, 2}, {5, option_camera_rotation, 2}, {6, option_shadows, 3}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.row);
     edit_options(r.row);
@@ -184,6 +185,7 @@ TEST_F(OptionsPage, LeftAndRightStepAChoiceRoundItsChoices) {
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
   user_options[option_camera_rotation] = saved[0], user_options[option_shadows] = saved[1];
+  user_options[option_map_effects] = saved[2];
 }
 
 TEST_F(OptionsPage, TheWheelMovesTheFocusAndThePointerToTheFocusedRow) {

@@ -698,7 +698,8 @@ TEST_F(SaveFiles, TheCameraOfAnEyeSetFromOutsideIsSavedAndLoadedBack) {
 }
 
 // A leader loaded onto another role steps 150 aside: +x, or -x when +x is taken by a role or
-// lies past the world's edge (x 6000), and so on; one standing free stays.
+// lies past the world's edge (x 6000), and so on; one standing free stays. Either way it stays on
+// the ground.
 TEST_F(SaveFiles, TheLoadedLeaderStepsOffARoleItStandsOn) {
   // The sample world on the village map, and roles of a box 80 wide.
   ASSERT_TRUE(kit::write_sample_models(dir.path()));
@@ -750,6 +751,7 @@ TEST_F(SaveFiles, TheLoadedLeaderStepsOffARoleItStandsOn) {
     ASSERT_EQ(gmMapRole[player_role_index].RoleID, leader_id);
     EXPECT_EQ(gmMapRole[player_role_index].X, c.settled_x);
     EXPECT_EQ(gmMapRole[player_role_index].Z, 3000.0f);
+    EXPECT_EQ(gmMapRole[player_role_index].Y, 0.0f) << "on the ground as saved";
   }
 }
 

@@ -46,6 +46,14 @@ TEST(Screenshots, PixelsBecomeShiftedChannelsInRowsBottomUp) {
     EXPECT_EQ(bmp.pixel_offset, 54u);
     EXPECT_EQ(bmp.width, c.width);
     EXPECT_EQ(bmp.height, c.height);
+    // The fixed fields: "BM", 40 bytes of picture header, one plane of 24 bits, nothing else set.
+    const auto u16_at = [&](std::size_t at) { return bmp.bytes[at] | bmp.bytes[at + 1] << 8; };
+    EXPECT_EQ(bmp.bytes[0], 'B');
+    EXPECT_EQ(bmp.bytes[1], 'M');
+    EXPECT_EQ(u16_at(14), 40);
+    EXPECT_EQ(u16_at(26), 1) << "planes";
+    EXPECT_EQ(u16_at(28), 24) << "bits a pixel";
+    for (std::size_t at : {6, 8, 30, 32, 34, 36, 38, 40, 42, 44, 46, 48, 50, 52}) EXPECT_EQ(u16_at(at), 0) << at;
     EXPECT_EQ(bmp.pixel(0, 0), (std::array<std::uint8_t, 3>{248, 0, 0}));
     EXPECT_EQ(bmp.pixel(0, 1), (std::array<std::uint8_t, 3>{0, 0, 248}));
     EXPECT_EQ(bmp.pixel(c.width - 1, c.height - 1), (std::array<std::uint8_t, 3>{248, 248, 248}));

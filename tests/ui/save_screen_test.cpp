@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -133,6 +134,18 @@ class SlotScreens : public ::testing::Test {
       if (e.object == object_save_item) pieces += e.count + e.new_count;
     return pieces;
   }
+  // Saves written into their slots, each made at its time (year, month, ..., as the header keeps it).
+  struct TimedSave {
+    int slot;
+    std::array<std::uint16_t, 8> time;
+  };
+  void write_saves(std::initializer_list<TimedSave> saves) const {
+    for (const TimedSave& save : saves) {
+      kit::SaveKit kit_save;
+      kit_save.time = save.time;
+      dir.write("Save/" + save_slot_name(save.slot), as_string(kit::save_slot_file(kit::save_image(kit_save))));
+    }
+  }
   std::uint32_t now_ = 1000;
   TempFolder dir{true};
 };
@@ -154,16 +167,8 @@ TEST_F(SlotScreens, NeitherScreenOpensOverTheOther) {
 // Opened from the title for the first time, the list starts on the newest save: to the minute,
 // a tie going to the higher slot. Slot 3's later seconds do not count.
 TEST_F(SlotScreens, TheLoadScreenFromTheTitleOpensOnTheNewestSave) {
-  const struct {
-    int slot;
-    std::array<std::uint16_t, 8> time;
-  } saves[] = {{3, {2001, 5, 4, 10, 12, 30, 59, 0}}, {5, {2001, 5, 4, 10, 12, 31, 40, 0}},
-               {7, {2001, 5, 4, 10, 12, 31, 0, 0}}, {9, {2001, 5, 4, 10, 12, 29, 0, 0}}};
-  for (const auto& save : saves) {
-    kit::SaveKit kit_save;
-    kit_save.time = save.time;
-    dir.write("Save/" + save_slot_name(save.slot), as_string(kit::save_slot_file(kit::save_image(kit_save))));
-  }
+  write_saves({{3, {2001, 5, 4, 10, 12, 30, 59, 0}}, {5, {2001, 5, 4, 10, 12, 31, 40, 0}},
+               {7, {2001, 5, 4, 10, 12, 31, 0, 0}}, {9, {2001, 5, 4, 10, 12, 29, 0, 0}}});
   GameMode = mode_title;
   call_load_system(MODE_ENTER, 0, 0);
   EXPECT_EQ(save_slot_list.top_item, 7);
@@ -899,6 +904,47 @@ TEST_F(SlotScreens, ADamagedSlotIsMarkedAndItsLoadIsRefusedWithAMessage) {
   update_load_system();
   EXPECT_EQ(GameMode, mode_load);
   EXPECT_EQ(message_text(), damaged_message);
+}
+
+// A row's thumbnail follows the list as it scrolls: once the list has moved a slot down, the first
+// row shows the next slot's picture, not the one it showed before. The row is looked at
+// highlighted, where no shade darkens it.
+TEST_F(SlotScreens, AScrolledRowShowsItsNewSlotsThumbnail) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const std::uint16_t colours[2] = {0xFFFF, 0x001F};  // white, then blue
+  for (int slot : {0, 1}) {
+    kit::SaveKit save;
+    save.thumbnail = kit::thumbnail_picture(colours[slot]);
+    dir.write("Save/" + save_slot_name(slot), as_string(kit::save_slot_file(kit::save_image(save))));
+  }
+  call_save_system(MODE_ENTER, 0, 0);
+  const auto first_row = [&] {
+    save_slot_list.cursor_row = 0;
+    for (int frame = 0; frame < 20; ++frame) draw_save_system();
+    screen.clear(0);
+    draw_save_system();
+    return screen.pixel(82 + 55, 60 + 2);
+  };
+  const std::uint16_t white = first_row();
+  EXPECT_EQ(white >> 11, 31) << "slot 0's white";
+  for (int i = 0; i < save_rows; ++i) press(key_down);
+  ASSERT_EQ(save_slot_list.top_item, 1);
+  const std::uint16_t blue = first_row();
+  EXPECT_EQ(blue >> 11, 0) << "no red: slot 1's blue";
+  EXPECT_EQ(blue & 31, 31);
+  call_save_system(MODE_LEAVE, 0, 0);
+}
+
+// The first slot is a slot like the others: when it holds the newest save, the load screen from
+// the title opens on it.
+TEST_F(SlotScreens, TheLoadScreenFromTheTitleOpensOnTheFirstSlotWhenItIsTheNewest) {
+  write_saves({{0, {2001, 5, 4, 10, 12, 31, 0, 0}}, {4, {2001, 5, 4, 10, 12, 30, 0, 0}}});
+  GameMode = mode_title;
+  call_load_system(MODE_ENTER, 0, 0);
+  EXPECT_EQ(save_slot_list.top_item, 0);
+  EXPECT_EQ(save_slot_list.cursor_row, 0);
+  call_load_system(MODE_LEAVE, 0, 0);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "tests/fixtures/temp_folder.h"
-#include "tests/ui/menu_driver.h"
 #include "tests/g3d/screen_device.h"
+#include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
 #include "ui/talk_msg.h"
 #include "ui/ui_numbers.h"
@@ -68,12 +68,18 @@ TEST(ScrollList, MovesKeepTheCursorInsideTheList) {
   }
 }
 
-TEST(ScrollList, ThumbAndListKeys) {
+// A list of `count` items showing `rows` of them from `top`, its scroll bar's track `track` long.
+ScrollList list_of(int count, int rows, int top, int track) {
   ScrollList l;
-  l.item_count = 20;
-  l.visible_rows = 9;
-  l.top_item = 10;
-  l.track_length = 200;
+  l.item_count = count;
+  l.visible_rows = rows;
+  l.top_item = top;
+  l.track_length = track;
+  return l;
+}
+
+TEST(ScrollList, ThumbAndListKeys) {
+  ScrollList l = list_of(20, 9, 10, 200);
   l.list_key_a = 3;
   apply_scroll_input(&l, ScrollInput{});
   EXPECT_EQ(l.thumb_offset, 100);
@@ -121,6 +127,35 @@ TEST(ScrollList, AnEmptyListIsLeftAlone) {
   l.cursor_row = 4;
   EXPECT_EQ(input_scroll_list(&l), 0);
   EXPECT_EQ(l.cursor_row, 4);
+}
+
+// A key that moves the list shows the arrow of its way beside the bar at (x, y), unmirrored: the up
+// arrow (9069, 0) from (x - 2, y + 10), the down arrow (9069, 1) from (x - 2, y + the track's
+// length + 30).
+TEST(ScrollList, AKeyMoveShowsTheArrowOfItsWay) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  const test_support::PlacedPictures pictures(folder.path(), {{scroll_arrow_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    const char* name;
+    ScrollInput in;
+    std::uint16_t shown, hidden;
+    int y;
+  } cases[] = {{"up", up(), 0, 1, 100 + 10}, {"down", down(), 1, 0, 100 + 150 + 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScrollList l = list_of(20, 9, 5, 150);
+    l.cursor_row = 4;
+    l.x = 300, l.y = 100;
+    apply_scroll_input(&l, c.in);
+    screen.clear(0);
+    draw_scroll_bar(&l);
+    EXPECT_EQ(pictures.find(scroll_arrow_act, c.shown), test_support::drawn_at(300 - 2, c.y));
+    EXPECT_FALSE(pictures.find(scroll_arrow_act, c.hidden).found);
+  }
+  key_nav_mode = 0;
 }
 
 }  // namespace

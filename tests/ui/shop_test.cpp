@@ -35,6 +35,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "gfx2d/game_fonts.h"
 #include "ui/shop/shop_rules.h"
+#include "ui/paragraph.h"
 #include "ui/text_draw.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
@@ -978,6 +979,37 @@ TEST_F(Shop, TheConfirmButtonsStandInTheirColumnAndTheChosenOneIsLit) {
   }
   shop.selling = false;
   call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// Choosing how many of a piece, the information panel writes the cursor row's INFO text from
+// (151, 354), three lines at the most, in colour 26.
+TEST_F(Shop, TheInformationPanelWritesTheCursorPiecesInfoOnThreeLines) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  std::vector<ObjectRecord> objects{ObjectRecord().name("herb").kind(201).price(20).info("one%Ntwo%Nthree%Nfour")};
+  write("ObjData.GLL", objdata_gll(objects));
+  SFINIT0_open_item_data();
+  open_item_data();
+  constexpr std::uint16_t info_colour = 0x7C00;
+  const std::uint16_t kept = text_colours[26];
+  text_colours[26] = info_colour;
+  fake_font::install_game_fonts();
+  enter_buy_list({herb});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  screen.clear(0);
+  draw_shop_system();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  screen.clear(0);
+  draw_paragraph(&font_20, "one%Ntwo%Nthree", 151, 354, 3, 290, 26);
+  const test_support::InkMatch info = test_support::match_ink(shown, screen.frame(), {info_colour}, 136, 346, 540, 440);
+  EXPECT_GT(info.written, 0);
+  EXPECT_EQ(info.differ, 0);
+  fake_font::release_game_fonts();
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  text_colours[26] = kept;
 }
 
 }  // namespace

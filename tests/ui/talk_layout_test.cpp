@@ -500,4 +500,17 @@ TEST_F(TalkLayout, TheSampleQuestionAndItsAnswersStayInsideTheirBox) {
   }
 }
 
+// Buttons on the box's second line stand a line (20 pixels, the spacing 0) lower than on the first,
+// from the line's start.
+TEST_F(TalkLayout, ButtonsOnALowerLineStandThatLineDown) {
+  TalkMsg* b = open("Q?%N%B\xacO.%B\xa7_.%Q", 0);
+  frame(b);
+  ASSERT_EQ(tbutton_count, 2);
+  ASSERT_NE(lpButton.next, nullptr);
+  const TextButton& yes = *lpButton.next;
+  EXPECT_EQ(yes.left, 100 + 10);
+  EXPECT_EQ(yes.top, 50 + 10 + 20);
+  EXPECT_EQ(yes.bottom, 50 + 10 + 20 + 20);
+}
+
 }  // namespace

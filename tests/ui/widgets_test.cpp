@@ -131,8 +131,10 @@ TEST(Slider, ValuesAndDragging) {
   EXPECT_EQ(s.step(), 1);
   s.increase(70);
   EXPECT_EQ(s.get_value(), 100);
+  EXPECT_EQ(s.knob_x(), 200) << "the knob follows";
   s.decrease(150);
   EXPECT_EQ(s.get_value(), 0);
+  EXPECT_EQ(s.knob_x(), 0);
   s.add(50);
   EXPECT_EQ(s.mouse(100 + 100, 60), 1) << "grabs the knob";
   EXPECT_EQ(s.dragging(), 1);
@@ -142,6 +144,8 @@ TEST(Slider, ValuesAndDragging) {
   s.release();
   EXPECT_EQ(s.mouse(110, 60), 1);
   EXPECT_EQ(s.get_value(), 52) << "a click left of the knob takes two";
+  EXPECT_EQ(s.mouse(100 + 104 + 10, 60), 1) << "on the knob's right edge, 10 right of its middle";
+  EXPECT_EQ(s.dragging(), 0) << "which is outside it: the click does not grab the knob";
 }
 
 TEST(Slider, ARangeWithoutWidthKeepsTheKnobAtTheStart) {
@@ -283,7 +287,7 @@ TEST(WindowFrame, A64PixelFrameHasTouchingCornersAndEdgesOfScaleOne) {
 }
 
 // A window frame drawn: its four corner pictures (0, 2, 6 and 8) stand as far apart as the frame
-// is wide and high, less a corner's 32 pixels.
+// is wide and high, less a corner's 32 pixels, all four of one size.
 TEST(WindowFrame, TheCornerPicturesStandAtTheFramesCorners) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -304,6 +308,12 @@ TEST(WindowFrame, TheCornerPicturesStandAtTheFramesCorners) {
     ASSERT_TRUE(first.found);
     for (const auto& c : corners)
       EXPECT_EQ(pictures.find(frame_act, c.qq), test_support::drawn_at(first.x + c.dx, first.y + c.dy)) << c.qq;
+    // Drawn last, each corner shows whole, all four of one size.
+    const auto size = [&](std::uint16_t qq) {
+      const test_support::PicturePlace near = pictures.corner(frame_act, qq), far = pictures.far_corner(frame_act, qq);
+      return std::pair(far.x - near.x, far.y - near.y);
+    };
+    for (std::uint16_t qq : {2, 6, 8}) EXPECT_EQ(size(qq), size(0)) << qq;
   }
 }
 
@@ -536,7 +546,7 @@ TEST(WindowFrame, TheBackdropCoversTheFrameTwoPixelsInFromItsEdges) {
 }
 
 // Under the pointer, over x 570-639 and y 2-49, the menu icon at (590, 10) plays its animation;
-// elsewhere it stands on its first picture.
+// elsewhere it stands on its first picture. Its offset slides it right.
 TEST(MenuIcon, ItPlaysWhileThePointerIsOverItsCorner) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -570,8 +580,34 @@ TEST(MenuIcon, ItPlaysWhileThePointerIsOverItsCorner) {
     }
     EXPECT_EQ(seen.size() > 1, c.plays);
   }
+  menu_icon_offset = 40;
+  screen.clear(0);
+  draw_menu_icon();
+  EXPECT_NE(screen.pixel(590 + 40 + 5, 15), 0) << "slid right by its offset";
+  EXPECT_EQ(screen.pixel(595, 15), 0);
   mouse_x = kept_x, mouse_y = kept_y;
   menu_icon_offset = kept_offset;
+}
+
+// A slider's knob stands on the bar at its value: from the bar's corner, the value's share of the
+// bar's width along and half the bar's height down.
+TEST(Slider, TheKnobIsDrawnWhereTheValuePutsIt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr std::uint16_t slider_act = 9100;
+  const test_support::PlacedPictures pictures(folder.path(), {{slider_act, 3}});  // the bar, its overlay, the knob
+  ASSERT_TRUE(pictures.ok());
+  Slider s;
+  ASSERT_EQ(s.set_bar(slider_act, 0, 100, 200, 200, 20), 1);
+  ASSERT_EQ(s.set_knob(slider_act, 2, 0, 0), 1);
+  for (int value : {0, 30, 100}) {
+    SCOPED_TRACE(value);
+    s.set_range(0, 100, value, 1);
+    screen.clear(0);
+    s.draw();
+    EXPECT_EQ(pictures.find(slider_act, 2), test_support::drawn_at(100 + 2 * value, 200 + 10));
+  }
 }
 
 }  // namespace
