@@ -528,4 +528,20 @@ TEST_F(EffectFrames, ASpriteAfterimageLeavesNoBlendLevelBehind) {
   EXPECT_EQ(drawn_pixels(), 0);
 }
 
+// A streak runs from its start colour at the head to its end colour at the tail, channel by
+// channel: red heads with blue tails show red and blue and no green.
+TEST_F(EffectFrames, AStreakRunsFromItsStartColourToItsEndColour) {
+  EffectDef d = kit::streak_fountain_def();
+  const float red[3] = {255, 0, 0}, blue[3] = {0, 0, 255};
+  for (int c = 0; c < 3; ++c) d.start_colour[c] = red[c], d.end_colour[c] = blue[c];
+  auto fountain = started(d, 0, 0, 0);
+  for (int f = 0; f < 30; ++f) fountain->update(28);
+  ASSERT_EQ(fountain->draw(), 1);
+  std::uint32_t r = 0, g = 0, b = 0;
+  for (std::uint16_t p : pixels()) r += red_of(p), g += green_of(p), b += blue_of(p);
+  EXPECT_GT(r, 100u);
+  EXPECT_GT(b, 100u);
+  EXPECT_EQ(g, 0u);
+}
+
 }  // namespace
