@@ -458,4 +458,25 @@ TEST_F(ProjectionTest, ABoxIsPickedUpToItsProjectedEdges) {
   }
 }
 
+// The view volume's sides slope from the view's centre (half its width and height) to its
+// edges on the screen: a 640 x 480 view placed at (100, 50) reaches 220 pixels left of the
+// centre and 420 right of it, 190 above it and 290 below, at near 200.
+TEST(Geometry, TheSidesOfAViewAwayFromTheCornerSlopeToItsEdges) {
+  G3dView view{};
+  G3dView* before = g3d_view_get_current();
+  g3d_view_set_current(&view);
+  g3d_view_look_at(0, 0, -1000, 1, 0, 0, 0, 1);
+  g3d_view_set_projection(100, 50, 640, 480, 1.0f, 200.0f, 10000.0f);
+  g3d_view_set_current(before);
+  const G3dFrustum& f = view.frustum;
+  EXPECT_FLOAT_EQ(f.slope_left, -1.1f);
+  EXPECT_FLOAT_EQ(f.slope_right, 2.1f);
+  EXPECT_FLOAT_EQ(f.slope_top, 0.95f);
+  EXPECT_FLOAT_EQ(f.slope_bottom, -1.45f);
+  EXPECT_EQ(f.left, 100.0f);
+  EXPECT_EQ(f.top, 50.0f);
+  EXPECT_EQ(f.right, 740.0f);
+  EXPECT_EQ(f.bottom, 530.0f);
+}
+
 }  // namespace
