@@ -1,6 +1,7 @@
 // Geometry tests and picking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "g3d/geometry.h"
@@ -421,6 +422,61 @@ TEST_F(ProjectionTest, EveryPlaneOfTheViewVolume) {
   EXPECT_EQ(f.far_top_right.x, 16000.0f);
   EXPECT_EQ(f.far_top_right.y, 12000.0f);
   EXPECT_EQ(f.far_top_right.z, 10000.0f);
+}
+
+// A box is picked on every screen column and row its corners reach, its edges included, and not
+// one pixel past them: a box 60 across and 40 high, seen 1000 away off the centre.
+TEST_F(ProjectionTest, ABoxIsPickedUpToItsProjectedEdges) {
+  G3dMatrix m;
+  g3d_mat_identity(&m);
+  g3d_mat_set_translation(37, -21, 150, &m);
+  const G3dBox box{{-30, -20, -10, 0}, {30, 20, 10, 0}};
+  float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+  for (int k = 0; k < 8; ++k) {
+    G3dVector corner = g3d_box_corner(&box, k), s;
+    corner.x += 37, corner.y -= 21, corner.z += 150;
+    g3d_project_point(&corner, &s);
+    lo[0] = std::min(lo[0], s.x), hi[0] = std::max(hi[0], s.x);
+    lo[1] = std::min(lo[1], s.y), hi[1] = std::max(hi[1], s.y);
+  }
+  const float mid_x = (lo[0] + hi[0]) / 2, mid_y = (lo[1] + hi[1]) / 2;
+  const float left = std::trunc(lo[0]), right = std::trunc(hi[0]), top = std::trunc(lo[1]), bottom = std::trunc(hi[1]);
+  const struct Case {
+    const char* name;
+    float x, y;
+    int picked;
+  } cases[] = {
+      {"the middle", mid_x, mid_y, 1},          {"the left column", left + 0.5f, mid_y, 1},
+      {"left of it", left - 0.5f, mid_y, 0},     {"the right column", right + 0.5f, mid_y, 1},
+      {"right of it", right + 1.5f, mid_y, 0},   {"the top row", mid_x, top + 0.5f, 1},
+      {"above it", mid_x, top - 0.5f, 0},        {"the bottom row", mid_x, bottom + 0.5f, 1},
+      {"below it", mid_x, bottom + 1.5f, 0},
+  };
+  for (const Case& c : cases) {
+    float depth = -1;
+    EXPECT_EQ(g3d_pick_box(c.x, c.y, &depth, m, box), c.picked) << c.name;
+  }
+}
+
+// The view volume's sides slope from the view's centre (half its width and height) to its
+// edges on the screen: a 640 x 480 view placed at (100, 50) reaches 220 pixels left of the
+// centre and 420 right of it, 190 above it and 290 below, at near 200.
+TEST(Geometry, TheSidesOfAViewAwayFromTheCornerSlopeToItsEdges) {
+  G3dView view{};
+  G3dView* before = g3d_view_get_current();
+  g3d_view_set_current(&view);
+  g3d_view_look_at(0, 0, -1000, 1, 0, 0, 0, 1);
+  g3d_view_set_projection(100, 50, 640, 480, 1.0f, 200.0f, 10000.0f);
+  g3d_view_set_current(before);
+  const G3dFrustum& f = view.frustum;
+  EXPECT_FLOAT_EQ(f.slope_left, -1.1f);
+  EXPECT_FLOAT_EQ(f.slope_right, 2.1f);
+  EXPECT_FLOAT_EQ(f.slope_top, 0.95f);
+  EXPECT_FLOAT_EQ(f.slope_bottom, -1.45f);
+  EXPECT_EQ(f.left, 100.0f);
+  EXPECT_EQ(f.top, 50.0f);
+  EXPECT_EQ(f.right, 740.0f);
+  EXPECT_EQ(f.bottom, 530.0f);
 }
 
 }  // namespace

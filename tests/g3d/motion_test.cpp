@@ -378,4 +378,28 @@ TEST(AniMatrix, EachAxisTakesItsOwnScaleOffsetAndTurn) {
   }
 }
 
+// A triangle's normal is the unit cross product of its edges from the first corner, second
+// corner's edge first: it turns over with the corners' order, and takes every coordinate of all
+// three corners (ground under a role on a slope, wherever the triangle lies).
+TEST(GroundMath, ATriangleNormalIsTheUnitCrossOfItsEdges) {
+  const struct Case {
+    const char* name;
+    float corners[9];
+    G3dVector normal;
+  } cases[] = {
+      {"upright", {0, 0, 0, 3, 4, 0, 0, 0, 5}, {0.8f, -0.6f, 0, 0}},
+      {"upright, turned over", {0, 0, 0, 0, 0, 5, 3, 4, 0}, {-0.8f, 0.6f, 0, 0}},
+      {"level, away from the origin", {1, 2, 3, 1, 2, 4, 2, 2, 3}, {0, 1, 0, 0}},
+      {"a slope", {10, 0, 12, 10, 3, 16, 15, 0, 12}, {0, 0.8f, -0.6f, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    G3dVector n{};
+    calc_tri_normal(&n, c.corners);
+    EXPECT_NEAR(n.x, c.normal.x, 1e-5);
+    EXPECT_NEAR(n.y, c.normal.y, 1e-5);
+    EXPECT_NEAR(n.z, c.normal.z, 1e-5);
+  }
+}
+
 }  // namespace

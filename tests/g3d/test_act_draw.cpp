@@ -533,4 +533,26 @@ TEST_F(ActDrawing, AFlatPictureIsGrownAlongEachAxisByItsOwnScaleAndTheOneGiven) 
   }
 }
 
+// A flat picture tipped about x leans back with upright sides, whatever its height: it turns
+// about x and z only, so no row of it moves sideways. The first archive's picture, 64 x 96,
+// tipped by 60, shows its rows from its left edge at the same column.
+TEST_F(ActDrawing, ATippedFlatPictureKeepsUprightSides) {
+  for (float tip : {60.0f, 300.0f}) {
+    SCOPED_TRACE(tip);
+    clear_screen();
+    ActInstance a = advanced(first_picture);
+    draw_act_3d(&a, 300, 200, 0, tip, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+    const std::array<int, 4> b = drawn_bounds();
+    ASSERT_GT(b[3] - b[1], 30) << "drawn";
+    const std::vector<std::uint16_t> p = pixels();
+    for (int y = b[1]; y <= b[3]; ++y) {
+      int left = width, right = -1;
+      for (int x = 0; x < width; ++x)
+        if (p[std::size_t(y) * width + std::size_t(x)] != 0) left = std::min(left, x), right = std::max(right, x);
+      EXPECT_EQ(left, b[0]) << "row " << y;
+      EXPECT_EQ(right, b[2]) << "row " << y;
+    }
+  }
+}
+
 }  // namespace

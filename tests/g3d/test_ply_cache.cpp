@@ -191,4 +191,23 @@ TEST(ModelCacheStart, FailsOnAMissingIndexOrAToolBuild) {
   }
 }
 
+// Freed, the map slot holds no world: the next ask loads its world again, whatever its id (the
+// first world of the characters' group, id 1, as well as a map's).
+TEST_F(ModelCacheTest, AFreedMapSlotLoadsTheNextWorldAskedWhateverItsId) {
+  folder.write_indexes("MODEL INDEX", {{0, {{1, 7}}}, {4, {{1, 11}}}});
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  const kit::WldSpec world = kit::sample_world(20001, 20001, 20001);
+  folder.write_world(0, 7, kit::wld_file(world));
+  folder.write_world(4, 11, kit::wld_file(world));
+  for (ModelId id : {ModelId(1), ModelId(12001)}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(MapMemory(id), nullptr);
+    FreeMapMemory();
+    const G3dWld* again = MapMemory(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->object_count(), world.objects.size());
+    FreeMapMemory();
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/byte_reader.h"
 #include "core/mem_mgr.h"
 #include "core/paths.h"
+#include "g3d/texture_file.h"
 #include "g3d/texture_file_cache_seams.h"
 #include "g3d/texture_index.h"
 #include "gfx2d/pixel_format.h"
@@ -318,6 +319,22 @@ TEST_F(TextureCache, TheSampleGamesTexturesLoadAsStartUpSetsTheCacheUp) {
   g3d_set_texture_cache_state(42);
   g3d_load_category_idx_tex(1);
   for (std::uint32_t n : {1u, 10001u, 12001u, 17001u, 20001u, 30001u, 32768u}) EXPECT_NE(g3d_FileCache_Get(n), nullptr) << n;
+  EXPECT_TRUE(platform::recorded_boxes().empty());
+}
+
+// A texture file that is not there loads nothing and says so: the size the caller gets is 0
+// whatever it held, and the size and the status may each be left out.
+TEST_F(TextureCache, AMissingTextureFileLoadsNothingOfNoSize) {
+  const std::string missing = (tex / "CHR" / "TX09999.TEX").string();
+  std::uint32_t size = 1234;
+  TexLoad status = TexLoad::Ok;
+  EXPECT_EQ(g3d_tex_load(missing.c_str(), &size, &status), nullptr);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(status, TexLoad::Missing);
+  size = 1234;
+  EXPECT_EQ(g3d_tex_load(nullptr, &size), nullptr);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(g3d_tex_load(missing.c_str(), nullptr, nullptr), nullptr);
   EXPECT_TRUE(platform::recorded_boxes().empty());
 }
 

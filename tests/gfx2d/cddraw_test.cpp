@@ -502,4 +502,21 @@ TEST(HeadlessShots, WritesChangedFramesAsPng) {
   fs::remove_all(top);
 }
 
+// Released, the device forgets the driver it had chosen along with the table: the record names
+// no driver until the drivers are found again.
+TEST_F(DisplayDeviceTest, ReleaseForgetsTheChosenDriver) {
+  platform::display_config().drivers = {driver(false, 1, false, true), driver(true, 0, true, true),
+                                         driver(false, 2, true, true)};
+  ASSERT_EQ(dd.enum_Ddraw_driver(), 1);
+  ASSERT_EQ(dd.Init(main_window, 2, DDRAW_FULL_SCREEN, DDRAW_DEVICE_HARDWARE_3D, 640, 480, 16), 1);
+  ASSERT_EQ(dd.selected_driver(), 2);
+  dd.release();
+  EXPECT_EQ(dd.selected_driver(), 0);
+  DdrawInfo info;
+  dd.get_info(&info);
+  EXPECT_EQ(info.driver_count, 0);
+  EXPECT_EQ(info.selected_driver, 0);
+  EXPECT_EQ(info.last_3d_driver, 0);
+}
+
 }  // namespace

@@ -81,6 +81,7 @@ struct ScaleCase {
 const ScaleCase scale_cases[] = {
     {1024, 1024, 0, 0},  {2048, 2048, 0, 0},  {512, 512, 0, 0},    {1536, 700, 0, 0},   {3000, 1100, 10, 7},
     {300, 2500, 10, 7},  {2048, 2048, 10, 7}, {700, 700, -5, 20},  {1024, 1024, 19, 13}, {5000, 333, 3, 11},
+    {52, 1024, 0, 0},    {1024, 74, 0, 0},    // a box one pixel across, one pixel down
 };
 const Placement scaled_placements[] = {{20, 17}, {-9, 10}, {50, 10}, {10, -12}, {10, 40}, {-15, -15},
                                        {58, 44}, {0, 0},   {-30, 5}, {70, 50}};
@@ -544,5 +545,22 @@ TEST_P(ScaledBlitTest, PalettePicturesTurnOverWithinTheirBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ScaledBlitTest, ::testing::ValuesIn(layouts), layout_name);
+
+// A picture cut right after a run of pixels still holds that run whole: the run is drawn, and
+// the draw reads nothing past the cut.
+TEST_P(ScaledBlitTest, APictureCutRightAfterARunDrawsThatRun) {
+  const Bytes whole = fixtures::RleWriter(4, 2).literal({1, 2, 3, 4}).end_row().literal({5, 6, 7, 8}).end_row().finish();
+  const std::size_t cut = 8 + 14 + 2 + 2 + 8;  // the header, the first row, the second row's header, code and pixels
+  const Bytes part(whole.begin(), whole.begin() + std::ptrdiff_t(cut));
+  Heap exact(part);
+  GuardedTarget target(8, 4);
+  target.make_current();
+  set_blit_source(exact.data(), PicKind::Rle, exact.size);
+  put_pic(0, 0, 4, 2, copy_mode, 0);
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(target.at(x, 0), 1 + x) << "the first row";
+    EXPECT_EQ(target.at(x, 1), 5 + x) << "the run the cut ends";
+  }
+}
 
 }  // namespace

@@ -255,4 +255,15 @@ TEST_F(Memoryer, TheSampleGamesArchivesOpenAndServeTheirSprites) {
   EXPECT_NE(Memoryer_GetPic(9003, 0), nullptr);
 }
 
+// A paletted picture becomes a 16-bit one of its own: the block of its first form is given
+// back to the heap at once, and the expansion when the cache lets it go.
+TEST_F(Memoryer, APalettedPictureKeepsOnlyItsExpansionAndGivesItBack) {
+  open({{40, kit::sample_paletted_picture(11, 3)}});
+  const int blocks = mem_mgr.blocks_in_use();
+  ASSERT_NE(Memoryer_GetPic(40, 0), nullptr);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks + 1) << "the expansion alone";
+  Memoryer_Free(255);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
+}
+
 }  // namespace

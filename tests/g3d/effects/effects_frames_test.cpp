@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "g3d/act_draw.h"
 #include "g3d/effects/afterimages.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_random.h"
@@ -14,6 +15,7 @@
 #include "g3d/effects/ribbon_trail.h"
 #include "g3d/effects/scripted_effects.h"
 #include "gfx2d/memoryer.h"
+#include "gfx2d/sprite_blitter.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/sample_effects.h"
@@ -178,6 +180,8 @@ TEST_F(EffectFrames, AFadingEffectDimsStepByStepAfterItsAnimation) {
     EXPECT_LT(brightness[f], brightness[f - 1]) << f;
     EXPECT_GT(brightness[f], brightness[f - 1] * 8 / 10) << f;
   }
+  // Steps of 10 from 250: five of them leave 200 of 250, four fifths of the first fade step.
+  EXPECT_NEAR(double(brightness[7]) / brightness[2], 0.8, 0.05);
 }
 
 // A model blended by its alpha fading along its path is drawn at 255 less 255 / frames for
@@ -495,6 +499,49 @@ TEST_F(EffectFrames, AFallingParticleWithAQuadAnimationShowsItsPicture) {
     ASSERT_EQ(e.draw(), 1);
     EXPECT_EQ(drawn_pixels() > 0, c.drawn);
   }
+}
+
+// A sprite afterimage is blitted on the screen at its alpha as the blend level, and leaves no
+// level behind it: a level blend drawn next that sets none draws nothing.
+TEST_F(EffectFrames, ASpriteAfterimageLeavesNoBlendLevelBehind) {
+  constexpr std::uint16_t sprite = 5001;
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[sprite] = kit::act_block({kit::act_script("RF 3002; TP 2; PA 0; ED; OV")});
+  ASSERT_TRUE(acts_.open(blocks));
+  ActInstance a{};
+  a.act = sprite;
+  ASSERT_EQ(Take_3dActData(&a), 1);
+  ASSERT_EQ(a.kind, 2);
+  AfterimageList list;
+  Afterimage copy;
+  copy.instance = a;
+  copy.x = 100;
+  copy.y = 100;
+  copy.alpha = 200;
+  copy.red = copy.green = copy.blue = 255;
+  list.add(&copy);
+  list.draw();
+  EXPECT_GT(drawn_pixels(), 0) << "the copy";
+  clear_frame();
+  blit_act_picture(&a, 300, 200, blit_mode(5));
+  EXPECT_EQ(drawn_pixels(), 0);
+}
+
+// A streak runs from its start colour at the head to its end colour at the tail, channel by
+// channel: red heads with blue tails show red and blue and no green.
+TEST_F(EffectFrames, AStreakRunsFromItsStartColourToItsEndColour) {
+  EffectDef d = kit::streak_fountain_def();
+  const float red[3] = {255, 0, 0}, blue[3] = {0, 0, 255};
+  for (int c = 0; c < 3; ++c) d.start_colour[c] = red[c], d.end_colour[c] = blue[c];
+  auto fountain = started(d, 0, 0, 0);
+  for (int f = 0; f < 30; ++f) fountain->update(28);
+  ASSERT_EQ(fountain->draw(), 1);
+  std::uint32_t r = 0, g = 0, b = 0;
+  for (std::uint16_t p : pixels()) r += red_of(p), g += green_of(p), b += blue_of(p);
+  EXPECT_GT(r, 100u);
+  EXPECT_GT(b, 100u);
+  EXPECT_EQ(g, 0u);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(EffectRandom, IsTheCStandardsExampleGenerator) {
 TEST(DriftEmitter, RespawnsInTheBoxWithADriftingVelocity) {
   DriftEmitter e(1, 100, 800, 200, 0, 3000, 2000, -30, 8000, 1);
   e.size_start_min = 0.1f;
-  e.size_start_range = 1.0f;
+  e.size_start_range = 1.5f;  // not 1, so that the range grows the draw rather than divides it
   e.size_end_min = 0.6f;
   e.set_wind(-1.0f, 0, 0.1f);
   const std::vector<float> r = draws(7);
@@ -46,7 +46,7 @@ TEST(DriftEmitter, RespawnsInTheBoxWithADriftingVelocity) {
   EXPECT_FLOAT_EQ(p.vel.x, r[2] * 0.02f - 0.0005f);
   EXPECT_FLOAT_EQ(p.vel.y, -(0.1049f + r[3] * 0.1049f));
   EXPECT_FLOAT_EQ(p.vel.z, r[4] * 0.02f - 0.0005f);
-  EXPECT_FLOAT_EQ(p.size, r[5] * 1.0f + 0.1f);
+  EXPECT_FLOAT_EQ(p.size, r[5] * 1.5f + 0.1f);
   EXPECT_FLOAT_EQ(p.life, r[6] * 0.7f + 0.3f);
   EXPECT_FLOAT_EQ(p.size_rate, 0.5f / p.life);
   EXPECT_EQ(p.anim.act, 8000);
