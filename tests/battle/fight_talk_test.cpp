@@ -800,5 +800,23 @@ TEST_F(FightTalk, ADialogueBoxOpensAtItsHeadersSpeed) {
   del_all_talkmsg();
 }
 
+
+// The battle's talks are read from the game folder's FigTalk.GLL: its scripts run by number; a
+// file too short to hold a table counts as missing.
+TEST_F(FightTalk, TheTalksAreReadFromTheGameFoldersFigTalkFile) {
+  const Bytes file = fixtures::fight_talk_gll_image(
+      {{1, assemble_fight_talk("set_flag 900; allow_victory")}, {2, assemble_fight_talk("set_flag 901; allow_victory")}});
+  dir.write("FigTalk.GLL", fixtures::as_string(file));
+  open_fight_talk_data();
+  EXPECT_EQ(fight_talk_script_count(), 2);
+  fight_talk_start(2);
+  for (int i = 0; i < 3; ++i) fight_talk_step();
+  EXPECT_TRUE(test_flag(marker_2));
+  EXPECT_FALSE(test_flag(marker));
+  dir.write("FigTalk.GLL", fixtures::as_string(Bytes(file.begin(), file.begin() + 16)));
+  open_fight_talk_data();
+  EXPECT_EQ(fight_talk_script_count(), 0);
+}
+
 }  // namespace
 }  // namespace fight_talk_test
