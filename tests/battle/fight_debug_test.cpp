@@ -529,5 +529,22 @@ TEST_F(DevTools, TheNumberKeysPointTheCameraAtTheMembers) {
   }
 }
 
+
+// An arrow's step turns with the camera's yaw past a whole turn as within one: 450 degrees steps
+// as 90 does.
+TEST_F(DevTools, AnArrowsStepWrapsTheYawPastAWholeTurn) {
+  const struct {
+    int base;
+    float yaw;
+  } cases[] = {{270, 180}, {180, 270}, {90, 359}};
+  for (const auto& c : cases) {
+    float dx = 0, dz = 0, wx = 0, wz = 0;
+    edit_arrow_step(c.base, c.yaw, &dx, &dz);
+    edit_arrow_step((c.base + int(c.yaw)) % 360, 0, &wx, &wz);
+    EXPECT_NEAR(dx, wx, 1e-4) << c.base << " " << c.yaw;
+    EXPECT_NEAR(dz, wz, 1e-4) << c.base << " " << c.yaw;
+  }
+}
+
 }  // namespace
 }  // namespace fight_debug_test
