@@ -674,5 +674,31 @@ TEST_F(PoseCues, AGuardiansCallPassesItsPosesCueOn) {
   fight_command_outcome = 0;
 }
 
+
+// Each frame of a pose passes on only the cues its picture raises: the outcome an action's script
+// waits on is the cue's word, and the pose's end, cue or not, adds nothing to it.
+TEST_F(PoseCues, APosesEndPassesNoOutcomeOn) {
+  ASSERT_TRUE(open_poses());
+  for (const std::uint16_t state : {1, 2, 6}) {
+    SCOPED_TRACE(state);
+    reset();
+    fight_menu_state = 0;
+    FightMan& a = member(0, 5);
+    a.act = a.body.act = body_act;
+    a.state = state;
+    a.pose = state == 6 ? 40 : 0;
+    fight_command_outcome = 0;
+    std::vector<std::uint32_t> outcomes;
+    for (int f = 0; f < 12; ++f) {
+      const std::uint32_t before = std::uint32_t(fight_command_outcome);
+      fight_man_state(0);
+      if (std::uint32_t(fight_command_outcome) != before) outcomes.push_back(std::uint32_t(fight_command_outcome));
+    }
+    ASSERT_FALSE(outcomes.empty()) << "the cue is passed on";
+    for (const std::uint32_t o : outcomes) EXPECT_EQ(o & 0x0FFFFFFFu, 0u) << std::hex << o;
+  }
+  fight_command_outcome = 0;
+}
+
 }  // namespace
 }  // namespace fight_turns_test
