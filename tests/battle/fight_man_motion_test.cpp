@@ -669,5 +669,29 @@ TEST_F(UnitMotion, AMonsterKilledByAHitFadesAsTheBodyAsksForIt) {
   }
 }
 
+
+// A walker already within its step and 5 of its goal takes no step: 25 short of it at a step of
+// 20 it arrives where it stands; 26 short it takes its step and walks on.
+TEST_F(UnitMotion, AWalkerWithinItsStepAndFiveOfItsGoalArrivesWithoutAStep) {
+  ASSERT_TRUE(acts.open(poses()));
+  const struct {
+    float short_of;
+    int arrived;
+    float z_after;
+  } cases[] = {{25, 1, 0}, {26, 0, -20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.short_of);
+    FightMan& u = walker();
+    u.SetTurnDone(0);
+    u.state = 1;
+    u.SetCommand(56);
+    u.SetMoveTarget(0, 0, -(100 + c.short_of), 0, 20);  // the goal stands 100 short of the point
+    ASSERT_NEAR(u.dest.z, -c.short_of, 1e-3);
+    EXPECT_EQ(u.WalkToTarget(), c.arrived);
+    EXPECT_NEAR(u.pos.z, c.z_after, 1e-3);
+    EXPECT_EQ(u.state, c.arrived ? 1 : 56);
+  }
+}
+
 }  // namespace
 }  // namespace fight_man_motion_test
