@@ -700,5 +700,31 @@ TEST_F(PoseCues, APosesEndPassesNoOutcomeOn) {
   fight_command_outcome = 0;
 }
 
+
+// How long the turns' messages stay: a condition's end 1.3 seconds, a mood taking hold 2
+// seconds, the name of the action a unit starts 2.5 seconds.
+TEST_F(Turns, TheTurnsMessagesStayTheirTimes) {
+  FightMan& u = member(0, 1);
+  const auto told_for = [](const auto& cause) {
+    del_all_talkmsg();
+    cause();
+    const std::uint32_t ms = talkmsg_count() == 1 ? talkmsg_head()->duration : 0;
+    del_all_talkmsg();
+    return ms;
+  };
+  u.Reset();
+  u.AddCondition(cond_liuhe);
+  EXPECT_EQ(told_for([&] {
+              for (int t = 0; t < 2; ++t) u.atb = 1000, u.atb_full = 0, u.TickAtb();
+            }),
+            1300u)
+      << "a condition's end";
+  u.status_accept = 100;
+  EXPECT_EQ(told_for([&] { fight_apply_mood(u, status_fury >> 16, 5, "%s%%Q"); }), 2000u) << "a mood";
+  std::strcpy(u.action.NAME, "bolt");
+  EXPECT_EQ(told_for([&] { u.SetCommand(2); }), 2500u) << "an action's name";
+  u.Reset();
+}
+
 }  // namespace
 }  // namespace fight_turns_test
