@@ -12,6 +12,8 @@
 #include "tests/fixtures/data_file_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_damage_test {
 namespace {
@@ -1002,6 +1004,19 @@ TEST_F(Damage, AReflectingUnitHitShowsTheReflectionAndDoesNotFlinch) {
   t.cond = 0;
   fight_unit_effects.clear();
   set_effect_path("");
+}
+
+
+// A rage strike that lands is told for a second and a half.
+TEST_F(Damage, ARageStrikeIsToldForASecondAndAHalf) {
+  a.state = 1;
+  a.sure_hit = 1;
+  rage_strike_pending = 1;
+  del_all_talkmsg();
+  EXPECT_EQ(calc(a, t), 1);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 1500u);
+  del_all_talkmsg();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_man_motion_test {
 namespace {
@@ -691,6 +692,24 @@ TEST_F(UnitMotion, AWalkerWithinItsStepAndFiveOfItsGoalArrivesWithoutAStep) {
     EXPECT_NEAR(u.pos.z, c.z_after, 1e-3);
     EXPECT_EQ(u.state, c.arrived ? 1 : 56);
   }
+}
+
+
+// An enemy's escape is told once, on its first frame, for 1.8 seconds.
+TEST_F(UnitMotion, AnEnemysEscapeIsToldOnceForOnePointEightSeconds) {
+  FightMan& u = enemy(0, 5);
+  u.state = 51;
+  u.anim_timer = 0;
+  del_all_talkmsg();
+  u.AnimEscape();
+  EXPECT_EQ(talkmsg_count(), 0) << "not before its first frame has passed";
+  u.AnimEscape();
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 1800u);
+  del_all_talkmsg();
+  for (int f = 0; f < 5; ++f) u.AnimEscape();
+  EXPECT_EQ(talkmsg_count(), 0) << "told once";
+  u.Reset();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/effect_dat.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/act_folder.h"
@@ -802,6 +803,20 @@ TEST_F(Status, ASecondChangeOfAStatTheSameWayTakesTheFirstsPlace) {
     EXPECT_EQ(u.StatWord(c.word), before);
     EXPECT_TRUE(u.statuses.empty());
   }
+}
+
+
+// The grief is told for two seconds as it takes hold and again as the battle's end lifts it.
+TEST_F(Sadness, TheGriefIsToldForTwoSecondsAsItBeginsAndEnds) {
+  fallen.dead = 1;
+  fight_check_sadness();
+  ASSERT_TRUE(u.HasStatus(status_sadness));
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 2000u) << "it grieves";
+  del_all_talkmsg();
+  fight_end_sadness();
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 2000u) << "the grief is lifted";
 }
 
 }  // namespace
