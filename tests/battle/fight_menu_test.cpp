@@ -1646,5 +1646,17 @@ TEST_F(Menu, AFiredRageStrikeTakesTheAttacksPlaceAndItsCounterStartsAgain) {
   close_maps_data();
 }
 
+
+// A refusal is told for a second.
+TEST_F(Menu, ARefusalIsToldForASecond) {
+  battle(1, 1);
+  equip(5, gather_charm, cmd_gather, 1);
+  gmFightMan[0].role->rage = 29;
+  run("rcrc");
+  ASSERT_EQ(last_message(), cost_short);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 1000u);
+}
+
 }  // namespace
 }  // namespace fight_menu_test
