@@ -1019,5 +1019,16 @@ TEST_F(Damage, ARageStrikeIsToldForASecondAndAHalf) {
   del_all_talkmsg();
 }
 
+
+// A share of the current HP that misses its roll takes nothing: the blow's HP is 0.
+TEST_F(Damage, AShareOfTheCurrentHpThatMissesTakesNothing) {
+  a.state = 2;
+  t.monster.hp = 150;
+  a.action.hp_amount = std::uint16_t(-10030);
+  next_draw(100, 71);  // past its roll of 70
+  EXPECT_EQ(calc(a, t), 0);
+  EXPECT_EQ(hp, 0);
+}
+
 }  // namespace
 }  // namespace fight_damage_test

@@ -1289,4 +1289,21 @@ TEST_F(BattleScreens, APlatesNameLeavesTheFontsShadowBlack) {
   EXPECT_EQ(shadowed_word(), before);
 }
 
+
+// The rage blink climbs a step a frame to 30 and sinks back to 0, then climbs again.
+TEST_F(BattleScreens, TheRageBlinkClimbsToThirtyAndSinksToNothing) {
+  fight_hud_reset();
+  fight_open_menu(0);
+  std::vector<int> levels;
+  for (int f = 0; f < 62; ++f) {
+    fight_hud_draw(100, 374);
+    levels.push_back(hud_rage_blink);
+  }
+  std::vector<int> want;
+  for (int v = 1; v <= 30; ++v) want.push_back(v);
+  for (int v = 29; v >= 0; --v) want.push_back(v);
+  want.push_back(1), want.push_back(2);
+  EXPECT_EQ(levels, want);
+}
+
 }  // namespace

@@ -818,5 +818,40 @@ TEST_F(FightTalk, TheTalksAreReadFromTheGameFoldersFigTalkFile) {
   EXPECT_EQ(fight_talk_script_count(), 0);
 }
 
+
+// A running camera script holds the battle whatever its number, the first one too.
+TEST_F(FightTalk, ACameraScriptOfAnyNumberHoldsTheBattleWhileItRuns) {
+  for (const int atk : {1, 2, 300}) {
+    SCOPED_TRACE(atk);
+    reset_debug_log(nullptr);
+    clear_flag(marker);
+    fight_flags &= ~fight_camera_done;
+    fight_camera = Camera{};
+    install_atk_data(fixtures::atk_gll_image({{std::uint16_t(atk), fixtures::assemble_atk("wait_time 60000; end")}}));
+    start("camera " + std::to_string(atk) + "; set_flag 900; allow_victory");
+    for (int f = 0; f < 3; ++f) fight_talk_step();
+    EXPECT_EQ(fight_talk_hold, 1);
+    EXPECT_FALSE(marked()) << "the talk waits for the camera";
+    EXPECT_EQ(reports("camera script"), 0);
+    free_fight_atk_slots();
+    free_fight_atk_data();
+    fight_talk_hold = fight_talk_waiting = 0;
+  }
+}
+
+
+// A typing speed past the table's last index types at the last one's delay.
+TEST_F(FightTalk, ATypingSpeedPastTheTableTypesAtItsLastDelay) {
+  for (const int speed : {9, 12}) {
+    SCOPED_TRACE(speed);
+    del_all_talkmsg();
+    start("typing_speed " + std::to_string(speed) + "; box 6 100 11 12 13 14 5 200 60 0 \"\\xA7A\"; allow_victory");
+    fight_talk_step();
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(talkmsg_head()->typing_delay, 9 + talk_speed_adjust());
+  }
+  del_all_talkmsg();
+}
+
 }  // namespace
 }  // namespace fight_talk_test

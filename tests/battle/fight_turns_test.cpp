@@ -726,5 +726,29 @@ TEST_F(Turns, TheTurnsMessagesStayTheirTimes) {
   u.Reset();
 }
 
+
+// A granted flight fades the unit out, 15 a frame, as it runs.
+TEST_F(Turns, AGrantedFlightFadesTheUnitOutFifteenAFrame) {
+  FightMan& u = member(0, 1);
+  u.Reset();
+  u.SetSide(side_party);
+  u.state = 50;
+  u.anim_timer = 39;
+  u.SetTurnDone(0);
+  flee_granted = 1;
+  ActMan = 0;
+  fight_man_state(0);
+  EXPECT_EQ(u.GetState(), 51) << "it runs";
+  std::vector<int> alphas;
+  for (int f = 0; f < 3; ++f) {
+    u.Draw();
+    alphas.push_back(u.alpha);
+  }
+  EXPECT_EQ(alphas, (std::vector<int>{240, 225, 210}));
+  flee_granted = 0;
+  ActMan = -1;
+  u.Reset();
+}
+
 }  // namespace
 }  // namespace fight_turns_test
