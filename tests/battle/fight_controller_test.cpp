@@ -1462,8 +1462,8 @@ TEST_F(Controller, TheBattlesViewsCloseOnTheirGoalsAtTheirOwnPace) {
 
 
 // Each unit of the party's side stands 80 up on the line at z -400 facing the enemies, and
-// wears its face animation: the first member ACT 10001 on model part 5, the second 10002 on
-// part 6, the pet 10003 on part 5.
+// wears its face animation: the first member ACT 10001 on its model's material 5, the second
+// 10002 on material 6, the pet 10003 on material 5.
 TEST_F(Controller, ThePartysUnitsFaceTheEnemiesAndWearTheirFaces) {
   struct Face {
     std::uint16_t act, part;
