@@ -21,6 +21,7 @@
 #include "core/paths.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
+#include "data/maps_db.h"
 #include "data/music_state.h"
 #include "g3d/effects/scripted_effects.h"
 #include "data/party.h"
@@ -28,6 +29,8 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
+#include "sound/music_director.h"
+#include "tests/fixtures/maps_writer.h"
 #include "ui/talk_layout.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
@@ -851,6 +854,28 @@ TEST_F(FightTalk, ATypingSpeedPastTheTableTypesAtItsLastDelay) {
     EXPECT_EQ(talkmsg_head()->typing_delay, 9 + talk_speed_adjust());
   }
   del_all_talkmsg();
+}
+
+
+// The battle's music named by maps.dat goes into the first place of the battle's playlist
+// (mode 3), the one played.
+TEST_F(FightTalk, TheBattleMusicTakesTheFirstPlaceOfTheBattlesPlaylist) {
+  fixtures::MapsDat db;
+  db.music_names.resize(3);
+  db.music_names[2] = "fight.mp3";
+  dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
+  dir.write("Music/fight.mp3", "ID3");
+  open_maps_data();
+  free_fight_talk_data();  // a fresh start: no music set
+  music_director.SetEntry("", 0, 0, 3, 0, 0);
+  start("music; allow_victory");
+  fight_talk_step();
+  const MusicEntry& first = music_director.entry(3, 0);
+  EXPECT_NE(first.name.find("fight.mp3"), std::string::npos) << first.name;
+  EXPECT_EQ(first.stream_id, 2);
+  music_director.SetEntry("", 0, 0, 3, 0, 0);
+  close_maps_data();
+  music_ids[0] = 0;
 }
 
 }  // namespace
