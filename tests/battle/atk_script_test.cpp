@@ -1150,5 +1150,25 @@ TEST_F(Atk, ARandomTableOfOneAlwaysJumpsToIt) {
   EXPECT_EQ(reports(bad), 0);
   game_clock = 0;
 }
+
+// A jump toward the target of mode 0 is a walk, at 10 a frame; a refused companion call says so
+// for a second.
+TEST_F(Atk, AJumpOfModeZeroWalksTenAFrameAndARefusedCallIsToldForASecond) {
+  FightMan& actor = gmFightMan[ActMan];
+  actor.SetTurnDone(0);
+  actor.pos = actor.home = G3dVector{0, 80, 300, 1};
+  gmFightMan[0].pos = G3dVector{0, 80, -400, 1};
+  load("jump_to_target 0; end");
+  start();
+  EXPECT_EQ(actor.GetState(), 56);
+  EXPECT_NEAR(std::hypot(actor.step_x, actor.step_z), 10.0f, 1e-3);
+  free_fight_atk_slots();
+  load("call_companion 5; end");
+  start();  // no ground: no spot
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 1000u);
+  del_all_talkmsg();
+}
+
 }  // namespace
 }  // namespace atk_script_test

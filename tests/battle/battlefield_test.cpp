@@ -281,5 +281,31 @@ TEST_F(Ground, TheGridLiesWhereTheWorldLies) {
   EXPECT_EQ(fight_ground_height(&p, 0, 100, 0, 30, nullptr), 0) << "the probe starts below the ground";
 }
 
+
+// A grid of two rows: each cell is found by its row and column, and the ground under a point is
+// its own cell's (the cells here flat at 10, 20, 30 and 40).
+TEST_F(Ground, EachCellOfATwoRowGridGivesItsOwnGround) {
+  world_.lpCollArray->nz = 2;
+  for (int cell = 0; cell < 4; ++cell) {
+    const float x0 = 100.0f * float(cell % 2), z0 = 100.0f * float(cell / 2), y = 10.0f * float(cell + 1);
+    CollTri t{};
+    t.k0[0] = x0, t.k0[1] = y, t.k0[2] = z0;
+    t.k1[0] = x0 + 200, t.k1[1] = y, t.k1[2] = z0;
+    t.k2[0] = x0, t.k2[1] = y, t.k2[2] = z0 + 200;
+    t.n[1] = 1;
+    t.d = y;
+    world_.Mask.lpCollTri.push_back(t);
+  }
+  cells({{0}, {1}, {2}, {3}});
+  const struct {
+    float x, z, y;
+  } cases[] = {{50, 50, 10}, {150, 50, 20}, {50, 150, 30}, {150, 150, 40}};
+  for (const auto& c : cases) {
+    G3dVector p{c.x, 0, c.z, 0};
+    ASSERT_EQ(fight_ground_height(&p, 0, 200, 0, 30, nullptr), 1) << c.x << " " << c.z;
+    EXPECT_EQ(p.y, c.y) << c.x << " " << c.z;
+  }
+}
+
 }  // namespace
 }  // namespace battlefield_test

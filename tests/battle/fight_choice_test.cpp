@@ -449,5 +449,22 @@ TEST_F(Choice, AReinforcementsSpotIsFilledByAnEnemyWithinFortyOfItsMiddle) {
     EXPECT_FLOAT_EQ(gmFightMan[7].home.x, c.filled ? -100.0f : -200.0f);
   }
 }
+
+// A called companion takes the first free spot: the front row at z 0 from x -200 to 200 a
+// hundred apart, then the back row at z 250.
+TEST_F(Choice, ACompanionTakesTheFirstFreeSpotFrontRowFirst) {
+  kit::FlatGround ground;
+  fight_enemy_count = 1;
+  enemy(0, 1).pos = G3dVector{0, 80, 2000, 1};  // away from the spots
+  ASSERT_EQ(fight_call_companion(0), 1);
+  EXPECT_EQ(std::vector<float>({gmFightMan[7].home.x, gmFightMan[7].home.z}), (std::vector<float>{-200, 0}));
+  // Enemies on the whole front row send the next call to the back row.
+  for (int k = 0; k < 5; ++k) enemy(k, 1).pos = G3dVector{-200.0f + 100.0f * float(k), 100, 0, 1};
+  fight_enemy_count = 5;
+  const int slot = fight_first_enemy + 5;
+  ASSERT_EQ(fight_call_companion(0), 1);
+  EXPECT_EQ(std::vector<float>({gmFightMan[slot].home.x, gmFightMan[slot].home.z}), (std::vector<float>{-200, 250}));
+}
+
 }  // namespace
 }  // namespace fight_choice_test

@@ -1502,5 +1502,33 @@ TEST_F(Controller, TheDefeatsDrawbackGlidesOneUnitAFrame) {
   }
   EXPECT_EQ(steps, (std::vector<float>{1, 1, 1, 1})) << "not the goal's ten a frame";
 }
+
+// Each unit of the party's side stands 80 up on the line at z -400 facing the enemies, and
+// wears its face animation: the first member ACT 10001 on its model's material 5, the second
+// 10002 on material 6, the pet 10003 on material 5.
+TEST_F(Controller, ThePartysUnitsFaceTheEnemiesAndWearTheirFaces) {
+  struct Face {
+    std::uint16_t act, part;
+  };
+  const struct {
+    int members;
+    std::vector<Face> faces;  // by unit; the pet last
+  } cases[] = {{2, {{10001, 5}, {10002, 6}, {10003, 5}}}, {0, {{10003, 5}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.members);
+    for (int i = 0; i < c.members; ++i) join(i, 10);
+    set_flag(flag_pet);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    ASSERT_EQ(fight_ally_count, int(c.faces.size()));
+    for (std::size_t k = 0; k < c.faces.size(); ++k) {
+      const FightMan& u = gmFightMan[k];
+      EXPECT_EQ(std::vector<float>({u.pos.y, u.pos.z, u.rot_y}), (std::vector<float>{80, -400, 180})) << k;
+      EXPECT_EQ(std::vector<int>({u.face.act, u.face_part}), (std::vector<int>{c.faces[k].act, c.faces[k].part})) << k;
+    }
+    fight_end();
+    for (int flag : {flag_member_0, flag_member_1, flag_member_2, flag_pet}) clear_flag(flag);
+  }
+}
+
 }  // namespace
 }  // namespace fight_controller_test

@@ -12,6 +12,8 @@
 #include "tests/fixtures/data_file_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_damage_test {
 namespace {
@@ -1030,6 +1032,83 @@ TEST_F(Damage, AnArtThatComesToNothingDealsTheFloorUnscaled) {
     EXPECT_EQ(hp, c.hp);
   }
   t.monster.yang = 0;
+}
+
+// An amount just past 10000 is already a share: 10001 drains 1 % of what the target has.
+TEST_F(Damage, ADrainOfTenThousandAndOneTakesOnePercent) {
+  a.state = 2;
+  a.action.action_flags = 0x08;  // drain
+  a.action.mp_amount = 10001;
+  a.action.sp_amount = 10001;
+  t.monster.mp = 300, t.monster.sp = 100;
+  EXPECT_EQ(calc(a, t), 1);
+  EXPECT_EQ(mp, -3);
+  EXPECT_EQ(sp, -1);
+}
+
+
+// A change of 0 takes what is pending instead: the HP, MP and SP the numbers showed land in the
+// member's record, and nothing stays pending; a change given is taken as it is.
+TEST_F(Damage, AChangeOfNothingTakesTheHpMpAndSpPending) {
+  const struct {
+    std::int32_t h;
+    std::int16_t m, s;
+    int hp, mp, sp;
+  } cases[] = {{0, 0, 0, 180, 15, 23}, {30, 2, -1, 170, 12, 29}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.h);
+    RoleData& r = *a.role;
+    r.hp = 200, r.mp = 10, r.max_mp = 40, r.sp = 30, r.max_sp = 30;
+    a.hp_pending = 20, a.mp_pending = 5, a.sp_pending = -7;
+    a.ChangeHp(c.h, c.m, c.s);
+    EXPECT_EQ(std::vector<int>({r.hp, r.mp, r.sp}), (std::vector<int>{c.hp, c.mp, c.sp}));
+    EXPECT_EQ(std::vector<int>({a.hp_pending, a.mp_pending, a.sp_pending}), (std::vector<int>{0, 0, 0}));
+  }
+}
+
+
+// A blow that lands on a reflecting unit plays the reflection in front of its chest, 80 up and
+// 50 toward the viewer, and the unit does not flinch.
+TEST_F(Damage, AReflectingUnitHitShowsTheReflectionAndDoesNotFlinch) {
+  fixtures::TempFolder dir(true);
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{1021, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  fight_unit_effects.clear();
+  t.cond = cond_reflect;
+  t.pos = {100, 0, 200, 1};
+  t.OnHit();
+  ASSERT_EQ(fight_unit_effects.size(), 1);
+  const ParticleEmitter* e = fight_unit_effects.get(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(std::vector<float>({e->position.x, e->position.y, e->position.z}), (std::vector<float>{100, 80, 250}));
+  EXPECT_NE(t.GetState(), 55) << "no flinch";
+  t.cond = 0;
+  fight_unit_effects.clear();
+  set_effect_path("");
+}
+
+
+// A rage strike that lands is told for a second and a half.
+TEST_F(Damage, ARageStrikeIsToldForASecondAndAHalf) {
+  a.state = 1;
+  a.sure_hit = 1;
+  rage_strike_pending = 1;
+  del_all_talkmsg();
+  EXPECT_EQ(calc(a, t), 1);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 1500u);
+  del_all_talkmsg();
+}
+
+
+// A share of the current HP that misses its roll takes nothing: the blow's HP is 0.
+TEST_F(Damage, AShareOfTheCurrentHpThatMissesTakesNothing) {
+  a.state = 2;
+  t.monster.hp = 150;
+  a.action.hp_amount = std::uint16_t(-10030);
+  next_draw(100, 71);  // past its roll of 70
+  EXPECT_EQ(calc(a, t), 0);
+  EXPECT_EQ(hp, 0);
 }
 }  // namespace
 }  // namespace fight_damage_test

@@ -504,5 +504,47 @@ TEST_F(DevTools, F1ReadsTheAtkScriptsAgainAndSaysSo) {
   gmMapRoleCount = roles;
 }
 
+
+// In edit mode the keys 1, 2 and 3 point the camera at the party's first, second and third
+// member; a key past the party's members leaves the point where it is.
+TEST_F(DevTools, TheNumberKeysPointTheCameraAtTheMembers) {
+  party(2, 1);
+  gmFightMan[0].pos = {10, 80, -400, 1};
+  gmFightMan[1].pos = {-150, 80, -420, 1};
+  set_flag(flag_developer_keys);
+  frame({key_f1 + 1});
+  keys.release();
+  ASSERT_TRUE(test_flag(flag_edit_mode));
+  const struct {
+    KeyCode key;
+    float x, z;
+  } cases[] = {{'2', -150, -420}, {'1', 10, -400}, {'3', 10, -400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(char(c.key));
+    frame({c.key});
+    keys.release();
+    EXPECT_NEAR(edit_point[0], c.x, 1e-3);
+    EXPECT_NEAR(edit_point[2], c.z, 1e-3);
+    EXPECT_NEAR(fight_cam_setup.point[0], c.x, 1e-3) << "the camera's goal follows";
+  }
+}
+
+
+// An arrow's step turns with the camera's yaw past a whole turn as within one: 450 degrees steps
+// as 90 does.
+TEST_F(DevTools, AnArrowsStepWrapsTheYawPastAWholeTurn) {
+  const struct {
+    int base;
+    float yaw;
+  } cases[] = {{270, 180}, {180, 270}, {90, 359}};
+  for (const auto& c : cases) {
+    float dx = 0, dz = 0, wx = 0, wz = 0;
+    edit_arrow_step(c.base, c.yaw, &dx, &dz);
+    edit_arrow_step((c.base + int(c.yaw)) % 360, 0, &wx, &wz);
+    EXPECT_NEAR(dx, wx, 1e-4) << c.base << " " << c.yaw;
+    EXPECT_NEAR(dz, wz, 1e-4) << c.base << " " << c.yaw;
+  }
+}
+
 }  // namespace
 }  // namespace fight_debug_test

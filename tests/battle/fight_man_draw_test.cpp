@@ -10,6 +10,7 @@
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/model_folder.h"
+#include "g3d/effects/effect_dat.h"
 
 namespace fight_man_draw_test {
 namespace {
@@ -430,6 +431,63 @@ TEST_F(FightManDraw, AFallingHeroBurstsInFrontOfItsChest) {
     u.Reset();
   }
   fight_unit_effects.clear();
+  set_effect_path("");
+}
+
+// The monsters that burst as they fall are those of ACTs 178, 184, 225, 244, 250, 253, 255 and
+// 261 to 271, and any of kind 118; their neighbours fall plainly.
+TEST_F(FightManDraw, TheBurstingMonstersAreTheListedOnesAndKind118) {
+  const std::uint16_t bursting[] = {178, 184, 225, 244, 250, 253, 255, 261, 265, 271};
+  const std::uint16_t plain[] = {177, 179, 183, 185, 224, 226, 243, 245, 249, 251, 252, 254, 256, 260, 272};
+  const auto bursts = [](std::uint16_t act, std::uint16_t kind) {
+    clear_special_effect_list(1);
+    FightMan& u = enemy(0, 1);
+    u.act = act;
+    u.monster.kind = kind;
+    u.hit_state = 1;
+    u.death_alpha = 255;
+    u.dying = 1;
+    u.RunDeath();
+    const bool flared = u.hit_state == 4;
+    u.Reset();
+    clear_special_effect_list(1);
+    return flared;
+  };
+  for (const std::uint16_t act : bursting) EXPECT_TRUE(bursts(act, 110)) << act;
+  for (const std::uint16_t act : plain) EXPECT_FALSE(bursts(act, 110)) << act;
+  EXPECT_TRUE(bursts(9, 118));
+  EXPECT_FALSE(bursts(9, 117));
+}
+
+// The flash of a bursting monster plays in front of its chest, 80 up and 50 toward the viewer:
+// effect 3008, or 3007 for a monster of kind 118.
+TEST_F(FightManDraw, TheBurstsFlashPlaysInFrontOfTheChest) {
+  fixtures::TempFolder dir(true);
+  const struct {
+    std::uint16_t kind;
+    int effect;
+  } cases[] = {{110, 3008}, {118, 3007}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{c.effect, kit::smoke_def(0)}})));
+    set_effect_path((dir.str() + "\\ACT").c_str());
+    fight_unit_effects.clear();
+    FightMan& u = enemy(0, 1);
+    u.act = 178;
+    u.monster.kind = c.kind;
+    u.pos = {100, 0, 200, 1};
+    u.hit_state = 1;
+    u.death_alpha = 255;
+    u.dying = 1;
+    u.RunDeath();
+    ASSERT_EQ(fight_unit_effects.size(), 1);
+    const ParticleEmitter* e = fight_unit_effects.get(0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::vector<float>({e->position.x, e->position.y, e->position.z}), (std::vector<float>{100, 80, 250}));
+    u.Reset();
+  }
+  fight_unit_effects.clear();
+  clear_special_effect_list(1);
   set_effect_path("");
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_man_motion_test {
 namespace {
@@ -795,6 +796,47 @@ TEST_F(UnitMotion, AWalkLeavesNeitherItsPoseNorItsCountBehind) {
   int frames = 1;
   while (u.AnimFleeTry(1) == 0 && frames < 100) ++frames;
   EXPECT_EQ(frames, 40);
+}
+
+// A walker already within its step and 5 of its goal takes no step: 25 short of it at a step of
+// 20 it arrives where it stands; 26 short it takes its step and walks on.
+TEST_F(UnitMotion, AWalkerWithinItsStepAndFiveOfItsGoalArrivesWithoutAStep) {
+  ASSERT_TRUE(acts.open(poses()));
+  const struct {
+    float short_of;
+    int arrived;
+    float z_after;
+  } cases[] = {{25, 1, 0}, {26, 0, -20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.short_of);
+    FightMan& u = walker();
+    u.SetTurnDone(0);
+    u.state = 1;
+    u.SetCommand(56);
+    u.SetMoveTarget(0, 0, -(100 + c.short_of), 0, 20);  // the goal stands 100 short of the point
+    ASSERT_NEAR(u.dest.z, -c.short_of, 1e-3);
+    EXPECT_EQ(u.WalkToTarget(), c.arrived);
+    EXPECT_NEAR(u.pos.z, c.z_after, 1e-3);
+    EXPECT_EQ(u.state, c.arrived ? 1 : 56);
+  }
+}
+
+
+// An enemy's escape is told once, on its first frame, for 1.8 seconds.
+TEST_F(UnitMotion, AnEnemysEscapeIsToldOnceForOnePointEightSeconds) {
+  FightMan& u = enemy(0, 5);
+  u.state = 51;
+  u.anim_timer = 0;
+  del_all_talkmsg();
+  u.AnimEscape();
+  EXPECT_EQ(talkmsg_count(), 0) << "not before its first frame has passed";
+  u.AnimEscape();
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 1800u);
+  del_all_talkmsg();
+  for (int f = 0; f < 5; ++f) u.AnimEscape();
+  EXPECT_EQ(talkmsg_count(), 0) << "told once";
+  u.Reset();
 }
 }  // namespace
 }  // namespace fight_man_motion_test

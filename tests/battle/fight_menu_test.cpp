@@ -1766,5 +1766,40 @@ TEST_F(Menu, EachTreasureCommandAsksItsOwnRage) {
     }
   }
 }
+
+// A refusal is told for a second.
+TEST_F(Menu, ARefusalIsToldForASecond) {
+  battle(1, 1);
+  equip(5, gather_charm, cmd_gather, 1);
+  gmFightMan[0].role->rage = 29;
+  run("rcrc");
+  ASSERT_EQ(last_message(), cost_short);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 1000u);
+}
+
+
+// The guardian panel opens on its first guardian, whichever the last panel was left on.
+TEST_F(Menu, TheGuardianPanelOpensOnItsFirstGuardian) {
+  battle(3, 1);
+  fight_open_menu(1);
+  guardian_cursor = 1;  // where an earlier panel was left
+  run("lcrc");
+  ASSERT_EQ(fight_menu_state, menu_guardians);
+  EXPECT_EQ(guardian_cursor, 0);
+}
+
+
+// Cancelling the targets turns the actor back to face the enemies, upright.
+TEST_F(Menu, CancellingTheTargetsTurnsTheActorBackUpright) {
+  battle(1, 1);
+  FightMan& a = gmFightMan[0];
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_target);
+  a.SetFacing(10, 90, 20);
+  run("x");
+  EXPECT_EQ(std::vector<float>({a.rot_x, a.rot_y, a.rot_z}), (std::vector<float>{0, 180, 0}));
+}
+
 }  // namespace
 }  // namespace fight_menu_test

@@ -464,5 +464,21 @@ TEST_F(Numbers, TheDeferredPassCountsTheFallenButNotAUnitAScriptKeeps) {
   kept.script_flags = 0;
 }
 
+
+// A number jumps up from its rest, 5 pixels on its first frame and one less on each after it,
+// then falls back down to its rest.
+TEST_F(Numbers, ANumberJumpsUpFromItsRestAndFallsBack) {
+  FightMan& u = member(0, 1);
+  u.AddHitNumber(number_damage, 30, 0);
+  const HitNumber& n = u.hit_numbers.front();
+  std::vector<float> heights;
+  for (int f = 0; f < 10; ++f) {
+    u.UpdateHitNumbers();
+    heights.push_back(n.motion.rest.y - n.motion.current.y);
+  }
+  EXPECT_EQ(heights, (std::vector<float>{5, 9, 12, 14, 15, 15, 14, 12, 9, 5}));
+  u.FreeHitNumbers();
+}
+
 }  // namespace
 }  // namespace fight_numbers_test

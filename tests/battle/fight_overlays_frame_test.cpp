@@ -16,8 +16,10 @@
 #include "data/party.h"
 #include "g3d/act_animation.h"
 #include "g3d/act_draw.h"
+#include "g3d/effects/scripted_effects.h"
 #include "g3d/wld_world.h"
 #include "tests/battle/sample_battle_test.h"
+#include "tests/fixtures/sample_effects.h"
 #include "ui/talk_msg.h"
 
 namespace {
@@ -217,6 +219,23 @@ TEST_F(BattleOverlays, AStatIconIsItsPictureUprightAtHalfSize) {
   const std::string failure = test_support::compare_with_reference("battle_stat_icon", back_frame());
   EXPECT_TRUE(failure.empty()) << failure;
   boar.FreeHitNumbers();
+}
+
+
+// An effect on the front layer plays over the battle's HUD and menus: each battle frame draws it
+// and moves its animation on.
+TEST_F(BattleOverlays, AFrontLayerEffectPlaysOverTheFrame) {
+  const FightMan& boar = gmFightMan[fight_first_enemy];
+  const test_support::Frame565 plain = frame();
+  SpecialEffect e{};
+  e.instance.act = kit::sample_sparkle_act;
+  e.target = e.position = G3dVector{boar.pos.x, boar.pos.y + 80, boar.pos.z, 1};
+  e.duration = 100;
+  e.layer = 1;
+  add_special_effect(&e, special_add_back);
+  const test_support::Frame565 shown = frame();
+  EXPECT_GT(differing(plain, shown), 20) << "the effect is drawn";
+  clear_special_effect_list(1);
 }
 
 }  // namespace

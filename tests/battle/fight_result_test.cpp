@@ -505,5 +505,21 @@ TEST_F(Results, ATreasuresShareIsExperienceAndNoGrowthPoints) {
   }
   free_fame();
 }
+
+// Experience that reaches the next level's mark exactly is a level up; one short of it is not.
+TEST_F(Results, ExperienceExactlyAtTheMarkIsALevelUp) {
+  const struct {
+    std::uint32_t exp;
+    int result, level;
+  } cases[] = {{100, 0, 6}, {99, -1, 5}};  // the member's slot, or -1
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.exp);
+    RoleData& r = hero(0, 5);
+    r.exp = c.exp, r.next_exp = 100;
+    EXPECT_EQ(result_next_level_up(), c.result);
+    EXPECT_EQ(r.stats[stat_level], c.level);
+  }
+}
+
 }  // namespace
 }  // namespace fight_result_test

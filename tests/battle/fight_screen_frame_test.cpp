@@ -18,6 +18,7 @@
 #include "battle/fight_action.h"
 #include "battle/debug/fight_debug.h"
 #include "battle/fight_globals.h"
+#include "battle/fight_text.h"
 #include "battle/talk/fight_talk.h"
 #include "battle/hud/fight_hud.h"
 #include "battle/units/fight_man.h"
@@ -1271,6 +1272,38 @@ TEST_F(BattleScreens, AMembersPortraitRidesItsGaugeAndLightsUpWhileAimedAt) {
     EXPECT_NE(drawn([&] { u.DrawGauge(50, 250, 1); }), drawn([&] { u.DrawGauge(50, 250, 0); }))
         << "the lit portrait looks apart";
   }
+}
+
+
+// A name on a plate borrows the font's shadow for the plate colour and gives it back: a shadowed
+// text drawn after it looks as it did before it, its shadow black.
+TEST_F(BattleScreens, APlatesNameLeavesTheFontsShadowBlack) {
+  const auto shadowed_word = [] {
+    renderer.draw_rect(0, 0, 640, 480, 0xFFFFFFFF, 0);
+    draw_text_at(font_16, 300, 200, "slime", text_colours[20], GLYPH_SHADOW);
+    return back_frame().pixels;
+  };
+  const std::vector<std::uint16_t> before = shadowed_word();
+  clear_screen();
+  fight_plate_text(font_16, 100, 100, "slime");
+  EXPECT_EQ(shadowed_word(), before);
+}
+
+
+// The rage blink climbs a step a frame to 30 and sinks back to 0, then climbs again.
+TEST_F(BattleScreens, TheRageBlinkClimbsToThirtyAndSinksToNothing) {
+  fight_hud_reset();
+  fight_open_menu(0);
+  std::vector<int> levels;
+  for (int f = 0; f < 62; ++f) {
+    fight_hud_draw(100, 374);
+    levels.push_back(hud_rage_blink);
+  }
+  std::vector<int> want;
+  for (int v = 1; v <= 30; ++v) want.push_back(v);
+  for (int v = 29; v >= 0; --v) want.push_back(v);
+  want.push_back(1), want.push_back(2);
+  EXPECT_EQ(levels, want);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/effect_dat.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/act_folder.h"
@@ -853,6 +854,19 @@ TEST_F(Status, ChangesArePercentagesFromTenThousandAndOneAndCarriedByArtsAndItem
     EXPECT_EQ(u.StatWord(8), c.attack);
   }
   u.RemoveStatus(0, 0);
+}
+
+// The grief is told for two seconds as it takes hold and again as the battle's end lifts it.
+TEST_F(Sadness, TheGriefIsToldForTwoSecondsAsItBeginsAndEnds) {
+  fallen.dead = 1;
+  fight_check_sadness();
+  ASSERT_TRUE(u.HasStatus(status_sadness));
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 2000u) << "it grieves";
+  del_all_talkmsg();
+  fight_end_sadness();
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(talkmsg_head()->duration, 2000u) << "the grief is lifted";
 }
 }  // namespace
 }  // namespace fight_status_test

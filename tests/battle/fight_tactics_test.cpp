@@ -1,5 +1,6 @@
 // The special combat rules: capture, flight, the money shield, stealing, dispelling, the 六合
 // cut and the treasure passives.
+#include <functional>
 #include <string>
 
 #include "base/rules/houses.h"
@@ -494,6 +495,38 @@ TEST_F(Special, AFailedCaptureNamesTheLevelGap) {
     EXPECT_EQ(talkmsg_head()->duration, 1500u) << "shown a second and a half";
     del_all_talkmsg();
   }
+}
+
+
+// How long each outcome of a theft or a dispel is told: a second and a half for a theft, what it
+// took, nothing to take or a miss; 1.3 seconds for a dispel that works or fails.
+TEST_F(Special, TheftsAndDispelsAreToldForTheirTimes) {
+  using namespace fixtures;
+  install_item_data(objdata_gll({ObjectRecord().name("herb")}));
+  FightMan& thief = member(0, 5);
+  FightMan& m = enemy(0, 5);
+  const struct {
+    const char* what;
+    std::function<int()> act;
+    int result;
+    std::uint32_t ms;
+  } cases[] = {
+      {"a theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 10; next_draw(100, 0); return int(thief.Steal(&m)); },
+       1, 1500},
+      {"nothing to take", [&] { m.monster.steal_item = 0; return int(thief.Steal(&m)); }, 0, 1500},
+      {"a missed theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 1; next_draw(100, 99); return int(thief.Steal(&m)); },
+       0, 1500},
+      {"a dispel", [&] { thief.treasure_level = 10; next_draw(100, 0); return thief.Dispel(&m); }, 1, 1300},
+      {"a failed dispel", [&] { thief.treasure_level = 1; next_draw(100, 99); return thief.Dispel(&m); }, 0, 1300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    del_all_talkmsg();
+    EXPECT_EQ(c.act(), c.result);
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(talkmsg_head()->duration, c.ms);
+  }
+  del_all_talkmsg();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/paths.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
+#include "data/maps_db.h"
 #include "data/music_state.h"
 #include "g3d/effects/scripted_effects.h"
 #include "data/party.h"
@@ -28,6 +29,8 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
+#include "sound/music_director.h"
+#include "tests/fixtures/maps_writer.h"
 #include "ui/talk_layout.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
@@ -816,6 +819,80 @@ TEST_F(FightTalk, TheFlagJumpsGoByTheirFlag) {
     EXPECT_EQ(marked(), !c.skipped);
     EXPECT_TRUE(marked(marker_2));
   }
+}
+
+// The battle's talks are read from the game folder's FigTalk.GLL: its scripts run by number; a
+// file too short to hold a table counts as missing.
+TEST_F(FightTalk, TheTalksAreReadFromTheGameFoldersFigTalkFile) {
+  const Bytes file = fixtures::fight_talk_gll_image(
+      {{1, assemble_fight_talk("set_flag 900; allow_victory")}, {2, assemble_fight_talk("set_flag 901; allow_victory")}});
+  dir.write("FigTalk.GLL", fixtures::as_string(file));
+  open_fight_talk_data();
+  EXPECT_EQ(fight_talk_script_count(), 2);
+  fight_talk_start(2);
+  for (int i = 0; i < 3; ++i) fight_talk_step();
+  EXPECT_TRUE(test_flag(marker_2));
+  EXPECT_FALSE(test_flag(marker));
+  dir.write("FigTalk.GLL", fixtures::as_string(Bytes(file.begin(), file.begin() + 16)));
+  open_fight_talk_data();
+  EXPECT_EQ(fight_talk_script_count(), 0);
+}
+
+
+// A running camera script holds the battle whatever its number, the first one too.
+TEST_F(FightTalk, ACameraScriptOfAnyNumberHoldsTheBattleWhileItRuns) {
+  for (const int atk : {1, 2, 300}) {
+    SCOPED_TRACE(atk);
+    reset_debug_log(nullptr);
+    clear_flag(marker);
+    fight_flags &= ~fight_camera_done;
+    fight_camera = Camera{};
+    install_atk_data(fixtures::atk_gll_image({{std::uint16_t(atk), fixtures::assemble_atk("wait_time 60000; end")}}));
+    start("camera " + std::to_string(atk) + "; set_flag 900; allow_victory");
+    for (int f = 0; f < 3; ++f) fight_talk_step();
+    EXPECT_EQ(fight_talk_hold, 1);
+    EXPECT_FALSE(marked()) << "the talk waits for the camera";
+    EXPECT_EQ(reports("camera script"), 0);
+    free_fight_atk_slots();
+    free_fight_atk_data();
+    fight_talk_hold = fight_talk_waiting = 0;
+  }
+}
+
+
+// A typing speed past the table's last index types at the last one's delay.
+TEST_F(FightTalk, ATypingSpeedPastTheTableTypesAtItsLastDelay) {
+  for (const int speed : {9, 12}) {
+    SCOPED_TRACE(speed);
+    del_all_talkmsg();
+    start("typing_speed " + std::to_string(speed) + "; box 6 100 11 12 13 14 5 200 60 0 \"\\xA7A\"; allow_victory");
+    fight_talk_step();
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(talkmsg_head()->typing_delay, 9 + talk_speed_adjust());
+  }
+  del_all_talkmsg();
+}
+
+
+// The battle's music named by maps.dat goes into the first place of the battle's playlist
+// (mode 3), the one played.
+TEST_F(FightTalk, TheBattleMusicTakesTheFirstPlaceOfTheBattlesPlaylist) {
+  fixtures::MapsDat db;
+  db.music_names.resize(3);
+  db.music_names[2] = "fight.mp3";
+  dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
+  dir.write("Music/fight.mp3", "ID3");
+  open_maps_data();
+  free_fight_talk_data();  // a fresh start: no music set
+  music_director.SetEntry("", 0, 0, 3, 0, 0);
+  start("music; allow_victory");
+  fight_talk_step();
+  const MusicEntry& first = music_director.entry(3, 0);
+  EXPECT_NE(first.name.find("fight.mp3"), std::string::npos) << first.name;
+  EXPECT_EQ(first.stream_id, 2);
+  music_director.SetEntry("", 0, 0, 3, 0, 0);
+  close_maps_data();
+  music_ids[0] = 0;
 }
 }  // namespace
 }  // namespace fight_talk_test

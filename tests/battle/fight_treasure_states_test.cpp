@@ -236,5 +236,19 @@ TEST_F(TreasureStates, TheNextTurnsCommandHitsAgainAfterOneEnded) {
   EXPECT_FALSE(u.TestCondition(cond_money_shield)) << "the second hit toggles it off";
   EXPECT_EQ(u.IsTurnDone(), 1);
 }
+
+// The treasure commands' announcements stay 1.3 seconds: 完璧 on and off, 六合, 乾坤, 隱身.
+TEST_F(TreasureStates, TheTreasureCommandsAnnouncementsStayOnePointThreeSeconds) {
+  u.ClearCondition(cond_money_shield | cond_invisible);
+  for (const std::uint16_t state : {18, 18, 19, 21, 22}) {
+    SCOPED_TRACE(state);
+    start(state);
+    frame();
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(talkmsg_head()->duration, 1300u);
+    clear_special_effect_list(1);
+  }
+}
+
 }  // namespace
 }  // namespace fight_treasure_states_test

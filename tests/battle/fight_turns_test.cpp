@@ -701,5 +701,80 @@ TEST_F(Turns, TheScansDrainEachSidesDelayFrameByFrame) {
   }
 }
 
+// Each frame of a pose passes on only the cues its picture raises: the outcome an action's script
+// waits on is the cue's word, and the pose's end, cue or not, adds nothing to it.
+TEST_F(PoseCues, APosesEndPassesNoOutcomeOn) {
+  ASSERT_TRUE(open_poses());
+  for (const std::uint16_t state : {1, 2, 6}) {
+    SCOPED_TRACE(state);
+    reset();
+    fight_menu_state = 0;
+    FightMan& a = member(0, 5);
+    a.act = a.body.act = body_act;
+    a.state = state;
+    a.pose = state == 6 ? 40 : 0;
+    fight_command_outcome = 0;
+    std::vector<std::uint32_t> outcomes;
+    for (int f = 0; f < 12; ++f) {
+      const std::uint32_t before = std::uint32_t(fight_command_outcome);
+      fight_man_state(0);
+      if (std::uint32_t(fight_command_outcome) != before) outcomes.push_back(std::uint32_t(fight_command_outcome));
+    }
+    ASSERT_FALSE(outcomes.empty()) << "the cue is passed on";
+    for (const std::uint32_t o : outcomes) EXPECT_EQ(o & 0x0FFFFFFFu, 0u) << std::hex << o;
+  }
+  fight_command_outcome = 0;
+}
+
+
+// How long the turns' messages stay: a condition's end 1.3 seconds, a mood taking hold 2
+// seconds, the name of the action a unit starts 2.5 seconds.
+TEST_F(Turns, TheTurnsMessagesStayTheirTimes) {
+  FightMan& u = member(0, 1);
+  const auto told_for = [](const auto& cause) {
+    del_all_talkmsg();
+    cause();
+    const std::uint32_t ms = talkmsg_count() == 1 ? talkmsg_head()->duration : 0;
+    del_all_talkmsg();
+    return ms;
+  };
+  u.Reset();
+  u.AddCondition(cond_liuhe);
+  EXPECT_EQ(told_for([&] {
+              for (int t = 0; t < 2; ++t) u.atb = 1000, u.atb_full = 0, u.TickAtb();
+            }),
+            1300u)
+      << "a condition's end";
+  u.status_accept = 100;
+  EXPECT_EQ(told_for([&] { fight_apply_mood(u, status_fury >> 16, 5, "%s%%Q"); }), 2000u) << "a mood";
+  std::strcpy(u.action.NAME, "bolt");
+  EXPECT_EQ(told_for([&] { u.SetCommand(2); }), 2500u) << "an action's name";
+  u.Reset();
+}
+
+
+// A granted flight fades the unit out, 15 a frame, as it runs.
+TEST_F(Turns, AGrantedFlightFadesTheUnitOutFifteenAFrame) {
+  FightMan& u = member(0, 1);
+  u.Reset();
+  u.SetSide(side_party);
+  u.state = 50;
+  u.anim_timer = 39;
+  u.SetTurnDone(0);
+  flee_granted = 1;
+  ActMan = 0;
+  fight_man_state(0);
+  EXPECT_EQ(u.GetState(), 51) << "it runs";
+  std::vector<int> alphas;
+  for (int f = 0; f < 3; ++f) {
+    u.Draw();
+    alphas.push_back(u.alpha);
+  }
+  EXPECT_EQ(alphas, (std::vector<int>{240, 225, 210}));
+  flee_granted = 0;
+  ActMan = -1;
+  u.Reset();
+}
+
 }  // namespace
 }  // namespace fight_turns_test

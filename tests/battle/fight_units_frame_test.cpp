@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "battle/fight.h"
+#include "battle/fight_choice.h"
 #include "battle/fight_globals.h"
 #include "battle/units/fight_man.h"
 #include "battle/menu/fight_menu.h"
@@ -378,6 +379,23 @@ TEST_F(BattleUnits, TheDodgeGhostIsTheRestingPoseTurnedAboutInFrontOfHome) {
   boar.cond &= ~cond_dodge;
   const std::string failure = test_support::compare_with_reference("battle_dodge_ghost", shown);
   EXPECT_TRUE(failure.empty()) << failure;
+}
+
+}  // namespace
+
+namespace {
+
+// A companion called to the enemies' side stands in its pose at once: the frame of the call
+// already draws it.
+TEST_F(BattleUnits, ACalledCompanionStandsInItsPoseAtOnce) {
+  frames(1);
+  ASSERT_GE(fight_can_call_companion(), 1);
+  const int slot = fight_first_enemy + fight_enemy_count;
+  ASSERT_EQ(fight_call_companion(kit::sample_hare), 1);
+  const FightMan& called = gmFightMan[slot];
+  EXPECT_EQ(called.IsCompanion(), 1);
+  EXPECT_NE(called.body.resource, 0) << "its pose's model is there to draw";
+  EXPECT_EQ(called.body.qq, 24) << "the waiting pose";
 }
 
 }  // namespace
