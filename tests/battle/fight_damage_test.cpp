@@ -1110,5 +1110,30 @@ TEST_F(Damage, AShareOfTheCurrentHpThatMissesTakesNothing) {
   EXPECT_EQ(calc(a, t), 0);
   EXPECT_EQ(hp, 0);
 }
+
+// A member's art or technique that its hit roll misses shows the miss over its target and takes
+// nothing, whichever command carried it.
+TEST_F(Damage, AMembersMissedArtOrTechniqueShowsTheMiss) {
+  for (const std::uint16_t state : {2, 3, 4, 9}) {
+    SCOPED_TRACE(testing::Message() << "state " << state);
+    for (int w = 8; w <= 16; ++w) a.SetStatWord(w, 100), t.SetStatWord(w, 100);
+    a.SetStatWord(10, 1), a.SetStatWord(14, 1);  // the lowest chance of either rule
+    a.state = state;
+    a.sure_hit = 0;
+    a.action = ItemData{};
+    a.action.power = 10;
+    t.FreeHitNumbers();
+    fight_last_hit_missed = 0;
+    next_draw(100, 99);
+    FightMan* targets[] = {&t};
+    fight_apply_action(&a, targets, 1, apply_damage_rule);
+    ASSERT_EQ(t.hit_numbers.size(), 1u);
+    EXPECT_EQ(t.hit_numbers.front().digit_act, number_miss);
+    EXPECT_EQ(fight_last_hit_missed, 1);
+    EXPECT_EQ(t.hp_pending, 0);
+  }
+  t.FreeHitNumbers();
+  fight_last_hit_missed = 0;
+}
 }  // namespace
 }  // namespace fight_damage_test

@@ -546,5 +546,23 @@ TEST_F(DevTools, AnArrowsStepWrapsTheYawPastAWholeTurn) {
   }
 }
 
+
+// A unit dragged in edit mode stands on the edit point whole: the height Page Up gave it too.
+TEST_F(DevTools, ADraggedUnitTakesTheEditPointsHeight) {
+  party(2, 1);
+  set_flag(flag_developer_keys);
+  frame({key_f1 + 1});
+  keys.release();
+  frame({'z'});
+  ASSERT_TRUE(test_flag(flag_edit_role_mode));
+  keys.release();
+  frame({key_page_up});
+  keys.release();
+  frame({key_right});
+  ASSERT_NE(edit_point[1], edit_point[2]) << "the height tells from the depth";
+  EXPECT_NEAR(gmFightMan[0].pos.x, edit_point[0], 1e-3);
+  EXPECT_NEAR(gmFightMan[0].pos.y, edit_point[1], 1e-3);
+  EXPECT_NEAR(gmFightMan[0].pos.z, edit_point[2], 1e-3);
+}
 }  // namespace
 }  // namespace fight_debug_test

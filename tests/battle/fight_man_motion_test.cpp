@@ -838,5 +838,41 @@ TEST_F(UnitMotion, AnEnemysEscapeIsToldOnceForOnePointEightSeconds) {
   EXPECT_EQ(talkmsg_count(), 0) << "told once";
   u.Reset();
 }
+
+// An escaping unit runs off behind its own side, 15 a frame with its back to the other: a party
+// member towards the smaller z facing 0, an enemy towards the larger facing 180.
+TEST_F(UnitMotion, AnEscapingUnitRunsOffBehindItsOwnSide) {
+  const struct {
+    bool ally;
+    float yaw, z_step;
+  } cases[] = {{true, 0.0f, -15.0f}, {false, 180.0f, 15.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ally ? "party member" : "enemy");
+    FightMan& u = c.ally ? walker() : enemy(0, 5);
+    u.pos = {0, 0, 0, 1};
+    u.state = 51;
+    u.anim_timer = 0;
+    for (int f = 0; f < 3; ++f) u.AnimEscape();
+    EXPECT_EQ(u.rot_y, c.yaw);
+    EXPECT_EQ(u.yaw, c.yaw);
+    EXPECT_NEAR(u.pos.z, 3 * c.z_step, 1e-3);
+    del_all_talkmsg();  // the enemy's escape message
+    u.Reset();
+  }
+}
+
+// A unit's ground effect starts standing at the battle's origin, on the ground plane, and stays
+// there until the unit's first step moves it.
+TEST_F(UnitMotion, AGroundEffectStartsOnTheGroundAtTheOrigin) {
+  FightMan& u = grounded_walker();
+  const ParticleEmitter* shadow = fight_unit_effects.get(u.shadow_id);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_EQ(shadow->standing, 1);
+  for (const G3dVector& p : {shadow->origin, shadow->position}) {
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_EQ(p.z, 0.0f);
+  }
+}
 }  // namespace
 }  // namespace fight_man_motion_test

@@ -480,5 +480,26 @@ TEST_F(Numbers, ANumberJumpsUpFromItsRestAndFallsBack) {
   u.FreeHitNumbers();
 }
 
+
+// An art that only brings a status lands without harm: its target shows no damage and does not
+// flinch.
+TEST_F(Numbers, AStatusOnlyArtThatLandsMakesNoOneFlinch) {
+  FightMan& a = member(0, 1);
+  FightMan& t = enemy(0, 1, 200, 200);
+  t.status_accept = 100;
+  t.state = 0;
+  a.state = 2;
+  a.action.status_low = status_poison;
+  next_draw(100, 0);
+  FightMan* targets[] = {&t};
+  fight_apply_action(&a, targets, 1, apply_damage_rule);
+  EXPECT_TRUE(t.HasStatus(status_poison)) << "the status landed";
+  EXPECT_EQ(t.hp_pending, 0);
+  EXPECT_TRUE(std::none_of(t.hit_numbers.begin(), t.hit_numbers.end(),
+                           [](const HitNumber& n) { return n.digit_act == number_damage; }));
+  EXPECT_NE(t.GetState(), 55);
+  t.RemoveStatus(0, 0);
+  t.FreeHitNumbers();
+}
 }  // namespace
 }  // namespace fight_numbers_test

@@ -1306,4 +1306,38 @@ TEST_F(BattleScreens, TheRageBlinkClimbsToThirtyAndSinksToNothing) {
   EXPECT_EQ(levels, want);
 }
 
+
+// Each further guest's plate stands 40 rows under the one before, and its name with it.
+TEST_F(BattleScreens, EachGuestsNameStandsFortyRowsUnderTheOneBefore) {
+  for (int k : {2, 3}) {
+    FightMan& g = gmFightMan[k];
+    g.side = side_party;
+    g.SetGuest(1);
+    std::strcpy(g.monster.NAME, "cat");
+    g.monster.hp = 10, g.monster.max_hp = 20;
+  }
+  fight_ally_count = 4;
+  // The first row right of the strip that changes when guest k is renamed; -1 when none does.
+  const auto name_top = [](int k) {
+    const auto hud = [] {
+      clear_screen();
+      fight_hud_draw(100, 374);
+      return back_frame();
+    };
+    const test_support::Frame565 before = hud();
+    std::strcpy(gmFightMan[k].monster.NAME, "kitten");
+    const test_support::Frame565 after = hud();
+    std::strcpy(gmFightMan[k].monster.NAME, "cat");
+    for (int y = 0; y < 480; ++y)
+      for (int x = 400; x < 640; ++x)
+        if (after.pixels[std::size_t(y) * 640 + std::size_t(x)] != before.pixels[std::size_t(y) * 640 + std::size_t(x)])
+          return y;
+    return -1;
+  };
+  const int first = name_top(2), second = name_top(3);
+  fight_ally_count = 2;
+  ASSERT_GE(first, 5) << "the first name is drawn on its plate";
+  EXPECT_EQ(second, first + 40);
+}
+
 }  // namespace
