@@ -532,5 +532,23 @@ TEST_F(TalkRoles, PlacingMovingOntoARoleAndANewAiScript) {
                                                   talk_not_found(275, 2002)}));
 }
 
+// The marked roles, 1130 to 1139 (both ends), lose their minimap marker when taken off the map;
+// a marker under an id outside that range stays.
+TEST_F(TalkRoles, TakingARoleOffTheMapRemovesAMarkerOnlyForTheMarkedRange) {
+  struct Case {
+    std::uint16_t id;
+    bool marker_stays;
+  };
+  const Case cases[] = {{1129, true}, {1130, false}, {1139, false}, {1140, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    add_role(c.id);
+    minimap.AddMarker(c.id, 0xFFFF0000u, 0, 0, 0, 5, 0);
+    start("take_off_map " + std::to_string(c.id) + "; end");
+    EXPECT_EQ(minimap.FindMarker(c.id) != nullptr, c.marker_stays);
+  }
+  minimap.Clear();
+}
+
 }  // namespace
 }  // namespace talk_role_ops_test
