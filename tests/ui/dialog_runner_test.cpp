@@ -565,3 +565,27 @@ TEST(DialogRunner, EveryTextOfADialogStandsInItsPlaceAndColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// An answer queued while a dialog is open is taken at the dialog's next frame, before its keys.
+TEST(DialogRunner, AnAnswerQueuedWhileTheDialogIsOpenIsTakenAtItsNextFrame) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  abandon_dialog();
+  grp_input.clear_keys();
+  ended_with.clear();
+  ASSERT_EQ(run_dialog(command_table, command_proc, note_end), 1);
+  dialog_frame();
+  ASSERT_TRUE(dialog_running()) << "no answer yet";
+  queue_dialog_answer({{{edit_id, "23"}}, {{check_id, 1}}, dialog_ok});
+  EXPECT_TRUE(dialog_running()) << "queued, not yet taken";
+  dialog_frame();
+  EXPECT_FALSE(dialog_running());
+  EXPECT_EQ(ended_with, std::vector<int>{1023});
+  abandon_dialog();
+  clear_dialog_answers();
+}
+
+}  // namespace

@@ -1051,3 +1051,61 @@ TEST_F(EquipPageInput, EachStepOfThePageSoundsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The member's panel at (96, 38) writes its five values' labels in colour 26 and the values
+// ("       %4d", standing right of the labels) in colour 20, from 140 right of it and 20 below,
+// one every 20 pixels.
+TEST_F(EquipPageInput, TheMembersValuesAndTheirLabelsStandInTheirColours) {
+  constexpr std::uint16_t value = 0x07E0, label = 0xF81F;
+  const test_support::TextScreen screen({{20, value}, {26, label}});
+  ASSERT_TRUE(screen.ok());
+  gmRoleData[0].equip[0] = sword;
+  gmRoleData[0].equip[2] = charm;
+  const char* labels[5] = {"\xA7\xF0\xC0\xBB\xA4\x4F:", "\xA8\xBE\xBF\x6D\xA4\x4F:", "\xB3\x74\xAB\xD7:",
+                           "\xA5\x50\xA7\xF0:", "\xA5\x50\xA8\xBE:"};  // attack, defence, speed, magic attack and defence
+  const EquipValues v = equip_values(gmRoleData[0]);
+  std::vector<test_support::WrittenText> texts;
+  for (int i = 0; i < 5; ++i) {
+    char number[32];
+    std::snprintf(number, sizeof number, "       %4d", v.v[i]);
+    texts.push_back({&font_12, 96 + 140, 38 + 20 + 20 * i, labels[i], label});
+    texts.push_back({&font_12, 96 + 140, 38 + 20 + 20 * i, number, value});
+  }
+  open_page();
+  const std::vector<std::uint16_t> shown = settled_frame(0);
+  const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+  for (const std::uint16_t colour : {label, value}) {
+    SCOPED_TRACE(colour);
+    const test_support::InkMatch ink = test_support::match_ink(shown, expected, colour, 96 + 130, 40, 380, 160);
+    EXPECT_GT(ink.written, 0);
+    EXPECT_EQ(ink.differ, 0);
+  }
+}
+
+// A treasure that has never been worn has no growth record yet: chosen for a treasure slot, it
+// shows level 1 of 10 and no experience of the tenth of its ATB delay a level, at (120, 280) and
+// (120, 305) in the preview's colour.
+TEST_F(EquipPreview, ATreasureNeverWornShowsTheFirstLevelAndNoExperience) {
+  ASSERT_TRUE(screen_.ok());
+  ASSERT_EQ(fame_find(mirror, fame_type_treasure), nullptr);
+  add_item(&party_bag, mirror, 1, 2);
+  open_page();
+  step();
+  for (int i = 0; i < 5; ++i) press(key_down);
+  ASSERT_EQ(equip_page.slot, 5);
+  press(key_enter);
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  ASSERT_EQ(equip_page.shown_object, mirror);
+  draw();
+  const std::vector<std::uint16_t> expected = test_support::hand_written(
+      {{&font_16, 120, 280, "\xB5\xA5\xAF\xC5:      1/10", preview},            // 等級:
+       {&font_16, 120, 305, "\xB8\x67\xC5\xE7\xAD\xC8:    0/30", preview}},   // 經驗值:
+      backdrop);
+  const test_support::InkMatch ink = test_support::match_ink(shot_, expected, preview, 100, 270, 380, 330);
+  EXPECT_GT(ink.written, 0);
+  EXPECT_EQ(ink.differ, 0);
+}
+
+}  // namespace

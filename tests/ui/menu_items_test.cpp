@@ -1455,3 +1455,34 @@ TEST_F(ItemsPage, ThePanelsSlideInStraightToTheirPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tabs stand in a row along the top from x 120, 26 pixels a tab, 4 down; the open tab shows
+// its own picture in its place, bouncing up and down there.
+TEST_F(ItemsPage, TheTabsStandInARowTwentySixPixelsApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "tabs",
+                                              {{item_tab_act, item_tab_count}, {item_tab_selected_act, item_tab_count}});
+  ASSERT_TRUE(pictures.ok());
+  open_tab(1);
+  screen.clear(0);
+  draw_menu_system();
+  for (int t = 0; t < item_tab_count; ++t) {
+    SCOPED_TRACE(t);
+    const test_support::PicturePlace plain = pictures.find(item_tab_act, t);
+    const test_support::PicturePlace open = pictures.find(item_tab_selected_act, t);
+    if (t == 1) {
+      EXPECT_FALSE(plain.found);
+      ASSERT_TRUE(open.found);
+      EXPECT_EQ(open.x, 120 + 26 * t);
+    } else {
+      EXPECT_EQ(plain, test_support::drawn_at(120 + 26 * t, 4));
+      EXPECT_FALSE(open.found);
+    }
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace

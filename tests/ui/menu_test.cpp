@@ -1,13 +1,17 @@
 // The menu frame, the bar's bands, the items page's rules and the options panel's steps, without drawing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <vector>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/paths.h"
 #include "data/item_list.h"
+#include "data/level_tables.h"
+#include "data/object_db.h"
 #include "data/party.h"
 #include "tests/fixtures/script_state.h"
 #include "ui/menu/item_recovery.h"
@@ -18,6 +22,9 @@
 #include "ui/saves/save_load.h"
 #include "ui/talk_msg.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/data/data_test.h"
+#include "tests/fixtures/level_writer.h"
+#include "tests/fixtures/objdata_writer.h"
 
 namespace {
 
@@ -224,6 +231,61 @@ TEST(Options, FocusWrapsAndChoicesWrapOverTheirValues) {
   EXPECT_EQ(y, 145);
   options_focus_point(4, &x, &y);
   EXPECT_EQ(y, 305);
+}
+
+}  // namespace
+
+namespace {
+
+// The level-up item raises the member a level by the member's own level table; the art that
+// table's row teaches joins the member's arts, whatever its object number, and a row teaching
+// none (0) adds nothing.
+class LevelUpItem : public data_test::DataTest {
+ protected:
+  LevelUpItem() {
+    write("ObjData.GLL", fixtures::objdata_gll({fixtures::ObjectRecord().name("first art").kind(object_type_consumable),
+                                                fixtures::ObjectRecord().name("second art").kind(object_type_consumable)}));
+    SFINIT0_open_item_data();
+    open_item_data();
+    set_flag(flag_member_0);
+  }
+  ~LevelUpItem() override {
+    free_item_list(&gmRoleData[0].arts);
+    gmRoleData[0] = RoleData{};
+    clear_flag(flag_member_0);
+    close_exp_data();
+    close_item_data();
+  }
+};
+
+TEST_F(LevelUpItem, TheArtTheNewLevelTeachesJoinsTheMembersArts) {
+  const struct {
+    const char* what;
+    std::uint16_t art;
+  } cases[] = {{"the first object", 1}, {"another object", 2}, {"none", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<std::vector<fixtures::LevelRow>, 4> tables;
+    tables[0] = {{1, {}, 0, 100}, {2, {}, c.art, 200}};
+    write("LEVEL.gll", fixtures::level_gll(tables));
+    close_exp_data();
+    open_exp_data();
+    free_item_list(&gmRoleData[0].arts);
+    gmRoleData[0] = RoleData{};
+    gmRoleData[0].stats[stat_level] = 1;
+    ItemData up{};
+    up.object_id = object_level_up_item;
+    ASSERT_EQ(apply_item_to_member(0, &up), 1);
+    EXPECT_EQ(gmRoleData[0].stats[stat_level], 2);
+    const ItemNode* learned = gmRoleData[0].arts.next;
+    if (c.art == 0) {
+      EXPECT_EQ(learned, nullptr);
+    } else {
+      ASSERT_NE(learned, nullptr);
+      EXPECT_EQ(learned->object, c.art);
+      EXPECT_EQ(learned->next, nullptr);
+    }
+  }
 }
 
 }  // namespace

@@ -1260,3 +1260,28 @@ TEST_F(Shop, ThePointerOverAButtonLightsThatButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each comparison frame has its top-left corner 6 from the screen's left edge, 64 down for the
+// first member and 100 lower for each one after.
+TEST_F(Shop, EachComparisonFrameStartsAtTheLeftOfItsMembersRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int compare_frame_act = 9008;  // 0 the top-left corner piece
+  const test_support::PlacedPictures pictures(dir.path(), {{compare_frame_act, 9}});
+  ASSERT_TRUE(pictures.ok());
+  ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, blade}));  // the blade is members 0's and 1's
+  screen.clear(0);
+  draw_shop_system();
+  const struct {
+    int member, top, bottom;  // the band of the screen its frame lies in
+  } rows[] = {{0, 0, 150}, {1, 150, 250}};
+  for (const auto& r : rows)
+    EXPECT_EQ(pictures.corner(compare_frame_act, 0, 0, r.top, 640, r.bottom), test_support::drawn_at(6, 64 + 100 * r.member))
+        << "member " << r.member;
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  for (int flag : party_member_flags) clear_flag(flag);
+}
+
+}  // namespace
