@@ -1359,3 +1359,32 @@ TEST_F(Log, TheKeysPutThePointerOnTheChartsCursorRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the mission list the arrow keys put the pointer on the cursor's row: from (346, 106) at the
+// first row, 25 a row.
+TEST_F(Log, TheKeysPutThePointerOnTheMissionListsCursorRow) {
+  set_flag(flag_mission_accepted_first);
+  set_flag(flag_mission_accepted_first + 1);
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_missions;
+  frames.press([] { input_log_page(); }, key_enter);  // the unfinished missions
+  ASSERT_EQ(log_focus, log_focus_missions);
+  ASSERT_EQ(log_current_missions.item_count, 2);
+  mouse_x = 600, mouse_y = 460;
+  for (const auto& [key, row] : {std::pair{key_down, 1}, std::pair{key_up, 0}}) {
+    SCOPED_TRACE(row);
+    frames.press([] { input_log_page(); }, key);
+    ASSERT_EQ(log_current_missions.cursor_row, row);
+    EXPECT_EQ(grp_input.mouse_x(), 346);
+    EXPECT_EQ(grp_input.mouse_y(), 106 + 25 * row);
+  }
+  clear_flag(flag_mission_accepted_first);
+  clear_flag(flag_mission_accepted_first + 1);
+  key_nav_mode = 0;
+}
+
+}  // namespace

@@ -66,4 +66,22 @@ TEST(NewGameTalks, TheResetDropsTheQueuedTalks) {
   clear_talks_proc();
 }
 
+
+// A new game's camera eye glides 20 a frame when a talk later lets it glide, whatever speed the
+// game played before left it.
+TEST(NewGameCamera, TheResetGlidesTheEyeTwentyAFrame) {
+  field_camera.set_eye_speed(50);
+  reset_game();
+  G3dVector from{};
+  field_camera.get_eye(&from);
+  field_camera.set_eye_xyz(from.x + 1000, from.y, from.z);
+  field_camera.set_eye_mode(camera_eye_glides);
+  field_camera.update();
+  G3dVector to{};
+  field_camera.get_eye(&to);
+  EXPECT_FLOAT_EQ(to.x - from.x, 20.0f);
+  EXPECT_EQ(to.z, from.z);
+  reset_game();
+}
+
 }  // namespace

@@ -21,6 +21,8 @@
 #include "core/game_ini.h"
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
+#include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "data/item_list.h"
@@ -38,6 +40,7 @@
 #include "field/world_map.h"
 #include "g3d/act_archive.h"
 #include "g3d/model_cache.h"
+#include "g3d/renderer.h"
 #include "g3d/view_zoom.h"
 #include "script/talk_state_words.h"
 #include "tests/fixtures/act_kit.h"
@@ -48,6 +51,7 @@
 #include "tests/fixtures/sample_models.h"
 #include "tests/fixtures/save_image_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "ui/saves/save_load.h"
 #include "ui/saves/save_summary.h"
 #include "ui/saves/snapshot.h"
 
@@ -825,3 +829,39 @@ TEST(SaveSummaries, TheMapNameIsCutOnACharacterBoundary) {
 }
 
 }  // namespace
+
+namespace {
+
+// A load confirmed on the load screen opened from the game brings the field back with nothing
+// culled: a piece beyond the cull box is still drawn.
+TEST_F(SaveFiles, AConfirmedLoadBringsTheFieldBackWithNothingCulled) {
+  kit::SaveKit save;
+  save.map = village;
+  write_slot(save_slot_name(0), kit::save_slot_file(kit::save_image(save)));
+  renderer.set_no_cull(0);
+  // The slot screens as the program starts them.
+  save_slot_list = ScrollList{};
+  slot_list_state = SlotListState{};
+  load_screen = LoadScreenState{};
+  mouse_x = mouse_y = 0;
+  GameMode = SavedGameMode = mode_field;
+  call_load_system(MODE_ENTER, 0, 0);
+  ASSERT_EQ(GameMode, mode_load);
+  grp_input.clear_keys();
+  grp_input.update_key(5000, key_enter, false);
+  grp_input.update_key(5100, key_enter, true);
+  input_load_system();
+  update_load_system();
+  grp_input.update_key(5150, key_enter, false);
+  grp_input.clear_keys();
+  ASSERT_EQ(GameMode, mode_field) << "loaded";
+  G3dMatrix id;
+  renderer.identity_matrix(&id);
+  const G3dBox k = renderer.cull_box();
+  const G3dBox beyond{{k.max.x + 100, k.max.y + 100, k.max.z + 100, 0}, {k.max.x + 200, k.max.y + 200, k.max.z + 200, 0}};
+  EXPECT_EQ(renderer.box_culled(&id, &beyond), 0);
+  renderer.set_no_cull(0);
+}
+
+}  // namespace
+

@@ -1285,3 +1285,56 @@ TEST_F(Shop, EachComparisonFrameStartsAtTheLeftOfItsMembersRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The comparison's five lines stand 16 pixels apart: each line's ink starts 16 rows under the
+// one above it, whatever the line says.
+TEST_F(Shop, TheComparisonsLinesStandSixteenPixelsApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  ItemData blade_item{};
+  ASSERT_TRUE(read_Item(blade, &blade_item));
+  RoleData member{};
+  member.equip[0] = sword;
+  member.stats[stat_attack] = 30;
+  member.stats[stat_speed] = 5;
+  std::uint16_t kept[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), kept);
+  std::fill(std::begin(text_colours), std::end(text_colours), std::uint16_t(0xFFFF));
+  fake_font::install_game_fonts();
+  screen.clear(0);
+  draw_shop_compare(member, 100, 100, blade_item);
+  fake_font::release_game_fonts();
+  std::copy(std::begin(kept), std::end(kept), text_colours);
+  std::vector<int> line_tops;
+  bool inked_above = false;
+  for (int y = 90; y < 200; ++y) {
+    const bool inked = screen.count_other_than(0, 100, y, 220, y + 1) > 0;
+    if (inked && !inked_above) line_tops.push_back(y);
+    inked_above = inked;
+  }
+  ASSERT_EQ(line_tops.size(), std::size_t(shop_compare_lines));
+  for (int k = 1; k < shop_compare_lines; ++k) EXPECT_EQ(line_tops[k] - line_tops[0], 16 * k) << k;
+}
+
+// On a tab with no goods, the confirm and down keys find no row to count: the list stays on
+// its tabs, and a cancel then goes back to the question.
+TEST_F(Shop, OnAnEmptyTabTheConfirmAndDownKeysStayOnTheTabs) {
+  for (KeyCode key : {key_enter, key_down}) {
+    SCOPED_TRACE(key);
+    enter_buy_list({herb, potion});
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    press(key_right);  // the weapons: none in this shop
+    ASSERT_EQ(shop.list.item_count, 0);
+    press(key);
+    EXPECT_EQ(shop.step, shop_step_tab);
+    press(key_escape);
+    EXPECT_EQ(GameMode, mode_shop_talk);
+    EXPECT_EQ(shop.step, shop_step_choice);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+  }
+}
+
+}  // namespace

@@ -725,3 +725,72 @@ TEST_F(TalkBoxes, AWaitingBoxWithADurationClosesByItselfWhenItHasPassed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A question with a single answer button is answered through that button as one with more: the
+// go-on key answers it, a cancel (when allowed) answers it as cancelled, and a click beside the
+// button neither answers it nor closes the box.
+TEST_F(TalkBoxes, AQuestionWithOneAnswerButtonIsAnsweredThroughIt) {
+  const struct {
+    const char* what;
+    KeyCode key;
+    int mouse_x, mouse_y;
+    int answered, choice;  // the choice -1: cancelled
+  } cases[] = {{"the go-on key", key_enter, 0, 0, 1, 0},
+               {"a cancel", key_escape, 0, 0, 1, -1},
+               {"a click beside the button", key_mouse1, 400, 300, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    add_txt_msg(100, 100, 300, 100, 0, 0, "AB%Q", 0);
+    TextButton b;
+    b.left = 100, b.right = 140, b.top = 200, b.bottom = 220;
+    add_tbutton(&b);
+    set_tbutton_cancel(1);
+    key_nav_mode = 0;
+    mouse_x = c.mouse_x, mouse_y = c.mouse_y;
+    for (int frame = 0; frame < 40; ++frame) run_frame();  // the text shown whole, its least time past
+    run_frame({c.key});
+    int choice = -1;
+    EXPECT_EQ(get_tbutton(&choice), c.answered);
+    EXPECT_EQ(choice, c.choice);
+    if (!c.answered) {
+      EXPECT_EQ(talkmsg_count(), 1) << "the box waits for its answer";
+    }
+    del_all_talkmsg();
+    del_all_tbutton();
+    set_tbutton_cancel(0);
+    tbutton_cancelled = 0;
+  }
+  mouse_x = mouse_y = 0;
+  key_nav_mode = 0;
+}
+
+// Seen through a camera looking straight at the speaker's head, a label stands centred on the
+// screen's middle, its bottom there.
+TEST_F(TalkBoxes, ALabelSeenThroughTheCameraStandsOverItsSpeakersHead) {
+  G3dView* const kept = g3d_view_get_current();
+  G3dView view{};
+  g3d_view_set_current(&view);
+  g3d_view_look_at(30, 60, -600, 1, 30, 60, 400, 1);
+  g3d_view_set_projection(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
+  MapRole& speaker = gmMapRole[0];
+  speaker.X = 30, speaker.Y = 10, speaker.Z = 400;
+  speaker.anim.box.max.y = 50;
+  TalkMsg t;
+  t.speaker = 0;
+  t.flags = talk_label;
+  t.cur_w = 300, t.cur_h = 100;
+  t.margin_x = 10;
+  char text[] = "ABCD%Q";
+  t.text = text;
+  t.text_length = 6;
+  add_talkmsg(&t);
+  g3d_view_set_current(kept);
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg* b = talkmsg_head();
+  EXPECT_EQ(b->cur_x, 320 - b->width / 2);
+  EXPECT_EQ(b->cur_y, 240 - 40);
+}
+
+}  // namespace
