@@ -966,4 +966,47 @@ TEST_F(BaseCamp, APickedDwellingIsRefusedAWorkshopOpensItsPageAndTheCottageLeave
   clear_talks_proc();
 }
 
+// The houses and build lists let the camera's distance glide too, a quarter of the way left
+// each frame, after the top menu made it jump.
+TEST_F(BaseCamp, TheHousesAndBuildListsLetTheDistanceGlideAgain) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  const struct { const char* page; int top_page; void (*input)(); } lists[] = {
+      {"houses", page_houses, input_houses_screen}, {"build", page_build, input_build_screen}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.page);
+    select_top_menu_page(l.top_page);
+    base_sub_mode = base_top_menu, houses_state = houses_list, build_state = build_list, panels_settled = 1;
+    press_together(l.input, {});
+    for (int i = 0; i < 300; ++i) base_camera.update();  // settled where it is
+    const BaseView from = base_view;
+    BaseView to = from;
+    to.distance = to.look_distance = from.distance / 2;
+    set_base_camera(to);
+    base_camera.update();
+    float distance = 0;
+    base_camera.get_distance(nullptr, &distance);
+    EXPECT_FLOAT_EQ(distance, from.distance - from.distance / 2 / 4);
+  }
+  leave_base_camp();
+  base_sub_mode = top_menu_page = houses_state = build_state = 0;
+}
+
+// Leaving the camp gives the field's view the whole screen again, whatever it held before.
+TEST_F(BaseCamp, LeavingTheCampGivesTheFieldTheWholeScreen) {
+  G3dView* const kept = g3d_view_get_current();
+  G3dView field{};
+  g3d_view_set_current(&field);
+  ASSERT_EQ(g3d_view_set_projection(10, 20, 300, 200, 4.0f, 50.0f, 9000.0f), 1);
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  ASSERT_EQ(g3d_view_set_projection(10, 20, 300, 200, 4.0f, 50.0f, 9000.0f), 1);  // a page's own view
+  leave_base_camp();
+  const G3dView& v = field;
+  EXPECT_EQ((std::vector<float>{float(v.left), float(v.top), v.width, v.height}), (std::vector<float>{0, 0, 640, 480}));
+  g3d_view_set_current(kept);
+}
+
 }  // namespace

@@ -642,4 +642,30 @@ TEST_F(Formation, TheScrollBarsArrowsAnswerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The scroll bar's track ends at y + 348; the down arrow starts at y + 354. A click in the gap
+// between them neither pages nor steps.
+TEST_F(Formation, AClickBetweenTheTrackAndTheDownArrowDoesNothing) {
+  for (int i = 0; i < 7; ++i) home_->residents[home_->resident_count++].monster = fox;
+  HouseRecord* more = built_house(house_brick, 4, 4);
+  put(more, {wolf, bear, fox, wolf, bear});
+  ASSERT_EQ(count_formation_candidates(), 15);
+  const struct { const char* where; int y, row_after, top_after; } cases[] = {
+      {"the track's last line", 42 + 347, 3, 3},
+      {"the gap's first line", 42 + 348, 3, 0},
+      {"the gap's last line", 42 + 353, 3, 0},
+      {"the down arrow's first line", 42 + 354, 4, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    formation_row = 3, formation_top = 0;
+    mouse_x = 27 + 190, mouse_y = c.y;
+    mouse_keyboard_lock = 1;
+    press_into(input_formation_screen, key_mouse1);
+    EXPECT_EQ(formation_row, c.row_after);
+    EXPECT_EQ(formation_top, c.top_after);
+  }
+  mouse_keyboard_lock = 0;
+  mouse_x = mouse_y = 0;
+}
+
 }  // namespace

@@ -504,4 +504,27 @@ TEST_F(Workers, TheIdleListsArrowsAnswerWithinTheirEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// Resting the pointer on a card (no click) moves the highlight to it, the first card included;
+// nobody leaves the workshop.
+TEST_F(Workers, ThePointerOnACardHighlightsIt) {
+  const struct { const char* where; int x, from, to; } cases[] = {
+      {"the first card", 260 + 26, 3, 1},
+      {"the second card", 260 + 91, 1, 2},
+      {"the third card", 260 + 156, 1, 3},
+      {"between the cards", 260 + 87, 3, 3},
+  };
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  take(1), take(1), take(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    worker_substate = workers_remove, worker_slot = c.from, mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = 42 + 100;
+    press_together(input_workers_screen, {});
+    EXPECT_EQ(worker_slot, c.to);
+    EXPECT_EQ(shop_->resident_count, 3);
+  }
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

@@ -555,4 +555,20 @@ TEST_F(ActDrawing, ATippedFlatPictureKeepsUprightSides) {
   }
 }
 
+// An act drawn in a fill mode gets no colour from these drawers: it leaves the screen as it was,
+// for every drawer and either way round.
+TEST_F(ActDrawing, AFillModeWithoutAColourDrawsNothing) {
+  const struct { const char* drawer; void (*draw)(BlitFlags); } drawers[] = {
+      {"draw_act", [](BlitFlags f) { draw_act(kit::ui_slider_act, 2, 100, 100, f); }},
+      {"draw_act_part", [](BlitFlags f) { draw_act_part(kit::ui_slider_act, 2, 100, 100, 8, 8, f); }},
+  };
+  for (const auto& d : drawers)
+    for (const BlitFlags fill : {blit_mode(9), blit_mode(9) | BLIT_MIRROR_X}) {
+      SCOPED_TRACE(d.drawer);
+      clear_screen();
+      d.draw(fill);
+      EXPECT_EQ(ink(0, 0, width, height), 0) << fill;
+    }
+}
+
 }  // namespace

@@ -338,4 +338,29 @@ TEST_F(TextureCache, AMissingTextureFileLoadsNothingOfNoSize) {
   EXPECT_TRUE(platform::recorded_boxes().empty());
 }
 
+// A texture file that is there but damaged loads nothing, and says so with a size of 0, as a
+// missing one does.
+TEST_F(TextureCache, ADamagedTextureFileLoadsNothingOfNoSize) {
+  const fixtures::TempFolder logs(true);  // where debug.txt is written
+  Bytes picture = kit::sample_texture(6, 5);
+  Bytes unsound = picture;
+  put_u16le(unsound.data() + 2, 7);  // wider than its runs
+  const Bytes good = kit::tex_file(picture);
+  const struct { const char* what; Bytes file; } cases[] = {
+      {"header only", Bytes(good.begin(), good.begin() + 8)},
+      {"unsound picture", kit::tex_file(unsound)},
+  };
+  const std::string path = (tex / "TX00003.TEX").string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
+    std::uint32_t size = 1234;
+    TexLoad status = TexLoad::Ok;
+    EXPECT_EQ(g3d_tex_load(path.c_str(), &size, &status), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(status, TexLoad::Damaged);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The device texture cache: ageing, eviction, picture decoding and keys.
 #include <gtest/gtest.h>
 
+#include "g3d/rle_texture_upload.h"
 #include "g3d/texture_source.h"
 #include "g3d/texture_source_seams.h"
 #include "platform/message_box.h"
@@ -289,6 +290,21 @@ TEST_F(RendererTest, UploadsLeaveTheBlitterWhereItWas) {
   EXPECT_EQ(sprite_blitter.blit_row_table, before.blit_row_table);
   EXPECT_EQ(sprite_blitter.blit_pitch, before.blit_pitch);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(sprite_blitter.blit_clip[i], before.blit_clip[i]);
+}
+
+// A run-length row wider than the texture is cut at the texture's width: the texels past it
+// (here the rest of a wide pitch) keep what they held, whichever run crosses the edge.
+TEST(PictureUpload, ARowIsCutAtTheTexturesWidth) {
+  const std::vector<std::uint8_t> picture = {
+      0xFF, 0xFF, 2, 0, 1, 0, 16, 0,  // run-length, 2 x 1, 16 bits
+      1, 0,                           // the row
+      1, 0, 0x11, 0x11,               // one literal pixel
+      3, 0, 0x22, 0x22, 0x33, 0x33, 0x44, 0x44,  // three more, two past the width
+      0, 0,                           // the row ends
+      0, 0};                          // the picture ends
+  std::vector<std::uint16_t> texels(8, 0x7777);
+  ASSERT_TRUE(upload_picture(picture.data(), picture.size(), true, texels.data(), 2, 1, 8));
+  EXPECT_EQ(texels, (std::vector<std::uint16_t>{0x1111, 0x2222, 0x7777, 0x7777, 0x7777, 0x7777, 0x7777, 0x7777}));
 }
 
 }  // namespace
