@@ -907,4 +907,29 @@ TEST_F(WorldMapScreen, EachCloudDriftsAtAWholeHeadingUpAndLeft) {
   leave_game_map();
 }
 
+// At the journey's end the map darkens to black as a shade falling from clear at 20 a frame: each
+// frame of the fade matches that shade's frame over the same map.
+TEST_F(WorldMapScreen, TheJourneysEndDarkensTheMapFromClearAsAShadeFalls) {
+  ASSERT_TRUE(screen_.ok());
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  press(key_right);
+  confirm_and_answer(0);
+  for (int frame = 0; frame < 1000 && game_map.step == game_map_walking; ++frame) update_game_map();
+  ASSERT_EQ(game_map.step, game_map_fading);
+  // The answered box, whose closing the message loop draws, plays no part in the shade.
+  del_all_talkmsg();
+  del_all_tbutton();
+  std::vector<std::vector<std::uint16_t>> closing;
+  for (int frame = 0; frame < 100 && !is_fade_done(); ++frame) closing.push_back(draw());
+  ASSERT_EQ(closing.size(), 13u) << "255 at 20 a frame";
+  screen_fade = ScreenFade{};
+  screen_dim = ScreenDim{0, 255, 20.0f, 0};
+  for (std::size_t frame = 0; frame < closing.size(); ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_TRUE(draw() == closing[frame]);
+  }
+  screen_dim = ScreenDim{};
+}
+
 }  // namespace
