@@ -1,6 +1,9 @@
-// Points of the sample battle's modelled bodies: the model point of the part an ATK script names
-// and the point the capture's particles home on; and the boar's cry that calls a hare.
+// Points of the sample battle's modelled bodies: the model point of the part an ATK script names,
+// the point the capture's particles home on and the sword's trail points under the body's scale;
+// and the boar's cry that calls a hare.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "battle/atk/atk_script.h"
 #include "battle/fight.h"
@@ -21,6 +24,7 @@
 #include "g3d/effects/effect_manager.h"
 #include "g3d/act_animation.h"
 #include "g3d/effects/particle_emitter.h"
+#include "g3d/effects/trail_manager.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
@@ -146,4 +150,38 @@ TEST_F(AtkSampleBattle, TheSampleHoldsTheWheelsAttackAndTheCapturesFlash) {
   EXPECT_NE(Take_3dActData(&flash), 0);
 }
 
+
+// The sword follows its bearer's body scale axis by axis: a body stretched twice along x alone
+// carries the blade's trail points twice as far out along x, with y and z as they were.
+TEST_F(AtkSampleBattle, TheSwordTakesTheBodysScaleAxisByAxis) {
+  FightMan& hero = gmFightMan[0];
+  ASSERT_NE(hero.weapon_act, 0);
+  hero.UpdateAnim();
+  ActInstance& body = hero.body;
+  for (int i = 0; i < 3; ++i) body.offset[i] = 0, body.rotation[i] = 0;
+  const float s = body.scale[0];
+  hero.pos = G3dVector{0, 0, 0, 1};
+  hero.yaw = hero.rot_y = 0;
+  hero.act = 1;  // the trail's id
+  G3dVector tip[2][2]{};
+  for (int k = 0; k < 2; ++k) {
+    body.scale[0] = (k + 1) * s, body.scale[1] = body.scale[2] = s;
+    trail_manager.release_all();
+    hero.trail_on = hero.trail_new = 1;
+    hero.Draw();
+    TrailEntry* t = trail_manager.get_trails(1, 0);
+    ASSERT_TRUE(t && t->first && !t->first->segments().empty());
+    tip[k][0] = t->first->segments().front().a;
+    tip[k][1] = t->first->segments().front().b;
+  }
+  for (int e = 0; e < 2; ++e) {
+    SCOPED_TRACE(e);
+    ASSERT_GT(std::abs(tip[0][e].x), 1.0f) << "a point off the x axis shows the stretch";
+    EXPECT_NEAR(tip[1][e].x, 2 * tip[0][e].x, 0.05f);
+    EXPECT_NEAR(tip[1][e].y, tip[0][e].y, 0.05f);
+    EXPECT_NEAR(tip[1][e].z, tip[0][e].z, 0.05f);
+  }
+  hero.trail_on = hero.trail_new = 0;
+  trail_manager.release_all();
+}
 }  // namespace

@@ -1801,5 +1801,27 @@ TEST_F(Menu, CancellingTheTargetsTurnsTheActorBackUpright) {
   EXPECT_EQ(std::vector<float>({a.rot_x, a.rot_y, a.rot_z}), (std::vector<float>{0, 180, 0}));
 }
 
+
+// An attack chosen on the wheel goes to the target selection with the camera taken back from the
+// acting unit's close view to the battle's overview.
+TEST_F(Menu, AnAttackChosenOnTheWheelTakesTheCameraBackToTheOverview) {
+  battle(1, 1);
+  gmFightMan[0].pos = G3dVector{100, 20, -300, 0};
+  fight_cam_setup = FightCamSetup{};
+  fight_cam_setup.point[0] = 1, fight_cam_setup.point[1] = 2, fight_cam_setup.point[2] = 3;
+  fight_camera = Camera{};
+  view_scale = 3.0f;
+  ActMan = 0;
+  fight_camera_actor();  // the turn's close view, the overview saved
+  ASSERT_EQ(camera_goal(fight_camera).point[0], 100 + 65);
+  frame({key_enter});
+  ASSERT_EQ(fight_menu_state, menu_target);
+  EXPECT_EQ(view_scale, 10.0f);
+  const CameraGoal g = camera_goal(fight_camera);
+  EXPECT_EQ(std::vector<float>({g.point[0], g.point[1], g.point[2]}), (std::vector<float>{1, 2, 3}));
+  view_scale = 10.0f;
+  fight_camera = fight_cam_saved = Camera{};
+  fight_cam_setup = fight_cam_setup_saved = FightCamSetup{};
+}
 }  // namespace
 }  // namespace fight_menu_test

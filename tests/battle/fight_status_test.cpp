@@ -868,5 +868,23 @@ TEST_F(Sadness, TheGriefIsToldForTwoSecondsAsItBeginsAndEnds) {
   ASSERT_EQ(talkmsg_count(), 1);
   EXPECT_EQ(talkmsg_head()->duration, 2000u) << "the grief is lifted";
 }
+
+// A stat change that runs out takes only itself back: a status beside it, even poison (the first
+// status), lasts its own turns.
+TEST_F(Status, AStatChangeThatRunsOutLeavesTheStatusesBesideIt) {
+  for (const std::uint8_t low : {status_poison, status_paralysis}) {
+    SCOPED_TRACE(int(low));
+    u.RemoveStatus(0, 0);
+    const ItemData up = change(&ItemData::defence, 30, 0);
+    u.ApplyBuffs(&up);
+    const ItemData held = status(low, 0, 9);
+    ASSERT_EQ(u.ApplyStatus(&held), 1);
+    u.speed = 500;
+    for (int f = 0; f < 2; ++f) u.TickStatuses();
+    ASSERT_EQ(u.StatWord(9), 109) << "the raise ended";
+    EXPECT_TRUE(u.HasStatus(low));
+  }
+  u.RemoveStatus(0, 0);
+}
 }  // namespace
 }  // namespace fight_status_test

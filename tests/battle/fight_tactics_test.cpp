@@ -529,5 +529,63 @@ TEST_F(Special, TheftsAndDispelsAreToldForTheirTimes) {
   del_all_talkmsg();
 }
 
+
+// The capture's particles stop coming at the strike (here its first frame: the bodies have no
+// animation data), taken or not, and its effect is gone once the last of them has died: a taken monster
+// leaves only then, and a failure leaves no stream behind.
+TEST_F(Special, TheCapturesParticlesStopAtTheStrikeAndItsEffectEndsWithTheCapture) {
+  fixtures::TempFolder dir;
+  // Long-lived particles from far off: some are still on their way when a failure ends.
+  EffectDef swarm = kit::attracted_swarm_def(0);
+  swarm.random_target = 0;
+  swarm.life_min = 8.0f, swarm.life_range = 0;
+  const auto bytes = kit::effect_dat_file({{1000, swarm}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  const struct {
+    const char* name;
+    int capturer_level, monster_level;
+    bool flying_at_end;  // a taken monster leaves after the last particle; a failure before
+  } cases[] = {{"taken", 20, 1, false}, {"failed", 1, 50, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    free_all_houses();
+    add_default_house(9901, 5700, 200, 5700, 0);  // the camp's first hut, with room
+    fight_unit_effects.clear();
+    fight_ally_count = 1, fight_enemy_count = 1;
+    FightMan& hunter = member(0, c.capturer_level);
+    hunter.pos = {0, 0, -400, 1};
+    FightMan& m = enemy(0, c.monster_level, 30, 100);
+    m.pos = {0, 0, 3000, 1};
+    m.act = 77;
+    hunter.SetTarget(fight_first_enemy);
+    hunter.SetCommand(7);
+    hunter.SetTurnDone(0);
+    ActMan = 0;
+    hunter.StartCapture(&m);  // as the menu's choice starts it; the particles flow a while
+    const int fx = hunter.capture_fx;
+    for (int f = 0; f < 10; ++f) fight_unit_effects.update(50);
+    int live_at_strike = -1, most_after_strike = -1;
+    for (int f = 0; f < 2000 && !hunter.IsTurnDone(); ++f) {
+      fight_man_state(0);
+      fight_man_state(fight_first_enemy);
+      fight_unit_effects.update(50);
+      const ParticleEmitter* e = fight_unit_effects.get(fx);
+      if (!e || hunter.pose_loops == 0) continue;
+      if (live_at_strike < 0) live_at_strike = e->live_count;
+      most_after_strike = std::max(most_after_strike, e->live_count);
+    }
+    ASSERT_TRUE(hunter.IsTurnDone()) << "the capture ended the turn";
+    ASSERT_GT(live_at_strike, 0) << "the particles flowed until the strike";
+    EXPECT_EQ(most_after_strike, live_at_strike) << "no particle comes after the strike";
+    EXPECT_EQ(fight_unit_effects.get(fx) != nullptr, c.flying_at_end);
+    for (int f = 0; f < 400; ++f) fight_unit_effects.update(50);
+    EXPECT_EQ(fight_unit_effects.get(fx), nullptr) << "the effect ended";
+  }
+  fight_unit_effects.clear();
+  set_effect_path("");
+  free_all_houses();
+}
 }  // namespace
 }  // namespace fight_tactics_test

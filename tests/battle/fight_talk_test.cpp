@@ -894,5 +894,32 @@ TEST_F(FightTalk, TheBattleMusicTakesTheFirstPlaceOfTheBattlesPlaylist) {
   close_maps_data();
   music_ids[0] = 0;
 }
+
+// The death test jumps for a unit that has fallen and goes on past a standing one.
+TEST_F(FightTalk, TheDeathTestJumpsOnlyForAFallenUnit) {
+  for (const bool fallen : {false, true}) {
+    SCOPED_TRACE(fallen ? "fallen" : "standing");
+    clear_flag(marker);
+    enemy(0, 1).SetDead(fallen ? 1 : 0);
+    start("if_dead 6 @yes; allow_victory; yes: set_flag 900; allow_victory");
+    fight_talk_step();
+    EXPECT_EQ(marked(), fallen);
+  }
+  enemy(0, 1);
+}
+
+// One step runs a thousand commands; the next one stops the script as a runaway, with a report,
+// before it runs.
+TEST_F(FightTalk, AStepRunsAThousandCommandsAndStopsTheScriptAtTheNext) {
+  reset_debug_log(nullptr);
+  std::string source;
+  for (int i = 0; i < 999; ++i) source += "set_flag 5; ";
+  start(source + "set_flag 900; set_flag 901; allow_victory");
+  fight_talk_step();
+  EXPECT_TRUE(marked()) << "the thousandth command runs";
+  EXPECT_FALSE(marked(marker_2)) << "the next one does not";
+  EXPECT_EQ(fight_talk_running, 0);
+  EXPECT_EQ(reports("FightTalk"), 1) << dir.read("debug.txt");
+}
 }  // namespace
 }  // namespace fight_talk_test
