@@ -79,6 +79,8 @@ TEST_F(Choice, ASlotActionIsTakenWhileItHasUses) {
   EXPECT_EQ(out.atk_script, 40);
   EXPECT_EQ(m.monster.ai_uses[2], 0);
   EXPECT_EQ(m.AiChooseAction(5, &target, &out), 0) << "its one use is spent";
+  m.monster.ai_actions[4] = plain, m.monster.ai_uses[4] = 1;
+  EXPECT_EQ(m.AiChooseAction(7, &target, &out), 1) << "the fifth slot, the last the AI can choose";
   for (std::uint16_t c : {0, 8, 100}) EXPECT_EQ(m.AiChooseAction(c, &target, &out), 0) << c;
 }
 
