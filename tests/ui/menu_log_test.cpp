@@ -1388,3 +1388,28 @@ TEST_F(Log, TheKeysPutThePointerOnTheMissionListsCursorRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both galleries turn their pages on a scroll bar: the list's bar picture (9044 frame 1) beside
+// the gallery's panel, 495 right of its corner (96, 86).
+TEST_F(Log, EachGalleryShowsItsScrollBarBesideItsPanel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int list_act = 9044;  // 0 the panel, 1 the scroll bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{list_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  menu_page = menu_page_log;
+  enter_log_page();
+  for (const int tab : {log_tab_places, log_tab_pictures}) {
+    SCOPED_TRACE(tab);
+    log_tab = tab;
+    log_chart_list.cursor_row = 0, log_chart_list.top_item = 0;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(list_act, 0), test_support::drawn_at(96, 86));
+    EXPECT_EQ(pictures.find(list_act, 1), test_support::drawn_at(96 + 495, 86));
+  }
+}
+
+}  // namespace
