@@ -1029,6 +1029,12 @@ TEST_F(MenuFrame, APageAimsTheCameraAtItsModelAtOnce) {
   EXPECT_FLOAT_EQ(point[0], -200.0f);
   EXPECT_FLOAT_EQ(point[1], 750.0f);
   EXPECT_FLOAT_EQ(point[2], 0.0f);
+  // The eye stands 4000 back and looks as far: the aim falls on the point itself.
+  float eye = 0, look = 0;
+  field_camera.get_distance(nullptr, &eye);
+  field_camera.get_look_distance(nullptr, &look);
+  EXPECT_FLOAT_EQ(eye, 4000.0f);
+  EXPECT_FLOAT_EQ(look, 4000.0f);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   clear_flag(flag_mechanism_listed_0);
   field_camera = kept;
