@@ -546,7 +546,17 @@ TEST_F(Menu, TheFleeTreasureAlwaysSucceedsAndCostsMoneyByItsLevel) {
     gmFightMan[0].role->rage = 100;
     run("rcl");
     ASSERT_EQ(menu_command, cmd_treasure_flee);
+    // The turn's close view on the actor, the overview at (1, 2, 3) saved: the flight shows the field.
+    fight_cam_setup = FightCamSetup{};
+    fight_cam_setup.point[0] = 1, fight_cam_setup.point[1] = 2, fight_cam_setup.point[2] = 3;
+    fight_camera = Camera{};
+    view_scale = 3.0f;
+    ActMan = 0;
+    fight_camera_actor();
     run("c");
+    EXPECT_EQ(view_scale, 10.0f);
+    const CameraGoal g = camera_goal(fight_camera);
+    EXPECT_EQ(std::vector<float>({g.point[0], g.point[1], g.point[2]}), (std::vector<float>{1, 2, 3}));
     EXPECT_EQ(battle_money, c.money) << c.level;
     EXPECT_EQ(flee_granted, 1);
     EXPECT_EQ(fight_menu_open, 0);
@@ -562,6 +572,9 @@ TEST_F(Menu, TheFleeTreasureAlwaysSucceedsAndCostsMoneyByItsLevel) {
   EXPECT_EQ(last_message(), cannot_escape);
   EXPECT_EQ(fight_menu_state, menu_subwheel);
   EXPECT_EQ(gmFightMan[0].role->rage, 100);
+  view_scale = 10.0f;
+  fight_camera = fight_cam_saved = Camera{};
+  fight_cam_setup = fight_cam_setup_saved = FightCamSetup{};
 }
 
 TEST_F(Menu, ATreasureCommandWithoutRageIsRefused) {
