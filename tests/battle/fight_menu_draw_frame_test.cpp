@@ -134,7 +134,7 @@ TEST_F(MenuPanels, TheArtListsShowTheirRowsCostsBarsAndHelp) {
     const char* reference;
   } cases[] = {{0, "lcc", menu_martial, first_martial, 7, "battle_martial_list"},
                {2, "lcc", menu_mechanisms, first_mechanism, 2, "battle_mechanism_list"},
-               {2, "lcdc", menu_special, first_special, 8, "battle_special_list"}};
+               {2, "lcdc", menu_special, first_special, 8, "battle_unique_arts_list"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reference);
     free_item_list(&role_.arts);

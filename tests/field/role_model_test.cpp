@@ -180,12 +180,12 @@ TEST_F(RoleModel, AnExpressionLeavesTheSharedModelItsOwnFace) {
   constexpr int face_model = 3006, role_act = 17001, expression_act = 17002, expression_picture = 17601;
   constexpr std::uint32_t face_tex = 10001;
   // A box whose every face is the face material: the expression shows on the whole box.
-  kit::PlyModelSpec spec = kit::box_model(40, 80, 40, 10001);
-  const kit::PlyMaterialSpec whole = spec.materials[0];
-  spec.materials[0].index_count = 0;
-  for (std::uint32_t i = 1; i <= 4; ++i) spec.materials.push_back({0, 0, 0, 20000 + i});
-  spec.materials.push_back({whole.first_index, whole.index_count, whole.flags, face_tex});
-  models_.write_model(face_model, kit::ply_file(spec));
+  kit::PlyModelSpec box = kit::box_model(40, 80, 40, 10001);
+  const kit::PlyMaterialSpec whole = box.materials[0];
+  box.materials[0].index_count = 0;
+  for (std::uint32_t i = 1; i <= 4; ++i) box.materials.push_back({0, 0, 0, 20000 + i});
+  box.materials.push_back({whole.first_index, whole.index_count, whole.flags, face_tex});
+  models_.write_model(face_model, kit::ply_file(box));
   kit::TswPicture picture;
   picture.frames.push_back(kit::solid_picture(16, 16, 200, 40, 40));
   kit::write_tsw_archives((acts_.dir().path() / "ACT").string(), {{expression_picture, picture}});
