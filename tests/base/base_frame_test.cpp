@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "base/base_camp.h"
 #include "base/base_overview.h"
@@ -66,6 +67,7 @@
 #include "tests/fixtures/sample_models.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/fixtures/ui_kit.h"
+#include "tests/fixtures/wld_kit.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/platform/raster/reference_image.h"
 #include "ui/menu/menu_system.h"
@@ -3143,6 +3145,74 @@ TEST_F(BaseFrames, EachPagesHelpStandsAtItsPoint) {
     EXPECT_EQ(colours, (std::set<std::uint16_t>{text_colours[15], text_colours[31]})) << "colour 15 on the shadow 31";
   }
   leave_help_pages();
+}
+
+// The bar's buttons show their pictures at their edges, one row down: button b ACT 9926's QQ
+// 2(b - 1), one more while the cursor lights it; the leave button (4) shows only lit. Here each
+// QQ stands in as a picture of its own.
+TEST_F(BaseFrames, EachBarButtonShowsItsPictureLitOnlyUnderTheCursor) {
+  ASSERT_TRUE(ok_);
+  const int icons = fixtures::base_page_first_tsw + 1, actions = fixtures::base_page_first_tsw + 5;
+  const int frames[8][2] = {{icons, 6},   {icons, 7},   {icons, 8},   {icons, 9},
+                            {icons, 10},  {actions, 0}, {actions, 1}, {actions, 2}};
+  std::vector<StandIn> stand_ins;
+  for (int qq = 0; qq < 8; ++qq) stand_ins.push_back({base_icon_act, qq, frames[qq][0], frames[qq][1], 24, 24});
+  ASSERT_NO_FATAL_FAILURE(stand_in_pictures(dir, stand_ins));
+  const auto button = [](int b) { return region(top_bar_edges[b], 1, top_bar_edges[b] + 24, 25); };
+  const auto alone = [&](int b, int qq) {  // the picture alone at the button's place; -1 none
+    clear_screen();
+    if (qq >= 0) draw_base_sprite(base_icon_act, std::uint16_t(qq), top_bar_edges[b], 1);
+    return button(b);
+  };
+  for (int qq = 0; qq < 8; qq += 2) EXPECT_FALSE(alone(1, qq) == alone(1, qq + 1)) << "QQ " << qq << " lit or not";
+  const struct {
+    int cursor;
+    int shown[4];
+  } cases[] = {{0, {0, 2, 4, -1}}, {1, {1, 2, 4, -1}}, {2, {0, 3, 4, -1}}, {3, {0, 2, 5, -1}}, {4, {0, 2, 4, 7}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    top_menu_cursor = c.cursor;
+    clear_screen();
+    draw_base_hud();
+    std::vector<std::uint16_t> drawn[4];
+    for (int b = 1; b <= 4; ++b) drawn[b - 1] = button(b);
+    for (int b = 1; b <= 4; ++b) EXPECT_TRUE(drawn[b - 1] == alone(b, c.shown[b - 1])) << "button " << b;
+  }
+  top_menu_cursor = 0;
+}
+
+// The camp's ground hides what lies behind its nearer parts, whatever order its objects are
+// listed in: a red slab listed first floats between the camera and a green one, and the middle
+// of the overview shows the red alone.
+TEST_F(BaseFrames, TheCampsGroundHidesWhatLiesBehindItsNearerParts) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  renderer.set_no_cull(1);  // as the camp draws
+  kit::WldSpec slabs;
+  const float x0 = base_origin_x - 3000, x1 = base_origin_x + 3000;
+  const float z0 = base_origin_z - 3000, z1 = base_origin_z + 3000;
+  for (const auto& [y, colour] : {std::pair{1500.0f, 0xFFFF0000u}, std::pair{0.0f, 0xFF00FF00u}}) {
+    const G3dVertex corners[4] = {kit::make_vertex(x0, y, z0, 0, 0, colour), kit::make_vertex(x0, y, z1, 0, 1, colour),
+                                  kit::make_vertex(x1, y, z1, 1, 1, colour), kit::make_vertex(x1, y, z0, 1, 0, colour)};
+    slabs.objects.push_back(kit::quad_object(corners, 0xFFFFFFFFu));
+    slabs.names.push_back("slab");
+  }
+  g3d_wld_free(&base_world);
+  const std::vector<std::uint8_t> file = kit::wld_file(slabs);
+  ASSERT_EQ(g3d_wld_load_bytes(&base_world, file.data(), file.size(), "slabs"), 1);
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  panels_settled = 1;
+  d3d_device.clear_z_buffer();  // as each frame starts
+  draw_base_camp();
+  GameMode = mode_field;
+  const std::uint16_t middle = test_support::back_frame().pixels[240 * 640 + 320];
+  EXPECT_GT(middle >> 11, 20) << "red";
+  EXPECT_EQ((middle >> 5) & 63, 0) << "no green";
+  g3d_wld_free(&base_world);
+  renderer.set_no_cull(0);
+  base_camera = camera;
 }
 
 }  // namespace

@@ -311,4 +311,30 @@ TEST_F(BaseScene, OnlyTheFirstFinishedConstructionStartsItsTutorialTalk) {
   clear_talks_proc();
 }
 
+// A training hall keeps its floating phase where a workshop keeps its last emitter: the phase
+// names no emitter, so suppressing or demolishing the hall leaves a staffed workshop's emitters
+// as they were, whatever number the phase stands at.
+TEST_F(BaseScene, ATrainingHallsPhaseNamesNoEmitter) {
+  write_effects();
+  HouseRecord* shop = built_house(4, 4, 4);
+  give_emitters(shop);
+  shop->resident_count = 1;
+  for (const int slot : {0, 1, 4}) {
+    const int phase = shop->effect_ids[slot];
+    SCOPED_TRACE(phase);
+    HouseRecord* hall = built_house(house_training, 0, 0);
+    hall->effect_ids[4] = phase;
+    update_workshop_effects(shop);
+    suppress_house_effects(hall);
+    EXPECT_EQ(emitting(shop), "10000") << "the panels slid with the hall suppressed";
+    hall->active = 0;
+    ASSERT_EQ(remove_inactive_house(), 1);
+    for (int id : shop->effect_ids) {
+      const ParticleEmitter* e = workshop_effects().get(id);
+      ASSERT_NE(e, nullptr) << "emitter " << id;
+      EXPECT_EQ(e->continuous, 1) << "emitter " << id;
+    }
+  }
+}
+
 }  // namespace

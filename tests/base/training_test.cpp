@@ -788,4 +788,22 @@ TEST_F(TrainingScreen, TheUpArrowOfTheSpellAndMasterBarsMovesQuietlyWithinThePag
   EXPECT_EQ(magic_focus, magic_learned);
 }
 
+// The question box's buttons light under the resting pointer within their edges: yes over
+// B + (54-94, 57-94), bounds exclusive, no 90 further right; nothing is chosen by the pointer
+// alone.
+TEST_F(TrainingScreen, TheQuestionsButtonsLightUnderThePointerWithinTheirEdges) {
+  for (const HoverPoint& c : yes_no_hover_points(215 + 54, 215 + 94, 150 + 57, 150 + 94)) {
+    SCOPED_TRACE(c.where);
+    training_page = training_ask_withdraw;
+    question_choice = c.before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 0;
+    input_training_hall();
+    EXPECT_EQ(question_choice, c.after);
+    EXPECT_EQ(training_page, training_ask_withdraw);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 1;
+}
+
 }  // namespace

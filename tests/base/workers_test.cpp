@@ -527,4 +527,20 @@ TEST_F(Workers, ThePointerOnACardHighlightsIt) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// The idle rows below the first answer the pointer within their own edges too: the second row
+// over P + (20-180, 100-125), bounds exclusive, lit from the first at its inner corners only.
+TEST_F(Workers, ThePointerLightsTheSecondIdleRowWithinItsEdges) {
+  count_idle_residents();
+  residents_top = 0;
+  for (const RowPoint& c : second_row_points()) {
+    SCOPED_TRACE(c.where);
+    residents_row = 1;
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    press_together(input_workers_screen, {});
+    EXPECT_EQ(residents_row, c.cursor);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace

@@ -587,5 +587,31 @@ TEST_F(BattleAi, TheFightEndMarkReportsItsScriptAndGoesOn) {
 
 TEST_F(BattleAi, TheTableIsSorted) { EXPECT_TRUE(opcode_table_sorted(fight_ai_opcodes())); }
 
+// With the party's side full (six units, guests among them) an enemy's criteria over its foes
+// look at those six alone: the first enemy, in the slot right after them, is never one of its
+// foes, however high, low or alone it stands.
+TEST_F(BattleAi, CriteriaOverAFullPartyStopAtItsLastSlot) {
+  fight_ally_count = 6;
+  const struct {
+    const char* what;
+    std::uint16_t criterion;
+    int enemy_hp, fallen_members, expected;
+  } cases[] = {
+      {"the highest HP", 5, 900, 0, 0},
+      {"the lowest HP", 6, 1, 0, 0},
+      {"below the percentage", 410, 1, 0, -1},
+      {"the last standing", 412, 100, 5, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 6; ++k) unit(k, 50, 100).dead = k < c.fallen_members;
+    unit(6, c.enemy_hp, 1000);
+    ai_side = 1;
+    ai_criterion = c.criterion;
+    ai_hp_percent = 40;
+    EXPECT_EQ(select_ai_target(&gmFightMan[7]), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace ai_battle_test

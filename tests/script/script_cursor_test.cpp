@@ -75,6 +75,8 @@ TEST(ScriptCursor, AFilesScriptCountIsItsTableLength) {
                {{4, 0, 0}, 0},
                // the first script begins with words smaller than the table: they are no entries
                {{12, 0, 0, 0, 14, 0, 0, 0, 16, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF}, 3},
+               // the last word the table could hold points back at itself: the table ends before it
+               {{12, 0, 0, 0, 16, 0, 0, 0, 8, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, 2},
                {{}, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file.size());

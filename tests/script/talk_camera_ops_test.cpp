@@ -2,6 +2,8 @@
 // goals make the talk wait (or not) by the control mode and flag 8031, the follow opcode snaps in
 // one call, the eye follows the map's fixed eye, and an event that leaves while it waits takes
 // the camera's busy mark with it.
+#include <cmath>
+
 #include "field/field_camera_state.h"
 #include "field/map_change.h"
 #include "field/map_file.h"
@@ -306,6 +308,29 @@ TEST_F(TalkCamera, AnotherEventsGoalIsSharedWhileItsEventStays) {
   EXPECT_EQ(field_camera_state.target_point[2], 300.0f) << "the second waits on the first's goal";
   EXPECT_GE(frames_until_done(second), 3);
   EXPECT_EQ(talk_camera_busy, 0);
+}
+
+// A snap makes the snapped view the camera's at once: a gliding eye sets off toward that view's
+// eye within the snap's own call, one step at the eye speed, and the field's frames bring it
+// there.
+TEST_F(TalkCamera, AGlidingEyeSetsOffTowardASnappedViewWithinTheSnapsCall) {
+  field_camera = Camera{};
+  G3dVector start_eye{}, eye{}, arrived{};
+  field_camera.get_eye(&start_eye);
+  start("eye_mode 2; eye_speed 10; camera_follow 1 1001 30; set_flag 600; end");
+  ASSERT_TRUE(test_flag(done_flag));
+  field_camera.get_eye(&eye);
+  for (int frame = 0; frame < 2000; ++frame) {  // the field's frames: a camera step, the view made
+    field_camera.update();
+    field_camera.apply_view();
+  }
+  field_camera.get_eye(&arrived);
+  const auto apart = [](const G3dVector& a, const G3dVector& b) {
+    return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+  };
+  ASSERT_GT(apart(start_eye, arrived), 100.0f) << "the snapped view's eye stands well away";
+  EXPECT_NEAR(apart(eye, arrived), apart(start_eye, arrived) - 10.0f, 0.01f);
+  field_camera = Camera{};
 }
 
 }  // namespace

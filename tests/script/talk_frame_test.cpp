@@ -441,5 +441,28 @@ TEST_F(TalkFrame, ABaseGlideTakesOneStepAFrame) {
   mouse_x = mouse_y = 0;
 }
 
+// A slice runs at most ten thousand opcodes: a script whose ten-thousandth ends it runs whole;
+// one that would run the ten-thousand-and-first is stopped there and reported.
+TEST_F(TalkFrame, ASliceRunsTenThousandOpcodesAndStopsAtTheNext) {
+  add_role(0xFF01);
+  const struct {
+    int flags;  // set_flag opcodes before the end, the last of them setting 601
+    bool last_set, reported;
+  } cases[] = {{9999, true, false}, {10000, true, true}, {10001, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    reset_debug_log(nullptr);
+    clear_flag(601);
+    std::string source;
+    for (int i = 1; i < c.flags; ++i) source += "set_flag 600; ";
+    load_talk(5, source + "set_flag 601; end");
+    queue(5);
+    run_talk_queue();
+    EXPECT_EQ(find_talks_proc(0xFF01), 0);
+    EXPECT_EQ(test_flag(601) != 0, c.last_set);
+    EXPECT_EQ(messages().size(), c.reported ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace talk_frame_test

@@ -13,7 +13,9 @@
 #include "g3d/screen_tile_fade.h"
 #include "g3d/screen_tile_fade_seams.h"
 #include "script/talk_ops.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/battlefield_writer.h"
+#include "tests/g3d/act_folder.h"
 #include "tests/script/talk_group_test.h"
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
@@ -57,18 +59,19 @@ class TalkScene : public TalkGroupTest {
 
 TEST_F(TalkScene, ATintTowardsTheCurrentColourEndsAtOnceWithTheFogBackAndNoOverride) {
   give_map_fog();
-  screen_fade.red = 10, screen_fade.green = 20, screen_fade.blue = 30;
-  renderer.set_override_color(0xFF102030u);
   struct Case {
     const char* source;
     std::uint8_t red;
   } cases[] = {
       {"tint_fade 5 10 20 30; set_flag 600; end", 10},  // length 0
       {"tint_fade 0 90 20 30; set_flag 600; end", 90},  // a step of 0 never moves: at once
+      {"tint_fade 5 13 24 30; set_flag 600; end", 13},  // length 5: one step reaches it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     clear_flag(600);
+    screen_fade.red = 10, screen_fade.green = 20, screen_fade.blue = 30;
+    renderer.set_override_color(0xFF102030u);
     MapRole& ev = start(c.source);
     EXPECT_TRUE(test_flag(600)) << "went on in the same slice";
     EXPECT_EQ(screen_fade.red, c.red);
@@ -359,6 +362,27 @@ TEST_F(TalkScene, ASecondAlphaFadeTakesItsOwnColourAndAlpha) {
   EXPECT_EQ(screen_fade.target_alpha, 0);
   EXPECT_EQ(screen_fade.red, 9);
   EXPECT_EQ(screen_fade.blue, 7);
+}
+
+// The hand-over leaves the leader standing at once: its animation shows the standing pose's
+// first picture, not the picture of the pose it had in the scene.
+TEST_F(TalkScene, TheHandOverShowsTheLeaderInItsStandingPoseAtOnce) {
+  test_support::ActFolder acts;
+  std::vector<std::vector<std::uint8_t>> poses(6);
+  poses[0] = kit::act_script("TP 0; PA 3; ED; PA 4; ED; O2");
+  poses[5] = kit::act_script("TP 0; PA 7; ED; O2");
+  ASSERT_TRUE(acts.open({{7000, kit::act_block(poses)}}));
+  load_talks({{5, fixtures::assemble_talk("hand_over 0; end")}});
+  MapRole& ev = queue(5, villager);
+  ActInstance& pose = gmMapRole[player_role_index].anim;
+  pose = ActInstance{};
+  pose.act = 7000;
+  pose.qq = 5;
+  ASSERT_EQ(Take_3dActData(&pose), 1);
+  ASSERT_EQ(pose.picture, 7u) << "the scene's pose";
+  run_talk(&ev);
+  EXPECT_EQ(pose.qq, 0);
+  EXPECT_EQ(pose.picture, 3u) << "the standing pose's first picture";
 }
 
 }  // namespace
