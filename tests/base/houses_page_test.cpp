@@ -530,6 +530,7 @@ TEST_F(HousesPage, TheCommandsAnswerThePointerAndTheKeys) {
       {"above the icons", key_none, 260 + 70, 42 + 5, false, 1, 1, houses_commands, 0, 0},
       {"below the icons", key_none, 260 + 70, 42 + 40, false, 1, 1, houses_commands, 0, 0},
       {"resting on the second icon after a key", key_none, 260 + 70, 42 + 20, true, 1, 1, houses_commands, 0, 0},
+      {"Right from the first", key_right, 600, 450, true, 1, 2, houses_commands, 1, 0},
       {"Right", key_right, 600, 450, true, 2, 3, houses_commands, 1, 0},
       {"Right on the last", key_right, 600, 450, true, 3, 3, houses_commands, 1, 0},
       {"Left", key_left, 600, 450, true, 2, 1, houses_commands, 1, 0},
@@ -760,7 +761,7 @@ TEST_F(HousesPage, ThePointerLightsARowWithinItsEdges) {
   built_house(house_weapons_1, 4, 4);
   built_house(house_thatch, 0, 0);
   build_house_table();
-  ASSERT_GE(house_table_rows, 2);
+  ASSERT_EQ(house_table_rows, 2);
   const struct {
     const char* where;
     int x, y, from, to;
@@ -768,7 +769,7 @@ TEST_F(HousesPage, ThePointerLightsARowWithinItsEdges) {
       {"row 1, first corner", 27 + 24, 42 + 61, 2, 1},   {"row 1, far corner", 27 + 182, 42 + 89, 2, 1},
       {"row 1, left edge", 27 + 23, 42 + 70, 2, 2},      {"row 1, right edge", 27 + 183, 42 + 70, 2, 2},
       {"row 1, top edge", 27 + 100, 42 + 60, 2, 2},      {"row 2, first corner", 27 + 24, 42 + 96, 1, 2},
-      {"between rows 1 and 2", 27 + 100, 42 + 92, 1, 1},
+      {"between rows 1 and 2", 27 + 100, 42 + 92, 1, 1},    {"below the last row", 27 + 100, 42 + 140, 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "base/base_camp.h"
 #include "base/rules/house_kinds.h"
@@ -540,6 +542,68 @@ TEST_F(Workers, ThePointerLightsTheSecondIdleRowWithinItsEdges) {
     press_together(input_workers_screen, {});
     EXPECT_EQ(residents_row, c.cursor);
   }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The pointer below the last idle row lights no row past the list: the lit row stays, for a full
+// page of the list and for one scrolled down a row.
+TEST_F(Workers, ThePointerBelowTheLastIdleRowLightsNothing) {
+  count_idle_residents();
+  ASSERT_EQ(idle_count, 3);
+  for (int top : {0, 1}) {
+    SCOPED_TRACE(top);
+    residents_top = top, residents_row = 1;
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 85 + 25 * (3 - top);
+    press_together(input_workers_screen, {});
+    EXPECT_EQ(residents_row, 1);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  residents_top = 0;
+}
+
+// While removing, Right and Left step the lit card one at a time within the workers: over three
+// workers from the first card, and on a lone worker's card, which stays lit.
+TEST_F(Workers, TheArrowsStepTheLitCardOneAtATimeWithinTheWorkers) {
+  shop_->capacity = 3;
+  const struct {
+    int workers;
+    std::vector<std::pair<KeyCode, int>> steps;  // a key and the card lit after it
+  } cases[] = {{3, {{key_right, 2}, {key_right, 3}, {key_right, 3}, {key_left, 2}, {key_left, 1}}},
+               {1, {{key_right, 1}, {key_left, 1}}}};
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.workers);
+    while (shop_->resident_count) release_worker(shop_, shop_->resident_count);
+    for (int i = 0; i < c.workers; ++i) take(1);
+    ASSERT_EQ(shop_->resident_count, c.workers);
+    worker_substate = workers_remove, worker_slot = 1;
+    for (const auto& [key, lit] : c.steps) {
+      mouse_keyboard_lock = 1;
+      press_together(input_workers_screen, {key});
+      EXPECT_EQ(worker_slot, lit);
+    }
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// After an exchange the first card is the lit one again: the removal that follows takes the
+// first worker, not the card the exchange lit.
+TEST_F(Workers, AfterAnExchangeTheNextRemovalStartsOnTheFirstCard) {
+  shop_->capacity = 2;
+  take(1), take(1);  // the wolf and the bear work; the fox is idle
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  worker_substate = workers_choose, residents_row = 0, worker_slot = 1;
+  count_idle_residents();
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  for (KeyCode key : {key_down, key_enter, key_right, key_enter}) press_together(input_base_camp, {key});
+  ASSERT_EQ(shop_->residents[1].monster, fox) << "the fox took the bear's card";
+  residents_row = 0;  // the exit row
+  for (KeyCode key : {key_enter, key_enter}) press_together(input_base_camp, {key});
+  ASSERT_EQ(shop_->resident_count, 1);
+  EXPECT_EQ(shop_->residents[0].monster, fox) << "the wolf, on the first card, went home";
+  base_sub_mode = top_menu_page = houses_state = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 

@@ -461,7 +461,7 @@ class TalkExpressionModel : public TalkLooks {
       write("MODEL/" + std::string(indexes[g]), kit::model_index("MODEL INDEX", "WLD", prefixes[g]));
     kit::PlyModelSpec desc = kit::box_model(10, 10, 10, 1);
     for (std::uint32_t m = 1; m < 6; ++m) desc.materials.push_back({0, 0, 0, m == 5 ? own_key : 1});
-    write("MODEL/CH00005.PLY", kit::ply_file(desc));
+    for (const char* file : {"MODEL/CH00005.PLY", "MODEL/CH00001.PLY"}) write(file, kit::ply_file(desc));
     EXPECT_EQ(SFLB_InitPolyMemory(), 1);
   }
   ~TalkExpressionModel() override { FreePolyMemory(255); }
@@ -470,19 +470,23 @@ class TalkExpressionModel : public TalkLooks {
   }
 };
 
+// On every model, the first of the character models (1) too.
 TEST_F(TalkExpressionModel, ActZeroGivesPartFiveItsOwnTextureBack) {
-  G3dPoly* model = GetPoly(model_id);
-  ASSERT_NE(model, nullptr);
-  ASSERT_EQ(model->materials.size(), 6u);
-  MapRole& v = villager_role();
-  v.anim.resource = model_id;
-  v.expression_anim.act = 33;
-  v.expression_saved_key = own_key;
-  model->materials[5].tex_no = 999;  // the expression's picture, as a draw leaves it when cut short
-  start("expression 1001 0 0; end");
-  EXPECT_EQ(model->materials[5].tex_no, own_key);
-  EXPECT_EQ(v.expression_anim.act, 0);
-  EXPECT_EQ(v.expression_saved_key, 0u);
+  for (const ModelId id : {model_id, ModelId(1)}) {
+    SCOPED_TRACE(id);
+    G3dPoly* model = GetPoly(id);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->materials.size(), 6u);
+    MapRole& v = villager_role();
+    v.anim.resource = id;
+    v.expression_anim.act = 33;
+    v.expression_saved_key = own_key;
+    model->materials[5].tex_no = 999;  // the expression's picture, as a draw leaves it when cut short
+    start("expression 1001 0 0; end");
+    EXPECT_EQ(model->materials[5].tex_no, own_key);
+    EXPECT_EQ(v.expression_anim.act, 0);
+    EXPECT_EQ(v.expression_saved_key, 0u);
+  }
 }
 
 // An expression ended before any frame drew it never took part 5's texture: the part keeps its own.
