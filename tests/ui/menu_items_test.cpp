@@ -1486,3 +1486,44 @@ TEST_F(ItemsPage, TheTabsStandInARowTwentySixPixelsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Asked to discard, the page opens its question box from (180, 150), 320 x 64, with the pointer
+// on its answers at (386, 180); a story piece is never thrown away: its refusal stands centred on
+// (320, 240) instead.
+TEST_F(ItemsPage, TheDiscardQuestionAndItsRefusalStandInTheirPlaces) {
+  const struct {
+    const char* what;
+    std::uint16_t object;
+    bool asked;
+  } cases[] = {{"a herb", herb, true}, {"a story piece", object_story_item, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    free_item_list(&party_bag);
+    add_item(&party_bag, c.object, 1, 1);  // new: the first tab lists it
+    open_tab(0);
+    press(key_enter);
+    press(key_down);
+    press(key_enter);
+    EXPECT_EQ(item_page_state, c.asked ? item_state_discard : item_state_box);
+    ASSERT_EQ(talkmsg_count(), 1);
+    const TalkMsg& box = *talkmsg_head();
+    if (c.asked) {
+      EXPECT_EQ(box.target_x, 180);
+      EXPECT_EQ(box.target_y, 150);
+      EXPECT_EQ(box.width, 320);
+      EXPECT_EQ(box.height, 64);
+      EXPECT_EQ(grp_input.mouse_x(), 386);
+      EXPECT_EQ(grp_input.mouse_y(), 180);
+    } else {
+      EXPECT_EQ(box.target_x + box.width / 2, 320);
+      EXPECT_EQ(box.target_y + box.height / 2, 240);
+    }
+    del_all_talkmsg();
+    del_all_tbutton();
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+}  // namespace

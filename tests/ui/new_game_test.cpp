@@ -5,7 +5,9 @@
 #include <string>
 
 #include "base/rules/resources.h"
+#include "core/flags.h"
 #include "core/frame_timer.h"
+#include "core/game_mode.h"
 #include "data/magic_study.h"
 #include "data/map_role.h"
 #include "data/party.h"
@@ -82,6 +84,27 @@ TEST(NewGameCamera, TheResetGlidesTheEyeTwentyAFrame) {
   EXPECT_FLOAT_EQ(to.x - from.x, 20.0f);
   EXPECT_EQ(to.z, from.z);
   reset_game();
+}
+
+// A new game started from the title or after a game carries nothing of the frame loop over: no
+// quit asked (the window would close), no frame already due, no input wait running, the field's
+// mode (also as the mode a screen goes back to) and a clock that starts again from 0.
+TEST(NewGameCounters, TheResetStartsTheFrameLoopInTheFieldWithNothingPending) {
+  struct Counter {
+    std::string name;
+    int* value;
+    int after;
+  };
+  const Counter counters[] = {{"quit request", &quit_request, 0}, {"frame due", &frame_due, 0},
+                              {"input wait", &input_wait_frames, 0}, {"mode", &GameMode, mode_field},
+                              {"saved mode", &SavedGameMode, mode_field}};
+  for (const Counter& c : counters) *c.value = 7;
+  talk_box_state = 0x8000;
+  game_clock = 123456;
+  reset_game();
+  for (const Counter& c : counters) EXPECT_EQ(*c.value, c.after) << c.name;
+  EXPECT_EQ(talk_box_state, 0u);
+  EXPECT_EQ(game_clock, 0u);
 }
 
 }  // namespace

@@ -863,5 +863,39 @@ TEST_F(SaveFiles, AConfirmedLoadBringsTheFieldBackWithNothingCulled) {
   renderer.set_no_cull(0);
 }
 
+// Every worn treasure's growth record goes into the save and comes back with the load, each with
+// its own level, experience and bonuses, not only the first.
+TEST_F(SaveFiles, EveryTreasuresGrowthRecordLoadsBack) {
+  constexpr std::uint16_t ring = treasure + 1, bell = treasure + 2;
+  const struct {
+    std::uint16_t id;
+    std::uint16_t level, exp;
+    std::int16_t attack_bonus;
+  } treasures[] = {{treasure, 6, 40, 3}, {ring, 3, 70, -2}, {bell, 9, 5, 11}};
+  std::vector<ObjectRecord> objects(bell);
+  for (ObjectRecord& o : objects) o.kind(204).tag(tag_atb_delay, {op32(1000)});  // each grows in level
+  dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (const auto& t : treasures) {
+    ASSERT_EQ(fame_add(t.id, 0, 0, fame_type_treasure), 1);
+    FameNode* node = fame_find(t.id, fame_type_treasure);
+    node->level = t.level, node->exp = t.exp, node->bonus[3] = t.attack_bonus;
+  }
+  map_record.map_number = village;
+  ASSERT_TRUE(save_game("00.sav"));
+  free_fame();
+  ASSERT_EQ(load_game("00.sav"), 1);
+  for (const auto& t : treasures) {
+    SCOPED_TRACE(t.id);
+    const FameNode* node = fame_find(t.id, fame_type_treasure);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->level, t.level);
+    EXPECT_EQ(node->exp, t.exp);
+    EXPECT_EQ(node->bonus[3], t.attack_bonus);
+  }
+  EXPECT_EQ(fame_find_nth(fame_type_treasure, 3), nullptr) << "three records, none doubled";
+}
+
 }  // namespace
 

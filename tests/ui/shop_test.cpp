@@ -15,6 +15,7 @@
 #include "core/key_mapping.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
+#include "data/map_role.h"
 #include "data/party.h"
 #include "gfx2d/game_fonts.h"
 #include "tests/data/data_test.h"
@@ -1333,6 +1334,62 @@ TEST_F(Shop, OnAnEmptyTabTheConfirmAndDownKeysStayOnTheTabs) {
     press(key_escape);
     EXPECT_EQ(GameMode, mode_shop_talk);
     EXPECT_EQ(shop.step, shop_step_choice);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+  }
+}
+
+// The money message still up as the list goes back to its tabs is taken away when a cancel
+// there brings the question back: the question box is the only one open.
+TEST_F(Shop, TheQuestionComingBackTakesAwayTheMoneyMessage) {
+  const int roles = gmMapRoleCount;
+  const MapRole narrator = gmMapRole[0];
+  gmMapRoleCount = 1;
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = 0xFF01;  // the narrator, whom the question box belongs to
+  party_money = 30;
+  enter_buy_list({herb});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();  // the answered question, which the boxes' own step closes
+  press(key_enter);
+  press(key_right);
+  press(key_right);  // 20 + 20 is more than 30
+  ASSERT_EQ(box_text(), "\xAA\xF7\xBF\xFA\xA4\xA3\xB0\xF7!!%Q");  // 金錢不夠!!%Q
+  press(key_escape);
+  ASSERT_EQ(shop.step, shop_step_tab);
+  EXPECT_NE(talkmsg_head(), nullptr) << "the message stays while the list is on its tabs";
+  press(key_escape);
+  ASSERT_EQ(shop.step, shop_step_choice);
+  std::vector<std::string> open;
+  for (const TalkMsg* b = talkmsg_head(); b; b = b->next) open.push_back(b->text ? b->text : "");
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_NE(open[0].find("%B"), std::string::npos) << "the question with its answers";
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  gmMapRole[0] = narrator;
+  gmMapRoleCount = roles;
+}
+
+
+// The buy and sell lists are drawn over black from edge to edge: nothing of the frame before
+// shows, not even in the screen's outer rows and columns.
+TEST_F(Shop, TheListsCoverTheWholeScreenInBlack) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  for (const bool selling : {false, true}) {
+    SCOPED_TRACE(selling ? "selling" : "buying");
+    enter_buy_list({herb});
+    if (selling) {
+      call_shop_system(MODE_LEAVE, nullptr, 0);
+      call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb}.data(), 1);
+      tbutton_choice = 1;
+      tbutton_confirmed = 1;
+      input_shop_system();
+    }
+    ASSERT_EQ(GameMode, selling ? mode_shop_sell : mode_shop_buy);
+    del_all_talkmsg();
+    constexpr std::uint16_t before = 0x1234;
+    screen.clear(before);
+    draw_shop_system();
+    EXPECT_EQ(screen.count_other_than(0, 0, 0, 640, 480), 0);
     call_shop_system(MODE_LEAVE, nullptr, 0);
   }
 }
