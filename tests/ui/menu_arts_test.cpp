@@ -893,3 +893,33 @@ TEST_F(Arts, TheBarLiesOnTheCursorsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the art list Down and Up walk the cursor a row a key; past the ninth row the list scrolls,
+// and it stops at its last row and at its first.
+TEST_F(Arts, TheArrowKeysWalkTheListAndScrollItPastItsNinthRow) {
+  for (std::uint16_t a : {revive, big_art}) add_item(&gmRoleData[2].arts, a, 1, 2);
+  sort_item_list(&gmRoleData[2].arts);
+  menu_driver::Frames frames;
+  enter_arts_page();
+  ASSERT_GT(arts_total_rows, arts_visible_rows);
+  const int rows = arts_total_rows, past = rows - arts_visible_rows;
+  mouse_x = 600, mouse_y = 460;
+  const struct {
+    KeyCode key;
+    int presses, cursor, top;
+  } steps[] = {{key_down, 1, 1, 0}, {key_down, arts_visible_rows - 2, arts_visible_rows - 1, 0},
+               {key_down, 1, arts_visible_rows - 1, 1}, {key_down, rows, arts_visible_rows - 1, past},
+               {key_up, 1, arts_visible_rows - 2, past}, {key_up, rows + arts_visible_rows, 0, 0}};
+  for (const auto& s : steps) {
+    for (int i = 0; i < s.presses; ++i) frames.press([] { input_arts_page(); }, s.key);
+    SCOPED_TRACE(std::to_string(s.cursor) + " from " + std::to_string(s.top));
+    EXPECT_EQ(arts_cursor_row, s.cursor);
+    EXPECT_EQ(arts_top_row, s.top);
+  }
+  EXPECT_EQ(arts_state, arts_choosing_art);
+  key_nav_mode = 0;
+}
+
+}  // namespace

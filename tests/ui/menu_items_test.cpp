@@ -1489,36 +1489,52 @@ TEST_F(ItemsPage, TheTabsStandInARowTwentySixPixelsApart) {
 
 namespace {
 
-// Asked to discard, the page opens its question box from (180, 150), 320 x 64, with the pointer
-// on its answers at (386, 180); a story piece is never thrown away: its refusal stands centred on
-// (320, 240) instead.
-TEST_F(ItemsPage, TheDiscardQuestionAndItsRefusalStandInTheirPlaces) {
+// The page's questions stand in their places with the pointer on their answers: the discard
+// question from (180, 150), 320 x 64, the pointer at (386, 180); the placement question from
+// (250, 100), 340 x 64, the pointer at (488, 134). A story piece is never thrown away: its
+// refusal stands centred on (320, 240) instead.
+TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
+  constexpr int story_tab = 6;
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[herb - 1] = healing(30).name("herb");
+  objects[object_story_item - 1] = ObjectRecord().name("story book").kind(object_type_story);
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
   const struct {
     const char* what;
     std::uint16_t object;
-    bool asked;
-  } cases[] = {{"a herb", herb, true}, {"a story piece", object_story_item, false}};
+    int tab;
+    std::vector<KeyCode> keys;
+    bool question;
+    int x, y, w, h;  // a question's corner and size, a refusal's centre
+    int pointer_x, pointer_y;
+  } cases[] = {
+      {"discarding a herb", herb, 1, {key_enter, key_down, key_enter}, true, 180, 150, 320, 64, 386, 180},
+      {"placing the banner's first role", object_placement_item, story_tab, {key_enter, key_enter}, true, 250, 100,
+       340, 64, 488, 134},
+      {"discarding a story piece", object_story_item, story_tab, {key_enter, key_down, key_enter}, false, 320, 240, 0,
+       0, 0, 0},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     free_item_list(&party_bag);
-    add_item(&party_bag, c.object, 1, 1);  // new: the first tab lists it
-    open_tab(0);
-    press(key_enter);
-    press(key_down);
-    press(key_enter);
-    EXPECT_EQ(item_page_state, c.asked ? item_state_discard : item_state_box);
+    add_item(&party_bag, c.object, 1, 2);
+    open_tab(c.tab);
+    for (KeyCode k : c.keys) press(k);
     ASSERT_EQ(talkmsg_count(), 1);
     const TalkMsg& box = *talkmsg_head();
-    if (c.asked) {
-      EXPECT_EQ(box.target_x, 180);
-      EXPECT_EQ(box.target_y, 150);
-      EXPECT_EQ(box.width, 320);
-      EXPECT_EQ(box.height, 64);
-      EXPECT_EQ(grp_input.mouse_x(), 386);
-      EXPECT_EQ(grp_input.mouse_y(), 180);
+    if (c.question) {
+      EXPECT_EQ(box.target_x, c.x);
+      EXPECT_EQ(box.target_y, c.y);
+      EXPECT_EQ(box.width, c.w);
+      EXPECT_EQ(box.height, c.h);
+      EXPECT_EQ(grp_input.mouse_x(), c.pointer_x);
+      EXPECT_EQ(grp_input.mouse_y(), c.pointer_y);
     } else {
-      EXPECT_EQ(box.target_x + box.width / 2, 320);
-      EXPECT_EQ(box.target_y + box.height / 2, 240);
+      EXPECT_EQ(box.target_x + box.width / 2, c.x);
+      EXPECT_EQ(box.target_y + box.height / 2, c.y);
     }
     del_all_talkmsg();
     del_all_tbutton();

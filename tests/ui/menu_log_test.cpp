@@ -1488,3 +1488,44 @@ TEST_F(Log, TheMonsterChartShowsTheCursorRowsModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chart opened after the other one starts its chosen button's hop afresh, whatever the other
+// chart's hop had reached: its first frame shows the button 3 above the strip's row (y 35).
+TEST_F(Log, AChartOpenedAfterTheOtherStartsItsButtonsHopAfresh) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int monster_kind_selected_act = 9099, item_kind_selected_act = 9061;
+  const test_support::PlacedPictures pictures(folder.dir().path(),
+                                              {{monster_kind_selected_act, 10}, {item_kind_selected_act, 7}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int first_tab, second_tab, x0, qq0;
+    std::uint16_t act;
+  } orders[] = {{log_tab_monsters, log_tab_items, 100, 1, item_kind_selected_act},
+                {log_tab_items, log_tab_monsters, 90, 0, monster_kind_selected_act}};
+  menu_driver::Frames frames;
+  mouse_x = 600, mouse_y = 460;
+  for (const auto& o : orders) {
+    SCOPED_TRACE(o.second_tab);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = o.first_tab;
+    frames.press([] { input_log_page(); }, key_enter);
+    ASSERT_NE(log_focus, log_focus_tabs);
+    for (int frame = 0; frame < 5; ++frame) draw_log_page(0, 0);  // well up in its hop
+    frames.press([] { input_log_page(); }, key_escape);
+    ASSERT_EQ(log_focus, log_focus_tabs);
+    log_tab = o.second_tab;
+    frames.press([] { input_log_page(); }, key_enter);  // the chart opens on kind 0
+    ASSERT_NE(log_focus, log_focus_tabs);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(o.act, std::uint16_t(o.qq0)), test_support::drawn_at(o.x0, 35 - 3));
+    leave_log_page();
+  }
+  key_nav_mode = 0;
+}
+
+}  // namespace
