@@ -208,10 +208,10 @@ TEST(Thumbnails, OnlyAWholeSixteenBitPictureIsConverted) {
 
 
 // A picture of one row or one column is a picture: its file is written, one pixel per row or a
-// single row, and the smallest of all, one pixel, too.
-TEST(Screenshots, APictureOfOneRowOrOneColumnIsWritten) {
+// single row, the smallest of all, one pixel, too, and so is one whose side is the longest taken.
+TEST(Screenshots, APictureOfOneRowOneColumnOrTheLongestSideIsWritten) {
   setup_pixel_format(nullptr);  // the screen in RGB555, whatever layout an earlier test set up
-  const struct { int width, height; } cases[] = {{3, 1}, {1, 3}, {1, 1}};
+  const struct { int width, height; } cases[] = {{3, 1}, {1, 3}, {1, 1}, {bmp_max_side, 1}, {1, bmp_max_side}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
     std::vector<std::uint16_t> screen(std::size_t(c.width * c.height), white);

@@ -1394,4 +1394,33 @@ TEST_F(Shop, TheListsCoverTheWholeScreenInBlack) {
   }
 }
 
+
+// While the question whether to equip a piece at once waits, the whole list lies dimmed under it:
+// every pixel of its texts darker (to some half), none black, none as bright as before.
+TEST_F(Shop, TheListsLieDimmedWhileTheEquipNowQuestionWaits) {
+  constexpr std::uint16_t name = 0xFFFF;
+  const test_support::TextScreen screen({{20, name}});
+  ASSERT_TRUE(screen.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  auto drawn = [&](int equip_now) {
+    shop.equip_now = equip_now;
+    screen.clear(0);
+    draw_shop_system();
+    return screen.frame();
+  };
+  const std::vector<std::uint16_t> plain = drawn(0), dimmed = drawn(1);
+  int lit = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] != name) continue;
+    ++lit;
+    const int red = dimmed[i] >> 11;
+    EXPECT_TRUE(red >= 12 && red <= 20) << "pixel " << i << ": " << dimmed[i];
+  }
+  EXPECT_GT(lit, 0) << "the rows' names";
+  shop.equip_now = 0;
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
 }  // namespace
