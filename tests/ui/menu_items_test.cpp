@@ -1492,7 +1492,8 @@ namespace {
 // The page's questions stand in their places with the pointer on their answers: the discard
 // question from (180, 150), 320 x 64, the pointer at (386, 180); the placement question from
 // (250, 100), 340 x 64, the pointer at (488, 134). A story piece is never thrown away: its
-// refusal stands centred on (320, 240) instead.
+// refusal stands centred on (320, 240) instead; the refusal to use it where no talk waits stands
+// centred on (320, 200).
 TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
   constexpr int story_tab = 6;
   std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
@@ -1515,6 +1516,8 @@ TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
       {"placing the banner's first role", object_placement_item, story_tab, {key_enter, key_enter}, true, 250, 100,
        340, 64, 488, 134},
       {"discarding a story piece", object_story_item, story_tab, {key_enter, key_down, key_enter}, false, 320, 240, 0,
+       0, 0, 0},
+      {"the story piece where no talk waits", object_story_item, story_tab, {key_enter, key_enter}, false, 320, 200, 0,
        0, 0, 0},
   };
   for (const auto& c : cases) {

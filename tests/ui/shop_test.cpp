@@ -1339,7 +1339,8 @@ TEST_F(Shop, OnAnEmptyTabTheConfirmAndDownKeysStayOnTheTabs) {
 }
 
 // The money message still up as the list goes back to its tabs is taken away when a cancel
-// there brings the question back: the question box is the only one open.
+// there brings the question back: the question box, from (144, 300), 352 x 96, is the only one
+// open.
 TEST_F(Shop, TheQuestionComingBackTakesAwayTheMoneyMessage) {
   const int roles = gmMapRoleCount;
   const MapRole narrator = gmMapRole[0];
@@ -1363,6 +1364,10 @@ TEST_F(Shop, TheQuestionComingBackTakesAwayTheMoneyMessage) {
   for (const TalkMsg* b = talkmsg_head(); b; b = b->next) open.push_back(b->text ? b->text : "");
   ASSERT_EQ(open.size(), 1u);
   EXPECT_NE(open[0].find("%B"), std::string::npos) << "the question with its answers";
+  const TalkMsg& question = *talkmsg_head();
+  EXPECT_EQ(std::vector<int>({question.target_x, question.target_y, question.width, question.height}),
+            std::vector<int>({144, 300, 352, 96}))
+      << "from (144, 300), 352 x 96";
   call_shop_system(MODE_LEAVE, nullptr, 0);
   gmMapRole[0] = narrator;
   gmMapRoleCount = roles;
