@@ -863,10 +863,11 @@ TEST_F(SaveFiles, AConfirmedLoadBringsTheFieldBackWithNothingCulled) {
   renderer.set_no_cull(0);
 }
 
-// Every worn treasure's growth record goes into the save and comes back with the load, each with
-// its own level, experience and bonuses, not only the first.
-TEST_F(SaveFiles, EveryTreasuresGrowthRecordLoadsBack) {
-  constexpr std::uint16_t ring = treasure + 1, bell = treasure + 2;
+// Every row of the save's lists goes into the save and comes back with the load, each with its
+// own values, not only the first: the worn treasures' growth records (level, experience,
+// bonuses), the roles' variable rows and the maps' music rows.
+TEST_F(SaveFiles, EveryRowOfTheSavesListsLoadsBack) {
+  constexpr std::uint16_t ring = treasure + 1, bell = treasure + 2, harbour = village + 1;
   const struct {
     std::uint16_t id;
     std::uint16_t level, exp;
@@ -877,14 +878,27 @@ TEST_F(SaveFiles, EveryTreasuresGrowthRecordLoadsBack) {
   dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
   SFINIT0_open_item_data();
   open_item_data();
+  db.music = {{village, 1, 2, 3, 4}, {harbour, 5, 6, 7, 8}};
+  dir.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  const struct {
+    std::uint16_t role, index, value;
+  } variables[] = {{village_role, 0, 42}, {0x0200, 1, 7}, {0x0201, 2, 250}};
+  const struct {
+    std::uint16_t map, id1, param1, id2, param2;
+  } music[] = {{village, 9, 8, 7, 6}, {harbour, 15, 14, 13, 12}};
   for (const auto& t : treasures) {
     ASSERT_EQ(fame_add(t.id, 0, 0, fame_type_treasure), 1);
     FameNode* node = fame_find(t.id, fame_type_treasure);
     node->level = t.level, node->exp = t.exp, node->bonus[3] = t.attack_bonus;
   }
+  for (const auto& v : variables) set_role_var_row(v.role, v.index, v.value);
+  for (const auto& m : music) set_music_id(m.map, m.id1, m.param1, m.id2, m.param2);
   map_record.map_number = village;
   ASSERT_TRUE(save_game("00.sav"));
   free_fame();
+  std::memset(gmRoleVar, 0, role_var_block_size);
+  for (const auto& m : music) set_music_id(m.map, 0, 0, 0, 0);
   ASSERT_EQ(load_game("00.sav"), 1);
   for (const auto& t : treasures) {
     SCOPED_TRACE(t.id);
@@ -895,6 +909,23 @@ TEST_F(SaveFiles, EveryTreasuresGrowthRecordLoadsBack) {
     EXPECT_EQ(node->bonus[3], t.attack_bonus);
   }
   EXPECT_EQ(fame_find_nth(fame_type_treasure, 3), nullptr) << "three records, none doubled";
+  const ByteReader vars(gmRoleVar, role_var_block_size);
+  for (std::size_t row = 0; row < std::size(variables); ++row) {
+    const auto& v = variables[row];
+    SCOPED_TRACE(v.role);
+    EXPECT_EQ(vars.u16_at(row * role_var_row_size), v.role) << "the rows in their order";
+    EXPECT_EQ(vars.u16_at(row * role_var_row_size + 2 + 2 * v.index), v.value);
+  }
+  EXPECT_EQ(vars.u16_at(std::size(variables) * role_var_row_size), 0) << "no row more";
+  const ByteReader rows = maps_table(maps_music_rows);
+  for (std::size_t row = 0; row < std::size(music); ++row) {
+    const auto& m = music[row];
+    SCOPED_TRACE(m.map);
+    const std::size_t at = row * music_row_size;
+    EXPECT_EQ(std::vector<int>({rows.u16_at(at), rows.u16_at(at + 2), rows.u16_at(at + 4), rows.u16_at(at + 6),
+                                rows.u16_at(at + 8)}),
+              std::vector<int>({m.map, m.id1, m.param1, m.id2, m.param2}));
+  }
 }
 
 }  // namespace
