@@ -3,16 +3,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "base/rules/escort.h"
 #include "base/rules/resources.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_mode.h"
+#include "core/key_mapping.h"
 #include "data/magic_study.h"
 #include "data/map_role.h"
 #include "data/party.h"
 #include "field/field_camera_state.h"
+#include "field/map_change.h"
 #include "script/talk_queue.h"
+#include "script/talk_state_words.h"
 #include "ui/title/new_game.h"
 
 namespace {
@@ -105,6 +111,38 @@ TEST(NewGameCounters, TheResetStartsTheFrameLoopInTheFieldWithNothingPending) {
   for (const Counter& c : counters) EXPECT_EQ(*c.value, c.after) << c.name;
   EXPECT_EQ(talk_box_state, 0u);
   EXPECT_EQ(game_clock, 0u);
+}
+
+
+// Nor does it keep anything of the old game's world: the party's magic, the study under way, the
+// escorts, the talks' state words, the place the leader entered the map at, the map's roles, the
+// fame block and the pointer's place.
+TEST(NewGameWorld, TheResetKeepsNothingOfTheOldGamesWorld) {
+  party_magic[3].object = 12;
+  party_magic[3].count = 2;
+  current_study.spell_id = 7;
+  current_study.progress = 40;
+  escort_data[1].price = 900;
+  talk_state_words[7] = 77;
+  map_entry_pos = {11, -22, 33, 90};
+  gmMapRole[2].RoleID = 0x0105;
+  gmMapRole[2].X = 400;
+  fame_block.cleared = 1;
+  mouse_x = 300, mouse_y = 200;
+  reset_game();
+  EXPECT_EQ(party_magic[3].object, 0);
+  EXPECT_EQ(party_magic[3].count, 0);
+  EXPECT_EQ(current_study.spell_id, 0);
+  EXPECT_EQ(current_study.progress, 0);
+  EXPECT_EQ(escort_data[1].price, 0);
+  EXPECT_EQ(talk_state_words[7], 0u);
+  EXPECT_EQ(std::vector<float>({map_entry_pos.x, map_entry_pos.y, map_entry_pos.z, map_entry_pos.dir}),
+            std::vector<float>(4, 0.0f));
+  EXPECT_EQ(gmMapRole[2].RoleID, 0);
+  EXPECT_EQ(gmMapRole[2].X, 0.0f);
+  EXPECT_EQ(fame_block.cleared, 0);
+  EXPECT_EQ(mouse_x, 0);
+  EXPECT_EQ(mouse_y, 0);
 }
 
 }  // namespace
