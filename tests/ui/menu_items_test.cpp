@@ -41,6 +41,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/written_texts.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
@@ -1543,6 +1544,54 @@ TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
     del_all_tbutton();
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the page starts its own sound once and no other: a tab 305, a row or a box entry
+// chosen 303, a move in the box 302, a step back 304, a discard 308, a use 306 with its effect
+// 714 (the piece taken, then the effect over the member's card), a tidy 307 and a refusal 309.
+TEST_F(ItemsPage, EachStepOfThePageSoundsOnce) {
+  add_item(&party_bag, herb, 3, 2);
+  add_item(&party_bag, object_story_item, 1, 2);
+  open_tab(1);
+  const auto answer_yes = [&] {
+    tbutton_choice = 1;
+    tbutton_confirmed = 1;
+    step();
+  };
+  menu_driver::expect_step_sounds(sounds_, {302, 303, 304, 305, 306, 307, 308, 309, 714}, {
+      {"Right: the next tab", [&] { press(key_right); }, {{305, 1}}},
+      {"Left: back to the consumables", [&] { press(key_left); }, {{305, 1}}},
+      {"Enter on the herb: its box", [&] { press(key_enter); }, {{303, 1}}},
+      {"Down in the box", [&] { press(key_down); }, {{302, 1}}},
+      {"Up in the box", [&] { press(key_up); }, {{302, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{304, 1}}},
+      {"Enter: the box again", [&] { press(key_enter); }, {{303, 1}}},
+      {"Down onto discard", [&] { press(key_down); }, {{302, 1}}},
+      {"Enter: the discard question", [&] { press(key_enter); }, {{303, 1}}},
+      {"Escape: the question taken back", [&] { press(key_escape); }, {{304, 1}}},
+      {"Enter, Down, Enter: asked again", [&] { press(key_enter), press(key_down), press(key_enter); },
+       {{302, 1}, {303, 2}}},
+      {"the question answered yes", answer_yes, {{308, 1}}},
+      {"Enter: the box", [&] { press(key_enter); }, {{303, 1}}},
+      {"Enter on use: the member choice", [&] { press(key_enter); }, {{302, 1}}},
+      {"Enter on the hurt leader: used", [&] { press(key_enter); }, {{306, 1}, {714, 2}}},
+      {"Escape: back to the box", [&] { press(key_escape); }, {{304, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{304, 1}}},
+      {"Left twice: the tidy tab", [&] { press(key_left), press(key_left); }, {{305, 2}}},
+      {"Enter on the tidy tab: tidied", [&] { press(key_enter); }, {{307, 1}}},
+      {"Left: the story pieces", [&] { press(key_left); }, {{305, 1}}},
+      {"Enter on the story piece: its box", [&] { press(key_enter); }, {{303, 1}}},
+      {"Down onto discard", [&] { press(key_down); }, {{302, 1}}},
+      {"Enter: the discard refused", [&] { press(key_enter); }, {{309, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{304, 1}}},
+      {"Escape: off the page", [&] { press(key_escape); }, {{304, 1}}},
+  });
+  EXPECT_EQ(menu_page, menu_page_bar);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 }  // namespace
