@@ -15,6 +15,7 @@
 #include "base/rules/houses.h"
 #include "base/rules/resources.h"
 #include "battle/fame/fame.h"
+#include "core/disc.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -42,6 +43,8 @@
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
 #include "g3d/view_zoom.h"
+#include "platform/clock.h"
+#include "script/talk_queue.h"
 #include "script/talk_state_words.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/map_file_writer.h"
@@ -926,6 +929,41 @@ TEST_F(SaveFiles, EveryRowOfTheSavesListsLoadsBack) {
                                 rows.u16_at(at + 8)}),
               std::vector<int>({m.map, m.id1, m.param1, m.id2, m.param2}));
   }
+}
+
+
+// The header keeps what the game was doing as it was saved: the local time (year, month, day of
+// the week, day, hour, minute, as the slot's row shows it), the talk box word, the talk queued
+// for the narrator and the disc's drive letter.
+TEST_F(SaveFiles, TheHeaderKeepsTheTimeOfSavingAndTheRunningTalk) {
+  MapRole narrator;
+  narrator.RoleID = 0xFF02;
+  narrator.TALK = 33;
+  ASSERT_EQ(add_talks_proc(&narrator), 1);
+  talk_box_state = 0x8000;
+  const char drive = cd_drive_letter;
+  cd_drive_letter = 'E';
+  map_record.map_number = village;
+  auto minute_of = [](const platform::LocalTime& t) {
+    return std::vector<int>({t.year, t.month, t.day_of_week, t.day, t.hour, t.minute});
+  };
+  const std::vector<int> before = minute_of(platform::local_time());
+  ASSERT_TRUE(save_game("00.sav"));
+  const std::vector<int> after = minute_of(platform::local_time());
+  clear_talks_proc();
+  talk_box_state = 0;
+  cd_drive_letter = drive;
+  const std::string file = dir.read("Save/00.sav");
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(unpack_save_file(std::vector<std::uint8_t>(file.begin(), file.end()), bytes), SaveUnpack::Ok);
+  SaveImage image;
+  ASSERT_EQ(parse_save_image(bytes, image), SaveParse::Ok);
+  const SaveHeader& h = image.header;
+  const std::vector<int> saved(h.time, h.time + 6);
+  EXPECT_TRUE(saved == before || saved == after) << "the time of saving, to the minute";
+  EXPECT_EQ(h.talk_box_state, 0x8000u);
+  EXPECT_EQ(h.queued_talk, 33);
+  EXPECT_EQ(h.cd_drive, 'E');
 }
 
 }  // namespace
