@@ -1494,7 +1494,8 @@ namespace {
 // question from (180, 150), 320 x 64, the pointer at (386, 180); the placement question from
 // (250, 100), 340 x 64, the pointer at (488, 134). A story piece is never thrown away: its
 // refusal stands centred on (320, 240) instead; the refusal to use it where no talk waits stands
-// centred on (320, 200).
+// centred on (320, 200), as does the notice that the bag is tidied. A refusal stays a second, the
+// notice 0.8 s; a question waits for its answer.
 TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
   constexpr int story_tab = 6;
   std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
@@ -1510,16 +1511,18 @@ TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
     int tab;
     std::vector<KeyCode> keys;
     bool question;
-    int x, y, w, h;  // a question's corner and size, a refusal's centre
+    int x, y, w, h;  // a question's corner and size, a notice's centre
     int pointer_x, pointer_y;
+    std::uint32_t ms;  // how long a notice stays; a question waits for its answer
   } cases[] = {
-      {"discarding a herb", herb, 1, {key_enter, key_down, key_enter}, true, 180, 150, 320, 64, 386, 180},
+      {"discarding a herb", herb, 1, {key_enter, key_down, key_enter}, true, 180, 150, 320, 64, 386, 180, 0},
       {"placing the banner's first role", object_placement_item, story_tab, {key_enter, key_enter}, true, 250, 100,
-       340, 64, 488, 134},
+       340, 64, 488, 134, 0},
       {"discarding a story piece", object_story_item, story_tab, {key_enter, key_down, key_enter}, false, 320, 240, 0,
-       0, 0, 0},
+       0, 0, 0, 1000},
       {"the story piece where no talk waits", object_story_item, story_tab, {key_enter, key_enter}, false, 320, 200, 0,
-       0, 0, 0},
+       0, 0, 0, 1000},
+      {"tidying", herb, item_tidy_tab, {key_enter}, false, 320, 200, 0, 0, 0, 0, 800},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1540,6 +1543,7 @@ TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
       EXPECT_EQ(box.target_x + box.width / 2, c.x);
       EXPECT_EQ(box.target_y + box.height / 2, c.y);
     }
+    EXPECT_EQ(box.duration, c.ms);
     del_all_talkmsg();
     del_all_tbutton();
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);

@@ -1428,4 +1428,43 @@ TEST_F(Shop, TheListsLieDimmedWhileTheEquipNowQuestionWaits) {
   call_shop_system(MODE_LEAVE, nullptr, 0);
 }
 
+
+// The list's own messages stand centred on (320, 200): money short of one more piece says so for
+// a second; the question whether to equip a piece bought waits for its answer, with the pointer
+// brought to it at (370, 200).
+TEST_F(Shop, TheListsMessagesStandCentredWhereTheyBelong) {
+  const struct {
+    const char* what;
+    int money;
+    std::vector<std::uint16_t> goods;
+    std::vector<KeyCode> keys;
+    std::uint32_t ms;
+    bool pointer_moved;
+  } cases[] = {
+      {"money short", 30, {herb}, {key_enter, key_right, key_right}, 1000, false},
+      {"the sword bought", 500, {herb, sword}, {key_right, key_enter, key_right, key_enter, key_enter}, 0, true},
+  };
+  const std::pair<int, int> kept(grp_input.mouse_x(), grp_input.mouse_y());
+  set_flag(flag_member_0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    party_money = c.money;
+    enter_buy_list(c.goods);
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    grp_input.set_mouse_pos(10, 10);
+    for (KeyCode k : c.keys) press(k);
+    ASSERT_EQ(talkmsg_count(), 1);
+    const TalkMsg& box = *talkmsg_head();
+    EXPECT_EQ(box.target_x + box.width / 2, 320);
+    EXPECT_EQ(box.target_y + box.height / 2, 200);
+    EXPECT_EQ(box.duration, c.ms);
+    EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), c.pointer_moved ? std::pair(370, 200) : std::pair(10, 10));
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_item_list(&party_bag);
+  }
+  clear_flag(flag_member_0);
+  grp_input.set_mouse_pos(kept.first, kept.second);
+}
+
 }  // namespace
