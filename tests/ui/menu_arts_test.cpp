@@ -923,3 +923,39 @@ TEST_F(Arts, TheArrowKeysWalkTheListAndScrollItPastItsNinthRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cast the member choice refuses says why centred on (320, 240): an art for party slot 2 alone
+// cast on another for a second; a heal that finds its target, or everyone, unhurt for three
+// seconds, long enough to read. Nothing is paid.
+TEST_F(Arts, EachRefusedCastSaysWhyInItsPlaceForItsTime) {
+  const struct {
+    const char* what;
+    std::uint16_t art;
+    int target, hp;
+    std::uint32_t ms;
+  } cases[] = {{"an art for slot 2 on the leader", slot2_art, 0, 50, 1000},
+               {"a heal on an unhurt member", heal, 0, 100, 3000},
+               {"a heal for all with nobody hurt", heal_all, 0, 100, 3000}};
+  enter_arts_page();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (RoleData& r : gmRoleData) r.hp = c.hp, r.max_hp = 100;
+    point_at(row_of(c.art));
+    ASSERT_EQ(arts_choice.object, c.art);
+    const int mp = gmRoleData[arts_caster].mp;
+    arts_state = arts_choosing_member;
+    menu_party_target = c.target;
+    confirm_arts_target();
+    EXPECT_EQ(gmRoleData[arts_caster].mp, mp) << "nothing paid";
+    ASSERT_EQ(talkmsg_count(), 1);
+    const TalkMsg& box = *talkmsg_head();
+    EXPECT_EQ(box.target_x + box.width / 2, 320);
+    EXPECT_EQ(box.target_y + box.height / 2, 240);
+    EXPECT_EQ(box.duration, c.ms);
+    del_all_talkmsg();
+  }
+}
+
+}  // namespace
