@@ -950,10 +950,7 @@ TEST_F(Arts, EachRefusedCastSaysWhyInItsPlaceForItsTime) {
     confirm_arts_target();
     EXPECT_EQ(gmRoleData[arts_caster].mp, mp) << "nothing paid";
     ASSERT_EQ(talkmsg_count(), 1);
-    const TalkMsg& box = *talkmsg_head();
-    EXPECT_EQ(box.target_x + box.width / 2, 320);
-    EXPECT_EQ(box.target_y + box.height / 2, 240);
-    EXPECT_EQ(box.duration, c.ms);
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, 240, c.ms}));
     del_all_talkmsg();
   }
 }

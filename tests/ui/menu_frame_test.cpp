@@ -1200,10 +1200,7 @@ TEST_F(SystemPage, TheMenusRefusalsStandCentredForASecond) {
       press(key_enter);
     }
     ASSERT_EQ(talkmsg_count(), 1);
-    const TalkMsg& box = *talkmsg_head();
-    EXPECT_EQ(box.target_x + box.width / 2, 320);
-    EXPECT_EQ(box.target_y + box.height / 2, c.y);
-    EXPECT_EQ(box.duration, 1000u);
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, c.y, 1000}));
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
     del_all_talkmsg();
   }

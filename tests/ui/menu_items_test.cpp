@@ -1539,11 +1539,10 @@ TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
       EXPECT_EQ(box.height, c.h);
       EXPECT_EQ(grp_input.mouse_x(), c.pointer_x);
       EXPECT_EQ(grp_input.mouse_y(), c.pointer_y);
+      EXPECT_EQ(box.duration, c.ms);
     } else {
-      EXPECT_EQ(box.target_x + box.width / 2, c.x);
-      EXPECT_EQ(box.target_y + box.height / 2, c.y);
+      EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{c.x, c.y, c.ms}));
     }
-    EXPECT_EQ(box.duration, c.ms);
     del_all_talkmsg();
     del_all_tbutton();
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);

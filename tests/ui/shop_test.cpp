@@ -1455,10 +1455,7 @@ TEST_F(Shop, TheListsMessagesStandCentredWhereTheyBelong) {
     grp_input.set_mouse_pos(10, 10);
     for (KeyCode k : c.keys) press(k);
     ASSERT_EQ(talkmsg_count(), 1);
-    const TalkMsg& box = *talkmsg_head();
-    EXPECT_EQ(box.target_x + box.width / 2, 320);
-    EXPECT_EQ(box.target_y + box.height / 2, 200);
-    EXPECT_EQ(box.duration, c.ms);
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, 200, c.ms}));
     EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), c.pointer_moved ? std::pair(370, 200) : std::pair(10, 10));
     call_shop_system(MODE_LEAVE, nullptr, 0);
     free_item_list(&party_bag);

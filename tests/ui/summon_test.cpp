@@ -568,10 +568,7 @@ TEST_F(Summon, EachMessageStandsInItsPlaceForItsTime) {
       answer(0);
     }
     ASSERT_EQ(talkmsg_count(), 1);
-    const TalkMsg& box = *talkmsg_head();
-    EXPECT_EQ(box.target_x + box.width / 2, 350);
-    EXPECT_EQ(box.target_y + box.height / 2, 200);
-    EXPECT_EQ(box.duration, c.ms);
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{350, 200, c.ms}));
     close_summon();
   }
   key_nav_mode = 0;
