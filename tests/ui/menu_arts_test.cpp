@@ -893,3 +893,66 @@ TEST_F(Arts, TheBarLiesOnTheCursorsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the art list Down and Up walk the cursor a row a key; past the ninth row the list scrolls,
+// and it stops at its last row and at its first.
+TEST_F(Arts, TheArrowKeysWalkTheListAndScrollItPastItsNinthRow) {
+  for (std::uint16_t a : {revive, big_art}) add_item(&gmRoleData[2].arts, a, 1, 2);
+  sort_item_list(&gmRoleData[2].arts);
+  menu_driver::Frames frames;
+  enter_arts_page();
+  ASSERT_GT(arts_total_rows, arts_visible_rows);
+  const int rows = arts_total_rows, past = rows - arts_visible_rows;
+  mouse_x = 600, mouse_y = 460;
+  const struct {
+    KeyCode key;
+    int presses, cursor, top;
+  } steps[] = {{key_down, 1, 1, 0}, {key_down, arts_visible_rows - 2, arts_visible_rows - 1, 0},
+               {key_down, 1, arts_visible_rows - 1, 1}, {key_down, rows, arts_visible_rows - 1, past},
+               {key_up, 1, arts_visible_rows - 2, past}, {key_up, rows + arts_visible_rows, 0, 0}};
+  for (const auto& s : steps) {
+    for (int i = 0; i < s.presses; ++i) frames.press([] { input_arts_page(); }, s.key);
+    SCOPED_TRACE(std::to_string(s.cursor) + " from " + std::to_string(s.top));
+    EXPECT_EQ(arts_cursor_row, s.cursor);
+    EXPECT_EQ(arts_top_row, s.top);
+  }
+  EXPECT_EQ(arts_state, arts_choosing_art);
+  key_nav_mode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A cast the member choice refuses says why centred on (320, 240): an art for party slot 2 alone
+// cast on another for a second; a heal that finds its target, or everyone, unhurt for three
+// seconds, long enough to read. Nothing is paid.
+TEST_F(Arts, EachRefusedCastSaysWhyInItsPlaceForItsTime) {
+  const struct {
+    const char* what;
+    std::uint16_t art;
+    int target, hp;
+    std::uint32_t ms;
+  } cases[] = {{"an art for slot 2 on the leader", slot2_art, 0, 50, 1000},
+               {"a heal on an unhurt member", heal, 0, 100, 3000},
+               {"a heal for all with nobody hurt", heal_all, 0, 100, 3000}};
+  enter_arts_page();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (RoleData& r : gmRoleData) r.hp = c.hp, r.max_hp = 100;
+    point_at(row_of(c.art));
+    ASSERT_EQ(arts_choice.object, c.art);
+    const int mp = gmRoleData[arts_caster].mp;
+    arts_state = arts_choosing_member;
+    menu_party_target = c.target;
+    confirm_arts_target();
+    EXPECT_EQ(gmRoleData[arts_caster].mp, mp) << "nothing paid";
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, 240, c.ms}));
+    del_all_talkmsg();
+  }
+}
+
+}  // namespace

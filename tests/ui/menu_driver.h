@@ -148,4 +148,22 @@ inline CameraAim camera_aim() {
   return a;
 }
 
+
+// A notice as the player sees it: the point the newest box is centred on and how long it stays
+// (ms; 0 while it waits for an answer or a key).
+struct Notice {
+  int x = 0, y = 0;
+  std::uint32_t ms = 0;
+  bool operator==(const Notice&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const Notice& n) {
+  return out << "centred on (" << n.x << ", " << n.y << ") for " << n.ms << " ms";
+}
+inline Notice newest_notice() {
+  const TalkMsg* last = nullptr;
+  for (const TalkMsg* b = talkmsg_head(); b; b = b->next) last = b;
+  if (!last) return {};
+  return {last->target_x + last->width / 2, last->target_y + last->height / 2, last->duration};
+}
+
 }  // namespace menu_driver

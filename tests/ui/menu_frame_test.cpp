@@ -1176,3 +1176,35 @@ TEST_F(MenuFrame, TheMechanismTabsStepRoundWithASoundEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's refusals stand centred where they belong and stay a second: the base camp not yet
+// open on (320, 240), saving on a map that forbids it on (320, 120).
+TEST_F(SystemPage, TheMenusRefusalsStandCentredForASecond) {
+  const struct {
+    const char* what;
+    std::uint16_t map_flags;
+    int y;
+  } cases[] = {{"the base camp not yet open", 0, 240}, {"saving where the map forbids it", map_no_save, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameMode = mode_field;
+    map_record.map_flags = c.map_flags;
+    if (c.map_flags) {
+      open_system_page();
+      press(key_enter);
+    } else {
+      enter();
+      for (int i = 0; i < 5; ++i) press(key_down);
+      press(key_enter);
+    }
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, c.y, 1000}));
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    del_all_talkmsg();
+  }
+  map_record.map_flags = 0;
+}
+
+}  // namespace

@@ -41,6 +41,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/written_texts.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
@@ -1482,6 +1483,117 @@ TEST_F(ItemsPage, TheTabsStandInARowTwentySixPixelsApart) {
       EXPECT_FALSE(open.found);
     }
   }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's questions stand in their places with the pointer on their answers: the discard
+// question from (180, 150), 320 x 64, the pointer at (386, 180); the placement question from
+// (250, 100), 340 x 64, the pointer at (488, 134). A story piece is never thrown away: its
+// refusal stands centred on (320, 240) instead; the refusal to use it where no talk waits stands
+// centred on (320, 200), as does the notice that the bag is tidied. A refusal stays a second, the
+// notice 0.8 s; a question waits for its answer.
+TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
+  constexpr int story_tab = 6;
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[herb - 1] = healing(30).name("herb");
+  objects[object_story_item - 1] = ObjectRecord().name("story book").kind(object_type_story);
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  const struct {
+    const char* what;
+    std::uint16_t object;
+    int tab;
+    std::vector<KeyCode> keys;
+    bool question;
+    int x, y, w, h;  // a question's corner and size, a notice's centre
+    int pointer_x, pointer_y;
+    std::uint32_t ms;  // how long a notice stays; a question waits for its answer
+  } cases[] = {
+      {"discarding a herb", herb, 1, {key_enter, key_down, key_enter}, true, 180, 150, 320, 64, 386, 180, 0},
+      {"placing the banner's first role", object_placement_item, story_tab, {key_enter, key_enter}, true, 250, 100,
+       340, 64, 488, 134, 0},
+      {"discarding a story piece", object_story_item, story_tab, {key_enter, key_down, key_enter}, false, 320, 240, 0,
+       0, 0, 0, 1000},
+      {"the story piece where no talk waits", object_story_item, story_tab, {key_enter, key_enter}, false, 320, 200, 0,
+       0, 0, 0, 1000},
+      {"tidying", herb, item_tidy_tab, {key_enter}, false, 320, 200, 0, 0, 0, 0, 800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    free_item_list(&party_bag);
+    add_item(&party_bag, c.object, 1, 2);
+    open_tab(c.tab);
+    for (KeyCode k : c.keys) press(k);
+    ASSERT_EQ(talkmsg_count(), 1);
+    const TalkMsg& box = *talkmsg_head();
+    if (c.question) {
+      EXPECT_EQ(box.target_x, c.x);
+      EXPECT_EQ(box.target_y, c.y);
+      EXPECT_EQ(box.width, c.w);
+      EXPECT_EQ(box.height, c.h);
+      EXPECT_EQ(grp_input.mouse_x(), c.pointer_x);
+      EXPECT_EQ(grp_input.mouse_y(), c.pointer_y);
+      EXPECT_EQ(box.duration, c.ms);
+    } else {
+      EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{c.x, c.y, c.ms}));
+    }
+    del_all_talkmsg();
+    del_all_tbutton();
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the page starts its own sound once and no other: a tab 305, a row or a box entry
+// chosen 303, a move in the box 302, a step back 304, a discard 308, a use 306 with its effect
+// 714 (the piece taken, then the effect over the member's card), a tidy 307 and a refusal 309.
+TEST_F(ItemsPage, EachStepOfThePageSoundsOnce) {
+  add_item(&party_bag, herb, 3, 2);
+  add_item(&party_bag, object_story_item, 1, 2);
+  open_tab(1);
+  const auto answer_yes = [&] {
+    tbutton_choice = 1;
+    tbutton_confirmed = 1;
+    step();
+  };
+  menu_driver::expect_step_sounds(sounds_, {302, 303, 304, 305, 306, 307, 308, 309, 714}, {
+      {"Right: the next tab", [&] { press(key_right); }, {{305, 1}}},
+      {"Left: back to the consumables", [&] { press(key_left); }, {{305, 1}}},
+      {"Enter on the herb: its box", [&] { press(key_enter); }, {{303, 1}}},
+      {"Down in the box", [&] { press(key_down); }, {{302, 1}}},
+      {"Up in the box", [&] { press(key_up); }, {{302, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{304, 1}}},
+      {"Enter: the box again", [&] { press(key_enter); }, {{303, 1}}},
+      {"Down onto discard", [&] { press(key_down); }, {{302, 1}}},
+      {"Enter: the discard question", [&] { press(key_enter); }, {{303, 1}}},
+      {"Escape: the question taken back", [&] { press(key_escape); }, {{304, 1}}},
+      {"Enter, Down, Enter: asked again", [&] { press(key_enter), press(key_down), press(key_enter); },
+       {{302, 1}, {303, 2}}},
+      {"the question answered yes", answer_yes, {{308, 1}}},
+      {"Enter: the box", [&] { press(key_enter); }, {{303, 1}}},
+      {"Enter on use: the member choice", [&] { press(key_enter); }, {{302, 1}}},
+      {"Enter on the hurt leader: used", [&] { press(key_enter); }, {{306, 1}, {714, 2}}},
+      {"Escape: back to the box", [&] { press(key_escape); }, {{304, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{304, 1}}},
+      {"Left twice: the tidy tab", [&] { press(key_left), press(key_left); }, {{305, 2}}},
+      {"Enter on the tidy tab: tidied", [&] { press(key_enter); }, {{307, 1}}},
+      {"Left: the story pieces", [&] { press(key_left); }, {{305, 1}}},
+      {"Enter on the story piece: its box", [&] { press(key_enter); }, {{303, 1}}},
+      {"Down onto discard", [&] { press(key_down); }, {{302, 1}}},
+      {"Enter: the discard refused", [&] { press(key_enter); }, {{309, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{304, 1}}},
+      {"Escape: off the page", [&] { press(key_escape); }, {{304, 1}}},
+  });
+  EXPECT_EQ(menu_page, menu_page_bar);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 

@@ -1413,3 +1413,119 @@ TEST_F(Log, EachGalleryShowsItsScrollBarBesideItsPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chart's kind hint at (60, 448), outlined in colour 26: hint 33 + the kind on the monster
+// chart, 11 + the kind on the item chart; the kind under the pointer's, else the chosen kind's.
+TEST_F(Log, EachChartsHintNamesTheKindUnderThePointerOrTheChosenOne) {
+  MapsDat db;
+  for (int n = 0; n < place_count; ++n) db.places.push_back(std::uint16_t(first_place + n));
+  db.hints = {{33 + 1, "pelts"}, {33 + 3, "fangs"}, {11 + 2, "blades"}};
+  folder.dir().write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  constexpr std::uint16_t hint = 0xF81F;
+  const test_support::TextScreen screen({{26, hint}});
+  ASSERT_TRUE(screen.ok());
+  menu_driver::Frames frames;
+  const struct {
+    const char* what;
+    int tab, chosen, x;
+    const char* text;
+  } cases[] = {
+      {"over the fourth monster kind", log_tab_monsters, 1, 90 + 26 * 3 + 13, "fangs"},
+      {"the chosen monster kind", log_tab_monsters, 1, 600, "pelts"},
+      {"over the third item kind", log_tab_items, 0, 100 + 40 * 2 + 20, "blades"},
+      {"the chosen item kind", log_tab_items, 2, 600, "blades"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = c.tab;
+    (c.tab == log_tab_monsters ? log_monster_kind : log_item_kind) = c.chosen;
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.x == 600 ? 460 : 40;
+    frames.run([] { input_log_page(); });
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const std::vector<std::uint16_t> expected =
+        test_support::hand_written({{&font_20, 60, 448, c.text, hint, GLYPH_BOLD_OUTLINE}});
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, hint, 0, 440, 640, 480);
+    EXPECT_GT(m.written, 0);
+    EXPECT_EQ(m.differ, 0);
+    leave_log_page();
+  }
+}
+
+// The monster chart shows its cursor row's monster as the model of the monster's own animation
+// (QQ 55): a monster with one is drawn, one without leaves the screen as it was.
+TEST_F(Log, TheMonsterChartShowsTheCursorRowsModel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  folder.write_indexes();
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  folder.write_model(monster_model, kit::ply_file(kit::box_model(200, 200, 200, 3, 1)));
+  std::vector<std::vector<std::uint8_t>> poses(56);
+  poses[55] = kit::act_script("RF " + std::to_string(monster_model) + "; TP 0; BX -100 0 -100 0 100 200 100 0; PA 0; ED; OV");
+  const test_support::OpenArchives archives(folder.dir().path(), {{wolf, kit::act_block(poses)}}, {});
+  ASSERT_TRUE(archives.ok());
+  fame_add(bandit, 0, 0, fame_type_monster);
+  fame_add(wolf, 0, 0, fame_type_monster);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_monsters;
+  auto drawn = [&](int kind) {
+    log_monster_kind = kind;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    return screen.count_other_than(0, 0, 0, 640, 480);
+  };
+  EXPECT_EQ(drawn(0), 0) << "the bandit has no model";
+  EXPECT_GT(drawn(1), 0) << "the wolf's model";
+  menu_model = ActInstance{};  // its animation goes with the archives
+}
+
+}  // namespace
+
+namespace {
+
+// A chart opened after the other one starts its chosen button's hop afresh, whatever the other
+// chart's hop had reached: its first frame shows the button 3 above the strip's row (y 35).
+TEST_F(Log, AChartOpenedAfterTheOtherStartsItsButtonsHopAfresh) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int monster_kind_selected_act = 9099, item_kind_selected_act = 9061;
+  const test_support::PlacedPictures pictures(folder.dir().path(),
+                                              {{monster_kind_selected_act, 10}, {item_kind_selected_act, 7}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int first_tab, second_tab, x0, qq0;
+    std::uint16_t act;
+  } orders[] = {{log_tab_monsters, log_tab_items, 100, 1, item_kind_selected_act},
+                {log_tab_items, log_tab_monsters, 90, 0, monster_kind_selected_act}};
+  menu_driver::Frames frames;
+  mouse_x = 600, mouse_y = 460;
+  for (const auto& o : orders) {
+    SCOPED_TRACE(o.second_tab);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = o.first_tab;
+    frames.press([] { input_log_page(); }, key_enter);
+    ASSERT_NE(log_focus, log_focus_tabs);
+    for (int frame = 0; frame < 5; ++frame) draw_log_page(0, 0);  // well up in its hop
+    frames.press([] { input_log_page(); }, key_escape);
+    ASSERT_EQ(log_focus, log_focus_tabs);
+    log_tab = o.second_tab;
+    frames.press([] { input_log_page(); }, key_enter);  // the chart opens on kind 0
+    ASSERT_NE(log_focus, log_focus_tabs);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(o.act, std::uint16_t(o.qq0)), test_support::drawn_at(o.x0, 35 - 3));
+    leave_log_page();
+  }
+  key_nav_mode = 0;
+}
+
+}  // namespace

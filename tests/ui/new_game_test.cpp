@@ -3,14 +3,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "base/rules/escort.h"
 #include "base/rules/resources.h"
+#include "battle/fame/fame.h"
+#include "core/flags.h"
 #include "core/frame_timer.h"
+#include "core/game_mode.h"
+#include "core/key_mapping.h"
 #include "data/magic_study.h"
 #include "data/map_role.h"
 #include "data/party.h"
 #include "field/field_camera_state.h"
+#include "field/map_change.h"
 #include "script/talk_queue.h"
+#include "script/talk_state_words.h"
 #include "ui/title/new_game.h"
 
 namespace {
@@ -82,6 +90,59 @@ TEST(NewGameCamera, TheResetGlidesTheEyeTwentyAFrame) {
   EXPECT_FLOAT_EQ(to.x - from.x, 20.0f);
   EXPECT_EQ(to.z, from.z);
   reset_game();
+}
+
+// A new game started from the title or after a game carries nothing of the frame loop over: no
+// quit asked (the window would close), no frame already due, no input wait running, the field's
+// mode (also as the mode a screen goes back to) and a clock that starts again from 0.
+TEST(NewGameCounters, TheResetStartsTheFrameLoopInTheFieldWithNothingPending) {
+  struct Counter {
+    std::string name;
+    int* value;
+    int after;
+  };
+  const Counter counters[] = {{"quit request", &quit_request, 0}, {"frame due", &frame_due, 0},
+                              {"input wait", &input_wait_frames, 0}, {"mode", &GameMode, mode_field},
+                              {"saved mode", &SavedGameMode, mode_field}};
+  for (const Counter& c : counters) *c.value = 7;
+  talk_box_state = 0x8000;
+  game_clock = 123456;
+  reset_game();
+  for (const Counter& c : counters) EXPECT_EQ(*c.value, c.after) << c.name;
+  EXPECT_EQ(talk_box_state, 0u);
+  EXPECT_EQ(game_clock, 0u);
+}
+
+
+// Nor does it keep anything of the old game's world: the party's magic, the study under way, the
+// escorts, the talks' state words, the place the leader entered the map at, the map's roles, the
+// fame block and the pointer's place.
+TEST(NewGameWorld, TheResetKeepsNothingOfTheOldGamesWorld) {
+  party_magic[3].object = 12;
+  party_magic[3].count = 2;
+  current_study.spell_id = 7;
+  current_study.progress = 40;
+  escort_data[1].price = 900;
+  talk_state_words[7] = 77;
+  map_entry_pos = {11, -22, 33, 90};
+  gmMapRole[2].RoleID = 0x0105;
+  gmMapRole[2].X = 400;
+  fame_block.cleared = 1;
+  mouse_x = 300, mouse_y = 200;
+  reset_game();
+  EXPECT_EQ(party_magic[3].object, 0);
+  EXPECT_EQ(party_magic[3].count, 0);
+  EXPECT_EQ(current_study.spell_id, 0);
+  EXPECT_EQ(current_study.progress, 0);
+  EXPECT_EQ(escort_data[1].price, 0);
+  EXPECT_EQ(talk_state_words[7], 0u);
+  EXPECT_EQ(std::vector<float>({map_entry_pos.x, map_entry_pos.y, map_entry_pos.z, map_entry_pos.dir}),
+            std::vector<float>(4, 0.0f));
+  EXPECT_EQ(gmMapRole[2].RoleID, 0);
+  EXPECT_EQ(gmMapRole[2].X, 0.0f);
+  EXPECT_EQ(fame_block.cleared, 0);
+  EXPECT_EQ(mouse_x, 0);
+  EXPECT_EQ(mouse_y, 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "base/rules/houses.h"
 #include "base/rules/resources.h"
 #include "battle/fame/fame.h"
+#include "core/disc.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -42,6 +43,8 @@
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
 #include "g3d/view_zoom.h"
+#include "platform/clock.h"
+#include "script/talk_queue.h"
 #include "script/talk_state_words.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/map_file_writer.h"
@@ -861,6 +864,106 @@ TEST_F(SaveFiles, AConfirmedLoadBringsTheFieldBackWithNothingCulled) {
   const G3dBox beyond{{k.max.x + 100, k.max.y + 100, k.max.z + 100, 0}, {k.max.x + 200, k.max.y + 200, k.max.z + 200, 0}};
   EXPECT_EQ(renderer.box_culled(&id, &beyond), 0);
   renderer.set_no_cull(0);
+}
+
+// Every row of the save's lists goes into the save and comes back with the load, each with its
+// own values, not only the first: the worn treasures' growth records (level, experience,
+// bonuses), the roles' variable rows and the maps' music rows.
+TEST_F(SaveFiles, EveryRowOfTheSavesListsLoadsBack) {
+  constexpr std::uint16_t ring = treasure + 1, bell = treasure + 2, harbour = village + 1;
+  const struct {
+    std::uint16_t id;
+    std::uint16_t level, exp;
+    std::int16_t attack_bonus;
+  } treasures[] = {{treasure, 6, 40, 3}, {ring, 3, 70, -2}, {bell, 9, 5, 11}};
+  std::vector<ObjectRecord> objects(bell);
+  for (ObjectRecord& o : objects) o.kind(204).tag(tag_atb_delay, {op32(1000)});  // each grows in level
+  dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  db.music = {{village, 1, 2, 3, 4}, {harbour, 5, 6, 7, 8}};
+  dir.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  const struct {
+    std::uint16_t role, index, value;
+  } variables[] = {{village_role, 0, 42}, {0x0200, 1, 7}, {0x0201, 2, 250}};
+  const struct {
+    std::uint16_t map, id1, param1, id2, param2;
+  } music[] = {{village, 9, 8, 7, 6}, {harbour, 15, 14, 13, 12}};
+  for (const auto& t : treasures) {
+    ASSERT_EQ(fame_add(t.id, 0, 0, fame_type_treasure), 1);
+    FameNode* node = fame_find(t.id, fame_type_treasure);
+    node->level = t.level, node->exp = t.exp, node->bonus[3] = t.attack_bonus;
+  }
+  for (const auto& v : variables) set_role_var_row(v.role, v.index, v.value);
+  for (const auto& m : music) set_music_id(m.map, m.id1, m.param1, m.id2, m.param2);
+  map_record.map_number = village;
+  ASSERT_TRUE(save_game("00.sav"));
+  free_fame();
+  std::memset(gmRoleVar, 0, role_var_block_size);
+  for (const auto& m : music) set_music_id(m.map, 0, 0, 0, 0);
+  ASSERT_EQ(load_game("00.sav"), 1);
+  for (const auto& t : treasures) {
+    SCOPED_TRACE(t.id);
+    const FameNode* node = fame_find(t.id, fame_type_treasure);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->level, t.level);
+    EXPECT_EQ(node->exp, t.exp);
+    EXPECT_EQ(node->bonus[3], t.attack_bonus);
+  }
+  EXPECT_EQ(fame_find_nth(fame_type_treasure, 3), nullptr) << "three records, none doubled";
+  const ByteReader vars(gmRoleVar, role_var_block_size);
+  for (std::size_t row = 0; row < std::size(variables); ++row) {
+    const auto& v = variables[row];
+    SCOPED_TRACE(v.role);
+    EXPECT_EQ(vars.u16_at(row * role_var_row_size), v.role) << "the rows in their order";
+    EXPECT_EQ(vars.u16_at(row * role_var_row_size + 2 + 2 * v.index), v.value);
+  }
+  EXPECT_EQ(vars.u16_at(std::size(variables) * role_var_row_size), 0) << "no row more";
+  const ByteReader rows = maps_table(maps_music_rows);
+  for (std::size_t row = 0; row < std::size(music); ++row) {
+    const auto& m = music[row];
+    SCOPED_TRACE(m.map);
+    const std::size_t at = row * music_row_size;
+    EXPECT_EQ(std::vector<int>({rows.u16_at(at), rows.u16_at(at + 2), rows.u16_at(at + 4), rows.u16_at(at + 6),
+                                rows.u16_at(at + 8)}),
+              std::vector<int>({m.map, m.id1, m.param1, m.id2, m.param2}));
+  }
+}
+
+
+// The header keeps what the game was doing as it was saved: the local time (year, month, day of
+// the week, day, hour, minute, as the slot's row shows it), the talk box word, the talk queued
+// for the narrator and the disc's drive letter.
+TEST_F(SaveFiles, TheHeaderKeepsTheTimeOfSavingAndTheRunningTalk) {
+  MapRole narrator;
+  narrator.RoleID = 0xFF02;
+  narrator.TALK = 33;
+  ASSERT_EQ(add_talks_proc(&narrator), 1);
+  talk_box_state = 0x8000;
+  const char drive = cd_drive_letter;
+  cd_drive_letter = 'E';
+  map_record.map_number = village;
+  auto minute_of = [](const platform::LocalTime& t) {
+    return std::vector<int>({t.year, t.month, t.day_of_week, t.day, t.hour, t.minute});
+  };
+  const std::vector<int> before = minute_of(platform::local_time());
+  ASSERT_TRUE(save_game("00.sav"));
+  const std::vector<int> after = minute_of(platform::local_time());
+  clear_talks_proc();
+  talk_box_state = 0;
+  cd_drive_letter = drive;
+  const std::string file = dir.read("Save/00.sav");
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(unpack_save_file(std::vector<std::uint8_t>(file.begin(), file.end()), bytes), SaveUnpack::Ok);
+  SaveImage image;
+  ASSERT_EQ(parse_save_image(bytes, image), SaveParse::Ok);
+  const SaveHeader& h = image.header;
+  const std::vector<int> saved(h.time, h.time + 6);
+  EXPECT_TRUE(saved == before || saved == after) << "the time of saving, to the minute";
+  EXPECT_EQ(h.talk_box_state, 0x8000u);
+  EXPECT_EQ(h.queued_talk, 33);
+  EXPECT_EQ(h.cd_drive, 'E');
 }
 
 }  // namespace

@@ -206,4 +206,22 @@ TEST(Thumbnails, OnlyAWholeSixteenBitPictureIsConverted) {
   for (const auto& b : bad) EXPECT_EQ(convert_thumbnail(b), nullptr);
 }
 
+
+// A picture of one row or one column is a picture: its file is written, one pixel per row or a
+// single row, the smallest of all, one pixel, too, and so is one whose side is the longest taken.
+TEST(Screenshots, APictureOfOneRowOneColumnOrTheLongestSideIsWritten) {
+  setup_pixel_format(nullptr);  // the screen in RGB555, whatever layout an earlier test set up
+  const struct { int width, height; } cases[] = {{3, 1}, {1, 3}, {1, 1}, {bmp_max_side, 1}, {1, bmp_max_side}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    std::vector<std::uint16_t> screen(std::size_t(c.width * c.height), white);
+    screen.back() = 0x001F;  // the last pixel: blue only
+    const kit::BmpFile bmp = kit::read_bmp(bmp_file_image(screen.data(), 2 * c.width, c.width, c.height));
+    ASSERT_TRUE(bmp.ok);
+    EXPECT_EQ(bmp.width, c.width);
+    EXPECT_EQ(bmp.height, c.height);
+    EXPECT_EQ(bmp.pixel(c.width - 1, c.height - 1), (std::array<std::uint8_t, 3>{248, 0, 0}));
+  }
+}
+
 }  // namespace

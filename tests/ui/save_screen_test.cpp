@@ -34,6 +34,7 @@
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/ui/menu_driver.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/open_archives.h"
 #include "tests/ui/written_texts.h"
 #include "tests/g3d/screen_device.h"
@@ -1047,6 +1048,42 @@ TEST_F(SlotScreens, AFailedSavesMessageStaysThroughTheScreensFramesUntilAKey) {
   EXPECT_EQ(sounds.played(sfx_back), 1);
   EXPECT_EQ(GameMode, mode_save);
   call_save_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the save screen starts its own sound once and no other: a slot chosen 303, then a
+// failed write 309; a cancel closing the failure 304, one leaving the screen 304; the cursor's
+// move 302; a written save nothing more than the choice.
+TEST_F(SlotScreens, EachStepOfTheSaveScreenSoundsOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_select, sfx_back, sfx_refuse, sfx_prompt_answer});
+  ASSERT_TRUE(sounds.open());
+  const std::filesystem::path saves = dir.path() / "Save";
+  menu_driver::expect_step_sounds(sounds, {sfx_cursor, sfx_select, sfx_back, sfx_refuse, sfx_prompt_answer}, {
+      {"the screen opened where no save can be written",
+       [&] {
+         dir.write("Save", "a file where the folder should be");
+         call_save_system(MODE_ENTER, 0, 0);
+       },
+       {}},
+      {"Enter on the first slot: the write fails", [&] { press(key_enter); }, {{sfx_select, 1}, {sfx_refuse, 1}}},
+      {"Escape: the failure closed", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: the screen left", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"the screen opened again where saves are written",
+       [&] {
+         std::filesystem::remove(saves);
+         call_save_system(MODE_ENTER, 0, 0);
+       },
+       {}},
+      {"Down: the second slot", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"Enter on the empty slot: saved", [&] { press(key_enter); }, {{sfx_select, 1}}},
+  });
+  EXPECT_TRUE(std::filesystem::is_regular_file(saves / "01.sav"));
+  del_all_talkmsg();
+  input_save_system();
+  EXPECT_EQ(GameMode, mode_field);
 }
 
 }  // namespace

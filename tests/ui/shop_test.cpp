@@ -15,6 +15,7 @@
 #include "core/key_mapping.h"
 #include "data/item_list.h"
 #include "data/object_db.h"
+#include "data/map_role.h"
 #include "data/party.h"
 #include "gfx2d/game_fonts.h"
 #include "tests/data/data_test.h"
@@ -1335,6 +1336,132 @@ TEST_F(Shop, OnAnEmptyTabTheConfirmAndDownKeysStayOnTheTabs) {
     EXPECT_EQ(shop.step, shop_step_choice);
     call_shop_system(MODE_LEAVE, nullptr, 0);
   }
+}
+
+// The money message still up as the list goes back to its tabs is taken away when a cancel
+// there brings the question back: the question box, from (144, 300), 352 x 96, is the only one
+// open.
+TEST_F(Shop, TheQuestionComingBackTakesAwayTheMoneyMessage) {
+  const int roles = gmMapRoleCount;
+  const MapRole narrator = gmMapRole[0];
+  gmMapRoleCount = 1;
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = 0xFF01;  // the narrator, whom the question box belongs to
+  party_money = 30;
+  enter_buy_list({herb});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();  // the answered question, which the boxes' own step closes
+  press(key_enter);
+  press(key_right);
+  press(key_right);  // 20 + 20 is more than 30
+  ASSERT_EQ(box_text(), "\xAA\xF7\xBF\xFA\xA4\xA3\xB0\xF7!!%Q");  // 金錢不夠!!%Q
+  press(key_escape);
+  ASSERT_EQ(shop.step, shop_step_tab);
+  EXPECT_NE(talkmsg_head(), nullptr) << "the message stays while the list is on its tabs";
+  press(key_escape);
+  ASSERT_EQ(shop.step, shop_step_choice);
+  std::vector<std::string> open;
+  for (const TalkMsg* b = talkmsg_head(); b; b = b->next) open.push_back(b->text ? b->text : "");
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_NE(open[0].find("%B"), std::string::npos) << "the question with its answers";
+  const TalkMsg& question = *talkmsg_head();
+  EXPECT_EQ(std::vector<int>({question.target_x, question.target_y, question.width, question.height}),
+            std::vector<int>({144, 300, 352, 96}))
+      << "from (144, 300), 352 x 96";
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  gmMapRole[0] = narrator;
+  gmMapRoleCount = roles;
+}
+
+
+// The buy and sell lists are drawn over black from edge to edge: nothing of the frame before
+// shows, not even in the screen's outer rows and columns.
+TEST_F(Shop, TheListsCoverTheWholeScreenInBlack) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  for (const bool selling : {false, true}) {
+    SCOPED_TRACE(selling ? "selling" : "buying");
+    enter_buy_list({herb});
+    if (selling) {
+      call_shop_system(MODE_LEAVE, nullptr, 0);
+      call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb}.data(), 1);
+      tbutton_choice = 1;
+      tbutton_confirmed = 1;
+      input_shop_system();
+    }
+    ASSERT_EQ(GameMode, selling ? mode_shop_sell : mode_shop_buy);
+    del_all_talkmsg();
+    constexpr std::uint16_t before = 0x1234;
+    screen.clear(before);
+    draw_shop_system();
+    EXPECT_EQ(screen.count_other_than(0, 0, 0, 640, 480), 0);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+  }
+}
+
+
+// While the question whether to equip a piece at once waits, the whole list lies dimmed under it:
+// every pixel of its texts darker (to some half), none black, none as bright as before.
+TEST_F(Shop, TheListsLieDimmedWhileTheEquipNowQuestionWaits) {
+  constexpr std::uint16_t name = 0xFFFF;
+  const test_support::TextScreen screen({{20, name}});
+  ASSERT_TRUE(screen.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  auto drawn = [&](int equip_now) {
+    shop.equip_now = equip_now;
+    screen.clear(0);
+    draw_shop_system();
+    return screen.frame();
+  };
+  const std::vector<std::uint16_t> plain = drawn(0), dimmed = drawn(1);
+  int lit = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] != name) continue;
+    ++lit;
+    const int red = dimmed[i] >> 11;
+    EXPECT_TRUE(red >= 12 && red <= 20) << "pixel " << i << ": " << dimmed[i];
+  }
+  EXPECT_GT(lit, 0) << "the rows' names";
+  shop.equip_now = 0;
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+
+// The list's own messages stand centred on (320, 200): money short of one more piece says so for
+// a second; the question whether to equip a piece bought waits for its answer, with the pointer
+// brought to it at (370, 200).
+TEST_F(Shop, TheListsMessagesStandCentredWhereTheyBelong) {
+  const struct {
+    const char* what;
+    int money;
+    std::vector<std::uint16_t> goods;
+    std::vector<KeyCode> keys;
+    std::uint32_t ms;
+    bool pointer_moved;
+  } cases[] = {
+      {"money short", 30, {herb}, {key_enter, key_right, key_right}, 1000, false},
+      {"the sword bought", 500, {herb, sword}, {key_right, key_enter, key_right, key_enter, key_enter}, 0, true},
+  };
+  const std::pair<int, int> kept(grp_input.mouse_x(), grp_input.mouse_y());
+  set_flag(flag_member_0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    party_money = c.money;
+    enter_buy_list(c.goods);
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    grp_input.set_mouse_pos(10, 10);
+    for (KeyCode k : c.keys) press(k);
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, 200, c.ms}));
+    EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), c.pointer_moved ? std::pair(370, 200) : std::pair(10, 10));
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_item_list(&party_bag);
+  }
+  clear_flag(flag_member_0);
+  grp_input.set_mouse_pos(kept.first, kept.second);
 }
 
 }  // namespace

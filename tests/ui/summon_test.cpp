@@ -538,4 +538,40 @@ TEST_F(Summon, ThePanelsPictureStandsAtThePanelsPlace) {
   }
 }
 
+
+// The summon's messages stand centred on (350, 200): too few eggs and no room for the monster
+// say so for a second, a summon made for three seconds. The question before it stands from
+// (200, 200), 340 x 64, and waits.
+TEST_F(Summon, EachMessageStandsInItsPlaceForItsTime) {
+  const struct {
+    const char* what;
+    int eggs;
+    bool dwelling;
+    bool asked;
+    std::uint32_t ms;
+  } cases[] = {{"too few eggs", 2, true, false, 1000}, {"no room", 3, false, true, 1000}, {"summoned", 3, true, true, 3000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    free_party_items();
+    eggs(c.eggs);
+    house_list.front()->active = c.dwelling;
+    open_summon();
+    key_nav_mode = 1;
+    press(key_enter);
+    if (c.asked) {
+      ASSERT_EQ(summon_state, summon_asking);
+      ASSERT_EQ(talkmsg_count(), 1);
+      const TalkMsg& question = *talkmsg_head();
+      EXPECT_EQ(std::vector<int>({question.target_x, question.target_y, question.width, question.height}),
+                std::vector<int>({200, 200, 340, 64}));
+      EXPECT_EQ(question.duration, 0u);
+      answer(0);
+    }
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{350, 200, c.ms}));
+    close_summon();
+  }
+  key_nav_mode = 0;
+}
+
 }  // namespace

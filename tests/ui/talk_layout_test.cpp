@@ -513,4 +513,35 @@ TEST_F(TalkLayout, ButtonsOnALowerLineStandThatLineDown) {
   EXPECT_EQ(yes.bottom, 50 + 10 + 20 + 20);
 }
 
+
+// A box whose way runs straight along one axis keeps its other coordinate in every frame until
+// it arrives: only a component under one pixel that is not 0 takes a whole pixel.
+TEST_F(TalkLayout, ABoxMovingAlongOneAxisNeverLeavesIt) {
+  const struct {
+    const char* name;
+    std::uint32_t flags;
+    int to_x, to_y;
+  } cases[] = {{"proportional, down", 0, 100, 500},   {"proportional, left", 0, 20, 100},
+               {"proportional, up", 0, 100, 30},      {"proportional, right", 0, 400, 100},
+               {"constant, down", talk_constant_speed, 100, 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TalkMsg b;
+    b.cur_x = b.cur_y = 100;
+    b.target_x = std::int16_t(c.to_x), b.target_y = std::int16_t(c.to_y);
+    b.open_speed = 4;
+    b.flags = c.flags;
+    int frames = 0;
+    while (!(b.flags & talk_arrived) && frames < 1000) {
+      animate_talk_box(&b);
+      ++frames;
+      if (c.to_x == 100) { ASSERT_EQ(b.cur_x, 100) << "frame " << frames; }
+      if (c.to_y == 100) { ASSERT_EQ(b.cur_y, 100) << "frame " << frames; }
+    }
+    EXPECT_TRUE(b.flags & talk_arrived);
+    EXPECT_EQ(b.cur_x, c.to_x);
+    EXPECT_EQ(b.cur_y, c.to_y);
+  }
+}
+
 }  // namespace
