@@ -32,6 +32,8 @@
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_maps.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/sample_models.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/ui/placed_pictures.h"
 #include "ui/screen_extras.h"
@@ -635,6 +637,30 @@ TEST_F(MapChange, ABattleSequenceReadsOnlyItsSevenMaps) {
   EXPECT_FALSE(test_flag(flag_battle_sequence));
   EXPECT_EQ(game_state_words[state_word_battles_left], 0u);
   game_state_words[state_word_battle_maps + battle_sequence_map_count] = after_before;
+}
+
+// A party arriving mounted shows its mount from the first frame drawn after the change (a talk
+// changes the map after the roles' update of its frame, right before the frame's draw): the
+// leader's animation holds the mount's model, picture and box, none of the walk's. The sample's
+// kite stands in for the mount.
+TEST_F(MapChange, APartyArrivingMountedHoldsTheMountsPictureAtOnce) {
+  std::map<int, std::vector<std::uint8_t>> acts = kit::sample_act_blocks();
+  acts[mount_act] = acts.at(kit::sample_kite_act);
+  kit::write_act_archives((dir.path() / "ACT").string(), acts);
+  Close_3dAct();
+  ASSERT_EQ(Init_3dAct(), 1);
+  set_flag(flag_mechanism_2);
+  enter(fixtures::sample_path, 1000, 3000);
+  ActInstance mount;
+  mount.act = mount_act;
+  ASSERT_EQ(Take_3dActData(&mount), 1);
+  ASSERT_EQ(mount.resource, kit::sample_kite_model);
+  const ActInstance& a = leader().anim;
+  EXPECT_EQ(a.resource, mount.resource);
+  EXPECT_EQ(a.picture, mount.picture);
+  EXPECT_EQ(a.kind, mount.kind);
+  EXPECT_EQ(a.box.max.x, mount.box.max.x);
+  EXPECT_EQ(a.box.max.y, mount.box.max.y);
 }
 
 }  // namespace
