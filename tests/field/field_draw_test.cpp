@@ -128,6 +128,15 @@ class FieldDraw : public DrawTest {
     map_record.map_ready = 1;
     return village_;
   }
+  // A map ready to be drawn with nothing in it but its roles, without fog, the camera 800 back.
+  void show_roles_alone() {
+    set_flag(flag_field_fog_off);
+    field_camera.set_distance(800);
+    field_camera.set_look_distance(800);
+    no_world_ = G3dWld{};
+    map_world = &no_world_;
+    map_record.map_ready = 1;
+  }
   // The leader at (x, z) facing DIR, tracked by marker 1 as the map change sets it up.
   void place_leader(float x, float z, float dir) {
     MapRole& p = gmMapRole[0];
@@ -139,7 +148,7 @@ class FieldDraw : public DrawTest {
   }
 
  private:
-  G3dWld village_;
+  G3dWld village_, no_world_;
   std::unique_ptr<test_support::ActFolder> map_acts_;
 };
 
@@ -488,12 +497,7 @@ TEST_F(FieldDraw, AQuadRoleShowsThePictureOfItsDirectionSeenFromTheCamera) {
   const std::vector<std::uint8_t> single = kit::act_script(
       "RF " + std::to_string(picture) + "; TP 1; SI 0 0 32 32 32 32; FX 0x2000000; PA 5; 102; ED; PA 6; 102; ED; PA 3; 102; ED; OV");
   ASSERT_TRUE(acts.open({{role_act, kit::act_block(directions)}, {single_act, kit::act_block({single})}}));
-  set_flag(flag_field_fog_off);
-  field_camera.set_distance(800);
-  field_camera.set_look_distance(800);
-  G3dWld no_world;  // nothing but the role
-  map_world = &no_world;
-  map_record.map_ready = 1;
+  show_roles_alone();
   const struct {
     const char* what;
     int act;
@@ -1169,12 +1173,7 @@ TEST_F(FieldDraw, AQuadRoleStandsUprightFacingTheCamera) {
   test_support::ActFolder acts;
   ASSERT_TRUE(acts.open({{role_act, kit::act_block({kit::act_script("RF " + std::to_string(picture) +
                                                                   "; TP 1; SI 0 0 32 256 32 256; FX 0x2000000; PA 0; 100; ED; OV")})}}));
-  set_flag(flag_field_fog_off);
-  field_camera.set_distance(800);
-  field_camera.set_look_distance(800);
-  G3dWld no_world;  // nothing but the role
-  map_world = &no_world;
-  map_record.map_ready = 1;
+  show_roles_alone();
   MapRole& r = gmMapRole[1];
   r = MapRole{};
   r.RoleID = 5;
