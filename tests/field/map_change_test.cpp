@@ -499,15 +499,24 @@ TEST_F(MapChange, TheLoadingBarShowsNineTenthsThenFull) {
   const int mode_before = GameMode;
   GameMode = mode_field;
   const int shown_before = platform::presented_frame_count();
+  platform::keep_presented_frames(true);
   enter(fixtures::sample_village);
+  const std::vector<platform::WindowSnapshot> shown = platform::kept_presented_frames();
+  platform::keep_presented_frames(false);
   EXPECT_EQ(platform::presented_frame_count() - shown_before, 2);
+  ASSERT_EQ(shown.size(), 2u);
   const std::optional<platform::WindowSnapshot> last = platform::last_presented_frame();
   ASSERT_TRUE(last.has_value());
-  auto at = [&last](int x, int y) { return last->pixels[std::size_t(y) * 640 + std::size_t(x)]; };
-  const std::uint16_t fill = at(200, 436);
+  EXPECT_EQ(last->pixels, shown[1].pixels);
+  auto at = [](const platform::WindowSnapshot& f, int x, int y) { return f.pixels[std::size_t(y) * 640 + std::size_t(x)]; };
+  const std::uint16_t fill = at(*last, 200, 436);
   EXPECT_NE(fill, 0);
-  EXPECT_EQ(at(482, 436), fill) << "the fill reaches the track's far end";
-  EXPECT_NE(at(490, 436), fill) << "and stops there";
+  EXPECT_EQ(at(*last, 482, 436), fill) << "the fill reaches the track's far end";
+  EXPECT_NE(at(*last, 490, 436), fill) << "and stops there";
+  // The first frame shows nine tenths: the fill's first 254 of the track's 283 columns, then the
+  // black track.
+  for (int x = 200; x < 454; ++x) ASSERT_EQ(at(shown[0], x, 436), at(*last, x, 436)) << x;
+  for (int x = 454; x < 482; ++x) ASSERT_EQ(at(shown[0], x, 436), 0) << x;
   GameMode = mode_before;
 }
 
