@@ -28,6 +28,7 @@ class HeadlessOutput final : public DisplayOutput {
       frame_to_rgb565(pixels, pitch, width, height, masks, frame_.data());
       width_ = width;
       height_ = height;
+      keep();
       return;
     }
     scratch_.resize(count);
@@ -37,6 +38,7 @@ class HeadlessOutput final : public DisplayOutput {
     width_ = width;
     height_ = height;
     if (!same) write_shot(dir, index);
+    keep();
   }
 
   void confine_cursor(Window*, const Rect* rect) override {
@@ -54,11 +56,20 @@ class HeadlessOutput final : public DisplayOutput {
     return WindowSnapshot{width_, height_, frame_};
   }
   std::optional<Rect> confinement() const { return confinement_; }
+  void keep_all(bool on) {
+    keeping_ = on;
+    kept_.clear();
+  }
+  const std::vector<WindowSnapshot>& kept() const { return kept_; }
 
  private:
   static const char* shots_dir() {
     const std::string& dir = platform::shots_dir();
     return dir.empty() ? nullptr : dir.c_str();
+  }
+
+  void keep() {
+    if (keeping_) kept_.push_back(WindowSnapshot{width_, height_, frame_});
   }
 
   void write_shot(const char* dir, int index) {
@@ -79,6 +90,8 @@ class HeadlessOutput final : public DisplayOutput {
   int width_ = 0, height_ = 0;
   std::vector<std::uint16_t> frame_, scratch_;
   std::optional<Rect> confinement_;
+  bool keeping_ = false;
+  std::vector<WindowSnapshot> kept_;
 };
 
 HeadlessOutput& output() {
@@ -93,5 +106,7 @@ DisplayOutput& headless_display_output() { return output(); }
 int presented_frame_count() { return output().shown(); }
 std::optional<WindowSnapshot> last_presented_frame() { return output().last(); }
 std::optional<Rect> cursor_confinement() { return output().confinement(); }
+void keep_presented_frames(bool on) { output().keep_all(on); }
+const std::vector<WindowSnapshot>& kept_presented_frames() { return output().kept(); }
 
 }  // namespace platform

@@ -57,6 +57,9 @@ TEST_F(CameraKeys, EachKeyTurnsTheYawItsOwnWayAndOnlyAKeyboardTurnHoldsTheWalk) 
       {"Shift+Left with Up", {key_lshift, key_left, key_up}, 0, 102, false},
       {"joystick turn-left button", {key_joy_turn_left}, 0, 102, false},
       {"joystick turn-right button", {key_joy_turn_right}, 0, 98, false},
+      {"joystick modifier with Left", {walk_test::key_joy_turn_modifier, key_left}, 0, 102, false},
+      {"joystick modifier with Right", {walk_test::key_joy_turn_modifier, key_right}, 0, 98, false},
+      {"joystick zoom button with Left walks", {walk_test::key_joy_zoom, key_left}, 0, start_yaw, true},
       {"q", {'q'}, 0, 98, false},
       {"e", {'e'}, 0, 102, false},
       {"q with Up", {'q', key_up}, 0, 98, true},
@@ -201,6 +204,30 @@ TEST_F(CameraKeys, TheXKeysOrbitCameraTurnsAtOnce) {
   frame({'x'});
   clear_flag(flag_debug_overlay);
   EXPECT_TRUE(turned_at_once());
+}
+
+// With the developer overlay the X key's orbit camera glides its eye to a new place at 50 a
+// frame: the camera at rest, X, then Tab's turn behind the leader moves the eye 50 a frame
+// where it would have jumped there.
+TEST_F(CameraKeys, AfterTheXKeyTheEyeGlidesToItsNewPlaceFiftyAFrame) {
+  auto draw_frame = [] {  // what the field's draw does to the camera
+    field_camera.update();
+    field_camera.apply_view();
+  };
+  for (int i = 0; i < 200; ++i) draw_frame();  // at rest
+  set_flag(flag_debug_overlay);
+  frame({'x'});
+  clear_flag(flag_debug_overlay);
+  frame({key_tab});
+  G3dVector eye{};
+  field_camera.get_eye(&eye);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const G3dVector before = eye;
+    draw_frame();
+    field_camera.get_eye(&eye);
+    EXPECT_NEAR(std::hypot(eye.x - before.x, eye.y - before.y, eye.z - before.z), 50, 0.05f);
+  }
 }
 
 }  // namespace

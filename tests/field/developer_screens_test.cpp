@@ -325,4 +325,41 @@ TEST_F(DeveloperPanel, TheTimeIsInWholeSeconds) {
   EXPECT_GT(line_end(panel(false, false), 5), none);
 }
 
+// Each line of the panel stands in its row, 20 apart: a value of each line turned from 0 to 7
+// (the same width) changes ink only in that digit, whose top lies as far below its line's row on
+// every line.
+TEST_F(DeveloperPanel, EachLineStandsInItsRow) {
+  FieldCameraState& v = field_camera_state;
+  const struct {
+    bool editing;
+    const char* what;
+    float* value;
+    float zero;  // the value whose digit is 0
+    int row;
+  } lines[] = {
+      {false, "frame rate", &current_fps, 30, 5},           {false, "leader x", &gmMapRole[0].X, 0, 45},
+      {false, "camera x", &v.current_point[0], 0, 65},      {false, "camera pitch", &v.current_angles[0], 0, 85},
+      {false, "walk speed", &talk_walk_speed, 0, 105},      {true, "frame rate", &current_fps, 30, 5},
+      {true, "camera x", &v.current_point[0], 0, 25},       {true, "camera pitch", &v.current_angles[0], 0, 45},
+      {true, "edited role x", &gmMapRole[0].X, 0, 65},
+  };
+  const float walk_speed = talk_walk_speed;
+  std::vector<int> below_row;
+  for (const auto& l : lines) {
+    SCOPED_TRACE(testing::Message() << l.what << (l.editing ? " editing" : ""));
+    const float before = *l.value;
+    *l.value = l.zero;
+    const Frame565 zero = panel(l.editing, false);
+    *l.value = l.zero + 7;
+    const Box digit = changed(panel(l.editing, false), zero);
+    *l.value = before;
+    ASSERT_LE(digit.left, digit.right) << "the digit changed";
+    EXPECT_LT(digit.right - digit.left, 12) << "one digit alone";
+    below_row.push_back(digit.top - l.row);
+  }
+  talk_walk_speed = walk_speed;
+  EXPECT_EQ(std::count(below_row.begin(), below_row.end(), below_row[0]), std::ssize(below_row));
+  EXPECT_NEAR(below_row[0], 0, 6);
+}
+
 }  // namespace

@@ -468,4 +468,17 @@ TEST_F(EditModeKeys, InCameraModeCtrlMovesThePointByTheFineStep) {
   }
 }
 
+// The mode starts with no step: an arrow held from the mode's first frame moves nothing until a
+// frame without a move has set the step (here the camera mode's 100).
+TEST_F(EditModeKeys, AnArrowHeldFromTheFirstFrameMovesOnlyAfterAStillFrame) {
+  set_flag(flag_collisions_off);  // free movement: any step at all shows
+  edit_point[0] = 500, edit_point[1] = 0, edit_point[2] = 500;
+  frame({key_up});
+  EXPECT_FLOAT_EQ(edit_point[0], 500);
+  EXPECT_FLOAT_EQ(edit_point[2], 500);
+  tap({});
+  tap({key_up});
+  EXPECT_NEAR(std::hypot(edit_point[0] - 500, edit_point[2] - 500), 100, 0.01);
+}
+
 }  // namespace

@@ -21,7 +21,7 @@
 namespace walk_test {
 
 constexpr KeyCode key_joy_turn_left = key_joy_button1 + 4, key_joy_turn_right = key_joy_button1 + 5;
-constexpr KeyCode key_joy_zoom = key_joy_button1 + 3;
+constexpr KeyCode key_joy_zoom = key_joy_button1 + 3, key_joy_turn_modifier = key_joy_button1 + 2;
 
 constexpr KeyCode keys_used[] = {key_up,     key_down,      key_left,      key_right,     key_joy_up,
                                  key_joy_down, key_joy_left, key_joy_right, key_space,     key_enter,
@@ -29,7 +29,7 @@ constexpr KeyCode keys_used[] = {key_up,     key_down,      key_left,      key_r
                                  key_rctrl,  key_tab,       key_escape,    'm',           'r',
                                  'f',        'q',           'e',           'j',           'k',
                                  key_joy_button1, key_joy_turn_left, key_joy_turn_right, 'z',
-                                 'x',        'c',           'v',           key_joy_zoom,  key_page_up,
+                                 'x',        'c',           'v',           key_joy_zoom,  key_joy_turn_modifier, key_page_up,
                                  key_page_down, key_home,      key_end,       'w'};
 
 class FieldController : public WalkWorld {

@@ -574,12 +574,12 @@ TEST_F(FieldController, TheDeveloperXKeyPutsBackTheGlidingOrbit) {
 }
 
 // The developer overlay's zoom button steps the look distance by 250: out from 250 and below, in
-// from 1750 and above, and on the way it went in between.
+// from 1750 and above (both ends included), and on the way it went in between.
 TEST_F(FieldController, TheDeveloperZoomButtonStepsTheLookDistance) {
   set_flag(flag_debug_overlay);
   const struct {
     float from, to;
-  } presses[] = {{200, 450}, {450, 700}, {1800, 1550}, {1000, 750}, {100, 350}};
+  } presses[] = {{200, 450}, {450, 700}, {1750, 1500}, {1800, 1550}, {1000, 750}, {250, 500}, {100, 350}};
   for (const auto& c : presses) {
     SCOPED_TRACE(c.from);
     field_camera.set_look_distance(c.from);

@@ -128,6 +128,15 @@ class FieldDraw : public DrawTest {
     map_record.map_ready = 1;
     return village_;
   }
+  // A map ready to be drawn with nothing in it but its roles, without fog, the camera 800 back.
+  void show_roles_alone() {
+    set_flag(flag_field_fog_off);
+    field_camera.set_distance(800);
+    field_camera.set_look_distance(800);
+    no_world_ = G3dWld{};
+    map_world = &no_world_;
+    map_record.map_ready = 1;
+  }
   // The leader at (x, z) facing DIR, tracked by marker 1 as the map change sets it up.
   void place_leader(float x, float z, float dir) {
     MapRole& p = gmMapRole[0];
@@ -139,7 +148,7 @@ class FieldDraw : public DrawTest {
   }
 
  private:
-  G3dWld village_;
+  G3dWld village_, no_world_;
   std::unique_ptr<test_support::ActFolder> map_acts_;
 };
 
@@ -488,12 +497,7 @@ TEST_F(FieldDraw, AQuadRoleShowsThePictureOfItsDirectionSeenFromTheCamera) {
   const std::vector<std::uint8_t> single = kit::act_script(
       "RF " + std::to_string(picture) + "; TP 1; SI 0 0 32 32 32 32; FX 0x2000000; PA 5; 102; ED; PA 6; 102; ED; PA 3; 102; ED; OV");
   ASSERT_TRUE(acts.open({{role_act, kit::act_block(directions)}, {single_act, kit::act_block({single})}}));
-  set_flag(flag_field_fog_off);
-  field_camera.set_distance(800);
-  field_camera.set_look_distance(800);
-  G3dWld no_world;  // nothing but the role
-  map_world = &no_world;
-  map_record.map_ready = 1;
+  show_roles_alone();
   const struct {
     const char* what;
     int act;
@@ -1155,6 +1159,46 @@ TEST_F(FieldDraw, ThePartysOwnEntriesAreNeverDrawn) {
   }
   draw_field();
   for (int i = 0; i < 4; ++i) EXPECT_EQ(gmMapRole[i].STATE & state_drawn, 0u) << i;
+}
+
+// A quad role stands upright on the screen, facing the camera: a tall picture's left and right
+// edges run straight down, as far left and right at its head as at its feet.
+TEST_F(FieldDraw, AQuadRoleStandsUprightFacingTheCamera) {
+  constexpr int picture = 17603, role_act = 17603;
+  kit::TswPicture tall;
+  tall.frames = {kit::solid_picture(32, 256, 200, 128, 128)};
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, tall}});
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{role_act, kit::act_block({kit::act_script("RF " + std::to_string(picture) +
+                                                                  "; TP 1; SI 0 0 32 256 32 256; FX 0x2000000; PA 0; 100; ED; OV")})}}));
+  show_roles_alone();
+  MapRole& r = gmMapRole[1];
+  r = MapRole{};
+  r.RoleID = 5;
+  r.X = 3000, r.Y = 0, r.Z = 2400;
+  r.draw_alpha = 255;
+  r.anim.act = role_act;
+  ASSERT_EQ(Take_3dActData(&r.anim), 1);
+  draw_field();  // the frame before sets the cull box the role is drawn against
+  back()->colour_fill(nullptr, 0);
+  draw_field();
+  const std::vector<std::uint16_t> shown = pixels();
+  // The first and last lit column of a row, or (640, -1) when the row shows nothing.
+  auto row_span = [&](int y) {
+    std::pair<int, int> span{640, -1};
+    for (int x = 0; x < 640; ++x)
+      if (shown[std::size_t(y) * 640 + std::size_t(x)] != 0) span = {std::min(span.first, x), x};
+    return span;
+  };
+  int top = 480, bottom = -1;
+  for (int y = 0; y < 480; ++y)
+    if (row_span(y).second >= 0) top = std::min(top, y), bottom = y;
+  ASSERT_GT(bottom - top, 150) << "drawn tall";
+  const std::pair<int, int> head = row_span(top + 2), feet = row_span(bottom - 2);
+  EXPECT_EQ(head, feet);
+  clear_flag(flag_field_fog_off);
 }
 
 }  // namespace

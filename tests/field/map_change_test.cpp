@@ -32,6 +32,8 @@
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_maps.h"
+#include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/sample_models.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/ui/placed_pictures.h"
 #include "ui/screen_extras.h"
@@ -497,15 +499,24 @@ TEST_F(MapChange, TheLoadingBarShowsNineTenthsThenFull) {
   const int mode_before = GameMode;
   GameMode = mode_field;
   const int shown_before = platform::presented_frame_count();
+  platform::keep_presented_frames(true);
   enter(fixtures::sample_village);
+  const std::vector<platform::WindowSnapshot> shown = platform::kept_presented_frames();
+  platform::keep_presented_frames(false);
   EXPECT_EQ(platform::presented_frame_count() - shown_before, 2);
+  ASSERT_EQ(shown.size(), 2u);
   const std::optional<platform::WindowSnapshot> last = platform::last_presented_frame();
   ASSERT_TRUE(last.has_value());
-  auto at = [&last](int x, int y) { return last->pixels[std::size_t(y) * 640 + std::size_t(x)]; };
-  const std::uint16_t fill = at(200, 436);
+  EXPECT_EQ(last->pixels, shown[1].pixels);
+  auto at = [](const platform::WindowSnapshot& f, int x, int y) { return f.pixels[std::size_t(y) * 640 + std::size_t(x)]; };
+  const std::uint16_t fill = at(*last, 200, 436);
   EXPECT_NE(fill, 0);
-  EXPECT_EQ(at(482, 436), fill) << "the fill reaches the track's far end";
-  EXPECT_NE(at(490, 436), fill) << "and stops there";
+  EXPECT_EQ(at(*last, 482, 436), fill) << "the fill reaches the track's far end";
+  EXPECT_NE(at(*last, 490, 436), fill) << "and stops there";
+  // The first frame shows nine tenths: the fill's first 254 of the track's 283 columns, then the
+  // black track.
+  for (int x = 200; x < 454; ++x) ASSERT_EQ(at(shown[0], x, 436), at(*last, x, 436)) << x;
+  for (int x = 454; x < 482; ++x) ASSERT_EQ(at(shown[0], x, 436), 0) << x;
   GameMode = mode_before;
 }
 
@@ -635,6 +646,30 @@ TEST_F(MapChange, ABattleSequenceReadsOnlyItsSevenMaps) {
   EXPECT_FALSE(test_flag(flag_battle_sequence));
   EXPECT_EQ(game_state_words[state_word_battles_left], 0u);
   game_state_words[state_word_battle_maps + battle_sequence_map_count] = after_before;
+}
+
+// A party arriving mounted shows its mount from the first frame drawn after the change (a talk
+// changes the map after the roles' update of its frame, right before the frame's draw): the
+// leader's animation holds the mount's model, picture and box, none of the walk's. The sample's
+// kite stands in for the mount.
+TEST_F(MapChange, APartyArrivingMountedHoldsTheMountsPictureAtOnce) {
+  std::map<int, std::vector<std::uint8_t>> acts = kit::sample_act_blocks();
+  acts[mount_act] = acts.at(kit::sample_kite_act);
+  kit::write_act_archives((dir.path() / "ACT").string(), acts);
+  Close_3dAct();
+  ASSERT_EQ(Init_3dAct(), 1);
+  set_flag(flag_mechanism_2);
+  enter(fixtures::sample_path, 1000, 3000);
+  ActInstance mount;
+  mount.act = mount_act;
+  ASSERT_EQ(Take_3dActData(&mount), 1);
+  ASSERT_EQ(mount.resource, kit::sample_kite_model);
+  const ActInstance& a = leader().anim;
+  EXPECT_EQ(a.resource, mount.resource);
+  EXPECT_EQ(a.picture, mount.picture);
+  EXPECT_EQ(a.kind, mount.kind);
+  EXPECT_EQ(a.box.max.x, mount.box.max.x);
+  EXPECT_EQ(a.box.max.y, mount.box.max.y);
 }
 
 }  // namespace

@@ -67,11 +67,11 @@ TEST_F(RoleDraw, ACulledRoleKeepsItsDrawAlpha) {
 }
 
 // The culling distance is measured straight from the player, along any axis: 3000 away is
-// beyond the 2500 limit, 2400 within it.
+// beyond the 2500 limit, 2400 within it, and 2500 still on it.
 TEST_F(RoleDraw, TheCullingDistanceCountsEveryAxis) {
   player().X = 700, player().Y = -2000, player().Z = 900;  // away from the origin on every axis
   for (int axis = 0; axis < 3; ++axis) {
-    for (float away : {3000.0f, 2400.0f}) {
+    for (float away : {3000.0f, 2400.0f, 2500.0f}) {
       SCOPED_TRACE(testing::Message() << "axis " << axis << ", " << away << " away");
       MapRole& r = role();
       r = MapRole{};
@@ -81,7 +81,7 @@ TEST_F(RoleDraw, TheCullingDistanceCountsEveryAxis) {
       float* at[3] = {&r.X, &r.Y, &r.Z};
       *at[axis] += away;
       draw_field_role(&r);
-      EXPECT_EQ((r.STATE & state_drawn) != 0, away < 2500.0f);
+      EXPECT_EQ((r.STATE & state_drawn) != 0, away <= 2500.0f);
     }
   }
 }

@@ -380,4 +380,20 @@ TEST(RoleDirections, TheYawRunsFromTheSecondPointToTheFirst) {
   }
 }
 
+// The grid's near edges are its own: a step onto x 0 or z 0 is taken, one a little past them is
+// refused.
+TEST_F(RoleMove, AStepOntoTheGridsNearEdgesIsTaken) {
+  const struct {
+    float dx, dz;
+    int result;
+  } steps[] = {{-10, 0, 1}, {0, -10, 1}, {-9.5f, 0, 1}, {-10.5f, 0, 0}, {0, -10.5f, 0}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << s.dx << ", " << s.dz);
+    const int i = add_role(100, 10, 0, 10);
+    EXPECT_EQ(move_role(&role(i), s.dx, 0, s.dz), s.result);
+    EXPECT_FLOAT_EQ(role(i).X, s.result ? 10 + s.dx : 10);
+    EXPECT_FLOAT_EQ(role(i).Z, s.result ? 10 + s.dz : 10);
+  }
+}
+
 }  // namespace

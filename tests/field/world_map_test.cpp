@@ -932,4 +932,55 @@ TEST_F(WorldMapScreen, TheJourneysEndDarkensTheMapFromClearAsAShadeFalls) {
   screen_dim = ScreenDim{};
 }
 
+// The clouds the map opens with start anywhere in the 640 x 480 area from (400, 200), and each
+// one that comes in for one that left anywhere in the 100 x 100 area from (1290, 640): clouds of
+// one pixel, thousands of them, light every row and column of their area and none beside it.
+TEST_F(WorldMapScreen, CloudsStartAnywhereInTheirAreaAndNowhereElse) {
+  ASSERT_TRUE(screen_.ok());
+  constexpr int dot_act = 9500, dot_tsw = 9501;
+  kit::TswPicture dot;
+  dot.frames = {kit::solid_picture(1, 1, 250, 250, 250)};
+  const test_support::OpenArchives archives(dir.path() / "dot", {{dot_act, kit::act_block({kit::picture_act(dot_tsw, 0, 1, 1)})}},
+                                            {{dot_tsw, dot}});
+  ASSERT_TRUE(archives.ok());
+  // Which rows and columns of the screen show a cloud with the view scrolled by (sx, sy).
+  struct Lit {
+    std::vector<bool> rows = std::vector<bool>(480), columns = std::vector<bool>(640);
+  };
+  auto lit = [](int sx, int sy) {
+    test_support::ScreenDevice::clear(0);
+    draw_game_map_clouds(sx, sy);
+    const std::vector<std::uint16_t> f = test_support::ScreenDevice::frame();
+    Lit l;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (f[std::size_t(y) * 640 + std::size_t(x)] != 0) l.rows[std::size_t(y)] = l.columns[std::size_t(x)] = true;
+    return l;
+  };
+  const struct {
+    const char* what;
+    void (*add)(std::uint16_t act, std::uint16_t qq);
+    int left, top, width, height;
+  } areas[] = {{"the opening clouds", add_game_map_clouds, 400, 200, 640, 480},
+               {"a cloud coming in", add_game_map_cloud, 1290, 640, 100, 100}};
+  init_random(7);
+  for (const auto& a : areas) {
+    SCOPED_TRACE(a.what);
+    free_game_map_clouds();
+    while (game_map_cloud_count() < 5000) a.add(dot_act, 0);
+    // The area's top-left corner on the screen's pixel (1, 1), then its bottom-right corner on
+    // (638, 478): the row and column before each corner stay dark.
+    const Lit near = lit(1 - a.left, 1 - a.top), far = lit(639 - a.left - a.width, 479 - a.top - a.height);
+    EXPECT_FALSE(near.rows[0]);
+    EXPECT_FALSE(near.columns[0]);
+    EXPECT_FALSE(far.rows[479]);
+    EXPECT_FALSE(far.columns[639]);
+    for (int y = 1; y <= std::min(a.height, 479); ++y) ASSERT_TRUE(near.rows[std::size_t(y)]) << y;
+    for (int x = 1; x <= std::min(a.width, 639); ++x) ASSERT_TRUE(near.columns[std::size_t(x)]) << x;
+    EXPECT_TRUE(far.rows[478]);
+    EXPECT_TRUE(far.columns[638]);
+  }
+  free_game_map_clouds();
+}
+
 }  // namespace
