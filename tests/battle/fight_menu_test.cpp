@@ -1836,5 +1836,31 @@ TEST_F(Menu, AnAttackChosenOnTheWheelTakesTheCameraBackToTheOverview) {
   fight_camera = fight_cam_saved = Camera{};
   fight_cam_setup = fight_cam_setup_saved = FightCamSetup{};
 }
+
+// A whole-side action lists the side it starts on as soon as its target selection opens, before
+// any key: the party's units for one that starts on the party, the enemies for one that starts on
+// them (the selection's markers and the strip's lit portraits show this list).
+TEST_F(Menu, AWholeSideActionListsTheSideItStartsOnAsItsSelectionOpens) {
+  const struct {
+    std::uint8_t start;
+    std::vector<int> targets;
+  } cases[] = {{1, {0, 1}}, {0, {fight_first_enemy, fight_first_enemy + 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from side " << int(c.start));
+    clean();
+    battle(2, 2);
+    add_item(&gmFightMan[0].role->arts, ally_art, 1, 2);
+    run("lcc");
+    ASSERT_EQ(menu_list.item_count, 1);
+    chosen_action = find_item(&gmFightMan[0].role->arts, ally_art)->item;
+    chosen_action.target_mode = 1;  // the whole side
+    chosen_action.byte_240 = c.start;
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    std::vector<int> targets;
+    for (int i = 0; i < fight_action.target_count; ++i) targets.push_back(int(fight_action.targets[i] - gmFightMan));
+    EXPECT_EQ(targets, c.targets);
+  }
+}
 }  // namespace
 }  // namespace fight_menu_test

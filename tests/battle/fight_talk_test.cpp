@@ -29,6 +29,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
+#include "script/msg_settings.h"
 #include "sound/music_director.h"
 #include "tests/fixtures/maps_writer.h"
 #include "ui/talk_layout.h"
@@ -944,6 +945,18 @@ TEST_F(FightTalk, ASoloScenesHeroFightsOnThePartysSideWhateverItsSlotHeld) {
   }
   fight_ally_count = 1;
   member(0, 1);
+}
+
+// The battle talk's frame command sets both frame words the talks share: the field characters'
+// boxes opened after the battle are drawn in the first.
+TEST_F(FightTalk, TheBoxFrameCommandSetsTheTalksBothFrameWords) {
+  const std::uint16_t kept[2] = {msg_box_frame[0], msg_box_frame[1]};
+  msg_box_frame[0] = msg_box_frame[1] = 0;
+  start("box_frame 9020 9021; set_flag 900; allow_victory");
+  fight_talk_step();
+  ASSERT_TRUE(marked());
+  EXPECT_EQ(std::vector<int>({msg_box_frame[0], msg_box_frame[1]}), (std::vector<int>{9020, 9021}));
+  msg_box_frame[0] = kept[0], msg_box_frame[1] = kept[1];
 }
 }  // namespace
 }  // namespace fight_talk_test
