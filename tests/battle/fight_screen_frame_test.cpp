@@ -48,6 +48,11 @@
 #include "tests/fixtures/contrast.h"
 #include "g3d/effects/particle_emitter.h"
 #include "g3d/effects/effect_dat.h"
+#include "tests/fixtures/sample_models.h"
+#include "tests/fixtures/sample_effects.h"
+#include "tests/fixtures/menu_kit.h"
+#include "tests/fixtures/act_kit.h"
+#include "g3d/act_archive.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/level_writer.h"
@@ -1340,4 +1345,60 @@ TEST_F(BattleScreens, EachGuestsNameStandsFortyRowsUnderTheOneBefore) {
   EXPECT_EQ(second, first + 40);
 }
 
+
+// The scene's pictures of the given ACTs, every frame, replaced by one that reads one way only
+// (the auto-battle mark's word), so that a mirrored draw of them shows.
+void word_pictures(const test_support::VillageScene& scene, std::initializer_list<int> acts) {
+  constexpr int worded_picture = 9400 + 143, worded_w = 40, worded_h = 20, frames = 12;
+  Close_3dAct();
+  auto blocks = kit::sample_act_blocks();
+  blocks.merge(kit::sample_effect_act_blocks());
+  for (const int act : acts)
+    blocks[act] = kit::act_block(std::vector<std::vector<std::uint8_t>>(
+        frames, kit::kit_frame_script(worded_picture, 0, worded_w, worded_h, 0, 0)));
+  kit::write_act_archives((scene.dir().path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  Set_3dActRenderer(&renderer);
+}
+
+// A unit's marker and its portrait or icon beside it are drawn as their pictures stand, never
+// mirrored: with pictures that read one way only, the strip shows each as the picture has it, for
+// a member, a called monster and an enemy, a full gauge or not, aimed at or not.
+TEST_F(BattleScreens, AUnitsMarkerAndPortraitOnTheStripAreDrawnUnmirrored) {
+  constexpr std::uint16_t markers = 9134, portraits = 9135, monster_icons = 9098, lit_icons = 9099;
+  word_pictures(scene_, {markers, portraits, monster_icons, lit_icons});
+  const auto drawn = [](const std::function<void()>& draw) {
+    clear_screen();
+    draw();
+    return back_frame().pixels;
+  };
+  ASSERT_NE(drawn([] { draw_act(markers, 1, 50, 260, 0); }), drawn([] { draw_act(markers, 1, 50, 260, 1); }))
+      << "the word reads one way only";
+  enum Kind { member, called, enemy };
+  const struct {
+    int unit;
+    Kind kind;
+  } units[] = {{0, member}, {1, called}, {fight_first_enemy, enemy}};
+  for (const auto& c : units)
+    for (const bool full : {true, false})
+      for (const int lit : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "unit " << c.unit << (full ? ", full" : "") << (lit ? ", aimed at" : ""));
+        FightMan& u = gmFightMan[c.unit];
+        u.SetGuest(c.kind == called);
+        u.atb = full ? 1000 : 500, u.atb_full = full;
+        u.gauge = ActInstance{};
+        const int top = 250 + 140 - (full ? 140 : 70);
+        const std::uint16_t icons = lit ? lit_icons : monster_icons;
+        EXPECT_EQ(drawn([&] { u.DrawGauge(50, 250, lit); }), drawn([&] {
+                    draw_act(markers, std::uint16_t((c.kind == enemy ? 2 : 0) + (full ? 1 : 0)), 50, top + 10, 0);
+                    if (c.kind == member)
+                      draw_act(portraits, std::uint16_t(lit ? u.portrait + 3 : u.portrait - 1), 15, top - 2, 0);
+                    else if (c.kind == called)
+                      draw_act(icons, u.portrait, 15, top - 2, 0);
+                    else
+                      draw_act(icons, u.portrait, 58, top - 4, 0);
+                  }));
+        u.SetGuest(0);
+      }
+}
 }  // namespace
