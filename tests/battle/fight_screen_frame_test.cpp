@@ -1401,4 +1401,103 @@ TEST_F(BattleScreens, AUnitsMarkerAndPortraitOnTheStripAreDrawnUnmirrored) {
         u.SetGuest(0);
       }
 }
+
+// Whether a frame shows act/qq at (x, y) as its picture stands: where the picture and its mirror
+// image differ, the frame matches the picture more than the mirror image (text or a bar drawn
+// over it may hide some of it).
+bool shows_unmirrored(const std::vector<std::uint16_t>& frame, std::uint16_t act, std::uint16_t qq, int x, int y) {
+  const auto alone = [&](BlitFlags flags) {
+    renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0);
+    draw_act(act, qq, x, y, flags);
+    return test_support::back_frame().pixels;
+  };
+  const std::vector<std::uint16_t> plain = alone(0), mirrored = alone(BLIT_MIRROR_X);
+  int as_is = 0, flipped = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    if (plain[i] != mirrored[i]) as_is += frame[i] == plain[i], flipped += frame[i] == mirrored[i];
+  return as_is > 2 * flipped;
+}
+
+// The pictures of the battle's panels are drawn as they stand, never mirrored: with pictures
+// that read one way only, the resistance list's column head, the guardian panel and its slot
+// plates and marks, the experience screen's portraits and the level-up panel with its portrait
+// each show as the picture has it.
+TEST_F(BattleScreens, ThePanelsPicturesAreDrawnUnmirrored) {
+  constexpr std::uint16_t list_panel = 9137, guardian_panel = 9146, costs = 9081, arrows = 9068, no_guardian = 9069,
+                          lit_kind_icons = 9099, result_portraits = 9018, levelup_panels = 9141;
+  word_pictures(scene_, {list_panel, guardian_panel, costs, arrows, no_guardian, lit_kind_icons, result_portraits,
+                         levelup_panels});
+  struct Place {
+    std::uint16_t act, qq;
+    int x, y;
+  };
+  const auto rest = [](Tween& t, int x, int y) {
+    t = Tween{};
+    t.set_mode(1);
+    t.set_move(x, y, x, y);
+    t.update();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> draw;
+    std::vector<Place> places;
+  } cases[] = {
+      {"the resistance list",
+       [] {
+         fight_open_menu(0);
+         fight_menu_state = menu_resist;
+         option_rows = 3, option_cursor = 2, resist_column = 1;  // the bar over the second head
+         fight_cmd_draw(180, 150);
+       },
+       {{list_panel, 0, 120, 90}, {guardian_panel, 1, 120, 50}}},
+      {"the guardian panel",
+       [] {
+         escort_data[0] = ItemData{};
+         std::strcpy(escort_data[0].NAME, "slime");
+         escort_data[0].object_id = 2, escort_data[0].kind = 110;
+         escort_data[1] = ItemData{};
+         fight_open_menu(0);
+         fight_menu_state = menu_guardians;
+         guardian_cursor = 0;
+         fight_cmd_draw(180, 150);
+       },
+       {{guardian_panel, 0, 170, 80}, {guardian_panel, 1, 110, 80}, {no_guardian, 2, 125, 125},
+        {lit_kind_icons, std::uint16_t(get_kind_badge(110)), 125, 85},
+        {costs, 2, 350, 100}, {costs, 0, 190, 130}, {arrows, 1, 350, 85}}},
+      {"the experience screen",
+       [&] {
+         fight_party_slot[1] = 1;
+         for (int i = 0; i < 2; ++i) rest(result_member_tweens[i], 30, 60 + 140 * i);
+         rest(result_title_tween, 0, 0);
+         draw_experience_screen();
+       },
+       {{result_portraits, 0, 130, 185}, {result_portraits, 1, 130, 325}}},
+      {"the level-up panel",
+       [&] {
+         result_levelup_slot = 0;
+         rest(result_levelup_tweens[0], 100, 50);
+         rest(result_levelup_tweens[1], 105, 300);
+         draw_levelup_panel();
+       },
+       {{levelup_panels, 0, 100, 50}, {levelup_panels, 1, 105, 300}, {result_portraits, 0, 160, 420}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_screen();
+    c.draw();
+    const std::vector<std::uint16_t> frame = back_frame().pixels;
+    for (const Place& p : c.places)
+      EXPECT_TRUE(shows_unmirrored(frame, p.act, p.qq, p.x, p.y))
+          << "ACT " << p.act << " QQ " << p.qq << " at " << p.x << ", " << p.y;
+  }
+  fight_menu_state = 0;
+  resist_column = option_cursor = option_rows = 0;
+  guardian_cursor = 0;
+  for (ItemData& e : escort_data) e = ItemData{};
+  result_levelup_slot = -1;
+  for (Tween& t : result_member_tweens) t = Tween{};
+  for (Tween& t : result_levelup_tweens) t = Tween{};
+  result_title_tween = Tween{};
+}
+
 }  // namespace
