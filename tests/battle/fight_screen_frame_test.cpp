@@ -1349,7 +1349,7 @@ TEST_F(BattleScreens, EachGuestsNameStandsFortyRowsUnderTheOneBefore) {
 // The scene's pictures of the given ACTs, every frame, replaced by one that reads one way only
 // (the auto-battle mark's word), so that a mirrored draw of them shows.
 void word_pictures(const test_support::VillageScene& scene, std::initializer_list<int> acts) {
-  constexpr int worded_picture = 9400 + 143, worded_w = 40, worded_h = 20, frames = 12;
+  constexpr int worded_picture = 9400 + 143, worded_w = 40, worded_h = 20, frames = 40;
   Close_3dAct();
   auto blocks = kit::sample_act_blocks();
   blocks.merge(kit::sample_effect_act_blocks());
@@ -1419,14 +1419,16 @@ bool shows_unmirrored(const std::vector<std::uint16_t>& frame, std::uint16_t act
 }
 
 // The pictures of the battle's panels are drawn as they stand, never mirrored: with pictures
-// that read one way only, the resistance list's column head, the guardian panel and its slot
-// plates and marks, the experience screen's portraits and the level-up panel with its portrait
-// each show as the picture has it.
+// that read one way only, the resistance and special lists' panels and column head, the guardian
+// panel and its slot plates and marks, the experience screen's portraits, the level-up panel with
+// its portrait and arrows, the results' background and the defeat picture each show as the
+// picture has it.
 TEST_F(BattleScreens, ThePanelsPicturesAreDrawnUnmirrored) {
   constexpr std::uint16_t list_panel = 9137, guardian_panel = 9146, costs = 9081, arrows = 9068, no_guardian = 9069,
-                          lit_kind_icons = 9099, result_portraits = 9018, levelup_panels = 9141;
+                          lit_kind_icons = 9099, result_portraits = 9018, levelup_panels = 9141,
+                          result_backgrounds = 9140, defeat_picture = 9120;
   word_pictures(scene_, {list_panel, guardian_panel, costs, arrows, no_guardian, lit_kind_icons, result_portraits,
-                         levelup_panels});
+                         levelup_panels, result_backgrounds, defeat_picture});
   struct Place {
     std::uint16_t act, qq;
     int x, y;
@@ -1477,9 +1479,32 @@ TEST_F(BattleScreens, ThePanelsPicturesAreDrawnUnmirrored) {
          result_levelup_slot = 0;
          rest(result_levelup_tweens[0], 100, 50);
          rest(result_levelup_tweens[1], 105, 300);
+         result_levelup_backup = RoleData{};
+         const RoleData kept = gmRoleData[0];
+         gmRoleData[0].max_hp = 200;  // the first row rose: its arrow
          draw_levelup_panel();
+         gmRoleData[0] = kept;
        },
-       {{levelup_panels, 0, 100, 50}, {levelup_panels, 1, 105, 300}, {result_portraits, 0, 160, 420}}},
+       {{levelup_panels, 0, 100, 50}, {levelup_panels, 1, 105, 300}, {result_portraits, 0, 160, 420},
+        {arrows, 0, 360, 85}}},
+      {"the special list",
+       [] {
+         fight_open_menu(0);
+         fight_menu_state = menu_special;
+         fight_cmd_draw(180, 150);
+       },
+       {{list_panel, 0, 120, 60}}},
+      {"the results' background", [] { draw_result_background(); }, {{result_backgrounds, 2, 0, 0}}},
+      {"the defeat prompt",
+       [] {
+         fight_menu_state = result_defeat_prompt;
+         result_fade_started = 1;  // the fade back in has started
+         result_prompt_anim = ActInstance{};
+         fight_result_update();
+         result_fade_started = 0;
+         result_prompt_anim = ActInstance{};
+       },
+       {{defeat_picture, 0, 0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1498,6 +1523,111 @@ TEST_F(BattleScreens, ThePanelsPicturesAreDrawnUnmirrored) {
   for (Tween& t : result_member_tweens) t = Tween{};
   for (Tween& t : result_levelup_tweens) t = Tween{};
   result_title_tween = Tween{};
+}
+
+
+// The pictures of the battle's HUD, lists and spoils are drawn as they stand, never mirrored:
+// with pictures that read one way only, the members' panels with their bar icons and rage bar,
+// the turn strip, the auto-battle mark, the talisman gauge with its owner's mark, the guests'
+// plates, the target's plate, the magic list's tab and cost icons and the spoils' resource icons
+// each show as the picture has it.
+TEST_F(BattleScreens, TheHudsListsAndSpoilsPicturesAreDrawnUnmirrored) {
+  constexpr std::uint16_t hud_panel = 9131, bar_icons = 9081, rage_bar = 9132, strip = 9133, auto_mark = 9143,
+                          talismans = 9144, owner_marks = 9145, plates = 9136, tabs = 9138, resources = 9926;
+  word_pictures(scene_, {hud_panel, bar_icons, rage_bar, strip, auto_mark, talismans, owner_marks, plates, tabs,
+                         resources});
+  struct Place {
+    std::uint16_t act, qq;
+    int x, y;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> draw;
+    std::function<std::vector<Place>()> places;  // read once the frame is drawn
+  } cases[] = {
+      {"the target's plate",
+       [] {
+         fight_open_menu(0);
+         fight_menu_state = menu_target;
+         fight_main_target = fight_first_enemy;
+         chosen_action = ItemData{};
+         fight_cmd_draw(180, 150);
+       },
+       [] { return std::vector<Place>{{plates, 0, 10, 5}}; }},
+      {"the magic list",
+       [&] {
+         fight_party_slot[0] = 1;  // the second character's wheel: 奇術 lists the arts
+         add_item(&roles_[0].arts, 4, 1, 2);  // bolt, MP 5
+         add_item(&roles_[0].arts, 5, 1, 2);  // gust, SP 7
+         fight_open_menu(0);
+         fight_cmd_left();
+         fight_cmd_confirm();
+         fight_cmd_confirm();
+         fight_cmd_draw(180, 150);
+         free_item_list(&roles_[0].arts);
+         fight_party_slot[0] = 0;
+       },
+       [] {
+         return std::vector<Place>{{tabs, 2, 189, 63}, {bar_icons, 1, 300, 100}, {bar_icons, 2, 300, 130}};
+       }},
+      {"the spoils",
+       [] {
+         fight_menu_state = result_spoils;
+         fight_result_update();
+       },
+       [] {
+         std::vector<Place> icons;
+         const std::uint16_t by_column[4] = {33, 30, 31, 32};
+         for (int c = 0; c < 4; ++c)
+           for (const int y : {14, 50}) icons.push_back({resources, by_column[c], 100 + 120 * c, y});
+         return icons;
+       }},
+      {"the guests' plates",
+       [] {
+         for (int k : {2, 3}) {
+           FightMan& g = gmFightMan[k];
+           g.side = side_party;
+           g.SetGuest(1);
+           std::strcpy(g.monster.NAME, "cat");
+         }
+         fight_ally_count = 4;
+         fight_hud_draw(100, 374);
+         for (int k : {2, 3}) gmFightMan[k].Reset();
+         fight_ally_count = 2;
+       },
+       [] { return std::vector<Place>{{plates, 0, 500, 5}, {plates, 0, 500, 45}}; }},
+      {"the HUD",
+       [] {
+         fight_open_menu(0);
+         talisman_gain(1, 2, 2, 320, 240);
+         talisman_land();
+         fight_auto = 1;
+         fight_hud_draw(100, 374);
+         fight_auto = 0;
+       },
+       [] {
+         std::vector<Place> places = {{hud_panel, 0, 100, 374}, {hud_panel, 0, 265, 374}, {rage_bar, 0, 180, 386},
+                                      {strip, 0, 38, 300},      {auto_mark, 0, 35, 270}};
+         for (std::uint16_t row = 0; row < 3; ++row) places.push_back({bar_icons, row, 115, 410 + 18 * row});
+         const TalismanSlot& top = talisman_gauge.slots[talisman_count - 1];
+         places.push_back({talismans, 2, top.x, top.y});
+         places.push_back({owner_marks, 0, top.x, top.y + 30});
+         return places;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_screen();
+    c.draw();
+    const std::vector<std::uint16_t> frame = back_frame().pixels;
+    for (const Place& p : c.places())
+      EXPECT_TRUE(shows_unmirrored(frame, p.act, p.qq, p.x, p.y))
+          << "ACT " << p.act << " QQ " << p.qq << " at " << p.x << ", " << p.y;
+    fight_menu_reset();
+  }
+  fight_menu_state = 0;
+  fight_main_target = -1;
+  fight_hud_reset();
 }
 
 }  // namespace
