@@ -1527,15 +1527,16 @@ TEST_F(BattleScreens, ThePanelsPicturesAreDrawnUnmirrored) {
 
 
 // The pictures of the battle's HUD, lists and spoils are drawn as they stand, never mirrored:
-// with pictures that read one way only, the members' panels with their bar icons and rage bar,
-// the turn strip, the auto-battle mark, the talisman gauge with its owner's mark, the guests'
-// plates, the target's plate, the magic list's tab and cost icons and the spoils' resource icons
-// each show as the picture has it.
+// with pictures that read one way only, the members' panels with their bar icons, rage bar and
+// status icons, the turn strip, the auto-battle mark, the talisman gauge with its owner's mark,
+// the guests' plates, the target's plate, the magic list's tab and cost icons and the spoils'
+// resource icons each show as the picture has it.
 TEST_F(BattleScreens, TheHudsListsAndSpoilsPicturesAreDrawnUnmirrored) {
   constexpr std::uint16_t hud_panel = 9131, bar_icons = 9081, rage_bar = 9132, strip = 9133, auto_mark = 9143,
-                          talismans = 9144, owner_marks = 9145, plates = 9136, tabs = 9138, resources = 9926;
+                          talismans = 9144, owner_marks = 9145, plates = 9136, tabs = 9138, resources = 9926,
+                          status_icons = 9139;
   word_pictures(scene_, {hud_panel, bar_icons, rage_bar, strip, auto_mark, talismans, owner_marks, plates, tabs,
-                         resources});
+                         resources, status_icons});
   struct Place {
     std::uint16_t act, qq;
     int x, y;
@@ -1602,7 +1603,12 @@ TEST_F(BattleScreens, TheHudsListsAndSpoilsPicturesAreDrawnUnmirrored) {
          talisman_gain(1, 2, 2, 320, 240);
          talisman_land();
          fight_auto = 1;
+         StatusEntry poisoned;  // the second member's, its icon on the panel
+         poisoned.status_low = status_poison;
+         poisoned.icon.act = status_icons;
+         gmFightMan[1].statuses.push_back(poisoned);
          fight_hud_draw(100, 374);
+         gmFightMan[1].statuses.clear();
          fight_auto = 0;
        },
        [] {
@@ -1612,6 +1618,7 @@ TEST_F(BattleScreens, TheHudsListsAndSpoilsPicturesAreDrawnUnmirrored) {
          const TalismanSlot& top = talisman_gauge.slots[talisman_count - 1];
          places.push_back({talismans, 2, top.x, top.y});
          places.push_back({owner_marks, 0, top.x, top.y + 30});
+         places.push_back({status_icons, 0, 285, 450});
          return places;
        }},
   };
