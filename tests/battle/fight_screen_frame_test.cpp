@@ -1418,11 +1418,26 @@ bool shows_unmirrored(const std::vector<std::uint16_t>& frame, std::uint16_t act
   return as_is > 2 * flipped;
 }
 
+// Whether nothing of act/qq at (x, y) is hidden or shifted in a frame: every pixel the picture
+// draws there shows.
+bool shows_whole(const std::vector<std::uint16_t>& frame, std::uint16_t act, std::uint16_t qq, int x, int y) {
+  renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0);
+  draw_act(act, qq, x, y, 0);
+  const std::vector<std::uint16_t> alone = test_support::back_frame().pixels;
+  int shown = 0;
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    if (alone[i] == 0) continue;
+    if (frame[i] != alone[i]) return false;
+    ++shown;
+  }
+  return shown > 0;
+}
+
 // The pictures of the battle's panels are drawn as they stand, never mirrored: with pictures
 // that read one way only, the resistance and special lists' panels and column head, the guardian
 // panel and its slot plates and marks, the experience screen's portraits, the level-up panel with
-// its portrait and arrows, the results' background and the defeat picture each show as the
-// picture has it.
+// its portrait and arrows, the results' background, the defeat picture and a long list's scroll
+// bar each show as the picture has it, where the screen places it.
 TEST_F(BattleScreens, ThePanelsPicturesAreDrawnUnmirrored) {
   constexpr std::uint16_t list_panel = 9137, guardian_panel = 9146, costs = 9081, arrows = 9068, no_guardian = 9069,
                           lit_kind_icons = 9099, result_portraits = 9018, levelup_panels = 9141,
@@ -1432,6 +1447,7 @@ TEST_F(BattleScreens, ThePanelsPicturesAreDrawnUnmirrored) {
   struct Place {
     std::uint16_t act, qq;
     int x, y;
+    bool whole = false;  // nothing over it: every pixel of it shows, where it stands
   };
   const auto rest = [](Tween& t, int x, int y) {
     t = Tween{};
@@ -1505,15 +1521,33 @@ TEST_F(BattleScreens, ThePanelsPicturesAreDrawnUnmirrored) {
          result_prompt_anim = ActInstance{};
        },
        {{defeat_picture, 0, 0, 0}}},
+      {"an item list longer than its rows",
+       [] {
+         std::vector<fixtures::ObjectRecord> objects = {fixtures::ObjectRecord().name("sword")};
+         for (int i = 0; i < 7; ++i) objects.push_back(fixtures::ObjectRecord().name("herb").kind(201).list_flags(0x40));
+         install_item_data(fixtures::objdata_gll(objects));
+         for (std::uint16_t id = 2; id <= 8; ++id) add_item(&party_bag, id, 1, 2);
+         fight_open_menu(0);
+         fight_cmd_right();
+         fight_cmd_confirm();
+         fight_cmd_confirm();
+         fight_cmd_draw(180, 150);
+         free_item_list(&party_bag);
+       },
+       {{list_panel, 1, 364, 60, true}}},  // its scroll bar, right of the rows
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     clear_screen();
     c.draw();
     const std::vector<std::uint16_t> frame = back_frame().pixels;
-    for (const Place& p : c.places)
+    for (const Place& p : c.places) {
       EXPECT_TRUE(shows_unmirrored(frame, p.act, p.qq, p.x, p.y))
           << "ACT " << p.act << " QQ " << p.qq << " at " << p.x << ", " << p.y;
+      if (p.whole) {
+        EXPECT_TRUE(shows_whole(frame, p.act, p.qq, p.x, p.y)) << "ACT " << p.act << " stands there whole";
+      }
+    }
   }
   fight_menu_state = 0;
   resist_column = option_cursor = option_rows = 0;
