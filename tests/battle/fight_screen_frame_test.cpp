@@ -59,6 +59,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/cursor.h"
+#include "ui/number_draw.h"
 #include "ui/screen_fade.h"
 
 namespace {
@@ -1347,15 +1348,21 @@ TEST_F(BattleScreens, EachGuestsNameStandsFortyRowsUnderTheOneBefore) {
 
 
 // The scene's pictures of the given ACTs, every frame, replaced by one that reads one way only
-// (the auto-battle mark's word), so that a mirrored draw of them shows.
-void word_pictures(const test_support::VillageScene& scene, std::initializer_list<int> acts) {
+// (the auto-battle mark's word), so that a mirrored draw of them shows; by_frame: frame f the
+// list tab f % 3 instead (攻, 療, 輔), so that a wrong frame shows too.
+void word_pictures(const test_support::VillageScene& scene, std::initializer_list<int> acts, bool by_frame = false) {
   constexpr int worded_picture = 9400 + 143, worded_w = 40, worded_h = 20, frames = 40;
+  constexpr int tab_picture = 9400 + 138, tab_w = 30, tab_h = 26;
   Close_3dAct();
   auto blocks = kit::sample_act_blocks();
   blocks.merge(kit::sample_effect_act_blocks());
-  for (const int act : acts)
-    blocks[act] = kit::act_block(std::vector<std::vector<std::uint8_t>>(
-        frames, kit::kit_frame_script(worded_picture, 0, worded_w, worded_h, 0, 0)));
+  for (const int act : acts) {
+    std::vector<std::vector<std::uint8_t>> scripts;
+    for (int f = 0; f < frames; ++f)
+      scripts.push_back(by_frame ? kit::kit_frame_script(tab_picture, f % 3, tab_w, tab_h, 0, 0)
+                                 : kit::kit_frame_script(worded_picture, 0, worded_w, worded_h, 0, 0));
+    blocks[act] = kit::act_block(scripts);
+  }
   kit::write_act_archives((scene.dir().path() / "ACT").string(), blocks);
   ASSERT_EQ(Init_3dAct(), 1);
   Set_3dActRenderer(&renderer);
@@ -1669,6 +1676,33 @@ TEST_F(BattleScreens, TheHudsListsAndSpoilsPicturesAreDrawnUnmirrored) {
   fight_menu_state = 0;
   fight_main_target = -1;
   fight_hud_reset();
+}
+
+
+// A miss or an immune blow shows its mark's first picture, flat at the point the mark rises to
+// over the unit.
+TEST_F(BattleScreens, AMissOrImmuneMarkShowsItsFirstPictureAtItsPoint) {
+  word_pictures(scene_, {number_miss, number_immune}, true);
+  for (const std::uint16_t mark : {number_miss, number_immune}) {
+    SCOPED_TRACE(mark);
+    FightMan& t = gmFightMan[fight_first_enemy];
+    t.FreeHitNumbers();
+    t.AddHitNumber(mark, 0, 0);
+    clear_screen();
+    t.UpdateHitNumbers();
+    const std::vector<std::uint16_t> shown = back_frame().pixels;
+    ASSERT_FALSE(t.hit_numbers.empty());
+    const HitNumber& n = t.hit_numbers.front();
+    const int point[3] = {int(n.point[0]), int(n.point[1]), int(n.point[2])};
+    const auto drawn = [&](std::uint16_t qq, int flat) {
+      clear_screen();
+      draw_sprite_row(mark, qq, 1, point, flat);
+      return back_frame().pixels;
+    };
+    EXPECT_EQ(shown, drawn(0, 1));
+    ASSERT_NE(drawn(0, 1), drawn(1, 1)) << "the mark's pictures tell apart";
+    t.FreeHitNumbers();
+  }
 }
 
 }  // namespace
