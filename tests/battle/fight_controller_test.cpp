@@ -680,7 +680,7 @@ TEST_F(Controller, ABattlesSpoilsListStartsEmpty) {
 }
 
 // After a defeat the camera draws back from the fallen party each frame: 10 farther, its look
-// 50 farther.
+// 50 farther, the camera's own goals as the goal block's.
 TEST_F(Controller, AfterADefeatTheCameraDrawsBackEachFrame) {
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
@@ -690,6 +690,11 @@ TEST_F(Controller, AfterADefeatTheCameraDrawsBackEachFrame) {
   for (int f = 0; f < 3; ++f) fight_update();
   EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], before.distance[0] + 30);
   EXPECT_FLOAT_EQ(fight_cam_setup.distance[1], before.distance[1] + 150);
+  float eye = 0, look = 0;
+  fight_camera.get_distance(&eye, nullptr);
+  fight_camera.get_look_distance(&look, nullptr);
+  EXPECT_FLOAT_EQ(eye, before.distance[0] + 30);
+  EXPECT_FLOAT_EQ(look, before.distance[1] + 150);
 }
 
 // The defeat is heard: sound 504 the moment it is declared.
@@ -1528,23 +1533,6 @@ TEST_F(Controller, ThePartysUnitsFaceTheEnemiesAndWearTheirFaces) {
     fight_end();
     for (int flag : {flag_member_0, flag_member_1, flag_member_2, flag_pet}) clear_flag(flag);
   }
-}
-
-
-// After a defeat the camera itself draws back: its eye's goal 10 farther each frame and its
-// look's 50, apart as the goal block has them.
-TEST_F(Controller, AfterADefeatTheCamerasEyeAndLookDrawBackApart) {
-  join(0, 10);
-  ASSERT_EQ(SFLB_Call_Fight(1), 1);
-  lose();
-  ASSERT_TRUE(fight_flags & fight_defeat);
-  const FightCamSetup before = fight_cam_setup;
-  for (int f = 0; f < 3; ++f) fight_update();
-  float eye = 0, look = 0;
-  fight_camera.get_distance(&eye, nullptr);
-  fight_camera.get_look_distance(&look, nullptr);
-  EXPECT_FLOAT_EQ(eye, before.distance[0] + 30);
-  EXPECT_FLOAT_EQ(look, before.distance[1] + 150);
 }
 
 // The camera a battle opens with, until a view of its own is given: a camera script that names

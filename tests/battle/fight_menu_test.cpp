@@ -986,8 +986,10 @@ TEST_F(Menu, UpAndDownSwitchSidesOnlyForActionsThatAllowIt) {
   EXPECT_EQ(fight_main_target, on_enemy) << "nor sideways among the enemies";
 }
 
-// An action on a whole side that may switch sides acts on the side shown at the confirm: the
-// party's members after a switch to the party, the standing enemies after a switch back.
+// An action on a whole side lists the side it starts on as soon as its target selection opens
+// (the selection's markers and the strip's lit portraits show this list); one that may switch
+// sides acts on the side shown at the confirm: the party's members after a switch to the party,
+// the standing enemies after a switch back.
 TEST_F(Menu, AWholeSideActionActsOnTheSideItWasSwitchedTo) {
   const struct {
     std::uint8_t start;
@@ -1011,11 +1013,17 @@ TEST_F(Menu, AWholeSideActionActsOnTheSideItWasSwitchedTo) {
     run("c");
     ASSERT_EQ(fight_menu_state, menu_target);
     ASSERT_EQ(target_all, 1);
+    const auto listed = [] {
+      std::vector<int> targets;
+      for (int i = 0; i < fight_action.target_count; ++i) targets.push_back(int(fight_action.targets[i] - gmFightMan));
+      return targets;
+    };
+    const std::vector<int> starting_side =
+        c.start == 1 ? std::vector<int>{0, 1} : std::vector<int>{fight_first_enemy, fight_first_enemy + 1};
+    EXPECT_EQ(listed(), starting_side) << "as the selection opens";
     run(c.switches);
     run("c");
-    std::vector<int> targets;
-    for (int i = 0; i < fight_action.target_count; ++i) targets.push_back(int(fight_action.targets[i] - gmFightMan));
-    EXPECT_EQ(targets, c.targets);
+    EXPECT_EQ(listed(), c.targets);
   }
 }
 
@@ -1835,32 +1843,6 @@ TEST_F(Menu, AnAttackChosenOnTheWheelTakesTheCameraBackToTheOverview) {
   view_scale = 10.0f;
   fight_camera = fight_cam_saved = Camera{};
   fight_cam_setup = fight_cam_setup_saved = FightCamSetup{};
-}
-
-// A whole-side action lists the side it starts on as soon as its target selection opens, before
-// any key: the party's units for one that starts on the party, the enemies for one that starts on
-// them (the selection's markers and the strip's lit portraits show this list).
-TEST_F(Menu, AWholeSideActionListsTheSideItStartsOnAsItsSelectionOpens) {
-  const struct {
-    std::uint8_t start;
-    std::vector<int> targets;
-  } cases[] = {{1, {0, 1}}, {0, {fight_first_enemy, fight_first_enemy + 1}}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "from side " << int(c.start));
-    clean();
-    battle(2, 2);
-    add_item(&gmFightMan[0].role->arts, ally_art, 1, 2);
-    run("lcc");
-    ASSERT_EQ(menu_list.item_count, 1);
-    chosen_action = find_item(&gmFightMan[0].role->arts, ally_art)->item;
-    chosen_action.target_mode = 1;  // the whole side
-    chosen_action.byte_240 = c.start;
-    run("c");
-    ASSERT_EQ(fight_menu_state, menu_target);
-    std::vector<int> targets;
-    for (int i = 0; i < fight_action.target_count; ++i) targets.push_back(int(fight_action.targets[i] - gmFightMan));
-    EXPECT_EQ(targets, c.targets);
-  }
 }
 }  // namespace
 }  // namespace fight_menu_test
