@@ -680,7 +680,7 @@ TEST_F(Controller, ABattlesSpoilsListStartsEmpty) {
 }
 
 // After a defeat the camera draws back from the fallen party each frame: 10 farther, its look
-// 50 farther.
+// 50 farther, the camera's own goals as the goal block's.
 TEST_F(Controller, AfterADefeatTheCameraDrawsBackEachFrame) {
   join(0, 10);
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
@@ -690,6 +690,11 @@ TEST_F(Controller, AfterADefeatTheCameraDrawsBackEachFrame) {
   for (int f = 0; f < 3; ++f) fight_update();
   EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], before.distance[0] + 30);
   EXPECT_FLOAT_EQ(fight_cam_setup.distance[1], before.distance[1] + 150);
+  float eye = 0, look = 0;
+  fight_camera.get_distance(&eye, nullptr);
+  fight_camera.get_look_distance(&look, nullptr);
+  EXPECT_FLOAT_EQ(eye, before.distance[0] + 30);
+  EXPECT_FLOAT_EQ(look, before.distance[1] + 150);
 }
 
 // The defeat is heard: sound 504 the moment it is declared.
@@ -1530,5 +1535,28 @@ TEST_F(Controller, ThePartysUnitsFaceTheEnemiesAndWearTheirFaces) {
   }
 }
 
+// The camera a battle opens with, until a view of its own is given: a camera script that names
+// only goals moves its point there at once, turns it steadily half a degree a frame and draws
+// its distance in by a quarter of the way a frame.
+TEST_F(Controller, TheOpeningCameraJumpsTurnsSteadilyAndDrawsInByQuarters) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  Camera c = fight_camera;
+  float x = 0, y = 0, z = 0, pitch = 0, yaw = 0, roll = 0, d = 0;
+  c.get_point(nullptr, nullptr, nullptr, &x, &y, &z);
+  c.get_angles(nullptr, nullptr, nullptr, &pitch, &yaw, &roll);
+  c.get_distance(nullptr, &d);
+  c.set_point(x + 1000, y, z);
+  c.set_angles(pitch, yaw + 90, roll);
+  c.set_distance(d + 1000);
+  c.update();
+  float moved_x = 0, moved_yaw = 0, moved_d = 0;
+  c.get_point(nullptr, nullptr, nullptr, &moved_x, nullptr, nullptr);
+  c.get_angles(nullptr, nullptr, nullptr, nullptr, &moved_yaw, nullptr);
+  c.get_distance(nullptr, &moved_d);
+  EXPECT_FLOAT_EQ(moved_x - x, 1000.0f);
+  EXPECT_NEAR(std::fmod(moved_yaw - yaw + 720.0f, 360.0f), 0.5f, 1e-3);
+  EXPECT_FLOAT_EQ(moved_d - d, 250.0f);
+}
 }  // namespace
 }  // namespace fight_controller_test

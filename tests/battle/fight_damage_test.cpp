@@ -24,6 +24,7 @@ class Damage : public BattleTest {
   // A party member in slot 0 and an enemy in slot 6, both level 1 and with 200 HP.
   // The actor's action is what its command chose: each test gives it its fields.
   Damage() : a(member(0, 1, 200, 200)), t(enemy(0, 1, 200, 200)) { a.action = t.action = ItemData{}; }
+  ~Damage() override { del_all_talkmsg(); }  // the messages of a rage strike and the like
   int calc(FightMan& actor, FightMan& target) { return actor.CalcDamage(&target, &hp, &mp, &sp); }
   // The formulas' units: attack 50, defence 10, magic attack 20, magic defence 5.
   static FightMan& formula_unit(FightMan& u) {

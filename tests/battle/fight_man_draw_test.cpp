@@ -490,5 +490,35 @@ TEST_F(FightManDraw, TheBurstsFlashPlaysInFrontOfTheChest) {
   clear_special_effect_list(1);
   set_effect_path("");
 }
+
+// The effects a pose's frames attach follow the body while the pose lasts; a new pose lets go of
+// them (they emit no more and run out) and starts its own at the same point.
+TEST_F(FightManDraw, ANewPoseLetsGoOfTheOldPosesAttachedEffects) {
+  constexpr std::uint16_t sparks = 3010;
+  fixtures::TempFolder dir;
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{sparks, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  fight_unit_effects.clear();
+  FightMan& u = shown(member(0, 1));
+  const auto pose = [&](std::uint16_t qq) {  // as the pose's ACT sets its attachments
+    u.body.qq = qq;
+    u.body.attach_count = 1;
+    u.body.attach_type[0] = sparks;
+    u.body.attach_stop[0] = 0;
+  };
+  pose(24);
+  draw(u, 2);
+  ASSERT_EQ(fight_unit_effects.size(), 1) << "started once";
+  ASSERT_NE(fight_unit_effects.get(0), nullptr);
+  EXPECT_EQ(fight_unit_effects.get(0)->continuous, 1);
+  pose(40);
+  draw(u, 1);
+  ASSERT_EQ(fight_unit_effects.size(), 2) << "the new pose's own";
+  EXPECT_EQ(fight_unit_effects.get(0)->continuous, 0) << "the old pose's effect runs out";
+  EXPECT_EQ(fight_unit_effects.get(1)->continuous, 1);
+  u.Reset();
+  fight_unit_effects.clear();
+  set_effect_path("");
+}
 }  // namespace
 }  // namespace fight_man_draw_test

@@ -986,8 +986,10 @@ TEST_F(Menu, UpAndDownSwitchSidesOnlyForActionsThatAllowIt) {
   EXPECT_EQ(fight_main_target, on_enemy) << "nor sideways among the enemies";
 }
 
-// An action on a whole side that may switch sides acts on the side shown at the confirm: the
-// party's members after a switch to the party, the standing enemies after a switch back.
+// An action on a whole side lists the side it starts on as soon as its target selection opens
+// (the selection's markers and the strip's lit portraits show this list); one that may switch
+// sides acts on the side shown at the confirm: the party's members after a switch to the party,
+// the standing enemies after a switch back.
 TEST_F(Menu, AWholeSideActionActsOnTheSideItWasSwitchedTo) {
   const struct {
     std::uint8_t start;
@@ -1011,11 +1013,17 @@ TEST_F(Menu, AWholeSideActionActsOnTheSideItWasSwitchedTo) {
     run("c");
     ASSERT_EQ(fight_menu_state, menu_target);
     ASSERT_EQ(target_all, 1);
+    const auto listed = [] {
+      std::vector<int> targets;
+      for (int i = 0; i < fight_action.target_count; ++i) targets.push_back(int(fight_action.targets[i] - gmFightMan));
+      return targets;
+    };
+    const std::vector<int> starting_side =
+        c.start == 1 ? std::vector<int>{0, 1} : std::vector<int>{fight_first_enemy, fight_first_enemy + 1};
+    EXPECT_EQ(listed(), starting_side) << "as the selection opens";
     run(c.switches);
     run("c");
-    std::vector<int> targets;
-    for (int i = 0; i < fight_action.target_count; ++i) targets.push_back(int(fight_action.targets[i] - gmFightMan));
-    EXPECT_EQ(targets, c.targets);
+    EXPECT_EQ(listed(), c.targets);
   }
 }
 

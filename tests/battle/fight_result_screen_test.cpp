@@ -28,6 +28,7 @@ class ResultScreen : public BattleTest {
  protected:
   ResultScreen() {
     game_dir = dir.str();
+    del_all_talkmsg();  // the screens' boxes are the only ones counted
     result_screen_reset();
     screen_fade = ScreenFade{};
     music_director = MusicDirector{};
@@ -39,6 +40,7 @@ class ResultScreen : public BattleTest {
     music_director = MusicDirector{};
     close_maps_data();
     clear_flag(flag_battle);
+    del_all_talkmsg();
   }
   // One battle frame of the results: the state's work, then the fade drawn over it.
   static void frame() {

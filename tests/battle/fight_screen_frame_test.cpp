@@ -48,12 +48,18 @@
 #include "tests/fixtures/contrast.h"
 #include "g3d/effects/particle_emitter.h"
 #include "g3d/effects/effect_dat.h"
+#include "tests/fixtures/sample_models.h"
+#include "tests/fixtures/sample_effects.h"
+#include "tests/fixtures/menu_kit.h"
+#include "tests/fixtures/act_kit.h"
+#include "g3d/act_archive.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/gfx2d/fake_font.h"
 #include "ui/cursor.h"
+#include "ui/number_draw.h"
 #include "ui/screen_fade.h"
 
 namespace {
@@ -1338,6 +1344,365 @@ TEST_F(BattleScreens, EachGuestsNameStandsFortyRowsUnderTheOneBefore) {
   fight_ally_count = 2;
   ASSERT_GE(first, 5) << "the first name is drawn on its plate";
   EXPECT_EQ(second, first + 40);
+}
+
+
+// The scene's pictures of the given ACTs, every frame, replaced by one that reads one way only
+// (the auto-battle mark's word), so that a mirrored draw of them shows; by_frame: frame f the
+// list tab f % 3 instead (攻, 療, 輔), so that a wrong frame shows too.
+void word_pictures(const test_support::VillageScene& scene, std::initializer_list<int> acts, bool by_frame = false) {
+  constexpr int worded_picture = 9400 + 143, worded_w = 40, worded_h = 20, frames = 40;
+  constexpr int tab_picture = 9400 + 138, tab_w = 30, tab_h = 26;
+  Close_3dAct();
+  auto blocks = kit::sample_act_blocks();
+  blocks.merge(kit::sample_effect_act_blocks());
+  for (const int act : acts) {
+    std::vector<std::vector<std::uint8_t>> scripts;
+    for (int f = 0; f < frames; ++f)
+      scripts.push_back(by_frame ? kit::kit_frame_script(tab_picture, f % 3, tab_w, tab_h, 0, 0)
+                                 : kit::kit_frame_script(worded_picture, 0, worded_w, worded_h, 0, 0));
+    blocks[act] = kit::act_block(scripts);
+  }
+  kit::write_act_archives((scene.dir().path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  Set_3dActRenderer(&renderer);
+}
+
+// A unit's marker and its portrait or icon beside it are drawn as their pictures stand, never
+// mirrored: with pictures that read one way only, the strip shows each as the picture has it, for
+// a member, a called monster and an enemy, a full gauge or not, aimed at or not.
+TEST_F(BattleScreens, AUnitsMarkerAndPortraitOnTheStripAreDrawnUnmirrored) {
+  constexpr std::uint16_t markers = 9134, portraits = 9135, monster_icons = 9098, lit_icons = 9099;
+  word_pictures(scene_, {markers, portraits, monster_icons, lit_icons});
+  const auto drawn = [](const std::function<void()>& draw) {
+    clear_screen();
+    draw();
+    return back_frame().pixels;
+  };
+  ASSERT_NE(drawn([] { draw_act(markers, 1, 50, 260, 0); }), drawn([] { draw_act(markers, 1, 50, 260, 1); }))
+      << "the word reads one way only";
+  enum Kind { member, called, enemy };
+  const struct {
+    int unit;
+    Kind kind;
+  } units[] = {{0, member}, {1, called}, {fight_first_enemy, enemy}};
+  for (const auto& c : units)
+    for (const bool full : {true, false})
+      for (const int lit : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "unit " << c.unit << (full ? ", full" : "") << (lit ? ", aimed at" : ""));
+        FightMan& u = gmFightMan[c.unit];
+        u.SetGuest(c.kind == called);
+        u.atb = full ? 1000 : 500, u.atb_full = full;
+        u.gauge = ActInstance{};
+        const int top = 250 + 140 - (full ? 140 : 70);
+        const std::uint16_t icons = lit ? lit_icons : monster_icons;
+        EXPECT_EQ(drawn([&] { u.DrawGauge(50, 250, lit); }), drawn([&] {
+                    draw_act(markers, std::uint16_t((c.kind == enemy ? 2 : 0) + (full ? 1 : 0)), 50, top + 10, 0);
+                    if (c.kind == member)
+                      draw_act(portraits, std::uint16_t(lit ? u.portrait + 3 : u.portrait - 1), 15, top - 2, 0);
+                    else if (c.kind == called)
+                      draw_act(icons, u.portrait, 15, top - 2, 0);
+                    else
+                      draw_act(icons, u.portrait, 58, top - 4, 0);
+                  }));
+        u.SetGuest(0);
+      }
+}
+
+// Whether a frame shows act/qq at (x, y) as its picture stands: where the picture and its mirror
+// image differ, the frame matches the picture more than the mirror image (text or a bar drawn
+// over it may hide some of it).
+bool shows_unmirrored(const std::vector<std::uint16_t>& frame, std::uint16_t act, std::uint16_t qq, int x, int y) {
+  const auto alone = [&](BlitFlags flags) {
+    renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0);
+    draw_act(act, qq, x, y, flags);
+    return test_support::back_frame().pixels;
+  };
+  const std::vector<std::uint16_t> plain = alone(0), mirrored = alone(BLIT_MIRROR_X);
+  int as_is = 0, flipped = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    if (plain[i] != mirrored[i]) as_is += frame[i] == plain[i], flipped += frame[i] == mirrored[i];
+  return as_is > 2 * flipped;
+}
+
+// Whether nothing of act/qq at (x, y) is hidden or shifted in a frame: every pixel the picture
+// draws there shows.
+bool shows_whole(const std::vector<std::uint16_t>& frame, std::uint16_t act, std::uint16_t qq, int x, int y) {
+  renderer.draw_rect(0, 0, 640, 480, 0xFF000000, 0);
+  draw_act(act, qq, x, y, 0);
+  const std::vector<std::uint16_t> alone = test_support::back_frame().pixels;
+  int shown = 0;
+  for (std::size_t i = 0; i < alone.size(); ++i) {
+    if (alone[i] == 0) continue;
+    if (frame[i] != alone[i]) return false;
+    ++shown;
+  }
+  return shown > 0;
+}
+
+// The pictures of the battle's panels are drawn as they stand, never mirrored: with pictures
+// that read one way only, the resistance and special lists' panels and column head, the guardian
+// panel and its slot plates and marks, the experience screen's portraits, the level-up panel with
+// its portrait and arrows, the results' background, the defeat picture and a long list's scroll
+// bar each show as the picture has it, where the screen places it.
+TEST_F(BattleScreens, ThePanelsPicturesAreDrawnUnmirrored) {
+  constexpr std::uint16_t list_panel = 9137, guardian_panel = 9146, costs = 9081, arrows = 9068, no_guardian = 9069,
+                          lit_kind_icons = 9099, result_portraits = 9018, levelup_panels = 9141,
+                          result_backgrounds = 9140, defeat_picture = 9120;
+  word_pictures(scene_, {list_panel, guardian_panel, costs, arrows, no_guardian, lit_kind_icons, result_portraits,
+                         levelup_panels, result_backgrounds, defeat_picture});
+  struct Place {
+    std::uint16_t act, qq;
+    int x, y;
+    bool whole = false;  // nothing over it: every pixel of it shows, where it stands
+  };
+  const auto rest = [](Tween& t, int x, int y) {
+    t = Tween{};
+    t.set_mode(1);
+    t.set_move(x, y, x, y);
+    t.update();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> draw;
+    std::vector<Place> places;
+  } cases[] = {
+      {"the resistance list",
+       [] {
+         fight_open_menu(0);
+         fight_menu_state = menu_resist;
+         option_rows = 3, option_cursor = 2, resist_column = 1;  // the bar over the second head
+         fight_cmd_draw(180, 150);
+       },
+       {{list_panel, 0, 120, 90}, {guardian_panel, 1, 120, 50}}},
+      {"the guardian panel",
+       [] {
+         escort_data[0] = ItemData{};
+         std::strcpy(escort_data[0].NAME, "slime");
+         escort_data[0].object_id = 2, escort_data[0].kind = 110;
+         escort_data[1] = ItemData{};
+         fight_open_menu(0);
+         fight_menu_state = menu_guardians;
+         guardian_cursor = 0;
+         fight_cmd_draw(180, 150);
+       },
+       {{guardian_panel, 0, 170, 80}, {guardian_panel, 1, 110, 80}, {no_guardian, 2, 125, 125},
+        {lit_kind_icons, std::uint16_t(get_kind_badge(110)), 125, 85},
+        {costs, 2, 350, 100}, {costs, 0, 190, 130}, {arrows, 1, 350, 85}}},
+      {"the experience screen",
+       [&] {
+         fight_party_slot[1] = 1;
+         for (int i = 0; i < 2; ++i) rest(result_member_tweens[i], 30, 60 + 140 * i);
+         rest(result_title_tween, 0, 0);
+         draw_experience_screen();
+       },
+       {{result_portraits, 0, 130, 185}, {result_portraits, 1, 130, 325}}},
+      {"the level-up panel",
+       [&] {
+         result_levelup_slot = 0;
+         rest(result_levelup_tweens[0], 100, 50);
+         rest(result_levelup_tweens[1], 105, 300);
+         result_levelup_backup = RoleData{};
+         const RoleData kept = gmRoleData[0];
+         gmRoleData[0].max_hp = 200;  // the first row rose: its arrow
+         draw_levelup_panel();
+         gmRoleData[0] = kept;
+       },
+       {{levelup_panels, 0, 100, 50}, {levelup_panels, 1, 105, 300}, {result_portraits, 0, 160, 420},
+        {arrows, 0, 360, 85}}},
+      {"the special list",
+       [] {
+         fight_open_menu(0);
+         fight_menu_state = menu_special;
+         fight_cmd_draw(180, 150);
+       },
+       {{list_panel, 0, 120, 60}}},
+      {"the results' background", [] { draw_result_background(); }, {{result_backgrounds, 2, 0, 0}}},
+      {"the defeat prompt",
+       [] {
+         fight_menu_state = result_defeat_prompt;
+         result_fade_started = 1;  // the fade back in has started
+         result_prompt_anim = ActInstance{};
+         fight_result_update();
+         result_fade_started = 0;
+         result_prompt_anim = ActInstance{};
+       },
+       {{defeat_picture, 0, 0, 0}}},
+      {"an item list longer than its rows",
+       [] {
+         std::vector<fixtures::ObjectRecord> objects = {fixtures::ObjectRecord().name("sword")};
+         for (int i = 0; i < 7; ++i) objects.push_back(fixtures::ObjectRecord().name("herb").kind(201).list_flags(0x40));
+         install_item_data(fixtures::objdata_gll(objects));
+         for (std::uint16_t id = 2; id <= 8; ++id) add_item(&party_bag, id, 1, 2);
+         fight_open_menu(0);
+         fight_cmd_right();
+         fight_cmd_confirm();
+         fight_cmd_confirm();
+         fight_cmd_draw(180, 150);
+         free_item_list(&party_bag);
+       },
+       {{list_panel, 1, 364, 60, true}}},  // its scroll bar, right of the rows
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_screen();
+    c.draw();
+    const std::vector<std::uint16_t> frame = back_frame().pixels;
+    for (const Place& p : c.places) {
+      EXPECT_TRUE(shows_unmirrored(frame, p.act, p.qq, p.x, p.y))
+          << "ACT " << p.act << " QQ " << p.qq << " at " << p.x << ", " << p.y;
+      if (p.whole) {
+        EXPECT_TRUE(shows_whole(frame, p.act, p.qq, p.x, p.y)) << "ACT " << p.act << " stands there whole";
+      }
+    }
+  }
+  fight_menu_state = 0;
+  resist_column = option_cursor = option_rows = 0;
+  guardian_cursor = 0;
+  for (ItemData& e : escort_data) e = ItemData{};
+  result_levelup_slot = -1;
+  for (Tween& t : result_member_tweens) t = Tween{};
+  for (Tween& t : result_levelup_tweens) t = Tween{};
+  result_title_tween = Tween{};
+}
+
+
+// The pictures of the battle's HUD, lists and spoils are drawn as they stand, never mirrored:
+// with pictures that read one way only, the members' panels with their bar icons, rage bar and
+// status icons, the turn strip, the auto-battle mark, the talisman gauge with its owner's mark,
+// the guests' plates, the target's plate, the magic list's tab and cost icons and the spoils'
+// resource icons each show as the picture has it.
+TEST_F(BattleScreens, TheHudsListsAndSpoilsPicturesAreDrawnUnmirrored) {
+  constexpr std::uint16_t hud_panel = 9131, bar_icons = 9081, rage_bar = 9132, strip = 9133, auto_mark = 9143,
+                          talismans = 9144, owner_marks = 9145, plates = 9136, tabs = 9138, resources = 9926,
+                          status_icons = 9139;
+  word_pictures(scene_, {hud_panel, bar_icons, rage_bar, strip, auto_mark, talismans, owner_marks, plates, tabs,
+                         resources, status_icons});
+  struct Place {
+    std::uint16_t act, qq;
+    int x, y;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> draw;
+    std::function<std::vector<Place>()> places;  // read once the frame is drawn
+  } cases[] = {
+      {"the target's plate",
+       [] {
+         fight_open_menu(0);
+         fight_menu_state = menu_target;
+         fight_main_target = fight_first_enemy;
+         chosen_action = ItemData{};
+         fight_cmd_draw(180, 150);
+       },
+       [] { return std::vector<Place>{{plates, 0, 10, 5}}; }},
+      {"the magic list",
+       [&] {
+         fight_party_slot[0] = 1;  // the second character's wheel: 奇術 lists the arts
+         add_item(&roles_[0].arts, 4, 1, 2);  // bolt, MP 5
+         add_item(&roles_[0].arts, 5, 1, 2);  // gust, SP 7
+         fight_open_menu(0);
+         fight_cmd_left();
+         fight_cmd_confirm();
+         fight_cmd_confirm();
+         fight_cmd_draw(180, 150);
+         free_item_list(&roles_[0].arts);
+         fight_party_slot[0] = 0;
+       },
+       [] {
+         return std::vector<Place>{{tabs, 2, 189, 63}, {bar_icons, 1, 300, 100}, {bar_icons, 2, 300, 130}};
+       }},
+      {"the spoils",
+       [] {
+         fight_menu_state = result_spoils;
+         fight_result_update();
+       },
+       [] {
+         std::vector<Place> icons;
+         const std::uint16_t by_column[4] = {33, 30, 31, 32};
+         for (int c = 0; c < 4; ++c)
+           for (const int y : {14, 50}) icons.push_back({resources, by_column[c], 100 + 120 * c, y});
+         return icons;
+       }},
+      {"the guests' plates",
+       [] {
+         for (int k : {2, 3}) {
+           FightMan& g = gmFightMan[k];
+           g.side = side_party;
+           g.SetGuest(1);
+           std::strcpy(g.monster.NAME, "cat");
+         }
+         fight_ally_count = 4;
+         fight_hud_draw(100, 374);
+         for (int k : {2, 3}) gmFightMan[k].Reset();
+         fight_ally_count = 2;
+       },
+       [] { return std::vector<Place>{{plates, 0, 500, 5}, {plates, 0, 500, 45}}; }},
+      {"the HUD",
+       [] {
+         fight_open_menu(0);
+         talisman_gain(1, 2, 2, 320, 240);
+         talisman_land();
+         fight_auto = 1;
+         StatusEntry poisoned;  // the second member's, its icon on the panel
+         poisoned.status_low = status_poison;
+         poisoned.icon.act = status_icons;
+         gmFightMan[1].statuses.push_back(poisoned);
+         fight_hud_draw(100, 374);
+         gmFightMan[1].statuses.clear();
+         fight_auto = 0;
+       },
+       [] {
+         std::vector<Place> places = {{hud_panel, 0, 100, 374}, {hud_panel, 0, 265, 374}, {rage_bar, 0, 180, 386},
+                                      {strip, 0, 38, 300},      {auto_mark, 0, 35, 270}};
+         for (std::uint16_t row = 0; row < 3; ++row) places.push_back({bar_icons, row, 115, 410 + 18 * row});
+         const TalismanSlot& top = talisman_gauge.slots[talisman_count - 1];
+         places.push_back({talismans, 2, top.x, top.y});
+         places.push_back({owner_marks, 0, top.x, top.y + 30});
+         places.push_back({status_icons, 0, 285, 450});
+         return places;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_screen();
+    c.draw();
+    const std::vector<std::uint16_t> frame = back_frame().pixels;
+    for (const Place& p : c.places())
+      EXPECT_TRUE(shows_unmirrored(frame, p.act, p.qq, p.x, p.y))
+          << "ACT " << p.act << " QQ " << p.qq << " at " << p.x << ", " << p.y;
+    fight_menu_reset();
+  }
+  fight_menu_state = 0;
+  fight_main_target = -1;
+  fight_hud_reset();
+}
+
+
+// A miss or an immune blow shows its mark's first picture, flat at the point the mark rises to
+// over the unit.
+TEST_F(BattleScreens, AMissOrImmuneMarkShowsItsFirstPictureAtItsPoint) {
+  word_pictures(scene_, {number_miss, number_immune}, true);
+  for (const std::uint16_t mark : {number_miss, number_immune}) {
+    SCOPED_TRACE(mark);
+    FightMan& t = gmFightMan[fight_first_enemy];
+    t.FreeHitNumbers();
+    t.AddHitNumber(mark, 0, 0);
+    clear_screen();
+    t.UpdateHitNumbers();
+    const std::vector<std::uint16_t> shown = back_frame().pixels;
+    ASSERT_FALSE(t.hit_numbers.empty());
+    const HitNumber& n = t.hit_numbers.front();
+    const int point[3] = {int(n.point[0]), int(n.point[1]), int(n.point[2])};
+    const auto drawn = [&](std::uint16_t qq, int flat) {
+      clear_screen();
+      draw_sprite_row(mark, qq, 1, point, flat);
+      return back_frame().pixels;
+    };
+    EXPECT_EQ(shown, drawn(0, 1));
+    ASSERT_NE(drawn(0, 1), drawn(1, 1)) << "the mark's pictures tell apart";
+    t.FreeHitNumbers();
+  }
 }
 
 }  // namespace

@@ -886,5 +886,25 @@ TEST_F(Status, AStatChangeThatRunsOutLeavesTheStatusesBesideIt) {
   }
   u.RemoveStatus(0, 0);
 }
+
+// A percentage change takes off only the change of its stat it replaces (the same way) or cancels
+// (the other way): a status beside them, even poison (the first status), stays with its turns.
+TEST_F(Status, APercentageChangeTakesOffOnlyTheChangeItReplacesOrCancels) {
+  const struct {
+    int first, second;
+  } cases[] = {{30, 10050}, {30, -10050}, {-20, -10050}, {-20, 10050}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+    u.RemoveStatus(0, 0);
+    const ItemData held = status(status_poison, 0, 9);
+    ASSERT_EQ(u.ApplyStatus(&held), 1);
+    const ItemData first = change(&ItemData::attack, c.first), second = change(&ItemData::attack, c.second);
+    u.ApplyBuffs(&first);
+    u.ApplyBuffs(&second);
+    EXPECT_EQ(count(status_poison), 1);
+    EXPECT_EQ(u.statuses.front().turns_left, 9);
+  }
+  u.RemoveStatus(0, 0);
+}
 }  // namespace
 }  // namespace fight_status_test

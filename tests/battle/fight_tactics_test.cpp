@@ -32,6 +32,7 @@ class Special : public BattleTest {
   ~Special() override {
     party_money = 0;
     install_item_data({});
+    del_all_talkmsg();  // the messages of a capture, a theft and the like
   }
 };
 

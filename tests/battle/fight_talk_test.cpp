@@ -29,6 +29,7 @@
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
+#include "script/msg_settings.h"
 #include "sound/music_director.h"
 #include "tests/fixtures/maps_writer.h"
 #include "ui/talk_layout.h"
@@ -920,6 +921,42 @@ TEST_F(FightTalk, AStepRunsAThousandCommandsAndStopsTheScriptAtTheNext) {
   EXPECT_FALSE(marked(marker_2)) << "the next one does not";
   EXPECT_EQ(fight_talk_running, 0);
   EXPECT_EQ(reports("FightTalk"), 1) << dir.read("debug.txt");
+}
+
+// A solo scene in a battle with no party member in slot 0 (the slot as a battle's start leaves
+// it) still makes its hero a unit of the party's side, as it is in a slot a member held.
+TEST_F(FightTalk, ASoloScenesHeroFightsOnThePartysSideWhateverItsSlotHeld) {
+  std::vector<fixtures::ObjectRecord> objects(501);
+  objects[500].kind(111).name("machine");
+  install_item_data(fixtures::objdata_gll(objects));
+  for (const bool empty : {false, true}) {
+    SCOPED_TRACE(empty ? "an empty slot" : "a member's slot");
+    if (empty) gmFightMan[0].Reset();
+    else member(0, 1);
+    fight_ally_count = empty ? 0 : 1;
+    start("solo_scene; allow_victory");
+    fight_talk_step();
+    const FightMan& hero = gmFightMan[0];
+    EXPECT_EQ(hero.IsSoloHero(), 1);
+    EXPECT_EQ(hero.IsAlly(), 1);
+    EXPECT_EQ(hero.IsEnemy(), 0);
+    fight_solo_wheel_end();
+    fight_flags &= ~fight_solo_scene;
+  }
+  fight_ally_count = 1;
+  member(0, 1);
+}
+
+// The battle talk's frame command sets both frame words the talks share: the field characters'
+// boxes opened after the battle are drawn in the first.
+TEST_F(FightTalk, TheBoxFrameCommandSetsTheTalksBothFrameWords) {
+  const std::uint16_t kept[2] = {msg_box_frame[0], msg_box_frame[1]};
+  msg_box_frame[0] = msg_box_frame[1] = 0;
+  start("box_frame 9020 9021; set_flag 900; allow_victory");
+  fight_talk_step();
+  ASSERT_TRUE(marked());
+  EXPECT_EQ(std::vector<int>({msg_box_frame[0], msg_box_frame[1]}), (std::vector<int>{9020, 9021}));
+  msg_box_frame[0] = kept[0], msg_box_frame[1] = kept[1];
 }
 }  // namespace
 }  // namespace fight_talk_test

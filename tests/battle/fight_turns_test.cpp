@@ -776,5 +776,54 @@ TEST_F(Turns, AGrantedFlightFadesTheUnitOutFifteenAFrame) {
   u.Reset();
 }
 
+
+// A slot's reset ends the turn counts of its conditions with them: the unit the slot holds next,
+// whether the last one was invisible and in harmony or not, starts its turns with no end told.
+TEST_F(Turns, AResetSlotsTurnsTellOfNoConditionsEnd) {
+  for (const bool had : {false, true}) {
+    SCOPED_TRACE(had ? "the last unit had the conditions" : "a fresh slot");
+    FightMan& u = member(0, 1);
+    if (had) u.AddCondition(cond_invisible | cond_liuhe | cond_qiankun);
+    u.Reset();
+    del_all_talkmsg();
+    for (int t = 0; t < 4; ++t) {
+      u.atb = 1000, u.atb_full = 0;
+      ASSERT_EQ(u.TickAtb(), 1);
+    }
+    EXPECT_EQ(talkmsg_count(), 0);
+  }
+}
+
+// A scan shows a unit's pending damage only on the frame a status turn sets it: a poisoned unit
+// shows no number, and takes no blow, on the frames between.
+TEST_F(Turns, APoisonedUnitShowsItsNumberOnlyOnItsStatusTurn) {
+  const struct {
+    int slot;
+    void (*scan)();
+  } cases[] = {{0, fight_ally_turns}, {fight_first_enemy, fight_enemy_turns}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    reset();
+    FightMan& u = c.slot == 0 ? member(0, 1) : enemy(0, 1);
+    u.Reset();
+    u.SetSide(c.slot == 0 ? side_party : side_enemy);
+    fight_ally_count = 1;
+    fight_enemy_count = 1;
+    u.status_accept = 100;
+    ItemData poison{};
+    poison.status_low = status_poison;
+    poison.turns = 3;
+    ASSERT_EQ(u.ApplyStatus(&poison), 1);
+    u.speed = 250;  // a status turn every fourth frame
+    std::vector<int> numbers, pending;
+    for (int f = 0; f < 4; ++f) {
+      c.scan();
+      numbers.push_back(int(u.hit_numbers.size()));
+      pending.push_back(u.hp_pending);
+    }
+    EXPECT_EQ(numbers, (std::vector<int>{0, 0, 0, 1}));
+    EXPECT_EQ(pending, (std::vector<int>{0, 0, 0, 5}));
+  }
+}
 }  // namespace
 }  // namespace fight_turns_test
