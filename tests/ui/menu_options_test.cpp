@@ -555,3 +555,36 @@ TEST_F(OptionsPage, EveryTextOfThePanelStandsInItsPlaceAndColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each choice row's last choice ends where its step says: the icons of rows 3 and 4 before x 285,
+// the camera's second word before x 390, the shadows' third before x 470; a click past the end
+// or left of the first choice leaves the option as it was.
+TEST_F(OptionsPage, AChoiceRowsLastChoiceEndsOneStepPastTheFirst) {
+  const int saved[4] = {user_options[option_map_effects], user_options[option_mission_hints],
+                        user_options[option_camera_rotation], user_options[option_shadows]};
+  edit_options(0);
+  const struct {
+    int x, y, option, value;
+  } cases[] = {
+      {284, 270, option_map_effects, 1},     {285, 270, option_map_effects, 0},
+      {224, 270, option_map_effects, 0},     {284, 319, option_mission_hints, 1},
+      {285, 310, option_mission_hints, 0},   {389, 350, option_camera_rotation, 1},
+      {389, 369, option_camera_rotation, 1}, {390, 350, option_camera_rotation, 0},
+      {229, 350, option_camera_rotation, 0}, {469, 409, option_shadows, 2},
+      {470, 390, option_shadows, 0},         {389, 390, option_shadows, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    user_options[c.option] = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    step();  // up for a while: the next click is no double click
+    EXPECT_EQ(user_options[c.option], c.value);
+  }
+  user_options[option_map_effects] = saved[0], user_options[option_mission_hints] = saved[1];
+  user_options[option_camera_rotation] = saved[2], user_options[option_shadows] = saved[3];
+}
+
+}  // namespace
