@@ -1109,3 +1109,28 @@ TEST_F(EquipPreview, ATreasureNeverWornShowsTheFirstLevelAndNoExperience) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over the pages the chosen member's tab is lit by a 90 x 30 bar from (118, 4), 100 pixels a
+// member (a stretched picture reaches two pixels further).
+TEST_F(EquipPageInput, TheChosenMembersTabIsLitByItsBar) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_page();
+  step();
+  ASSERT_GE(menu_party_count, 2);
+  for (int member : {0, 1}) {
+    SCOPED_TRACE(member);
+    if (member) press(key_right);
+    ASSERT_EQ(equip_page.member, member);
+    settled_frame(0);
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 100, 0, 640, 37), test_support::drawn_at(118 + 100 * member, 4));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq, 100, 0, 640, 37),
+              test_support::drawn_at(118 + 100 * member + 90 + 1, 4 + 30 + 1));
+  }
+}
+
+}  // namespace
