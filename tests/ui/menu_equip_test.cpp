@@ -1134,3 +1134,44 @@ TEST_F(EquipPageInput, TheChosenMembersTabIsLitByItsBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each maximum a treasure raises shows its new value on its own line, 20 apart from 154 below
+// the values' top and 70 left of their column, its rising arrow 10 further left and 10 higher on
+// the same line.
+TEST_F(EquipPreview, EachRaisedMaximumShowsItsValueAndArrowOnItsOwnLine) {
+  ASSERT_TRUE(screen_.ok());
+  ASSERT_TRUE(pictures_.ok());
+  ASSERT_EQ(fame_add(mirror, 0, 0, fame_type_treasure), 1);
+  fame_find(mirror, fame_type_treasure)->bonus[0] = 15;  // max HP
+  fame_find(mirror, fame_type_treasure)->bonus[2] = 4;   // max SP
+  add_item(&party_bag, mirror, 1, 2);
+  open_page();
+  step();
+  for (int i = 0; i < 5; ++i) press(key_down);
+  press(key_enter);
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  ASSERT_EQ(equip_page.shown_object, mirror);
+  draw();
+  const EquipValues then = equip_preview(gmRoleData[0], 5, mirror);
+  constexpr int px = 96 + 220 - 70, py = 38 + 20 + 154;
+  for (const int line : {0, 2}) {
+    SCOPED_TRACE(line);
+    const int y = py + 20 * line;
+    EXPECT_EQ(pictures_.corner(9068, 0, px - 40, y - 10, px + 20, y + 10), test_support::drawn_at(px - 10, y - 10));
+  }
+  // Compared right of the arrows, which the values' first spaces lie under.
+  for (const int line : {0, 2}) {
+    SCOPED_TRACE(line);
+    const int y = py + 20 * line;
+    char value[16];
+    std::snprintf(value, sizeof value, "  %4d", then.v[5 + line]);
+    const std::vector<std::uint16_t> expected = test_support::hand_written({{&font_12, px, y, value, preview}}, backdrop);
+    const test_support::InkMatch ink = test_support::match_ink(shot_, expected, preview, px + 15, y - 2, px + 80, y + 16);
+    EXPECT_GT(ink.written, 0);
+    EXPECT_EQ(ink.differ, 0);
+  }
+}
+
+}  // namespace
