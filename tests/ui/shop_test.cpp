@@ -1338,3 +1338,36 @@ TEST_F(Shop, OnAnEmptyTabTheConfirmAndDownKeysStayOnTheTabs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tab with more goods than its nine rows shows the list's scroll bar at (485, 43), beside the
+// list's panel and level with its top; a tab whose goods fit shows none.
+TEST_F(Shop, ATabWithMoreGoodsThanRowsShowsItsScrollBar) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int scroll_bar_act = 9042;
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{scroll_bar_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr std::uint16_t kinds = 10;
+  std::vector<ObjectRecord> objects(kinds);
+  for (ObjectRecord& o : objects) o.name("herb").kind(201).price(20);
+  write("ObjData.GLL", objdata_gll(objects));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (const std::uint16_t count : {std::uint16_t(9), kinds}) {
+    SCOPED_TRACE(count);
+    std::vector<std::uint16_t> goods;
+    for (std::uint16_t o = 1; o <= count; ++o) goods.push_back(o);
+    enter_buy_list(goods);
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    ASSERT_EQ(shop.list.item_count, count);
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(pictures.find(scroll_bar_act, 0), count > 9 ? test_support::drawn_at(485, 43) : test_support::PicturePlace{});
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+  }
+}
+
+}  // namespace
