@@ -1413,3 +1413,48 @@ TEST_F(Log, EachGalleryShowsItsScrollBarBesideItsPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item and monster charts' scroll bars run a track of 202 pixels: with nine rows of which
+// eight show, the white thumb beside them is 8/9 of it, 179 pixels from 35 below the bar's top.
+TEST_F(Log, AChartsThumbTakesItsShareOfTheTrack) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int chart_panel_act = 9045;
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{chart_panel_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  std::vector<ObjectRecord> objects;
+  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("piece").kind(log_item_kinds[1]));
+  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= 9; ++id) fame_add(id, 1, 0, fame_type_object);
+  for (std::uint16_t id = 10; id <= 18; ++id) fame_add(id, 0, 0, fame_type_monster);
+  menu_page = menu_page_log;
+  enter_log_page();
+  constexpr std::uint16_t white = 0xFFFF;
+  const struct {
+    int tab, button_x;  // the second kind's button
+  } cases[] = {{log_tab_items, 100 + 40 + 5}, {log_tab_monsters, 90 + 26 + 5}};
+  menu_driver::Frames frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    log_tab = c.tab;
+    log_focus = log_focus_tabs;
+    key_nav_mode = 0;
+    mouse_x = c.button_x, mouse_y = 40;
+    frames.press([] { input_log_page(); }, key_mouse1);
+    ASSERT_EQ(log_chart_list.item_count, 9);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const test_support::PicturePlace bar = pictures.find(chart_panel_act, 1);
+    ASSERT_TRUE(bar.found);
+    int thumb = 0;
+    while (screen.pixel(bar.x + 5 + 6, bar.y + 35 + thumb) == white) ++thumb;
+    EXPECT_EQ(thumb, 202 * 8 / 9);
+  }
+}
+
+}  // namespace
