@@ -893,3 +893,37 @@ TEST_F(Arts, TheBarLiesOnTheCursorsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening the page, its panels slide in along straight lines from their first frame: the list's
+// panel from the left at y 38, the costs' panel from the right at y 48, the information panel up
+// from below at x 90.
+TEST_F(Arts, ThePanelsSlideInStraightFromTheirFirstFrame) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int arts_panel_act = 9025;
+  const test_support::PlacedPictures pictures(dir.path(), {{arts_panel_act, 2}, {info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  const struct {
+    int act, qq;
+    bool along_x;  // a slide left or right: y stays; else x stays
+    int stays;
+  } panels[] = {{arts_panel_act, 0, true, 38}, {arts_panel_act, 1, true, 48}, {info_panel_act, 0, false, 90}};
+  int seen[3] = {};
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    screen.clear(0);
+    draw_arts_page(0, 0);
+    for (int p = 0; p < 3; ++p) {
+      const test_support::PicturePlace place = pictures.find(panels[p].act, panels[p].qq);
+      if (!place.found) continue;
+      ++seen[p];
+      EXPECT_EQ(panels[p].along_x ? place.y : place.x, panels[p].stays) << "panel " << p;
+    }
+  }
+  for (int p = 0; p < 3; ++p) EXPECT_GT(seen[p], 1) << "panel " << p;
+}
+
+}  // namespace
