@@ -588,3 +588,37 @@ TEST_F(OptionsPage, AChoiceRowsLastChoiceEndsOneStepPastTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The system page's tabs stand in a row along the top from x 120, 26 pixels a tab, 4 down; the
+// chosen tab shows its own picture (its number + 4) in its place instead.
+TEST_F(OptionsPage, TheSystemTabsStandInARowTwentySixPixelsApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "tabs", {{system_tab_act, 8}});
+  ASSERT_TRUE(pictures.ok());
+  for (const int chosen : {system_tab_save, system_tab_quit}) {
+    SCOPED_TRACE(chosen);
+    GameMode = mode_field;
+    open_tab(chosen);
+    screen.clear(0);
+    draw_menu_system();
+    for (int t = 0; t < system_tab_count; ++t) {
+      SCOPED_TRACE(t);
+      const test_support::PicturePlace plain = pictures.find(system_tab_act, t);
+      const test_support::PicturePlace lit = pictures.find(system_tab_act, t + 4);
+      if (t == chosen) {
+        EXPECT_FALSE(plain.found);
+        ASSERT_TRUE(lit.found);
+        EXPECT_EQ(lit.x, 120 + 26 * t) << "its height hops";
+      } else {
+        EXPECT_EQ(plain, test_support::drawn_at(120 + 26 * t, 4));
+        EXPECT_FALSE(lit.found);
+      }
+    }
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+}  // namespace
