@@ -1458,3 +1458,35 @@ TEST_F(Log, AChartsThumbTakesItsShareOfTheTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gallery page's text from Name.gll counts only when it reaches its end mark: a text cut short
+// by the pool's 0xFFFF mark shows nothing below the page, in either gallery.
+TEST_F(Log, AGalleryTextCutShortShowsNothing) {
+  constexpr std::uint16_t place = first_place + 1;
+  folder.dir().write("Name.gll", as_string(name_gll({{5001, "wolf den\xFF\xFF"}, {place, "old town\xFF\xFF"}})));
+  close_Name_data();
+  open_Name_data();
+  constexpr std::uint16_t text = 0xF81F;
+  const test_support::TextScreen screen({{26, text}});
+  ASSERT_TRUE(screen.ok());
+  menu_page = menu_page_log;
+  enter_log_page();
+  ASSERT_EQ(fame_add(place, 0, 0, fame_type_map), 1);
+  set_flag(flag_picture_first + 1);
+  for (const int tab : {log_tab_pictures, log_tab_places}) {
+    SCOPED_TRACE(tab);
+    log_tab = tab;
+    log_chart_list.top_item = 1;
+    log_chart_list.cursor_row = 0;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    EXPECT_EQ(std::count(shown.begin() + 320 * 640, shown.begin() + 440 * 640, text), 0);
+  }
+  clear_flag(flag_picture_first + 1);
+  close_Name_data();
+}
+
+}  // namespace
