@@ -794,3 +794,27 @@ TEST_F(TalkBoxes, ALabelSeenThroughTheCameraStandsOverItsSpeakersHead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A narrator's box from add_txt_msg lays its text out 24 pixels in from its corner, 22 pixels a
+// two-byte column and 26 a line: its answers' buttons stand where their labels are written.
+TEST_F(TalkBoxes, ANarratorsQuestionPlacesItsAnswersTwentyTwoAColumnAndTwentySixALine) {
+  add_txt_msg(100, 120, 300, 100, 0, 0, "AB%BOkay.%N%BNope.%Q", 0);
+  for (int frame = 0; frame < 200 && tbutton_count < 2; ++frame) run_frame();
+  ASSERT_EQ(tbutton_count, 2);
+  const TalkMsg* box = talkmsg_head();
+  ASSERT_NE(box, nullptr);
+  const int x = box->target_x + 24, y = box->target_y + 24;
+  const struct {
+    int left, top, right, bottom;
+  } expected[] = {{x + 12 * 2, y, x + 12 * 2 + 44, y + 26}, {x, y + 26, x + 44, y + 52}};
+  const TextButton* b = lpButton.next;
+  for (const auto& e : expected) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ((std::vector<int>{b->left, b->top, b->right, b->bottom}), (std::vector<int>{e.left, e.top, e.right, e.bottom}));
+    b = b->next;
+  }
+}
+
+}  // namespace
