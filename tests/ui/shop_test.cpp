@@ -1371,3 +1371,46 @@ TEST_F(Shop, ATabWithMoreGoodsThanRowsShowsItsScrollBar) {
 }
 
 }  // namespace
+
+namespace {
+
+// The purse's picture (9926 frame 33) stands upright at (360, 4) over the lists, buying and
+// selling alike.
+TEST_F(Shop, ThePursesPictureStandsUprightAtTheTop) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int money_act = 9926, money_qq = 33, tsw = 9300, side = 24;
+  // Frame 33 painted so that each pixel tells its place in the picture: red its column + 1,
+  // green its row + 1 (twice that in the screen's six bits), blue 31; the frames before it empty.
+  kit::TswPicture purse;
+  std::vector<std::vector<std::uint8_t>> scripts;
+  for (int qq = 0; qq <= money_qq; ++qq) {
+    scripts.push_back(kit::picture_act(tsw, qq, side, side));
+    purse.frames.push_back(qq < money_qq ? kit::solid_picture(side, side, 0, 0, 0)
+                                         : kit::painted_picture(side, side, [](int x, int y) {
+                                             return std::uint32_t(x + 1) << 19 | std::uint32_t(y + 1) << 11 | 31u << 3;
+                                           }));
+  }
+  const test_support::OpenArchives archives(dir.path() / "purse", {{money_act, kit::act_block(scripts)}}, {{tsw, purse}});
+  ASSERT_TRUE(archives.ok());
+  for (const bool selling : {false, true}) {
+    SCOPED_TRACE(selling ? "selling" : "buying");
+    add_item(&party_bag, herb, 1, 2);
+    const std::vector<std::uint16_t> goods{herb};
+    call_shop_system(MODE_ENTER, goods.data(), int(goods.size()));
+    tbutton_choice = selling ? 1 : 0;
+    tbutton_confirmed = 1;
+    input_shop_system();
+    ASSERT_EQ(GameMode, selling ? mode_shop_sell : mode_shop_buy);
+    del_all_talkmsg();
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(screen.pixel(360, 4), 1 << 11 | 2 << 5 | 31) << "its first pixel";
+    EXPECT_EQ(screen.pixel(360 + side - 1, 4 + side - 1), side << 11 | 2 * side << 5 | 31) << "its last pixel";
+    EXPECT_EQ(screen.pixel(359, 4) & 31, 0) << "nothing of it left of its place";
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_party_items();
+  }
+}
+
+}  // namespace
