@@ -818,3 +818,25 @@ TEST_F(TalkBoxes, ANarratorsQuestionPlacesItsAnswersTwentyTwoAColumnAndTwentySix
 }
 
 }  // namespace
+
+namespace {
+
+// A time box is as wide as its one line: 20 pixels of margin each side and 22 for each two bytes
+// of its text, 10 for an odd one left.
+TEST_F(TalkBoxes, ATimeBoxIsAsWideAsItsLine) {
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {{"Hi%Q", 40 + 22}, {"Hello%Q", 40 + 2 * 22 + 10}, {"\xA4\x40\xA4\x40\xA4\x40%Q", 40 + 3 * 22}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    add_time_msg(320, 240, 0, 10, c.text, 0);
+    ASSERT_EQ(talkmsg_count(), 1);
+    const TalkMsg* b = talkmsg_head();
+    EXPECT_EQ(b->width, c.width);
+    EXPECT_EQ(b->target_x, 320 - c.width / 2);
+    del_all_talkmsg();
+  }
+}
+
+}  // namespace
