@@ -1490,7 +1490,8 @@ TEST_F(ItemsPage, TheTabsStandInARowTwentySixPixelsApart) {
 namespace {
 
 // A confirmed row brings the pointer where its next choice is made: the placement item's list
-// over its first row at (310, 60), any other item's use box at (400, 165).
+// over its first row at (310, 60), any other item's use box at (400, 165), and the discard
+// question at (386, 180).
 TEST_F(ItemsPage, AConfirmedRowBringsThePointerToTheNextChoice) {
   constexpr int story_tab = 6;
   std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
@@ -1517,6 +1518,12 @@ TEST_F(ItemsPage, AConfirmedRowBringsThePointerToTheNextChoice) {
     EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(c.x, c.y));
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
+  // From the use box, "discard" asks its question with the pointer at (386, 180).
+  GameMode = mode_field;
+  open_tab(1);
+  ask_discard();
+  EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(386, 180));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 // Each answer to a placement is kept in the role's stored row: a placed role is shown (its hidden
