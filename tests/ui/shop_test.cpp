@@ -1414,3 +1414,31 @@ TEST_F(Shop, ThePursesPictureStandsUprightAtTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each step of a visit brings the pointer to what it asks next: the quantities confirmed, to
+// the confirm button (586, 368); the quantities left, to the tabs (160, 14); a bought piece a
+// member may wear, to the equip-now question (370, 200).
+TEST_F(Shop, EachStepBringsThePointerToWhatItAsksNext) {
+  const auto pointer = [] { return std::pair(grp_input.mouse_x(), grp_input.mouse_y()); };
+  set_flag(flag_member_0);
+  party_money = 1000;
+  choose_weapon_quantity({herb, sword});
+  press(key_escape);
+  EXPECT_EQ(shop.step, shop_step_tab);
+  EXPECT_EQ(pointer(), std::pair(160, 14)) << "back to the tabs";
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  press(key_right);  // one sword
+  press(key_enter);
+  EXPECT_EQ(shop.step, shop_step_confirm);
+  EXPECT_EQ(pointer(), std::pair(586, 368)) << "on the confirm button";
+  press(key_enter);
+  EXPECT_EQ(shop.step, shop_step_equip_now);
+  EXPECT_EQ(pointer(), std::pair(370, 200)) << "on the equip-now question";
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  for (int flag : party_member_flags) clear_flag(flag);
+}
+
+}  // namespace
