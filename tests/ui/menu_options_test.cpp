@@ -622,3 +622,22 @@ TEST_F(OptionsPage, TheSystemTabsStandInARowTwentySixPixelsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The quit command asks its question in the narrator's box at (144, 100) with the pointer on its
+// first answer at (376, 136).
+TEST_F(OptionsPage, TheQuitQuestionBringsThePointerToItsFirstAnswer) {
+  gmMapRoleCount = 1;
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = 0xFF01;  // the narrator
+  open_tab(system_tab_quit);
+  press(key_enter);
+  ASSERT_EQ(system_state, system_state_quit);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::pair(int(talkmsg_head()->target_x), int(talkmsg_head()->target_y)), std::pair(144, 100));
+  EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(376, 136));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
