@@ -1491,7 +1491,7 @@ namespace {
 
 // A confirmed row brings the pointer where its next choice is made: the placement item's list
 // over its first row at (310, 60), any other item's use box at (400, 165), and the discard
-// question at (386, 180).
+// question (its box at (180, 150)) at (386, 180).
 TEST_F(ItemsPage, AConfirmedRowBringsThePointerToTheNextChoice) {
   constexpr int story_tab = 6;
   std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
@@ -1523,6 +1523,8 @@ TEST_F(ItemsPage, AConfirmedRowBringsThePointerToTheNextChoice) {
   open_tab(1);
   ask_discard();
   EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(386, 180));
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::pair(int(talkmsg_head()->target_x), int(talkmsg_head()->target_y)), std::pair(180, 150)) << "its box";
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
