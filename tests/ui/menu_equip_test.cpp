@@ -1175,3 +1175,44 @@ TEST_F(EquipPreview, EachRaisedMaximumShowsItsValueAndArrowOnItsOwnLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening the page, its panels slide in along straight lines to their places: the member panel
+// from the left at y 38 to (96, 38), the slot panel from the right at y 38 to (380, 38), the
+// information panel up from below at x 90 to (90, 345).
+TEST_F(EquipPageInput, ThePanelsSlideInStraightToTheirPlaces) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int equip_panel_act = 9024;
+  const test_support::PlacedPictures pictures(dir.path() / "panels", {{equip_panel_act, 2}, {info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_page();
+  const struct {
+    int act, qq;
+    bool along_x;  // a slide left or right: y stays; else x stays
+    int stays;
+    test_support::PicturePlace rest;
+  } panels[] = {{equip_panel_act, 0, true, 38, test_support::drawn_at(96, 38)},
+                {equip_panel_act, 1, true, 38, test_support::drawn_at(380, 38)},
+                {info_panel_act, 0, false, 90, test_support::drawn_at(90, 345)}};
+  int seen[3] = {};
+  test_support::PicturePlace last[3];
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    screen.clear(0);
+    draw_menu_system();
+    for (int p = 0; p < 3; ++p) {
+      last[p] = pictures.find(panels[p].act, panels[p].qq);
+      if (!last[p].found) continue;
+      ++seen[p];
+      EXPECT_EQ(panels[p].along_x ? last[p].y : last[p].x, panels[p].stays) << "panel " << p;
+    }
+  }
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_GT(seen[p], 1) << "panel " << p;
+    EXPECT_EQ(last[p], panels[p].rest) << "panel " << p;
+  }
+}
+
+}  // namespace
