@@ -1442,3 +1442,24 @@ TEST_F(Shop, EachStepBringsThePointerToWhatItAsksNext) {
 }
 
 }  // namespace
+
+namespace {
+
+// The keys put the pointer on the cursor's row: at x 380, 30 pixels a row from y 84.
+TEST_F(Shop, TheKeysPutThePointerOnTheCursorRow) {
+  enter_buy_list({herb, potion, gem});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  ASSERT_EQ(shop.list.item_count, 3);
+  for (const int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    press(key_down);
+    ASSERT_EQ(shop.list.cursor_row, row);
+    EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(380, 84 + 30 * row));
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+}  // namespace
