@@ -41,6 +41,7 @@
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/ui/sound_steps.h"
 #include "tests/ui/written_texts.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_items.h"
@@ -1593,6 +1594,48 @@ TEST_F(ItemsPage, AnItemUsedAfterADiscardComesToTheFrontAsBefore) {
   press(key_enter);
   EXPECT_EQ(gmRoleData[0].hp, 50);
   EXPECT_EQ(bag(), (std::vector<std::pair<std::uint16_t, int>>{{herb, 100}, {tonic, 200}})) << "used: to the front";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of the page sounds once: another tab 305; a row confirmed 303; the use box's other
+// choice 302; going back (from the box, the question, the list) 304; a piece discarded 308.
+TEST_F(ItemsPage, EachStepOfThePageSoundsOnce) {
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 2, 2);
+  add_item(&party_bag, tonic, 1, 2);
+  open_tab(1);
+  menu_driver::expect_step_sounds(sounds_, {sfx_cursor, sfx_select, sfx_back, sfx_tab, sfx_item_discarded}, {
+      {"Right: the next tab", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"Enter: the use box", [&] { press(key_enter); }, {{sfx_select, 1}}},
+      {"Down: discard", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"Up: use", [&] { press(key_up); }, {{sfx_cursor, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Enter, Down, Enter: the discard question", [&] {
+         press(key_enter);
+         press(key_down);
+         press(key_enter);
+       }, {{sfx_select, 2}, {sfx_cursor, 1}}},
+      {"The question refused", [&] {
+         tbutton_choice = 0;
+         tbutton_confirmed = 1;
+         step();
+       }, {{sfx_back, 1}}},
+      {"Enter, Down, Enter and the question answered: discarded", [&] {
+         press(key_enter);
+         press(key_down);
+         press(key_enter);
+         tbutton_choice = 1;
+         tbutton_confirmed = 1;
+         step();
+       }, {{sfx_select, 2}, {sfx_cursor, 1}, {sfx_item_discarded, 1}}},
+      {"Escape: back to the bar", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
+  EXPECT_EQ(menu_page, menu_page_bar);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
