@@ -927,3 +927,33 @@ TEST_F(Arts, ThePanelsSlideInStraightFromTheirFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each key of the page sounds once: a tab step 305; in member choice every target key 302 and a
+// cancel 304 back to the arts; a cancel there 304, leaving the page.
+TEST_F(Arts, EachKeyOfThePageSoundsOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_select, sfx_back, sfx_tab});
+  ASSERT_TRUE(sounds.open());
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  const auto press = [&](KeyCode k) { frames.press([] { input_arts_page(); }, k); };
+  enter_arts_page();
+  menu_driver::expect_step_sounds(sounds, {sfx_cursor, sfx_select, sfx_back, sfx_tab}, {
+      {"Right: the next tab", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"member choice: Right", [&] {
+         arts_state = arts_choosing_member;
+         press(key_right);
+       }, {{sfx_cursor, 1}}},
+      {"member choice: Left", [&] { press(key_left); }, {{sfx_cursor, 1}}},
+      {"member choice: Down", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"member choice: Up", [&] { press(key_up); }, {{sfx_cursor, 1}}},
+      {"member choice: Escape", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: the page left", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
+  EXPECT_EQ(arts_state, arts_closed);
+  EXPECT_EQ(menu_page, menu_page_bar);
+}
+
+}  // namespace
