@@ -826,3 +826,36 @@ TEST(TitleMenu, TheArrowKeysWalkTheMenuAndStopAtEitherEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// The story chosen on the title makes the title's speaker the field's one role, whatever role
+// stood first before, so that the talk it queues finds its speaker.
+TEST_F(NewGame, TheStoryPutsTheTitlesSpeakerFirstInTheFieldsRoles) {
+  const int mode_before = GameMode, roles_before = gmMapRoleCount;
+  const MapRole first_before = gmMapRole[0], second_before = gmMapRole[1];
+  clear_talks_proc();
+  gmMapRoleCount = 2;
+  gmMapRole[0] = gmMapRole[1] = MapRole{};
+  gmMapRole[0].RoleID = 7;
+  gmMapRole[1].RoleID = 8;
+  GameMode = mode_title;
+  title_choice = title_story;
+  title_state = title_act_on_choice;
+  update_game_start();
+  EXPECT_EQ(gmMapRoleCount, 1);
+  EXPECT_EQ(gmMapRole[0].RoleID, title_talk_speaker);
+  ASSERT_EQ(talk_queue_used, 1);
+  EXPECT_EQ(TalkEventQueue[0].RoleID, gmMapRole[0].RoleID);
+  clear_talks_proc();
+  clear_flag(flag_cursor_hidden);
+  title_choice = 0;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  GameMode = mode_before;
+  gmMapRoleCount = roles_before;
+  gmMapRole[0] = first_before;
+  gmMapRole[1] = second_before;
+}
+
+}  // namespace

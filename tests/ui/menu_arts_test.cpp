@@ -956,3 +956,67 @@ TEST_F(Arts, EachRefusedCastSaysWhyInItsPlaceForItsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening the page, its panels slide in along straight lines from their first frame: the list's
+// panel from the left at y 38, the costs' panel from the right at y 48, the information panel up
+// from below at x 90.
+TEST_F(Arts, ThePanelsSlideInStraightFromTheirFirstFrame) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int arts_panel_act = 9025;
+  const test_support::PlacedPictures pictures(dir.path(), {{arts_panel_act, 2}, {info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  const struct {
+    int act, qq;
+    bool along_x;  // a slide left or right: y stays; else x stays
+    int stays;
+  } panels[] = {{arts_panel_act, 0, true, 38}, {arts_panel_act, 1, true, 48}, {info_panel_act, 0, false, 90}};
+  int seen[3] = {};
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    screen.clear(0);
+    draw_arts_page(0, 0);
+    for (int p = 0; p < 3; ++p) {
+      const test_support::PicturePlace place = pictures.find(panels[p].act, panels[p].qq);
+      if (!place.found) continue;
+      ++seen[p];
+      EXPECT_EQ(panels[p].along_x ? place.y : place.x, panels[p].stays) << "panel " << p;
+    }
+  }
+  for (int p = 0; p < 3; ++p) EXPECT_GT(seen[p], 1) << "panel " << p;
+}
+
+}  // namespace
+
+namespace {
+
+// Each key of the page sounds once: a tab step 305; in member choice every target key 302 and a
+// cancel 304 back to the arts; a cancel there 304, leaving the page.
+TEST_F(Arts, EachKeyOfThePageSoundsOnce) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_cursor, sfx_select, sfx_back, sfx_tab});
+  ASSERT_TRUE(sounds.open());
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  const auto press = [&](KeyCode k) { frames.press([] { input_arts_page(); }, k); };
+  enter_arts_page();
+  menu_driver::expect_step_sounds(sounds, {sfx_cursor, sfx_select, sfx_back, sfx_tab}, {
+      {"Right: the next tab", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"member choice: Right", [&] {
+         arts_state = arts_choosing_member;
+         press(key_right);
+       }, {{sfx_cursor, 1}}},
+      {"member choice: Left", [&] { press(key_left); }, {{sfx_cursor, 1}}},
+      {"member choice: Down", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"member choice: Up", [&] { press(key_up); }, {{sfx_cursor, 1}}},
+      {"member choice: Escape", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Escape: the page left", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
+  EXPECT_EQ(arts_state, arts_closed);
+  EXPECT_EQ(menu_page, menu_page_bar);
+}
+
+}  // namespace

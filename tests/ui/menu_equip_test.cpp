@@ -1109,3 +1109,110 @@ TEST_F(EquipPreview, ATreasureNeverWornShowsTheFirstLevelAndNoExperience) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over the pages the chosen member's tab is lit by a 90 x 30 bar from (118, 4), 100 pixels a
+// member (a stretched picture reaches two pixels further).
+TEST_F(EquipPageInput, TheChosenMembersTabIsLitByItsBar) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_page();
+  step();
+  ASSERT_GE(menu_party_count, 2);
+  for (int member : {0, 1}) {
+    SCOPED_TRACE(member);
+    if (member) press(key_right);
+    ASSERT_EQ(equip_page.member, member);
+    settled_frame(0);
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 100, 0, 640, 37), test_support::drawn_at(118 + 100 * member, 4));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq, 100, 0, 640, 37),
+              test_support::drawn_at(118 + 100 * member + 90 + 1, 4 + 30 + 1));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each maximum a treasure raises shows its new value on its own line, 20 apart from 154 below
+// the values' top and 70 left of their column, its rising arrow 10 further left and 10 higher on
+// the same line.
+TEST_F(EquipPreview, EachRaisedMaximumShowsItsValueAndArrowOnItsOwnLine) {
+  ASSERT_TRUE(screen_.ok());
+  ASSERT_TRUE(pictures_.ok());
+  ASSERT_EQ(fame_add(mirror, 0, 0, fame_type_treasure), 1);
+  fame_find(mirror, fame_type_treasure)->bonus[0] = 15;  // max HP
+  fame_find(mirror, fame_type_treasure)->bonus[2] = 4;   // max SP
+  add_item(&party_bag, mirror, 1, 2);
+  open_page();
+  step();
+  for (int i = 0; i < 5; ++i) press(key_down);
+  press(key_enter);
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  ASSERT_EQ(equip_page.shown_object, mirror);
+  draw();
+  const EquipValues then = equip_preview(gmRoleData[0], 5, mirror);
+  constexpr int px = 96 + 220 - 70, py = 38 + 20 + 154;
+  for (const int line : {0, 2}) {
+    SCOPED_TRACE(line);
+    const int y = py + 20 * line;
+    EXPECT_EQ(pictures_.corner(9068, 0, px - 40, y - 10, px + 20, y + 10), test_support::drawn_at(px - 10, y - 10));
+  }
+  // Compared right of the arrows, which the values' first spaces lie under.
+  for (const int line : {0, 2}) {
+    SCOPED_TRACE(line);
+    const int y = py + 20 * line;
+    char value[16];
+    std::snprintf(value, sizeof value, "  %4d", then.v[5 + line]);
+    const std::vector<std::uint16_t> expected = test_support::hand_written({{&font_12, px, y, value, preview}}, backdrop);
+    const test_support::InkMatch ink = test_support::match_ink(shot_, expected, preview, px + 15, y - 2, px + 80, y + 16);
+    EXPECT_GT(ink.written, 0);
+    EXPECT_EQ(ink.differ, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Opening the page, its panels slide in along straight lines to their places: the member panel
+// from the left at y 38 to (96, 38), the slot panel from the right at y 38 to (380, 38), the
+// information panel up from below at x 90 to (90, 345).
+TEST_F(EquipPageInput, ThePanelsSlideInStraightToTheirPlaces) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int equip_panel_act = 9024;
+  const test_support::PlacedPictures pictures(dir.path() / "panels", {{equip_panel_act, 2}, {info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_page();
+  const struct {
+    int act, qq;
+    bool along_x;  // a slide left or right: y stays; else x stays
+    int stays;
+    test_support::PicturePlace rest;
+  } panels[] = {{equip_panel_act, 0, true, 38, test_support::drawn_at(96, 38)},
+                {equip_panel_act, 1, true, 38, test_support::drawn_at(380, 38)},
+                {info_panel_act, 0, false, 90, test_support::drawn_at(90, 345)}};
+  int seen[3] = {};
+  test_support::PicturePlace last[3];
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    screen.clear(0);
+    draw_menu_system();
+    for (int p = 0; p < 3; ++p) {
+      last[p] = pictures.find(panels[p].act, panels[p].qq);
+      if (!last[p].found) continue;
+      ++seen[p];
+      EXPECT_EQ(panels[p].along_x ? last[p].y : last[p].x, panels[p].stays) << "panel " << p;
+    }
+  }
+  for (int p = 0; p < 3; ++p) {
+    EXPECT_GT(seen[p], 1) << "panel " << p;
+    EXPECT_EQ(last[p], panels[p].rest) << "panel " << p;
+  }
+}
+
+}  // namespace

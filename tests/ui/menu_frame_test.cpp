@@ -1208,3 +1208,42 @@ TEST_F(SystemPage, TheMenusRefusalsStandCentredForASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bar page's status cards slide in level: the first and the third from the left at y 35 and
+// y 175, the second from the right at y 35.
+TEST_F(MenuFrame, TheStatusCardsSlideInLevel) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "cards", {{status_card_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  bool present[3];
+  for (int slot = 0; slot < 3; ++slot) {
+    present[slot] = test_flag(party_member_flags[slot]) != 0;
+    set_flag(party_member_flags[slot]);
+  }
+  enter();
+  const struct {
+    int x0, y0, x1, y1;  // where to look for the card
+    int y;
+  } cards[] = {{0, 0, 300, 150, 35}, {300, 0, 640, 150, 35}, {0, 150, 640, 480, 175}};
+  int seen[3] = {};
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    screen.clear(0);
+    draw_menu_system();
+    for (int c = 0; c < 3; ++c) {
+      const test_support::PicturePlace p = pictures.corner(status_card_act, 0, cards[c].x0, cards[c].y0, cards[c].x1, cards[c].y1);
+      if (!p.found) continue;
+      ++seen[c];
+      EXPECT_EQ(p.y, cards[c].y) << "card " << c;
+    }
+  }
+  for (int c = 0; c < 3; ++c) EXPECT_GT(seen[c], 1) << "card " << c;
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int slot = 0; slot < 3; ++slot)
+    present[slot] ? set_flag(party_member_flags[slot]) : clear_flag(party_member_flags[slot]);
+}
+
+}  // namespace

@@ -1598,3 +1598,157 @@ TEST_F(ItemsPage, EachStepOfThePageSoundsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A confirmed row brings the pointer where its next choice is made: the placement item's list
+// over its first row at (310, 60), any other item's use box at (400, 165), and the discard
+// question (its box at (180, 150)) at (386, 180).
+TEST_F(ItemsPage, AConfirmedRowBringsThePointerToTheNextChoice) {
+  constexpr int story_tab = 6;
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[herb - 1] = healing(30).name("herb");
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  const struct {
+    const char* name;
+    std::uint16_t object;
+    int tab, state, x, y;
+  } cases[] = {{"the placement item", object_placement_item, story_tab, item_state_placement, 310, 60},
+               {"a herb", herb, 1, item_state_box, 400, 165}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, c.object, 2, 2);
+    open_tab(c.tab);
+    grp_input.set_mouse_pos(600, 460);
+    press(key_enter);
+    EXPECT_EQ(item_page_state, c.state);
+    EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(c.x, c.y));
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  // From the use box, "discard" asks its question with the pointer at (386, 180).
+  GameMode = mode_field;
+  open_tab(1);
+  ask_discard();
+  EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(386, 180));
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::pair(int(talkmsg_head()->target_x), int(talkmsg_head()->target_y)), std::pair(180, 150)) << "its box";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// Each answer to a placement is kept in the role's stored row: a placed role is shown (its hidden
+// bit cleared, so the list names its map and the next question offers the recall), a recalled one
+// hidden again, however often it goes back and forth.
+TEST_F(ItemsPage, EachPlacementOrRecallIsKeptInTheRolesStoredRow) {
+  MapsDat db;
+  MapsRoleRow row;
+  row.RoleID = placement_role_first;
+  row.STATE = 1;  // waiting unplaced
+  db.roles.push_back(row);
+  dir_.write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  const struct {
+    int recall;
+    std::uint16_t hidden;
+  } answers[] = {{0, 0}, {1, 1}, {0, 0}, {1, 1}};
+  int n = 0;
+  for (const auto& a : answers) {
+    SCOPED_TRACE(++n);
+    GameMode = mode_field;
+    ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+    answer_placement(0, 0, a.recall);
+    EXPECT_EQ(get_maps_role_state(placement_role_first) & 1u, a.hidden);
+    if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  close_maps_data();
+}
+
+// Discarding the last piece a tab holds leaves its cursor on the first row: the next tab opens
+// with its first item chosen, not its second.
+TEST_F(ItemsPage, ATabEmptiedByADiscardLeavesTheCursorOnTheFirstRow) {
+  free_item_list(&party_bag);
+  add_item(&party_bag, tonic, 1, 1);  // new pieces: the new-items tab only
+  add_item(&party_bag, cloth, 1, 1);
+  add_item(&party_bag, herb, 1, 2);
+  open_tab(1);
+  ASSERT_EQ(item_list.item_count, 1);
+  discard_one();
+  ASSERT_EQ(get_item_num(&party_bag, herb), 0);
+  EXPECT_EQ(item_list.item_count, 0);
+  press(key_left);
+  ASSERT_EQ(item_tab, 0);
+  ASSERT_EQ(item_list.item_count, 2);
+  EXPECT_EQ(item_list.cursor_row, 0);
+  EXPECT_EQ(item_selected_object, cloth) << "the tab's first row";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// A discard keeps the discarded item's place in the bag, but only for itself: an item used after
+// it comes to the bag's front as every used item does.
+TEST_F(ItemsPage, AnItemUsedAfterADiscardComesToTheFrontAsBefore) {
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 3, 2);
+  add_item(&party_bag, tonic, 2, 2);
+  ASSERT_EQ(party_bag.next->object, tonic);
+  gmRoleData[0].hp = 20;
+  open_tab(1);
+  press(key_down);
+  ASSERT_EQ(item_selected_object, herb);
+  discard_one();
+  EXPECT_EQ(bag(), (std::vector<std::pair<std::uint16_t, int>>{{tonic, 200}, {herb, 200}})) << "kept in place";
+  ASSERT_EQ(item_selected_object, herb);
+  choose_use();
+  press(key_enter);
+  EXPECT_EQ(gmRoleData[0].hp, 50);
+  EXPECT_EQ(bag(), (std::vector<std::pair<std::uint16_t, int>>{{herb, 100}, {tonic, 200}})) << "used: to the front";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The discard question refused by its answer, then answered yes: each step sounds once, another
+// tab 305; a row confirmed 303; the use box's other choice 302; going back (from the box, the
+// question, the list) 304; a piece discarded 308.
+TEST_F(ItemsPage, TheDiscardQuestionRefusedOrAnsweredSoundsEachStepOnce) {
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 2, 2);
+  add_item(&party_bag, tonic, 1, 2);
+  open_tab(1);
+  menu_driver::expect_step_sounds(sounds_, {sfx_cursor, sfx_select, sfx_back, sfx_tab, sfx_item_discarded}, {
+      {"Right: the next tab", [&] { press(key_right); }, {{sfx_tab, 1}}},
+      {"Left: back", [&] { press(key_left); }, {{sfx_tab, 1}}},
+      {"Enter: the use box", [&] { press(key_enter); }, {{sfx_select, 1}}},
+      {"Down: discard", [&] { press(key_down); }, {{sfx_cursor, 1}}},
+      {"Up: use", [&] { press(key_up); }, {{sfx_cursor, 1}}},
+      {"Escape: back to the list", [&] { press(key_escape); }, {{sfx_back, 1}}},
+      {"Enter, Down, Enter: the discard question", [&] {
+         press(key_enter);
+         press(key_down);
+         press(key_enter);
+       }, {{sfx_select, 2}, {sfx_cursor, 1}}},
+      {"The question refused", [&] {
+         tbutton_choice = 0;
+         tbutton_confirmed = 1;
+         step();
+       }, {{sfx_back, 1}}},
+      {"Enter, Down, Enter and the question answered: discarded", [&] {
+         press(key_enter);
+         press(key_down);
+         press(key_enter);
+         tbutton_choice = 1;
+         tbutton_confirmed = 1;
+         step();
+       }, {{sfx_select, 2}, {sfx_cursor, 1}, {sfx_item_discarded, 1}}},
+      {"Escape: back to the bar", [&] { press(key_escape); }, {{sfx_back, 1}}},
+  });
+  EXPECT_EQ(menu_page, menu_page_bar);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace

@@ -1529,3 +1529,80 @@ TEST_F(Log, AChartOpenedAfterTheOtherStartsItsButtonsHopAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item and monster charts' scroll bars run a track of 202 pixels: with nine rows of which
+// eight show, the white thumb beside them is 8/9 of it, 179 pixels from 35 below the bar's top.
+TEST_F(Log, AChartsThumbTakesItsShareOfTheTrack) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int chart_panel_act = 9045;
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{chart_panel_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  std::vector<ObjectRecord> objects;
+  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("piece").kind(log_item_kinds[1]));
+  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= 9; ++id) fame_add(id, 1, 0, fame_type_object);
+  for (std::uint16_t id = 10; id <= 18; ++id) fame_add(id, 0, 0, fame_type_monster);
+  menu_page = menu_page_log;
+  enter_log_page();
+  constexpr std::uint16_t white = 0xFFFF;
+  const struct {
+    int tab, button_x;  // the second kind's button
+  } cases[] = {{log_tab_items, 100 + 40 + 5}, {log_tab_monsters, 90 + 26 + 5}};
+  menu_driver::Frames frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    log_tab = c.tab;
+    log_focus = log_focus_tabs;
+    key_nav_mode = 0;
+    mouse_x = c.button_x, mouse_y = 40;
+    frames.press([] { input_log_page(); }, key_mouse1);
+    ASSERT_EQ(log_chart_list.item_count, 9);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const test_support::PicturePlace bar = pictures.find(chart_panel_act, 1);
+    ASSERT_TRUE(bar.found);
+    int thumb = 0;
+    while (screen.pixel(bar.x + 5 + 6, bar.y + 35 + thumb) == white) ++thumb;
+    EXPECT_EQ(thumb, 202 * 8 / 9);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A gallery page's text from Name.gll counts only when it reaches its end mark: a text cut short
+// by the pool's 0xFFFF mark shows nothing below the page, in either gallery.
+TEST_F(Log, AGalleryTextCutShortShowsNothing) {
+  constexpr std::uint16_t place = first_place + 1;
+  folder.dir().write("Name.gll", as_string(name_gll({{5001, "wolf den\xFF\xFF"}, {place, "old town\xFF\xFF"}})));
+  close_Name_data();
+  open_Name_data();
+  constexpr std::uint16_t text = 0xF81F;
+  const test_support::TextScreen screen({{26, text}});
+  ASSERT_TRUE(screen.ok());
+  menu_page = menu_page_log;
+  enter_log_page();
+  ASSERT_EQ(fame_add(place, 0, 0, fame_type_map), 1);
+  set_flag(flag_picture_first + 1);
+  for (const int tab : {log_tab_pictures, log_tab_places}) {
+    SCOPED_TRACE(tab);
+    log_tab = tab;
+    log_chart_list.top_item = 1;
+    log_chart_list.cursor_row = 0;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    EXPECT_EQ(std::count(shown.begin() + 320 * 640, shown.begin() + 440 * 640, text), 0);
+  }
+  clear_flag(flag_picture_first + 1);
+  close_Name_data();
+}
+
+}  // namespace

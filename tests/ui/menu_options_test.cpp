@@ -555,3 +555,89 @@ TEST_F(OptionsPage, EveryTextOfThePanelStandsInItsPlaceAndColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each choice row's last choice ends where its step says: the icons of rows 3 and 4 before x 285,
+// the camera's second word before x 390, the shadows' third before x 470; a click past the end
+// or left of the first choice leaves the option as it was.
+TEST_F(OptionsPage, AChoiceRowsLastChoiceEndsOneStepPastTheFirst) {
+  const int saved[4] = {user_options[option_map_effects], user_options[option_mission_hints],
+                        user_options[option_camera_rotation], user_options[option_shadows]};
+  edit_options(0);
+  const struct {
+    int x, y, option, value;
+  } cases[] = {
+      {284, 270, option_map_effects, 1},     {285, 270, option_map_effects, 0},
+      {224, 270, option_map_effects, 0},     {284, 319, option_mission_hints, 1},
+      {285, 310, option_mission_hints, 0},   {389, 350, option_camera_rotation, 1},
+      {389, 369, option_camera_rotation, 1}, {390, 350, option_camera_rotation, 0},
+      {229, 350, option_camera_rotation, 0}, {469, 409, option_shadows, 2},
+      {470, 390, option_shadows, 0},         {389, 390, option_shadows, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    user_options[c.option] = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    step();  // up for a while: the next click is no double click
+    EXPECT_EQ(user_options[c.option], c.value);
+  }
+  user_options[option_map_effects] = saved[0], user_options[option_mission_hints] = saved[1];
+  user_options[option_camera_rotation] = saved[2], user_options[option_shadows] = saved[3];
+}
+
+}  // namespace
+
+namespace {
+
+// The system page's tabs stand in a row along the top from x 120, 26 pixels a tab, 4 down; the
+// chosen tab shows its own picture (its number + 4) in its place instead.
+TEST_F(OptionsPage, TheSystemTabsStandInARowTwentySixPixelsApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "tabs", {{system_tab_act, 8}});
+  ASSERT_TRUE(pictures.ok());
+  for (const int chosen : {system_tab_save, system_tab_quit}) {
+    SCOPED_TRACE(chosen);
+    GameMode = mode_field;
+    open_tab(chosen);
+    screen.clear(0);
+    draw_menu_system();
+    for (int t = 0; t < system_tab_count; ++t) {
+      SCOPED_TRACE(t);
+      const test_support::PicturePlace plain = pictures.find(system_tab_act, t);
+      const test_support::PicturePlace lit = pictures.find(system_tab_act, t + 4);
+      if (t == chosen) {
+        EXPECT_FALSE(plain.found);
+        ASSERT_TRUE(lit.found);
+        EXPECT_EQ(lit.x, 120 + 26 * t) << "its height hops";
+      } else {
+        EXPECT_EQ(plain, test_support::drawn_at(120 + 26 * t, 4));
+        EXPECT_FALSE(lit.found);
+      }
+    }
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The quit command asks its question in the narrator's box at (144, 100) with the pointer on its
+// first answer at (376, 136).
+TEST_F(OptionsPage, TheQuitQuestionBringsThePointerToItsFirstAnswer) {
+  gmMapRoleCount = 1;
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = 0xFF01;  // the narrator
+  open_tab(system_tab_quit);
+  press(key_enter);
+  ASSERT_EQ(system_state, system_state_quit);
+  ASSERT_EQ(talkmsg_count(), 1);
+  EXPECT_EQ(std::pair(int(talkmsg_head()->target_x), int(talkmsg_head()->target_y)), std::pair(144, 100));
+  EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(376, 136));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace

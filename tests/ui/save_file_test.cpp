@@ -968,3 +968,28 @@ TEST_F(SaveFiles, TheHeaderKeepsTheTimeOfSavingAndTheRunningTalk) {
 
 }  // namespace
 
+
+namespace {
+
+// A bag count that needs even one entry more than the image's bytes after it is refused as cut
+// short before any entry is read, as a count far past the image is.
+TEST_F(SaveFiles, ABagCountPastTheImagesBytesIsCutShort) {
+  kit::SaveKit save;
+  save.map = village;
+  save.map_name = "v";
+  save.thumbnail = kit::thumbnail_picture(0x1234);
+  save.bag = {{herb, 1, 0}};
+  const std::vector<std::uint8_t> image = kit::save_image(save);
+  const std::size_t count_at = kit::save_block_starts(save)[2];
+  const std::uint32_t entries_left = std::uint32_t(image.size() - count_at - 4) / 10;  // 10 bytes an entry
+  for (const std::uint32_t count : {entries_left + 1, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(count);
+    std::vector<std::uint8_t> bad = image;
+    put_u32le(bad.data() + count_at, count);
+    SaveImage parsed;
+    EXPECT_EQ(parse_save_image(bad, parsed), SaveParse::CutShort);
+    EXPECT_TRUE(parsed.bag.empty());
+  }
+}
+
+}  // namespace

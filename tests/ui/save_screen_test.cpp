@@ -36,6 +36,7 @@
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/sound_steps.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/placed_pictures.h"
 #include "tests/ui/written_texts.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
@@ -1084,6 +1085,37 @@ TEST_F(SlotScreens, EachStepOfTheSaveScreenSoundsOnce) {
   del_all_talkmsg();
   input_save_system();
   EXPECT_EQ(GameMode, mode_field);
+}
+
+}  // namespace
+
+namespace {
+
+// The cursor's frame (9012 frame 2) stands upright over the highlighted row's slot frame, from
+// (65, 40), 130 pixels a row; every slot frame stands upright too. (Its corners are read pixel by pixel: the screen's grey ground has
+// the stand-in's blue.)
+TEST_F(SlotScreens, TheCursorsFrameStandsUprightOnItsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "frames", {{save_screen_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  call_save_system(MODE_ENTER, 0, 0);
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    save_slot_list.cursor_row = row;
+    for (int frame = 0; frame < 20; ++frame) draw_save_system();  // the row's dim clears
+    screen.clear(0);
+    draw_save_system();
+    const int top = 40 + save_row_pitch * row;
+    // A stand-in pixel's red is its column + 1, its green twice its row + 1, its blue the
+    // picture's number (3 for frame 2): the top-left pixel and the bottom-right one, upright.
+    EXPECT_EQ(screen.pixel(65, top), 1 << 11 | 2 << 5 | 3);
+    EXPECT_EQ(screen.pixel(65 + 23, top + 23), 24 << 11 | 48 << 5 | 3);
+    // Row 1's own slot frame, darkened but upright: its red still grows to the right.
+    const int other = 40 + save_row_pitch;
+    EXPECT_LT(screen.pixel(65, other + 1) >> 11, screen.pixel(65 + 23, other + 1) >> 11);
+  }
+  call_save_system(MODE_LEAVE, 0, 0);
 }
 
 }  // namespace

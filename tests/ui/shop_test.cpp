@@ -1465,3 +1465,128 @@ TEST_F(Shop, TheListsMessagesStandCentredWhereTheyBelong) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tab with more goods than its nine rows shows the list's scroll bar at (485, 43), beside the
+// list's panel and level with its top; a tab whose goods fit shows none.
+TEST_F(Shop, ATabWithMoreGoodsThanRowsShowsItsScrollBar) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int scroll_bar_act = 9042;
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{scroll_bar_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr std::uint16_t kinds = 10;
+  std::vector<ObjectRecord> objects(kinds);
+  for (ObjectRecord& o : objects) o.name("herb").kind(201).price(20);
+  write("ObjData.GLL", objdata_gll(objects));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (const std::uint16_t count : {std::uint16_t(9), kinds}) {
+    SCOPED_TRACE(count);
+    std::vector<std::uint16_t> goods;
+    for (std::uint16_t o = 1; o <= count; ++o) goods.push_back(o);
+    enter_buy_list(goods);
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    ASSERT_EQ(shop.list.item_count, count);
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(pictures.find(scroll_bar_act, 0), count > 9 ? test_support::drawn_at(485, 43) : test_support::PicturePlace{});
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The purse's picture (9926 frame 33) stands upright at (360, 4) over the lists, buying and
+// selling alike.
+TEST_F(Shop, ThePursesPictureStandsUprightAtTheTop) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int money_act = 9926, money_qq = 33, tsw = 9300, side = 24;
+  // Frame 33 painted so that each pixel tells its place in the picture: red its column + 1,
+  // green its row + 1 (twice that in the screen's six bits), blue 31; the frames before it empty.
+  kit::TswPicture purse;
+  std::vector<std::vector<std::uint8_t>> scripts;
+  for (int qq = 0; qq <= money_qq; ++qq) {
+    scripts.push_back(kit::picture_act(tsw, qq, side, side));
+    purse.frames.push_back(qq < money_qq ? kit::solid_picture(side, side, 0, 0, 0)
+                                         : kit::painted_picture(side, side, [](int x, int y) {
+                                             return std::uint32_t(x + 1) << 19 | std::uint32_t(y + 1) << 11 | 31u << 3;
+                                           }));
+  }
+  const test_support::OpenArchives archives(dir.path() / "purse", {{money_act, kit::act_block(scripts)}}, {{tsw, purse}});
+  ASSERT_TRUE(archives.ok());
+  for (const bool selling : {false, true}) {
+    SCOPED_TRACE(selling ? "selling" : "buying");
+    add_item(&party_bag, herb, 1, 2);
+    const std::vector<std::uint16_t> goods{herb};
+    call_shop_system(MODE_ENTER, goods.data(), int(goods.size()));
+    tbutton_choice = selling ? 1 : 0;
+    tbutton_confirmed = 1;
+    input_shop_system();
+    ASSERT_EQ(GameMode, selling ? mode_shop_sell : mode_shop_buy);
+    del_all_talkmsg();
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(screen.pixel(360, 4), 1 << 11 | 2 << 5 | 31) << "its first pixel";
+    EXPECT_EQ(screen.pixel(360 + side - 1, 4 + side - 1), side << 11 | 2 * side << 5 | 31) << "its last pixel";
+    EXPECT_EQ(screen.pixel(359, 4) & 31, 0) << "nothing of it left of its place";
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    free_party_items();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each step of a visit brings the pointer to what it asks next: the quantities confirmed, to
+// the confirm button (586, 368); the quantities left, to the tabs (160, 14); a bought piece a
+// member may wear, to the equip-now question (370, 200).
+TEST_F(Shop, EachStepBringsThePointerToWhatItAsksNext) {
+  const auto pointer = [] { return std::pair(grp_input.mouse_x(), grp_input.mouse_y()); };
+  set_flag(flag_member_0);
+  party_money = 1000;
+  choose_weapon_quantity({herb, sword});
+  press(key_escape);
+  EXPECT_EQ(shop.step, shop_step_tab);
+  EXPECT_EQ(pointer(), std::pair(160, 14)) << "back to the tabs";
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  press(key_right);  // one sword
+  press(key_enter);
+  EXPECT_EQ(shop.step, shop_step_confirm);
+  EXPECT_EQ(pointer(), std::pair(586, 368)) << "on the confirm button";
+  press(key_enter);
+  EXPECT_EQ(shop.step, shop_step_equip_now);
+  EXPECT_EQ(pointer(), std::pair(370, 200)) << "on the equip-now question";
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  for (int flag : party_member_flags) clear_flag(flag);
+}
+
+}  // namespace
+
+namespace {
+
+// The keys put the pointer on the cursor's row: at x 380, 30 pixels a row from y 84.
+TEST_F(Shop, TheKeysPutThePointerOnTheCursorRow) {
+  enter_buy_list({herb, potion, gem});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  ASSERT_EQ(shop.list.item_count, 3);
+  for (const int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    press(key_down);
+    ASSERT_EQ(shop.list.cursor_row, row);
+    EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(380, 84 + 30 * row));
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+}  // namespace

@@ -575,3 +575,29 @@ TEST_F(Summon, EachMessageStandsInItsPlaceForItsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A table longer than the panel shows eight rows, 30 pixels apart from 40 below its top, and
+// nothing of the ninth below them until the list scrolls: then the eighth row shows the ninth.
+TEST_F(Summon, ThePanelShowsEightRowsAndTheNinthOnlyScrolledIn) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  eggs(3);
+  table(std::vector<SummonRow>(9, SummonRow{wolf_flag, wolf, 3}));
+  open_summon();
+  constexpr int x = 100, y = 100;
+  const auto row_inked = [&](int i) {
+    return screen.count_other_than(backdrop, x + 15, y + 35 + 30 * i, x + 185, y + 62 + 30 * i) > 0;
+  };
+  drawn_list({{20, row_ink}}, x, y);
+  EXPECT_TRUE(row_inked(7)) << "the eighth row";
+  EXPECT_FALSE(row_inked(8)) << "no ninth row below the panel";
+  summon_list.top_item = 1;
+  drawn_list({{20, row_ink}}, x, y);
+  EXPECT_TRUE(row_inked(7)) << "the ninth entry in the eighth row";
+  EXPECT_FALSE(row_inked(8));
+  close_summon();
+}
+
+}  // namespace

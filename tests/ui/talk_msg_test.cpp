@@ -794,3 +794,49 @@ TEST_F(TalkBoxes, ALabelSeenThroughTheCameraStandsOverItsSpeakersHead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A narrator's box from add_txt_msg lays its text out 24 pixels in from its corner, 22 pixels a
+// two-byte column and 26 a line: its answers' buttons stand where their labels are written.
+TEST_F(TalkBoxes, ANarratorsQuestionPlacesItsAnswersTwentyTwoAColumnAndTwentySixALine) {
+  add_txt_msg(100, 120, 300, 100, 0, 0, "AB%BOkay.%N%BNope.%Q", 0);
+  for (int frame = 0; frame < 200 && tbutton_count < 2; ++frame) run_frame();
+  ASSERT_EQ(tbutton_count, 2);
+  const TalkMsg* box = talkmsg_head();
+  ASSERT_NE(box, nullptr);
+  const int x = box->target_x + 24, y = box->target_y + 24;
+  const struct {
+    int left, top, right, bottom;
+  } expected[] = {{x + 12 * 2, y, x + 12 * 2 + 44, y + 26}, {x, y + 26, x + 44, y + 52}};
+  const TextButton* b = lpButton.next;
+  for (const auto& e : expected) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ((std::vector<int>{b->left, b->top, b->right, b->bottom}), (std::vector<int>{e.left, e.top, e.right, e.bottom}));
+    b = b->next;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A time box is as wide as its one line: 20 pixels of margin each side and 22 for each two bytes
+// of its text, 10 for an odd one left.
+TEST_F(TalkBoxes, ATimeBoxIsAsWideAsItsLine) {
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {{"Hi%Q", 40 + 22}, {"Hello%Q", 40 + 2 * 22 + 10}, {"\xA4\x40\xA4\x40\xA4\x40%Q", 40 + 3 * 22}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    add_time_msg(320, 240, 0, 10, c.text, 0);
+    ASSERT_EQ(talkmsg_count(), 1);
+    const TalkMsg* b = talkmsg_head();
+    EXPECT_EQ(b->width, c.width);
+    EXPECT_EQ(b->target_x, 320 - c.width / 2);
+    del_all_talkmsg();
+  }
+}
+
+}  // namespace
