@@ -290,25 +290,29 @@ TEST_F(BaseCamp, TheGroundProbeTestsTheCellUnderThePoint) {
   g3d_wld_free(&base_world);
 }
 
-// The grid is probed at (3600 + 300 column, 7000 - 300 row): over a floor that reaches ten units
-// past the probes of columns 0 and 5 and of rows 3 and 12, exactly the cells of columns 0-5 from
-// row 3 on are free.
+// The grid is probed at (3600 + 300 column, 7000 - 300 row): over a floor that reaches ten units,
+// or just half a unit, past the probes of columns 0 and 5 and of rows 3 and 12, exactly the cells
+// of columns 0-5 from row 3 on are free.
 TEST_F(BaseCamp, TheGridIsProbedAtItsCellsProbePoints) {
-  g3d_wld_free(&base_world);
-  auto grid = std::make_unique<CollArray>();
-  grid->nx = grid->nz = 1;
-  grid->cell[0] = grid->cell[2] = 20000;
-  grid->lpColl = {{2, 0, 0}};
-  grid->lpTotFaceList = {0, 1};
-  grid->face_total = 2;
-  base_world.lpCollArray = std::move(grid);
-  const float x0 = 3600 - 10, x1 = 3600 + 300 * 5 + 10, z0 = 7000 - 300 * 12 - 10, z1 = 7000 - 300 * 3 + 10, y = 100;
-  base_world.Mask.lpCollTri.push_back({{x0, y, z0}, {x0, y, z1}, {x1, y, z0}, {0, 1, 0}, y});
-  base_world.Mask.lpCollTri.push_back({{x1, y, z1}, {x1, y, z0}, {x0, y, z1}, {0, 1, 0}, y});
-  probe_build_grid();
-  for (int r = 0; r < build_grid_rows; ++r)
-    for (int c = 0; c < build_grid_cols; ++c)
-      EXPECT_EQ(BuildGrid[r * build_grid_cols + c], r >= 3 && c <= 5 ? cell_free : cell_blocked) << r << "," << c;
+  for (const float margin : {10.0f, 0.5f}) {
+    SCOPED_TRACE(margin);
+    g3d_wld_free(&base_world);
+    auto grid = std::make_unique<CollArray>();
+    grid->nx = grid->nz = 1;
+    grid->cell[0] = grid->cell[2] = 20000;
+    grid->lpColl = {{2, 0, 0}};
+    grid->lpTotFaceList = {0, 1};
+    grid->face_total = 2;
+    base_world.lpCollArray = std::move(grid);
+    const float x0 = 3600 - margin, x1 = 3600 + 300 * 5 + margin, y = 100;
+    const float z0 = 7000 - 300 * 12 - margin, z1 = 7000 - 300 * 3 + margin;
+    base_world.Mask.lpCollTri.push_back({{x0, y, z0}, {x0, y, z1}, {x1, y, z0}, {0, 1, 0}, y});
+    base_world.Mask.lpCollTri.push_back({{x1, y, z1}, {x1, y, z0}, {x0, y, z1}, {0, 1, 0}, y});
+    probe_build_grid();
+    for (int r = 0; r < build_grid_rows; ++r)
+      for (int c = 0; c < build_grid_cols; ++c)
+        EXPECT_EQ(BuildGrid[r * build_grid_cols + c], r >= 3 && c <= 5 ? cell_free : cell_blocked) << r << "," << c;
+  }
   g3d_wld_free(&base_world);
 }
 

@@ -3215,4 +3215,32 @@ TEST_F(BaseFrames, TheCampsGroundHidesWhatLiesBehindItsNearerParts) {
   base_camera = camera;
 }
 
+// Each of the training hall's questions writes its words in the box at (215, 150), from
+// (285, 172), their characters twenty pixels apart: the words written there once more leave
+// the frame as it was.
+TEST_F(BaseFrames, EachTrainingQuestionsWordsStandTwentyPixelsApart) {
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  picked_house_id = built_house(house_training, 9, 0)->id;
+  list_masters();
+  ASSERT_EQ(choose_master(1), 1);
+  const struct {
+    int page;
+    const char* words;
+  } questions[] = {{training_ask_replace, "\xAC\x4F\xA7\x5F\xB4\xC0\xB4\xAB?"},    // 是否替換?
+                   {training_ask_withdraw, "\xAC\x4F\xA7\x5F\xBA\x4D\xA6\x5E?"}};  // 是否撤回?
+  for (const auto& q : questions) {
+    SCOPED_TRACE(q.page);
+    training_page = q.page;
+    clear_screen();
+    draw_training_hall();
+    EXPECT_TRUE(unchanged_by([&] {
+      base_font_18.set_advance(20);
+      draw_text_at(base_font_18, 215 + 70, 150 + 22, q.words, text_colours[20], GLYPH_BOLD_OUTLINE);
+      base_font_18.set_advance(18);
+    }));
+  }
+  training_page = training_masters;
+}
+
 }  // namespace

@@ -1015,4 +1015,37 @@ TEST_F(Production, ThePointerLightsARowWithinItsEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// Up on an order the party cannot pay one more piece of is refused in silence: no message box
+// names the shortage (as opening an order does), no sound plays, and nothing more is paid.
+TEST_F(Production, APlusThePartyCannotPayChangesNothingAndSaysNothing) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_quantity, sfx_base_refused});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    const char* shortage;
+    int money, herbs;
+  } cases[] = {{"money", 30, 3}, {"herbs", 100, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shortage);
+    ProductionScreen& s = weapons_by_keys();
+    party_money = c.money;
+    free_item_list(&party_bag);
+    give(herb, c.herbs);
+    press_together(input_production_screen, {key_enter});
+    ASSERT_EQ(s.state, production_order);
+    ASSERT_EQ(s.quantity, 1);
+    sounds.reset();
+    press_together(input_production_screen, {key_up});
+    EXPECT_EQ(s.quantity, 1);
+    EXPECT_EQ(party_money, c.money - 20);
+    EXPECT_EQ(bag(herb), c.herbs - 1);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(sounds.played(sfx_base_quantity) + sounds.played(sfx_base_refused), 0);
+    cancel_production_order(s);
+    del_all_talkmsg();
+  }
+  base_sub_mode = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
 }  // namespace

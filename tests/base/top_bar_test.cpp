@@ -3,7 +3,9 @@
 // and the clicked page opens with the switch sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "base/base_camp.h"
@@ -391,6 +393,33 @@ TEST_F(TopBar, TheSmallBoxsButtonsAnswerAClickWithinTheirEdges) {
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   mouse_keyboard_lock = 0;
+}
+
+// Opening the build page from the bar offers the kinds the story's flags unlock as they stand
+// then: one whose flag was set since the last visit is offered, one whose flag was cleared is no
+// longer; the kinds a settlement always has stay.
+TEST_F(TopBar, TheBuildPageOffersTheKindsTheFlagsUnlockWhenItOpens) {
+  int kept[17];
+  std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), kept);
+  const struct {
+    bool flag;
+    int offered;
+  } cases[] = {{true, 1}, {false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag);
+    std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
+    kind_unlocked[house_brick - 1] = 1 - c.offered;
+    kind_unlocked[house_thatch - 1] = 1;
+    if (c.flag) set_flag(flag_kind_unlock_first);
+    else clear_flag(flag_kind_unlock_first);
+    base_sub_mode = base_top_menu, top_menu_page = page_none, top_menu_cursor = page_build;
+    press_together(input_top_menu, {key_enter});
+    ASSERT_EQ(top_menu_page, page_build);
+    EXPECT_EQ(kind_unlocked[house_brick - 1], c.offered) << "the kind of the first flag";
+    EXPECT_EQ(kind_unlocked[house_thatch - 1], 1);
+  }
+  clear_flag(flag_kind_unlock_first);
+  std::copy(std::begin(kept), std::end(kept), kind_unlocked);
 }
 
 }  // namespace

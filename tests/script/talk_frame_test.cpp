@@ -2,6 +2,9 @@
 // the end opcode, the base-building path and the errors that drop an event.
 #include "script/talk_interpreter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/base_talk.h"
 #include "base/rules/houses.h"
 #include "core/flags.h"
@@ -10,6 +13,8 @@
 #include "core/key_mapping.h"
 #include "field/act_camera.h"
 #include "field/field_camera_state.h"
+#include "field/field_controller.h"
+#include "field/role_talk_start.h"
 #include "field/map_file.h"
 #include "field/minimap.h"
 #include "field/scene_anim.h"
@@ -461,6 +466,57 @@ TEST_F(TalkFrame, ASliceRunsTenThousandOpcodesAndStopsAtTheNext) {
     EXPECT_EQ(find_talks_proc(0xFF01), 0);
     EXPECT_EQ(test_flag(601) != 0, c.last_set);
     EXPECT_EQ(messages().size(), c.reported ? 1u : 0u);
+  }
+}
+
+
+// A speaker that turned to the talk turns back where it faced, in the field's frames after the
+// end: five degrees a frame the shorter way round, across north either way.
+TEST_F(TalkFrame, ASpeakerThatTurnedToTheTalkTurnsBackTheShorterWay) {
+  const int kept_mode = GameMode;
+  GameMode = mode_field;
+  const struct {
+    float dir, kept_dir, back_to;
+  } cases[] = {{30, 370, 10}, {30, 80, 80}, {350, 20, 20}, {20, 340, 340}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dir << " to " << c.kept_dir);
+    gmMapRoleCount = 0;
+    MapRole& s = gmMapRole[add_role(1001, state_turns_back)];
+    player_role_index = add_role(0xFF02);
+    s.DIR = c.dir;
+    s.turned_to_talk = 1;
+    s.kept_dir = c.kept_dir;
+    load_talk(5, "end");
+    run_talk(&queue(5, 1001));
+    const float angle = std::min(std::fabs(c.back_to - c.dir), 360 - std::fabs(c.back_to - c.dir));
+    int frames = 0;
+    for (; frames < 80 && (s.STATE & state_turning); ++frames) update_field_roles();
+    EXPECT_FALSE(s.STATE & state_turning) << "the turn ended";
+    EXPECT_EQ(s.DIR, c.back_to);
+    EXPECT_LE(frames, int(angle) / 5 + 1) << "the shorter way";
+  }
+  GameMode = kept_mode;
+}
+
+// The end takes the talk's QQ and expression from the roles that turn back, of every story
+// number from the first to the last; party and system roles keep theirs.
+TEST_F(TalkFrame, TheEndTakesTheTalksLooksFromEveryStoryRole) {
+  const struct {
+    std::uint16_t id;
+    bool story;
+  } cases[] = {{1, true}, {0xFEFF, true}, {0xFF00, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    gmMapRoleCount = 0;
+    add_role(1001);
+    MapRole& r = gmMapRole[add_role(c.id, state_turns_back)];
+    player_role_index = add_role(0xFF02);
+    r.anim.qq = 7;
+    r.expression_anim.act = 33;
+    load_talk(5, "end");
+    run_talk(&queue(5, 1001));
+    EXPECT_EQ(r.anim.qq, c.story ? 0 : 7);
+    EXPECT_EQ(r.expression_anim.act, c.story ? 0 : 33);
   }
 }
 
