@@ -612,3 +612,18 @@ TEST_F(MapRoles, EachRoleVariableNumberReachesItsOwnField) {
 }
 
 }  // namespace
+
+namespace {
+
+// Role 1 is a role like any other: only role 0 names no role.
+TEST_F(MapRoles, GetMapsRoleFindsRoleOne) {
+  db.roles = {row(2, 1), row(2, 2001)};
+  load();
+  MapRole out;
+  std::uint16_t map = 99;
+  EXPECT_EQ(get_maps_role(1, &out, &map), 1);
+  EXPECT_EQ(map, 2);
+  EXPECT_EQ(out.RoleID, 1);
+}
+
+}  // namespace

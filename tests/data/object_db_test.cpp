@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/byte_reader.h"
+#include "core/mem_mgr.h"
 #include "data/item_data.h"
 #include "tests/data/data_test.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -452,6 +453,26 @@ TEST_F(Monster, AtLevel26TheMultiplierPassesTwo) {
   read_monster(1, &m);
   EXPECT_EQ(m.stats[0], 46);  // (2.0 * 15 * 2.48832 + 390) / 10 = 46.46, rounded
   EXPECT_EQ(m.word_176, (26 * 32 / 3) * 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Installing an object file over another gives the first one's block back and keeps none of
+// its objects, also when the second file is refused.
+TEST_F(ObjectDb, AnInstallOverAnotherKeepsNothingOfTheFirst) {
+  const int blocks = mem_mgr.blocks_in_use();
+  ASSERT_TRUE(install_item_data(objdata_gll({ObjectRecord().level(3), ObjectRecord().level(4)})));
+  ASSERT_EQ(gmItemCount, 2);
+  ASSERT_TRUE(install_item_data(objdata_gll({ObjectRecord().level(5)})));
+  EXPECT_EQ(gmItemCount, 1);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks + 1) << "the second file's block alone";
+  EXPECT_FALSE(install_item_data(Bytes(16, 0)));
+  EXPECT_EQ(gmItemCount, 0);
+  ItemData item;
+  EXPECT_EQ(read_Item(1, &item), 0);
+  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
 }
 
 }  // namespace

@@ -8,10 +8,13 @@
 
 #include "core/byte_reader.h"
 #include "core/frame_timer.h"
+#include "core/log.h"
 #include "core/mem_mgr.h"
 #include "gfx2d/memoryer_seams.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
+#include "platform/message_box.h"
+#include "platform/message_box_seams.h"
 #include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/sample_archives.h"
 #include "tests/fixtures/tsw_archive_kit.h"
@@ -28,7 +31,10 @@ class Memoryer : public testing::Test {
     game_clock = 1000;
     Memoryer_SetSize(memoryer_start_budget);  // closing the cache keeps an earlier test's budget
   }
-  void TearDown() override { Close_Memoryer(); }
+  void TearDown() override {
+    Close_Memoryer();
+    fs::remove_all(folder);
+  }
 
   void open(const std::map<int, kit::TswPicture>& pictures) {
     kit::write_tsw_archives(folder.string(), pictures);
@@ -264,6 +270,33 @@ TEST_F(Memoryer, APalettedPictureKeepsOnlyItsExpansionAndGivesItBack) {
   EXPECT_EQ(mem_mgr.blocks_in_use(), blocks + 1) << "the expansion alone";
   Memoryer_Free(255);
   EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged frame is reported the first time it is asked for, not at every ask; a cache closed
+// and opened again (the game's data set up anew) reports it again.
+TEST_F(Memoryer, ADamagedFrameIsReportedOnceEachTimeTheCacheIsOpened) {
+  setenv("QORV_BACKEND", "headless", 1);  // the recorded message boxes
+  set_error_log_switch(0);
+  platform::clear_recorded_boxes();
+  kit::TswPicture pic = kit::sample_tsw_picture(2, 6, 6);
+  put_u16le(pic.frames[1].picture.data() + 2, 9);  // wider than its runs
+  open({{1, pic}});
+  const std::string report = "Memoryer_GetPic(1, 1) \xb9\xcf\xc0\xc9\xb7l\xc3" "a";
+  for (int opening = 1; opening <= 2; ++opening) {
+    EXPECT_EQ(Memoryer_GetPic(1, 1), nullptr);
+    EXPECT_EQ(Memoryer_GetPic(1, 1), nullptr);
+    std::size_t reports = 0;
+    for (const auto& box : platform::recorded_boxes()) reports += box.text == report;
+    EXPECT_EQ(reports, std::size_t(opening)) << "opening " << opening;
+    Close_Memoryer();
+    ASSERT_EQ(Init_Memoryer(), 1);
+  }
+  set_error_log_switch(1);
+  platform::clear_recorded_boxes();
 }
 
 }  // namespace
