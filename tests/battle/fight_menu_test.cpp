@@ -1836,5 +1836,53 @@ TEST_F(Menu, AnAttackChosenOnTheWheelTakesTheCameraBackToTheOverview) {
   fight_camera = fight_cam_saved = Camera{};
   fight_cam_setup = fight_cam_setup_saved = FightCamSetup{};
 }
+
+// An opened wheel's slots fly out from its centre, each frame a third of the way still left, and
+// come to rest on their places.
+TEST_F(Menu, TheWheelsSlotsFlyOutFromTheCentreAThirdOfTheWayLeftEachFrame) {
+  battle(1, 1);
+  const struct {
+    int slot;
+    std::vector<int> x, y;  // where it stands after each of the first three frames
+  } cases[] = {{0, {180, 180, 180}, {128, 114, 104}},
+               {1, {180, 180, 180}, {171, 185, 195}},
+               {2, {160, 146, 137}, {150, 150, 150}},
+               {3, {200, 213, 222}, {150, 150, 150}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    Tween& t = wheel_tweens[c.slot];
+    std::vector<int> x, y;
+    for (int f = 0; f < 3; ++f) {
+      t.update();
+      x.push_back(t.get_x()), y.push_back(t.get_y());
+    }
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    for (int f = 0; f < 300 && !t.is_done(); ++f) t.update();
+    EXPECT_EQ(std::vector<int>({t.get_x(), t.get_y()}),
+              (std::vector<int>{wheel_slot_x[c.slot], wheel_slot_y[c.slot]}));
+  }
+}
+
+// The resistance option's rows are 35 high from y 120: the pointer on a row's first and last lines
+// highlights it, a line above the first row or below the last highlights none.
+TEST_F(Menu, TheResistanceRowsRunThirtyFiveHighFromY120) {
+  battle(1, 1);
+  const struct {
+    int y, row;  // -1: the highlight stays where it was
+  } cases[] = {{119, -1}, {120, 0}, {154, 0}, {155, 1}, {189, 1}, {190, 2}, {224, 2}, {225, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    fight_menu_state = menu_resist;
+    option_rows = 3;
+    option_cursor = c.row == 1 ? 2 : 1;
+    const int before = option_cursor;
+    mouse_x = 200, mouse_y = c.y;
+    pointer_keyboard_mode = 0;
+    fight_cmd_mouse();
+    EXPECT_EQ(option_cursor, c.row < 0 ? before : c.row);
+  }
+  mouse_x = mouse_y = 0;
+}
 }  // namespace
 }  // namespace fight_menu_test

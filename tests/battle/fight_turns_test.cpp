@@ -776,5 +776,32 @@ TEST_F(Turns, AGrantedFlightFadesTheUnitOutFifteenAFrame) {
   u.Reset();
 }
 
+// A slot reset for a new battle carries no delay: the gauge a unit's set-up gave it (from 50 to
+// 199) moves on by its speed from the first scan, on either side.
+TEST_F(Turns, AFreshUnitsGaugeMovesFromItsStartOnTheFirstScan) {
+  const struct {
+    int slot;
+    void (*scan)();
+  } cases[] = {{0, fight_ally_turns}, {fight_first_enemy, fight_enemy_turns}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    reset();
+    FightMan& u = c.slot == 0 ? member(0, 1) : enemy(0, 1);
+    u.Reset();
+    u.SetSide(c.slot == 0 ? side_party : side_enemy);
+    u.speed = 10;
+    u.atb = 120;  // as the set-up's draw left it
+    fight_ally_count = 1;
+    fight_enemy_count = 1;
+    std::vector<int> gauge;
+    for (int f = 0; f < 3; ++f) {
+      c.scan();
+      gauge.push_back(u.atb);
+    }
+    EXPECT_EQ(gauge, (std::vector<int>{130, 140, 150}));
+  }
+  reset();
+}
+
 }  // namespace
 }  // namespace fight_turns_test
