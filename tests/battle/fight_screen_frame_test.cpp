@@ -1340,4 +1340,28 @@ TEST_F(BattleScreens, EachGuestsNameStandsFortyRowsUnderTheOneBefore) {
   EXPECT_EQ(second, first + 40);
 }
 
+
+// The rage bar glows only once its fill is longer than 32 pixels: at 64 rage (32 pixels) its fill
+// keeps its colour as the blink climbs, at 66 (33 pixels) the fill's colour follows the blink.
+TEST_F(BattleScreens, TheRageBarGlowsOnlyPastThirtyTwoPixels) {
+  fight_open_menu(0);
+  const struct {
+    int rage;
+    bool glows;
+  } cases[] = {{64, false}, {66, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rage);
+    roles_[1].rage = c.rage;
+    fight_hud_reset();
+    std::uint16_t first = 0, last = 0;
+    for (int f = 1; f <= 20; ++f) {
+      clear_screen();
+      fight_hud_draw(100, 374);
+      const test_support::Frame565 frame = back_frame();
+      last = frame.pixels[std::size_t(374 + 12 + 3) * 640 + std::size_t(265 + 80 + 10)];  // inside the fill
+      if (f == 1) first = last;
+    }
+    EXPECT_EQ(last != first, c.glows);
+  }
+}
 }  // namespace

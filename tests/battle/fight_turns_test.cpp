@@ -803,5 +803,30 @@ TEST_F(Turns, AFreshUnitsGaugeMovesFromItsStartOnTheFirstScan) {
   reset();
 }
 
+// A party member's turn starts its grief while another member lies fallen (the grief's chance is
+// sure here), and not while every member stands.
+TEST_F(Turns, AMembersTurnBringsGriefWhileAnotherMemberLiesFallen) {
+  for (const int fallen : {1, 0}) {
+    SCOPED_TRACE(fallen ? "a member fallen" : "every member standing");
+    reset();
+    fight_sadness_counter = 0;
+    for (int k : {0, 1}) {
+      member(k, 1).Reset();
+      gmFightMan[k].SetSide(side_party);
+      gmFightMan[k].status_accept = 100;
+    }
+    gmFightMan[0].atb = 1000;
+    gmFightMan[1].dead = std::uint8_t(fallen);
+    fight_ally_count = 2;
+    fight_ally_turns();
+    ASSERT_EQ(turn_unit, 0);
+    EXPECT_EQ(gmFightMan[0].HasStatus(status_sadness), fallen);
+    del_all_talkmsg();
+    fight_menu_reset();
+  }
+  fight_sadness_counter = 0;
+  reset();
+}
+
 }  // namespace
 }  // namespace fight_turns_test
