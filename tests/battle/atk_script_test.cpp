@@ -23,6 +23,7 @@
 #include "g3d/screen_tile_fade_seams.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
+#include "tests/battle/camera_probe.h"
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
 #include "tests/fixtures/temp_folder.h"
@@ -1168,6 +1169,54 @@ TEST_F(Atk, AJumpOfModeZeroWalksTenAFrameAndARefusedCallIsToldForASecond) {
   ASSERT_EQ(talkmsg_count(), 1);
   EXPECT_EQ(talkmsg_head()->duration, 1000u);
   del_all_talkmsg();
+}
+
+// The follow carries the camera's goal along every axis the unit moves on: up in a leap as much
+// as across the field.
+TEST_F(Atk, TheFollowedUnitCarriesTheCameraGoalAlongEachAxis) {
+  const struct {
+    G3dVector to;
+    std::vector<float> point;
+  } moves[] = {{{50, 20, 30, 0}, {51, 22, 33}}, {{10, 400, 30, 0}, {11, 402, 33}}, {{10, 20, -70, 0}, {11, 22, -67}}};
+  for (const auto& m : moves) {
+    free_fight_atk_slots();
+    gmFightMan[0].pos = G3dVector{10, 20, 30, 0};
+    load("camera_follow_target 1 2 3; camera_follow 1; wait_time 100; end");
+    start();
+    fight_atk_run();
+    gmFightMan[0].pos = m.to;
+    fight_atk_run();
+    EXPECT_EQ(std::vector<float>(fight_cam_setup.point, fight_cam_setup.point + 3), m.point);
+    fight_cam_follow = 0;
+  }
+}
+
+// Each of the three speed commands sets its own glide's speed and divisor, and leaves the other
+// two glides as they were.
+TEST_F(Atk, EachCameraSpeedCommandSetsItsOwnGlideOnly) {
+  const auto as_list = [](const CameraSteps& s) {
+    return std::vector<float>{s.point_speed, s.point_share, s.angle_speed, s.angle_share, s.dist_speed, s.dist_share};
+  };
+  const struct {
+    const char* script;
+    std::size_t first;  // of the pair of steps it sets
+    float speed, share;
+  } cases[] = {{"camera_point_speed 20; end", 0, 20, 50},
+               {"camera_angle_speed 20; end", 2, 0.02f, 4.5f},
+               {"camera_dist_speed 20; end", 4, 20, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    free_fight_atk_slots();
+    fight_camera = Camera{};
+    std::vector<float> expected = as_list(camera_steps(fight_camera));
+    expected[c.first] = c.speed, expected[c.first + 1] = c.share;
+    load(c.script);
+    start();
+    const std::vector<float> steps = as_list(camera_steps(fight_camera));
+    ASSERT_EQ(steps.size(), expected.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], expected[i], 1e-3) << "step " << i;
+  }
+  fight_camera = Camera{};
 }
 
 }  // namespace

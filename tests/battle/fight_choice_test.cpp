@@ -20,6 +20,11 @@
 #include "core/log.h"
 #include "g3d/view_zoom.h"
 #include "core/paths.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/particle_emitter.h"
+#include "tests/fixtures/data_file_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "ui/talk_msg.h"
 
 namespace fight_choice_test {
@@ -466,6 +471,25 @@ TEST_F(Choice, ACompanionTakesTheFirstFreeSpotFrontRowFirst) {
   const int slot = fight_first_enemy + 5;
   ASSERT_EQ(fight_call_companion(0), 1);
   EXPECT_EQ(std::vector<float>({gmFightMan[slot].home.x, gmFightMan[slot].home.z}), (std::vector<float>{-200, 250}));
+}
+
+// A called companion arrives in a puff (effect 1005) on its spot at its standing height of 80.
+TEST_F(Choice, ACompanionArrivesInAPuffOnItsSpot) {
+  kit::FlatGround ground;
+  fixtures::TempFolder dir;
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{1005, kit::smoke_def(0)}})));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  fight_unit_effects.clear();
+  fight_enemy_count = 1;
+  enemy(0, 1).pos = G3dVector{0, 80, 2000, 1};  // away from the spots
+  ASSERT_EQ(fight_call_companion(0), 1);
+  ASSERT_EQ(fight_unit_effects.size(), 1);
+  const ParticleEmitter* puff = fight_unit_effects.get(0);
+  ASSERT_NE(puff, nullptr);
+  EXPECT_EQ(std::vector<float>({puff->position.x, puff->position.y, puff->position.z}),
+            (std::vector<float>{-200, 80, 0}));
+  fight_unit_effects.clear();
+  set_effect_path("");
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include "g3d/act_animation.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/particle_emitter.h"
+#include "g3d/wld_loader.h"
 #include "tests/battle/sample_battle_test.h"
 #include "tests/fixtures/data_file_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
+#include "tests/fixtures/sample_village.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/wld_kit.h"
 
 namespace {
 
@@ -100,4 +103,43 @@ TEST_F(BattleField, EachFrameMovesTheBattlesEffectsOn) {
   set_effect_path((scene_.dir().path() / "ACT").string().c_str());
 }
 
+// The field's cull box stands where the camera looks: seen from high above, from every side, the
+// village's world as the field shows the same drawn with culling as without it. (The sample
+// field is too small for a box put in the wrong place to leave any of it out.)
+TEST_F(BattleField, TheFieldsCullBoxFollowsTheCameraSoNothingInSightIsCulled) {
+  G3dWld village, nothing;
+  const std::vector<std::uint8_t> file =
+      kit::wld_file(kit::sample_world(kit::village_grass_tex, kit::village_stone_tex, kit::village_plaster_tex));
+  ASSERT_EQ(g3d_wld_load_bytes(&village, file.data(), file.size(), "village"), 1);
+  const struct {
+    float yaw;
+    float x, z;  // the camera's point, 8000 up, looked at from 45 degrees above
+  } views[] = {{0, 3000, -3000}, {90, 9000, 3000}, {180, 3000, 9000}, {270, -3000, 3000}};
+  G3dWld* const field = fight_field_world;
+  const int units = fight_unit_count;
+  fight_unit_count = 0;  // the field alone
+  auto frame = [&](G3dWld* world, int no_cull) {
+    fight_field_world = world;
+    renderer.set_no_cull(no_cull);
+    fight_draw();
+    renderer.set_no_cull(0);
+    return back_frame().pixels;
+  };
+  for (const auto& v : views) {
+    SCOPED_TRACE(testing::Message() << "yaw " << v.yaw << " at " << v.x << "," << v.z);
+    fight_camera = Camera{};
+    fight_camera.set_point(v.x, 8000, v.z);
+    fight_camera.set_angles(45, v.yaw, 0);
+    fight_camera.set_distance(1500);
+    fight_camera.set_look_distance(1500);
+    const std::vector<std::uint16_t> culled = frame(&village, 0), whole = frame(&village, 1),
+                                     empty = frame(&nothing, 0);
+    int differ = 0, shown = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) differ += culled[i] != whole[i], shown += whole[i] != empty[i];
+    EXPECT_GT(shown, int(whole.size()) / 4) << "the village is in sight";
+    EXPECT_EQ(differ, 0);
+  }
+  fight_unit_count = units;
+  fight_field_world = field;
+}
 }  // namespace

@@ -876,3 +876,52 @@ TEST_F(UnitMotion, AGroundEffectStartsOnTheGroundAtTheOrigin) {
 }
 }  // namespace
 }  // namespace fight_man_motion_test
+
+// Tests of the poses after a capture reopen the file's namespaces, so that they come at its end.
+#include "base/rules/houses.h"
+#include "battle/fight.h"
+
+namespace fight_man_motion_test {
+namespace {
+
+// A capture counts its strike in the count a rage pose counts its ends in; a capture over, won or
+// failed, leaves none counted, so the capturer's next miss builds its rage for the whole ten ends.
+TEST_F(PinchPoses, ACapturersNextMissBuildsRageForTheWholeTenEnds) {
+  const struct {
+    const char* name;
+    int monster_level;
+  } cases[] = {{"caught", 1}, {"failed", 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_all_houses();
+    add_default_house(9901, 5700, 200, 5700, 0);  // a hut with room for the caught monster
+    fight_ally_count = 1, fight_enemy_count = 1;
+    FightMan& u = walker();
+    FightMan& m = enemy(0, c.monster_level, 30, 100);
+    m.act = 77;  // a body without animation data
+    u.SetTarget(fight_first_enemy);
+    u.SetCommand(7);
+    u.SetTurnDone(0);
+    ActMan = 0;
+    for (int f = 0; f < 1000 && !u.IsTurnDone(); ++f) {
+      fight_man_state(0);
+      fight_man_state(fight_first_enemy);
+    }
+    ASSERT_TRUE(u.IsTurnDone());
+    ASSERT_EQ(m.IsFallen(), c.monster_level == 1 ? 1 : 0);
+    u.AddHitNumber(number_miss, 0, 0);
+    std::vector<std::uint16_t> seen;
+    int building = 0;
+    for (int f = 0; f < 30; ++f) {
+      idle(u, 1, seen);
+      building += u.body.loaded_qq == 48;
+    }
+    EXPECT_EQ(building, 4 + 9) << "four ticks to the pose's first end, then one end a frame to the tenth";
+    u.hit_numbers.clear();
+    reset();
+    u.pose_loops = 0;
+  }
+  free_all_houses();
+}
+}  // namespace
+}  // namespace fight_man_motion_test

@@ -1844,5 +1844,93 @@ TEST_F(Menu, AnAttackChosenOnTheWheelTakesTheCameraBackToTheOverview) {
   fight_camera = fight_cam_saved = Camera{};
   fight_cam_setup = fight_cam_setup_saved = FightCamSetup{};
 }
+
+// An opened wheel's slots fly out from its centre, each frame a third of the way still left, and
+// come to rest on their places.
+TEST_F(Menu, TheWheelsSlotsFlyOutFromTheCentreAThirdOfTheWayLeftEachFrame) {
+  battle(1, 1);
+  const struct {
+    int slot;
+    std::vector<int> x, y;  // where it stands after each of the first three frames
+  } cases[] = {{0, {180, 180, 180}, {128, 114, 104}},
+               {1, {180, 180, 180}, {171, 185, 195}},
+               {2, {160, 146, 137}, {150, 150, 150}},
+               {3, {200, 213, 222}, {150, 150, 150}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    Tween& t = wheel_tweens[c.slot];
+    std::vector<int> x, y;
+    for (int f = 0; f < 3; ++f) {
+      t.update();
+      x.push_back(t.get_x()), y.push_back(t.get_y());
+    }
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    for (int f = 0; f < 300 && !t.is_done(); ++f) t.update();
+    EXPECT_EQ(std::vector<int>({t.get_x(), t.get_y()}),
+              (std::vector<int>{wheel_slot_x[c.slot], wheel_slot_y[c.slot]}));
+  }
+}
+
+// The resistance option's rows are 35 high from y 120: the pointer on a row's first and last lines
+// highlights it, a line above the first row or below the last highlights none.
+TEST_F(Menu, TheResistanceRowsRunThirtyFiveHighFromY120) {
+  battle(1, 1);
+  const struct {
+    int y, row;  // -1: the highlight stays where it was
+  } cases[] = {{119, -1}, {120, 0}, {154, 0}, {155, 1}, {189, 1}, {190, 2}, {224, 2}, {225, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.y);
+    fight_menu_state = menu_resist;
+    option_rows = 3;
+    option_cursor = c.row == 1 ? 2 : 1;
+    const int before = option_cursor;
+    mouse_x = 200, mouse_y = c.y;
+    pointer_keyboard_mode = 0;
+    fight_cmd_mouse();
+    EXPECT_EQ(option_cursor, c.row < 0 ? before : c.row);
+  }
+  mouse_x = mouse_y = 0;
+}
+
+// The double command's second choice made, the member turns back to face the target of the action
+// it runs first, and its script starts so: toward the first enemy (to its front left), not the
+// second (front right) it last chose.
+TEST_F(Menu, TheDoubleCommandsActorFacesItsFirstActionsTarget) {
+  std::vector<ObjectRecord> objects(martial_art, ObjectRecord::empty_record());
+  objects[0] = ObjectRecord().name("hero");
+  objects[slime - 1] = ObjectRecord().name("slime").kind(110).level(3);
+  objects[sword - 1] = ObjectRecord().name("sword");
+  objects[double_charm - 1] = charm(cmd_double);
+  objects[martial_art - 1] = ObjectRecord().name("palm").kind(300).list_flags(0x80).tag(tag_atk_script, {op16(1)});
+  install_item_data(objdata_gll(objects));
+  install_atk_data(atk_gll_image({{1, assemble_atk("wait_time 100; end")}}));
+  battle(1, 2);
+  equip(5, double_charm, cmd_double, 4);
+  add_item(&gmFightMan[0].role->arts, martial_art, 1, 2);
+  gmFightMan[0].role->rage = 30;
+  FightMan& a = gmFightMan[0];
+  a.pos = G3dVector{0, 0, -300, 0};
+  gmFightMan[6].pos = G3dVector{-300, 0, 300, 0};
+  gmFightMan[7].pos = G3dVector{300, 0, 300, 0};
+  // The list's draw takes its highlighted art as the chosen action; no list is drawn here.
+  const auto art_highlighted = [] { read_Item(martial_art, &chosen_action); };
+  run("rcrc");  // the double command, its list
+  ASSERT_EQ(fight_menu_state, menu_martial);
+  art_highlighted();
+  run("cc");  // the first action on the first enemy
+  art_highlighted();
+  run("cr");  // the second action's target moved on to the second enemy
+  ASSERT_EQ(fight_main_target, 7);
+  EXPECT_NEAR(a.rot_y, 153.43f, 0.01f) << "facing the second enemy while choosing it";
+  run("c");
+  ASSERT_EQ(fight_menu_state, menu_closed);
+  ASSERT_EQ(atk_slots[0].atk, 1) << "the first action's script plays";
+  EXPECT_NEAR(a.rot_y, 206.57f, 0.01f) << "facing the first enemy";
+  free_fight_atk_slots();
+  free_fight_atk_data();
+  fight_cam_setup_saved = fight_cam_setup = FightCamSetup{};
+  fight_cam_saved = fight_camera = Camera{};
+}
 }  // namespace
 }  // namespace fight_menu_test

@@ -501,5 +501,24 @@ TEST_F(Numbers, AStatusOnlyArtThatLandsMakesNoOneFlinch) {
   t.RemoveStatus(0, 0);
   t.FreeHitNumbers();
 }
+
+// Each number drifts sideways at its own whole-hundredth speed, from +0.5 to -0.49 a frame, drawn
+// from the platform's rand() sequence kept apart from the game's generator: from a seed of 1 the
+// draws 41, 18467 and 6334 drift the first three numbers 0.09, -0.17 and 0.16 a frame.
+TEST_F(Numbers, EachNumberDriftsSidewaysAtTheSpeedTheRandSequenceGives) {
+  const std::uint32_t kept = hit_number_drift_state;
+  hit_number_drift_state = 1;
+  FightMan& u = member(0, 1);
+  for (int i = 0; i < 3; ++i) u.AddHitNumber(number_damage, 30, 0);
+  std::vector<float> start;
+  for (auto it = u.hit_numbers.rbegin(); it != u.hit_numbers.rend(); ++it) start.push_back(it->motion.rest.x);
+  for (int f = 0; f < 10; ++f) u.UpdateHitNumbers();
+  const float per_frame[3] = {0.09f, -0.17f, 0.16f};
+  int i = 0;
+  for (auto it = u.hit_numbers.rbegin(); it != u.hit_numbers.rend(); ++it, ++i)
+    EXPECT_NEAR(it->motion.current.x - start[std::size_t(i)], 10 * per_frame[i], 1e-3) << "number " << i;
+  u.FreeHitNumbers();
+  hit_number_drift_state = kept;
+}
 }  // namespace
 }  // namespace fight_numbers_test

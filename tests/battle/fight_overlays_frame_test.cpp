@@ -238,4 +238,36 @@ TEST_F(BattleOverlays, AFrontLayerEffectPlaysOverTheFrame) {
   clear_special_effect_list(1);
 }
 
+
+// A miss and an immunity each show their own mark alone on a cleared screen, against a reference:
+// the mark's picture hanging from the point over the unit where its number would rest. (A mark
+// is drawn at the scale and in the colour the last number drawn left: one number is shown first.)
+TEST_F(BattleOverlays, AMissAndAnImmunityShowTheirMarksOverTheUnit) {
+  const struct {
+    std::uint16_t kind;
+    const char* reference;
+  } cases[] = {{number_miss, "battle_miss_mark"}, {number_immune, "battle_immune_mark"}};
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reference);
+    frame();  // the battle's view
+    boar.AddHitNumber(number_damage, 5, 0);
+    boar.UpdateHitNumbers();
+    boar.FreeHitNumbers();
+    boar.AddHitNumber(c.kind, 0, 0);
+    std::uint16_t* p = renderer.lock_back_buffer();
+    ASSERT_NE(p, nullptr);
+    std::fill(p, p + 640 * 480, std::uint16_t(0));
+    renderer.unlock_back_buffer(p);
+    const test_support::Frame565 blank = back_frame();
+    boar.UpdateHitNumbers();
+    const test_support::Frame565 shot = back_frame();
+    const HitNumber& n = boar.hit_numbers.front();
+    const Box mark = changed(blank, shot, 0, 640);
+    EXPECT_EQ(std::vector<int>({mark.left, mark.top}), (std::vector<int>{int(n.point[0]), int(n.point[1])}));
+    const std::string failure = test_support::compare_with_reference(c.reference, shot);
+    EXPECT_TRUE(failure.empty()) << failure;
+    boar.FreeHitNumbers();
+  }
+}
 }  // namespace

@@ -1705,4 +1705,74 @@ TEST_F(BattleScreens, AMissOrImmuneMarkShowsItsFirstPictureAtItsPoint) {
   }
 }
 
+// The rage bar glows only once its fill is longer than 32 pixels: at 64 rage (32 pixels) its fill
+// keeps its colour as the blink climbs, at 66 (33 pixels) the fill's colour follows the blink.
+TEST_F(BattleScreens, TheRageBarGlowsOnlyPastThirtyTwoPixels) {
+  fight_open_menu(0);
+  const struct {
+    int rage;
+    bool glows;
+  } cases[] = {{64, false}, {66, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rage);
+    roles_[1].rage = c.rage;
+    fight_hud_reset();
+    std::uint16_t first = 0, last = 0;
+    for (int f = 1; f <= 20; ++f) {
+      clear_screen();
+      fight_hud_draw(100, 374);
+      const test_support::Frame565 frame = back_frame();
+      last = frame.pixels[std::size_t(374 + 12 + 3) * 640 + std::size_t(265 + 80 + 10)];  // inside the fill
+      if (f == 1) first = last;
+    }
+    EXPECT_EQ(last != first, c.glows);
+  }
+}
+
+// On the turn strip a monster's kind icon stands right of its marker, 8 along and 4 above the
+// gauge's point, and a guest's left of it, 35 before and 2 above; a unit an action aims at shows
+// the lit icon. A party member shows its portrait instead (its own test).
+TEST_F(BattleScreens, TheStripsKindIconsStandBesideTheirMarkers) {
+  constexpr int x = 200, y = 100;
+  const struct {
+    int slot;
+    bool guest;
+    int left, top;  // of the icon, from (x, the gauge's point)
+    int rows;       // of its 16 above the marker's top
+  } cases[] = {{fight_first_enemy, false, 8, -4, 14}, {4, true, -35, -2, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    FightMan& u = gmFightMan[c.slot];
+    u.side = c.guest ? side_party : side_enemy;
+    u.SetGuest(c.guest ? 1 : 0);
+    u.portrait = 1;
+    u.atb = 500;  // the gauge's point 70 above the strip's bottom
+    const int point = y + 140 - 70;
+    std::vector<std::uint16_t> icon[2];
+    for (int lit = 0; lit < 2; ++lit) {
+      clear_screen();
+      u.DrawGauge(x, y, lit);
+      const test_support::Frame565 f = back_frame();
+      int left = 640, top = 480, right = -1, bottom = -1;
+      for (int py = 0; py < point + 10; ++py)  // above the marker, which hangs 10 below the point
+        for (int px = 0; px < 640; ++px)
+          if (f.pixels[std::size_t(py) * 640 + std::size_t(px)] != 0)
+            left = std::min(left, px), right = std::max(right, px), top = std::min(top, py), bottom = std::max(bottom, py);
+      EXPECT_EQ(std::vector<int>({left, top}), (std::vector<int>{x + c.left, point + c.top}));
+      EXPECT_EQ(std::vector<int>({right - left + 1, bottom - top + 1}), (std::vector<int>{24, c.rows}));
+      for (int py = top; py <= bottom; ++py)
+        icon[lit].insert(icon[lit].end(), f.pixels.begin() + py * 640 + left, f.pixels.begin() + py * 640 + right + 1);
+    }
+    EXPECT_NE(icon[0], icon[1]) << "the lit icon differs";
+  }
+  // Against a reference: the monster's icon plain, the guest's lit, each its picture upright.
+  clear_screen();
+  gmFightMan[fight_first_enemy].DrawGauge(x, y, 0);
+  gmFightMan[4].DrawGauge(x + 200, y, 1);
+  expect_reference("battle_strip_kind_icons");
+  for (const auto& c : cases) {
+    gmFightMan[c.slot].SetGuest(0);
+    gmFightMan[c.slot].atb = 0;
+  }
+}
 }  // namespace

@@ -825,5 +825,58 @@ TEST_F(Turns, APoisonedUnitShowsItsNumberOnlyOnItsStatusTurn) {
     EXPECT_EQ(pending, (std::vector<int>{0, 0, 0, 5}));
   }
 }
+
+// A slot reset for a new battle carries no delay: the gauge a unit's set-up gave it (from 50 to
+// 199) moves on by its speed from the first scan, on either side.
+TEST_F(Turns, AFreshUnitsGaugeMovesFromItsStartOnTheFirstScan) {
+  const struct {
+    int slot;
+    void (*scan)();
+  } cases[] = {{0, fight_ally_turns}, {fight_first_enemy, fight_enemy_turns}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    reset();
+    FightMan& u = c.slot == 0 ? member(0, 1) : enemy(0, 1);
+    u.Reset();
+    u.SetSide(c.slot == 0 ? side_party : side_enemy);
+    u.speed = 10;
+    u.atb = 120;  // as the set-up's draw left it
+    fight_ally_count = 1;
+    fight_enemy_count = 1;
+    std::vector<int> gauge;
+    for (int f = 0; f < 3; ++f) {
+      c.scan();
+      gauge.push_back(u.atb);
+    }
+    EXPECT_EQ(gauge, (std::vector<int>{130, 140, 150}));
+  }
+  reset();
+}
+
+// A party member's turn starts its grief while another member lies fallen (the grief's chance is
+// sure here), and not while every member stands.
+TEST_F(Turns, AMembersTurnBringsGriefWhileAnotherMemberLiesFallen) {
+  for (const int fallen : {1, 0}) {
+    SCOPED_TRACE(fallen ? "a member fallen" : "every member standing");
+    reset();
+    fight_sadness_counter = 0;
+    for (int k : {0, 1}) {
+      member(k, 1).Reset();
+      gmFightMan[k].SetSide(side_party);
+      gmFightMan[k].status_accept = 100;
+    }
+    gmFightMan[0].atb = 1000;
+    gmFightMan[1].dead = std::uint8_t(fallen);
+    fight_ally_count = 2;
+    fight_ally_turns();
+    ASSERT_EQ(turn_unit, 0);
+    EXPECT_EQ(gmFightMan[0].HasStatus(status_sadness), fallen);
+    del_all_talkmsg();
+    fight_menu_reset();
+  }
+  fight_sadness_counter = 0;
+  reset();
+}
+
 }  // namespace
 }  // namespace fight_turns_test
