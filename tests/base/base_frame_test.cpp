@@ -2803,6 +2803,7 @@ TEST_F(BaseFrames, TheHousesDetailStandsOnItsKindsPanel) {
   rich();
   const struct { const char* name; int kind, state, panel; } cases[] = {
       {"a dwelling", house_brick, houses_list, 12},          {"a workshop", house_weapons_1, houses_list, 13},
+      {"the last workshop kind", house_treasure_3, houses_list, 13},
       {"a formation ground", house_formation, houses_list, 14}, {"the training hall", house_training, houses_list, 15},
       {"the upgrade preview", house_formation, houses_upgrade, 12}};
   for (const auto& c : cases) {
@@ -2908,6 +2909,8 @@ TEST_F(BaseFrames, TheLitCommandIconRestsInTheIconsRow) {
   menu_tab_bounce = kept;
 }
 
+// The preview wears the next level's badge (icon 42 + level) at D + (100, 223) for a ground and
+// D + (115, 223) for the hall.
 TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {
   // Badges 43-46 borrow the pictures of icons 38-41.
   auto blocks = fixtures::base_page_act_blocks();
@@ -2919,24 +2922,31 @@ TEST_F(BaseFrames, TheUpgradePreviewShowsTheLevelsBadge) {
   Close_3dAct();
   kit::write_act_archives((dir.path() / "ACT").string(), blocks);
   ASSERT_EQ(Init_3dAct(), 1);
-  rich();
-  HouseRecord* ground = built_house(house_formation, 0, 0);
-  ground->level = 4;
-  // The next level's name would be written across the badge.
-  std::vector<fixtures::ObjectRecord> objects;
-  fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
-  objects[std::size_t(house_level_object(house_formation, 5) - 1)].name("");
-  write_objects(objects);
-  build_house_table();
-  list_row = 1;
-  houses_state = houses_upgrade;
-  confirm_choice = 0;
-  draw_houses_panel();
-  const auto badge = [] { return region(260 + 100, 42 + 223, 260 + 124, 42 + 247); };
-  const std::vector<std::uint16_t> shown = badge();
-  clear_screen();
-  draw_base_sprite(base_icon_act, 41, 260 + 100, 42 + 223);  // the picture of badge 46
-  EXPECT_TRUE(shown == badge());
+  const struct { const char* name; int kind, level, x; } cases[] = {
+      {"a ground of level 4", house_formation, 4, 100}, {"the hall of level 1", house_training, 1, 115}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_settlement();
+    rich();
+    HouseRecord* h = built_house(c.kind, 0, 0);
+    h->level = c.level;
+    // The next level's name would be written across the badge.
+    std::vector<fixtures::ObjectRecord> objects;
+    fixtures::add_house_objects(objects, house_metal, house_wood, house_coal, house_money);
+    objects[std::size_t(house_level_object(c.kind, c.level + 1) - 1)].name("");
+    write_objects(objects);
+    build_house_table();
+    list_row = 1;
+    houses_state = houses_upgrade;
+    confirm_choice = 0;
+    clear_screen();
+    draw_houses_panel();
+    const auto badge = [&] { return region(260 + c.x, 42 + 223, 260 + c.x + 24, 42 + 247); };
+    const std::vector<std::uint16_t> shown = badge();
+    clear_screen();
+    draw_base_sprite(base_icon_act, std::uint16_t(c.level + 42 - 5), 260 + c.x, 42 + 223);  // the picture it borrows
+    EXPECT_TRUE(shown == badge());
+  }
   houses_state = houses_list;
 }
 

@@ -293,7 +293,7 @@ TEST_F(ResidentsPage, ACommandSoundsByHowItWasChosen) {
 }
 
 // The keys of the page's boxes: in the commands box a cancel key goes back to the list, Up and
-// Down move the lit command within the three (each with the cursor sound); in the details a
+// Down move the lit command one step within the three (each with the cursor sound); in the details a
 // cancel key goes back to the commands, Enter or a click back to the list; in the expel box Left
 // and Right swap the lit button, with the cursor sound.
 TEST_F(ResidentsPage, TheBoxesKeys) {
@@ -313,6 +313,8 @@ TEST_F(ResidentsPage, TheBoxesKeys) {
       {"Up on the first", residents_commands, key_up, 1, residents_commands, 1, 0, 1, 0},
       {"Down", residents_commands, key_down, 2, residents_commands, 3, 0, 1, 0},
       {"Down on the last", residents_commands, key_down, 3, residents_commands, 3, 0, 1, 0},
+      {"Down from the first", residents_commands, key_down, 1, residents_commands, 2, 0, 1, 0},
+      {"Up from the last", residents_commands, key_up, 3, residents_commands, 2, 0, 1, 0},
       {"Escape in the details", residents_details, key_escape, 1, residents_commands, 1, 1, 0, 0},
       {"Ctrl in the details", residents_details, key_lctrl, 1, residents_commands, 1, 1, 0, 0},
       {"Enter in the details", residents_details, key_enter, 1, residents_list, 1, 0, 0, 1},

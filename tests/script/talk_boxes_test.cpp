@@ -60,9 +60,11 @@ TEST_F(TalkBoxes, AMissingSpeakerIsReportedAndTheScriptGoesOn) {
   add_role(0xFF01);
   run_once("message_box 1234 0 0 0 0 0 0 0 0 0 \"x\"; set_flag 600; timed_wait 10; end");
   EXPECT_TRUE(test_flag(600));
-  ASSERT_EQ(messages().size(), 1u);
-  EXPECT_NE(messages()[0].find("[5]"), std::string::npos);
-  EXPECT_NE(messages()[0].find("RoleID=1234"), std::string::npos);
+  // [5]號對話 [10]號指令錯誤 找不到 RoleID=1234 ,此角色不在此地圖內: the talk, the box's opcode
+  // and the role.
+  EXPECT_EQ(messages(), std::vector<std::string>{"[5]\xB8\xB9\xB9\xEF\xB8\xDC [10]\xB8\xB9\xAB\xFC\xA5O\xBF\xF9\xBB~ "
+                                                 "\xA7\xE4\xA4\xA3\xA8\xEC RoleID=1234 ,\xA6\xB9\xA8\xA4\xA6\xE2"
+                                                 "\xA4\xA3\xA6" "b\xA6\xB9\xA6" "a\xB9\xCF\xA4\xBA"});
 }
 
 TEST_F(TalkBoxes, WaitBoxHoldsUntilTheBoxCloses) {

@@ -368,5 +368,23 @@ TEST_F(TalkWalks, KeepingThePlayersDirectionLocksItForTheNextWalkStep) {
   EXPECT_EQ(keep_direction_word, 1);
 }
 
+// The first queue slot keeps its own note of the wait it reported: an event outside the queue
+// waiting on a missing role in turn with it does not make either report again.
+TEST_F(TalkWalks, AQueuedEventAndOneOutsideTheQueueEachReportTheirWaitOnce) {
+  MapRole& queued = start("wait_role_act 3003 0; end");
+  ASSERT_EQ(talk_queue_slot(&queued), 0);
+  MapRole outside{};
+  outside.RoleID = villager;
+  outside.TALK = 5;
+  for (int i = 0; i < 3; ++i) {
+    run_talk(&outside);
+    run_talk(&queued);
+  }
+  EXPECT_EQ(at(queued), 0u);
+  EXPECT_EQ(at(outside), 0u);
+  // 找不到 3003 角色
+  EXPECT_EQ(messages(), std::vector<std::string>(2, "\xA7\xE4\xA4\xA3\xA8\xEC 3003 \xA8\xA4\xA6\xE2"));
+}
+
 }  // namespace
 }  // namespace talk_walk_ops_test
