@@ -1146,6 +1146,10 @@ TEST_F(Controller, TheThirdMemberWearsHerWeaponAsEffectsAndMonster213BringsItsOw
   EXPECT_NE(fight_effects.get(lantern.fx_slot[11]), nullptr);
   EXPECT_NE(fight_effects.get(lantern.fx_slot[12]), nullptr);
   EXPECT_EQ(lantern.fx_slot[1], -1);
+  // Each is started as it comes: a smoke of forty puffs puffs them and goes out.
+  const int own_effects[] = {her.fx_slot[0], her.fx_slot[1], lantern.fx_slot[0], lantern.fx_slot[11], lantern.fx_slot[12]};
+  for (int f = 0; f < 200; ++f) fight_effects.update(50);
+  for (const int fx : own_effects) EXPECT_EQ(fight_effects.get(fx), nullptr) << "effect " << fx;
   fight_end();
   set_effect_path("");
 }

@@ -1775,4 +1775,33 @@ TEST_F(BattleScreens, TheStripsKindIconsStandBesideTheirMarkers) {
     gmFightMan[c.slot].atb = 0;
   }
 }
+
+// A gain of two on a gauge of one flies only the top talisman: while it flies, the slot it skips
+// shows as the gauge last left it, over the held one. On a gauge that started empty, the first
+// talisman's gain filled no slot above its own, so that slot shows the empty gauge's picture
+// (frame 0) at the corner.
+TEST_F(BattleScreens, WhileTwoTalismansJoinOneTheSlotBetweenShowsAsTheGaugeLeftIt) {
+  constexpr std::uint16_t talismans = 9144;
+  constexpr int corner = 40;  // the gauge's slots stand at (0, 4i); the flying one is far off
+  word_pictures(scene_, {talismans}, true);
+  fight_hud_reset();
+  talisman_gain(1, 1, 1, 320, 240);
+  talisman_land();
+  talisman_gain(1, 1, 2, 320, 240);
+  ASSERT_EQ(talisman_count, 3);
+  clear_screen();
+  draw_talisman_gauge();
+  const std::vector<std::uint16_t> shown = back_frame().pixels;
+  ASSERT_EQ(talisman_gauge.animating, 1) << "the third still flies";
+  clear_screen();
+  draw_act(talismans, 1, 0, 4, 0);  // the held talisman
+  draw_act(talismans, 0, 0, 0, 0);  // the skipped slot
+  const std::vector<std::uint16_t> expected = back_frame().pixels;
+  for (int y = 0; y < corner; ++y)
+    for (int x = 0; x < corner; ++x) {
+      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+      ASSERT_EQ(shown[i], expected[i]) << "at " << x << ", " << y;
+    }
+  fight_hud_reset();
+}
 }  // namespace

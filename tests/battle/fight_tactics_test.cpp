@@ -588,5 +588,23 @@ TEST_F(Special, TheCapturesParticlesStopAtTheStrikeAndItsEffectEndsWithTheCaptur
   set_effect_path("");
   free_all_houses();
 }
+
+// A revival fills the member's HP and leaves its MP and SP as they were, with room in both.
+TEST_F(Special, AnAutoReviveFillsOnlyTheHp) {
+  FightMan& u = member(0, 5, 0, 120);
+  u.role->mp = 7, u.role->max_mp = 50;
+  u.role->sp = 9, u.role->max_sp = 40;
+  u.dead = 1;
+  u.treasure_bits = 4;
+  fight_ally_count = 1;
+  fight_fallen_count = 1;
+  clear_special_effect_list(1);
+  u.TryAutoRevive();
+  ASSERT_EQ(u.IsDead(), 0);
+  EXPECT_EQ(u.role->hp, 120);
+  EXPECT_EQ(u.role->mp, 7);
+  EXPECT_EQ(u.role->sp, 9);
+  clear_special_effect_list(1);
+}
 }  // namespace
 }  // namespace fight_tactics_test
