@@ -859,3 +859,41 @@ TEST_F(NewGame, TheStoryPutsTheTitlesSpeakerFirstInTheFieldsRoles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The title's transition leaves the screen faded to black; a new game (which starts a slow fade in
+// as it is chosen) or the story shows its first field frame clear, the fade over at once.
+TEST_F(NewGame, ANewGameOrAStoryShowsItsFirstFieldFrameClear) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const int mode_before = GameMode, roles_before = gmMapRoleCount;
+  const MapRole first_before = gmMapRole[0];
+  for (const int choice : {title_new_game, title_story}) {
+    SCOPED_TRACE(choice);
+    clear_talks_proc();
+    start_fade(0, 255, 0, 0, 0, 10);  // the transition's fade to black, run to its end
+    for (int frame = 0; frame < 30; ++frame) draw_fade();
+    ASSERT_EQ(screen_fade.alpha, 255);
+    GameMode = mode_title;
+    title_choice = choice;
+    title_state = title_act_on_choice;
+    for (int frame = 0; frame < 5 && GameMode == mode_title; ++frame) {
+      update_game_start();
+      draw_fade();
+    }
+    ASSERT_EQ(GameMode, mode_field);
+    EXPECT_EQ(screen_fade.alpha, 0);
+    EXPECT_EQ(screen_fade.step, 0) << "the fade is over";
+  }
+  clear_talks_proc();
+  clear_flag(flag_cursor_hidden);
+  title_choice = 0;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  GameMode = mode_before;
+  gmMapRoleCount = roles_before;
+  gmMapRole[0] = first_before;
+}
+
+}  // namespace
