@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "base/rules/house_record.h"
@@ -63,6 +64,8 @@
 #include "ui/ui_numbers.h"
 #include "ui/screen_fade.h"
 #include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
@@ -894,6 +897,39 @@ TEST_F(NewGame, ANewGameOrAStoryShowsItsFirstFieldFrameClear) {
   GameMode = mode_before;
   gmMapRoleCount = roles_before;
   gmMapRole[0] = first_before;
+}
+
+}  // namespace
+
+namespace {
+
+// The title's menu draws its items in a flat mode of its own and gives the renderer back its
+// smooth mode: a triangle of three vertex colours drawn after a menu frame (by the title's next
+// frame or the field) is shaded across as it was before.
+TEST(TitleMenu, TheMenusFrameLeavesTheGameDrawingSmoothlyShaded) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const std::vector<std::uint8_t> white = fixtures::rle_picture(std::vector<int>(64, 0x7FFF), 8, 8);
+  const G3dVertex corners[3] = {kit::make_vertex(-100, -100, 0, 0, 0, 0xFFFF0000),
+                                kit::make_vertex(0, 100, 0, 0.5f, 1, 0xFF00FF00),
+                                kit::make_vertex(100, -100, 0, 1, 0, 0xFF0000FF)};
+  const auto shaded_triangle = [&] {
+    screen.clear(0);
+    renderer.look_at(0, 0, -200, 0, 0, 0, 0, 1);
+    G3dMatrix m;
+    g3d_mat_identity(&m);
+    renderer.draw_triangles(&m, corners, 3, white.data(), 7, 0);
+    return test_support::ScreenDevice::frame();
+  };
+  const std::vector<std::uint16_t> before = shaded_triangle();
+  ASSERT_GT(std::set<std::uint16_t>(before.begin(), before.end()).size(), 20u) << "shaded across";
+  const int mode_before = GameMode;
+  GameMode = mode_title;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  draw_game_start();
+  EXPECT_TRUE(shaded_triangle() == before);
+  GameMode = mode_before;
 }
 
 }  // namespace
