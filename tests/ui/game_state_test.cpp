@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "base/rules/house_record.h"
@@ -63,6 +64,8 @@
 #include "ui/ui_numbers.h"
 #include "ui/screen_fade.h"
 #include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/byte_writer.h"
+#include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
@@ -856,6 +859,77 @@ TEST_F(NewGame, TheStoryPutsTheTitlesSpeakerFirstInTheFieldsRoles) {
   gmMapRoleCount = roles_before;
   gmMapRole[0] = first_before;
   gmMapRole[1] = second_before;
+}
+
+}  // namespace
+
+namespace {
+
+// The title's transition leaves the screen faded to black; a new game (which starts a slow fade in
+// as it is chosen) or the story shows its first field frame clear, the fade over at once.
+TEST_F(NewGame, ANewGameOrAStoryShowsItsFirstFieldFrameClear) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const int mode_before = GameMode, roles_before = gmMapRoleCount;
+  const MapRole first_before = gmMapRole[0];
+  for (const int choice : {title_new_game, title_story}) {
+    SCOPED_TRACE(choice);
+    clear_talks_proc();
+    start_fade(0, 255, 0, 0, 0, 10);  // the transition's fade to black, run to its end
+    for (int frame = 0; frame < 30; ++frame) draw_fade();
+    ASSERT_EQ(screen_fade.alpha, 255);
+    GameMode = mode_title;
+    title_choice = choice;
+    title_state = title_act_on_choice;
+    for (int frame = 0; frame < 5 && GameMode == mode_title; ++frame) {
+      update_game_start();
+      draw_fade();
+    }
+    ASSERT_EQ(GameMode, mode_field);
+    EXPECT_EQ(screen_fade.alpha, 0);
+    EXPECT_EQ(screen_fade.step, 0) << "the fade is over";
+  }
+  clear_talks_proc();
+  clear_flag(flag_cursor_hidden);
+  title_choice = 0;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  GameMode = mode_before;
+  gmMapRoleCount = roles_before;
+  gmMapRole[0] = first_before;
+}
+
+}  // namespace
+
+namespace {
+
+// The title's menu draws its items in a flat mode of its own and gives the renderer back its
+// smooth mode: a triangle of three vertex colours drawn after a menu frame (by the title's next
+// frame or the field) is shaded across as it was before.
+TEST(TitleMenu, TheMenusFrameLeavesTheGameDrawingSmoothlyShaded) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const std::vector<std::uint8_t> white = fixtures::rle_picture(std::vector<int>(64, 0x7FFF), 8, 8);
+  const G3dVertex corners[3] = {kit::make_vertex(-100, -100, 0, 0, 0, 0xFFFF0000),
+                                kit::make_vertex(0, 100, 0, 0.5f, 1, 0xFF00FF00),
+                                kit::make_vertex(100, -100, 0, 1, 0, 0xFF0000FF)};
+  const auto shaded_triangle = [&] {
+    screen.clear(0);
+    renderer.look_at(0, 0, -200, 0, 0, 0, 0, 1);
+    G3dMatrix m;
+    g3d_mat_identity(&m);
+    renderer.draw_triangles(&m, corners, 3, white.data(), 7, 0);
+    return test_support::ScreenDevice::frame();
+  };
+  const std::vector<std::uint16_t> before = shaded_triangle();
+  ASSERT_GT(std::set<std::uint16_t>(before.begin(), before.end()).size(), 20u) << "shaded across";
+  const int mode_before = GameMode;
+  GameMode = mode_title;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+  draw_game_start();
+  EXPECT_TRUE(shaded_triangle() == before);
+  GameMode = mode_before;
 }
 
 }  // namespace

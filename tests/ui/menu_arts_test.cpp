@@ -1020,3 +1020,25 @@ TEST_F(Arts, EachKeyOfThePageSoundsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cost panel labels its three costs alone: the label pictures MP, SP and rage (frames 1-3)
+// one under another, never the HP label (frame 0) nor a picture past the rage label, also when the
+// label animation holds one.
+TEST_F(Arts, TheCostPanelShowsTheMpSpAndRageLabelsAlone) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path(), {{gauge_label_act, 5}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);
+  screen.clear(0);
+  draw_arts_page(0, 0);
+  const test_support::PicturePlace none{};
+  const test_support::PicturePlace expected[5] = {none, test_support::drawn_at(455, 68), test_support::drawn_at(455, 98),
+                                                  test_support::drawn_at(455, 128), none};
+  for (int qq = 0; qq < 5; ++qq) EXPECT_EQ(pictures.find(gauge_label_act, qq), expected[qq]) << "frame " << qq;
+}
+
+}  // namespace

@@ -641,3 +641,41 @@ TEST_F(OptionsPage, TheQuitQuestionBringsThePointerToItsFirstAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every edge of every choice box of rows 3-6, a pixel in and a pixel out: the icons of rows 3
+// and 4 from x 225 (row 3 from y 255 to 284, a few rows above its row's own box, so a click there
+// takes the choice only while row 3 has the focus; row 4 down to y 319), the words of rows 5 and
+// 6 from x 230, 80 a word (row 5 from y 340 to 369, row 6 from y 380 to 409). Each click starts
+// from an option that differs from what a hit and a miss would leave.
+TEST_F(OptionsPage, EachChoiceBoxTakesTheClicksWithinItsEdgesAlone) {
+  const int saved[4] = {user_options[option_map_effects], user_options[option_mission_hints],
+                        user_options[option_camera_rotation], user_options[option_shadows]};
+  edit_options(0);
+  const struct {
+    int row, x, y, before, after;
+  } cases[] = {
+      {3, 225, 270, 1, 0}, {3, 224, 270, 1, 1}, {3, 240, 255, 1, 0}, {3, 240, 254, 1, 1},
+      {3, 270, 259, 0, 1}, {3, 270, 284, 0, 1}, {3, 270, 285, 0, 0}, {3, 284, 284, 0, 1},
+      {4, 225, 310, 1, 0}, {4, 224, 310, 1, 1}, {4, 270, 319, 0, 1}, {4, 270, 320, 0, 0},
+      {5, 230, 350, 1, 0}, {5, 229, 350, 1, 1}, {5, 309, 340, 1, 0}, {5, 310, 369, 0, 1},
+      {5, 330, 370, 0, 0}, {5, 389, 350, 0, 1}, {5, 390, 350, 0, 0},
+      {6, 230, 390, 2, 0}, {6, 229, 390, 2, 2}, {6, 309, 380, 2, 0}, {6, 310, 409, 0, 1},
+      {6, 389, 390, 0, 1}, {6, 390, 390, 0, 2}, {6, 469, 390, 0, 2}, {6, 400, 410, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << c.row << " at " << c.x << "," << c.y);
+    options_focus = c.row;
+    int& option = user_options[options_row_option(c.row)];
+    option = c.before;
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    step();  // up for a while: the next click is no double click
+    EXPECT_EQ(option, c.after);
+  }
+  user_options[option_map_effects] = saved[0], user_options[option_mission_hints] = saved[1];
+  user_options[option_camera_rotation] = saved[2], user_options[option_shadows] = saved[3];
+}
+
+}  // namespace

@@ -993,3 +993,39 @@ TEST_F(SaveFiles, ABagCountPastTheImagesBytesIsCutShort) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a map with a fixed eye, the map's entry puts the camera on that eye; the load then gives it
+// the mode it had at saving: the orbit for a save made while it orbited, or the saved outside eye,
+// never the map's own eye.
+TEST_F(SaveFiles, OnAMapWithAFixedEyeTheLoadedCameraTakesTheModeItWasSavedIn) {
+  kit::MapFileSpec fixed_eye_map;
+  fixed_eye_map.map = village;
+  fixed_eye_map.file_flags = 1;  // the fixed eye
+  fixed_eye_map.fixed_eye = {-5000, 9000, -5000, 0};
+  dir.write(kit::map_file_name(village), as_string(kit::map_file(fixed_eye_map)));
+  for (const int mode : {camera_mode_orbit, camera_mode_outside_eye}) {
+    SCOPED_TRACE(mode);
+    kit::SaveKit save;
+    save.map = village;
+    save.camera[6] = mode == camera_mode_outside_eye ? 4 : 0;
+    save.camera[7] = word(1), save.camera[8] = word(2), save.camera[9] = word(3);
+    save.camera[16] = word(1000), save.camera[17] = word(1200);
+    save.camera[30] = word(1000), save.camera[31] = word(1200);
+    write_slot("05.sav", kit::save_slot_file(kit::save_image(save)));
+    field_camera = Camera{};
+    ASSERT_EQ(load_game("05.sav"), 1);
+    EXPECT_EQ(field_camera.get_mode(), mode);
+    G3dVector eye{};
+    field_camera.get_eye(&eye);
+    EXPECT_NE(eye.y, 9000.0f) << "not the map's eye";
+    if (mode == camera_mode_outside_eye) {
+      EXPECT_EQ(eye.x, 1.0f);
+      EXPECT_EQ(eye.y, 2.0f);
+      EXPECT_EQ(eye.z, 3.0f);
+    }
+  }
+}
+
+}  // namespace

@@ -545,3 +545,30 @@ TEST_F(TalkLayout, ABoxMovingAlongOneAxisNeverLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A short box is as wide as the bytes it shows: the codes are passed over whole ("%B" and "%A"
+// two bytes, "%C", "%O", "%D" and "%S" with their digit three), a dot shows nothing, and the
+// text ends at "%Q"; three shown bytes make a box 10 + 20 + 10 + 10 wide, four 10 + 40 + 10.
+TEST_F(TalkLayout, MeasuringCountsOnlyTheBytesBetweenTheCodes) {
+  struct Case {
+    const char* text;
+    std::uint16_t width;
+  } cases[] = {
+      {"AB%BCD%Q", 60}, {"A%ABC%Q", 50}, {"A%C1BC%Q", 50}, {"A%O1BC%Q", 50}, {"A%D1BC%Q", 50},
+      {"A%S2BC%Q", 50}, {"A.B.C%Q", 50}, {"ABCD%QEF", 60}, {"%BA%BB%Q", 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TalkMsg b;
+    std::string text = c.text;
+    b.text = text.data();
+    b.margin_x = b.margin_y = 10;
+    measure_talk_text(&b);
+    EXPECT_EQ(b.width, c.width);
+    EXPECT_EQ(b.height, 2 * 10 + 20);
+  }
+}
+
+}  // namespace
