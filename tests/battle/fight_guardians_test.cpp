@@ -387,5 +387,14 @@ TEST_F(Guardians, AGuardianJoinsWithItsEffectOverItsSpot) {
   fight_end();
 }
 
+// A called guardian stands upright on its spot, turned half round to face the enemies.
+TEST_F(Guardians, ACalledGuardianStandsUprightFacingTheEnemies) {
+  start(false);
+  call(0);
+  const FightMan& g = gmFightMan[1];
+  EXPECT_EQ((std::vector<float>{g.rot_x, g.yaw, g.rot_z}), (std::vector<float>{0, 180, 0}));
+  fight_end();
+}
+
 }  // namespace
 }  // namespace fight_guardians_test

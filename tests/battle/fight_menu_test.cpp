@@ -1932,5 +1932,20 @@ TEST_F(Menu, TheDoubleCommandsActorFacesItsFirstActionsTarget) {
   fight_cam_setup_saved = fight_cam_setup = FightCamSetup{};
   fight_cam_saved = fight_camera = Camera{};
 }
+
+// The list's tabs begin at x 120, where the rows do: a click a pixel left of them leaves the tab,
+// a click on their left edge takes the first.
+TEST_F(Menu, TheTabsBeginAtTheListsLeftEdge) {
+  battle(1, 1);
+  for (const auto& [x, hit] : {std::pair{119, false}, std::pair{120, true}}) {
+    fight_menu_state = menu_items;
+    list_tab = 2;
+    mouse_x = x, mouse_y = 70;
+    release_keys();
+    frame({key_mouse1});
+    EXPECT_EQ(list_tab, hit ? 0 : 2) << "a click at x " << x;
+  }
+  mouse_x = mouse_y = 0;
+}
 }  // namespace
 }  // namespace fight_menu_test

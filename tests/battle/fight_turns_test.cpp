@@ -878,5 +878,35 @@ TEST_F(Turns, AMembersTurnBringsGriefWhileAnotherMemberLiesFallen) {
   reset();
 }
 
+
+// An empty gauge's delay drains by the unit's speed alone (its animation takes nothing from an
+// empty gauge), and the frame the last of it runs out on already fills the gauge, after which
+// nothing of the delay is left to hold it back.
+TEST_F(Turns, AnEmptyGaugesDelayDrainsByTheSpeedThenTheGaugeFillsWhole) {
+  const struct {
+    std::int16_t delay;
+    std::vector<int> gauge;
+  } cases[] = {{0, {10, 20, 30, 40}}, {11, {0, 10, 20, 30}}, {21, {0, 0, 10, 20}}, {30, {0, 0, 10, 20}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delay);
+    reset();
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.SetSide(side_party);
+    u.speed = 10;
+    u.atb = 0;
+    u.atb_delay = c.delay;
+    fight_ally_count = 1;
+    std::vector<int> gauge;
+    for (std::size_t f = 0; f < c.gauge.size(); ++f) {
+      fight_ally_turns();
+      gauge.push_back(u.atb);
+    }
+    EXPECT_EQ(gauge, c.gauge);
+    EXPECT_EQ(u.atb_delay, 0);
+  }
+  reset();
+}
+
 }  // namespace
 }  // namespace fight_turns_test
