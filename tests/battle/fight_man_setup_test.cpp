@@ -12,6 +12,8 @@
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_man_setup_test {
 namespace {
@@ -507,5 +509,27 @@ TEST_F(FightManSetup, EachDerivedValueReadsItsOwnBaseStats) {
   for (const auto& w : words) EXPECT_EQ(rec.stats[w.word], w.value) << "word " << w.word;
 }
 
+
+// A slot reset for the next battle keeps none of the last unit's timers: no delay holds the new
+// unit's gauge, and its first turn tells of no invisibility or 六合 running out.
+TEST_F(FightManSetup, AResetSlotCarriesNoTimersIntoTheNextBattle) {
+  FightMan& u = gmFightMan[0];
+  u.AddCondition(cond_invisible | cond_liuhe);
+  u.invis_turns = u.liuhe_turns = 1;  // each would run out at the next turn
+  u.atb_delay = 500;
+  u.Reset();
+  RoleData r{};
+  r.hp = r.max_hp = 90;
+  r.stats[stat_speed] = 10;
+  u.SetupMember(1, &r);
+  const int start = u.atb;
+  u.TickAtb();
+  EXPECT_EQ(u.atb, start + 10) << "no delay holds the gauge";
+  u.atb = 1000;
+  del_all_talkmsg();
+  ASSERT_EQ(u.TickAtb(), 1);
+  EXPECT_EQ(talkmsg_count(), 0) << "no condition runs out";
+  u.Reset();
+}
 }  // namespace
 }  // namespace fight_man_setup_test
