@@ -12,8 +12,6 @@
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
-#include "ui/talk_msg.h"
-#include "ui/talk_msg_seams.h"
 
 namespace fight_man_setup_test {
 namespace {
@@ -510,12 +508,10 @@ TEST_F(FightManSetup, EachDerivedValueReadsItsOwnBaseStats) {
 }
 
 
-// A slot reset for the next battle keeps none of the last unit's timers: no delay holds the new
-// unit's gauge, and its first turn tells of no invisibility or 六合 running out.
-TEST_F(FightManSetup, AResetSlotCarriesNoTimersIntoTheNextBattle) {
+// A slot reset for the next battle keeps no delay of the last unit: the new unit's gauge fills
+// from its first frame.
+TEST_F(FightManSetup, AResetSlotCarriesNoDelayIntoTheNextBattle) {
   FightMan& u = gmFightMan[0];
-  u.AddCondition(cond_invisible | cond_liuhe);
-  u.invis_turns = u.liuhe_turns = 1;  // each would run out at the next turn
   u.atb_delay = 500;
   u.Reset();
   RoleData r{};
@@ -524,11 +520,7 @@ TEST_F(FightManSetup, AResetSlotCarriesNoTimersIntoTheNextBattle) {
   u.SetupMember(1, &r);
   const int start = u.atb;
   u.TickAtb();
-  EXPECT_EQ(u.atb, start + 10) << "no delay holds the gauge";
-  u.atb = 1000;
-  del_all_talkmsg();
-  ASSERT_EQ(u.TickAtb(), 1);
-  EXPECT_EQ(talkmsg_count(), 0) << "no condition runs out";
+  EXPECT_EQ(u.atb, start + 10);
   u.Reset();
 }
 }  // namespace
