@@ -1934,7 +1934,7 @@ TEST_F(Menu, TheDoubleCommandsActorFacesItsFirstActionsTarget) {
 }
 
 // The list's tabs begin at x 120, where the rows do: a click a pixel left of them leaves the tab,
-// a click on their left edge takes the first.
+// a click on their left edge takes the first. The resistance list's columns are 60 wide from 120.
 TEST_F(Menu, TheTabsBeginAtTheListsLeftEdge) {
   battle(1, 1);
   for (const auto& [x, hit] : {std::pair{119, false}, std::pair{120, true}}) {
@@ -1945,6 +1945,15 @@ TEST_F(Menu, TheTabsBeginAtTheListsLeftEdge) {
     frame({key_mouse1});
     EXPECT_EQ(list_tab, hit ? 0 : 2) << "a click at x " << x;
   }
+  for (const auto& [x, column] : {std::pair{120, 0}, std::pair{179, 0}, std::pair{180, 1}}) {
+    fight_menu_state = menu_resist;
+    resist_column = 1 - column;
+    mouse_x = x, mouse_y = 75;
+    pointer_keyboard_mode = 0;
+    fight_cmd_mouse();
+    EXPECT_EQ(resist_column, column) << "the pointer at x " << x;
+  }
+  resist_column = 0;
   mouse_x = mouse_y = 0;
 }
 }  // namespace

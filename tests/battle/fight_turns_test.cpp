@@ -908,5 +908,26 @@ TEST_F(Turns, AnEmptyGaugesDelayDrainsByTheSpeedThenTheGaugeFillsWhole) {
   reset();
 }
 
+// Excitement fills a unit's gauge a fifth faster than its speed, the fraction dropped.
+TEST_F(Turns, AnExcitedUnitsGaugeFillsAFifthFaster) {
+  for (const auto& [speed, step] : {std::pair{100, 120}, std::pair{10, 12}, std::pair{7, 8}}) {
+    SCOPED_TRACE(speed);
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.status_accept = 100;
+    ItemData excited{};
+    excited.status_high = std::uint8_t(status_excitement >> 16);
+    excited.turns = 3;
+    ASSERT_EQ(u.ApplyStatus(&excited), 1);
+    u.speed = std::uint16_t(speed);
+    u.atb = 0;
+    u.TickAtb();
+    EXPECT_EQ(u.atb, step);
+    u.RemoveStatus(0, 0);
+  }
+  del_all_talkmsg();
+  reset();
+}
+
 }  // namespace
 }  // namespace fight_turns_test
