@@ -13,6 +13,7 @@
 #include "battle/fight_globals.h"
 #include "battle/units/fight_man.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "g3d/wld_world.h"
@@ -183,5 +184,53 @@ TEST_F(AtkSampleBattle, TheSwordTakesTheBodysScaleAxisByAxis) {
   }
   hero.trail_on = hero.trail_new = 0;
   trail_manager.release_all();
+}
+
+
+// An action's pace and freeze on its own unit's pose. A slowed pose holds each of its pictures
+// the frames the action gives, whatever pace the pose's own script sets (the swing's is 3 frames a
+// picture); a frozen pose holds the picture it stands at, and once thawed plays out the rest, so
+// that a wait on the pose's end waits for all of it.
+TEST_F(AtkSampleBattle, AnActionsPaceAndFreezeHoldTheUnitsPose) {
+  FightMan& hero = gmFightMan[0];
+  ActMan = 0;
+  const std::uint32_t clock = game_clock;
+  // The swing's pictures frame by frame (10 ms each), from its start until the action has waited
+  // for its end; each picture with the frames it is held.
+  const auto shown = [&](const std::string& before_wait) {
+    free_fight_atk_slots();
+    hero.pose = 24;  // waiting for its turn
+    hero.UpdateAnim();
+    run(before_wait + "; wait_anim; set_pose 27; end");
+    std::vector<std::pair<int, int>> held;
+    for (int f = 0; hero.pose != 27 && f < 200; ++f) {
+      game_clock += 10;
+      hero.UpdateAnim();
+      if (hero.body.qq == 25) {
+        if (held.empty() || held.back().first != hero.body.picture) held.emplace_back(hero.body.picture, 0);
+        ++held.back().second;
+      }
+      fight_atk_run();
+    }
+    return held;
+  };
+  const auto pictures = [](const std::vector<std::pair<int, int>>& held) {
+    std::vector<int> p;
+    for (const auto& h : held) p.push_back(h.first);
+    return p;
+  };
+  const std::vector<int> swing = {2, 3, 4, 5, 6, 0};
+  const auto frozen = shown("set_pose 25; wait_time 1; freeze 1; wait_time 20; freeze 0");
+  ASSERT_EQ(pictures(frozen), swing) << "the whole swing, once thawed";
+  EXPECT_GE(frozen.front().second, 20) << "its first picture held while it stood frozen";
+  EXPECT_EQ(frozen[1].second, 3) << "then at the swing's own pace";
+  for (const int pace : {0, 2, 5}) {
+    SCOPED_TRACE(pace);
+    const auto held = shown("anim_delay " + std::to_string(pace) + "; set_pose 25");
+    ASSERT_EQ(pictures(held), swing);
+    for (std::size_t i = 1; i + 1 < held.size(); ++i) EXPECT_EQ(held[i].second, pace + 1) << "picture " << held[i].first;
+  }
+  game_clock = clock;
+  free_fight_atk_slots();
 }
 }  // namespace

@@ -387,5 +387,43 @@ TEST_F(Guardians, AGuardianJoinsWithItsEffectOverItsSpot) {
   fight_end();
 }
 
+// A called guardian stands upright on its spot, turned half round to face the enemies.
+TEST_F(Guardians, ACalledGuardianStandsUprightFacingTheEnemies) {
+  start(false);
+  call(0);
+  const FightMan& g = gmFightMan[1];
+  EXPECT_EQ((std::vector<float>{g.rot_x, g.yaw, g.rot_z}), (std::vector<float>{0, 180, 0}));
+  fight_end();
+}
+
+// A called guardian fades in 5 a frame until whole, and its caller's turn ends there; the action
+// over, it fades out 20 a frame, as every called monster does then, until it is unseen.
+TEST_F(Guardians, ACalledGuardianFadesInByFiveAndOutWithTheAction) {
+  start(false);
+  gmFightMan[0].SetTurnDone(0);
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  guardian_count = 2;
+  guardian_cursor = 0;
+  fight_cmd_confirm();
+  const FightMan& g = gmFightMan[1];
+  std::vector<int> seen;  // the guardian's alpha as each frame draws it, repeats left out
+  const auto draw = [&] {
+    for (int i = 0; i < fight_unit_count; ++i) gmFightMan[fight_unit_list[i]].Draw();
+    if (g.IsGuest() && (seen.empty() || seen.back() != g.alpha)) seen.push_back(g.alpha);
+  };
+  for (int f = 0; f < 200 && ActMan >= 0; ++f) {
+    fight_update();
+    draw();
+  }
+  ASSERT_LT(ActMan, 0) << "the call's turn ends";
+  for (int f = 0; f < 30; ++f) draw();
+  std::vector<int> want;
+  for (int a = 5; a <= 255; a += 5) want.push_back(a);
+  for (int a = 235; a > 0; a -= 20) want.push_back(a);
+  want.push_back(0);
+  EXPECT_EQ(seen, want);
+  fight_end();
+}
 }  // namespace
 }  // namespace fight_guardians_test

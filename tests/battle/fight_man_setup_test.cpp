@@ -507,5 +507,21 @@ TEST_F(FightManSetup, EachDerivedValueReadsItsOwnBaseStats) {
   for (const auto& w : words) EXPECT_EQ(rec.stats[w.word], w.value) << "word " << w.word;
 }
 
+
+// A slot reset for the next battle keeps no delay of the last unit: the new unit's gauge fills
+// from its first frame.
+TEST_F(FightManSetup, AResetSlotCarriesNoDelayIntoTheNextBattle) {
+  FightMan& u = gmFightMan[0];
+  u.atb_delay = 500;
+  u.Reset();
+  RoleData r{};
+  r.hp = r.max_hp = 90;
+  r.stats[stat_speed] = 10;
+  u.SetupMember(1, &r);
+  const int start = u.atb;
+  u.TickAtb();
+  EXPECT_EQ(u.atb, start + 10);
+  u.Reset();
+}
 }  // namespace
 }  // namespace fight_man_setup_test

@@ -1932,5 +1932,29 @@ TEST_F(Menu, TheDoubleCommandsActorFacesItsFirstActionsTarget) {
   fight_cam_setup_saved = fight_cam_setup = FightCamSetup{};
   fight_cam_saved = fight_camera = Camera{};
 }
+
+// The list's tabs begin at x 120, where the rows do: a click a pixel left of them leaves the tab,
+// a click on their left edge takes the first. The resistance list's columns are 60 wide from 120.
+TEST_F(Menu, TheTabsBeginAtTheListsLeftEdge) {
+  battle(1, 1);
+  for (const auto& [x, hit] : {std::pair{119, false}, std::pair{120, true}}) {
+    fight_menu_state = menu_items;
+    list_tab = 2;
+    mouse_x = x, mouse_y = 70;
+    release_keys();
+    frame({key_mouse1});
+    EXPECT_EQ(list_tab, hit ? 0 : 2) << "a click at x " << x;
+  }
+  for (const auto& [x, column] : {std::pair{120, 0}, std::pair{179, 0}, std::pair{180, 1}}) {
+    fight_menu_state = menu_resist;
+    resist_column = 1 - column;
+    mouse_x = x, mouse_y = 75;
+    pointer_keyboard_mode = 0;
+    fight_cmd_mouse();
+    EXPECT_EQ(resist_column, column) << "the pointer at x " << x;
+  }
+  resist_column = 0;
+  mouse_x = mouse_y = 0;
+}
 }  // namespace
 }  // namespace fight_menu_test

@@ -1804,4 +1804,33 @@ TEST_F(BattleScreens, WhileTwoTalismansJoinOneTheSlotBetweenShowsAsTheGaugeLeftI
     }
   fight_hud_reset();
 }
+
+// The rage bar's fill is the left part of its picture as the picture stands, never mirrored:
+// with a picture that reads one way only, a member's fill of 30 pixels (60 rage, short of the
+// glow) shows the picture's first 30 columns where the bar stands.
+TEST_F(BattleScreens, TheRageFillIsItsPicturesLeftPartUnmirrored) {
+  constexpr std::uint16_t rage_bar = 9132;
+  constexpr int x = 265 + 80, y = 374 + 12, length = 30, height = 6;
+  word_pictures(scene_, {rage_bar});
+  const auto part = [](BlitFlags flags) {
+    clear_screen();
+    draw_act_part(rage_bar, 1, x, y, length, height, flags);
+    return back_frame().pixels;
+  };
+  const std::vector<std::uint16_t> plain = part(0), mirrored = part(BLIT_MIRROR_X);
+  ASSERT_NE(plain, mirrored) << "the part reads one way only";
+  fight_open_menu(0);
+  const auto rage_before = roles_[1].rage;
+  roles_[1].rage = 60;
+  clear_screen();
+  fight_hud_draw(100, 374);
+  const std::vector<std::uint16_t> frame = back_frame().pixels;
+  int as_is = 0, flipped = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    if (plain[i] != mirrored[i]) as_is += frame[i] == plain[i], flipped += frame[i] == mirrored[i];
+  EXPECT_GT(as_is, 2 * flipped);
+  roles_[1].rage = rage_before;
+  fight_menu_reset();
+  fight_hud_reset();
+}
 }  // namespace

@@ -906,5 +906,53 @@ TEST_F(Status, APercentageChangeTakesOffOnlyTheChangeItReplacesOrCancels) {
   }
   u.RemoveStatus(0, 0);
 }
+
+// Each stat a change raises or lowers, by as little as one, shows its own icon rising over the
+// unit and keeps it on its entry, which the HUD draws; a raise and a lowering of one stat show
+// two icons apart. Hit and magic hit have none. The icons of one action rise 20 frames apart.
+TEST_F(Status, EachStatChangeShowsItsOwnIconForARaiseOrALoweringOfOne) {
+  const struct {
+    std::uint16_t ItemData::*field;
+    int up_icon, down_icon;  // -1: none
+    std::uint32_t up_key, down_key;
+  } rows[] = {{&ItemData::attack, 0, 1, 0x10000000, 0x100000},        {&ItemData::defence, 2, 3, 0x20000000, 0x200000},
+              {&ItemData::hit, -1, -1, 0x40000000, 0x400000},         {&ItemData::speed, 4, 5, 0x80000000, 0x800000},
+              {&ItemData::magic_attack, 6, 7, 0x1000000, 0x10000},    {&ItemData::magic_defence, 8, 9, 0x2000000, 0x20000},
+              {&ItemData::magic_hit, -1, -1, 0x4000000, 0x40000}};
+  for (std::size_t r = 0; r < std::size(rows); ++r)
+    for (const int v : {1, -1, 30}) {
+      SCOPED_TRACE(testing::Message() << "stat " << r << " by " << v);
+      u.RemoveStatus(0, 0);
+      u.FreeHitNumbers();
+      const ItemData a = change(rows[r].field, v);
+      u.ApplyBuffs(&a);
+      const int icon = v > 0 ? rows[r].up_icon : rows[r].down_icon;
+      ASSERT_EQ(u.statuses.size(), 1u);
+      const StatusEntry& e = u.statuses.front();
+      EXPECT_EQ(e.key, v > 0 ? rows[r].up_key : rows[r].down_key);
+      EXPECT_EQ(e.icon.act, icon < 0 ? 0 : stat_icon_act);
+      EXPECT_EQ(e.icon.qq, icon < 0 ? 0 : icon);
+      if (icon < 0) {
+        EXPECT_TRUE(u.hit_numbers.empty()) << "no icon rises";
+        continue;
+      }
+      ASSERT_EQ(u.hit_numbers.size(), 1u);
+      const HitNumber& n = u.hit_numbers.front();
+      EXPECT_EQ(n.mode, 2);
+      EXPECT_EQ(n.digit_act, stat_icon_act);
+      EXPECT_EQ(n.pose, icon);
+      EXPECT_EQ(n.delay, 0);
+    }
+  u.RemoveStatus(0, 0);
+  u.FreeHitNumbers();
+  ItemData several = change(&ItemData::attack, 5);
+  several.hit = 5, several.speed = std::uint16_t(-5), several.magic_defence = 5;
+  u.ApplyBuffs(&several);
+  std::vector<std::pair<int, int>> risen;  // pose, delay, in the order the action gave them
+  for (auto it = u.hit_numbers.rbegin(); it != u.hit_numbers.rend(); ++it) risen.emplace_back(it->pose, it->delay);
+  EXPECT_EQ(risen, (std::vector<std::pair<int, int>>{{0, 0}, {5, 20}, {8, 40}}));
+  u.RemoveStatus(0, 0);
+  u.FreeHitNumbers();
+}
 }  // namespace
 }  // namespace fight_status_test

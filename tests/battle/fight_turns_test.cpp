@@ -878,5 +878,56 @@ TEST_F(Turns, AMembersTurnBringsGriefWhileAnotherMemberLiesFallen) {
   reset();
 }
 
+
+// An empty gauge's delay drains by the unit's speed alone (its animation takes nothing from an
+// empty gauge), and the frame the last of it runs out on already fills the gauge, after which
+// nothing of the delay is left to hold it back.
+TEST_F(Turns, AnEmptyGaugesDelayDrainsByTheSpeedThenTheGaugeFillsWhole) {
+  const struct {
+    std::int16_t delay;
+    std::vector<int> gauge;
+  } cases[] = {{0, {10, 20, 30, 40}}, {11, {0, 10, 20, 30}}, {21, {0, 0, 10, 20}}, {30, {0, 0, 10, 20}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.delay);
+    reset();
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.SetSide(side_party);
+    u.speed = 10;
+    u.atb = 0;
+    u.atb_delay = c.delay;
+    fight_ally_count = 1;
+    std::vector<int> gauge;
+    for (std::size_t f = 0; f < c.gauge.size(); ++f) {
+      fight_ally_turns();
+      gauge.push_back(u.atb);
+    }
+    EXPECT_EQ(gauge, c.gauge);
+    EXPECT_EQ(u.atb_delay, 0);
+  }
+  reset();
+}
+
+// Excitement fills a unit's gauge a fifth faster than its speed, the fraction dropped.
+TEST_F(Turns, AnExcitedUnitsGaugeFillsAFifthFaster) {
+  for (const auto& [speed, step] : {std::pair{100, 120}, std::pair{10, 12}, std::pair{7, 8}}) {
+    SCOPED_TRACE(speed);
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.status_accept = 100;
+    ItemData excited{};
+    excited.status_high = std::uint8_t(status_excitement >> 16);
+    excited.turns = 3;
+    ASSERT_EQ(u.ApplyStatus(&excited), 1);
+    u.speed = std::uint16_t(speed);
+    u.atb = 0;
+    u.TickAtb();
+    EXPECT_EQ(u.atb, step);
+    u.RemoveStatus(0, 0);
+  }
+  del_all_talkmsg();
+  reset();
+}
+
 }  // namespace
 }  // namespace fight_turns_test
