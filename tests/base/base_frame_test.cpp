@@ -3254,3 +3254,33 @@ TEST_F(BaseFrames, EachTrainingQuestionsWordsStandTwentyPixelsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter on the build list starts placing a new house of the highlighted kind at the grid's
+// middle, 500 up, with the fourth coordinate the save writes for it at 0.
+TEST_F(BaseFrames, EnterOnTheBuildListStartsPlacingAHouseAtTheGridsMiddle) {
+  ASSERT_TRUE(ok_);
+  unlock_only({house_thatch});
+  build_list_top = 0, list_row = 1;
+  clear_screen();
+  draw_build_list_panel();  // the highlighted row's kind
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+  mouse_keyboard_lock = 1;
+  party_money = party_metal = party_wood = party_coal = 99999;  // the kind's cost
+  const std::size_t houses = house_list.size();
+  press_into(input_build_screen, key_enter);
+  EXPECT_EQ(build_state, build_placing);
+  ASSERT_EQ(house_list.size(), houses + 1);
+  const HouseRecord* placed = nullptr;
+  for (const auto& h : house_list)
+    if (h->kind == house_thatch) placed = h.get();
+  ASSERT_NE(placed, nullptr);
+  EXPECT_FLOAT_EQ(placed->pos.x, base_origin_x);
+  EXPECT_FLOAT_EQ(placed->pos.y, 500.0f);
+  EXPECT_FLOAT_EQ(placed->pos.z, base_origin_z);
+  EXPECT_EQ(placed->pos.w, 0.0f);
+  base_sub_mode = top_menu_page = build_state = 0;
+}
+
+}  // namespace

@@ -58,3 +58,20 @@ TEST_F(BuildData, BadFilesAreReportedAndLeaveNoPool) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pool of the six offsets alone is the shortest build.DAT: it loads, unreported, and the
+// offsets past it name no section.
+TEST_F(BuildData, APoolOfTheSixOffsetsAloneLoadsWithoutSections) {
+  fixtures::Bytes file = fixtures::build_dat(1);
+  file.resize(16 + 24);
+  write("build.DAT", file);
+  clear_messages();
+  ASSERT_EQ(open_build_data(), 1);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(gmBudPool.size, 24u);
+  for (int k = 0; k < build_section_count; ++k) EXPECT_EQ(build_sections[k], nullptr) << k;
+}
+
+}  // namespace
