@@ -523,5 +523,54 @@ TEST_F(FightManSetup, AResetSlotCarriesNoDelayIntoTheNextBattle) {
   EXPECT_EQ(u.atb, start + 10);
   u.Reset();
 }
+
+// A unit on the party's side built from a monster record (a called unit, the pet) fights from a
+// record of its own, which carries every value of the monster's: level, the eight base stats and
+// their growth, the combat words the battle reads through the unit (attack, defence, hit, magic
+// attack, magic defence and magic hit) and HP, SP and MP, full.
+TEST_F(FightManSetup, APartyUnitBuiltFromAMonsterFightsWithAllItsValues) {
+  using namespace fixtures;
+  install_item_data(objdata_gll({ObjectRecord().name("cat").kind(113).level(9)}));
+  ItemData called{};
+  called.object_id = 44;
+  called.level = 12;
+  for (int i = 0; i < 16; ++i) called.stats[i] = std::uint16_t(100 + 7 * i);
+  for (int i = 0; i < 8; ++i) called.growth[i] = 1.5f + float(i);
+  called.max_hp = called.hp = 900;
+  called.max_sp = called.sp = 80;
+  called.max_mp = called.mp = 60;
+  const struct {
+    const char* name;
+    void (*set_up)(FightMan& u, const ItemData& rec);
+  } ways[] = {
+      {"a called unit", [](FightMan& u, const ItemData& rec) { u.SetupFromRecord(rec); }},
+      {"the pet",
+       [](FightMan& u, const ItemData&) {
+         u.SetupMonster(1);
+         u.SetupPet();
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    FightMan& u = gmFightMan[2];
+    u.SetSide(side_party);
+    u.SetGuest(1);
+    way.set_up(u, called);
+    const ItemData& m = u.monster;
+    ASSERT_NE(u.GetRole(), nullptr);
+    const RoleData& r = *u.GetRole();
+    EXPECT_EQ(u.Level(), m.level);
+    for (const int i : {0, 1, 2, 3, 4, 5, 6, 7, int(stat_attack), int(stat_defence), int(stat_hit),
+                        int(stat_magic_attack), int(stat_magic_defence), int(stat_magic_hit)})
+      EXPECT_EQ(u.StatWord(i), m.stats[i]) << "stat " << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(r.growth[i], m.growth[i]) << "growth " << i;
+    int hp = 0, max = 0;
+    u.GetHp(&hp, &max);
+    EXPECT_EQ(std::vector<int>({hp, max, r.sp, r.max_sp, r.mp, r.max_mp}),
+              std::vector<int>({m.max_hp, m.max_hp, m.max_sp, m.max_sp, m.max_mp, m.max_mp}));
+    u.Reset();
+  }
+  install_item_data({});
+}
 }  // namespace
 }  // namespace fight_man_setup_test

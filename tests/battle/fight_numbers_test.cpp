@@ -520,5 +520,45 @@ TEST_F(Numbers, EachNumberDriftsSidewaysAtTheSpeedTheRandSequenceGives) {
   u.FreeHitNumbers();
   hit_number_drift_state = kept;
 }
+
+// A blow that misses and one its target is immune to show their marks at once, on the first
+// frame after the blow, as a landed blow's number does.
+TEST_F(Numbers, AMissOrImmuneMarkShowsFromTheFirstFrame) {
+  const struct {
+    const char* name;
+    void (*blow)(FightMan& actor, FightMan& target);
+    int mark;
+  } cases[] = {
+      {"a miss",
+       [](FightMan& a, FightMan& t) {
+         a.state = 1;
+         a.SetStatWord(10, 1);
+         t.SetStatWord(10, 100);
+         next_draw(100, 99);
+       },
+       number_miss},
+      {"an immune target",
+       [](FightMan& a, FightMan& t) {
+         a.state = 2;
+         t.monster.kind = 130;
+         a.action.element = 2;
+         a.action.power = 40;
+         a.sure_hit = 1;
+       },
+       number_immune},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FightMan& a = member(0, 1);
+    FightMan& t = enemy(0, 1, 500, 500);
+    a.sure_hit = 0;
+    c.blow(a, t);
+    FightMan* targets[] = {&t};
+    fight_apply_action(&a, targets, 1, apply_damage_rule);
+    using P = std::pair<int, int>;
+    EXPECT_EQ(kinds(t), (std::vector<P>{{c.mark, 0}}));
+    t.FreeHitNumbers();
+  }
+}
 }  // namespace
 }  // namespace fight_numbers_test

@@ -1833,4 +1833,59 @@ TEST_F(BattleScreens, TheRageFillIsItsPicturesLeftPartUnmirrored) {
   fight_menu_reset();
   fight_hud_reset();
 }
+
+// A second guest's entry, its plate, name and HP gauge, is the first's drawn forty rows lower:
+// two guests alike show two entries alike, one under the other.
+TEST_F(BattleScreens, ASecondGuestsEntryIsTheFirstsFortyRowsLower) {
+  for (int k : {2, 3}) {
+    FightMan& g = gmFightMan[k];
+    g.side = side_party;
+    g.SetGuest(1);
+    std::strcpy(g.monster.NAME, "cat");
+    g.monster.hp = 10, g.monster.max_hp = 20;
+  }
+  const auto hud = [](int allies) {
+    fight_ally_count = allies;
+    clear_screen();
+    fight_hud_draw(100, 374);
+    return back_frame().pixels;
+  };
+  const std::vector<std::uint16_t> no_guest = hud(2), one_guest = hud(3), two_guests = hud(4);
+  fight_ally_count = 2;
+  int first_entry_pixels = 0;
+  for (int y = 0; y + 40 < 300; ++y)  // the right-hand side above the party panels
+    for (int x = 400; x < 640; ++x) {
+      const std::size_t at = std::size_t(y) * 640 + std::size_t(x), below = at + 40 * 640;
+      const bool first_drew = one_guest[at] != no_guest[at], second_drew = two_guests[below] != one_guest[below];
+      first_entry_pixels += first_drew;
+      ASSERT_EQ(second_drew, first_drew) << "at " << x << ", " << y;
+      if (first_drew) {
+        ASSERT_EQ(two_guests[below], one_guest[at]) << "at " << x << ", " << y;
+      }
+    }
+  EXPECT_GT(first_entry_pixels, 0) << "the first guest's entry is drawn";
+}
+
+// Once the spoils are confirmed the screen fades out over the spoils as they stood: every frame
+// of the way out draws the results' background and the spoils whole, as the spoils screen did.
+TEST_F(BattleScreens, TheWayOutOfTheSpoilsShowsTheSpoilsScreenWhole) {
+  clear_spoils();
+  add_spoil(1, 1);  // sword
+  add_spoil(2, 3);  // herb
+  battle_money = battle_metal = battle_wood = battle_coal = 0;  // nothing to count or pay
+  party_money = 4500, party_metal = 7, party_wood = 2, party_coal = 0;
+  const auto shown = [] {
+    clear_screen();
+    fight_result_update();
+    return back_frame().pixels;
+  };
+  fight_menu_state = result_spoils;
+  const std::vector<std::uint16_t> spoils = shown();
+  fight_cmd_confirm();
+  ASSERT_EQ(fight_menu_state, result_leaving);
+  for (int f = 0; f < 3; ++f) EXPECT_EQ(shown(), spoils) << "frame " << f << " of the way out";
+  fight_menu_state = 0;
+  clear_spoils();
+  party_money = party_metal = party_wood = party_coal = 0;
+}
 }  // namespace
