@@ -1956,5 +1956,66 @@ TEST_F(Menu, TheTabsBeginAtTheListsLeftEdge) {
   resist_column = 0;
   mouse_x = mouse_y = 0;
 }
+
+// Each character's second wheels: the left one (from slot 2) its own commands, the right one
+// (from slot 3) 物品 alone while no treasure is worn. The third character's right wheel is not
+// the machine wheel listed after it.
+TEST_F(Menu, EachCharactersSecondWheelsHoldItsOwnCommands) {
+  using Wheel = std::vector<int>;
+  const struct {
+    int character;
+    const char* steps;
+    Wheel commands;
+  } cases[] = {
+      {0, "lc", {cmd_martial, cmd_special, 0, 0}},  {0, "rc", {cmd_items, 0, 0, 0}},
+      {1, "lc", {cmd_magic, 0, cmd_capture, cmd_guardians}}, {1, "rc", {cmd_items, 0, 0, 0}},
+      {2, "lc", {cmd_mechanisms, cmd_special, 0, 0}}, {2, "rc", {cmd_items, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.character << " " << c.steps);
+    clean();
+    battle(3, 1);
+    fight_open_menu(c.character);
+    run(c.steps);
+    ASSERT_EQ(fight_menu_state, menu_subwheel);
+    EXPECT_EQ(Wheel(std::begin(subwheel_cmds), std::end(subwheel_cmds)), c.commands);
+    EXPECT_EQ(menu_command, c.commands[0]) << "the first slot is lit";
+  }
+}
+
+// An action aimed at one unit of the party's side keeps that unit in sight: the other called
+// monsters, shown while the cursor chose, fade out again over the frames that follow the confirm.
+TEST_F(Menu, ConfirmingOneAllyFadesTheOtherCalledMonstersOut) {
+  const struct {
+    int target;
+    int alpha_2, alpha_3;  // of the called monsters in units 2 and 3, once the fades are over
+  } cases[] = {{1, 0, 0}, {2, 255, 0}, {3, 0, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    clean();
+    battle(4, 1);
+    add_item(&party_bag, herb, 2, 2);
+    for (int k : {2, 3}) {
+      gmFightMan[k].SetGuest(1);
+      gmFightMan[k].StartFade(1, 20);
+      gmFightMan[k].alpha = 0;  // faded out, as a called monster waits
+    }
+    run("rcc");
+    ASSERT_EQ(fight_menu_state, menu_items);
+    chosen_action = find_item(&party_bag, herb)->item;  // as the list's draw takes its row
+    run("c");
+    ASSERT_EQ(fight_menu_state, menu_target);
+    ASSERT_EQ(target_on_allies, 1);
+    while (fight_main_target != c.target && fight_main_target < 3) run("r");
+    ASSERT_EQ(fight_main_target, c.target);
+    for (int f = 0; f < 3; ++f)
+      for (int k : {2, 3}) gmFightMan[k].Draw();  // both seen fading in while the cursor chooses
+    run("c");
+    for (int f = 0; f < 20; ++f)
+      for (int k : {2, 3}) gmFightMan[k].Draw();
+    EXPECT_EQ(gmFightMan[2].alpha, c.alpha_2);
+    EXPECT_EQ(gmFightMan[3].alpha, c.alpha_3);
+  }
+}
 }  // namespace
 }  // namespace fight_menu_test

@@ -521,5 +521,26 @@ TEST_F(Results, ExperienceExactlyAtTheMarkIsALevelUp) {
   }
 }
 
+// A spell the battle's experience teaches is told in one box centred at 520, 240 (between the
+// first and the second member's panels) with the spell's name.
+TEST_F(Results, ALearnedSpellIsToldByNameInABoxCentredAt520By240) {
+  result_screen_reset();
+  del_all_talkmsg();
+  free_magic_study();
+  set_flag(flag_member_1);
+  current_study = MagicStudy{};
+  current_study.spell_id = first_item;
+  current_study.goal = 100;
+  current_study.progress = 95;
+  battle_exp = 100;
+  fight_menu_state = result_experience;
+  fight_cmd_confirm();
+  ASSERT_EQ(talkmsg_count(), 1);
+  const TalkMsg& m = *talkmsg_head();
+  EXPECT_STREQ(m.text, "\xBE\xC7\xA8\xEC\xAAk\xB3Nitem0%Q");
+  EXPECT_DOUBLE_EQ(m.cur_x + m.width / 2.0, 520.0);
+  EXPECT_DOUBLE_EQ(m.cur_y + m.height / 2.0, 240.0);
+}
+
 }  // namespace
 }  // namespace fight_result_test

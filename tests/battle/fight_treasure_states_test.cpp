@@ -250,5 +250,30 @@ TEST_F(TreasureStates, TheTreasureCommandsAnnouncementsStayOnePointThreeSeconds)
   }
 }
 
+// A command's effect stands over each of the action's targets, and over no other: a unit listed
+// past the count (left from an earlier action's longer list) gets none. 群攻's rises 80 above.
+TEST_F(TreasureStates, ACommandsEffectStandsOverEachOfItsTargetsOnly) {
+  const struct {
+    std::uint16_t state;
+    std::uint16_t act;
+    float rise;
+  } cases[] = {{19, 6513, 0}, {20, 6014, 0}, {21, 6513, 0}, {25, 6056, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    start(c.state);
+    for (int k = 0; k < 3; ++k) enemy(k, 1).pos = G3dVector{100.0f * float(k + 1), 10, -50.0f * float(k), 1};
+    fight_action.targets[2] = &enemy(2, 1);  // listed, not counted
+    frame();
+    std::vector<std::vector<float>> places;
+    for (int i = 0; i < special_effect_count(); ++i) {
+      const SpecialEffect& fx = *special_effect_at(i);
+      EXPECT_EQ(fx.instance.act, c.act);
+      places.push_back({fx.target.x, fx.target.y, fx.target.z});
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<std::vector<float>>{{100, 10 + c.rise, 0}, {200, 10 + c.rise, -50}}));
+  }
+}
+
 }  // namespace
 }  // namespace fight_treasure_states_test
