@@ -629,3 +629,35 @@ TEST_F(TalkLayout, AnOpeningBoxOnePixelPastTheScreensEdgeMovesInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// The character spacing widens a measured box (spacing 2, line spacing 4, margins 10 and 6): a
+// short text by the spacing of each two bytes and of an odd one left, a long text by ten
+// spacings. A short text's box is one line high and drops its line spacing; a long one keeps it.
+TEST_F(TalkLayout, MeasuringWidensByTheCharacterSpacing) {
+  struct Case {
+    const char* text;
+    std::uint16_t width, height, line_spacing;
+  } cases[] = {
+      {"ABC%Q", 20 + 22 + 12, 12 + 20, 0},
+      {"ABCD%Q", 20 + 2 * 22, 12 + 20, 0},
+      {"AB%NCD%Q", 20 + 10 * 2 + 200, 12 + 2 * 24, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TalkMsg b;
+    std::string text = c.text;
+    b.text = text.data();
+    b.margin_x = 10;
+    b.margin_y = 6;
+    b.char_spacing = 2;
+    b.line_spacing = 4;
+    measure_talk_text(&b);
+    EXPECT_EQ(b.width, c.width);
+    EXPECT_EQ(b.height, c.height);
+    EXPECT_EQ(b.line_spacing, c.line_spacing);
+  }
+}
+
+}  // namespace
