@@ -661,3 +661,30 @@ TEST_F(TalkLayout, MeasuringWidensByTheCharacterSpacing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box with an open speed starts as a 40 x 40 square at the speaker's point and grows from there;
+// one without a speed stands at its place in its full size at once.
+TEST_F(TalkLayout, AnOpeningBoxStartsSmallAtTheSpeakerUnlessItHasNoSpeed) {
+  const struct {
+    int open_speed;
+    int x, y, w, h;
+  } cases[] = {{5, 200, 100, 40, 40}, {0, 150, 40, 100, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.open_speed);
+    TalkMsg b;
+    b.width = 100;
+    b.height = 60;
+    b.open_speed = std::uint16_t(c.open_speed);
+    place_open_box(&b, 200, 100, false);
+    EXPECT_EQ(b.cur_x, c.x);
+    EXPECT_EQ(b.cur_y, c.y);
+    EXPECT_EQ(b.cur_w, c.w);
+    EXPECT_EQ(b.cur_h, c.h);
+    EXPECT_EQ(b.target_x, 150);
+    EXPECT_EQ(b.target_y, 40);
+  }
+}
+
+}  // namespace
