@@ -572,3 +572,119 @@ TEST_F(TalkLayout, MeasuringCountsOnlyTheBytesBetweenTheCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text with "%N" is measured by its lines: each "%N" ends one and the next line counts its bytes
+// afresh, twenty to a wrapped line (line spacing 4, margins 10, so a line adds 24 to 20).
+TEST_F(TalkLayout, MeasuringCountsTheLastLinesBytesFromItsNewLine) {
+  struct Case {
+    const char* text;
+    int lines;
+  } cases[] = {
+      {"AB%N%Q", 1},  // nothing after the break adds no line
+      {"AB%NCD%Q", 2},
+      {"AB%N01234567890123456789%Q", 2},  // a full twenty after the break: one line
+      {"AB%N012345678901234567890%Q", 3},
+      {"0123456789012345678901234%N012345678901234567%Q", 2},  // the long first line does not wrap the next
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TalkMsg b;
+    std::string text = c.text;
+    b.text = text.data();
+    b.margin_x = b.margin_y = 10;
+    b.line_spacing = 4;
+    measure_talk_text(&b);
+    EXPECT_EQ(b.width, 200 + 20);
+    EXPECT_EQ(b.height, c.lines * (4 + 20) + 20);
+  }
+}
+
+// A box reaching one pixel past the right edge (x 641) or the bottom (y 481) is pulled in to
+// stand 10 pixels inside it.
+TEST_F(TalkLayout, AnOpeningBoxOnePixelPastTheScreensEdgeMovesInside) {
+  struct Case {
+    int sx, sy;
+    int x, y;
+  } cases[] = {
+      {574, 100, 630 - 100, 100 - 60},   // 574 - 33 + 100 = 641
+      {200, 361, 150, 470 - 60},          // 361 + 60 + 60 = 481
+      {574, 361, 630 - 100, 470 - 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sx) + "," + std::to_string(c.sy));
+    TalkMsg b;
+    b.width = 100;
+    b.height = 60;
+    b.open_speed = 0;  // shown at its place at once
+    place_open_box(&b, c.sx, c.sy, false);
+    EXPECT_EQ(b.target_x, c.x);
+    EXPECT_EQ(b.target_y, c.y);
+    EXPECT_EQ(b.cur_x, c.x);
+    EXPECT_EQ(b.cur_y, c.y);
+    EXPECT_EQ(b.cur_w, 100);
+    EXPECT_EQ(b.cur_h, 60);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The character spacing widens a measured box (spacing 2, line spacing 4, margins 10 and 6): a
+// short text by the spacing of each two bytes and of an odd one left, a long text by ten
+// spacings. A short text's box is one line high and drops its line spacing; a long one keeps it.
+TEST_F(TalkLayout, MeasuringWidensByTheCharacterSpacing) {
+  struct Case {
+    const char* text;
+    std::uint16_t width, height, line_spacing;
+  } cases[] = {
+      {"ABC%Q", 20 + 22 + 12, 12 + 20, 0},
+      {"ABCD%Q", 20 + 2 * 22, 12 + 20, 0},
+      {"AB%NCD%Q", 20 + 10 * 2 + 200, 12 + 2 * 24, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TalkMsg b;
+    std::string text = c.text;
+    b.text = text.data();
+    b.margin_x = 10;
+    b.margin_y = 6;
+    b.char_spacing = 2;
+    b.line_spacing = 4;
+    measure_talk_text(&b);
+    EXPECT_EQ(b.width, c.width);
+    EXPECT_EQ(b.height, c.height);
+    EXPECT_EQ(b.line_spacing, c.line_spacing);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A box with an open speed starts as a 40 x 40 square at the speaker's point and grows from there;
+// one without a speed stands at its place in its full size at once.
+TEST_F(TalkLayout, AnOpeningBoxStartsSmallAtTheSpeakerUnlessItHasNoSpeed) {
+  const struct {
+    int open_speed;
+    int x, y, w, h;
+  } cases[] = {{5, 200, 100, 40, 40}, {0, 150, 40, 100, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.open_speed);
+    TalkMsg b;
+    b.width = 100;
+    b.height = 60;
+    b.open_speed = std::uint16_t(c.open_speed);
+    place_open_box(&b, 200, 100, false);
+    EXPECT_EQ(b.cur_x, c.x);
+    EXPECT_EQ(b.cur_y, c.y);
+    EXPECT_EQ(b.cur_w, c.w);
+    EXPECT_EQ(b.cur_h, c.h);
+    EXPECT_EQ(b.target_x, 150);
+    EXPECT_EQ(b.target_y, 40);
+  }
+}
+
+}  // namespace

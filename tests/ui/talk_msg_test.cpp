@@ -840,3 +840,82 @@ TEST_F(TalkBoxes, ATimeBoxIsAsWideAsItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script string is copied from its first byte in whole Big5 characters: an empty string stays
+// empty, and a room that ends inside a character (two-byte characters whose second byte is high
+// too) keeps only the characters before it.
+TEST(TalkText, ReadScriptStrCopiesWholeCharactersFromTheFirstByte) {
+  struct Case {
+    std::string src;
+    std::size_t dst_size;
+    int result;
+    const char* copied;
+  } cases[] = {
+      {"%Q", 32, 2, ""},
+      {"\xa5\xa4%Q", 2, 4, ""},
+      {"\xa5\xa4\xa5\xa4%Q", 4, 6, "\xa5\xa4"},
+      {"\xa5\xa4\xa5\xa4%Q", 5, 6, "\xa5\xa4\xa5\xa4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.src);
+    char dst[32];
+    std::memset(dst, 'x', sizeof dst);
+    EXPECT_EQ(read_script_str(c.src.data(), c.src.size(), dst, c.dst_size), c.result);
+    EXPECT_STREQ(dst, c.copied);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An auto-size box counts its size in columns and lines (character spacing 2, line spacing 4,
+// margins 10 and 6): a column is 22 pixels, a line 24. A height of one line centres the box on its
+// corner and drops the line spacing; a width of 0 is measured from the text up to its first "%N",
+// which then breaks no line (it becomes "%n").
+TEST_F(TalkBoxes, AnAutoSizeBoxCountsColumnsAndLines) {
+  const struct {
+    const char* what;
+    float columns, lines;
+    const char* text;
+    int width, height, x, y;
+    const char* kept_text;
+  } cases[] = {
+      {"three columns, two lines", 3, 2, "AB%Q", 3 * 22 + 20, 2 * 24 + 12, 100, 200, "AB%Q"},
+      {"one line: centred", 4, 1, "AB%Q", 4 * 22 + 20, 20 + 12, 100 - 54, 200 - 16, "AB%Q"},
+      {"measured: to the first new line", 0, 2, "ABC%NDEFG%Q", 22 + 10 + 20, 2 * 24 + 12, 100, 200, "ABC%nDEFG%Q"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TalkMsg t;
+    t.flags = talk_auto_size;
+    t.margin_x = 10;
+    t.margin_y = 6;
+    t.char_spacing = 2;
+    t.line_spacing = 4;
+    t.cur_x = t.target_x = 100;
+    t.cur_y = t.target_y = 200;
+    t.cur_w = c.columns;
+    t.cur_h = c.lines;
+    std::string text = c.text;
+    t.text = text.data();
+    t.text_length = std::uint16_t(text.size());
+    add_talkmsg(&t);
+    ASSERT_EQ(talkmsg_count(), 1);
+    const TalkMsg* b = talkmsg_head();
+    EXPECT_EQ(b->width, c.width);
+    EXPECT_EQ(b->height, c.height);
+    EXPECT_EQ(b->cur_w, c.width);
+    EXPECT_EQ(b->cur_h, c.height);
+    EXPECT_EQ(b->target_x, c.x);
+    EXPECT_EQ(b->target_y, c.y);
+    EXPECT_EQ(b->cur_x, c.x);
+    EXPECT_EQ(b->cur_y, c.y);
+    EXPECT_STREQ(b->text, c.kept_text);
+    del_all_talkmsg();
+  }
+}
+
+}  // namespace

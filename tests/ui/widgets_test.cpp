@@ -846,3 +846,59 @@ TEST(LoadingBar, EachDrawIsPresented) {
 }
 
 }  // namespace
+
+namespace {
+
+// A proportional tween that finishes without crawling (it stood at its target, or it has no speed
+// and was within a pixel) has finished all the same: later targets are reached at once.
+TEST(Tween, AProportionalTweenFinishedAtOnceSnapsOnLaterTargets) {
+  const struct {
+    const char* what;
+    int speed, distance;
+  } cases[] = {{"standing at its target", 4, 0}, {"no speed, a pixel away", 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tween t;
+    t.set_mode(3);
+    t.set_speed(c.speed);
+    t.set_move(0, 0, c.distance, 0);
+    t.update();
+    ASSERT_EQ(t.is_done(), 1);
+    EXPECT_EQ(t.get_x(), c.distance);
+    t.set_speed(4);
+    t.set_target(300, 50);
+    t.update();
+    EXPECT_EQ(t.get_x(), 300);
+    EXPECT_EQ(t.get_y(), 50);
+    EXPECT_EQ(t.is_done(), 1);
+  }
+}
+
+// A bar's width or height given as 0 is its picture's (24 x 24 here), each on its own: the knob
+// at the top of the range stands at the bar's right end, half the bar's height down.
+TEST(Slider, ABarSizeOf0IsThePicturesInEachDirection) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr std::uint16_t slider_act = 9100;
+  const test_support::PlacedPictures pictures(folder.path(), {{slider_act, 3}});  // the bar, its overlay, the knob
+  ASSERT_TRUE(pictures.ok());
+  constexpr int side = test_support::PlacedPictures::side;
+  const struct {
+    int w, h;
+    int width, height;  // the bar's box
+  } cases[] = {{0, 20, side, 20}, {200, 0, 200, side}, {0, 0, side, side}, {200, 20, 200, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Slider s;
+    ASSERT_EQ(s.set_bar(slider_act, 0, 100, 200, c.w, c.h), 1);
+    ASSERT_EQ(s.set_knob(slider_act, 2, 0, 0), 1);
+    s.set_range(0, 100, 100, 1);
+    screen.clear(0);
+    s.draw();
+    EXPECT_EQ(pictures.find(slider_act, 1), test_support::drawn_at(100, 200)) << "the bar's overlay";
+    EXPECT_EQ(pictures.find(slider_act, 2), test_support::drawn_at(100 + c.width, 200 + c.height / 2));
+  }
+}
+
+}  // namespace
