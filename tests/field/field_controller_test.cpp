@@ -6,6 +6,7 @@
 #include <set>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "battle/fame/fame.h"
 #include "core/flags.h"
@@ -1020,6 +1021,35 @@ TEST_F(FieldController, EnterOpensTheMenuAndStartsTheIdleCountAfresh) {
   EXPECT_EQ(mouse_idle, 0) << "599 frames after the menu";
   frame();
   EXPECT_EQ(mouse_idle, 1) << "600 frames";
+}
+
+// A turn across north passes through 0: stepping up from 355 it stands at 0 (not 359) on its way to
+// 10; stepping down from 0 it wraps to 359, then steps on from there to 350.
+TEST_F(FieldController, ATurnAcrossNorthStepsThroughZero) {
+  const struct {
+    const char* what;
+    float from, to;
+    std::vector<float> steps;  // DIR after each update while it turns
+  } turns[] = {
+      {"up past 360", 350, 10, {355, 0, 5}},
+      {"down past 0", 10, 350, {5, 0, 359, 354}},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.what);
+    const int v = add_role(200, 400, 0, 500, state_turning);
+    role(v).DIR = t.from;
+    role(v).turn_dir = t.to;
+    set_role_turn(&role(v));
+    talk_partner_index = -1;
+    for (float dir : t.steps) {
+      update_field_roles();
+      ASSERT_TRUE(role(v).STATE & state_turning) << dir;
+      EXPECT_FLOAT_EQ(role(v).DIR, dir);
+    }
+    update_field_roles();
+    EXPECT_FALSE(role(v).STATE & state_turning) << "the turn ends in the window of its direction";
+    EXPECT_FLOAT_EQ(role(v).DIR, t.to);
+  }
 }
 
 }  // namespace
