@@ -289,4 +289,37 @@ TEST_F(RolePaths, APathWithoutAnEndPoseEndsStanding) {
   EXPECT_EQ(*role_var(r(), 3), 8) << "the kept QQ";
 }
 
+// A floating walker goes straight at its target's height as well, its speed measured along the
+// slope; one on the floor measures only the ground and leaves its height to the floor.
+TEST_F(RolePaths, AFloatingWalkerClimbsStraightAtItsTargetAtItsSpeed) {
+  const struct {
+    const char* what;
+    bool floats;
+    float x, y;
+    float step_x, step_y;  // the first frame's step
+    int frames_to_finish;
+  } walks[] = {
+      {"floating, steeper than it is long", true, 130, 40, 6, 8, 5},
+      {"floating, longer than it is steep", true, 140, 30, 8, 6, 5},
+      {"on the floor", false, 130, 40, 10, 0, 3},
+  };
+  for (const auto& w : walks) {
+    SCOPED_TRACE(w.what);
+    r().X = 100, r().Y = 0, r().Z = 100;
+    r().STATE = w.floats ? state_floats : 0;
+    RolePath p = to(w.x, 100, 10);
+    p.target[1] = w.y;
+    add_role_path(&p);
+    frames(1);
+    EXPECT_NEAR(r().X, 100 + w.step_x, 0.01);
+    EXPECT_NEAR(r().Y, w.step_y, 0.01);
+    EXPECT_FLOAT_EQ(r().Z, 100);
+    frames(w.frames_to_finish - 1);
+    EXPECT_TRUE(find_role_path(100)->flags & path_finished);
+    EXPECT_NEAR(r().X, w.x, 0.01);
+    EXPECT_NEAR(r().Y, w.floats ? w.y : 0, 0.01);
+    del_all_role_path();
+  }
+}
+
 }  // namespace
