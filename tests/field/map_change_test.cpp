@@ -22,6 +22,7 @@
 #include "field/minimap.h"
 #include "field/role_draw.h"
 #include "field/role_walk.h"
+#include "field/talk_view.h"
 #include "g3d/act_animation.h"
 #include "field/role_move.h"
 #include "g3d/effects/effect_list_seams.h"
@@ -670,6 +671,21 @@ TEST_F(MapChange, APartyArrivingMountedHoldsTheMountsPictureAtOnce) {
   EXPECT_EQ(a.kind, mount.kind);
   EXPECT_EQ(a.box.max.x, mount.box.max.x);
   EXPECT_EQ(a.box.max.y, mount.box.max.y);
+}
+
+// Whatever the run mode was, the leader arrives on a map running, and a first frame standing there
+// keeps it running.
+TEST_F(MapChange, TheLeaderArrivesRunningAndStandingKeepsTheRun) {
+  for (bool ran_before : {false, true}) {
+    SCOPED_TRACE(ran_before);
+    run_mode = RunMode{};
+    run_mode.flags[0] = run_mode.flags[1] = ran_before;
+    enter(fixtures::sample_village);
+    EXPECT_TRUE(run_mode.on());
+    GameMode = mode_field;
+    run_field();
+    EXPECT_TRUE(run_mode.on());
+  }
 }
 
 }  // namespace
