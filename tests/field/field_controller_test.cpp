@@ -1052,4 +1052,50 @@ TEST_F(FieldController, ATurnAcrossNorthStepsThroughZero) {
   }
 }
 
+// The talk partner's ended turn queues its talk, unless a script starts that talk (STATE 0x80000):
+// then the turn only clears the mark, and the next ended turn queues the talk.
+TEST_F(FieldController, AnEndedTurnQueuesThePartnersTalkUnlessAScriptStartsIt) {
+  const int v = add_role(200, 400, 0, 500, state_turning | state_script_starts_talk);
+  role(v).TALK = 33;
+  role(v).DIR = role(v).turn_dir = 90;  // already facing the way: the turn ends now
+  talk_partner_index = v;
+  auto talks_run = [&] {
+    int n = 0;
+    for (const std::string& line : messages()) n += line.find("Talk[33]") != std::string::npos;
+    return n;
+  };
+  update_field_roles();
+  update_field_roles();
+  EXPECT_EQ(talks_run(), 0);
+  EXPECT_FALSE(role(v).STATE & state_script_starts_talk);
+  role(v).STATE |= state_turning;
+  update_field_roles();
+  update_field_roles();
+  EXPECT_EQ(talks_run(), 1) << "the queued talk ran (and found no script)";
+  talk_partner_index = -1;
+}
+
+// A role that walked while it turned (STATE 0x2000 or 0x8000) stands again when the turn ends;
+// any other keeps its pose.
+TEST_F(FieldController, ARoleThatWalkedWhileTurningStandsWhenTheTurnEnds) {
+  const struct {
+    std::uint32_t state;
+    std::uint16_t qq_after;
+  } cases[] = {{0x2000, 0}, {0x8000, 0}, {0, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    const int v = add_role(200, 400, 0, 500, state_turning | c.state);
+    role(v).DIR = 0;
+    role(v).turn_dir = 10;
+    set_role_turn(&role(v));
+    role(v).anim.qq = 5;
+    talk_partner_index = -1;
+    update_field_roles();
+    EXPECT_EQ(role(v).anim.qq, c.state ? 8 : 5) << "walking while it turns";
+    update_field_roles();
+    ASSERT_FALSE(role(v).STATE & state_turning);
+    EXPECT_EQ(role(v).anim.qq, c.qq_after);
+  }
+}
+
 }  // namespace
