@@ -29,6 +29,7 @@
 #include "field/map_effects.h"
 #include "field/minimap.h"
 #include "field/role_move.h"
+#include "field/role_path.h"
 #include "field/role_talk_start.h"
 #include "field/role_walk.h"
 #include "field/talk_view.h"
@@ -39,6 +40,7 @@
 #include "script/talk_queue.h"
 #include "script/talk_timer.h"
 #include "tests/field/field_controller_fixture.h"
+#include "tests/g3d/act_folder.h"
 #include "platform/clock.h"
 #include "platform/clock_seams.h"
 #include "tests/fixtures/fame_kit.h"
@@ -1096,6 +1098,53 @@ TEST_F(FieldController, ARoleThatWalkedWhileTurningStandsWhenTheTurnEnds) {
     ASSERT_FALSE(role(v).STATE & state_turning);
     EXPECT_EQ(role(v).anim.qq, c.qq_after);
   }
+}
+
+// The roles' update plays a frame of the animation of each role on the map whose animation runs
+// (STATE 0x20): not of one standing still, off the map, or of the party (RoleID above 0xFF00).
+TEST_F(FieldController, TheUpdatePlaysTheAnimationsOfTheRunningRolesOnTheMap) {
+  constexpr std::uint16_t four_frames = 5210;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(four_frames, "PA 0; ED; PA 1; ED; PA 2; ED; PA 3; ED; OV"));
+  const struct {
+    const char* what;
+    std::uint16_t id;
+    std::uint32_t state;
+    bool plays;
+  } roles[] = {
+      {"running", 200, 0x20, true},         {"standing still", 200, 0, false},
+      {"the last map id", 0xFF00, 0x20, true}, {"a party id", 0xFF01, 0x20, false},
+      {"off the map", 200, 0x20 | state_off_map, false},
+  };
+  for (const auto& c : roles) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    const int v = add_role(c.id, 200, 0, 500, c.state);
+    role(v).anim = ActInstance{};
+    role(v).anim.act = four_frames;
+    ASSERT_NE(Take_3dActData(&role(v).anim), 0);
+    const auto first = role(v).anim.picture;
+    update_field_roles();
+    update_field_roles();
+    EXPECT_EQ(role(v).anim.picture, c.plays ? first + 2 : first);
+  }
+}
+
+// A role's scripted path waits while the edit mode is on and walks on once it is off.
+TEST_F(FieldController, APathWaitsThroughTheEditMode) {
+  const int v = add_role(200, 200, 0, 500);
+  RolePath path;
+  path.role = &role(v);
+  path.target[0] = 300, path.target[2] = 500;
+  path.speed = 10;
+  add_role_path(&path);
+  set_flag(flag_edit_mode);
+  update_field_roles();
+  EXPECT_FLOAT_EQ(role(v).X, 200);
+  clear_flag(flag_edit_mode);
+  update_field_roles();
+  EXPECT_FLOAT_EQ(role(v).X, 210);
+  del_all_role_path();
 }
 
 }  // namespace
