@@ -1147,4 +1147,42 @@ TEST_F(FieldController, APathWaitsThroughTheEditMode) {
   del_all_role_path();
 }
 
+// While the leader jumps, its shadow goes along on the floor beneath it as long as the floor is
+// within reach (100 below its feet); higher up the shadow waits where it was last set, until the
+// jumper comes down within reach again.
+TEST_F(FieldController, AJumpersShadowFollowsItOnTheFloorWithinReach) {
+  constexpr std::uint16_t jump_talk = 60;
+  const int slot = talk_slot(jump_talk);
+  ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, {{jump_talk, fixtures::assemble_talk(
+                                                                            "jump_role 1 250 0 500 20 1\nend\n")}})));
+  gmTmpTalk = MapRole{};
+  gmTmpTalk.RoleID = p().RoleID;
+  gmTmpTalk.TALK = jump_talk;
+  ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+  update_field_roles();
+  ASSERT_TRUE(p().STATE & state_jumping);
+  auto shadow = [&] {
+    G3dVector c{};
+    for (const G3dVertex& v : p().shadow_quad) c.x += v.x / 4, c.y += v.y / 4, c.z += v.z / 4;
+    return c;
+  };
+  int low = 0, high = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    const G3dVector before = shadow();
+    update_field_roles();
+    if (!(p().STATE & state_jumping)) break;
+    SCOPED_TRACE(frame);
+    const G3dVector now = shadow();
+    EXPECT_GT(p().Y, 0.0f) << "in the air, at the jump's height";
+    const bool within_reach = p().Y <= 100.0f;
+    (within_reach ? low : high) += 1;
+    EXPECT_NEAR(now.x, within_reach ? p().X : before.x, 0.01);
+    EXPECT_NEAR(now.z, within_reach ? p().Z : before.z, 0.01);
+    EXPECT_NEAR(now.y, 1, 0.01) << "just above the floor at 0";
+  }
+  EXPECT_GT(low, 2);
+  EXPECT_GT(high, 2);
+  close_talk_data();
+}
+
 }  // namespace
