@@ -322,4 +322,38 @@ TEST_F(RolePaths, AFloatingWalkerClimbsStraightAtItsTargetAtItsSpeed) {
   }
 }
 
+// A walker turns to face its target, unless it is one others stand on (STATE 0x800) or keeps its
+// facing (0x200000). The end of the path takes the keeping mark off, so that its next path turns
+// it; a role that floated before its path floats on after it.
+TEST_F(RolePaths, AWalkerFacesItsTargetUnlessItKeepsItsFacing) {
+  const struct {
+    const char* what;
+    std::uint32_t state;
+    bool turns;
+  } walkers[] = {
+      {"plain", 0, true},
+      {"stood on", state_stand_on, false},
+      {"keeping its facing", state_keeps_facing, false},
+      {"floating", state_floats, true},
+  };
+  for (const auto& w : walkers) {
+    SCOPED_TRACE(w.what);
+    r().X = 100, r().Z = 100, r().DIR = 33;
+    r().STATE = w.state;
+    RolePath p = to(120, 100, 10);
+    add_role_path(&p);
+    frames(3);  // two steps, then the end
+    ASSERT_EQ(role_path_count, 0);
+    EXPECT_FLOAT_EQ(r().X, 120);
+    EXPECT_NEAR(r().DIR, w.turns ? 90 : 33, 0.01);
+    EXPECT_FALSE(r().STATE & state_keeps_facing);
+    EXPECT_EQ(r().STATE & (state_stand_on | state_floats), w.state & (state_stand_on | state_floats));
+    p = to(120, 140, 10);
+    add_role_path(&p);
+    frames(1);
+    EXPECT_NEAR(r().DIR, w.state == state_stand_on ? 33 : 180, 0.01) << "the next path";
+    del_all_role_path();
+  }
+}
+
 }  // namespace
