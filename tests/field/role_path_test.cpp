@@ -356,4 +356,65 @@ TEST_F(RolePaths, AWalkerFacesItsTargetUnlessItKeepsItsFacing) {
   }
 }
 
+// A path keeps to the map's walls when it asks to (path_collide) or when its walker
+// always collides (STATE 0x4); any other path goes through them, its walker floating.
+TEST_F(RolePaths, APathKeepsToTheWallsIfItOrItsWalkerSaysSo) {
+  const struct {
+    const char* what;
+    std::uint32_t flags, state;
+    bool stops;
+  } paths[] = {
+      {"the path collides", path_collide, 0, true},
+      {"the walker always collides", 0, 0x4, true},
+      {"neither", 0, 0, false},
+  };
+  for (const auto& c : paths) {
+    SCOPED_TRACE(c.what);
+    r().X = 240, r().Y = 0, r().Z = 100;
+    r().STATE = c.state;
+    RolePath p = to(400, 100, 20, c.flags);
+    add_role_path(&p);
+    frames(10);
+    EXPECT_EQ(role_path_count, 0);
+    if (c.stops)
+      EXPECT_LT(r().X, walk_test::wall_x0 - 30);
+    else
+      EXPECT_FLOAT_EQ(r().X, 400);
+    del_all_role_path();
+  }
+}
+
+// Other roles pass through a walker while it is on its path, and are blocked by it again once the
+// path has ended.
+TEST_F(RolePaths, OthersPassThroughAWalkerOnItsPath) {
+  RolePath p = to(110, 100, 10);
+  add_role_path(&p);
+  frames(1);
+  ASSERT_FLOAT_EQ(r().X, 110);
+  const int other = add_role(101, 138, 0, 100);
+  EXPECT_EQ(walk_role(&role(other), -10, 0, 0), -1);
+  EXPECT_FLOAT_EQ(role(other).X, 128) << "through the walker";
+  frames(1);
+  ASSERT_EQ(role_path_count, 0);
+  EXPECT_EQ(walk_role(&role(other), -10, 0, 0), walker);
+  EXPECT_FLOAT_EQ(role(other).X, 128) << "blocked by it";
+}
+
+// A path added to a role that had no walking pose kept leaves it in its pose until its first
+// step (here while it is held).
+TEST_F(RolePaths, APathAddedKeepsThePoseUntilItsFirstStepWithoutAKeptOne) {
+  for (std::uint16_t kept : {0, 7}) {
+    SCOPED_TRACE(kept);
+    r().anim.qq = 5;
+    r().STATE = state_held;
+    *role_var(r(), 3) = kept;
+    RolePath p = to(200, 100, 10);
+    add_role_path(&p);
+    frames(1);
+    EXPECT_EQ(r().anim.qq, kept ? kept : 5);
+    EXPECT_FLOAT_EQ(r().X, 100) << "held: it waits";
+    del_all_role_path();
+  }
+}
+
 }  // namespace
