@@ -361,4 +361,14 @@ TEST_F(RoleWalk, ThePushFeelsForTheCrateTenAboveTheFeet) {
   }
 }
 
+// A crate pushed west off the step (y 40 from x 500) whose leading edge is already over the ground
+// stays at the step's height while its middle is still on the step.
+TEST_F(RoleWalk, ACratePushedOffTheStepStaysUpWhileItsMiddleIsOnIt) {
+  p().X = 535, p().Y = walk_test::step_height, p().Z = 500, p().DIR = 270;
+  const int crate = add_role(100, 510, walk_test::step_height, 500, state_pushable | state_push_armed);
+  ASSERT_EQ(push_role(&p(), -5, 0, 0, &role(crate)), 1);
+  EXPECT_FLOAT_EQ(role(crate).X, 505);
+  EXPECT_FLOAT_EQ(role(crate).Y, walk_test::step_height);
+}
+
 }  // namespace
