@@ -688,4 +688,17 @@ TEST_F(MapChange, TheLeaderArrivesRunningAndStandingKeepsTheRun) {
   }
 }
 
+// The leader arrives set on the map's floor, its shadow under it from the first frame.
+TEST_F(MapChange, TheLeaderArrivesOnTheFloorWithItsShadowUnderIt) {
+  for (const auto& [x, z] : {std::pair{3000.0f, 1200.0f}, std::pair{2500.0f, 2000.0f}}) {
+    SCOPED_TRACE(x);
+    enter(fixtures::sample_village, x, z);
+    G3dVector c{};
+    for (const G3dVertex& v : leader().shadow_quad) c.x += v.x / 4, c.y += v.y / 4, c.z += v.z / 4;
+    EXPECT_NEAR(c.x, x, 0.01);
+    EXPECT_NEAR(c.z, z, 0.01);
+    EXPECT_NEAR(c.y, leader().Y + 1, 0.01);
+  }
+}
+
 }  // namespace
