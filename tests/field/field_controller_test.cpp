@@ -841,17 +841,22 @@ TEST_F(FieldController, AJumpThatLandsClearsItsMotion) {
   EXPECT_EQ(p().jump.started, 0);
 }
 
-// A talk's jump with the camera following: the camera's point goes with the jumper, 100 above
-// it, rising and falling with it until it lands.
-TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
+// Queues the leader's own talk that makes it jump to (250, 0, 500) with the camera following.
+void queue_leader_jump(std::uint16_t leader_id) {
   constexpr std::uint16_t jump_talk = 60;
   const int slot = talk_slot(jump_talk);
   ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, {{jump_talk, fixtures::assemble_talk(
                                                                             "jump_role 1 250 0 500 20 1\nend\n")}})));
   gmTmpTalk = MapRole{};
-  gmTmpTalk.RoleID = p().RoleID;  // the leader's own talk
+  gmTmpTalk.RoleID = leader_id;
   gmTmpTalk.TALK = jump_talk;
   ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+}
+
+// A talk's jump with the camera following: the camera's point goes with the jumper, 100 above
+// it, rising and falling with it until it lands.
+TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
+  ASSERT_NO_FATAL_FAILURE(queue_leader_jump(p().RoleID));
   float highest = 0;
   int frames = 0;
   // The game's frame updates the roles and runs the talks after the controller's input.
@@ -1151,14 +1156,7 @@ TEST_F(FieldController, APathWaitsThroughTheEditMode) {
 // within reach (100 below its feet); higher up the shadow waits where it was last set, until the
 // jumper comes down within reach again.
 TEST_F(FieldController, AJumpersShadowFollowsItOnTheFloorWithinReach) {
-  constexpr std::uint16_t jump_talk = 60;
-  const int slot = talk_slot(jump_talk);
-  ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, {{jump_talk, fixtures::assemble_talk(
-                                                                            "jump_role 1 250 0 500 20 1\nend\n")}})));
-  gmTmpTalk = MapRole{};
-  gmTmpTalk.RoleID = p().RoleID;
-  gmTmpTalk.TALK = jump_talk;
-  ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+  ASSERT_NO_FATAL_FAILURE(queue_leader_jump(p().RoleID));
   update_field_roles();
   ASSERT_TRUE(p().STATE & state_jumping);
   auto shadow = [&] {
