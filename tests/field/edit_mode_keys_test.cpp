@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -14,6 +15,7 @@
 #include "g3d/view_zoom.h"
 #include "script/talk_interpreter.h"
 #include "tests/field/field_controller_fixture.h"
+#include "tests/fixtures/act_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "ui/dialog_runner.h"
 #include "ui/dialog_runner_seams.h"
@@ -479,6 +481,33 @@ TEST_F(EditModeKeys, AnArrowHeldFromTheFirstFrameMovesOnlyAfterAStillFrame) {
   tap({});
   tap({key_up});
   EXPECT_NEAR(std::hypot(edit_point[0] - 500, edit_point[2] - 500), 100, 0.01);
+}
+
+// The animation dialog closes on either button: OK takes the numbers typed into it, Cancel keeps
+// the ones it opened with; either way the edited role takes the dialog's animation.
+TEST_F(EditModeKeys, TheAnimationDialogClosesOnOkOrCancel) {
+  constexpr std::uint16_t opened_act = 5200, typed_act = 5202;
+  test_support::ActFolder acts;
+  const std::vector<std::uint8_t> still = kit::act_block({kit::act_script("PA 0; ED; OV")});
+  ASSERT_TRUE(acts.open({{opened_act, still}, {typed_act, still}}));
+  const struct {
+    const char* what;
+    int button;
+    std::uint16_t act;
+  } buttons[] = {{"OK", dialog_ok, typed_act}, {"Cancel", dialog_cancel, opened_act}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.what);
+    edit_dialog_act = opened_act, edit_dialog_qq = 0;
+    queue_dialog_answer({{{set_act_edit_act, std::to_string(typed_act)}, {set_act_edit_qq, "0"}}, {}, b.button});
+    tap({'v'});
+    EXPECT_EQ(running_dialog(), nullptr);
+    EXPECT_EQ(edit_dialog_act, b.act);
+    EXPECT_EQ(role(leader).anim.act, b.act);
+    EXPECT_TRUE(test_flag(flag_edit_animation));
+    clear_flag(flag_edit_animation);
+    clear_dialog_answers();
+    abandon_dialog();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "battle/fame/fame.h"
 #include "core/flags.h"
@@ -28,6 +29,7 @@
 #include "field/map_effects.h"
 #include "field/minimap.h"
 #include "field/role_move.h"
+#include "field/role_path.h"
 #include "field/role_talk_start.h"
 #include "field/role_walk.h"
 #include "field/talk_view.h"
@@ -38,6 +40,7 @@
 #include "script/talk_queue.h"
 #include "script/talk_timer.h"
 #include "tests/field/field_controller_fixture.h"
+#include "tests/g3d/act_folder.h"
 #include "platform/clock.h"
 #include "platform/clock_seams.h"
 #include "tests/fixtures/fame_kit.h"
@@ -838,17 +841,22 @@ TEST_F(FieldController, AJumpThatLandsClearsItsMotion) {
   EXPECT_EQ(p().jump.started, 0);
 }
 
-// A talk's jump with the camera following: the camera's point goes with the jumper, 100 above
-// it, rising and falling with it until it lands.
-TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
+// Queues the leader's own talk that makes it jump to (250, 0, 500) with the camera following.
+void queue_leader_jump(std::uint16_t leader_id) {
   constexpr std::uint16_t jump_talk = 60;
   const int slot = talk_slot(jump_talk);
   ASSERT_TRUE(install_talk_file(slot, fixtures::talk_file_image(slot, {{jump_talk, fixtures::assemble_talk(
                                                                             "jump_role 1 250 0 500 20 1\nend\n")}})));
   gmTmpTalk = MapRole{};
-  gmTmpTalk.RoleID = p().RoleID;  // the leader's own talk
+  gmTmpTalk.RoleID = leader_id;
   gmTmpTalk.TALK = jump_talk;
   ASSERT_EQ(add_talks_proc(&gmTmpTalk), 1);
+}
+
+// A talk's jump with the camera following: the camera's point goes with the jumper, 100 above
+// it, rising and falling with it until it lands.
+TEST_F(FieldController, TheCameraFollowingAJumpRisesAndFallsWithIt) {
+  ASSERT_NO_FATAL_FAILURE(queue_leader_jump(p().RoleID));
   float highest = 0;
   int frames = 0;
   // The game's frame updates the roles and runs the talks after the controller's input.
@@ -1020,6 +1028,159 @@ TEST_F(FieldController, EnterOpensTheMenuAndStartsTheIdleCountAfresh) {
   EXPECT_EQ(mouse_idle, 0) << "599 frames after the menu";
   frame();
   EXPECT_EQ(mouse_idle, 1) << "600 frames";
+}
+
+// A turn across north passes through 0: stepping up from 355 it stands at 0 (not 359) on its way to
+// 10; stepping down from 0 it wraps to 359, then steps on from there to 350.
+TEST_F(FieldController, ATurnAcrossNorthStepsThroughZero) {
+  const struct {
+    const char* what;
+    float from, to;
+    std::vector<float> steps;  // DIR after each update while it turns
+  } turns[] = {
+      {"up past 360", 350, 10, {355, 0, 5}},
+      {"down past 0", 10, 350, {5, 0, 359, 354}},
+  };
+  for (const auto& t : turns) {
+    SCOPED_TRACE(t.what);
+    const int v = add_role(200, 400, 0, 500, state_turning);
+    role(v).DIR = t.from;
+    role(v).turn_dir = t.to;
+    set_role_turn(&role(v));
+    talk_partner_index = -1;
+    for (float dir : t.steps) {
+      update_field_roles();
+      ASSERT_TRUE(role(v).STATE & state_turning) << dir;
+      EXPECT_FLOAT_EQ(role(v).DIR, dir);
+    }
+    update_field_roles();
+    EXPECT_FALSE(role(v).STATE & state_turning) << "the turn ends in the window of its direction";
+    EXPECT_FLOAT_EQ(role(v).DIR, t.to);
+  }
+}
+
+// The talk partner's ended turn queues its talk, unless a script starts that talk (STATE 0x80000):
+// then the turn only clears the mark, and the next ended turn queues the talk.
+TEST_F(FieldController, AnEndedTurnQueuesThePartnersTalkUnlessAScriptStartsIt) {
+  const int v = add_role(200, 400, 0, 500, state_turning | state_script_starts_talk);
+  role(v).TALK = 33;
+  role(v).DIR = role(v).turn_dir = 90;  // already facing the way: the turn ends now
+  talk_partner_index = v;
+  auto talks_run = [&] {
+    int n = 0;
+    for (const std::string& line : messages()) n += line.find("Talk[33]") != std::string::npos;
+    return n;
+  };
+  update_field_roles();
+  update_field_roles();
+  EXPECT_EQ(talks_run(), 0);
+  EXPECT_FALSE(role(v).STATE & state_script_starts_talk);
+  role(v).STATE |= state_turning;
+  update_field_roles();
+  update_field_roles();
+  EXPECT_EQ(talks_run(), 1) << "the queued talk ran (and found no script)";
+  talk_partner_index = -1;
+}
+
+// A role that walked while it turned (STATE 0x2000 or 0x8000) stands again when the turn ends;
+// any other keeps its pose.
+TEST_F(FieldController, ARoleThatWalkedWhileTurningStandsWhenTheTurnEnds) {
+  const struct {
+    std::uint32_t state;
+    std::uint16_t qq_after;
+  } cases[] = {{0x2000, 0}, {0x8000, 0}, {0, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    const int v = add_role(200, 400, 0, 500, state_turning | c.state);
+    role(v).DIR = 0;
+    role(v).turn_dir = 10;
+    set_role_turn(&role(v));
+    role(v).anim.qq = 5;
+    talk_partner_index = -1;
+    update_field_roles();
+    EXPECT_EQ(role(v).anim.qq, c.state ? 8 : 5) << "walking while it turns";
+    update_field_roles();
+    ASSERT_FALSE(role(v).STATE & state_turning);
+    EXPECT_EQ(role(v).anim.qq, c.qq_after);
+  }
+}
+
+// The roles' update plays a frame of the animation of each role on the map whose animation runs
+// (STATE 0x20): not of one standing still, off the map, or of the party (RoleID above 0xFF00).
+TEST_F(FieldController, TheUpdatePlaysTheAnimationsOfTheRunningRolesOnTheMap) {
+  constexpr std::uint16_t four_frames = 5210;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(four_frames, "PA 0; ED; PA 1; ED; PA 2; ED; PA 3; ED; OV"));
+  const struct {
+    const char* what;
+    std::uint16_t id;
+    std::uint32_t state;
+    bool plays;
+  } roles[] = {
+      {"running", 200, 0x20, true},         {"standing still", 200, 0, false},
+      {"the last map id", 0xFF00, 0x20, true}, {"a party id", 0xFF01, 0x20, false},
+      {"off the map", 200, 0x20 | state_off_map, false},
+  };
+  for (const auto& c : roles) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    const int v = add_role(c.id, 200, 0, 500, c.state);
+    role(v).anim = ActInstance{};
+    role(v).anim.act = four_frames;
+    ASSERT_NE(Take_3dActData(&role(v).anim), 0);
+    const auto first = role(v).anim.picture;
+    update_field_roles();
+    update_field_roles();
+    EXPECT_EQ(role(v).anim.picture, c.plays ? first + 2 : first);
+  }
+}
+
+// A role's scripted path waits while the edit mode is on and walks on once it is off.
+TEST_F(FieldController, APathWaitsThroughTheEditMode) {
+  const int v = add_role(200, 200, 0, 500);
+  RolePath path;
+  path.role = &role(v);
+  path.target[0] = 300, path.target[2] = 500;
+  path.speed = 10;
+  add_role_path(&path);
+  set_flag(flag_edit_mode);
+  update_field_roles();
+  EXPECT_FLOAT_EQ(role(v).X, 200);
+  clear_flag(flag_edit_mode);
+  update_field_roles();
+  EXPECT_FLOAT_EQ(role(v).X, 210);
+  del_all_role_path();
+}
+
+// While the leader jumps, its shadow goes along on the floor beneath it as long as the floor is
+// within reach (100 below its feet); higher up the shadow waits where it was last set, until the
+// jumper comes down within reach again.
+TEST_F(FieldController, AJumpersShadowFollowsItOnTheFloorWithinReach) {
+  ASSERT_NO_FATAL_FAILURE(queue_leader_jump(p().RoleID));
+  update_field_roles();
+  ASSERT_TRUE(p().STATE & state_jumping);
+  auto shadow = [&] {
+    G3dVector c{};
+    for (const G3dVertex& v : p().shadow_quad) c.x += v.x / 4, c.y += v.y / 4, c.z += v.z / 4;
+    return c;
+  };
+  int low = 0, high = 0;
+  for (int frame = 0; frame < 200; ++frame) {
+    const G3dVector before = shadow();
+    update_field_roles();
+    if (!(p().STATE & state_jumping)) break;
+    SCOPED_TRACE(frame);
+    const G3dVector now = shadow();
+    EXPECT_GT(p().Y, 0.0f) << "in the air, at the jump's height";
+    const bool within_reach = p().Y <= 100.0f;
+    (within_reach ? low : high) += 1;
+    EXPECT_NEAR(now.x, within_reach ? p().X : before.x, 0.01);
+    EXPECT_NEAR(now.z, within_reach ? p().Z : before.z, 0.01);
+    EXPECT_NEAR(now.y, 1, 0.01) << "just above the floor at 0";
+  }
+  EXPECT_GT(low, 2);
+  EXPECT_GT(high, 2);
+  close_talk_data();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "field/minimap.h"
 #include "field/role_draw.h"
 #include "field/role_walk.h"
+#include "field/talk_view.h"
 #include "g3d/act_animation.h"
 #include "field/role_move.h"
 #include "g3d/effects/effect_list_seams.h"
@@ -670,6 +671,34 @@ TEST_F(MapChange, APartyArrivingMountedHoldsTheMountsPictureAtOnce) {
   EXPECT_EQ(a.kind, mount.kind);
   EXPECT_EQ(a.box.max.x, mount.box.max.x);
   EXPECT_EQ(a.box.max.y, mount.box.max.y);
+}
+
+// Whatever the run mode was, the leader arrives on a map running, and a first frame standing there
+// keeps it running.
+TEST_F(MapChange, TheLeaderArrivesRunningAndStandingKeepsTheRun) {
+  for (bool ran_before : {false, true}) {
+    SCOPED_TRACE(ran_before);
+    run_mode = RunMode{};
+    run_mode.flags[0] = run_mode.flags[1] = ran_before;
+    enter(fixtures::sample_village);
+    EXPECT_TRUE(run_mode.on());
+    GameMode = mode_field;
+    run_field();
+    EXPECT_TRUE(run_mode.on());
+  }
+}
+
+// The leader arrives set on the map's floor, its shadow under it from the first frame.
+TEST_F(MapChange, TheLeaderArrivesOnTheFloorWithItsShadowUnderIt) {
+  for (const auto& [x, z] : {std::pair{3000.0f, 1200.0f}, std::pair{2500.0f, 2000.0f}}) {
+    SCOPED_TRACE(x);
+    enter(fixtures::sample_village, x, z);
+    G3dVector c{};
+    for (const G3dVertex& v : leader().shadow_quad) c.x += v.x / 4, c.y += v.y / 4, c.z += v.z / 4;
+    EXPECT_NEAR(c.x, x, 0.01);
+    EXPECT_NEAR(c.z, z, 0.01);
+    EXPECT_NEAR(c.y, leader().Y + 1, 0.01);
+  }
 }
 
 }  // namespace

@@ -289,4 +289,132 @@ TEST_F(RolePaths, APathWithoutAnEndPoseEndsStanding) {
   EXPECT_EQ(*role_var(r(), 3), 8) << "the kept QQ";
 }
 
+// A floating walker goes straight at its target's height as well, its speed measured along the
+// slope; one on the floor measures only the ground and leaves its height to the floor.
+TEST_F(RolePaths, AFloatingWalkerClimbsStraightAtItsTargetAtItsSpeed) {
+  const struct {
+    const char* what;
+    bool floats;
+    float x, y;
+    float step_x, step_y;  // the first frame's step
+    int frames_to_finish;
+  } walks[] = {
+      {"floating, steeper than it is long", true, 130, 40, 6, 8, 5},
+      {"floating, longer than it is steep", true, 140, 30, 8, 6, 5},
+      {"on the floor", false, 130, 40, 10, 0, 3},
+  };
+  for (const auto& w : walks) {
+    SCOPED_TRACE(w.what);
+    r().X = 100, r().Y = 0, r().Z = 100;
+    r().STATE = w.floats ? state_floats : 0;
+    RolePath p = to(w.x, 100, 10);
+    p.target[1] = w.y;
+    add_role_path(&p);
+    frames(1);
+    EXPECT_NEAR(r().X, 100 + w.step_x, 0.01);
+    EXPECT_NEAR(r().Y, w.step_y, 0.01);
+    EXPECT_FLOAT_EQ(r().Z, 100);
+    frames(w.frames_to_finish - 1);
+    EXPECT_TRUE(find_role_path(100)->flags & path_finished);
+    EXPECT_NEAR(r().X, w.x, 0.01);
+    EXPECT_NEAR(r().Y, w.floats ? w.y : 0, 0.01);
+    del_all_role_path();
+  }
+}
+
+// A walker turns to face its target, unless it is one others stand on (STATE 0x800) or keeps its
+// facing (0x200000). The end of the path takes the keeping mark off, so that its next path turns
+// it; a role that floated before its path floats on after it.
+TEST_F(RolePaths, AWalkerFacesItsTargetUnlessItKeepsItsFacing) {
+  const struct {
+    const char* what;
+    std::uint32_t state;
+    bool turns;
+  } walkers[] = {
+      {"plain", 0, true},
+      {"stood on", state_stand_on, false},
+      {"keeping its facing", state_keeps_facing, false},
+      {"floating", state_floats, true},
+  };
+  for (const auto& w : walkers) {
+    SCOPED_TRACE(w.what);
+    r().X = 100, r().Z = 100, r().DIR = 33;
+    r().STATE = w.state;
+    RolePath p = to(120, 100, 10);
+    add_role_path(&p);
+    frames(3);  // two steps, then the end
+    ASSERT_EQ(role_path_count, 0);
+    EXPECT_FLOAT_EQ(r().X, 120);
+    EXPECT_NEAR(r().DIR, w.turns ? 90 : 33, 0.01);
+    EXPECT_FALSE(r().STATE & state_keeps_facing);
+    EXPECT_EQ(r().STATE & (state_stand_on | state_floats), w.state & (state_stand_on | state_floats));
+    p = to(120, 140, 10);
+    add_role_path(&p);
+    frames(1);
+    EXPECT_NEAR(r().DIR, w.state == state_stand_on ? 33 : 180, 0.01) << "the next path";
+    del_all_role_path();
+  }
+}
+
+// A path keeps to the map's walls when it asks to (path_collide) or when its walker
+// always collides (STATE 0x4); any other path goes through them, its walker floating.
+TEST_F(RolePaths, APathKeepsToTheWallsIfItOrItsWalkerSaysSo) {
+  const struct {
+    const char* what;
+    std::uint32_t flags, state;
+    bool stops;
+  } paths[] = {
+      {"the path collides", path_collide, 0, true},
+      {"the walker always collides", 0, 0x4, true},
+      {"neither", 0, 0, false},
+  };
+  for (const auto& c : paths) {
+    SCOPED_TRACE(c.what);
+    r().X = 240, r().Y = 0, r().Z = 100;
+    r().STATE = c.state;
+    RolePath p = to(400, 100, 20, c.flags);
+    add_role_path(&p);
+    frames(10);
+    EXPECT_EQ(role_path_count, 0);
+    if (c.stops)
+      EXPECT_LT(r().X, walk_test::wall_x0 - 30);
+    else
+      EXPECT_FLOAT_EQ(r().X, 400);
+    del_all_role_path();
+  }
+}
+
+// Other roles pass through a walker while it is on its path, and are blocked by it again once the
+// path has ended.
+TEST_F(RolePaths, OthersPassThroughAWalkerOnItsPath) {
+  RolePath p = to(110, 100, 10);
+  add_role_path(&p);
+  frames(1);
+  ASSERT_FLOAT_EQ(r().X, 110);
+  const int other = add_role(101, 138, 0, 100);
+  EXPECT_EQ(walk_role(&role(other), -10, 0, 0), -1);
+  EXPECT_FLOAT_EQ(role(other).X, 128) << "through the walker";
+  frames(1);
+  ASSERT_EQ(role_path_count, 0);
+  EXPECT_EQ(walk_role(&role(other), -10, 0, 0), walker);
+  EXPECT_FLOAT_EQ(role(other).X, 128) << "blocked by it";
+}
+
+// A path added to a role that had no walking pose kept leaves it in its pose until its first
+// step (here while it is held).
+TEST_F(RolePaths, APathAddedKeepsThePoseUntilItsFirstStepWithoutAKeptOne) {
+  for (std::uint16_t kept : {0, 7}) {
+    SCOPED_TRACE(kept);
+    r().anim.qq = 5;
+    r().STATE = state_held;
+    *role_var(r(), 3) = kept;
+    RolePath p = to(200, 100, 10);
+    add_role_path(&p);
+    frames(1);
+    EXPECT_EQ(r().anim.qq, kept ? kept : 5);
+    EXPECT_FLOAT_EQ(r().X, 100) << "held: it waits";
+    del_all_role_path();
+  }
+}
+
 }  // namespace

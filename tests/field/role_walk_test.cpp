@@ -336,4 +336,39 @@ TEST_F(RoleWalk, TwoRolesOverlapOnceTheirBoxesReachIntoEachOther) {
   }
 }
 
+// The pusher feels for a crate ten above its feet, level all the way ahead: a crate lower than that
+// is passed over and stays, whichever way the pusher faces.
+TEST_F(RoleWalk, ThePushFeelsForTheCrateTenAboveTheFeet) {
+  const struct {
+    const char* what;
+    float dir, dx, dz, crate_height;
+    bool pushed;
+  } cases[] = {
+      {"east, a tall crate", 90, 10, 0, 60, true},    {"east, a crate of 11", 90, 10, 0, 11, true},
+      {"east, a crate of 9", 90, 10, 0, 9, false},    {"south, a crate of 11", 180, 0, 10, 11, true},
+      {"south, a crate of 9", 180, 0, 10, 9, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    p().X = 100, p().Z = 100, p().DIR = c.dir;
+    const float crate_x = 100 + c.dx * 2.5f, crate_z = 100 + c.dz * 2.5f;
+    const int crate = add_role(100, crate_x, 0, crate_z, state_pushable | state_push_armed);
+    role(crate).anim.box.max.y = c.crate_height;
+    EXPECT_EQ(push_role(&p(), c.dx, 0, c.dz, &role(crate)), c.pushed ? 1 : 0);
+    EXPECT_FLOAT_EQ(role(crate).X, crate_x + (c.pushed ? c.dx : 0));
+    EXPECT_FLOAT_EQ(role(crate).Z, crate_z + (c.pushed ? c.dz : 0));
+  }
+}
+
+// A crate pushed west off the step (y 40 from x 500) whose leading edge is already over the ground
+// stays at the step's height while its middle is still on the step.
+TEST_F(RoleWalk, ACratePushedOffTheStepStaysUpWhileItsMiddleIsOnIt) {
+  p().X = 535, p().Y = walk_test::step_height, p().Z = 500, p().DIR = 270;
+  const int crate = add_role(100, 510, walk_test::step_height, 500, state_pushable | state_push_armed);
+  ASSERT_EQ(push_role(&p(), -5, 0, 0, &role(crate)), 1);
+  EXPECT_FLOAT_EQ(role(crate).X, 505);
+  EXPECT_FLOAT_EQ(role(crate).Y, walk_test::step_height);
+}
+
 }  // namespace
