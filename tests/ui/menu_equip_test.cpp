@@ -1216,3 +1216,37 @@ TEST_F(EquipPageInput, ThePanelsSlideInStraightToTheirPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Putting a treasure on gives it neither experience nor growth points: a piece never worn starts
+// its record with none of either at the first level, and one worn before keeps what it gathered.
+TEST_F(Equip, WearingATreasureAddsNeitherExperienceNorGrowthToItsRecord) {
+  const struct {
+    const char* name;
+    bool recorded;
+    std::uint16_t exp;
+  } cases[] = {{"never worn", false, 0}, {"worn before", true, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_fame();
+    free_item_list(&party_bag);
+    gmRoleData[2] = RoleData{};
+    if (c.recorded) {
+      ASSERT_EQ(fame_add(mirror, 0, 0, fame_type_treasure), 1);
+      fame_find(mirror, fame_type_treasure)->exp = c.exp;
+    }
+    add_item(&party_bag, mirror, 1, 2);
+    choose_slot(2, 5);
+    ASSERT_EQ(equip_piece(2, 5, equip_candidate_at(0)), 1);
+    const FameNode* rec = fame_find(mirror, fame_type_treasure);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->exp, c.exp);
+    EXPECT_EQ(rec->points, 0);
+    EXPECT_EQ(rec->level, 1);
+    EXPECT_EQ(fame_find_nth(fame_type_treasure, 1), nullptr) << "one record";
+    leave_equip_page();
+  }
+}
+
+}  // namespace

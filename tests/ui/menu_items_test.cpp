@@ -1752,3 +1752,67 @@ TEST_F(ItemsPage, TheDiscardQuestionRefusedOrAnsweredSoundsEachStepOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// In the member choice each member present has a card where its panel slid in, in slot order:
+// the first at (90, 35), the second at (355, 35), the third at (90, 175), each with its member's
+// portrait 55 right of and 130 below its corner. Where no member is left, no card stands,
+// whoever stood there in a party shown before.
+TEST_F(ItemsPage, TheMemberChoiceShowsACardForEachMemberPresentAndNoOther) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "cards", {{status_card_act, 1}, {portrait_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  constexpr int places[3][2] = {{90, 35}, {355, 35}, {90, 175}};
+  const struct {
+    const char* name;
+    std::vector<int> members;
+  } parties[] = {{"the whole party", {0, 1, 2}}, {"the first member alone", {0}}, {"the first and the third", {0, 2}}};
+  for (const auto& p : parties) {
+    SCOPED_TRACE(p.name);
+    for (int f : party_member_flags) clear_flag(f);
+    for (int m : p.members) set_flag(party_member_flags[m]);
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, herb, 2, 2);
+    open_tab(1);
+    choose_use();
+    ASSERT_EQ(menu_party_count, int(p.members.size()));
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();  // the cards slide into place
+    screen.clear(0);
+    draw_menu_system();
+    for (int card = 0; card < 3; ++card) {
+      SCOPED_TRACE(card);
+      const int x = places[card][0], y = places[card][1];
+      const bool shown = card < int(p.members.size());
+      EXPECT_EQ(pictures.corner(status_card_act, 0, x, y, x + 24, y + 24),
+                shown ? test_support::drawn_at(x, y) : test_support::PicturePlace{});
+      if (shown) {
+        EXPECT_EQ(pictures.find(portrait_act, p.members[std::size_t(card)]), test_support::drawn_at(x + 55, y + 130));
+      }
+    }
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+// A list row answers the pointer from x 120 on, its left edge included: from the other row the
+// pointer on a row's first column moves the cursor there, one column further left it stays.
+TEST_F(ItemsPage, AListRowAnswersThePointerFromItsLeftEdge) {
+  free_item_list(&party_bag);
+  for (std::uint16_t o : {herb, tonic}) add_item(&party_bag, o, 1, 2);
+  open_tab(1);
+  const struct {
+    int from, x, y, row;
+  } cases[] = {{1, 120, 70, 0}, {1, 120, 99, 0}, {1, 119, 85, 1}, {0, 120, 100, 1}, {0, 119, 115, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    hover(250, 85 + 30 * c.from);
+    ASSERT_EQ(item_list.cursor_row, c.from);
+    hover(c.x, c.y);
+    EXPECT_EQ(item_list.cursor_row, c.row) << "off the rows the cursor stays";
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace

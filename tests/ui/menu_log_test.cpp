@@ -1606,3 +1606,74 @@ TEST_F(Log, AGalleryTextCutShortShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first kind button of each chart shows its hint as the others do, over the chosen kind's:
+// hint 33 on the monster chart, 11 on the item chart, at (60, 448) in colour 26.
+TEST_F(Log, TheFirstKindButtonShowsItsOwnHintOverTheChosenKinds) {
+  MapsDat db;
+  for (int n = 0; n < place_count; ++n) db.places.push_back(std::uint16_t(first_place + n));
+  db.hints = {{33, "claws"}, {33 + 2, "long wings"}, {11, "leaves"}, {11 + 3, "round stones"}};
+  folder.dir().write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  constexpr std::uint16_t hint = 0xF81F;
+  const test_support::TextScreen screen({{26, hint}});
+  ASSERT_TRUE(screen.ok());
+  menu_driver::Frames frames;
+  const struct {
+    int tab, chosen, x;
+    const char* text;
+  } cases[] = {{log_tab_monsters, 2, 90 + 1, "claws"}, {log_tab_monsters, 2, 90 + 25, "claws"},
+               {log_tab_items, 3, 100 + 1, "leaves"}, {log_tab_items, 3, 100 + 39, "leaves"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tab) + " at x " + std::to_string(c.x));
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = c.tab;
+    (c.tab == log_tab_monsters ? log_monster_kind : log_item_kind) = c.chosen;
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = 40;
+    frames.run([] { input_log_page(); });
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const std::vector<std::uint16_t> expected =
+        test_support::hand_written({{&font_20, 60, 448, c.text, hint, GLYPH_BOLD_OUTLINE}});
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, hint, 0, 440, 640, 480);
+    EXPECT_GT(m.written, 0);
+    EXPECT_EQ(m.differ, 0);
+    leave_log_page();
+  }
+}
+
+// The close button leaves the menu from the log page as from any other, and the charts' lists
+// built for the page go with it.
+TEST_F(Log, TheCloseButtonOnTheLogPageFreesItsCharts) {
+  fame_add(bandit, 0, 0, fame_type_monster);
+  fame_add(sword, 1, 0, fame_type_object);
+  menu_driver::Frames frames;
+  auto step = [] { input_menu_system(); };
+  mouse_x = 600, mouse_y = 460;
+  GameMode = mode_field;
+  ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+  menu_page = menu_page_log;
+  enter_log_page();
+  frames.run(step);
+  frames.press(step, key_right);
+  frames.press(step, key_enter);
+  ASSERT_EQ(log_focus, log_focus_monsters);
+  ASSERT_NE(log_monsters.next, nullptr);
+  ASSERT_NE(log_items.next, nullptr);
+  key_nav_mode = 0;
+  mouse_x = 620, mouse_y = 10;
+  frames.run(step);
+  frames.press(step, key_mouse1);
+  EXPECT_EQ(GameMode, mode_field);
+  EXPECT_EQ(log_monsters.next, nullptr);
+  EXPECT_EQ(log_items.next, nullptr);
+  EXPECT_EQ(menu_page, menu_page_bar);
+  if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace

@@ -679,3 +679,36 @@ TEST_F(OptionsPage, EachChoiceBoxTakesTheClicksWithinItsEdgesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The options panel's highlight bar shows only while the options are edited: not on the options
+// tab's commands, frame after frame, nor once a cancel key has taken the page back to them.
+TEST_F(OptionsPage, TheHighlightBarShowsOnlyWhileTheOptionsAreEdited) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  const Camera camera = field_camera;  // the panel sets the camera's mode
+  auto bar_shown = [&] {
+    screen.clear(0);
+    draw_menu_system();
+    return pictures.corner(select_bar_act, select_bar_qq).found;
+  };
+  open_tab(system_tab_options);
+  step();
+  EXPECT_FALSE(bar_shown()) << "on the commands";
+  press(key_enter);
+  ASSERT_EQ(system_state, system_state_options);
+  step();
+  EXPECT_TRUE(bar_shown()) << "while editing";
+  press(key_escape);
+  ASSERT_EQ(system_state, system_state_commands);
+  EXPECT_FALSE(bar_shown()) << "back on the commands";
+  step();
+  EXPECT_FALSE(bar_shown()) << "a frame later";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  field_camera = camera;
+}
+
+}  // namespace

@@ -902,3 +902,59 @@ TEST(Slider, ABarSizeOf0IsThePicturesInEachDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loading frame shows the loading picture of loading_picture_index at the screen's corner and
+// the bar's frame over its track at (200, 430); no other loading picture.
+TEST(LoadingBar, ThePictureOfItsIndexStandsAtTheCornerAndTheFrameOverTheTrack) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  const test_support::PlacedPictures pictures(folder.path(), {{loading_picture_act, 3}, {loading_bar_act, 5}});
+  ASSERT_TRUE(pictures.ok());
+  const int mode_before = GameMode, index_before = loading_picture_index;
+  GameMode = mode_field;
+  map_load_in_progress = 1;
+  loading_picture_index = 2;
+  reset_loading_picture();
+  screen.clear(0);
+  draw_loading_bar(5);
+  EXPECT_EQ(pictures.find(loading_picture_act, 2), test_support::drawn_at(0, 0));
+  EXPECT_EQ(pictures.find(loading_picture_act, 0), test_support::PicturePlace{});
+  EXPECT_EQ(pictures.find(loading_bar_act, loading_bar_frame_qq), test_support::drawn_at(200, 430));
+  reset_loading_picture();
+  loading_picture_index = index_before;
+  map_load_in_progress = 0;
+  GameMode = mode_before;
+}
+
+}  // namespace
+
+namespace {
+
+// The shade is black: over a white screen it leaves a neutral grey, its red, green and blue
+// alike at every depth, darker the deeper the shade.
+TEST(ScreenFade, TheShadeDarkensWhiteToANeutralGrey) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  int lighter = 32;  // above any 5-bit channel
+  for (int alpha : {64, 128, 200, 248}) {
+    SCOPED_TRACE(alpha);
+    screen.clear(0xFFFF);
+    screen_dim = ScreenDim{};
+    screen_dim.target_alpha = alpha;
+    screen_dim.step = 255;
+    draw_screen_dim();
+    ASSERT_EQ(screen_dim.alpha, alpha);
+    const std::uint16_t p = screen.pixel(320, 240);
+    const int red = p >> 11, green = (p >> 5) & 63, blue = p & 31;
+    EXPECT_EQ(blue, red);
+    EXPECT_EQ(green >> 1, red) << "green has one bit more";
+    EXPECT_LT(red, lighter);
+    lighter = red;
+  }
+  screen_dim = ScreenDim{};
+}
+
+}  // namespace
