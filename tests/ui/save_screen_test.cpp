@@ -1119,3 +1119,43 @@ TEST_F(SlotScreens, TheCursorsFrameStandsUprightOnItsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored member number shows its level while its portrait's number (the member + 2) is still a
+// picture number: 0xFFFD the last; 0xFFFE, 0xFFFF and 0 show none. Only the levels' band of the
+// highlighted first row is read.
+TEST_F(SlotScreens, AMemberShowsItsLevelUpToTheLastPortraitNumber) {
+  constexpr std::uint16_t ink = 0x07E0;
+  const test_support::TextScreen screen({{26, ink}});
+  ASSERT_TRUE(screen.ok());
+  const struct {
+    std::array<std::uint32_t, 3> members;
+    std::vector<int> shown;  // the places whose level shows
+  } cases[] = {{{0xFFFD, 0xFFFE, 1}, {0, 2}}, {{0, 0xFFFF, 0xFFFD}, {2}}, {{2, 0xFFFC, 0}, {0, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.members[0] << " " << c.members[1] << " " << c.members[2]);
+    kit::SaveKit save;
+    save.time = {2003, 11, 4, 9, 12, 30, 0, 0};
+    save.members = c.members;
+    save.levels = {4, 15, 6};
+    dir.write("Save/00.sav", as_string(kit::save_slot_file(kit::save_image(save))));
+    call_save_system(MODE_ENTER, 0, 0);
+    ASSERT_EQ(save_summaries[0].valid, 1);
+    save_slot_list.cursor_row = 0;  // highlighted: no shade darkens it
+    for (int frame = 0; frame < 20; ++frame) draw_save_system();
+    screen.clear(0);
+    draw_save_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const char* levels[3] = {" 4\xAF\xC5", "15\xAF\xC5", " 6\xAF\xC5"};
+    std::vector<test_support::WrittenText> texts;
+    for (int j : c.shown) texts.push_back({&font_16, 230 + 80 * j, 50, levels[j], ink, GLYPH_SHADOW});
+    const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, ink, 220, 45, 470, 75);
+    EXPECT_GT(m.written, 0);
+    EXPECT_EQ(m.differ, 0);
+    call_save_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+}  // namespace

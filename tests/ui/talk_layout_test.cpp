@@ -545,3 +545,80 @@ TEST_F(TalkLayout, ABoxMovingAlongOneAxisNeverLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box as a script sizes a narrator's: margins 24, two pixels between characters and six between
+// lines (one-byte characters 12 pixels apart, lines 26 apart), its size in pixels as given.
+TalkMsg* open_narrated(const std::string& text, int width, int height) {
+  TalkMsg t;
+  t.speaker = 0xFFF0;
+  t.margin_x = t.margin_y = 24;
+  t.char_spacing = 2;
+  t.line_spacing = 6;
+  t.cur_x = t.target_x = 100;
+  t.cur_y = t.target_y = 50;
+  t.cur_w = float(width);
+  t.cur_h = float(height);
+  t.text = const_cast<char*>(text.c_str());
+  t.text_length = std::uint16_t(text.size());
+  add_talkmsg(&t);
+  TalkMsg* b = talkmsg_head();
+  while (b->next) b = b->next;
+  return b;
+}
+
+// A page takes a line for any room left for one, however little: a box whose height less its
+// margins is 52 holds two lines of 26, one of 53 three. A line likewise takes one more byte for
+// any room left past its last whole two-byte character (110 pixels less margins: ten bytes, 111:
+// eleven). Each wrapped line starts at the left margin, 26 lower.
+TEST_F(TalkLayout, APageAndItsLinesTakeAWholeLineOrByteForAnyRoomLeft) {
+  const std::string lines = "A%NB%NC%ND%NE%NF%Q";
+  const std::string letters = "ABCDEFGHIJKLMN%Q";
+  const struct {
+    const std::string* text;
+    int width, height;
+    const char* first_page;
+    char letter;  // one letter's place
+    int x, y;
+  } cases[] = {
+      {&lines, 400, 48 + 52, "AB", 'B', 124, 100},  {&lines, 400, 48 + 53, "ABC", 'C', 124, 126},
+      {&lines, 400, 48 + 78, "ABC", 'C', 124, 126}, {&lines, 400, 48 + 79, "ABCD", 'D', 124, 152},
+      {&letters, 48 + 110, 200, "ABCDEFGHIJKLMN", 'K', 124, 100},
+      {&letters, 48 + 111, 200, "ABCDEFGHIJKLMN", 'K', 124 + 10 * 12, 74},
+      {&letters, 48 + 111, 200, "ABCDEFGHIJKLMN", 'L', 124, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.letter);
+    TalkMsg* b = open_narrated(*c.text, c.width, c.height);
+    const RecordingCanvas drawn = frame(b);
+    EXPECT_EQ(drawn.text(), c.first_page);
+    bool found = false;
+    for (const DrawnChar& ch : drawn.chars)
+      if (ch.bytes == std::string(1, c.letter)) {
+        found = true;
+        EXPECT_EQ(ch.x, c.x);
+        EXPECT_EQ(ch.y, c.y);
+      }
+    EXPECT_TRUE(found);
+    del_all_talkmsg();
+  }
+}
+
+// Every byte with its top bit set starts a two-byte character, 0x80 the first of them: drawn
+// whole, 20 pixels wide, and the next character after it.
+TEST_F(TalkLayout, EveryByteWithItsTopBitSetStartsATwoByteCharacter) {
+  for (const char lead : {'\x80', '\xA4', '\xFE'}) {
+    SCOPED_TRACE(int(std::uint8_t(lead)));
+    const std::string text{lead, 'W', 'B', '%', 'Q'};
+    TalkMsg* b = open(text, 0);
+    const RecordingCanvas drawn = frame(b);
+    ASSERT_EQ(drawn.chars.size(), 2u);
+    EXPECT_EQ(drawn.chars[0].bytes, (std::string{lead, 'W'}));
+    EXPECT_EQ(drawn.chars[1].bytes, "B");
+    EXPECT_EQ(drawn.chars[1].x, drawn.chars[0].x + 20);
+    del_all_talkmsg();
+  }
+}
+
+}  // namespace
