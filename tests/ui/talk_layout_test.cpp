@@ -621,4 +621,49 @@ TEST_F(TalkLayout, EveryByteWithItsTopBitSetStartsATwoByteCharacter) {
   }
 }
 
+// A box's side margins and its top and bottom margins each keep their own size (here 30 and 12,
+// no spacing): the text starts at (box + 30, box + 12), a wrapped line starts 30 in again, a line
+// holds the width less both side margins (40 pixels: four bytes), a page the height less the top
+// and bottom ones (40: two lines), and a button stands where its label starts. A box sized in
+// columns and lines adds the same margins to them.
+TEST_F(TalkLayout, ABoxsSideAndTopMarginsEachKeepTheirOwnSize) {
+  auto box = [](const std::string& text, int width, int height, std::uint32_t flags) {
+    TalkMsg t;
+    t.speaker = 0xFFF0;
+    t.flags = flags;
+    t.margin_x = 30;
+    t.margin_y = 12;
+    t.cur_x = t.target_x = 100;
+    t.cur_y = t.target_y = 50;
+    t.cur_w = float(width);
+    t.cur_h = float(height);
+    t.text = const_cast<char*>(text.c_str());
+    t.text_length = std::uint16_t(text.size());
+    add_talkmsg(&t);
+    return talkmsg_head();
+  };
+  const std::string letters = "ABCDEFGHIJ%Q";
+  const RecordingCanvas page = frame(box(letters, 100, 64, 0));
+  EXPECT_EQ(page.text(), "ABCDEFGH");
+  ASSERT_EQ(page.chars.size(), 8u);
+  EXPECT_EQ(page.chars[0].x, 130);
+  EXPECT_EQ(page.chars[0].y, 62);
+  EXPECT_EQ(page.chars[4].x, 130);
+  EXPECT_EQ(page.chars[4].y, 82);
+  del_all_talkmsg();
+
+  const std::string question = "AB%N%BYes.%Q";
+  frame(box(question, 200, 64, 0));
+  ASSERT_EQ(tbutton_count, 1);
+  ASSERT_NE(lpButton.next, nullptr);
+  EXPECT_EQ(lpButton.next->left, 130);
+  EXPECT_EQ(lpButton.next->top, 82);
+  del_all_talkmsg();
+  del_all_tbutton();
+
+  const TalkMsg* sized = box(letters, 3, 2, talk_auto_size);
+  EXPECT_EQ(sized->width, 3 * 20 + 2 * 30);
+  EXPECT_EQ(sized->height, 2 * 20 + 2 * 12);
+}
+
 }  // namespace
