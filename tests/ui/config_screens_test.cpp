@@ -304,3 +304,28 @@ TEST_F(KeyConfigScreen, EachStepOfTheScreenSoundsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer on a row, the first as any other, takes the cursor there, and a click on it waits
+// for that row's new key.
+TEST_F(KeyConfigScreen, ThePointerOnARowTakesTheCursorAndAClickWaitsForItsKey) {
+  const struct {
+    int y, row;
+  } rows[] = {{70, 0}, {90, 1}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    call_key_config(MODE_LEAVE, 0, 0);
+    call_key_config(MODE_ENTER, 0, 0);
+    key_config_screen.cursor = 5;
+    mouse_x = 300, mouse_y = r.y;
+    input_key_config();
+    EXPECT_EQ(key_config_screen.cursor, r.row);
+    press(key_mouse1);
+    EXPECT_EQ(key_config_screen.state, config_waiting);
+    EXPECT_EQ(key_config_screen.cursor, r.row);
+  }
+  mouse_x = mouse_y = 0;
+}
+
+}  // namespace

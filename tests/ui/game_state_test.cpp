@@ -933,3 +933,100 @@ TEST(TitleMenu, TheMenusFrameLeavesTheGameDrawingSmoothlyShaded) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames of the screen fade until the picture shows clear again; *first the black's alpha in
+// the first of them.
+int frames_until_clear(int* first) {
+  int frames = 0;
+  while (screen_fade.step != 0 && frames < 1000) {
+    draw_fade();
+    if (frames++ == 0) *first = screen_fade.alpha;
+  }
+  return screen_fade.alpha == 0 ? frames : -1;
+}
+
+// Each way onto the title and through its menu clears from black at its own pace: the title
+// entered from the game in 13 frames (20 of 255 a frame), the new game and the options page in
+// 26 (10 a frame), the load screen at once.
+TEST(TitleMenu, EachWayThroughTheTitleClearsFromBlackAtItsOwnPace) {
+  fixtures::TempFolder dir(true);
+  game_dir = dir.str();
+  char kept[2][sizeof gmRoleData[0].name];
+  for (int m = 0; m < 2; ++m) std::memcpy(kept[m], gmRoleData[m].name, sizeof kept[m]);
+  const struct {
+    const char* what;
+    int choice;  // -1: the title entered from the field
+    int frames, first;  // the frames until clear, the alpha in the first
+  } cases[] = {{"entered", -1, 13, 235}, {"new game", title_new_game, 26, 245},
+               {"options", title_options_item, 26, 245}, {"load", title_load, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen_fade = ScreenFade{};
+    if (c.choice < 0) {
+      GameMode = mode_field;
+      SFLB_call_game_start(MODE_ENTER, 0, 0);
+    } else {
+      GameMode = mode_title;
+      title_choice = c.choice;
+      title_state = title_act_on_choice;
+      update_game_start();
+    }
+    EXPECT_EQ(screen_fade.alpha, 255);
+    int first = -1;
+    EXPECT_EQ(frames_until_clear(&first), c.frames);
+    EXPECT_EQ(first, c.first);
+    if (GameMode == mode_load) call_load_system(MODE_LEAVE, 0, 0);
+    SFLB_call_game_start(MODE_LEAVE, 0, 0);
+  }
+  clear_flag(flag_switch_9);
+  for (int m = 0; m < 2; ++m) std::memcpy(gmRoleData[m].name, kept[m], sizeof kept[m]);
+  title_choice = 0;
+  title_state = title_menu;
+  screen_fade = ScreenFade{};
+}
+
+// The transition's start sound comes with its picture 20 and its fade to black, at the slow pace
+// (26 frames), with picture 36: each in the frame that picture first shows.
+TEST(TitleMenu, TheTransitionsSoundAndFadeComeWithTheirPictures) {
+  fixtures::TempFolder dir(true);
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_title_start});
+  constexpr int pictures_tsw = 9301;
+  std::string script = "RF " + std::to_string(pictures_tsw) + "; TP 0";
+  kit::TswPicture pictures;
+  for (int f = 0; f < 40; ++f) {
+    script += "; PA " + std::to_string(f) + "; ED";
+    pictures.frames.push_back(kit::solid_picture(8, 8, 6 * f, 40, 40));
+  }
+  const test_support::OpenArchives archives(
+      dir.path(), {{title_act, kit::act_block({{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, kit::act_script(script + "; O2")})}},
+      {{pictures_tsw, pictures}});
+  ASSERT_TRUE(archives.ok());
+  ASSERT_TRUE(sounds.open());
+  title_instance = ActInstance{};
+  title_state = title_transition;
+  screen_fade = ScreenFade{};
+  int sound_picture = -1, fade_picture = -1;
+  for (int frame = 0; frame < 60 && title_state == title_transition; ++frame) {
+    const int sounded = sounds.played(sfx_title_start);
+    update_game_start();
+    if (sounds.played(sfx_title_start) > sounded) sound_picture = title_instance.picture;
+    if (screen_fade.step != 0 && fade_picture < 0) fade_picture = title_instance.picture;
+  }
+  EXPECT_EQ(sound_picture, 20);
+  EXPECT_EQ(fade_picture, 36);
+  EXPECT_EQ(screen_fade.alpha, 0);
+  EXPECT_EQ(screen_fade.target_alpha, 255);
+  int frames = 0;
+  while (screen_fade.done == 0 && frames < 1000) {
+    draw_fade();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 26);
+  title_state = title_menu;
+  title_instance = ActInstance{};
+  screen_fade = ScreenFade{};
+}
+
+}  // namespace

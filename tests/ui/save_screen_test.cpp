@@ -1119,3 +1119,172 @@ TEST_F(SlotScreens, TheCursorsFrameStandsUprightOnItsRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored member number shows its level while its portrait's number (the member + 2) is still a
+// picture number: 0xFFFD the last; 0xFFFE, 0xFFFF and 0 show none. Only the levels' band of the
+// highlighted first row is read.
+TEST_F(SlotScreens, AMemberShowsItsLevelUpToTheLastPortraitNumber) {
+  constexpr std::uint16_t ink = 0x07E0;
+  const test_support::TextScreen screen({{26, ink}});
+  ASSERT_TRUE(screen.ok());
+  const struct {
+    std::array<std::uint32_t, 3> members;
+    std::vector<int> shown;  // the places whose level shows
+  } cases[] = {{{0xFFFD, 0xFFFE, 1}, {0, 2}}, {{0, 0xFFFF, 0xFFFD}, {2}}, {{2, 0xFFFC, 0}, {0, 1}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.members[0] << " " << c.members[1] << " " << c.members[2]);
+    kit::SaveKit save;
+    save.time = {2003, 11, 4, 9, 12, 30, 0, 0};
+    save.members = c.members;
+    save.levels = {4, 15, 6};
+    dir.write("Save/00.sav", as_string(kit::save_slot_file(kit::save_image(save))));
+    call_save_system(MODE_ENTER, 0, 0);
+    ASSERT_EQ(save_summaries[0].valid, 1);
+    save_slot_list.cursor_row = 0;  // highlighted: no shade darkens it
+    for (int frame = 0; frame < 20; ++frame) draw_save_system();
+    screen.clear(0);
+    draw_save_system();
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const char* levels[3] = {" 4\xAF\xC5", "15\xAF\xC5", " 6\xAF\xC5"};
+    std::vector<test_support::WrittenText> texts;
+    for (int j : c.shown) texts.push_back({&font_16, 230 + 80 * j, 50, levels[j], ink, GLYPH_SHADOW});
+    const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, ink, 220, 45, 470, 75);
+    EXPECT_GT(m.written, 0);
+    EXPECT_EQ(m.differ, 0);
+    call_save_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+// A used slot's members' portraits (ACT 9018, the member's number + 2) stand from (250, 155) of
+// its row, 80 apart, in the order the save names them; the second row stands 130 lower.
+TEST_F(SlotScreens, EachMembersPortraitStandsInItsPlaceOnItsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "portraits", {{save_portrait_act, 6}});
+  ASSERT_TRUE(pictures.ok());
+  kit::SaveKit save;
+  save.time = {2003, 11, 4, 9, 12, 30, 0, 0};
+  save.members = {3, 1, 2};
+  dir.write("Save/01.sav", as_string(kit::save_slot_file(kit::save_image(save))));
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 1;  // highlighted: no shade darkens it
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  screen.clear(0);
+  draw_save_system();
+  constexpr int y0 = 130;
+  const struct {
+    int qq;
+    test_support::PicturePlace place;
+  } portraits[] = {{5, test_support::drawn_at(250, 155 + y0)}, {3, test_support::drawn_at(330, 155 + y0)},
+                   {4, test_support::drawn_at(410, 155 + y0)}};
+  for (const auto& p : portraits) {
+    SCOPED_TRACE(p.qq);
+    EXPECT_EQ(pictures.find(save_portrait_act, p.qq), p.place);
+  }
+  call_save_system(MODE_LEAVE, 0, 0);
+}
+
+// A used slot's thumbnail is drawn 110 x 80 from (82, 60) of its row (a screen picture reaching two
+// pixels further right and down): its green there and nowhere else in the row, on the first row as
+// on the third, 260 lower.
+TEST_F(SlotScreens, ASlotsThumbnailFillsItsBoxOnItsRow) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  kit::SaveKit save;
+  save.time = {2003, 11, 4, 9, 12, 30, 0, 0};
+  save.members = {1, 0, 0};
+  save.thumbnail = kit::thumbnail_picture(0x03E0);  // green (RGB555)
+  for (int row : {0, 2}) {
+    SCOPED_TRACE(row);
+    dir.write("Save/0" + std::to_string(row) + ".sav", as_string(kit::save_slot_file(kit::save_image(save))));
+    call_save_system(MODE_ENTER, 0, 0);
+    save_slot_list.cursor_row = row;  // highlighted: no shade darkens it
+    for (int frame = 0; frame < 20; ++frame) draw_save_system();
+    screen.clear(0);
+    draw_save_system();
+    const int y0 = save_row_pitch * row;
+    const std::uint16_t green = screen.pixel(137, 100 + y0);
+    EXPECT_EQ(green & 0xF81F, 0) << "the thumbnail's green alone";
+    int left = 640, top = 480, right = -1, bottom = -1;
+    for (int y = 40 + y0; y < 40 + y0 + 126; ++y)
+      for (int x = 65; x < 628; ++x)
+        if (screen.pixel(x, y) == green) {
+          left = std::min(left, x), top = std::min(top, y);
+          right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(left, 82);
+    EXPECT_EQ(top, 60 + y0);
+    EXPECT_EQ(right, 82 + 110 + 1);
+    EXPECT_EQ(bottom, 60 + y0 + 80 + 1);
+    call_save_system(MODE_LEAVE, 0, 0);
+    std::filesystem::remove(dir.path() / ("Save/0" + std::to_string(row) + ".sav"));
+  }
+}
+
+// The close box (9069 frame 2, frame 3 under the pointer) stands at (610, 0), the menu's footer
+// (9041) at (34, 478): before the screen has taken any input, with the pointer away, and on it.
+TEST_F(SlotScreens, TheCloseBoxAndTheFooterStandInTheirPlaces) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int footer = 9041;
+  // The footer first: the close box's pictures then take numbers the screen's grey ground has not.
+  const test_support::PlacedPictures pictures(dir.path() / "boxes", {{footer, 1}, {scroll_arrow_act, 4}});
+  ASSERT_TRUE(pictures.ok());
+  call_save_system(MODE_ENTER, 0, 0);
+  const struct {
+    const char* what;
+    bool input;
+    int x, y;
+    int lit_qq;
+  } cases[] = {{"no input yet", false, 0, 0, 2}, {"pointer away", true, 300, 200, 2}, {"pointer on it", true, 620, 10, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mouse_x = c.x, mouse_y = c.y;
+    if (c.input) input_save_system();
+    screen.clear(0);
+    draw_save_system();
+    EXPECT_EQ(pictures.find(scroll_arrow_act, c.lit_qq), test_support::drawn_at(610, 0));
+    EXPECT_EQ(pictures.find(scroll_arrow_act, 5 - c.lit_qq), test_support::PicturePlace{});
+    // Looked for below the rows, whose shades turn the grey into other numbers.
+    EXPECT_EQ(pictures.corner(footer, 0, 0, 430, 320, 480), test_support::drawn_at(34, 478));
+  }
+  call_save_system(MODE_LEAVE, 0, 0);
+}
+
+// An unlit row's shade covers its row's 126 lines from its corner and the next unlit row's starts
+// 130 lower: the four lines between them keep their light.
+TEST_F(SlotScreens, AnUnlitRowsShadeCoversItsHeightAndNoMore) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int screen_tsw = 9300;
+  kit::TswPicture white;
+  white.frames = {kit::solid_picture(640, 480, 255, 255, 255)};
+  const test_support::OpenArchives archives(
+      dir.path(),
+      {{save_screen_act, kit::act_block({kit::act_script("RF " + std::to_string(screen_tsw) +
+                                                         "; TP 2; FX 0; SI 0 0 640 480 640 480; CP 0 0 0; PA 0; ED; OV")})}},
+      {{screen_tsw, white}});
+  ASSERT_TRUE(archives.ok());
+  call_save_system(MODE_ENTER, 0, 0);
+  save_slot_list.cursor_row = 2;  // rows 0 and 1 unlit
+  for (int frame = 0; frame < 20; ++frame) draw_save_system();
+  screen.clear(0);
+  draw_save_system();
+  const auto green = [&](int y) { return (screen.pixel(620, y) >> 5) & 63; };
+  const struct {
+    int y;
+    bool shaded;
+  } lines[] = {{39, false}, {40, true}, {165, true}, {166, false}, {169, false}, {170, true}, {295, true}, {296, false}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.y);
+    if (l.shaded)
+      EXPECT_LT(green(l.y), 32);
+    else
+      EXPECT_GE(green(l.y), 60);
+  }
+}
+
+}  // namespace

@@ -688,3 +688,125 @@ TEST_F(TalkLayout, AnOpeningBoxStartsSmallAtTheSpeakerUnlessItHasNoSpeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box as a script sizes a narrator's: margins 24, two pixels between characters and six between
+// lines (one-byte characters 12 pixels apart, lines 26 apart), its size in pixels as given.
+TalkMsg* open_narrated(const std::string& text, int width, int height) {
+  TalkMsg t;
+  t.speaker = 0xFFF0;
+  t.margin_x = t.margin_y = 24;
+  t.char_spacing = 2;
+  t.line_spacing = 6;
+  t.cur_x = t.target_x = 100;
+  t.cur_y = t.target_y = 50;
+  t.cur_w = float(width);
+  t.cur_h = float(height);
+  t.text = const_cast<char*>(text.c_str());
+  t.text_length = std::uint16_t(text.size());
+  add_talkmsg(&t);
+  TalkMsg* b = talkmsg_head();
+  while (b->next) b = b->next;
+  return b;
+}
+
+// A page takes a line for any room left for one, however little: a box whose height less its
+// margins is 52 holds two lines of 26, one of 53 three. A line likewise takes one more byte for
+// any room left past its last whole two-byte character (110 pixels less margins: ten bytes, 111:
+// eleven). Each wrapped line starts at the left margin, 26 lower.
+TEST_F(TalkLayout, APageAndItsLinesTakeAWholeLineOrByteForAnyRoomLeft) {
+  const std::string lines = "A%NB%NC%ND%NE%NF%Q";
+  const std::string letters = "ABCDEFGHIJKLMN%Q";
+  const struct {
+    const std::string* text;
+    int width, height;
+    const char* first_page;
+    char letter;  // one letter's place
+    int x, y;
+  } cases[] = {
+      {&lines, 400, 48 + 52, "AB", 'B', 124, 100},  {&lines, 400, 48 + 53, "ABC", 'C', 124, 126},
+      {&lines, 400, 48 + 78, "ABC", 'C', 124, 126}, {&lines, 400, 48 + 79, "ABCD", 'D', 124, 152},
+      {&letters, 48 + 110, 200, "ABCDEFGHIJKLMN", 'K', 124, 100},
+      {&letters, 48 + 111, 200, "ABCDEFGHIJKLMN", 'K', 124 + 10 * 12, 74},
+      {&letters, 48 + 111, 200, "ABCDEFGHIJKLMN", 'L', 124, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", " << c.letter);
+    TalkMsg* b = open_narrated(*c.text, c.width, c.height);
+    const RecordingCanvas drawn = frame(b);
+    EXPECT_EQ(drawn.text(), c.first_page);
+    bool found = false;
+    for (const DrawnChar& ch : drawn.chars)
+      if (ch.bytes == std::string(1, c.letter)) {
+        found = true;
+        EXPECT_EQ(ch.x, c.x);
+        EXPECT_EQ(ch.y, c.y);
+      }
+    EXPECT_TRUE(found);
+    del_all_talkmsg();
+  }
+}
+
+// Every byte with its top bit set starts a two-byte character, 0x80 the first of them: drawn
+// whole, 20 pixels wide, and the next character after it.
+TEST_F(TalkLayout, EveryByteWithItsTopBitSetStartsATwoByteCharacter) {
+  for (const char lead : {'\x80', '\xA4', '\xFE'}) {
+    SCOPED_TRACE(int(std::uint8_t(lead)));
+    const std::string text{lead, 'W', 'B', '%', 'Q'};
+    TalkMsg* b = open(text, 0);
+    const RecordingCanvas drawn = frame(b);
+    ASSERT_EQ(drawn.chars.size(), 2u);
+    EXPECT_EQ(drawn.chars[0].bytes, (std::string{lead, 'W'}));
+    EXPECT_EQ(drawn.chars[1].bytes, "B");
+    EXPECT_EQ(drawn.chars[1].x, drawn.chars[0].x + 20);
+    del_all_talkmsg();
+  }
+}
+
+// A box's side margins and its top and bottom margins each keep their own size (here 30 and 12,
+// no spacing): the text starts at (box + 30, box + 12), a wrapped line starts 30 in again, a line
+// holds the width less both side margins (40 pixels: four bytes), a page the height less the top
+// and bottom ones (40: two lines), and a button stands where its label starts. A box sized in
+// columns and lines adds the same margins to them.
+TEST_F(TalkLayout, ABoxsSideAndTopMarginsEachKeepTheirOwnSize) {
+  auto box = [](const std::string& text, int width, int height, std::uint32_t flags) {
+    TalkMsg t;
+    t.speaker = 0xFFF0;
+    t.flags = flags;
+    t.margin_x = 30;
+    t.margin_y = 12;
+    t.cur_x = t.target_x = 100;
+    t.cur_y = t.target_y = 50;
+    t.cur_w = float(width);
+    t.cur_h = float(height);
+    t.text = const_cast<char*>(text.c_str());
+    t.text_length = std::uint16_t(text.size());
+    add_talkmsg(&t);
+    return talkmsg_head();
+  };
+  const std::string letters = "ABCDEFGHIJ%Q";
+  const RecordingCanvas page = frame(box(letters, 100, 64, 0));
+  EXPECT_EQ(page.text(), "ABCDEFGH");
+  ASSERT_EQ(page.chars.size(), 8u);
+  EXPECT_EQ(page.chars[0].x, 130);
+  EXPECT_EQ(page.chars[0].y, 62);
+  EXPECT_EQ(page.chars[4].x, 130);
+  EXPECT_EQ(page.chars[4].y, 82);
+  del_all_talkmsg();
+
+  const std::string question = "AB%N%BYes.%Q";
+  frame(box(question, 200, 64, 0));
+  ASSERT_EQ(tbutton_count, 1);
+  ASSERT_NE(lpButton.next, nullptr);
+  EXPECT_EQ(lpButton.next->left, 130);
+  EXPECT_EQ(lpButton.next->top, 82);
+  del_all_talkmsg();
+  del_all_tbutton();
+
+  const TalkMsg* sized = box(letters, 3, 2, talk_auto_size);
+  EXPECT_EQ(sized->width, 3 * 20 + 2 * 30);
+  EXPECT_EQ(sized->height, 2 * 20 + 2 * 12);
+}
+
+}  // namespace

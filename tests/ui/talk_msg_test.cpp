@@ -17,6 +17,7 @@
 #include "core/key_mapping.h"
 #include "core/user_cfg.h"
 #include "data/map_role.h"
+#include "data/party.h"
 #include "g3d/geometry.h"
 #include "data/object_db.h"
 #include "core/log.h"
@@ -916,6 +917,59 @@ TEST_F(TalkBoxes, AnAutoSizeBoxCountsColumnsAndLines) {
     EXPECT_STREQ(b->text, c.kept_text);
     del_all_talkmsg();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// An object's name takes its code's place while the box's text, name and all, stays within 509
+// bytes (the zero after it the 510th); a longer result keeps the code as written. Here the name
+// is six bytes and the code four, before "%Q".
+TEST_F(TalkBoxes, AnObjectsNameTakesItsCodesPlaceWhileTheTextStaysWithin509Bytes) {
+  const std::string name = "\xbc" "C\xbc" "C\xbc" "C";
+  std::vector<fixtures::ObjectRecord> objects(3);
+  objects[2].name(name.c_str());  // object 3
+  ASSERT_TRUE(install_item_data(fixtures::objdata_gll(objects)));
+  const struct {
+    std::size_t before;  // bytes before the code
+    bool named;
+  } cases[] = {{0, true}, {500, true}, {501, true}, {502, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    const std::string before(c.before, 'x');
+    const std::string text = before + "%T3.%Q";
+    add_txt_msg(100, 100, 300, 100, 0, 0, text.c_str(), 0);
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(std::string(talkmsg_head()->text), c.named ? before + name + "%Q" : text);
+    del_all_talkmsg();
+  }
+  close_item_data();
+}
+
+// A member's name takes the place of its default name ("凌風") while the box's text, name and
+// all, stays within 511 bytes; a longer result keeps the default name. Here the name is eight
+// bytes, the default four, before "%Q".
+TEST_F(TalkBoxes, AMembersNameTakesItsDefaultNamesPlaceWhileTheTextStaysWithin511Bytes) {
+  char kept[sizeof gmRoleData[0].name];
+  std::memcpy(kept, gmRoleData[0].name, sizeof kept);
+  const std::string name = "\xbc" "C\xbc" "C\xbc" "C\xbc" "C";
+  std::memset(gmRoleData[0].name, 0, sizeof gmRoleData[0].name);
+  std::memcpy(gmRoleData[0].name, name.data(), name.size());
+  const struct {
+    std::size_t before;  // bytes before the default name
+    bool named;
+  } cases[] = {{0, true}, {501, true}, {502, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    const std::string before(c.before, 'x');
+    const std::string text = before + "\xAD\xE2\xAD\xB7%Q";
+    add_txt_msg(100, 100, 300, 100, 0, 0, text.c_str(), 0);
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(std::string(talkmsg_head()->text), c.named ? before + name + "%Q" : text);
+    del_all_talkmsg();
+  }
+  std::memcpy(gmRoleData[0].name, kept, sizeof kept);
 }
 
 }  // namespace

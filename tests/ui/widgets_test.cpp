@@ -958,3 +958,19 @@ TEST(ScreenFade, TheShadeDarkensWhiteToANeutralGrey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A constant-speed tween that has arrived keeps its speed for later targets: it glides 10 a step
+// to the next one, as it did to the first, where a proportional one snaps.
+TEST(Tween, AnArrivedConstantTweenGlidesToItsNextTarget) {
+  Tween t;
+  t.set_mode(2);
+  t.set_speed(10);
+  t.set_move(0, 0, 20, 0);
+  EXPECT_EQ(xs_of(t, 3), (std::vector<int>{10, 20, 20}));
+  t.set_target(50, 0);
+  EXPECT_EQ(xs_of(t, 4), (std::vector<int>{30, 40, 50, 50}));
+}
+
+}  // namespace
