@@ -60,6 +60,12 @@ class Workers : public BaseTest {
     take_idle_resident(shop_);
   }
   static Skills preview() { return {skill_preview[0], skill_preview[1], skill_preview[2], skill_preview[3]}; }
+  // One frame of the page's input with the pointer moved to (x, y), the keyboard's lock let go.
+  static void point_at(int x, int y) {
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = x, mouse_y = drag_anchor[1] = y;
+    press_together(input_workers_screen, {});
+  }
   static Skills plus(Skills a, const Skills& b, int sign) {
     for (int k = 0; k < 4; ++k) a[std::size_t(k)] += sign * b[std::size_t(k)];
     return a;
@@ -271,9 +277,7 @@ TEST_F(Workers, ThePointerLightsAnIdleRowWithinItsEdges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     residents_row = 3;
-    mouse_keyboard_lock = 0;
-    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
-    press_together(input_workers_screen, {});
+    point_at(c.x, c.y);
     EXPECT_EQ(residents_row, c.row);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
@@ -519,9 +523,8 @@ TEST_F(Workers, ThePointerOnACardHighlightsIt) {
   take(1), take(1), take(1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
-    worker_substate = workers_remove, worker_slot = c.from, mouse_keyboard_lock = 0;
-    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = 42 + 100;
-    press_together(input_workers_screen, {});
+    worker_substate = workers_remove, worker_slot = c.from;
+    point_at(c.x, 42 + 100);
     EXPECT_EQ(worker_slot, c.to);
     EXPECT_EQ(shop_->resident_count, 3);
   }
@@ -537,9 +540,7 @@ TEST_F(Workers, ThePointerLightsTheSecondIdleRowWithinItsEdges) {
   for (const RowPoint& c : second_row_points()) {
     SCOPED_TRACE(c.where);
     residents_row = 1;
-    mouse_keyboard_lock = 0;
-    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
-    press_together(input_workers_screen, {});
+    point_at(c.x, c.y);
     EXPECT_EQ(residents_row, c.cursor);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
@@ -553,9 +554,7 @@ TEST_F(Workers, ThePointerBelowTheLastIdleRowLightsNothing) {
   for (int top : {0, 1}) {
     SCOPED_TRACE(top);
     residents_top = top, residents_row = 1;
-    mouse_keyboard_lock = 0;
-    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 85 + 25 * (3 - top);
-    press_together(input_workers_screen, {});
+    point_at(27 + 100, 42 + 85 + 25 * (3 - top));
     EXPECT_EQ(residents_row, 1);
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
