@@ -3,6 +3,7 @@
 #include "field/edit_mode.h"
 #include "field/edit_mode_seams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -508,6 +509,52 @@ TEST_F(EditModeKeys, TheAnimationDialogClosesOnOkOrCancel) {
     clear_dialog_answers();
     abandon_dialog();
   }
+}
+
+// An arrow's step takes the view's look-at point along with the edit point, over the floor or
+// free; with the look held (X) the view keeps its point while the edit point moves on.
+TEST_F(EditModeKeys, AnArrowsStepTakesTheLookAlongUnlessTheLookIsHeld) {
+  const float kept[3] = {-300, 40, -300};
+  for (bool free : {false, true}) {
+    for (bool look_still : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "free " << free << ", look held " << look_still);
+      free ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
+      look_still ? set_flag(flag_edit_look_still) : clear_flag(flag_edit_look_still);
+      edit_point[0] = 500, edit_point[1] = 0, edit_point[2] = 500;
+      tap({});  // a frame without a move sets the camera mode's speed
+      std::copy(kept, kept + 3, field_camera_state.target_point);
+      tap({key_up});
+      ASSERT_FALSE(edit_point[0] == 500.0f && edit_point[2] == 500.0f) << "the point moved";
+      const float* want = look_still ? kept : edit_point;
+      for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(field_camera_state.target_point[k], want[k]) << "axis " << k;
+    }
+  }
+  clear_flag(flag_edit_look_still);
+}
+
+// With the eye held (C) an arrow goes by the heading from the camera's eye to the edit point: Up
+// straight away from the eye, Down towards it, Right and Left a quarter turn either side,
+// whichever way the view itself looks.
+TEST_F(EditModeKeys, WithTheEyeHeldTheArrowsGoByTheHeadingFromTheEyeToThePoint) {
+  set_flag(flag_collisions_off);  // free movement: the step shows whole
+  const struct {
+    KeyCode key;
+    float dx, dz;
+  } arrows[] = {{key_up, 0, 100}, {key_down, 0, -100}, {key_right, 100, 0}, {key_left, -100, 0}};
+  tap({'c'});
+  ASSERT_TRUE(test_flag(flag_edit_eye_still));
+  for (const auto& a : arrows) {
+    SCOPED_TRACE(a.key);
+    edit_point[0] = 700, edit_point[1] = 0, edit_point[2] = 900;
+    tap({});  // a frame without a move sets the camera mode's speed
+    field_camera.set_eye_xyz(700, 300, -100);
+    field_camera.update();  // as the frame's drawing does: the held eye goes where it is put
+    field_camera_state.current_angles[1] = 90;  // the view's own heading is not the one taken
+    tap({a.key});
+    EXPECT_NEAR(edit_point[0], 700 + a.dx, 0.5);
+    EXPECT_NEAR(edit_point[2], 900 + a.dz, 0.5);
+  }
+  clear_flag(flag_edit_eye_still);
 }
 
 }  // namespace
