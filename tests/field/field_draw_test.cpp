@@ -14,6 +14,7 @@
 #include "core/key_mapping.h"
 #include "core/random_r250.h"
 #include "core/text_colours.h"
+#include "core/user_cfg.h"
 #include "data/map_role.h"
 #include "field/act_camera.h"
 #include "field/edit_mode.h"
@@ -24,6 +25,8 @@
 #include "field/minimap.h"
 #include "field/role_draw.h"
 #include "field/texture_scroll.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_list.h"
 #include "g3d/effects/weather_emitters.h"
 #include "g3d/ply_model.h"
 #include "g3d/view_zoom.h"
@@ -38,6 +41,8 @@
 #include "tests/fixtures/tsw_archive_kit.h"
 #include "tests/fixtures/ui_kit.h"
 #include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/data_file_writer.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
 #include "tests/g3d/model_folder.h"
@@ -1198,6 +1203,42 @@ TEST_F(FieldDraw, AQuadRoleStandsUprightFacingTheCamera) {
   ASSERT_GT(bottom - top, 150) << "drawn tall";
   const std::pair<int, int> head = row_span(top + 2), feet = row_span(bottom - 2);
   EXPECT_EQ(head, feet);
+  clear_flag(flag_field_fog_off);
+}
+
+// The map's effect placements step by the frame's time on every field frame, with a world or
+// without, unless the player has turned the map effects off in the options.
+TEST_F(FieldDraw, TheMapsEffectsPlayEachFrameUnlessTheOptionsTurnThemOff) {
+  EffectDef smoke{};
+  smoke.count = 4, smoke.continuous = 1, smoke.life_min = 1.0f;
+  dir_.write("Effect.dat", fixtures::as_string(kit::effect_dat_file({{1, smoke}})));
+  set_effect_path(dir_.str().c_str());
+  EffectListNode place{};
+  place.type = 1;
+  EffectDatEmitter* e = add_effect_list(&place);
+  ASSERT_TRUE(e);
+  const int option = user_options[option_map_effects];
+  const std::uint32_t elapsed = frame_elapsed_ms;
+  frame_elapsed_ms = 100;
+  const struct {
+    bool world;
+    int option;
+    bool played;
+  } cases[] = {{true, 0, true}, {false, 0, true}, {true, 1, false}, {false, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "world " << c.world << ", option " << c.option);
+    if (c.world) show_roles_alone();
+    user_options[option_map_effects] = c.option;
+    e->last_step = 0;
+    draw_field();
+    EXPECT_FLOAT_EQ(e->last_step, c.played ? 0.1f : 0.0f);
+    map_world = nullptr;
+    map_record.map_ready = 0;
+  }
+  user_options[option_map_effects] = option;
+  frame_elapsed_ms = elapsed;
+  del_all_effect_list();
+  set_effect_path(nullptr);
   clear_flag(flag_field_fog_off);
 }
 
