@@ -1242,4 +1242,28 @@ TEST_F(FieldDraw, TheMapsEffectsPlayEachFrameUnlessTheOptionsTurnThemOff) {
   clear_flag(flag_field_fog_off);
 }
 
+// The developer's role boxes go over the map's roles only: the last entry within the map's role
+// count shows its box, an entry just past it none.
+TEST_F(FieldDraw, TheDevelopersRoleBoxesStopAtTheMapsRoleCount) {
+  const struct {
+    int index;
+    bool boxed;
+  } cases[] = {{3, true}, {4, false}};
+  ASSERT_EQ(gmMapRoleCount, 4);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    for (MapRole& r : gmMapRole) r = MapRole{};
+    MapRole& r = gmMapRole[c.index];
+    r.RoleID = 7;
+    r.X = 3000, r.Y = 0, r.Z = 2400;
+    r.anim.box = {{-50, 0, -50, 0}, {50, 150, 50, 0}};
+    player_role_index = 2;  // elsewhere: no heading line
+    set_flag(flag_role_boxes);
+    draw_field();
+    clear_flag(flag_role_boxes);
+    EXPECT_EQ(drawn_pixels() > 0, c.boxed);
+  }
+  player_role_index = 0;
+}
+
 }  // namespace
