@@ -955,5 +955,30 @@ TEST_F(Turns, AnEndedTurnsFuryDrawsOnTheFuryRowOnly) {
   }
 }
 
+// A sleeping, paralysed or withdrawn unit with a full gauge gets no turn: its gauge and its
+// turn count stand until it can act again.
+TEST_F(Turns, ASleepingParalysedOrWithdrawnUnitsFullGaugeStartsNoTurn) {
+  for (const std::uint32_t held : {status_sleep, status_paralysis, std::uint32_t(0)}) {
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.speed = 1000;
+    u.atb = 1000;
+    if (held) {
+      StatusEntry e;
+      e.status_high = held;
+      u.statuses.push_back(e);
+    } else {
+      u.withdrawn = 1;
+    }
+    EXPECT_EQ(u.TickAtb(), 0) << held;
+    EXPECT_EQ(u.turns, 0) << held;
+    EXPECT_EQ(u.atb, 1000) << held;
+    u.statuses.clear();
+    u.withdrawn = 0;
+    EXPECT_EQ(u.TickAtb(), 1) << held << ": free again, the turn starts";
+    u.Reset();
+  }
+}
+
 }  // namespace
 }  // namespace fight_turns_test
