@@ -485,5 +485,29 @@ TEST_F(FameRecords, TreasureImagesComeBackRefreshedAndReversed) {
   EXPECT_EQ(attack.bonus[3], 12);
 }
 
+
+// Events 1, 3, 5 and 8 (HP, SP, attack, defence) settle what they convert at once; events 2, 4
+// and 6 (MP, speed, the magic stats) keep it pending until the battle's settlement.
+TEST_F(FameRecords, SomeEventsSettleAtOnceAndTheOthersWaitForTheSettlement) {
+  const struct { std::uint16_t event, code, amount; bool settles; } cases[] = {
+      {1, 55, 3, true},     {2, 56, 3, false},    {3, 57, 1800, true}, {4, 53, 100, false},
+      {5, 58, 10000, true}, {6, 54, 20, false}, {8, 59, 20000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.event);
+    free_fame();
+    wearer(0, treasure_of(c.code));
+    FameNode& node = treasure_at(treasure_of(c.code), 3);
+    for (int i = 0; i < 40 && node.pending == 0 && node.total == 0; ++i) treasure_event(c.event, c.amount, 11);
+    if (c.settles) {
+      EXPECT_EQ(node.pending, 0);
+      EXPECT_GT(node.total, 0);
+    } else {
+      EXPECT_GT(node.pending, 0);
+      EXPECT_EQ(node.total, 0);
+    }
+  }
+  del_all_talkmsg();
+}
 }  // namespace
 }  // namespace fame_test

@@ -1136,5 +1136,28 @@ TEST_F(Damage, AMembersMissedArtOrTechniqueShowsTheMiss) {
   t.FreeHitNumbers();
   fight_last_hit_missed = 0;
 }
+
+// A share of the current HP that lands takes at least 1: from a target too low for the share to
+// reach a whole point, and always just 1 from a tough monster.
+TEST_F(Damage, AShareOfTheCurrentHpTakesAtLeastOneAndOneFromAToughMonster) {
+  const struct {
+    std::uint16_t kind;
+    std::uint16_t current;
+    int hp;
+  } cases[] = {{0, 150, 45}, {0, 3, 1}, {130, 150, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", HP " << c.current);
+    ASSERT_TRUE(t.IsEnemy());
+    a.state = 2;
+    a.action = ItemData{};
+    a.action.hp_amount = std::uint16_t(-10030);
+    t.monster.kind = c.kind;
+    t.monster.hp = c.current;
+    next_draw(100, 70);
+    EXPECT_EQ(calc(a, t), 1);
+    EXPECT_EQ(hp, c.hp);
+  }
+  t.monster.kind = 0;
+}
 }  // namespace
 }  // namespace fight_damage_test

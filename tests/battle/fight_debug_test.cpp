@@ -564,5 +564,34 @@ TEST_F(DevTools, ADraggedUnitTakesTheEditPointsHeight) {
   EXPECT_NEAR(gmFightMan[0].pos.y, edit_point[1], 1e-3);
   EXPECT_NEAR(gmFightMan[0].pos.z, edit_point[2], 1e-3);
 }
+
+// The right drag moves the camera in and out by five times the pointer's rise or fall, the eye
+// and the look alike; pulling in stops at 20, and a hold that does not move keeps a distance
+// the battle set nearer than that.
+TEST_F(DevTools, TheRightDragMovesTheCameraInAndOut) {
+  party(1, 1);
+  set_flag(flag_developer_keys);
+  frame({key_f1 + 1});
+  keys.release();
+  fight_cam_setup.distance[0] = 100;
+  const struct {
+    int mouse_y;
+    float distance;
+  } steps[] = {{100, 100}, {110, 150}, {104, 120}, {0, 20}, {-50, 20}, {-40, 70}};
+  for (const auto& s : steps) {
+    mouse_y = s.mouse_y;
+    frame({key_mouse2});
+    EXPECT_EQ(fight_cam_setup.distance[0], s.distance) << s.mouse_y;
+    EXPECT_EQ(fight_cam_setup.distance[1], s.distance) << s.mouse_y;
+    float eye = 0, look = 0;
+    fight_camera.get_distance(&eye, nullptr);
+    fight_camera.get_look_distance(&look, nullptr);
+    EXPECT_EQ(eye, s.distance) << s.mouse_y;
+    EXPECT_EQ(look, s.distance) << s.mouse_y;
+  }
+  fight_cam_setup.distance[0] = 10;
+  frame({key_mouse2});
+  EXPECT_EQ(fight_cam_setup.distance[0], 10.0f) << "held still";
+}
 }  // namespace
 }  // namespace fight_debug_test

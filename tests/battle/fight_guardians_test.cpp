@@ -425,5 +425,21 @@ TEST_F(Guardians, ACalledGuardianFadesInByFiveAndOutWithTheAction) {
   EXPECT_EQ(seen, want);
   fight_end();
 }
+
+// The second formation's guardian falls while the first's is still out: the formation is built
+// anew without the bear, and the first slot, still called, stays empty until the battle ends.
+TEST_F(Guardians, TheFirstSlotStillCalledStaysEmptyWhenTheSecondsGuardianFalls) {
+  start(false);
+  call(0);
+  call(1);
+  fell(2);
+  EXPECT_EQ(is_resident(bear), 0) << "the guard leaves the base for good";
+  EXPECT_EQ(is_resident(wolf), 1);
+  EXPECT_EQ(guardians_called[1], 0);
+  EXPECT_EQ(guardians_called[0], wolf);
+  EXPECT_EQ(escort_data[0].object_id, 0) << "still called: empty until the end";
+  EXPECT_EQ(fight_guardians_fallen, 1);
+  fight_end();
+}
 }  // namespace
 }  // namespace fight_guardians_test

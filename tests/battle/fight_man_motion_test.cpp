@@ -923,5 +923,20 @@ TEST_F(PinchPoses, ACapturersNextMissBuildsRageForTheWholeTenEnds) {
   }
   free_all_houses();
 }
+
+// A stagger (state 100, as a battle talk can command it) plays pose 21 to its end, then the unit
+// stands in its resting pose, idle and ready for its next turn.
+TEST_F(UnitMotion, AStaggerPlaysItsPoseThenTheUnitStandsIdle) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.state = 100;
+  u.UpdateAnim();
+  EXPECT_EQ(u.body.qq, 21);
+  EXPECT_EQ(u.state, 100) << "until the pose ends";
+  for (int f = 0; f < 400 && u.state == 100; ++f) u.UpdateAnim();
+  EXPECT_EQ(u.state, 0);
+  EXPECT_EQ(u.pose, 24) << "the resting pose";
+  EXPECT_EQ(u.body.qq, 24);
+}
 }  // namespace
 }  // namespace fight_man_motion_test

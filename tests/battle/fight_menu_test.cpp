@@ -1232,6 +1232,8 @@ TEST_F(Menu, PickingTakesTheNearestUnitALaterSlotWinningATieAndNothingBeyondDept
       {0, 0, {9}, 7},     // a fallen enemy is never picked
       {1, 0, {2}, 2},     // fallen party members are, on their own side
       {1, 1, {2, 9}, 7},  // switching sides: every side, no fallen unit
+      {0, 0, {6, 7, 9}, -1},  // the party is never picked on the enemies' side
+      {0, 1, {6, 7, 9}, 2},   // switching from the enemies' side: the party too
   };
   for (const Case& c : cases) {
     for (int k : {0, 1, 2, 6, 7, 8, 9}) gmFightMan[k].SetDead(0);

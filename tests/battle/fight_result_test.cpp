@@ -1,6 +1,7 @@
 // The results' rules: experience and the treasures' share, counting, level-ups, money and the
 // spoils list.
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -542,5 +543,15 @@ TEST_F(Results, ALearnedSpellIsToldByNameInABoxCentredAt520By240) {
   EXPECT_DOUBLE_EQ(m.cur_y + m.height / 2.0, 240.0);
 }
 
+
+// A spoil's name that fills the whole name field is shown whole on the spoils screen.
+TEST_F(Results, ASpoilKeepsANameThatFillsItsWholeField) {
+  const std::string full = "a long-named sword of the north";
+  ASSERT_EQ(full.size(), sizeof fight_spoils[0].name - 1);
+  install_item_data(objdata_gll({ObjectRecord().kind(201).name(full)}));
+  add_spoil(1, 2);
+  ASSERT_EQ(fight_spoil_count, 1);
+  EXPECT_EQ(std::string(fight_spoils[0].name), full);
+}
 }  // namespace
 }  // namespace fight_result_test

@@ -14,6 +14,7 @@
 #include "data/maps_db.h"
 #include "data/party.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/data_file_writer.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/act_folder.h"
@@ -927,6 +928,56 @@ TEST_F(Turns, AnExcitedUnitsGaugeFillsAFifthFaster) {
   }
   del_all_talkmsg();
   reset();
+}
+
+// The fury after an ended turn draws on the mood table's fury row alone: a sure sadness or
+// madness row beside a fury row that never fires brings no fury.
+TEST_F(Turns, AnEndedTurnsFuryDrawsOnTheFuryRowOnly) {
+  const fixtures::ChanceRow never{{{{255, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}};
+  struct Case {
+    fixtures::ChanceRow fury_row, other_rows;
+    bool fury;
+  } cases[] = {{sure_row(), never, true}, {never, sure_row(), false}};
+  for (const Case& c : cases) {
+    close_maps_data();
+    fixtures::MapsDat db;
+    db.mood_rows = {c.fury_row, c.other_rows, c.other_rows};
+    dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
+    open_maps_data();
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.status_accept = 100;
+    u.weak_hits = 3;
+    u.EndTurn();
+    EXPECT_EQ(u.HasStatus(status_fury) != 0, c.fury) << c.fury;
+    EXPECT_EQ(u.weak_hits, c.fury ? 0 : 3);
+    u.Reset();
+  }
+}
+
+// A sleeping, paralysed or withdrawn unit with a full gauge gets no turn: its gauge and its
+// turn count stand until it can act again.
+TEST_F(Turns, ASleepingParalysedOrWithdrawnUnitsFullGaugeStartsNoTurn) {
+  for (const std::uint32_t held : {status_sleep, status_paralysis, std::uint32_t(0)}) {
+    FightMan& u = member(0, 1);
+    u.Reset();
+    u.speed = 1000;
+    u.atb = 1000;
+    if (held) {
+      StatusEntry e;
+      e.status_high = held;
+      u.statuses.push_back(e);
+    } else {
+      u.withdrawn = 1;
+    }
+    EXPECT_EQ(u.TickAtb(), 0) << held;
+    EXPECT_EQ(u.turns, 0) << held;
+    EXPECT_EQ(u.atb, 1000) << held;
+    u.statuses.clear();
+    u.withdrawn = 0;
+    EXPECT_EQ(u.TickAtb(), 1) << held << ": free again, the turn starts";
+    u.Reset();
+  }
 }
 
 }  // namespace
