@@ -588,4 +588,32 @@ TEST(DialogRunner, AnAnswerQueuedWhileTheDialogIsOpenIsTakenAtItsNextFrame) {
   clear_dialog_answers();
 }
 
+// Shift with Tab steps the focus back one control that takes it at a time, past the static text,
+// round from the first to the last; either Shift key.
+TEST(DialogRunner, ShiftTabStepsTheFocusBackOneControlAtATime) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  for (const KeyCode shift : {key_lshift, key_rshift}) {
+    SCOPED_TRACE(shift);
+    abandon_dialog();
+    ASSERT_EQ(run_dialog(check_table, edit_proc, nullptr), 1);
+    grp_input.clear_keys();  // an earlier test's key times would make these presses none
+    std::uint32_t now = 5000;
+    grp_input.update_key(now, shift, 0);
+    grp_input.update_key(now += 200, shift, 1);
+    ASSERT_EQ(dlg_focus_id(), edit_id);
+    for (int next : {int(dialog_ok), check_id, edit_id}) {
+      grp_input.update_key(now += 200, key_tab, 0);
+      grp_input.update_key(now += 200, key_tab, 1);
+      dialog_frame();
+      grp_input.update_key(now += 200, key_tab, 0);
+      EXPECT_EQ(dlg_focus_id(), next);
+    }
+    grp_input.update_key(now += 200, shift, 0);
+    abandon_dialog();
+  }
+  grp_input.clear_keys();
+}
+
 }  // namespace
