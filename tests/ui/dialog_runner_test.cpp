@@ -588,4 +588,58 @@ TEST(DialogRunner, AnAnswerQueuedWhileTheDialogIsOpenIsTakenAtItsNextFrame) {
   clear_dialog_answers();
 }
 
+// Shift with Tab steps the focus back one control that takes it at a time, past the static text,
+// round from the first to the last; either Shift key.
+TEST(DialogRunner, ShiftTabStepsTheFocusBackOneControlAtATime) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  for (const KeyCode shift : {key_lshift, key_rshift}) {
+    SCOPED_TRACE(shift);
+    abandon_dialog();
+    ASSERT_EQ(run_dialog(check_table, edit_proc, nullptr), 1);
+    grp_input.clear_keys();  // an earlier test's key times would make these presses none
+    std::uint32_t now = 5000;
+    grp_input.update_key(now, shift, 0);
+    grp_input.update_key(now += 200, shift, 1);
+    ASSERT_EQ(dlg_focus_id(), edit_id);
+    for (int next : {int(dialog_ok), check_id, edit_id}) {
+      grp_input.update_key(now += 200, key_tab, 0);
+      grp_input.update_key(now += 200, key_tab, 1);
+      dialog_frame();
+      grp_input.update_key(now += 200, key_tab, 0);
+      EXPECT_EQ(dlg_focus_id(), next);
+    }
+    grp_input.update_key(now += 200, shift, 0);
+    abandon_dialog();
+  }
+  grp_input.clear_keys();
+}
+
+// An edit shows every character it holds, up to its whole 31: each one more changes the row.
+TEST(DialogRunner, AnEditShowsEveryCharacterItHolds) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogRect r = dialog_control_rect(edit_table, edit_controls[0]);
+  const std::uint16_t saved = text_colours[0];
+  text_colours[0] = 0x7C00;  // the text's colour, bright on the edit's dark ground
+  fake_font::install_game_fonts();
+  const std::string whole(31, 'M');
+  for (const int length : {29, 30, 31}) {
+    SCOPED_TRACE(length);
+    const std::vector<std::uint16_t> shorter = shown_with(whole.substr(0, std::size_t(length - 1)).c_str(), false);
+    const std::vector<std::uint16_t> full = shown_with(whole.substr(0, std::size_t(length)).c_str(), false);
+    ASSERT_EQ(full.size(), 640u * 480u);
+    ASSERT_EQ(shorter.size(), full.size());
+    int differ = 0;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < 640; ++x) differ += full[std::size_t(y) * 640 + std::size_t(x)] != shorter[std::size_t(y) * 640 + std::size_t(x)];
+    EXPECT_GT(differ, 0) << "the last character drawn";
+  }
+  fake_font::release_game_fonts();
+  text_colours[0] = saved;
+  abandon_dialog();
+}
+
 }  // namespace

@@ -1042,3 +1042,40 @@ TEST_F(Arts, TheCostPanelShowsTheMpSpAndRageLabelsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// In member choice a card answers the pointer over its 265 x 148 pixels and not a pixel past
+// them: the cards stand 150 apart, so the two rows between them, and the column right of a card,
+// leave the target where it was.
+TEST_F(Arts, ACardAnswersThePointerOnlyWithinItsEdges) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  point_at(row_of(heal));
+  arts_state = arts_choosing_member;
+  for (int i = 0; i < 3; ++i) {
+    menu_card_tweens[i].set_mode(1);
+    menu_card_tweens[i].set_move(300, 20 + 150 * i, 300, 20 + 150 * i);
+  }
+  const struct {
+    const char* name;
+    int x, y, target;  // the target after, from card 0
+  } cases[] = {{"card 1's last row and column", 300 + 264, 170 + 147, 1},
+               {"card 2's first row and column", 300, 320, 2},
+               {"under card 1", 400, 170 + 148, 0},
+               {"under card 2", 400, 320 + 148, 0},
+               {"right of card 1", 300 + 265, 170 + 60, 0},
+               {"left of card 2", 299, 320 + 60, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    menu_party_target = 0;
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_arts_page(); });
+    EXPECT_EQ(menu_party_target, c.target);
+    ASSERT_EQ(arts_state, arts_choosing_member);
+  }
+  key_nav_mode = 0;
+}
+
+}  // namespace

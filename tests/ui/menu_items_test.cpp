@@ -1815,4 +1815,33 @@ TEST_F(ItemsPage, AListRowAnswersThePointerFromItsLeftEdge) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// A heal for one member sounds as used only when it heals: a refused one (the member whole) sounds
+// the refusal alone, keeps the herb and member choice, and the use effect never shows.
+TEST_F(ItemsPage, AOneMemberHealSoundsUsedOnlyWhenItHeals) {
+  const struct {
+    const char* name;
+    int hp;
+    bool used;
+  } cases[] = {{"the member hurt", 50, true}, {"the member whole", 100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, herb, 2, 2);
+    gmRoleData[0].hp = c.hp;
+    open_tab(1);
+    choose_use();
+    ASSERT_EQ(menu_party_target, 0);
+    press(key_enter);
+    EXPECT_EQ(get_item_num(&party_bag, herb), c.used ? 1 : 2);
+    EXPECT_EQ(gmRoleData[0].hp, c.used ? 80 : 100);
+    EXPECT_EQ(sounds_.played(306), c.used ? 1 : 0) << "the used sound";
+    EXPECT_EQ(sounds_.played(309), c.used ? 0 : 1) << "the refusal";
+    EXPECT_EQ(sounds_.played(714), c.used ? 2 : 0) << "the piece taken, then the effect over the card";
+    EXPECT_EQ(item_page_state, item_state_member);
+    del_all_talkmsg();
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
 }  // namespace

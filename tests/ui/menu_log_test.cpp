@@ -1677,3 +1677,56 @@ TEST_F(Log, TheCloseButtonOnTheLogPageFreesItsCharts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under the items chart stands the HELP text of the row the cursor is on, the list scrolled or
+// not: the row counts from the list's top row shown.
+TEST_F(Log, TheChartShowsTheHelpOfTheCursorsRowScrolledOrNot) {
+  const std::vector<std::string> helps{"ab", "cd", "ef", "gh", "ij", "kl", "mn", "op", "qr"};
+  std::vector<ObjectRecord> objects;
+  for (const std::string& h : helps) objects.push_back(ObjectRecord().name("tool").kind(log_item_kinds[1]).help(h));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= helps.size(); ++id) fame_add(id, 1, 0, fame_type_object);
+  constexpr std::uint16_t help_colour = 0xF81F;
+  const test_support::TextScreen screen({{26, help_colour}});
+  ASSERT_TRUE(screen.ok());
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_items;
+  key_nav_mode = 0;
+  mouse_x = 100 + 40 + 13, mouse_y = 40;  // the second kind's button
+  frames.press([] { input_log_page(); }, key_mouse1);
+  ASSERT_EQ(log_focus, log_focus_items);
+  ASSERT_EQ(log_chart_list.item_count, int(helps.size()));
+  mouse_x = 600, mouse_y = 460;
+  const struct {
+    int downs, top, row;
+  } cases[] = {{0, 0, 0}, {2, 0, 2}, {5, 0, 7}, {1, 1, 7}};  // each after the ones before
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.downs; ++i) {
+      screen.clear(0);
+      draw_log_page(0, 0);  // the frame's draw places the chart's list
+      frames.press([] { input_log_page(); }, key_down);
+    }
+    ASSERT_EQ(log_chart_list.top_item, c.top);
+    ASSERT_EQ(log_chart_list.cursor_row, c.row);
+    const std::string& help = helps[std::size_t(c.top + c.row)];
+    SCOPED_TRACE(help);
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    const std::vector<std::uint16_t> expected =
+        test_support::hand_written({{&font_20, 109, 350, help, help_colour, GLYPH_BOLD_SHADOW}});
+    const test_support::InkMatch match = test_support::match_ink(shown, expected, help_colour, 0, 340, 640, 440);
+    EXPECT_GT(match.written, 0);
+    EXPECT_EQ(match.differ, 0);
+  }
+  leave_log_page();
+  key_nav_mode = 0;
+}
+
+}  // namespace

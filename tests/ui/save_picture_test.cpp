@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/byte_reader.h"
@@ -222,6 +223,19 @@ TEST(Screenshots, APictureOfOneRowOneColumnOrTheLongestSideIsWritten) {
     EXPECT_EQ(bmp.height, c.height);
     EXPECT_EQ(bmp.pixel(c.width - 1, c.height - 1), (std::array<std::uint8_t, 3>{248, 0, 0}));
   }
+}
+
+// A picture that cannot be stored says so: its caller then takes away the name it reserved. A
+// name in a folder that is not there, or a name a folder already holds, writes nothing.
+TEST(Screenshots, AWriteThatFailsReportsNoPicture) {
+  fixtures::TempFolder dir(true);
+  std::filesystem::create_directory(dir.path() / "taken.bmp");
+  std::vector<std::uint16_t> screen(64, white);
+  for (const char* name : {"missing/x.bmp", "taken.bmp"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(write_bmp(screen.data(), 16, 8, 8, name), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
 
 }  // namespace

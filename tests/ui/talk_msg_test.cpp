@@ -972,4 +972,31 @@ TEST_F(TalkBoxes, AMembersNameTakesItsDefaultNamesPlaceWhileTheTextStaysWithin51
   std::memcpy(gmRoleData[0].name, kept, sizeof kept);
 }
 
+// The text speed, in steps of 20 from slow to fast, adds 2, 1, 0, -1, -2 or -3 frames to each
+// token's typing delay of a box as it opens.
+TEST_F(TalkBoxes, EachTextSpeedStepSetsTheTypingDelay) {
+  const int kept = user_options[option_message_speed];
+  const struct {
+    int message_speed, delay;
+  } cases[] = {{0, 7}, {19, 7}, {20, 6}, {40, 5}, {60, 4}, {79, 4}, {80, 3}, {100, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message_speed);
+    user_options[option_message_speed] = c.message_speed;
+    TalkMsg t;
+    t.speaker = 0;
+    t.typing_countdown = 5;
+    t.cur_w = 200;
+    t.cur_h = 80;
+    char text[] = "AB%Q";
+    t.text = text;
+    t.text_length = 4;
+    add_talkmsg(&t);
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(talkmsg_head()->typing_delay, c.delay);
+    EXPECT_EQ(talkmsg_head()->typing_countdown, c.delay);
+    del_all_talkmsg();
+  }
+  user_options[option_message_speed] = kept;
+}
+
 }  // namespace
