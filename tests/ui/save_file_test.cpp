@@ -1029,3 +1029,32 @@ TEST_F(SaveFiles, OnAMapWithAFixedEyeTheLoadedCameraTakesTheModeItWasSavedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A study count that needs even one record more than the image's bytes after it is refused as cut
+// short before any record is read, as a count far past the image is.
+TEST_F(SaveFiles, AStudyCountPastTheImagesBytesIsCutShort) {
+  kit::SaveKit save;
+  save.map = village;
+  save.map_name = "v";
+  save.thumbnail = kit::thumbnail_picture(0x1234);
+  save.studies = {{art, 1, 2, 0}};
+  const std::vector<std::uint8_t> image = kit::save_image(save);
+  SaveImage good;
+  ASSERT_EQ(parse_save_image(image, good), SaveParse::Ok);
+  ASSERT_EQ(good.studies.size(), 1u);
+  const std::size_t count_at = kit::save_block_starts(save)[7] - 4 - magic_study_image_size;
+  ASSERT_EQ(image[count_at], 1);
+  const std::uint32_t records_left = std::uint32_t((image.size() - count_at - 4) / magic_study_image_size);
+  for (const std::uint32_t count : {records_left + 1, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(count);
+    std::vector<std::uint8_t> bad = image;
+    put_u32le(bad.data() + count_at, count);
+    SaveImage parsed;
+    EXPECT_EQ(parse_save_image(bad, parsed), SaveParse::CutShort);
+    EXPECT_TRUE(parsed.studies.empty());
+  }
+}
+
+}  // namespace
