@@ -1844,4 +1844,30 @@ TEST_F(ItemsPage, AOneMemberHealSoundsUsedOnlyWhenItHeals) {
   }
 }
 
+// A list scrolled down and emptied up to its top row by discards scrolls back to its first row:
+// the one item left shows there and the cursor chooses it.
+TEST_F(ItemsPage, AListEmptiedDownToItsTopRowScrollsBackToTheFirstRow) {
+  std::vector<ObjectRecord> potions(9, healing(10).name("potion"));
+  dir_.write("ObjData.GLL", as_string(objdata_gll(potions)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  free_item_list(&party_bag);
+  for (int o = 1; o <= 9; ++o) add_item(&party_bag, std::uint16_t(o), 1, 2);
+  open_tab(1);
+  for (int i = 0; i < 8; ++i) press(key_down);
+  ASSERT_EQ(item_list.top_item, 1);
+  ASSERT_EQ(item_list.cursor_row, 7);
+  for (int left = 8; left >= 1; --left) {
+    SCOPED_TRACE(left);
+    discard_one();
+    ASSERT_EQ(item_list.item_count, left);
+    EXPECT_EQ(item_list.top_item, left > 1 ? 1 : 0) << "the list scrolls back once its top row is gone";
+  }
+  step();
+  EXPECT_EQ(item_list.cursor_row, 0);
+  ASSERT_EQ(bag().size(), 1u);
+  EXPECT_EQ(item_selected_object, bag()[0].first) << "the one item left is chosen";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 }  // namespace

@@ -1676,6 +1676,32 @@ TEST_F(Log, TheCloseButtonOnTheLogPageFreesItsCharts) {
   if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// The first kind button of each chart's strip takes a click as any other: from another kind, a
+// click on its left edge chooses kind 0 and opens its chart.
+TEST_F(Log, AClickOnTheFirstKindButtonOpensItsChart) {
+  const struct {
+    int tab, x, focus;
+    int* kind;
+  } cases[] = {{log_tab_monsters, 90, log_focus_monsters, &log_monster_kind},
+               {log_tab_items, 100, log_focus_items, &log_item_kind}};
+  menu_driver::Frames frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = c.tab;
+    *c.kind = 2;
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = 35;
+    frames.run([] { input_log_page(); });
+    EXPECT_EQ(menu_hint_key, 0) << "the button's hint";
+    frames.press([] { input_log_page(); }, key_mouse1);
+    EXPECT_EQ(log_focus, c.focus);
+    EXPECT_EQ(*c.kind, 0);
+    leave_log_page();
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -711,4 +711,51 @@ TEST_F(OptionsPage, TheHighlightBarShowsOnlyWhileTheOptionsAreEdited) {
   field_camera = camera;
 }
 
+// Holding right raises the focused slider two a frame to its top, the sound volume playing each
+// change and the music playing following its slider; a frame with no key held leaves every slider.
+TEST_F(OptionsPage, HoldingRightRaisesASliderTwoAFrameToItsTopAndNoKeyLeavesIt) {
+  struct Case {
+    const char* name;
+    int slider;
+    int* value;
+    int top;
+    int sounds_per_change;
+  } cases[] = {{"message speed", 0, &user_options[option_message_speed], 100, 0},
+               {"music", 1, &music_volume, max_volume, 0},
+               {"sound", 2, &sfx_volume, max_volume, 1}};
+  const int music_heard = music_director.volume();
+  const int speed = user_options[option_message_speed];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    music_volume = sfx_volume = user_options[option_message_speed] = 9;
+    *c.value = c.top - 3;
+    music_director.SetVolume(music_volume);
+    GameMode = mode_field;
+    edit_options(c.slider);
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(*c.value, c.top - 3) << "no key held";
+    EXPECT_EQ(sounds_.played(32), 0);
+    for (int expected : {c.top - 1, c.top}) {
+      step({key_right});
+      EXPECT_EQ(*c.value, expected);
+      EXPECT_EQ(sounds_.played(32), c.sounds_per_change);
+      EXPECT_EQ(music_director.volume(), c.slider == 1 ? expected : 9) << "the music playing follows its slider";
+      sounds_.reset();
+    }
+    step({key_right});
+    EXPECT_EQ(*c.value, c.top) << "not above the slider's top";
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(*c.value, c.top) << "no key held";
+    for (int* other : {&music_volume, &sfx_volume, &user_options[option_message_speed]}) {
+      if (other == c.value) continue;
+      EXPECT_EQ(*other, 9) << "the other sliders stay";
+    }
+    press(key_escape);
+    EXPECT_EQ(system_state, system_state_commands);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  music_director.SetVolume(music_heard);
+  user_options[option_message_speed] = speed;
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "data/party.h"
 #include "field/field_camera_state.h"
 #include "field/map_change.h"
+#include "field/role_path.h"
 #include "script/talk_queue.h"
 #include "script/talk_state_words.h"
 #include "ui/title/new_game.h"
@@ -143,6 +144,26 @@ TEST(NewGameWorld, TheResetKeepsNothingOfTheOldGamesWorld) {
   EXPECT_EQ(fame_block.cleared, 0);
   EXPECT_EQ(mouse_x, 0);
   EXPECT_EQ(mouse_y, 0);
+}
+
+// A walk of the old game ends with the reset: its role takes no further step or turn of it.
+TEST(NewGameWorld, TheResetEndsTheOldGamesWalks) {
+  reset_game();
+  MapRole& walker = gmMapRole[1];
+  walker.RoleID = 0x0105;
+  RolePath walk;
+  walk.role = &walker;
+  walk.flags = path_walk_frames;
+  walk.frame_count = 100;
+  walk.dir = 90;
+  add_role_path(&walk);
+  ASSERT_EQ(role_path_count, 1);
+  reset_game();
+  EXPECT_EQ(role_path_count, 0);
+  run_role_paths();
+  EXPECT_EQ(walker.DIR, 0.0f) << "no walk turns the role";
+  del_all_role_path();
+  reset_game();
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "field/map_change.h"
 #include "field/map_file.h"
 #include "field/role_move.h"
+#include "field/role_path.h"
 #include "field/world_map.h"
 #include "g3d/act_archive.h"
 #include "g3d/model_cache.h"
@@ -1026,6 +1027,63 @@ TEST_F(SaveFiles, OnAMapWithAFixedEyeTheLoadedCameraTakesTheModeItWasSavedIn) {
       EXPECT_EQ(eye.z, 3.0f);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A study count that needs even one record more than the image's bytes after it is refused as cut
+// short before any record is read, as a count far past the image is.
+TEST_F(SaveFiles, AStudyCountPastTheImagesBytesIsCutShort) {
+  kit::SaveKit save;
+  save.map = village;
+  save.map_name = "v";
+  save.thumbnail = kit::thumbnail_picture(0x1234);
+  save.studies = {{art, 1, 2, 0}};
+  const std::vector<std::uint8_t> image = kit::save_image(save);
+  SaveImage good;
+  ASSERT_EQ(parse_save_image(image, good), SaveParse::Ok);
+  ASSERT_EQ(good.studies.size(), 1u);
+  const std::size_t count_at = kit::save_block_starts(save)[7] - 4 - magic_study_image_size;
+  ASSERT_EQ(image[count_at], 1);
+  const std::uint32_t records_left = std::uint32_t((image.size() - count_at - 4) / magic_study_image_size);
+  for (const std::uint32_t count : {records_left + 1, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(count);
+    std::vector<std::uint8_t> bad = image;
+    put_u32le(bad.data() + count_at, count);
+    SaveImage parsed;
+    EXPECT_EQ(parse_save_image(bad, parsed), SaveParse::CutShort);
+    EXPECT_TRUE(parsed.studies.empty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A walk the running game gave a role ends with the load: the loaded leader keeps the direction
+// the save gave it however many frames run after.
+TEST_F(SaveFiles, ALoadEndsTheWalksOfTheGameItReplaces) {
+  kit::SaveKit save;
+  save.map = village;
+  save.position = {1000, 0, 2000, 0};
+  write_slot("04.sav", kit::save_slot_file(kit::save_image(save)));
+  ASSERT_EQ(load_game("04.sav"), 1);
+  MapRole& leader = gmMapRole[player_role_index];
+  RolePath walk;
+  walk.role = &leader;
+  walk.flags = path_walk_frames;
+  walk.frame_count = 100;
+  walk.dir = 90;
+  add_role_path(&walk);
+  run_role_paths();
+  ASSERT_EQ(leader.DIR, 90.0f) << "the walk turns the leader before the load";
+  ASSERT_EQ(load_game("04.sav"), 1);
+  EXPECT_EQ(role_path_count, 0);
+  for (int frame = 0; frame < 3; ++frame) run_role_paths();
+  EXPECT_EQ(gmMapRole[player_role_index].DIR, 0.0f);
+  del_all_role_path();
 }
 
 }  // namespace

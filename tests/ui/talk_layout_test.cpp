@@ -810,3 +810,29 @@ TEST_F(TalkLayout, ABoxsSideAndTopMarginsEachKeepTheirOwnSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Far from its full size a box grows along the straight way to it: at constant speed the open
+// speed's length, proportionally the way's length divided by the speed, both sides alike.
+TEST_F(TalkLayout, AFarOpeningBoxGrowsAlongTheWayToItsFullSize) {
+  const struct {
+    const char* name;
+    std::uint32_t flags;
+    float w, h;
+  } cases[] = {{"constant", talk_constant_speed, 46, 48}, {"proportional", 0, 70, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TalkMsg g;
+    g.cur_x = 0, g.target_x = 100;
+    g.open_speed = 10;
+    g.flags = c.flags | talk_open_anim;
+    g.width = 340, g.height = 440;
+    g.cur_w = g.cur_h = 40;  // 500 short, along (0.6, 0.8)
+    animate_talk_box(&g);
+    EXPECT_FLOAT_EQ(g.cur_w, c.w);
+    EXPECT_FLOAT_EQ(g.cur_h, c.h);
+  }
+}
+
+}  // namespace
