@@ -145,7 +145,10 @@ TEST_F(TalkCamera, ControlModeOneGoesOnAtOnceWithFlag8031ElseOnTheNextFrame) {
   EXPECT_EQ(at(ev), after_angles) << "passed on the next frame, which ends there";
   EXPECT_FALSE(test_flag(done_flag));
   EXPECT_EQ(talk_camera_busy, 0);
+  // The view record keeps each angle in its own place: a saved game restores the camera from it.
+  EXPECT_EQ(field_camera_state.target_angles[0], 10.0f);
   EXPECT_EQ(field_camera_state.target_angles[1], 20.0f);
+  EXPECT_EQ(field_camera_state.target_angles[2], 30.0f);
   EXPECT_FALSE(field_camera.angles_arrived());
   run_talk(&ev);
   EXPECT_TRUE(test_flag(done_flag));
