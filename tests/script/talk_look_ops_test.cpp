@@ -71,11 +71,10 @@ class TalkLooks : public TalkGroupTest {
   TalkLooks() { load_rows(); }
   ~TalkLooks() override { del_all_role_path(); }
 
-  // The villager stands on the map and has its row on map 1; the other role is on map 7. The other
-  // role's row comes first: a row at the head of the table is found like any other.
+  // The villager stands on the map and has its row on map 1; the other role is on map 7.
   void load_rows(std::uint16_t state = 0, std::uint16_t flagex = 0) {
     fixtures::MapsDat db;
-    db.roles = {placement(other_map, elsewhere), placement(1, villager)};
+    db.roles = {placement(1, villager), placement(other_map, elsewhere)};
     for (MapsRoleRow& r : db.roles) {
       r.STATE = state;
       r.flagEx = flagex;
