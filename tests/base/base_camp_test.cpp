@@ -46,6 +46,7 @@
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/menu/menu_system.h"
+#include "ui/text_button.h"
 
 namespace {
 using namespace base_test;
@@ -554,8 +555,12 @@ TEST_F(BaseCamp, TheOverviewsTurningAndDeveloperKeys) {
 TEST_F(BaseCamp, EnteringSetsTheBaseUp) {
   set_flag(flag_kind_unlock_first);
   add_exile(wolf);
+  TextButton choice;  // a choice of the field's talk left open: the camp's talks would wait on it
+  choice.right = choice.bottom = 10;
+  add_tbutton(&choice);
   GameMode = mode_base_camp;
   enter_base_camp();
+  EXPECT_EQ(tbutton_count, 0);
   EXPECT_TRUE(test_flag(flag_base_visited));
   EXPECT_EQ(exile_count(), 0);
   const int unlocked[] = {1, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};

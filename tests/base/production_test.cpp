@@ -600,6 +600,7 @@ TEST_F(Production, ThePointerLightsTheOrderPanelsButtonItRestsOn) {
                {"onto confirm", 215 + 80, false, 0, 1},
                {"right of cancel", 215 + 260, false, 0, 0},
                {"back on confirm, Right pressed", 215 + 80, true, 1, 1},
+               {"Right again: cancel is the last button", 215 + 80, true, 1, 1},
                {"left still after the key", 215 + 80, false, 1, 0},
                {"moved on confirm", 215 + 90, false, 0, 1}};
   for (const auto& step : steps) {

@@ -287,12 +287,24 @@ TEST_F(FieldAi, RandomJumpWithAnEmptyTableIsReportedAndPassed) {
   EXPECT_EQ(messages(), std::vector<std::string>{" AI \xAB\xFC\xA5O\xBF\xF9\xBB~: 50 , AI1"});
 }
 
+// Before the file, or into the offset table (script 1 starts at 4, past a table of one entry): both
+// are outside the scripts, the same fault with the same report.
 TEST_F(FieldAi, ABadJumpParksTheScriptWithOneReport) {
-  load_ai({{1, assemble_ai("jump -400L")}});
-  role().AI = 1;
-  for (int i = 0; i < 3; ++i) run_role_ai(&role());
-  EXPECT_EQ(messages().size(), 1u);
-  EXPECT_EQ(role().ai_start, role().ai_offset);
+  std::vector<std::string> first_report;
+  for (const char* source : {"jump -400L", "jump -4L", "jump -2L"}) {
+    SCOPED_TRACE(source);
+    close_AI_data();
+    reset_debug_log(nullptr);
+    load_ai({{1, assemble_ai(source)}});
+    role().AI = 1;
+    role().ai_start = role().ai_offset = 0;
+    for (int i = 0; i < 3; ++i) run_role_ai(&role());
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(role().ai_start, role().ai_offset);
+    EXPECT_EQ(role().ai_offset, 4u) << "parked on the jump";
+    if (first_report.empty()) first_report = messages();
+    EXPECT_EQ(messages(), first_report);
+  }
 }
 
 // The slice that meets a bad jump or loops without end began past the script's start: the script

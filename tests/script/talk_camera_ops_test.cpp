@@ -130,7 +130,7 @@ TEST_F(TalkCamera, APointGoalWaitsForTheCameraInControlModeZero) {
 TEST_F(TalkCamera, ControlModeOneGoesOnAtOnceWithFlag8031ElseOnTheNextFrame) {
   constexpr unsigned angles_at = 6, after_angles = 16;
   // The camera never moves: it does not matter in control mode 1.
-  const std::string source = "camera_interp 2; control_on; camera_angles 10 20 30 1; set_flag 600; end";
+  const std::string source = "camera_interp 2; control_on; camera_angles 15 20 30 1; set_flag 600; end";
   set_flag(flag_talk_waits_path);
   start(source);
   EXPECT_TRUE(test_flag(done_flag)) << "set and passed in the same call";
@@ -145,7 +145,10 @@ TEST_F(TalkCamera, ControlModeOneGoesOnAtOnceWithFlag8031ElseOnTheNextFrame) {
   EXPECT_EQ(at(ev), after_angles) << "passed on the next frame, which ends there";
   EXPECT_FALSE(test_flag(done_flag));
   EXPECT_EQ(talk_camera_busy, 0);
+  // The view record keeps each angle in its own place: a saved game restores the camera from it.
+  EXPECT_EQ(field_camera_state.target_angles[0], 15.0f);
   EXPECT_EQ(field_camera_state.target_angles[1], 20.0f);
+  EXPECT_EQ(field_camera_state.target_angles[2], 30.0f);
   EXPECT_FALSE(field_camera.angles_arrived());
   run_talk(&ev);
   EXPECT_TRUE(test_flag(done_flag));

@@ -5,6 +5,9 @@
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
 #include "g3d/act_archive.h"
+#include "g3d/effects/effect_dat.h"
+#include "g3d/effects/effect_manager.h"
+#include "g3d/effects/spawn_effect.h"
 #include "g3d/grp3d_device.h"
 #include "g3d/model_cache.h"
 #include "g3d/renderer.h"
@@ -14,6 +17,7 @@
 #include "platform/window.h"
 #include "script/talk_ops.h"
 #include "tests/fixtures/act_kit.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/ply_model_kit.h"
 #include "tests/fixtures/rle_writer.h"
 #include "tests/script/talk_group_test.h"
@@ -527,6 +531,23 @@ TEST_F(TalkLooks, ATalkThatChangedAnExpressionEndsWithTheTexturesGivenBack) {
   display_device.release();
   platform::free_window(window);
   platform::reset_display_config();
+}
+
+// A pose starts the role's look afresh: the effects on its model's points wind down, as when the
+// role leaves the map.
+TEST_F(TalkLooks, APoseStopsTheEffectsOnTheRolesModel) {
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{3, kit::streak_fountain_def()}})));
+  set_effect_path((game_dir + "\\ACT").c_str());
+  EffectManager manager;
+  const int id = spawn_effect(&manager, 3, 0, 0, 0);
+  ASSERT_GE(id, 0);
+  MapRole& v = villager_role();
+  v.effect_slots[2] = effect_handle(&manager, id);
+  run_one("pose 1001 6 3");
+  EXPECT_EQ(v.effect_slots[2].get(), nullptr);
+  for (int frame = 0; frame < 300 && manager.size() > 0; ++frame) manager.update(33);
+  EXPECT_EQ(manager.size(), 0);
+  v.effect_slots[2].reset();
 }
 
 }  // namespace

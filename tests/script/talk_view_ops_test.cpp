@@ -520,19 +520,34 @@ TEST_F(TalkOnSampleMaps, ARolePutOnThisMapOrGivenANewAnimationStandsOnItsFloor) 
   }
 }
 
-// A walk queued on the old map ends with it: the role in its slot on the new map stands.
+// A walk queued on the old map ends with it: the role in its slot on the new map stands. Going
+// back to a remembered place is a map change too, even back onto the same map.
 TEST_F(TalkOnSampleMaps, AMapChangeEndsTheWalksOfTheOldMap) {
-  RolePath walk;
-  walk.role = &leader();
-  walk.target[0] = leader().X + 500;
-  walk.speed = 10;
-  add_role_path(&walk);
-  ASSERT_EQ(role_path_count, 1);
-  MapRole& ev = queue_talk("map_change 102 1000L 0L 3000L 270 6000; set_flag 600; end");
-  run_until_done(ev);
-  ASSERT_EQ(map_record.map_number, fixtures::sample_path);
-  EXPECT_EQ(role_path_count, 0);
-  EXPECT_EQ(find_role_path(leader().RoleID), nullptr);
+  const struct {
+    const char* source;
+    int map;
+  } cases[] = {
+      {"map_change 102 1000L 0L 3000L 270 6000; set_flag 600; end", fixtures::sample_path},
+      {"save_return; go_return; set_flag 600; end", fixtures::sample_village},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    enter_map(fixtures::sample_village, 3000, 0, 1200, 90);
+    RolePath walk;
+    walk.role = &leader();
+    walk.target[0] = leader().X + 500;
+    walk.speed = 10;
+    add_role_path(&walk);
+    ASSERT_EQ(role_path_count, 1);
+    MapRole& ev = queue_talk(c.source);
+    run_until_done(ev);
+    ASSERT_TRUE(test_flag(done_flag));
+    ASSERT_EQ(map_record.map_number, c.map);
+    EXPECT_EQ(role_path_count, 0);
+    EXPECT_EQ(find_role_path(leader().RoleID), nullptr);
+    clear_flag(done_flag);
+    del_all_role_path();
+  }
 }
 
 // The boxes of the old map close with the map change; the talk goes on on the new map.
