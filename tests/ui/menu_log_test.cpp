@@ -1416,6 +1416,31 @@ TEST_F(Log, EachGalleryShowsItsScrollBarBesideItsPanel) {
 
 namespace {
 
+constexpr std::uint16_t hint = 0xF81F;  // colour 26 as the hint tests' screen draws it
+
+// One frame of the log page on a chart (tab) with a kind chosen and the pointer at (x, y): the
+// hint under the chart, at (60, 448) in colour 26, reads `text`. The screen is saved before the
+// hint is written by hand, which redraws it.
+void expect_hint(const test_support::TextScreen& screen, menu_driver::Frames& frames, int tab, int chosen, int x,
+                 int y, const char* text) {
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = tab;
+  (tab == log_tab_monsters ? log_monster_kind : log_item_kind) = chosen;
+  key_nav_mode = 0;
+  mouse_x = x, mouse_y = y;
+  frames.run([] { input_log_page(); });
+  screen.clear(0);
+  draw_log_page(0, 0);
+  const std::vector<std::uint16_t> shown = screen.frame();
+  const std::vector<std::uint16_t> expected =
+      test_support::hand_written({{&font_20, 60, 448, text, hint, GLYPH_BOLD_OUTLINE}});
+  const test_support::InkMatch m = test_support::match_ink(shown, expected, hint, 0, 440, 640, 480);
+  EXPECT_GT(m.written, 0);
+  EXPECT_EQ(m.differ, 0);
+  leave_log_page();
+}
+
 // A chart's kind hint at (60, 448), outlined in colour 26: hint 33 + the kind on the monster
 // chart, 11 + the kind on the item chart; the kind under the pointer's, else the chosen kind's.
 TEST_F(Log, EachChartsHintNamesTheKindUnderThePointerOrTheChosenOne) {
@@ -1424,7 +1449,6 @@ TEST_F(Log, EachChartsHintNamesTheKindUnderThePointerOrTheChosenOne) {
   db.hints = {{33 + 1, "pelts"}, {33 + 3, "fangs"}, {11 + 2, "blades"}};
   folder.dir().write("maps.dat", as_string(maps_dat(db)));
   open_maps_data();
-  constexpr std::uint16_t hint = 0xF81F;
   const test_support::TextScreen screen({{26, hint}});
   ASSERT_TRUE(screen.ok());
   menu_driver::Frames frames;
@@ -1440,22 +1464,7 @@ TEST_F(Log, EachChartsHintNamesTheKindUnderThePointerOrTheChosenOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    menu_page = menu_page_log;
-    enter_log_page();
-    log_tab = c.tab;
-    (c.tab == log_tab_monsters ? log_monster_kind : log_item_kind) = c.chosen;
-    key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = c.x == 600 ? 460 : 40;
-    frames.run([] { input_log_page(); });
-    screen.clear(0);
-    draw_log_page(0, 0);
-    const std::vector<std::uint16_t> shown = screen.frame();
-    const std::vector<std::uint16_t> expected =
-        test_support::hand_written({{&font_20, 60, 448, c.text, hint, GLYPH_BOLD_OUTLINE}});
-    const test_support::InkMatch m = test_support::match_ink(shown, expected, hint, 0, 440, 640, 480);
-    EXPECT_GT(m.written, 0);
-    EXPECT_EQ(m.differ, 0);
-    leave_log_page();
+    expect_hint(screen, frames, c.tab, c.chosen, c.x, c.x == 600 ? 460 : 40, c.text);
   }
 }
 
@@ -1617,7 +1626,6 @@ TEST_F(Log, TheFirstKindButtonShowsItsOwnHintOverTheChosenKinds) {
   db.hints = {{33, "claws"}, {33 + 2, "long wings"}, {11, "leaves"}, {11 + 3, "round stones"}};
   folder.dir().write("maps.dat", as_string(maps_dat(db)));
   open_maps_data();
-  constexpr std::uint16_t hint = 0xF81F;
   const test_support::TextScreen screen({{26, hint}});
   ASSERT_TRUE(screen.ok());
   menu_driver::Frames frames;
@@ -1628,22 +1636,7 @@ TEST_F(Log, TheFirstKindButtonShowsItsOwnHintOverTheChosenKinds) {
                {log_tab_items, 3, 100 + 1, "leaves"}, {log_tab_items, 3, 100 + 39, "leaves"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.tab) + " at x " + std::to_string(c.x));
-    menu_page = menu_page_log;
-    enter_log_page();
-    log_tab = c.tab;
-    (c.tab == log_tab_monsters ? log_monster_kind : log_item_kind) = c.chosen;
-    key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = 40;
-    frames.run([] { input_log_page(); });
-    screen.clear(0);
-    draw_log_page(0, 0);
-    const std::vector<std::uint16_t> shown = screen.frame();
-    const std::vector<std::uint16_t> expected =
-        test_support::hand_written({{&font_20, 60, 448, c.text, hint, GLYPH_BOLD_OUTLINE}});
-    const test_support::InkMatch m = test_support::match_ink(shown, expected, hint, 0, 440, 640, 480);
-    EXPECT_GT(m.written, 0);
-    EXPECT_EQ(m.differ, 0);
-    leave_log_page();
+    expect_hint(screen, frames, c.tab, c.chosen, c.x, 40, c.text);
   }
 }
 
