@@ -46,6 +46,22 @@ class Turns : public BattleTest {
     fight_menu_reset();
     game_state_words[state_word_escape_tally] = 0;
   }
+  // A unit alone on its side, speed 10, with the scan that runs that side: slot 0 the party's,
+  // fight_first_enemy the enemies'.
+  struct LoneUnit {
+    int slot;
+    void (*scan)();
+  };
+  FightMan& lone_unit(int slot) {
+    reset();
+    FightMan& u = slot == 0 ? member(0, 1) : enemy(0, 1);
+    u.Reset();
+    u.SetSide(slot == 0 ? side_party : side_enemy);
+    u.speed = 10;
+    fight_ally_count = 1;
+    fight_enemy_count = 1;
+    return u;
+  }
   static void excite(FightMan& u) {
     StatusEntry e;
     e.status_high = status_excitement;
@@ -678,21 +694,12 @@ TEST_F(PoseCues, AGuardiansCallPassesItsPosesCueOn) {
 // Each frame's scan runs every unit's animation before its gauge: an ally's and an enemy's
 // delay drain and hold the gauge frame by frame as they do on their own.
 TEST_F(Turns, TheScansDrainEachSidesDelayFrameByFrame) {
-  const struct {
-    int slot;
-    void (*scan)();
-  } cases[] = {{0, fight_ally_turns}, {fight_first_enemy, fight_enemy_turns}};
+  const LoneUnit cases[] = {{0, fight_ally_turns}, {fight_first_enemy, fight_enemy_turns}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    reset();
-    FightMan& u = c.slot == 0 ? member(0, 1) : enemy(0, 1);
-    u.Reset();
-    u.SetSide(c.slot == 0 ? side_party : side_enemy);
-    u.speed = 10;
+    FightMan& u = lone_unit(c.slot);
     u.atb = 500;
     u.atb_delay = 95;
-    fight_ally_count = 1;
-    fight_enemy_count = 1;
     std::vector<int> gauge;
     for (int f = 0; f < 7; ++f) {
       c.scan();
@@ -830,20 +837,11 @@ TEST_F(Turns, APoisonedUnitShowsItsNumberOnlyOnItsStatusTurn) {
 // A slot reset for a new battle carries no delay: the gauge a unit's set-up gave it (from 50 to
 // 199) moves on by its speed from the first scan, on either side.
 TEST_F(Turns, AFreshUnitsGaugeMovesFromItsStartOnTheFirstScan) {
-  const struct {
-    int slot;
-    void (*scan)();
-  } cases[] = {{0, fight_ally_turns}, {fight_first_enemy, fight_enemy_turns}};
+  const LoneUnit cases[] = {{0, fight_ally_turns}, {fight_first_enemy, fight_enemy_turns}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    reset();
-    FightMan& u = c.slot == 0 ? member(0, 1) : enemy(0, 1);
-    u.Reset();
-    u.SetSide(c.slot == 0 ? side_party : side_enemy);
-    u.speed = 10;
+    FightMan& u = lone_unit(c.slot);
     u.atb = 120;  // as the set-up's draw left it
-    fight_ally_count = 1;
-    fight_enemy_count = 1;
     std::vector<int> gauge;
     for (int f = 0; f < 3; ++f) {
       c.scan();
