@@ -1562,5 +1562,44 @@ TEST_F(Controller, TheOpeningCameraJumpsTurnsSteadilyAndDrawsInByQuarters) {
   EXPECT_NEAR(std::fmod(moved_yaw - yaw + 720.0f, 360.0f), 0.5f, 1e-3);
   EXPECT_FLOAT_EQ(moved_d - d, 250.0f);
 }
+
+// After the victory's snap each battle frame moves the camera the player looks through at its
+// view's own pace: the near view draws in 15 a frame while it turns half a degree, the low view
+// rises a unit a frame, the wide view slides 3 a frame while its goal turns back 0.6 degrees,
+// which the camera follows at the battle's half a degree a frame.
+TEST_F(Controller, TheVictoryViewsMoveTheCameraAtTheirOwnPace) {
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  gmFightMan[0].pos = G3dVector{100, 20, -400, 0};
+  struct Frame {
+    float point[3], yaw, distance;
+  };
+  struct Case {
+    int view;
+    Frame frames[3];
+  } cases[] = {
+      {0, {{{100, 105, -400}, 140.5f, 985}, {{100, 105, -400}, 141.0f, 970}, {{100, 105, -400}, 141.5f, 955}}},
+      {1, {{{100, 61, -400}, 200.0f, 550}, {{100, 62, -400}, 200.0f, 550}, {{100, 63, -400}, 200.0f, 550}}},
+      {2, {{{-197, 160, -400}, 219.5f, 850}, {{-194, 160, -400}, 219.0f, 850}, {{-191, 160, -400}, 218.5f, 850}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    fight_end_view = c.view;
+    fight_flags |= fight_victory | fight_decided | fight_turn_ended;
+    battle_over = 1;
+    fight_snap_victory_camera(0);
+    for (int f = 0; f < 3; ++f) {
+      fight_update();
+      fight_draw();
+      const FightCamSetup& s = fight_cam_setup;
+      const Frame& want = c.frames[f];
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(s.current_point[i], want.point[i], 1e-3) << "frame " << f << " point " << i;
+      EXPECT_NEAR(s.current_angles[1], want.yaw, 1e-3) << "frame " << f;
+      EXPECT_NEAR(s.current_distance[0], want.distance, 1e-3) << "frame " << f;
+    }
+    view_scale = 10.0f;
+    fight_camera.set_mode(camera_mode_orbit);
+  }
+}
 }  // namespace
 }  // namespace fight_controller_test

@@ -441,5 +441,28 @@ TEST_F(Guardians, TheFirstSlotStillCalledStaysEmptyWhenTheSecondsGuardianFalls) 
   EXPECT_EQ(fight_guardians_fallen, 1);
   fight_end();
 }
+
+// Beside the pet, both guardians fall and the slots are kept (the pet still stands); the fox then
+// rises in a fallen guardian's slot, which leaves one fallen guardian counted, not none. Once the
+// pet and the fox are out too, every guest is out and the slots are given up.
+TEST_F(Guardians, AGuardianInAFallenOnesSlotStillCountsTheOtherFallenOne) {
+  start(true);
+  call(0);
+  call(1);
+  fell(2);  // the wolf
+  fell(3);  // the bear
+  ASSERT_EQ(fight_guardians_fallen, 2);
+  ASSERT_EQ(fight_ally_count, 4) << "the pet stands: the slots are kept";
+  call(0);
+  ASSERT_EQ(gmFightMan[2].act, fox);
+  EXPECT_EQ(fight_guardians_fallen, 1) << "the bear still lies in its slot";
+  fell(1);  // the pet
+  EXPECT_EQ(fight_ally_count, 4) << "the fox stands";
+  fell(2);  // the fox
+  EXPECT_EQ(fight_ally_count, 2) << "every guest out: the slots are given up";
+  EXPECT_EQ(fight_guest_count, 0);
+  EXPECT_EQ(fight_guardians_fallen, 0);
+  EXPECT_EQ(unit_list(), (std::vector<int>{0, 1, 6}));
+}
 }  // namespace
 }  // namespace fight_guardians_test
