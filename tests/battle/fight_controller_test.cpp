@@ -14,6 +14,7 @@
 #include "battle/talk/fight_talk.h"
 #include "battle/menu/fight_target.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
@@ -1600,6 +1601,29 @@ TEST_F(Controller, TheVictoryViewsMoveTheCameraAtTheirOwnPace) {
     view_scale = 10.0f;
     fight_camera.set_mode(camera_mode_orbit);
   }
+}
+
+// A battle runs at 35 frames a second whatever rate the field had, and the field after it goes on
+// at that rate; with the developer's speed-up on, the battle and the field after it keep the
+// speed-up's rate.
+TEST_F(Controller, ABattleRunsAtThirtyFiveFramesUnlessSpedUp) {
+  struct Case {
+    bool sped_up;
+    unsigned rate_before;
+    std::uint32_t period_in_battle, period_after;
+  } cases[] = {{false, 20, 1000 / 35, 1000 / 35}, {true, 100, 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sped_up);
+    if (c.sped_up) set_flag(flag_speed_up);
+    set_frame_rate(c.rate_before);
+    join(0, 10);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    EXPECT_EQ(frame_period_ms, c.period_in_battle);
+    fight_end();
+    EXPECT_EQ(frame_period_ms, c.period_after);
+    clear_flag(flag_speed_up);
+  }
+  set_frame_rate(35);
 }
 }  // namespace
 }  // namespace fight_controller_test

@@ -13,6 +13,7 @@
 #include "g3d/effects/scripted_effects_seams.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
+#include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/data_file_writer.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/g3d/act_folder.h"
@@ -937,6 +938,35 @@ TEST_F(UnitMotion, AStaggerPlaysItsPoseThenTheUnitStandsIdle) {
   EXPECT_EQ(u.state, 0);
   EXPECT_EQ(u.pose, 24) << "the resting pose";
   EXPECT_EQ(u.body.qq, 24);
+}
+
+// A walk out and a walk home set the walker on the ground (here at height 20) right where each
+// step took it: straight along z, not a unit aside.
+TEST_F(UnitMotion, EachWalkingStepStandsOnTheGroundWhereItWent) {
+  ASSERT_TRUE(acts.open(poses()));
+  kit::FlatGround ground{20.0f};
+  struct Case {
+    const char* walk;
+    std::uint16_t state;
+    float from, to;
+    int (FightMan::*step)();
+  } cases[] = {{"out", 56, 0, -500, &FightMan::WalkToTarget}, {"home", 58, -400, 0, &FightMan::WalkBack}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk);
+    FightMan& u = walker();
+    u.pos = {0, 0, c.from, 1};
+    u.SetTurnDone(0);
+    u.state = 1;
+    u.SetCommand(c.state);
+    u.SetMoveTarget(0, 0, c.to, 0, 20);
+    const float way = c.to < c.from ? -20.0f : 20.0f;
+    for (int f = 1; f <= 3; ++f) {
+      (u.*c.step)();
+      EXPECT_EQ(u.pos.x, 0.0f) << "frame " << f;
+      EXPECT_EQ(u.pos.y, 20.0f) << "frame " << f;
+      EXPECT_NEAR(u.pos.z, c.from + way * float(f), 1e-3) << "frame " << f;
+    }
+  }
 }
 }  // namespace
 }  // namespace fight_man_motion_test
