@@ -124,14 +124,23 @@ TEST_F(Encounters, AnAreaIsABoxOfItsOwnSides) {
   EXPECT_EQ(roll_encounter(&beyond, 0, 1), 0);
 }
 
+// Nor does it draw a group: after the roll the generator stands where the percent draw left it.
 TEST_F(Encounters, AnAreaWithoutGroupsOrWithABadListGivesNoBattle) {
   load_map(2, 1);
   MapRole role = role_at(20, 20, 20);
-  EXPECT_EQ(roll_encounter(&role, 0, 1), 0);
+  const auto draw_after_roll = [&] {
+    init_random(5);
+    EXPECT_EQ(roll_encounter(&role, 0, 1), 0);
+    return rand_below(1000);
+  };
+  init_random(5);
+  rand_below(100);
+  const unsigned after_percent_draw = rand_below(1000);
+  EXPECT_EQ(draw_after_roll(), after_percent_draw);
   btl_area_head.next->groups = 0x7FFFFFF0;  // a list outside the pool
-  EXPECT_EQ(roll_encounter(&role, 0, 1), 0);
+  EXPECT_EQ(draw_after_roll(), after_percent_draw);
   btl_area_head.next->groups = -4;
-  EXPECT_EQ(roll_encounter(&role, 0, 1), 0);
+  EXPECT_EQ(draw_after_roll(), after_percent_draw);
 }
 
 // A group list whose count runs past the end of the pool: the draw is made among the groups that

@@ -535,4 +535,16 @@ TEST_F(MapsDb, UnendedRowTablesStopAtThePoolEnd) {
   EXPECT_EQ(count_maps_summon(), 2);
 }
 
+// The table's first group may have no name: its end mark is the table's first two bytes.
+TEST_F(MapsDb, TheFirstGroupMayHaveNoName) {
+  MapsDat db;
+  db.map_groups = {{"", 41, {5}}, {"north", 42, {6}}};
+  load(db);
+  std::uint16_t talk = 0;
+  EXPECT_EQ(read_maps_group_talk(5, &talk), 1);
+  EXPECT_EQ(talk, 41);
+  EXPECT_EQ(read_maps_group_talk(6, &talk), 1);
+  EXPECT_EQ(talk, 42);
+}
+
 }  // namespace
