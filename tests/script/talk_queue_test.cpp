@@ -19,6 +19,8 @@
 #include "script/talk_timer.h"
 #include "script/text_slots.h"
 #include "ui/cursor.h"
+#include "ui/talk_msg.h"
+#include "ui/text_button.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
@@ -350,6 +352,26 @@ TEST_F(TalkQueue, ARestartTakesTheScenesAnimationsAway) {
     restart_talk(talk);
     EXPECT_EQ(gmAni.next == nullptr, talk != 0);
     del_all_ani();
+    clear_talks_proc();
+  }
+}
+
+// A restart to a talk closes the old talk's message boxes and their choices with the scene; a
+// restart to no talk leaves them.
+TEST_F(TalkQueue, ARestartClosesTheOldTalksBoxesAndChoices) {
+  for (const std::uint16_t talk : {0, 9}) {
+    SCOPED_TRACE(talk);
+    MapRole a = event(1001, 5);
+    add_talks_proc(&a);
+    add_time_msg(320, 240, 0, notice_duration, "old line", 0);
+    TextButton choice;
+    choice.right = choice.bottom = 10;
+    add_tbutton(&choice);
+    restart_talk(talk);
+    EXPECT_EQ(talkmsg_count(), talk == 0 ? 1 : 0);
+    EXPECT_EQ(tbutton_count, talk == 0 ? 1 : 0);
+    del_all_talkmsg();
+    del_all_tbutton();
     clear_talks_proc();
   }
 }
