@@ -215,4 +215,14 @@ TEST_F(VideoPlaybackTest, TheWholeScreenIsBlackBeforeTheFirstFrame) {
   EXPECT_EQ(lit, 0);
 }
 
+// The video flag is one of the game flags a save keeps: loaded with no video playing, it is
+// cleared by the next frame's update, so no talk waits for a video that never comes.
+TEST_F(VideoPlaybackTest, AVideoFlagSetWithNoVideoClearsAtTheNextUpdate) {
+  set_flag(flag_video);
+  int before = shown();
+  update_video();
+  EXPECT_EQ(test_flag(flag_video), 0);
+  EXPECT_EQ(shown(), before);
+}
+
 }  // namespace
