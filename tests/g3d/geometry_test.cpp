@@ -152,6 +152,7 @@ TEST(Geometry, AVerticalProbeFindsGroundOnlyWithinTheSlantedEdges) {
   const float wedge[3][3] = {{0, 0, 0}, {0, 0, 100}, {100, 0, 50}};    // level, first edge along z
   const float steep_x[3][3] = {{0, 0, 0}, {20, 60, 50}, {0, 0, 100}};  // rises 3 in y per 1 in x
   const float steep_z[3][3] = {{0, 0, 0}, {100, 50, 20}, {0, 60, 20}};  // rises 3 in y per 1 in z
+  const float turned[3][3] = {{0, 0, 0}, {100, 0, 20}, {30, 0, 100}};  // level, no edge along an axis
   const struct Case {
     const char* name;
     const float (*corners)[3][3];
@@ -172,6 +173,8 @@ TEST(Geometry, AVerticalProbeFindsGroundOnlyWithinTheSlantedEdges) {
       {"steep x past", &steep_x, 10, 90, 0},
       {"steep z inside", &steep_z, 20, 15, 1},
       {"steep z beside", &steep_z, 80, 5, 0},
+      {"turned inside", &turned, 25, 50, 1},
+      {"turned left of its slanted side", &turned, 10, 50, 0},
   };
   for (const Case& c : cases) {
     const CollTri t = through(*c.corners);

@@ -201,12 +201,14 @@ TEST(EffectDatEmitter, AContinuousEffectWindsDownWhenToldOrAtItsMaximum) {
   for (int f = 0; f < 40 && !told->is_finished(); ++f) told->update(28);
   EXPECT_TRUE(told->is_finished());
 
-  d.max_total = 9;
-  auto capped = build(d);
-  capped->start();
-  for (int f = 0; f < 100 && !capped->is_finished(); ++f) capped->update(28);
-  EXPECT_TRUE(capped->is_finished());
-  EXPECT_EQ(capped->emitted, 9);
+  for (const int cap : {9, 1}) {
+    d.max_total = cap;
+    auto capped = build(d);
+    capped->start();
+    for (int f = 0; f < 100 && !capped->is_finished(); ++f) capped->update(28);
+    EXPECT_TRUE(capped->is_finished()) << cap;
+    EXPECT_EQ(capped->emitted, cap);
+  }
 }
 
 // A particle whose age reaches its life exactly dies on that update, not one later.
