@@ -174,6 +174,10 @@ TEST(RleValidator, AcceptsFewerRowsThanTheHeightAndEightBitPictures) {
   RleInfo info;
   EXPECT_EQ(validate_rle_image(eight.data(), eight.size(), &info), RleCheck::Ok);
   EXPECT_EQ(info.depth, 8);
+  // A picture no pixel wide: each row is only its length word and its end code.
+  Bytes no_columns = fixtures::RleWriter(0, 2).end_row().end_row().finish();
+  EXPECT_EQ(validate_rle_image(no_columns.data(), no_columns.size(), &info), RleCheck::Ok);
+  EXPECT_EQ(info.rows, 2);
 }
 
 TEST(RleValidator, EveryPrefixOfAPictureIsRefused) {
