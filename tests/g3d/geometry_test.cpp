@@ -367,11 +367,44 @@ TEST_F(ProjectionTest, PickBox) {
   const G3dBox tall{{-50, -1000, -50, 0}, {50, 1000, 50, 0}}, wide{{-1400, -50, -50, 0}, {1400, 50, 50, 0}};
   EXPECT_EQ(g3d_pick_box(320, 150, &depth, m, tall), 1);
   EXPECT_EQ(g3d_pick_box(180, 240, &depth, m, wide), 1);
-  // A box whose projected centre lies on the left edge is never picked.
+  // A click beside a box moved off the centre picks nothing and leaves the depth at 0.
   g3d_mat_set_translation(-1000.0f * 320.0f / 560.0f, 0, 0, &m);
   depth = -1;
   EXPECT_EQ(g3d_pick_box(1, 240, &depth, m, box), 0);
   EXPECT_EQ(depth, 0.0f);
+}
+
+// A box whose projected centre lies off the screen is not picked, though a part of it is on the
+// screen under the pointer: a tall box reaching up from below the bottom, a wide one reaching in
+// from the left.
+TEST_F(ProjectionTest, ABoxCentredOffTheScreenIsNotPicked) {
+  const struct Case {
+    const char* name;
+    G3dBox box;
+    float dx, dy;  // where the box stands
+    float px, py;  // the pointer, on the box's part on the screen
+  } cases[] = {
+      {"below the bottom", {{-50, -1000, -50, 0}, {50, 1000, 50, 0}}, 0, -3000, 320, 470},
+      {"left of the left edge", {{-1400, -50, -50, 0}, {1400, 50, 50, 0}}, -4000, 0, 5, 240},
+  };
+  for (const Case& c : cases) {
+    float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+    for (int k = 0; k < 8; ++k) {
+      G3dVector corner = g3d_box_corner(&c.box, k), at;
+      corner.x += c.dx, corner.y += c.dy;
+      g3d_project_point(&corner, &at);
+      lo[0] = std::min(lo[0], at.x), hi[0] = std::max(hi[0], at.x);
+      lo[1] = std::min(lo[1], at.y), hi[1] = std::max(hi[1], at.y);
+    }
+    const float mid_x = (lo[0] + hi[0]) / 2, mid_y = (lo[1] + hi[1]) / 2;
+    ASSERT_TRUE(mid_x <= 0 || mid_y >= 480) << c.name << ": the centre is off the screen";
+    ASSERT_TRUE(lo[0] < c.px && c.px < hi[0] && lo[1] < c.py && c.py < hi[1]) << c.name << ": under the pointer";
+    G3dMatrix m;
+    g3d_mat_identity(&m);
+    g3d_mat_set_translation(c.dx, c.dy, 0, &m);
+    float depth = -1;
+    EXPECT_EQ(g3d_pick_box(c.px, c.py, &depth, m, c.box), 0) << c.name;
+  }
 }
 
 // A triangle's edges and corners belong to it: a vertical probe through any of them finds the
