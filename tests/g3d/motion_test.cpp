@@ -314,6 +314,14 @@ TEST(CellRect, SheetsWithoutWholeCellsGiveNoRectangle) {
   get_cell_rect(&a, &r);
   EXPECT_EQ(r.left, 32) << "the second column";
   EXPECT_EQ(r.top, 16) << "of the second row";
+  // A sheet one cell wide is a strip of rows: cell 2 is its third row.
+  a.sheet[2] = 64;
+  a.cell = 2;
+  get_cell_rect(&a, &r);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 32);
+  EXPECT_EQ(r.right, 32);
+  EXPECT_EQ(r.bottom, 48);
   // A sheet narrower than one cell holds no column, nor one whose right edge lies left of its left.
   for (std::uint16_t right : {50, 0}) {
     SCOPED_TRACE(right);
