@@ -1749,3 +1749,37 @@ TEST_F(Log, TheChartShowsTheHelpOfTheCursorsRowScrolledOrNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kind strip holds its kinds' buttons and no more: the frames of its animation before the first
+// kind's and after the last kind's stay off the screen, though the animation has them.
+TEST_F(Log, AKindStripDrawsNoButtonPastItsKinds) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int monster_kind_act = 9098, item_kind_act = 9060;
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{monster_kind_act, 11}, {item_kind_act, 8}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int tab;
+    std::uint16_t act;
+    std::vector<int> unused;  // the frames no kind of the strip shows
+    int last;                 // the last kind's frame
+    test_support::PicturePlace last_at;
+  } strips[] = {{log_tab_monsters, monster_kind_act, {10}, 9, test_support::drawn_at(90 + 26 * 9, 35)},
+                {log_tab_items, item_kind_act, {0, 7}, 6, test_support::drawn_at(100 + 40 * 5, 35)}};
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_monster_kind = log_item_kind = 1;
+  for (const auto& s : strips) {
+    SCOPED_TRACE(s.tab);
+    log_tab = s.tab;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(s.act, s.last), s.last_at);
+    for (int qq : s.unused) EXPECT_EQ(pictures.find(s.act, qq), test_support::PicturePlace{}) << qq;
+  }
+  leave_log_page();
+}
+
+}  // namespace

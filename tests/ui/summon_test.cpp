@@ -601,3 +601,40 @@ TEST_F(Summon, ThePanelShowsEightRowsAndTheNinthOnlyScrolledIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A confirm clears whatever message still stands before it answers: a second refusal for too few
+// eggs stands alone, a question asked while the summon's notice shows replaces it, and a locked
+// row, which says nothing, takes the notice away.
+TEST_F(Summon, AConfirmClearsTheMessageStillShown) {
+  const char* const few_eggs = "\xAB\xCA\xA6L\xA4\xA7\xB3J\xBC\xC6\xB6q\xA4\xA3\xB0\xF7!!%Q";  // 封印之蛋數量不夠!!%Q
+  const char* const question = "\xBDT\xA9w\xADn\xA5l\xB3\xEA\xB6\xDC? %B\xBDT\xA9w./%B\xA9\xF1\xB1\xF3.%Q";
+  const struct {
+    const char* what;
+    int eggs;
+    bool summon_first;  // the wolf summoned first (its notice shows), else refused for too few eggs
+    int row;            // then confirmed on this row
+    int messages;
+    const char* text;
+  } cases[] = {{"too few eggs twice", 2, false, 0, 1, few_eggs},
+               {"a question over the notice", 8, true, 1, 1, question},
+               {"a locked row after the notice", 8, true, 0, 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    free_party_items();
+    eggs(c.eggs);
+    set_flag(wolf_flag);
+    open_summon();
+    press(key_enter);
+    if (c.summon_first) answer(0);
+    ASSERT_EQ(talkmsg_count(), 1) << "the first message still shows";
+    summon_list.cursor_row = c.row;
+    press(key_enter);
+    EXPECT_EQ(talkmsg_count(), c.messages);
+    EXPECT_EQ(box_text(), c.text);
+    close_summon();
+  }
+}
+
+}  // namespace
