@@ -1247,3 +1247,44 @@ TEST_F(MenuFrame, TheStatusCardsSlideInLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A click on another entry of the bar while a page is open opens that entry, and the bar shows it
+// chosen: its label slides 10 pixels right, the one chosen before back into line, and its lit
+// picture (9019, entry - 1) stands over its label.
+TEST_F(MenuFrame, AClickOnAnotherEntryFromAPageLightsThatEntry) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{page_bar_act, 14}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int open, clicked;  // the page open, the entry clicked
+  } cases[] = {{menu_page_items, menu_page_log}, {menu_page_log, menu_page_items}, {menu_page_arts, menu_page_system}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clicked);
+    enter();
+    for (int i = 0; i < c.open; ++i) press(key_down);
+    press(key_enter);
+    ASSERT_EQ(menu_page, c.open);
+    mouse_x = 40, mouse_y = 143 + 40 * (c.clicked - 1) + 10;
+    step();
+    step({key_mouse1});
+    EXPECT_EQ(menu_page, c.clicked);
+    for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    for (int j = 0; j < 7; ++j) {
+      SCOPED_TRACE(j);
+      const bool chosen = j == c.clicked - 1;
+      EXPECT_EQ(menu_bar_tweens[j].get_x(), chosen ? 15 : 5);
+      const test_support::PicturePlace lit = pictures.find(page_bar_act, j);
+      EXPECT_EQ(lit, chosen ? test_support::drawn_at(15, 143 + 39 * j) : test_support::PicturePlace{});
+    }
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    mouse_x = off_x, mouse_y = off_y;
+    step();  // the button up again
+  }
+}
+
+}  // namespace

@@ -234,3 +234,42 @@ TEST(ScrollList, EachMoveSoundsOnceAndNamesItsArrow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list answers its keys from its first item on: Down or Up in a list of one item or a few sounds
+// the row's tick and puts the pointer on the cursor's row (from (row_mouse_x, first_row_y), a
+// row_height a row).
+TEST(ScrollList, AShortListAnswersItsKeysAndPutsThePointerOnItsRow) {
+  const fixtures::TempFolder folder;
+  menu_driver::SoundCounter sounds(folder.path(), {sfx_cursor});
+  ASSERT_TRUE(sounds.open());
+  const int kept_nav_mode = key_nav_mode;
+  const struct {
+    int count;
+    KeyCode key;
+    int cursor;  // from row 0
+  } cases[] = {{1, key_down, 0}, {1, key_up, 0}, {2, key_down, 1}};
+  grp_input.clear_keys();
+  std::uint32_t now = 10000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    ScrollList l = list_of(c.count, 9, 0, 100);
+    l.row_mouse_x = 120, l.first_row_y = 80, l.row_height = 30;
+    grp_input.set_mouse_pos(600, 400);
+    key_nav_mode = 0;
+    sounds.reset();
+    grp_input.update_key(now += 500, c.key, 1);
+    input_scroll_list(&l);
+    grp_input.update_key(now += 500, c.key, 0);
+    EXPECT_EQ(l.cursor_row, c.cursor);
+    EXPECT_EQ(sounds.played(sfx_cursor), 1);
+    EXPECT_EQ(key_nav_mode, 1);
+    EXPECT_EQ(grp_input.mouse_x(), 120);
+    EXPECT_EQ(grp_input.mouse_y(), 80 + 30 * c.cursor);
+  }
+  grp_input.clear_keys();
+  key_nav_mode = kept_nav_mode;
+}
+
+}  // namespace
