@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/grp_input.h"
@@ -270,6 +272,41 @@ TEST(ScrollList, AShortListAnswersItsKeysAndPutsThePointerOnItsRow) {
   }
   grp_input.clear_keys();
   key_nav_mode = kept_nav_mode;
+}
+
+}  // namespace
+
+namespace {
+
+// The scroll bar's thumb is white, thumb_width wide from 5 right of the bar; it stands down the
+// track (from 35 below the bar's top) as far as the shown rows stand down the list, and is as long
+// against the track as the rows shown against the list.
+TEST(ScrollList, TheThumbStandsWhereTheShownRowsStandInTheList) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t white = 0xFFFF;
+  const struct {
+    int count, rows, top, track;
+    int offset, length;
+  } cases[] = {{20, 9, 0, 200, 0, 90}, {20, 9, 10, 200, 100, 90}, {20, 9, 11, 200, 110, 90}, {30, 10, 6, 150, 30, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " from " + std::to_string(c.top));
+    ScrollList l = list_of(c.count, c.rows, c.top, c.track);
+    l.x = 300, l.y = 60, l.thumb_width = 13;
+    apply_scroll_input(&l, ScrollInput{});
+    screen.clear(0);
+    draw_scroll_bar(&l);
+    const std::vector<std::uint16_t> frame = screen.frame();
+    int x0 = 640, y0 = 480, x1 = -1, y1 = -1, whites = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (frame[std::size_t(y) * 640 + std::size_t(x)] == white) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+          ++whites;
+        }
+    EXPECT_EQ(std::vector<int>({x0, y0, x1, y1}), std::vector<int>({305, 60 + 35 + c.offset, 305 + 12, 60 + 35 + c.offset + c.length - 1}));
+    EXPECT_EQ(whites, 13 * c.length) << "a whole rectangle";
+  }
 }
 
 }  // namespace
