@@ -1288,3 +1288,37 @@ TEST_F(MenuFrame, AClickOnAnotherEntryFromAPageLightsThatEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// While a page is open the pointer over the bar's other entries changes nothing: no entry's
+// sound, and the open page's entry stays the one lit and slid out.
+TEST_F(MenuFrame, ThePointerOverTheBarWhileAPageIsOpenMovesNoHighlight) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{page_bar_act, 14}});
+  ASSERT_TRUE(pictures.ok());
+  enter();
+  press(key_down);
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_items);
+  sounds_.reset();
+  for (int entry : {6, 3, 7}) {
+    mouse_x = 40, mouse_y = 143 + 40 * (entry - 1) + 10;
+    step();
+  }
+  EXPECT_EQ(menu_page, menu_page_items);
+  for (int s = 325; s <= 331; ++s) EXPECT_EQ(sounds_.played(s), 0) << s;
+  for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+  screen.clear(0);
+  draw_menu_system();
+  for (int j = 0; j < 7; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(menu_bar_tweens[j].get_x(), j == 0 ? 15 : 5);
+    EXPECT_EQ(pictures.find(page_bar_act, j), j == 0 ? test_support::drawn_at(15, 143) : test_support::PicturePlace{});
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  mouse_x = off_x, mouse_y = off_y;
+}
+
+}  // namespace
