@@ -1337,3 +1337,29 @@ TEST_F(MenuFrame, ThePointerOverTheBarWhileAPageIsOpenMovesNoHighlight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first key on the bar, with nothing highlighted yet, lets the keys lead as every later one
+// does: the page it opens leaves the unmoved pointer's tab alone until the pointer moves.
+TEST_F(MenuFrame, TheFirstKeyOnTheBarLetsTheKeysLeadOnThePageItOpens) {
+  enter();
+  mouse_x = 120 + 26 * 2 + 5, mouse_y = 20;  // the items page's third tab; nothing of the bar
+  step();
+  ASSERT_EQ(menu_bar_sel, 0);
+  press(key_down);
+  EXPECT_EQ(menu_bar_sel, 1);
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_items);
+  const int hint = menu_hint_key;
+  ASSERT_NE(hint, 2);
+  step();
+  EXPECT_EQ(menu_hint_key, hint) << "the unmoved pointer over the tab is ignored";
+  mouse_x += 1;
+  step();
+  EXPECT_EQ(menu_hint_key, 2) << "the moved pointer names its tab";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  mouse_x = off_x, mouse_y = off_y;
+}
+
+}  // namespace
