@@ -638,3 +638,39 @@ TEST_F(Summon, AConfirmClearsTheMessageStillShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The summon's question may be cancelled: a cancel key closes it as a refusal, nothing is taken
+// and the list stays open to choose again.
+TEST_F(Summon, ACancelKeyRefusesTheQuestion) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const fake_font::GameFonts fonts;
+  set_tbutton_cancel(0);  // whatever an earlier question allowed: this one must allow it itself
+  eggs(5);
+  open_summon();
+  press(key_enter);
+  ASSERT_EQ(summon_state, summon_asking);
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 100 && tbutton_count == 0; ++frame) {
+    game_clock += 100;
+    input_talkmsg();
+    show_talkmsg();
+  }
+  game_clock = clock;
+  ASSERT_GT(tbutton_count, 0) << "the question shows its buttons";
+  grp_input.update_key(now_ += 200, key_escape, 0);
+  grp_input.update_key(now_ += 200, key_escape, 1);
+  input_talkmsg();
+  input_summon();
+  grp_input.update_key(now_ + 1, key_escape, 0);
+  EXPECT_EQ(tbutton_count, 0) << "the question closed";
+  EXPECT_EQ(summon_state, summon_choosing);
+  EXPECT_TRUE(summon_is_open());
+  expect_nothing_taken(5);
+  key_nav_mode = 0;
+  set_tbutton_cancel(0);
+}
+
+}  // namespace
