@@ -31,6 +31,7 @@
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/written_texts.h"
+#include "ui/cursor.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
@@ -671,6 +672,42 @@ TEST_F(Summon, ACancelKeyRefusesTheQuestion) {
   expect_nothing_taken(5);
   key_nav_mode = 0;
   set_tbutton_cancel(0);
+}
+
+}  // namespace
+
+namespace {
+
+// While the summon list is open the pointer is the choice pointer, shown even if the field had
+// hidden it as idle; hidden as idle again, it shows once it moves.
+TEST_F(Summon, TheListShowsTheChoicePointerAndWakesAnIdleOne) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path(), {{cursor_act_number, cursor_qq_choice + 1}});
+  ASSERT_TRUE(pictures.ok());
+  const auto pointer_at = [&](int x, int y) {
+    mouse_x = x, mouse_y = y;
+    input_summon();
+    screen.clear(0);
+    draw_mouse_cursor();
+    return std::pair(pictures.find(cursor_act_number, cursor_qq_choice), pictures.find(cursor_act_number, cursor_qq_normal));
+  };
+  const test_support::PicturePlace none{};
+  cursor_act = ActInstance{};
+  cursor_act.act = cursor_act_number;
+  cursor_act.qq = cursor_qq_normal;
+  open_summon();
+  EXPECT_EQ(pointer_at(100, 120), std::pair(test_support::drawn_at(100, 120), none)) << "opened";
+  mouse_idle = 1;
+  EXPECT_EQ(pointer_at(100, 120), std::pair(none, none)) << "idle and resting";
+  EXPECT_EQ(pointer_at(104, 120), std::pair(test_support::drawn_at(104, 120), none)) << "moved";
+  close_summon();
+  mouse_idle = 1;  // the field hid the resting pointer
+  open_summon();
+  EXPECT_EQ(pointer_at(104, 120), std::pair(test_support::drawn_at(104, 120), none)) << "opened again, resting";
+  mouse_idle = 0;
+  mouse_x = mouse_y = 0;
+  cursor_act = ActInstance{};
 }
 
 }  // namespace
