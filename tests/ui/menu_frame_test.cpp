@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 #include <iterator>
+#include <optional>
 
 #include "base/base_camp.h"
 #include "base/camp_state.h"
@@ -1244,6 +1245,121 @@ TEST_F(MenuFrame, TheStatusCardsSlideInLevel) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   for (int slot = 0; slot < 3; ++slot)
     present[slot] ? set_flag(party_member_flags[slot]) : clear_flag(party_member_flags[slot]);
+}
+
+}  // namespace
+
+namespace {
+
+// The bar's lit picture is kept from frame to frame: a frame drawn with archives closed and
+// another entry lit leaves it empty, so that no later test's archives show this test's picture.
+void forget_lit_entry(std::optional<test_support::PlacedPictures>& pictures) {
+  pictures.reset();
+  menu_bar_sel = menu_bar_sel % 7 + 1;
+  draw_menu_system();
+}
+
+// A click on another entry of the bar while a page is open opens that entry, and the bar shows it
+// chosen: its label slides 10 pixels right, the one chosen before back into line, and its lit
+// picture (9019, entry - 1) stands over its label.
+TEST_F(MenuFrame, AClickOnAnotherEntryFromAPageLightsThatEntry) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  std::optional<test_support::PlacedPictures> pictures;
+  pictures.emplace(folder_.path() / "bar", std::vector<std::pair<int, int>>{{page_bar_act, 14}});
+  ASSERT_TRUE(pictures->ok());
+  const struct {
+    int open, clicked;  // the page open, the entry clicked
+  } cases[] = {{menu_page_items, menu_page_log}, {menu_page_log, menu_page_items}, {menu_page_arts, menu_page_system}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clicked);
+    enter();
+    for (int i = 0; i < c.open; ++i) press(key_down);
+    press(key_enter);
+    ASSERT_EQ(menu_page, c.open);
+    mouse_x = 40, mouse_y = 143 + 40 * (c.clicked - 1) + 10;
+    step();
+    step({key_mouse1});
+    EXPECT_EQ(menu_page, c.clicked);
+    for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    for (int j = 0; j < 7; ++j) {
+      SCOPED_TRACE(j);
+      const bool chosen = j == c.clicked - 1;
+      EXPECT_EQ(menu_bar_tweens[j].get_x(), chosen ? 15 : 5);
+      const test_support::PicturePlace lit = pictures->find(page_bar_act, j);
+      EXPECT_EQ(lit, chosen ? test_support::drawn_at(15, 143 + 39 * j) : test_support::PicturePlace{});
+    }
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    mouse_x = off_x, mouse_y = off_y;
+    step();  // the button up again
+  }
+  enter();
+  forget_lit_entry(pictures);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// While a page is open the pointer over the bar's other entries changes nothing: no entry's
+// sound, and the open page's entry stays the one lit and slid out.
+TEST_F(MenuFrame, ThePointerOverTheBarWhileAPageIsOpenMovesNoHighlight) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  std::optional<test_support::PlacedPictures> pictures;
+  pictures.emplace(folder_.path() / "bar", std::vector<std::pair<int, int>>{{page_bar_act, 14}});
+  ASSERT_TRUE(pictures->ok());
+  enter();
+  press(key_down);
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_items);
+  sounds_.reset();
+  for (int entry : {6, 3, 7}) {
+    mouse_x = 40, mouse_y = 143 + 40 * (entry - 1) + 10;
+    step();
+  }
+  EXPECT_EQ(menu_page, menu_page_items);
+  for (int s = 325; s <= 331; ++s) EXPECT_EQ(sounds_.played(s), 0) << s;
+  for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+  screen.clear(0);
+  draw_menu_system();
+  for (int j = 0; j < 7; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_EQ(menu_bar_tweens[j].get_x(), j == 0 ? 15 : 5);
+    EXPECT_EQ(pictures->find(page_bar_act, j), j == 0 ? test_support::drawn_at(15, 143) : test_support::PicturePlace{});
+  }
+  forget_lit_entry(pictures);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  mouse_x = off_x, mouse_y = off_y;
+}
+
+}  // namespace
+
+namespace {
+
+// The first key on the bar, with nothing highlighted yet, lets the keys lead as every later one
+// does: the page it opens leaves the unmoved pointer's tab alone until the pointer moves.
+TEST_F(MenuFrame, TheFirstKeyOnTheBarLetsTheKeysLeadOnThePageItOpens) {
+  enter();
+  mouse_x = 120 + 26 * 2 + 5, mouse_y = 20;  // the items page's third tab; nothing of the bar
+  step();
+  ASSERT_EQ(menu_bar_sel, 0);
+  press(key_down);
+  EXPECT_EQ(menu_bar_sel, 1);
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_items);
+  const int hint = menu_hint_key;
+  ASSERT_NE(hint, 2);
+  step();
+  EXPECT_EQ(menu_hint_key, hint) << "the unmoved pointer over the tab is ignored";
+  mouse_x += 1;
+  step();
+  EXPECT_EQ(menu_hint_key, 2) << "the moved pointer names its tab";
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  mouse_x = off_x, mouse_y = off_y;
 }
 
 }  // namespace

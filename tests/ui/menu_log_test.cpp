@@ -1749,3 +1749,90 @@ TEST_F(Log, TheChartShowsTheHelpOfTheCursorsRowScrolledOrNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kind strip holds its kinds' buttons and no more: the frames of its animation before the first
+// kind's and after the last kind's stay off the screen, though the animation has them.
+TEST_F(Log, AKindStripDrawsNoButtonPastItsKinds) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int monster_kind_act = 9098, item_kind_act = 9060;
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{monster_kind_act, 11}, {item_kind_act, 8}});
+  ASSERT_TRUE(pictures.ok());
+  const struct {
+    int tab;
+    std::uint16_t act;
+    std::vector<int> unused;  // the frames no kind of the strip shows
+    int last;                 // the last kind's frame
+    test_support::PicturePlace last_at;
+  } strips[] = {{log_tab_monsters, monster_kind_act, {10}, 9, test_support::drawn_at(90 + 26 * 9, 35)},
+                {log_tab_items, item_kind_act, {0, 7}, 6, test_support::drawn_at(100 + 40 * 5, 35)}};
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_monster_kind = log_item_kind = 1;
+  for (const auto& s : strips) {
+    SCOPED_TRACE(s.tab);
+    log_tab = s.tab;
+    screen.clear(0);
+    draw_log_page(0, 0);
+    EXPECT_EQ(pictures.find(s.act, s.last), s.last_at);
+    for (int qq : s.unused) EXPECT_EQ(pictures.find(s.act, qq), test_support::PicturePlace{}) << qq;
+  }
+  leave_log_page();
+}
+
+}  // namespace
+
+namespace {
+
+// The log page's hint line, at (60, 448) in font 20, colour 26, outlined: over a tab the tab's
+// hint (24 + the tab); on a chart's tab the hint of the kind button under the pointer, else of the
+// chosen kind (33 + a monster kind, 11 + an item kind); on the missions' tab, off the tabs, none.
+TEST_F(Log, TheHintLineNamesTheTabOrKindUnderThePointer) {
+  MapsDat db;
+  for (int t = 0; t < log_tab_count; ++t) db.hints.push_back({std::uint16_t(24 + t), "tab " + std::to_string(t)});
+  for (int k = 0; k < 10; ++k) db.hints.push_back({std::uint16_t(33 + k), "monster kind " + std::to_string(k)});
+  for (int k = 0; k < 6; ++k) db.hints.push_back({std::uint16_t(11 + k), "item kind " + std::to_string(k)});
+  folder.dir().write("maps.dat", as_string(maps_dat(db)));
+  open_maps_data();
+  constexpr std::uint16_t hint_ink = 0xF81F;
+  const test_support::TextScreen screen({{26, hint_ink}});
+  ASSERT_TRUE(screen.ok());
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  key_nav_mode = 0;
+  const struct {
+    const char* what;
+    int tab, x, y;
+    std::string hint;  // empty: no hint line
+  } cases[] = {{"over the items' tab", log_tab_missions, 120 + 26 * 2 + 5, 20, "tab 2"},
+               {"over the places' tab", log_tab_items, 120 + 26 * 3 + 5, 20, "tab 3"},
+               {"the chosen monster kind", log_tab_monsters, 600, 300, "monster kind 4"},
+               {"over monster kind 3", log_tab_monsters, 90 + 26 * 3 + 5, 40, "monster kind 3"},
+               {"the chosen item kind", log_tab_items, 600, 300, "item kind 3"},
+               {"over item kind 4", log_tab_items, 100 + 40 * 4 + 5, 40, "item kind 4"},
+               {"the missions' tab", log_tab_missions, 600, 300, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_tab = c.tab;
+    log_focus = log_focus_tabs;
+    log_monster_kind = 4, log_item_kind = 3;  // neither the tab's number
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_log_page(); });
+    screen.clear(0);
+    draw_log_page(0, 0);
+    const std::vector<std::uint16_t> shown = screen.frame();
+    std::vector<test_support::WrittenText> texts;
+    if (!c.hint.empty()) texts.push_back({&font_20, 60, 448, c.hint, hint_ink, GLYPH_BOLD_OUTLINE});
+    const std::vector<std::uint16_t> expected = test_support::hand_written(texts);
+    int differ = 0;
+    for (std::size_t i = 640 * 440; i < shown.size(); ++i) differ += shown[i] != expected[i];
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(test_support::match_ink(shown, expected, hint_ink, 0, 440, 640, 480).written > 0, !c.hint.empty());
+  }
+  leave_log_page();
+}
+
+}  // namespace

@@ -811,6 +811,7 @@ TEST_F(SaveFiles, GameIniSwitchesOutlastTheLoadedFlags) {
         ASSERT_EQ(load_game("02.sav"), 1);
         EXPECT_EQ(test_flag(c.flag), now == 1);
         *c.enabled = 0;
+        clear_flag(c.flag);  // sound effects switched off would silence the tests after this one
       }
   }
 }

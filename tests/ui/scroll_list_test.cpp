@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/grp_input.h"
@@ -231,6 +233,80 @@ TEST(ScrollList, EachMoveSoundsOnceAndNamesItsArrow) {
     EXPECT_EQ(l.arrow_direction, m.arrow < 0 ? 7 : m.arrow);
   }
   key_nav_mode = kept_nav_mode;
+}
+
+}  // namespace
+
+namespace {
+
+// A list answers its keys from its first item on: Down or Up in a list of one item or a few sounds
+// the row's tick and puts the pointer on the cursor's row (from (row_mouse_x, first_row_y), a
+// row_height a row).
+TEST(ScrollList, AShortListAnswersItsKeysAndPutsThePointerOnItsRow) {
+  const fixtures::TempFolder folder;
+  menu_driver::SoundCounter sounds(folder.path(), {sfx_cursor});
+  ASSERT_TRUE(sounds.open());
+  const int kept_nav_mode = key_nav_mode;
+  const struct {
+    int count;
+    KeyCode key;
+    int cursor;  // from row 0
+  } cases[] = {{1, key_down, 0}, {1, key_up, 0}, {2, key_down, 1}};
+  grp_input.clear_keys();
+  std::uint32_t now = 10000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    ScrollList l = list_of(c.count, 9, 0, 100);
+    l.row_mouse_x = 120, l.first_row_y = 80, l.row_height = 30;
+    grp_input.set_mouse_pos(600, 400);
+    key_nav_mode = 0;
+    sounds.reset();
+    grp_input.update_key(now += 500, c.key, 1);
+    input_scroll_list(&l);
+    grp_input.update_key(now += 500, c.key, 0);
+    EXPECT_EQ(l.cursor_row, c.cursor);
+    EXPECT_EQ(sounds.played(sfx_cursor), 1);
+    EXPECT_EQ(key_nav_mode, 1);
+    EXPECT_EQ(grp_input.mouse_x(), 120);
+    EXPECT_EQ(grp_input.mouse_y(), 80 + 30 * c.cursor);
+  }
+  grp_input.clear_keys();
+  key_nav_mode = kept_nav_mode;
+}
+
+}  // namespace
+
+namespace {
+
+// The scroll bar's thumb is white, thumb_width wide from 5 right of the bar; it stands down the
+// track (from 35 below the bar's top) as far as the shown rows stand down the list, and is as long
+// against the track as the rows shown against the list.
+TEST(ScrollList, TheThumbStandsWhereTheShownRowsStandInTheList) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t white = 0xFFFF;
+  const struct {
+    int count, rows, top, track;
+    int offset, length;
+  } cases[] = {{20, 9, 0, 200, 0, 90}, {20, 9, 10, 200, 100, 90}, {20, 9, 11, 200, 110, 90}, {30, 10, 6, 150, 30, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " from " + std::to_string(c.top));
+    ScrollList l = list_of(c.count, c.rows, c.top, c.track);
+    l.x = 300, l.y = 60, l.thumb_width = 13;
+    apply_scroll_input(&l, ScrollInput{});
+    screen.clear(0);
+    draw_scroll_bar(&l);
+    const std::vector<std::uint16_t> frame = screen.frame();
+    int x0 = 640, y0 = 480, x1 = -1, y1 = -1, whites = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (frame[std::size_t(y) * 640 + std::size_t(x)] == white) {
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+          ++whites;
+        }
+    EXPECT_EQ(std::vector<int>({x0, y0, x1, y1}), std::vector<int>({305, 60 + 35 + c.offset, 305 + 12, 60 + 35 + c.offset + c.length - 1}));
+    EXPECT_EQ(whites, 13 * c.length) << "a whole rectangle";
+  }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/placed_pictures.h"
 #include "tests/ui/written_texts.h"
+#include "ui/cursor.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
@@ -598,6 +599,115 @@ TEST_F(Summon, ThePanelShowsEightRowsAndTheNinthOnlyScrolledIn) {
   EXPECT_TRUE(row_inked(7)) << "the ninth entry in the eighth row";
   EXPECT_FALSE(row_inked(8));
   close_summon();
+}
+
+}  // namespace
+
+namespace {
+
+// A confirm clears whatever message still stands before it answers: a second refusal for too few
+// eggs stands alone, a question asked while the summon's notice shows replaces it, and a locked
+// row, which says nothing, takes the notice away.
+TEST_F(Summon, AConfirmClearsTheMessageStillShown) {
+  const char* const few_eggs = "\xAB\xCA\xA6L\xA4\xA7\xB3J\xBC\xC6\xB6q\xA4\xA3\xB0\xF7!!%Q";  // 封印之蛋數量不夠!!%Q
+  const char* const question = "\xBDT\xA9w\xADn\xA5l\xB3\xEA\xB6\xDC? %B\xBDT\xA9w./%B\xA9\xF1\xB1\xF3.%Q";
+  const struct {
+    const char* what;
+    int eggs;
+    bool summon_first;  // the wolf summoned first (its notice shows), else refused for too few eggs
+    int row;            // then confirmed on this row
+    int messages;
+    const char* text;
+  } cases[] = {{"too few eggs twice", 2, false, 0, 1, few_eggs},
+               {"a question over the notice", 8, true, 1, 1, question},
+               {"a locked row after the notice", 8, true, 0, 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    free_party_items();
+    eggs(c.eggs);
+    set_flag(wolf_flag);
+    open_summon();
+    press(key_enter);
+    if (c.summon_first) answer(0);
+    ASSERT_EQ(talkmsg_count(), 1) << "the first message still shows";
+    summon_list.cursor_row = c.row;
+    press(key_enter);
+    EXPECT_EQ(talkmsg_count(), c.messages);
+    EXPECT_EQ(box_text(), c.text);
+    close_summon();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The summon's question may be cancelled: a cancel key closes it as a refusal, nothing is taken
+// and the list stays open to choose again.
+TEST_F(Summon, ACancelKeyRefusesTheQuestion) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const fake_font::GameFonts fonts;
+  set_tbutton_cancel(0);  // whatever an earlier question allowed: this one must allow it itself
+  eggs(5);
+  open_summon();
+  press(key_enter);
+  ASSERT_EQ(summon_state, summon_asking);
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 100 && tbutton_count == 0; ++frame) {
+    game_clock += 100;
+    input_talkmsg();
+    show_talkmsg();
+  }
+  game_clock = clock;
+  ASSERT_GT(tbutton_count, 0) << "the question shows its buttons";
+  grp_input.update_key(now_ += 200, key_escape, 0);
+  grp_input.update_key(now_ += 200, key_escape, 1);
+  input_talkmsg();
+  input_summon();
+  grp_input.update_key(now_ + 1, key_escape, 0);
+  EXPECT_EQ(tbutton_count, 0) << "the question closed";
+  EXPECT_EQ(summon_state, summon_choosing);
+  EXPECT_TRUE(summon_is_open());
+  expect_nothing_taken(5);
+  key_nav_mode = 0;
+  set_tbutton_cancel(0);
+}
+
+}  // namespace
+
+namespace {
+
+// While the summon list is open the pointer is the choice pointer, shown even if the field had
+// hidden it as idle; hidden as idle again, it shows once it moves.
+TEST_F(Summon, TheListShowsTheChoicePointerAndWakesAnIdleOne) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path(), {{cursor_act_number, cursor_qq_choice + 1}});
+  ASSERT_TRUE(pictures.ok());
+  const auto pointer_at = [&](int x, int y) {
+    mouse_x = x, mouse_y = y;
+    input_summon();
+    screen.clear(0);
+    draw_mouse_cursor();
+    return std::pair(pictures.find(cursor_act_number, cursor_qq_choice), pictures.find(cursor_act_number, cursor_qq_normal));
+  };
+  const test_support::PicturePlace none{};
+  cursor_act = ActInstance{};
+  cursor_act.act = cursor_act_number;
+  cursor_act.qq = cursor_qq_normal;
+  open_summon();
+  EXPECT_EQ(pointer_at(100, 120), std::pair(test_support::drawn_at(100, 120), none)) << "opened";
+  mouse_idle = 1;
+  EXPECT_EQ(pointer_at(100, 120), std::pair(none, none)) << "idle and resting";
+  EXPECT_EQ(pointer_at(104, 120), std::pair(test_support::drawn_at(104, 120), none)) << "moved";
+  close_summon();
+  mouse_idle = 1;  // the field hid the resting pointer
+  open_summon();
+  EXPECT_EQ(pointer_at(104, 120), std::pair(test_support::drawn_at(104, 120), none)) << "opened again, resting";
+  mouse_idle = 0;
+  mouse_x = mouse_y = 0;
+  cursor_act = ActInstance{};
 }
 
 }  // namespace
