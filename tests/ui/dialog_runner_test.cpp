@@ -13,10 +13,15 @@
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "platform/display.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/fixtures/tsw_archive_kit.h"
+#include "tests/fixtures/ui_kit.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
+#include "tests/ui/open_archives.h"
 #include "tests/ui/written_texts.h"
 #include "ui/cursor.h"
+#include "ui/ui_numbers.h"
 
 namespace {
 
@@ -640,6 +645,77 @@ TEST(DialogRunner, AnEditShowsEveryCharacterItHolds) {
   fake_font::release_game_fonts();
   text_colours[0] = saved;
   abandon_dialog();
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog stands centred down the screen, its caption's 28 pixels above its client area counted
+// in its height: the edit dialog, 70 units (140 pixels) of client area, from y (480 - 168) / 2 =
+// 156, its client area from 184; its edit 10 units down, outlined with the focus 2 pixels out, is
+// what shows topmost, and its OK button 50 units down and 14 high, outlined a pixel out as the
+// default, bottommost. A taller dialog stands higher by half its extra height.
+TEST(DialogRunner, TheDialogStandsCentredDownTheScreenItsCaptionCounted) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  const DialogTable tall{"TALL", "tall", 100, 110, edit_controls};
+  const struct {
+    const DialogTable& table;
+    int client_y;
+  } cases[] = {{edit_table, 184}, {tall, 144}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table.caption);
+    abandon_dialog();
+    ASSERT_EQ(run_dialog(c.table, edit_proc, nullptr), 1);
+    test_support::ScreenDevice::clear(0);
+    dialog_frame();
+    abandon_dialog();
+    const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+    ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+    int top = 480, bottom = -1;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0) top = std::min(top, y), bottom = std::max(bottom, y);
+    EXPECT_EQ(top, c.client_y + 10 * 2 - 2) << "the edit's focus outline";
+    EXPECT_EQ(bottom, c.client_y + (50 + 14) * 2 + 1) << "the OK button's second outline";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog stands in the window frame, drawn round its whole rectangle, caption and all: the
+// frame's backdrop covers it from two pixels in at its top-left corner to its far edges, the edit
+// dialog's from (222, 158) to (420, 324), and nothing outside that block changes.
+TEST(DialogRunner, TheWindowFrameIsDrawnRoundTheWholeDialog) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr std::uint16_t backdrop_qq = 4, ground = 0x1234;
+  constexpr int tsw = 9300;
+  std::vector<std::vector<std::uint8_t>> scripts(backdrop_qq + 1u);
+  scripts[backdrop_qq] = kit::picture_act(tsw, 0, 32, 32);
+  kit::TswPicture picture;
+  picture.frames = {kit::solid_picture(32, 32, 205, 200, 170)};
+  const test_support::OpenArchives archives(folder.path(), {{window_frame_act, kit::act_block(scripts)}},
+                                            {{tsw, picture}});
+  ASSERT_TRUE(archives.ok());
+  clear_dialog_answers();
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1);
+  screen.clear(ground);
+  dialog_frame();
+  abandon_dialog();
+  constexpr int left = 222, top = 158, right = 420, bottom = 324;
+  const auto corner = screen.ink_corner(ground, 0, 0, 640, 480);
+  EXPECT_EQ(corner.left, left);
+  EXPECT_EQ(corner.top, top);
+  const int inside = screen.count_other_than(ground, left, top, right + 1, bottom + 1);
+  EXPECT_EQ(inside, (right - left + 1) * (bottom - top + 1)) << "the block covered whole";
+  EXPECT_EQ(screen.count_other_than(ground, 0, 0, 640, 480), inside) << "nothing outside it";
 }
 
 }  // namespace
