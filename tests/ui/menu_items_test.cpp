@@ -1871,3 +1871,99 @@ TEST_F(ItemsPage, AListEmptiedDownToItsTopRowScrollsBackToTheFirstRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The discard question shown with its buttons, as a frame of the game runs it: the boxes' input,
+// then the menu's, then the boxes drawn.
+void game_frame() {
+  input_talkmsg();
+  input_menu_system();
+  show_talkmsg();
+}
+
+// A cancel takes the discard question back whole, its buttons with it, and keeps the item: Escape
+// or Ctrl through the question's own buttons, which sound the cancel as the page sounds the refusal;
+// the right button, clicked while the keys lead (a key pressed on the question, the pointer still),
+// through the page alone, which the buttons leave it to.
+TEST_F(ItemsPage, ACancelTakesTheDiscardQuestionBackWithItsButtons) {
+  const struct {
+    KeyCode key;
+    int back_sounds;
+  } cases[] = {{key_escape, 2}, {key_lctrl, 2}, {key_mouse2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    free_item_list(&party_bag);
+    add_item(&party_bag, herb, 2, 2);
+    open_tab(1);
+    ASSERT_NO_FATAL_FAILURE(ask_discard());
+    const std::uint32_t clock = game_clock;
+    for (int frame = 0; frame < 100; ++frame) {
+      game_clock += 100;
+      frames_.run(game_frame);
+    }
+    game_clock = clock;
+    ASSERT_GT(tbutton_count, 0) << "the question's buttons shown";
+    frames_.press(game_frame, key_down);  // the keys lead again
+    ASSERT_EQ(key_nav_mode, 1);
+    sounds_.reset();
+    frames_.press(game_frame, c.key);
+    EXPECT_EQ(item_page_state, item_state_list);
+    EXPECT_EQ(tbutton_count, 0);
+    EXPECT_EQ(get_item_num(&party_bag, herb), 2);
+    EXPECT_EQ(sounds_.played(sfx_back), c.back_sounds);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    del_all_tbutton();
+    del_all_talkmsg();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A story, travel or battle item used from its use box goes back to the list with the used sound;
+// refused (no group talk on the map, indoors, no encounters on the map) it leaves the use box open
+// under the refusal, with no used sound, and the piece kept.
+TEST_F(ItemsPage, ASpecialItemRefusedLeavesItsUseBoxOpenWithNoUsedSound) {
+  constexpr int story_tab = 6;
+  constexpr std::uint16_t start_place = 3000;  // the world map's place flag before the use
+  const std::uint16_t kept_flags = map_record.map_flags, kept_set = map_record.encounter_set;
+  close_maps_data();
+  free_btl_area_table();
+  map_record.map_number = 12004;
+  map_record.encounter_set = 0;
+  clear_flag(flag_story_item_off);
+  clear_flag(flag_travel_item_off);
+  const struct {
+    const char* name;
+    std::uint16_t object;
+    std::uint16_t map_flags;
+    bool used;
+  } cases[] = {{"the story item", object_story_item, map_outdoor, false},
+               {"the travel item indoors", object_travel_item, 0, false},
+               {"the battle item", object_battle_item, map_outdoor, false},
+               {"the travel item outdoors", object_travel_item, map_outdoor, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameMode = mode_field;
+    map_record.map_flags = c.map_flags;
+    game_map_place = start_place;
+    set_flag(start_place);
+    free_item_list(&party_bag);
+    add_item(&party_bag, c.object, 2, 2);
+    open_tab(story_tab);
+    choose_use_now();
+    EXPECT_EQ(item_page_state, c.used ? item_state_list : item_state_box);
+    EXPECT_EQ(sounds_.played(sfx_item_used), c.used ? 1 : 0);
+    EXPECT_EQ(sounds_.played(sfx_refuse), c.used ? 0 : 1);
+    EXPECT_EQ(get_item_num(&party_bag, c.object), 2);
+    if (GameMode == mode_world_map) leave_game_map();
+    if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    del_all_talkmsg();
+    clear_flag(start_place);
+  }
+  map_record.map_flags = kept_flags, map_record.encounter_set = kept_set;
+}
+
+}  // namespace
