@@ -1079,3 +1079,37 @@ TEST_F(Arts, ACardAnswersThePointerOnlyWithinItsEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panels slide in from beyond the screen's edges, each frame a quarter of the way left to their
+// places: the costs' panel from x 640 (at 586, then 545, on the first two frames), the information
+// panel from y 480 (at 446, then 420), the list's panel from x -200, showing first on the third
+// frame at -23 (its picture reaching onto the screen), then at 8.
+TEST_F(Arts, ThePanelsSlideInFromBeyondTheScreensEdges) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int arts_panel_act = 9025;
+  const test_support::PlacedPictures pictures(dir.path(), {{arts_panel_act, 2}, {info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  const test_support::PicturePlace none{};
+  const struct {
+    test_support::PicturePlace list, cost, info;
+  } frames[] = {
+      {none, test_support::drawn_at(586, 48), test_support::drawn_at(90, 446)},
+      {none, test_support::drawn_at(545, 48), test_support::drawn_at(90, 420)},
+      {test_support::drawn_at(-23, 38), test_support::drawn_at(515, 48), test_support::drawn_at(90, 401)},
+      {test_support::drawn_at(8, 38), test_support::drawn_at(493, 48), test_support::drawn_at(90, 387)},
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(&f - frames);
+    screen.clear(0);
+    draw_arts_page(0, 0);
+    EXPECT_EQ(pictures.find(arts_panel_act, 0), f.list);
+    EXPECT_EQ(pictures.find(arts_panel_act, 1), f.cost);
+    EXPECT_EQ(pictures.find(info_panel_act, 0), f.info);
+  }
+}
+
+}  // namespace

@@ -1967,3 +1967,36 @@ TEST_F(ItemsPage, ASpecialItemRefusedLeavesItsUseBoxOpenWithNoUsedSound) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panels slide in from beyond the screen's edges, each frame a quarter of the way left to their
+// places: the information panel from y 480 (at 446, then 420, on the first two frames), the list's
+// panel from x -200, showing first on the third frame at -23 (its picture reaching onto the
+// screen), then at 8.
+TEST_F(ItemsPage, ThePanelsSlideInFromBeyondTheScreensEdges) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir_.path() / "panels", {{item_list_panel_act, 1}, {info_panel_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  open_tab(1);
+  const test_support::PicturePlace none{};
+  const struct {
+    test_support::PicturePlace list, info;
+  } frames[] = {
+      {none, test_support::drawn_at(90, 446)},
+      {none, test_support::drawn_at(90, 420)},
+      {test_support::drawn_at(-23, 38), test_support::drawn_at(90, 401)},
+      {test_support::drawn_at(8, 38), test_support::drawn_at(90, 387)},
+  };
+  for (const auto& f : frames) {
+    SCOPED_TRACE(&f - frames);
+    screen.clear(0);
+    draw_menu_system();
+    EXPECT_EQ(pictures.find(item_list_panel_act, 0), f.list);
+    EXPECT_EQ(pictures.find(info_panel_act, 0), f.info);
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace

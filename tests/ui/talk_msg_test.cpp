@@ -19,6 +19,7 @@
 #include "data/map_role.h"
 #include "data/party.h"
 #include "g3d/geometry.h"
+#include "g3d/renderer.h"
 #include "data/object_db.h"
 #include "core/log.h"
 #include "core/text_colours.h"
@@ -997,6 +998,62 @@ TEST_F(TalkBoxes, EachTextSpeedStepSetsTheTypingDelay) {
     del_all_talkmsg();
   }
   user_options[option_message_speed] = kept;
+}
+
+}  // namespace
+
+namespace {
+
+// A flat box fades in whole, in its own colour: frame by frame its rectangle shows exactly as a
+// rectangle of its red, green and blue drawn at opacity 0, 10, 20 and on, 10 more a frame, up to
+// the last step that leaves more than 10 short of its full opacity, which it keeps: 180 of 200,
+// 190 of 201. It covers its own rectangle alone.
+TEST_F(TalkBoxes, AFlatBoxFadesInItsOwnColourTenAFrame) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t ground = 0x1234;
+  constexpr int x = 100, y = 100, w = 200, h = 60, frames = 24;
+  // The middle pixel of a rectangle of that colour at that opacity, drawn over the same ground.
+  const auto reference = [&](int opacity) {
+    screen.clear(ground);
+    renderer.draw_rect(x, y, w, h, std::uint32_t(opacity) << 24 | 0xF08040u, 2);
+    return screen.pixel(x + w / 2, y + h / 2);
+  };
+  ASSERT_NE(reference(190), reference(180)) << "the steps show";
+  const struct {
+    std::uint8_t full;
+    int kept;
+  } cases[] = {{200, 180}, {201, 190}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.full);
+    TalkMsg t;
+    t.flags = talk_flat;
+    t.cur_x = t.target_x = x;
+    t.cur_y = t.target_y = y;
+    t.cur_w = w, t.cur_h = h;
+    t.red = 0xF0, t.green = 0x80, t.blue = 0x40;
+    t.alpha_target = c.full;
+    char text[] = "%Q";
+    t.text = text;
+    t.text_length = 2;
+    add_talkmsg(&t);
+    std::vector<std::uint16_t> shown;
+    for (int frame = 0; frame < frames; ++frame) {
+      screen.clear(ground);
+      show_talkmsg();
+      shown.push_back(screen.pixel(x + w / 2, y + h / 2));
+    }
+    for (int frame = 0; frame < frames; ++frame) {
+      SCOPED_TRACE(frame);
+      EXPECT_EQ(shown[std::size_t(frame)], reference(std::min(10 * frame, c.kept)));
+    }
+    screen.clear(ground);
+    show_talkmsg();
+    const auto corner = screen.ink_corner(ground, 0, 0, 640, 480);
+    EXPECT_EQ(std::pair(corner.left, corner.top), std::pair(x, y)) << "the rectangle's corner";
+    EXPECT_EQ(screen.count_other_than(ground, 0, 0, 640, 480), w * h) << "its size";
+    del_all_talkmsg();
+  }
 }
 
 }  // namespace
