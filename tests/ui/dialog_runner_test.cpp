@@ -12,6 +12,7 @@
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
+#include "g3d/renderer.h"
 #include "platform/display.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/tsw_archive_kit.h"
@@ -716,6 +717,83 @@ TEST(DialogRunner, TheWindowFrameIsDrawnRoundTheWholeDialog) {
   const int inside = screen.count_other_than(ground, left, top, right + 1, bottom + 1);
   EXPECT_EQ(inside, (right - left + 1) * (bottom - top + 1)) << "the block covered whole";
   EXPECT_EQ(screen.count_other_than(ground, 0, 0, 640, 480), inside) << "nothing outside it";
+}
+
+}  // namespace
+
+namespace {
+
+// Every piece of a dialog in its place and colour, over a ground the dialog froze: an edit filled
+// dark and translucent, outlined grey, its selected text on a translucent blue, the caret white and
+// 2 pixels wide after its last character typed, the focus outlined yellow 2 pixels out; a check
+// box's square filled as an edit, its mark grey; a button filled a translucent dark blue and outlined grey, the default
+// one once more a pixel out; a group box outlined grey from half a line down, unfilled; a rule one
+// grey line. Each probe is compared with the same colours drawn over the same ground.
+TEST(DialogRunner, EveryPieceOfADialogStandsInItsPlaceAndColour) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  clear_dialog_answers();
+  constexpr std::uint16_t ground = 0x1234;
+  constexpr std::uint32_t edit_fill = 0xC8000000, button_fill = 0x96303060, grey = 0xFFC8C8C8, yellow = 0xFFFFFF00,
+                          selection = 0xC80060C0, white = 0xFFFFFFFF;
+  const DialogControl controls[] = {
+      {edit_id, DialogControlKind::edit, nullptr, 10, 10, 40, 12},
+      {check_id, DialogControlKind::check_box, nullptr, 10, 30, 60, 12},
+      {dialog_ok, DialogControlKind::default_button, nullptr, 10, 50, 30, 14},
+      {dialog_cancel, DialogControlKind::push_button, nullptr, 50, 50, 30, 14},
+      {dialog_no_id, DialogControlKind::group_box, nullptr, 80, 10, 50, 30},
+      {dialog_no_id, DialogControlKind::rule, nullptr, 80, 44, 50, 1},
+  };
+  // 280 x 228 pixels from (180, 126), the client area from y 154.
+  const DialogTable table{"PIECES", "pieces", 140, 100, controls};
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
+  for (const char c : {'a', 'b'}) dialog_takes_message(nullptr, platform::MessageId::Char, std::uintptr_t(c), 0);
+  ASSERT_EQ(get_dlg_item_text(edit_id), "ab") << "typed: the cursor after the b";
+  select_dlg_text(edit_id);
+  check_dlg_button(check_id, true);
+  set_dlg_focus(edit_id);
+  screen.clear(ground);
+  dialog_frame();
+  abandon_dialog();
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  struct Layer {
+    std::uint32_t colour, flags;
+  };
+  const struct {
+    const char* what;
+    int x, y;
+    std::vector<Layer> layers;  // drawn over the ground in order; none: the ground shows
+  } probes[] = {
+      {"the edit's fill", 260, 190, {{edit_fill, 2}}},
+      {"the edit's outline", 240, 174, {{grey, 0}}},
+      {"the focus outline", 240, 172, {{yellow, 0}}},
+      {"between the outlines", 240, 173, {}},
+      {"the selection", 206, 180, {{edit_fill, 2}, {selection, 2}}},
+      {"the caret, 9 pixels a character in", 223, 185, {{white, 0}}},
+      {"right of the caret", 224, 185, {{edit_fill, 2}}},
+      {"the check box's fill", 212, 226, {{edit_fill, 2}}},
+      {"the check box's outline", 207, 219, {{grey, 0}}},
+      {"the check mark", 206, 226, {{grey, 0}}},
+      {"right of the check box", 216, 226, {}},
+      {"the default button's fill", 230, 270, {{button_fill, 2}}},
+      {"the default button's outline", 230, 254, {{grey, 0}}},
+      {"its second outline", 230, 253, {{grey, 0}}},
+      {"the other button's fill", 310, 270, {{button_fill, 2}}},
+      {"above the other button", 310, 253, {}},
+      {"the group box's top line", 390, 182, {{grey, 0}}},
+      {"above it", 390, 181, {}},
+      {"inside the group box", 390, 200, {}},
+      {"the rule", 390, 242, {{grey, 0}}},
+      {"under the rule", 390, 243, {}},
+  };
+  for (const auto& p : probes) {
+    SCOPED_TRACE(p.what);
+    screen.clear(ground);
+    for (const Layer& l : p.layers) renderer.draw_rect(p.x - 1, p.y - 1, 3, 3, l.colour, l.flags);
+    EXPECT_EQ(shown->pixels[std::size_t(p.y) * 640 + std::size_t(p.x)], screen.pixel(p.x, p.y));
+  }
 }
 
 }  // namespace
