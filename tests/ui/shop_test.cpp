@@ -1590,3 +1590,77 @@ TEST_F(Shop, TheKeysPutThePointerOnTheCursorRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lists' other pictures in their places: the close box (the arrows' 2) at (610, 0); once a
+// quantity is being chosen, the cursor row's bar stretched over 350 x 32 from 10 above the row
+// (the first row written at y 74), a stretched picture reaching a pixel further; and in the confirm
+// step the pointer (the shop's 18), half as large again as its picture (36 pixels for 24), its
+// corner at (560, 345) by the confirm button or 30 lower by the cancel one.
+TEST_F(Shop, TheCloseBoxTheCursorBarAndTheConfirmPointerStandInTheirPlaces) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int shop_act = 9026, pointer = 18;
+  const test_support::PlacedPictures pictures(
+      dir.path(), {{shop_act, pointer + 1}, {select_bar_act, select_bar_qq + 1}, {scroll_arrow_act, close_box_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  using test_support::drawn_at;
+  const test_support::PicturePlace none{};
+  const struct {
+    const char* name;
+    int step, choice;
+    test_support::PicturePlace bar, bar_far, pointer, pointer_far;
+  } cases[] = {
+      {"choosing the tab", shop_step_tab, 0, none, none, none, none},
+      {"choosing the quantity", shop_step_quantity, 0, drawn_at(130, 64), drawn_at(481, 97), none, none},
+      {"confirm chosen", shop_step_confirm, 0, drawn_at(130, 64), drawn_at(481, 97), drawn_at(560, 345), drawn_at(596, 381)},
+      {"cancel chosen", shop_step_confirm, 1, drawn_at(130, 64), drawn_at(481, 97), drawn_at(560, 375), drawn_at(596, 411)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shop.step = c.step;
+    shop.confirm_choice = c.choice;
+    screen.clear(0);
+    draw_shop_system();
+    EXPECT_EQ(pictures.find(scroll_arrow_act, close_box_qq), drawn_at(610, 0));
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq), c.bar);
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq), c.bar_far);
+    EXPECT_EQ(pictures.corner(shop_act, pointer), c.pointer);
+    EXPECT_EQ(pictures.far_corner(shop_act, pointer), c.pointer_far);
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Each comparison frame is 120 wide and 100 high: its corner pieces (32 pixels square, here
+// smaller pictures at the same corners) stand at 6 and 94 across, and 64 and 132 down for the
+// first member, 100 lower for the next.
+TEST_F(Shop, EachComparisonFrameIsAHundredAndTwentyByAHundred) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int compare_frame_act = 9008;  // the corners: 0 top-left, 2 top-right, 6 bottom-left, 8 bottom-right
+  const test_support::PlacedPictures pictures(dir.path(), {{compare_frame_act, 9}});
+  ASSERT_TRUE(pictures.ok());
+  ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, blade}));  // the blade is members 0's and 1's
+  screen.clear(0);
+  draw_shop_system();
+  const struct {
+    int qq, x, y;
+  } corners[] = {{0, 6, 64}, {2, 94, 64}, {6, 6, 132}, {8, 94, 132}};
+  for (int member : {0, 1}) {
+    const int top = member == 0 ? 0 : 160, bottom = member == 0 ? 160 : 300;  // the band its frame lies in
+    for (const auto& c : corners)
+      EXPECT_EQ(pictures.corner(compare_frame_act, c.qq, 0, top, 640, bottom), test_support::drawn_at(c.x, c.y + 100 * member))
+          << "member " << member << ", corner " << c.qq;
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  for (int flag : party_member_flags) clear_flag(flag);
+}
+
+}  // namespace
