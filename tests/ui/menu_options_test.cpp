@@ -759,3 +759,32 @@ TEST_F(OptionsPage, HoldingRightRaisesASliderTwoAFrameToItsTopAndNoKeyLeavesIt) 
 }
 
 }  // namespace
+
+namespace {
+
+// Each slider stands at (230, 80 + 60 i), its cover (picture 4) over its bar; its knob (picture
+// i) stands half the bar's height down and as far along the bar as its value is of its range:
+// the message speed 25 of 100, the music 96 of 128 and the sounds 128 of 128 along these 24-pixel
+// bars put the knobs 6, 18 and 24 along.
+TEST_F(OptionsPage, EachSliderStandsInItsRowWithItsKnobWhereItsValueSays) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "sliders", {{slider_picture_act, 5}});
+  ASSERT_TRUE(pictures.ok());
+  const int kept[3] = {user_options[option_message_speed], music_volume, sfx_volume};
+  user_options[option_message_speed] = 25, music_volume = 96, sfx_volume = 128;
+  open_tab(system_tab_options);
+  screen.clear(0);
+  draw_menu_system();
+  constexpr int along[3] = {6, 18, 24};
+  for (int i = 0; i < options_slider_count; ++i) {
+    SCOPED_TRACE(i);
+    const int y = 80 + 60 * i;
+    EXPECT_EQ(pictures.corner(slider_picture_act, 4, 0, y, 640, y + 24), test_support::drawn_at(230, y));
+    EXPECT_EQ(pictures.find(slider_picture_act, std::uint16_t(i)), test_support::drawn_at(230 + along[i], y + 12));
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  user_options[option_message_speed] = kept[0], music_volume = kept[1], sfx_volume = kept[2];
+}
+
+}  // namespace
