@@ -30,6 +30,7 @@
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/open_archives.h"
+#include "tests/ui/written_texts.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
@@ -1054,6 +1055,86 @@ TEST_F(TalkBoxes, AFlatBoxFadesInItsOwnColourTenAFrame) {
     EXPECT_EQ(screen.count_other_than(ground, 0, 0, 640, 480), w * h) << "its size";
     del_all_talkmsg();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A box's name is written in bold with a black shadow in colour 5 from its corner's column, 22
+// above it, on its plate, which is 40 high: the plate's last row (a stretched picture reaching a pixel
+// further) is the 41st from 34 above the corner.
+TEST_F(TalkBoxes, ABoxsNameStandsTwentyTwoAboveItsCornerOnAPlateFortyHigh) {
+  constexpr std::uint16_t name_ink = 0x07E0;
+  const test_support::TextScreen screen({{5, name_ink}});
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr int plate_tsw = 9300;
+  std::vector<std::vector<std::uint8_t>> frame_scripts(name_plate_qq + 1);
+  frame_scripts[name_plate_qq] = kit::picture_act(plate_tsw, 0, 2, 2);
+  kit::TswPicture plate;
+  plate.frames = {kit::solid_picture(2, 2, 250, 250, 250)};
+  const test_support::OpenArchives archives(folder.path(), {{window_frame_act, kit::act_block(frame_scripts)}},
+                                            {{plate_tsw, plate}});
+  ASSERT_TRUE(archives.ok());
+  constexpr int x = 200, y = 150;
+  TalkMsg t;
+  t.flags = talk_flat;
+  t.cur_x = t.target_x = x;
+  t.cur_y = t.target_y = y;
+  t.cur_w = 200, t.cur_h = 60;
+  std::strcpy(t.name, "Bobby");
+  char text[] = "%Q";
+  t.text = text;
+  t.text_length = 2;
+  add_talkmsg(&t);
+  constexpr std::uint16_t backdrop = 0x1234;
+  screen.clear(backdrop);
+  show_talkmsg();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  int bottom = -1;
+  for (int py = 0; py < 480; ++py)
+    if (shown[std::size_t(py) * 640 + std::size_t(x - 14)] != backdrop) bottom = py;
+  EXPECT_EQ(bottom, y - 34 + 40 + 1) << "the plate's last row";
+  font_16.set_shadow_color(0);
+  const std::vector<std::uint16_t> expected =
+      test_support::hand_written({{&font_16, x, y - 22, "Bobby", name_ink, GLYPH_BOLD_SHADOW}}, backdrop);
+  // The name and its black shadow, above the box.
+  const test_support::InkMatch m = test_support::match_ink(shown, expected, {name_ink, 0}, 0, 0, 640, y);
+  EXPECT_GT(m.written, 0);
+  EXPECT_EQ(m.differ, 0);
+  del_all_talkmsg();
+}
+
+}  // namespace
+
+namespace {
+
+// The narrator's boxes (a time box here, as the menus' refusals use) write their text white with a
+// black shadow, and draw nothing else where no frame picture is open: over a ground, every pixel
+// the box changed is one or the other, and both show.
+TEST_F(TalkBoxes, TheNarratorsTextIsWrittenWhiteWithABlackShadow) {
+  const test_support::TextScreen screen({});
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t ground = 0x1234, white = 0xFFFF, black = 0;
+  add_time_msg(320, 240, 0, 100, "Hi%Q", 0);
+  const std::uint32_t clock = game_clock;
+  for (int frame = 0; frame < 40; ++frame) {  // the text typed whole
+    game_clock += 28;
+    screen.clear(ground);
+    show_talkmsg();
+  }
+  game_clock = clock;
+  int whites = 0, blacks = 0, others = 0;
+  for (const std::uint16_t p : screen.frame()) {
+    whites += p == white;
+    blacks += p == black;
+    others += p != ground && p != white && p != black;
+  }
+  EXPECT_GT(whites, 0);
+  EXPECT_GT(blacks, 0);
+  EXPECT_EQ(others, 0);
+  del_all_talkmsg();
 }
 
 }  // namespace
