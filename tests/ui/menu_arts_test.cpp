@@ -1113,3 +1113,52 @@ TEST_F(Arts, ThePanelsSlideInFromBeyondTheScreensEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tabs not chosen stand in their places on the strip along the top, 26 pixels a tab from
+// (120, 4); the chosen one shows its own picture instead.
+TEST_F(Arts, TheTabsNotChosenStandOnTheStripTwentySixPixelsApart) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int arts_tab_act = 9062, arts_tab_selected_act = 9063;
+  const test_support::PlacedPictures pictures(dir.path(),
+                                              {{arts_tab_act, arts_tab_count}, {arts_tab_selected_act, arts_tab_count}});
+  ASSERT_TRUE(pictures.ok());
+  enter_arts_page();
+  for (int chosen : {0, 2}) {
+    SCOPED_TRACE(chosen);
+    arts_tab = chosen;
+    screen.clear(0);
+    draw_arts_page(0, 0);
+    for (int t = 0; t < arts_tab_count; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_EQ(pictures.find(arts_tab_act, t), t == chosen ? test_support::PicturePlace{} : test_support::drawn_at(120 + 26 * t, 4));
+      EXPECT_EQ(pictures.find(arts_tab_selected_act, t).found, t == chosen);
+    }
+  }
+}
+
+// Once the list has slid in to (105, 38), a key that moves the cursor row brings the pointer to
+// that row: 140 into the list, the first row's at y 58, 30 pixels a row.
+TEST_F(Arts, TheKeysBringThePointerToTheCursorRow) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  for (int frame = 0; frame < 60; ++frame) draw_arts_page(0, 0);  // the panels slide in
+  ASSERT_GT(arts_total_rows, 2);
+  mouse_x = 600, mouse_y = 460;
+  const struct {
+    KeyCode key;
+    int row;
+  } steps[] = {{key_down, 1}, {key_down, 2}, {key_up, 1}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.row);
+    frames.press([] { input_arts_page(); }, s.key);
+    ASSERT_EQ(arts_cursor_row, s.row);
+    EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(105 + 140, 58 + 30 * s.row));
+    draw_arts_page(0, 0);
+  }
+  key_nav_mode = 0;
+}
+
+}  // namespace
