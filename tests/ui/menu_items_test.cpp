@@ -1924,7 +1924,7 @@ namespace {
 
 // A story, travel or battle item used from its use box goes back to the list with the used sound;
 // refused (no group talk on the map, indoors, no encounters on the map) it leaves the use box open
-// under the refusal, with no used sound, and the piece kept.
+// under the refusal, centred on (320, 200) for a second, with no used sound, and the piece kept.
 TEST_F(ItemsPage, ASpecialItemRefusedLeavesItsUseBoxOpenWithNoUsedSound) {
   constexpr int story_tab = 6;
   constexpr std::uint16_t start_place = 3000;  // the world map's place flag before the use
@@ -1957,6 +1957,8 @@ TEST_F(ItemsPage, ASpecialItemRefusedLeavesItsUseBoxOpenWithNoUsedSound) {
     EXPECT_EQ(item_page_state, c.used ? item_state_list : item_state_box);
     EXPECT_EQ(sounds_.played(sfx_item_used), c.used ? 1 : 0);
     EXPECT_EQ(sounds_.played(sfx_refuse), c.used ? 0 : 1);
+    const menu_driver::Notice refusal{320, 200, 1000};
+    EXPECT_EQ(menu_driver::newest_notice(), c.used ? menu_driver::Notice() : refusal) << "the refusal centred for a second";
     EXPECT_EQ(get_item_num(&party_bag, c.object), 2);
     if (GameMode == mode_world_map) leave_game_map();
     if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
@@ -1996,6 +1998,53 @@ TEST_F(ItemsPage, ThePanelsSlideInFromBeyondTheScreensEdges) {
     EXPECT_EQ(pictures.find(item_list_panel_act, 0), f.list);
     EXPECT_EQ(pictures.find(info_panel_act, 0), f.info);
   }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A use the member choice refuses says why centred on (320, 240) for three seconds: a herb for a
+// member who is not hurt, a tonic for a party nobody of which is.
+TEST_F(ItemsPage, EachRefusalOfTheMemberChoiceStandsCentredForThreeSeconds) {
+  for (const std::uint16_t item : {herb, tonic}) {
+    SCOPED_TRACE(item);
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, item, 1, 2);
+    for (RoleData& r : gmRoleData) r.hp = r.max_hp;
+    open_tab(1);
+    choose_use();
+    press(key_enter);
+    ASSERT_EQ(talkmsg_count(), 1);
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, 240, 3000}));
+    del_all_talkmsg();
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A piece used from the second row comes to the bag's front, and the cursor goes back to the first
+// row with it: the list shows the used item under the cursor.
+TEST_F(ItemsPage, AfterAUseTheCursorGoesBackToTheFirstRowWithTheUsedItem) {
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 3, 2);
+  add_item(&party_bag, tonic, 2, 2);
+  gmRoleData[0].hp = 20;
+  open_tab(1);
+  press(key_down);
+  ASSERT_EQ(item_list.cursor_row, 1);
+  ASSERT_EQ(item_selected_object, herb);
+  choose_use();
+  press(key_enter);
+  ASSERT_EQ(gmRoleData[0].hp, 50) << "used";
+  EXPECT_EQ(item_list.cursor_row, 0);
+  EXPECT_EQ(item_list.top_item, 0);
+  EXPECT_EQ(item_selected_object, herb);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
