@@ -2049,3 +2049,86 @@ TEST_F(ItemsPage, AfterAUseTheCursorGoesBackToTheFirstRowWithTheUsedItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The use box and the placement list stand in window frames: each frame's backdrop covers it from
+// two pixels in at its corner to its far edges, and nothing else of the page shows where no picture
+// is open. The use box's frame is 64 x 64 from (360, 150); the placement list's 300 wide from
+// (220, 40), 30 pixels a row and 10 more high.
+TEST_F(ItemsPage, TheUseBoxAndThePlacementListStandInTheirFrames) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr std::uint16_t backdrop_qq = 4, ground = 0x1234;
+  constexpr int tsw = 9300, story_tab = 6;
+  std::vector<std::vector<std::uint8_t>> scripts(backdrop_qq + 1u);
+  scripts[backdrop_qq] = kit::picture_act(tsw, 0, 32, 32);
+  kit::TswPicture picture;
+  picture.frames = {kit::solid_picture(32, 32, 205, 200, 170)};
+  const test_support::OpenArchives archives(dir_.path() / "frame", {{window_frame_act, kit::act_block(scripts)}},
+                                            {{tsw, picture}});
+  ASSERT_TRUE(archives.ok());
+  // The frame's block, as it shows once the page has slid in.
+  const auto expect_block = [&](int left, int top, int right, int bottom) {
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+    screen.clear(ground);
+    draw_menu_system();
+    const auto corner = screen.ink_corner(ground, 0, 0, 640, 480);
+    EXPECT_EQ(std::pair(corner.left, corner.top), std::pair(left, top));
+    const int inside = screen.count_other_than(ground, left, top, right + 1, bottom + 1);
+    EXPECT_EQ(inside, (right - left + 1) * (bottom - top + 1)) << "the block covered whole";
+    EXPECT_EQ(screen.count_other_than(ground, 0, 0, 640, 480), inside) << "nothing outside it";
+  };
+  {
+    SCOPED_TRACE("the use box");
+    add_item(&party_bag, herb, 2, 2);
+    open_tab(1);
+    press(key_enter);
+    ASSERT_EQ(item_page_state, item_state_box);
+    expect_block(362, 152, 424, 214);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (const int rows : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << "the placement list of " << rows);
+    free_item_list(&party_bag);
+    add_item(&party_bag, object_placement_item, std::uint16_t(rows), 2);
+    open_tab(story_tab);
+    press(key_enter);
+    ASSERT_EQ(item_page_state, item_state_placement);
+    expect_block(222, 42, 520, 40 + 30 * rows + 10);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Once the list has slid in to (105, 38), a key that moves the cursor row brings the pointer to
+// that row: 100 into the list, the first row's at y 83, 30 pixels a row.
+TEST_F(ItemsPage, TheKeysBringThePointerToTheCursorRowWhereTheListStands) {
+  free_item_list(&party_bag);
+  for (std::uint16_t o : {herb, tonic}) add_item(&party_bag, o, 1, 2);
+  open_tab(1);
+  ASSERT_EQ(item_list.item_count, 2);
+  for (int frame = 0; frame < 60; ++frame) draw_menu_system();  // the panels slide in
+  const struct {
+    KeyCode key;
+    int row;
+  } steps[] = {{key_down, 1}, {key_up, 0}, {key_down, 1}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.row);
+    press(s.key);
+    ASSERT_EQ(item_list.cursor_row, s.row);
+    EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(105 + 100, 83 + 30 * s.row));
+    draw_menu_system();
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace
