@@ -1030,3 +1030,36 @@ TEST(TitleMenu, TheTransitionsSoundAndFadeComeWithTheirPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The title's scene is seen from the camera it aims as the title opens: looking at (0, -10, 0),
+// tilted 2 degrees down, from 910 away, whatever the game left it at; so its first frame shows.
+TEST(TitleMenu, TheTitleIsSeenFromItsOwnCameraFromItsFirstFrame) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  field_camera.set_point(50, 60, 70);
+  field_camera.set_angles(30, 40, 0);
+  field_camera.set_distance(300);
+  field_camera.set_look_distance(300);
+  GameMode = mode_field;
+  SFLB_call_game_start(MODE_ENTER, 0, 0);
+  ASSERT_EQ(GameMode, mode_title);
+  draw_game_start();
+  float point[3] = {}, angles[3] = {}, distance = 0, look = 0;
+  field_camera.get_point(nullptr, nullptr, nullptr, &point[0], &point[1], &point[2]);
+  field_camera.get_angles(nullptr, nullptr, nullptr, &angles[0], &angles[1], &angles[2]);
+  field_camera.get_distance(nullptr, &distance);
+  field_camera.get_look_distance(nullptr, &look);
+  EXPECT_EQ(std::vector<float>(point, point + 3), (std::vector<float>{0, -10, 0}));
+  EXPECT_EQ(std::vector<float>(angles, angles + 3), (std::vector<float>{-2, 0, 0}));
+  EXPECT_EQ(distance, 910.0f);
+  EXPECT_EQ(look, 910.0f);
+  SFLB_call_game_start(MODE_LEAVE, 0, 0);
+  clear_flag(flag_switch_9);
+  title_state = title_menu;
+  title_instance = ActInstance{};
+  screen_fade = ScreenFade{};
+}
+
+}  // namespace
