@@ -797,3 +797,20 @@ TEST(DialogRunner, EveryPieceOfADialogStandsInItsPlaceAndColour) {
 }
 
 }  // namespace
+
+namespace {
+
+// An edit holds 31 characters: a 32nd typed or set is not taken.
+TEST(DialogRunner, AnEditHoldsThirtyOneCharacters) {
+  clear_dialog_answers();
+  abandon_dialog();
+  ASSERT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1);
+  const std::string whole(31, 'M');
+  for (const char c : whole + "N") dialog_takes_message(nullptr, platform::MessageId::Char, std::uintptr_t(c), 0);
+  EXPECT_EQ(get_dlg_item_text(edit_id), whole) << "typed";
+  set_dlg_item_text(edit_id, (whole + "N").c_str());
+  EXPECT_EQ(get_dlg_item_text(edit_id), whole) << "set";
+  abandon_dialog();
+}
+
+}  // namespace
