@@ -1664,3 +1664,55 @@ TEST_F(Shop, EachComparisonFrameIsAHundredAndTwentyByAHundred) {
 }
 
 }  // namespace
+
+namespace {
+
+// The close box (x 610-639, y 0-29) and the confirm button (x 570-599) take a click within their
+// edges alone; the rows take one from x 140 up to 480, the end excluded.
+TEST_F(Shop, TheCloseBoxTheConfirmButtonAndTheRowsTakeClicksWithinTheirEdgesAlone) {
+  const struct {
+    const char* name;
+    int x, y;
+    int money;  // 80 when the counted herb was bought
+    bool open;
+  } clicks[] = {{"the close box's corner", 610, 0, 100, false}, {"its far corner", 639, 29, 100, false},
+                {"left of it", 609, 15, 100, true},          {"under it", 625, 30, 100, true},
+                {"the confirm button's right column", 599, 370, 80, true},
+                {"right of it", 600, 370, 100, true}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.name);
+    party_money = 100;
+    free_party_items();
+    enter_buy_list({herb});
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    key_nav_mode = 0;
+    shop.step = shop_step_quantity;
+    plus(0, 1);
+    mouse_x = c.x, mouse_y = c.y;
+    press(key_mouse1);
+    EXPECT_EQ(party_money, c.money);
+    EXPECT_EQ(GameMode, c.open ? mode_shop_buy : mode_field);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    del_all_talkmsg();
+  }
+  const struct {
+    int x;
+    bool chosen;
+  } rows[] = {{479, true}, {480, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.x);
+    enter_buy_list({herb, potion});
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    key_nav_mode = 0;
+    ASSERT_EQ(shop.step, shop_step_tab);
+    mouse_x = r.x, mouse_y = 74 + 30 + 5;
+    press(key_mouse1);
+    EXPECT_EQ(shop.step, r.chosen ? shop_step_quantity : shop_step_tab);
+    EXPECT_EQ(shop.list.cursor_row, r.chosen ? 1 : 0);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    del_all_talkmsg();
+  }
+  mouse_x = mouse_y = 0;
+}
+
+}  // namespace
