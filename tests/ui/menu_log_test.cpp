@@ -1836,3 +1836,46 @@ TEST_F(Log, TheHintLineNamesTheTabOrKindUnderThePointer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The highlight bars are as large as their lists' rows want: the mission list's 510 x 32 from 10
+// left of the list, the monsters chart's 260 x 32 from its left edge (a stretched picture reaching
+// a pixel further).
+TEST_F(Log, TheHighlightBarsSpanTheirListsRows) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int select_bar_act = 9043;  // 1 the bar
+  const test_support::PlacedPictures pictures(folder.dir().path(), {{select_bar_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  std::vector<ObjectRecord> objects;
+  for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+  for (std::uint16_t id = 1; id <= 3; ++id) fame_add(id, 0, 0, fame_type_monster);
+  set_flag(flag_mission_accepted_first);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_focus = log_focus_missions;
+  ASSERT_EQ(log_current_missions.item_count, 1);
+  screen.clear(0);
+  draw_log_page(0, 0);
+  EXPECT_EQ(pictures.corner(select_bar_act, 1), test_support::drawn_at(86, 86));
+  EXPECT_EQ(pictures.far_corner(select_bar_act, 1), test_support::drawn_at(86 + 510 + 1, 86 + 32 + 1));
+  menu_driver::Frames frames;
+  log_tab = log_tab_monsters;
+  key_nav_mode = 0;
+  mouse_x = 90 + 26 + 13, mouse_y = 40;  // the second kind's button
+  frames.press([] { input_log_page(); }, key_mouse1);
+  ASSERT_EQ(log_focus, log_focus_monsters);
+  log_chart_list.cursor_row = 1;
+  screen.clear(0);
+  draw_log_page(0, 0);
+  EXPECT_EQ(pictures.corner(select_bar_act, 1), test_support::drawn_at(96, 70 + 20 + 30));
+  EXPECT_EQ(pictures.far_corner(select_bar_act, 1), test_support::drawn_at(96 + 260 + 1, 70 + 20 + 30 + 32 + 1));
+  leave_log_page();
+  clear_flag(flag_mission_accepted_first);
+}
+
+}  // namespace
