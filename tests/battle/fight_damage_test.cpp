@@ -664,6 +664,7 @@ TEST_F(Damage, RageForDealingAndTakingDamage) {
       {10, 18, 5000, 1000, 10},  // 500 / 50
       {10, 30, 6000, 1000, 10},  // 600 / 60
       {10, 12, 50, 10, 50},      // a maximum below 25: the divisor counts as 1
+      {10, 12, 780, 1000, 1},    // 78 / 40: one short of 2
   };
   for (const Taken& c : taken) EXPECT_EQ(rage_for_taking(c.own, c.attacker, c.amount, c.max_hp), c.gain) << c.amount;
 }
@@ -1158,6 +1159,43 @@ TEST_F(Damage, AShareOfTheCurrentHpTakesAtLeastOneAndOneFromAToughMonster) {
     EXPECT_EQ(hp, c.hp);
   }
   t.monster.kind = 0;
+}
+
+// A charge (treasure level 2: half of twice the attack 50) adds its bonus to the attack of the
+// blow and of each technique that spends it; the treasure strike scales the sum with the rest.
+// The units and draws are those of EachFormulaGivesItsAmount.
+TEST_F(Damage, AChargeAddsItsAttackBonusToEveryBlowThatSpendsIt) {
+  const struct {
+    const char* name;
+    std::uint16_t state;
+    std::int16_t power;
+    bool rolls;
+    int hp;
+  } cases[] = {
+      {"plain blow", 1, 0, true, 102},         // 7 + (50 + 50) + 3 + 5 - (10 + 3)
+      {"treasure strike", 25, 0, true, 62},    // 7 + (5 x 2 + 50) x (50 + 50) / 100 + 3 + 5 - 13
+      {"technique", 3, 10, true, 94},          // (50 - 8 + 50 + 3 + 5 + 10) - (10 + 2 x 3)
+      {"special technique", 6, 10, false, 103},  // 3 + 50 + 50 + 10 - 10
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    FightMan& ally = formula_unit(member(0, 7, 200, 200));
+    FightMan& foe = formula_unit(enemy(0, 4, 200, 200));
+    ally.role->stats[16] = 8;
+    ally.treasure_level = 2;
+    ally.SetupTreasureCommand(16);
+    ally.AddCondition(cond_charged);  // as the menu's charge command leaves it
+    ASSERT_EQ(ally.charge_attack, 50);
+    ally.state = c.state;
+    ally.sure_hit = 1;
+    ally.action = ItemData{};
+    ally.action.power = std::uint16_t(c.power);
+    if (c.rolls) next_draws(100, 0, 7, 3);
+    else next_draw(7, 3);
+    EXPECT_EQ(calc(ally, foe), 1);
+    EXPECT_EQ(hp, c.hp);
+  }
 }
 }  // namespace
 }  // namespace fight_damage_test

@@ -17,10 +17,12 @@
 #include "g3d/act_animation.h"
 #include "g3d/act_draw.h"
 #include "g3d/effects/scripted_effects.h"
+#include "g3d/effects/trail_manager.h"
 #include "g3d/wld_world.h"
 #include "tests/battle/sample_battle_test.h"
 #include "tests/fixtures/sample_effects.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace {
 
@@ -269,5 +271,66 @@ TEST_F(BattleOverlays, AMissAndAnImmunityShowTheirMarksOverTheUnit) {
     EXPECT_TRUE(failure.empty()) << failure;
     boar.FreeHitNumbers();
   }
+}
+
+// A new battle message takes the place of the one still shown (and of any other box): the player
+// reads only the latest, a stolen item's name after a refusal, say, centred at the top of the
+// screen for the time its caller gives in hundredths of a second.
+TEST_F(BattleOverlays, ANewBattleMessageTakesThePlaceOfTheOneShown) {
+  fight_note("a note%Q", 100);
+  fight_message("the first message%Q", 100);
+  fight_message_name("%s is stolen%%Q", "herb", 150);
+  const TalkMsg* box = talkmsg_head();
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->text, "herb is stolen%Q");
+  EXPECT_EQ(box->next, nullptr) << "the only box";
+  EXPECT_EQ(std::vector<int>({box->target_x + box->width / 2, box->target_y + box->height / 2}),
+            (std::vector<int>{320, 40}))
+      << "its middle";
+  EXPECT_EQ(box->duration, 1500u) << "ms";
+  del_all_talkmsg();
+}
+
+// A trail a blade has fed glows over the battle's frame, and no more once its trails are let go.
+TEST_F(BattleOverlays, ABladesTrailGlowsOverTheFrame) {
+  const G3dVector at = gmFightMan[fight_first_enemy].pos;
+  const test_support::Frame565 plain = frame();
+  TrailEntry* t = trail_manager.get_trails(90, 0);
+  ASSERT_NE(t, nullptr);
+  for (const float dx : {-60.0f, 60.0f}) {
+    t->first->add_segment(1, 255, 255, 255, 255, 1);
+    t->first->set_points({at.x + dx, at.y + 20, at.z, 1}, {at.x + dx, at.y + 100, at.z, 1});
+  }
+  EXPECT_GT(differing(plain, frame()), 500) << "the ribbon between the two recordings";
+  trail_manager.release_all();
+  EXPECT_LT(differing(plain, frame()), 100) << "gone with its trails";
+}
+
+// A body drawn from a picture sheet faces the screen where the unit stands, at the size and
+// offset its animation gives it: on a cleared screen, the same pixels as its sheet's cell drawn
+// there by itself. The cell is drawn large and off its point in depth, so that a slant of a
+// degree or a stretch along any axis shows.
+TEST_F(BattleOverlays, ASpriteBodyIsItsCellUprightWhereTheUnitStands) {
+  FightMan& u = gmFightMan[fight_first_enemy];
+  u.body = ActInstance{};
+  u.body.act = 6002;  // the sample's sparkle: one cell of a sheet
+  ASSERT_EQ(Take_3dActData(&u.body), 1);
+  ASSERT_EQ(u.body.kind, act_kind_quad);
+  for (float& s : u.body.scale) s = 4;
+  u.body.offset[2] = 30;
+  frame();  // the battle's view
+  const auto on_cleared_screen = [](const auto& draw) {
+    renderer.draw_rect(0, 0, 640, 480, 0, G3D_FAR_DEPTH);
+    draw();
+    return back_frame();
+  };
+  const test_support::Frame565 blank = on_cleared_screen([] {});
+  const test_support::Frame565 drawn = on_cleared_screen([&] { u.Draw(); });
+  ActInstance cell = u.body;
+  const test_support::Frame565 alone = on_cleared_screen([&] {
+    draw_act_3d(&cell, u.pos.x, u.pos.y, u.pos.z, 0, 0, 0, 0, 0, 0, u.body.color, u.body.draw_flags);
+  });
+  EXPECT_GT(differing(blank, drawn), 400) << "a big picture";
+  EXPECT_EQ(differing(alone, drawn), 0);
 }
 }  // namespace
