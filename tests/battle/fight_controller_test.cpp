@@ -1625,5 +1625,36 @@ TEST_F(Controller, ABattleRunsAtThirtyFiveFramesUnlessSpedUp) {
   }
   set_frame_rate(35);
 }
+
+// A battle its check decides goes on framing its end at each check after: the victory's first
+// view turns half a degree about the posing member and draws in to 350, the defeat's backs away
+// from where it was snapped (700) ten a check.
+TEST_F(Controller, ADecidedBattlesEndViewMovesAtEachCheckAfter) {
+  const struct {
+    const char* name;
+    bool won;
+    float yaw, distance;  // the goals after the deciding check and one more
+  } cases[] = {{"victory", true, 140.5f, 350}, {"defeat", false, 0, 710}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    join(0, 10);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    fight_flags = fight_turn_ended | fight_victory_allowed;
+    turn_unit = 0;
+    if (c.won) {
+      fight_enemies_out = fight_enemy_count;
+      fight_victory_wait = 1;
+      fixtures::seed_next_draw(2, 0);  // the first of a party of one's two views
+    } else {
+      fight_fallen_count = fight_ally_count;
+    }
+    fight_check_result();
+    ASSERT_TRUE(fight_flags & fight_decided);
+    fight_check_result();
+    EXPECT_FLOAT_EQ(fight_cam_setup.angles[1], c.yaw);
+    EXPECT_FLOAT_EQ(fight_cam_setup.distance[0], c.distance);
+    fight_end();
+  }
+}
 }  // namespace
 }  // namespace fight_controller_test

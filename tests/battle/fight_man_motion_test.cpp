@@ -968,5 +968,20 @@ TEST_F(UnitMotion, EachWalkingStepStandsOnTheGroundWhereItWent) {
     }
   }
 }
+
+// Out of its recovery a revived member is in no pinch: a defence it then takes ends with its turn
+// standing, without the rise a member in a pinch plays.
+TEST_F(PinchPoses, ARecoveredMemberEndsItsDefenceStandingWithoutTheRise) {
+  FightMan& u = gmFightMan[0];
+  u.cond |= cond_revived;  // as a revival leaves it
+  u.pinch_phase = 1;
+  std::vector<std::uint16_t> seen;
+  idle(u, 8, seen);
+  u.Defend();
+  idle(u, 4, seen);
+  turn_begins(u);
+  idle(u, 12, seen);
+  EXPECT_EQ(seen, (std::vector<std::uint16_t>{38, 24, 30, 24})) << "recover, stand, defend, stand";
+}
 }  // namespace
 }  // namespace fight_man_motion_test

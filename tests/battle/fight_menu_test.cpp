@@ -2019,5 +2019,45 @@ TEST_F(Menu, ConfirmingOneAllyFadesTheOtherCalledMonstersOut) {
     EXPECT_EQ(gmFightMan[3].alpha, c.alpha_3);
   }
 }
+
+// A capture confirmed with room for the monster closes the menu: the member's turn goes on to
+// its capture.
+TEST_F(Menu, ACaptureWithRoomClosesTheMenuAndTheMemberCaptures) {
+  free_all_houses();
+  add_default_house(9901, 5700, 200, 5700, 0);  // a hut with room
+  battle(1, 1);
+  menu_command = cmd_capture;
+  target_from_wheel();
+  ASSERT_EQ(fight_menu_state, menu_target);
+  run("c");
+  EXPECT_EQ(last_message(), "");
+  EXPECT_EQ(fight_menu_state, menu_closed);
+  EXPECT_EQ(fight_menu_open, 0);
+  EXPECT_EQ(gmFightMan[0].GetState(), cmd_capture);
+  free_all_houses();
+}
+
+// The resistance menu's two columns are boxes 60 wide from x 120, y 60 to 89: the pointer over
+// one lights it, and just past any edge of the pair the lit column stays.
+TEST_F(Menu, TheResistanceColumnsAreTwoBoxesAndThePointerPastThemChoosesNone) {
+  battle(1, 1);
+  const struct {
+    int x, y, column;  // -1: the lit column stays
+  } cases[] = {{119, 70, -1}, {120, 70, 0}, {179, 70, 0}, {180, 70, 1}, {239, 70, 1},
+               {240, 70, -1}, {150, 59, -1}, {150, 60, 0}, {210, 89, 1}, {210, 90, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    for (const int before : {0, 1}) {
+      fight_menu_state = menu_resist;
+      option_rows = 2;
+      resist_column = before;
+      mouse_x = c.x, mouse_y = c.y;
+      pointer_keyboard_mode = 0;
+      fight_cmd_mouse();
+      EXPECT_EQ(resist_column, c.column < 0 ? before : c.column);
+    }
+  }
+  mouse_x = mouse_y = 0;
+}
 }  // namespace
 }  // namespace fight_menu_test
