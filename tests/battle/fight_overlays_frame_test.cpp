@@ -333,4 +333,34 @@ TEST_F(BattleOverlays, ASpriteBodyIsItsCellUprightWhereTheUnitStands) {
   EXPECT_GT(differing(blank, drawn), 400) << "a big picture";
   EXPECT_EQ(differing(alone, drawn), 0);
 }
+
+// The fog is the field's and its units': what the scene draws after them (afterimages, effects,
+// trails) shows in its own colour. A grey trail far off over a field in a red fog adds its grey,
+// green and blue with the red, not the fog's red alone.
+TEST_F(BattleOverlays, ATrailFarInTheFieldsFogShowsItsOwnColour) {
+  const G3dVector at = gmFightMan[fight_first_enemy].pos;
+  const ChartRecord red_fog{1, 0, 0, 0, 1000, 1.01f};  // fogged from the eye to the far plane
+  set_chart_map(&red_fog);
+  const test_support::Frame565 plain = frame();
+  TrailEntry* t = trail_manager.get_trails(90, 0);
+  ASSERT_NE(t, nullptr);
+  for (const float dx : {-300.0f, 300.0f}) {
+    t->first->add_segment(1, 64, 64, 64, 255, 1);
+    t->first->set_points({at.x + dx, at.y + 20, at.z + 2000, 1}, {at.x + dx, at.y + 300, at.z + 2000, 1});
+  }
+  const test_support::Frame565 shown = frame();
+  trail_manager.release_all();
+  set_chart_map(&fight_field_record.fog);
+  int changed = 0, green = 0, blue = 0;  // the rises, in the frame's 5-bit steps
+  for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+    const int before = plain.pixels[i], after = shown.pixels[i];
+    if (before == after) continue;
+    ++changed;
+    green += ((after >> 6) & 31) - ((before >> 6) & 31);
+    blue += (after & 31) - (before & 31);
+  }
+  ASSERT_GT(changed, 1000) << "the trail is seen";
+  EXPECT_GT(green / changed, 4);
+  EXPECT_GT(blue / changed, 4);
+}
 }  // namespace
