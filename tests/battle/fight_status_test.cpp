@@ -954,5 +954,39 @@ TEST_F(Status, EachStatChangeShowsItsOwnIconForARaiseOrALoweringOfOne) {
   u.RemoveStatus(0, 0);
   u.FreeHitNumbers();
 }
+
+// Each mood shows its own icon and scales its own stat words (attack 8, defence 9, hit 10, speed
+// 11, magic attack 12, magic defence 13, magic hit 14; each 100 + its number here), the others
+// left as they are; its end gives every one back.
+TEST_F(Status, EachMoodScalesItsOwnStatsShowsItsIconAndGivesThemBack) {
+  const std::vector<int> base = {108, 109, 110, 111, 112, 113, 114};
+  const struct {
+    const char* name;
+    std::uint32_t mood;
+    std::uint16_t icon;
+    std::vector<int> words;
+  } cases[] = {
+      {"excitement", status_excitement, 4, {108, 109, 22, 111, 112, 113, 114}},     // hit 20 %
+      {"fury", status_fury, 5, {172, 21, 176, 177, 112, 113, 114}},                 // 160, 20, 160, 160 %
+      {"sadness", status_sadness, 6, {108, 109, 55, 111, 56, 56, 114}},             // hit and magic 50 %
+      {"madness", status_madness, 7, {216, 218, 88, 222, 112, 113, 114}},           // 200, 200, 80, 200 %
+  };
+  const auto words = [&] {
+    std::vector<int> w;
+    for (int k = 8; k <= 14; ++k) w.push_back(u.StatWord(k));
+    return w;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(words(), base);
+    const ItemData a = status(0, std::uint8_t(c.mood >> 16));
+    u.ApplyStatus(&a);
+    EXPECT_EQ(words(), c.words);
+    ASSERT_EQ(u.statuses.size(), 1u);
+    EXPECT_EQ(u.statuses.front().icon.qq, c.icon);
+    u.RemoveStatus(c.mood, 0);
+    EXPECT_EQ(words(), base);
+  }
+}
 }  // namespace
 }  // namespace fight_status_test
