@@ -606,5 +606,42 @@ TEST_F(Special, AnAutoReviveFillsOnlyTheHp) {
   EXPECT_EQ(u.role->sp, 9);
   clear_special_effect_list(1);
 }
+
+// A caught monster is entered in the fame book's monster pages, counted once more at each
+// capture; a failed capture enters nothing.
+TEST_F(Special, ACaughtMonsterIsEnteredInTheFameBookAndCountedEachTime) {
+  using namespace fixtures;
+  constexpr std::uint16_t boar = 1;
+  install_item_data(objdata_gll({ObjectRecord().name("boar")}));
+  free_fame();
+  free_all_houses();
+  add_default_house(9901, 5700, 200, 5700, 0);  // the camp's first hut, with room
+  const struct {
+    const char* name;
+    int capturer_level, monster_level;
+    int entered;  // the times the book counts
+  } cases[] = {{"failed", 1, 50, 0}, {"caught", 20, 1, 1}, {"caught again", 20, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fight_enemies_out = 0;  // the units are set anew; the book stays
+    fight_ally_count = 1, fight_enemy_count = 1;
+    FightMan& hunter = member(0, c.capturer_level);
+    FightMan& m = enemy(0, c.monster_level, 30, 100);
+    m.act = boar;
+    hunter.SetTarget(fight_first_enemy);
+    hunter.SetCommand(7);
+    hunter.SetTurnDone(0);  // as its turn's start leaves it
+    ActMan = 0;
+    for (int f = 0; f < 1000 && !hunter.IsTurnDone(); ++f) {
+      fight_man_state(0);
+      fight_man_state(fight_first_enemy);
+    }
+    ASSERT_TRUE(hunter.IsTurnDone());
+    const FameNode* entry = fame_find(boar, fame_type_monster);
+    EXPECT_EQ(entry ? int(entry->points) : 0, c.entered);
+  }
+  free_fame();
+  free_all_houses();
+}
 }  // namespace
 }  // namespace fight_tactics_test
