@@ -211,7 +211,7 @@ TEST_F(Turns, ACommandTakesItsStateAndItsScript) {
   struct Case {
     std::uint16_t cmd, state;
     std::uint16_t atk;  // from the action chosen beforehand
-  } cases[] = {{2, 2, 77}, {3, 3, 77}, {17, 17, 77}, {25, 25, 77}, {49, 49, 77}, {52, 1, 0}};
+  } cases[] = {{2, 2, 77}, {3, 3, 77}, {15, 15, 77}, {17, 17, 77}, {25, 25, 77}, {49, 49, 77}, {52, 1, 0}};
   for (const Case& c : cases) {
     FightMan& u = member(0, 1);
     u.Reset();
@@ -978,5 +978,21 @@ TEST_F(Turns, ASleepingParalysedOrWithdrawnUnitsFullGaugeStartsNoTurn) {
   }
 }
 
+
+// The party's panels, hidden while an action chose its targets, show again when a party member's
+// turn comes.
+TEST_F(Turns, AMembersTurnShowsThePartysPanelsAgain) {
+  member(0, 1).Reset();
+  gmFightMan[0].SetSide(side_party);
+  gmFightMan[0].atb = 1000;
+  enemy(0, 1).Reset();
+  gmFightMan[6].SetSide(side_enemy);
+  fight_ally_count = 1;
+  fight_enemy_count = 1;
+  set_hud_visible(0);
+  fight_ally_turns();
+  EXPECT_EQ(turn_unit, 0) << "the turn began";
+  EXPECT_EQ(hud_visible, 1);
+}
 }  // namespace
 }  // namespace fight_turns_test
