@@ -643,5 +643,25 @@ TEST_F(Special, ACaughtMonsterIsEnteredInTheFameBookAndCountedEachTime) {
   free_fame();
   free_all_houses();
 }
+
+// The capture's particles spring from a box as high as the monster stands (its body's top); the
+// effect keeps its own width and depth.
+TEST_F(Special, TheCaptureEffectsBoxIsAsHighAsTheMonster) {
+  fixtures::TempFolder dir;
+  const EffectDef swarm = kit::attracted_swarm_def(0);  // a box 300 by 300, 200 high
+  const auto bytes = kit::effect_dat_file({{1000, swarm}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  fight_unit_effects.clear();
+  FightMan& c = member(0, 20);
+  FightMan& m = enemy(0, 1);
+  m.body.box.max.y = 120;
+  c.StartCapture(&m);
+  const ParticleEmitter* e = fight_unit_effects.get(c.capture_fx);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(std::vector<float>({e->box_width, e->box_depth, e->box_height}), (std::vector<float>{300, 300, 120}));
+  fight_unit_effects.clear();
+  set_effect_path("");
+}
 }  // namespace
 }  // namespace fight_tactics_test
