@@ -560,5 +560,27 @@ TEST_F(Numbers, AMissOrImmuneMarkShowsFromTheFirstFrame) {
     t.FreeHitNumbers();
   }
 }
+
+// Only damage to HP makes a target flinch: an action that takes only MP or only SP shows its
+// number and leaves the target standing.
+TEST_F(Numbers, AnActionTakingOnlyMpOrSpMakesNoOneFlinch) {
+  FightMan& a = member(0, 1, 100, 100);
+  const struct {
+    const char* name;
+    std::uint16_t ItemData::*amount;
+  } cases[] = {{"MP", &ItemData::mp_amount}, {"SP", &ItemData::sp_amount}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FightMan& t = enemy(1, 1);
+    FightMan* targets[] = {&t};
+    a.state = 2;
+    a.action = ItemData{};
+    a.action.*c.amount = 7;
+    fight_apply_action(&a, targets, 1, apply_damage_rule);
+    EXPECT_EQ(t.hit_numbers.size(), 1u) << "its number";
+    EXPECT_NE(t.GetState(), 55) << "no hurt reaction";
+    t.FreeHitNumbers();
+  }
+}
 }  // namespace
 }  // namespace fight_numbers_test
