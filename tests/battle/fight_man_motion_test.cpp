@@ -983,5 +983,25 @@ TEST_F(PinchPoses, ARecoveredMemberEndsItsDefenceStandingWithoutTheRise) {
   idle(u, 12, seen);
   EXPECT_EQ(seen, (std::vector<std::uint16_t>{38, 24, 30, 24})) << "recover, stand, defend, stand";
 }
+
+// A walk's pose plays its sound cue once, as its picture comes, however long the walk goes on.
+TEST_F(UnitMotion, AWalksSoundCuePlaysOnce) {
+  fixtures::TempFolder sounds{true};
+  const std::string game_dir_before = game_dir;
+  game_dir = sounds.str();
+  open_tone_bank(sounds, {1, 7}, 60000);
+  ASSERT_TRUE(sfx_bank.is_open());
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.SetTurnDone(0);
+  u.state = 1;
+  u.SetCommand(56);
+  u.SetMoveTarget(0, 0, -1000, 0, 20);
+  for (int f = 0; f < 8; ++f) u.WalkToTarget();
+  ASSERT_EQ(u.state, 56) << "still walking";
+  EXPECT_EQ(sfx_bank.playing_count(), 1) << "cue 7, once";
+  close_audio();
+  game_dir = game_dir_before;
+}
 }  // namespace
 }  // namespace fight_man_motion_test
