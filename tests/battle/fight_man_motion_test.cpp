@@ -1003,5 +1003,28 @@ TEST_F(UnitMotion, AWalksSoundCuePlaysOnce) {
   close_audio();
   game_dir = game_dir_before;
 }
+
+// A walk home leaves no jump to the unit's next return: after a later magic it plays its
+// after-magic pose to its end (four frames) where it stands.
+TEST_F(UnitMotion, AWalkHomeLeavesNoJumpToTheNextReturn) {
+  ASSERT_TRUE(acts.open(poses()));
+  FightMan& u = walker();
+  u.SetTurnDone(0);
+  u.state = 1;
+  u.SetCommand(56);
+  u.SetMoveTarget(0, 0, -500, 0, 20);
+  for (int f = 0; u.state == 56 && f < 100; ++f) u.WalkToTarget();
+  u.state = 58;
+  u.SetMoveTarget(0, 0, 0, 0, 20);
+  for (int f = 0; u.state == 58 && f < 100; ++f) u.WalkBack();
+  ASSERT_EQ(u.state, 0) << "home";
+  u.state = 57;
+  u.prev_state = 2;
+  u.body.state |= act_state_restart;
+  int frames = 1;
+  while (u.ReturnJump() == 0 && frames < 40) ++frames;
+  EXPECT_EQ(frames, 4) << "the after-magic pose, not a jump";
+  EXPECT_EQ(u.pos.z, 0.0f);
+}
 }  // namespace
 }  // namespace fight_man_motion_test
