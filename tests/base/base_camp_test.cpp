@@ -1018,4 +1018,61 @@ TEST_F(BaseCamp, LeavingTheCampGivesTheFieldTheWholeScreen) {
   g3d_view_set_current(kept);
 }
 
+// A page opened from the overview's top bar puts the camera on a new view at once, its point and
+// its distance both; only the houses and build lists make it glide.
+TEST_F(BaseCamp, APageOpenedFromTheTopBarPutsTheCameraOnANewViewAtOnce) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  const int row_before = residents_row, state_before = residents_state;  // the residents page resets them
+  for (int page : {page_residents, page_leave}) {
+    SCOPED_TRACE(page);
+    enter_base_camp();
+    for (int i = 0; i < 300; ++i) base_camera.update();  // settled where it starts
+    open_page_from_top_bar(page);
+    for (int frame = 0; frame < 1000 && !panels_settled; ++frame) move_base_panels();
+    BaseView to = base_view;
+    to.x -= 2000, to.distance = to.look_distance = base_view.distance / 2;
+    set_base_camera(to);
+    base_camera.update();
+    float x = 0, distance = 0;
+    base_camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+    base_camera.get_distance(nullptr, &distance);
+    EXPECT_EQ(x, to.x);
+    EXPECT_EQ(distance, to.distance);
+    leave_base_camp();
+    base_sub_mode = top_menu_page = top_menu_cursor = 0;
+  }
+  residents_row = row_before, residents_state = state_before;
+}
+
+// Enter on a kind in the build list lifts the camera for the placing: it looks down at 35 degrees
+// from the heading 30, level, 12000 away.
+TEST_F(BaseCamp, PlacingAHouseViewsTheBaseFromAboveAndLevel) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  rich();
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+  build_list_count = 1, build_list_top = 0, list_row = 1;
+  selected_kind = house_thatch;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  mouse_keyboard_lock = 1;
+  press_together(input_build_screen, {key_enter});
+  ASSERT_EQ(build_state, build_placing);
+  for (int i = 0; i < 300; ++i) base_camera.update();
+  float pitch = 0, yaw = 0, roll = 0, distance = 0, look_distance = 0;
+  base_camera.get_angles(nullptr, nullptr, nullptr, &pitch, &yaw, &roll);
+  base_camera.get_distance(nullptr, &distance);
+  base_camera.get_look_distance(nullptr, &look_distance);
+  EXPECT_EQ((std::vector<float>{pitch, yaw, roll}), (std::vector<float>{35, 30, 0}));
+  EXPECT_FLOAT_EQ(distance, 12000);
+  EXPECT_FLOAT_EQ(look_distance, 12000);
+  leave_base_camp();
+  reset_settlement();
+  base_sub_mode = top_menu_page = 0;
+  build_state = build_list, build_list_count = 0, selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
 }  // namespace

@@ -246,9 +246,9 @@ TEST_F(EditModeKeys, PageUpAndDownRaiseAndLowerThePointAndTheLook) {
   }
 }
 
-// A double click on a role makes it the edited role and brings the point to it; a single click
-// picks nothing. Any role of the map's numbers is picked, RoleID 1 too; an empty entry or a role
-// of the party's numbers is not.
+// A double click on a role makes it the edited role and brings the point, and the camera's look
+// with it, to the role; a single click picks nothing. Any role of the map's numbers is picked,
+// RoleID 1 too; an empty entry or a role of the party's numbers is not.
 TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
   G3dView view{};
   g3d_view_set_current(&view);
@@ -268,6 +268,7 @@ TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
     role(other).RoleID = r.id;
     edit_role_index = leader;
     edit_point[0] = edit_point[2] = 0;
+    field_camera_state.target_point[0] = field_camera_state.target_point[2] = 0;
     tap({key_mouse1});
     EXPECT_EQ(edit_role_index, leader) << "a single click";
     now_ += 200;
@@ -279,6 +280,8 @@ TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
     EXPECT_EQ(edit_role_index, r.picked ? other : leader);
     EXPECT_FLOAT_EQ(edit_point[0], r.picked ? 250 : 0);
     EXPECT_FLOAT_EQ(edit_point[2], r.picked ? 500 : 0);
+    EXPECT_FLOAT_EQ(field_camera_state.target_point[0], r.picked ? 250 : 0) << "the camera looks at the point";
+    EXPECT_FLOAT_EQ(field_camera_state.target_point[2], r.picked ? 500 : 0);
   }
   mouse_x = pointer[0], mouse_y = pointer[1];
   g3d_view_set_current(nullptr);

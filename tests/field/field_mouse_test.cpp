@@ -323,4 +323,34 @@ TEST_F(FieldMouse, TheMinimapIsDraggedByTheMouseAndADoubleClickCyclesIt) {
   map_record.map_flags = 0;
 }
 
+// With the talk queue full (two talks waiting), a role that talks at once is not queued. A click
+// on it still gives back the plain cursor; Space leaves the cursor the pointer chose over it.
+TEST_F(FieldMouse, ARoleThatTalksAtOnceOnAFullQueueGivesAClickThePlainCursor) {
+  const struct {
+    const char* what;
+    KeyCode key;
+    std::uint16_t cursor;
+  } cases[] = {{"a click", key_mouse1, 0}, {"Space", key_space, cursor_examine}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    p().STATE &= ~state_held;
+    p().X = 100, p().Z = 500, p().DIR = 90;
+    clear_talks_proc();
+    for (std::uint16_t id : {900, 901}) {
+      MapRole waiting;
+      waiting.RoleID = id;
+      waiting.TALK = 5;
+      ASSERT_EQ(add_talks_proc(&waiting), 1);
+    }
+    const int v = add_talker(180, 500, pickable | 0x400);
+    point_at(role(v));
+    frame({c.key});
+    EXPECT_EQ(find_talks_proc(role(v).RoleID), 0) << "the queue is full";
+    EXPECT_EQ(cursor_act.qq, c.cursor);
+    frame();
+  }
+  clear_talks_proc();
+}
+
 }  // namespace
