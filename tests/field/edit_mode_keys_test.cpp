@@ -58,7 +58,9 @@ class EditModeKeys : public FieldController {
   }
 };
 
-// Z goes into role mode and back to camera mode; each switch says which mode is on.
+// Z goes into role mode and back to camera mode; each switch says which mode is on. Going into
+// role mode brings the point, and the camera's look with it, to the edited role (the leader at
+// (100, 0, 500)); going back leaves both there.
 TEST_F(EditModeKeys, ZSwitchesTheModeAndSaysWhichIsOn) {
   const struct {
     bool role_mode;
@@ -67,11 +69,16 @@ TEST_F(EditModeKeys, ZSwitchesTheModeAndSaysWhichIsOn) {
       {true, "\xB2\xBE\xB0\xCA\xA4H\xAA\xAB\xBC\xD2\xA6\xA1"},  // 移動人物模式
       {false, "\xB2\xBE\xB0\xCA\xB3\xBA\xC0Y\xBC\xD2\xA6\xA1"},  // the camera mode
   };
+  float* const look = field_camera_state.target_point;
+  std::fill(edit_point, edit_point + 3, 0.0f);
+  std::fill(look, look + 3, 0.0f);
   for (const auto& p : presses) {
     SCOPED_TRACE(p.role_mode);
     const int boxes = talkmsg_count();
     tap({'z'});
     EXPECT_EQ(test_flag(flag_edit_role_mode) != 0, p.role_mode);
+    EXPECT_EQ((std::vector<float>{edit_point[0], edit_point[1], edit_point[2]}), (std::vector<float>{100, 0, 500}));
+    EXPECT_EQ((std::vector<float>{look[0], look[1], look[2]}), (std::vector<float>{100, 0, 500}));
     ASSERT_EQ(talkmsg_count(), boxes + 1);
     EXPECT_EQ(newest_box_text().rfind(p.text, 0), 0u) << newest_box_text();
     // The mode's boxes: 192 x 64 at (224, 176), keys counting after 50 ms, gone after a second.

@@ -323,14 +323,28 @@ TEST_F(FieldMouse, TheMinimapIsDraggedByTheMouseAndADoubleClickCyclesIt) {
   map_record.map_flags = 0;
 }
 
-// With the talk queue full (two talks waiting), a role that talks at once is not queued. A click
-// on it still gives back the plain cursor; Space leaves the cursor the pointer chose over it.
-TEST_F(FieldMouse, ARoleThatTalksAtOnceOnAFullQueueGivesAClickThePlainCursor) {
+// With the talk queue full (two talks waiting) a role's talk is not queued. A click on a role that
+// talks at once still gives back the plain cursor; on one that keeps its direction it shows the
+// busy cursor and reports the failed talk. Space leaves the cursor the pointer chose over either
+// and reports nothing of its own.
+TEST_F(FieldMouse, ARoleTheFullTalkQueueRefusesAnswersAClickAndSpaceApart) {
+  constexpr std::uint32_t talks_at_once = 0x400, keeps_direction = 0x1000;
+  const std::string failed = "add_talks_proc\xA5\xA2\xB1\xD1!!";  // add_talks_proc失敗!!
   const struct {
     const char* what;
+    std::uint32_t state;
     KeyCode key;
     std::uint16_t cursor;
-  } cases[] = {{"a click", key_mouse1, 0}, {"Space", key_space, cursor_examine}};
+    int reports;
+  } cases[] = {{"a click on a role that talks at once", talks_at_once, key_mouse1, 0, 0},
+               {"Space by a role that talks at once", talks_at_once, key_space, cursor_examine, 0},
+               {"a click on a role that keeps its direction", keeps_direction, key_mouse1, 9, 1},
+               {"Space by a role that keeps its direction", keeps_direction, key_space, cursor_talk, 0}};
+  auto failures = [&] {
+    int n = 0;
+    for (const std::string& line : messages()) n += line.find(failed) != std::string::npos;
+    return n;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     gmMapRoleCount = 1;
@@ -343,11 +357,15 @@ TEST_F(FieldMouse, ARoleThatTalksAtOnceOnAFullQueueGivesAClickThePlainCursor) {
       waiting.TALK = 5;
       ASSERT_EQ(add_talks_proc(&waiting), 1);
     }
-    const int v = add_talker(180, 500, pickable | 0x400);
+    const int v = add_talker(180, 500, pickable | c.state);
     point_at(role(v));
+    const int before = failures();
+    talk_partner_index = -1;
     frame({c.key});
+    EXPECT_EQ(talk_partner_index, c.state == keeps_direction ? v : -1) << "the talk it starts";
     EXPECT_EQ(find_talks_proc(role(v).RoleID), 0) << "the queue is full";
     EXPECT_EQ(cursor_act.qq, c.cursor);
+    EXPECT_EQ(failures() - before, c.reports);
     frame();
   }
   clear_talks_proc();
