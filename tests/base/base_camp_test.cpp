@@ -1018,17 +1018,31 @@ TEST_F(BaseCamp, LeavingTheCampGivesTheFieldTheWholeScreen) {
   g3d_view_set_current(kept);
 }
 
-// A page opened from the overview's top bar puts the camera on a new view at once, its point and
-// its distance both; only the houses and build lists make it glide.
-TEST_F(BaseCamp, APageOpenedFromTheTopBarPutsTheCameraOnANewViewAtOnce) {
+// A page opened from the overview, from its top bar or on a workshop picked there, puts the
+// camera on a new view at once, its point and its distance both; only the houses and build lists
+// make it glide.
+TEST_F(BaseCamp, APageOpenedFromTheOverviewPutsTheCameraOnANewViewAtOnce) {
   SavedGameMode = mode_menu;
   GameMode = mode_base_camp;
   const int row_before = residents_row, state_before = residents_state;  // the residents page resets them
-  for (int page : {page_residents, page_leave}) {
-    SCOPED_TRACE(page);
+  const struct {
+    const char* what;
+    void (*open)();
+  } routes[] = {
+      {"the residents page", [] { open_page_from_top_bar(page_residents); }},
+      {"the leave page", [] { open_page_from_top_bar(page_leave); }},
+      {"a workshop picked", [] {
+         HouseRecord* workshop = built_house(house_weapons_1, 4, 4);
+         build_house_table();
+         choose_picked_record(workshop, false);
+       }},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.what);
     enter_base_camp();
     for (int i = 0; i < 300; ++i) base_camera.update();  // settled where it starts
-    open_page_from_top_bar(page);
+    r.open();
+    ASSERT_EQ(base_sub_mode, base_top_menu);
     for (int frame = 0; frame < 1000 && !panels_settled; ++frame) move_base_panels();
     BaseView to = base_view;
     to.x -= 2000, to.distance = to.look_distance = base_view.distance / 2;
@@ -1040,7 +1054,9 @@ TEST_F(BaseCamp, APageOpenedFromTheTopBarPutsTheCameraOnANewViewAtOnce) {
     EXPECT_EQ(x, to.x);
     EXPECT_EQ(distance, to.distance);
     leave_base_camp();
-    base_sub_mode = top_menu_page = top_menu_cursor = 0;
+    reset_settlement();
+    base_sub_mode = top_menu_page = top_menu_cursor = houses_state = 0;
+    picked_house_id = 0;
   }
   residents_row = row_before, residents_state = state_before;
 }
