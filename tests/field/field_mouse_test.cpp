@@ -16,6 +16,7 @@
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
 #include "g3d/ground_math.h"
+#include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/field/field_controller_fixture.h"
 #include "ui/menu/menu_system.h"
@@ -369,6 +370,65 @@ TEST_F(FieldMouse, ARoleTheFullTalkQueueRefusesAnswersAClickAndSpaceApart) {
     frame();
   }
   clear_talks_proc();
+}
+
+// A clicked role remembers the way it faced and turns to face the leader (on the leader's own
+// point, the opposite of his direction); the talk is queued when the turn ends, even for a role
+// whose talk a script was to start, and the talk's end turns it back the way it faced. A role
+// that keeps its direction is queued at once without turning; a role still turning from another
+// talk does not answer the click.
+TEST_F(FieldMouse, AClickedRoleFacesTheLeaderForTheTalkAndTurnsBackAfter) {
+  constexpr std::uint32_t keeps_direction = 0x1000, script_starts_talk = 0x80000, turning = 0x40000;
+  constexpr float faced = 45, kept_before = 10, turn_before = 100;  // the role's, before the click
+  auto talks_run = [&] {
+    int n = 0;
+    for (const std::string& line : messages()) n += line.find("Talk[33]") != std::string::npos;
+    return n;
+  };
+  const struct {
+    const char* what;
+    float x;  // the role's place on the leader's line, z 500
+    std::uint32_t state;
+    bool talks, turns;
+    float turn_dir;  // the way the role turns to (or keeps)
+  } cases[] = {
+      {"a role to the leader's right", 250, 0, true, true, 270},
+      {"a role on the leader's own point", 100, 0, true, true, 30 + 180},
+      {"a role that keeps its direction", 250, keeps_direction, true, false, faced},
+      {"a role still turning", 250, turning, false, true, turn_before},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    p().STATE &= ~state_held;
+    p().X = 100, p().Z = 500, p().DIR = 30;
+    talk_partner_index = -1;
+    clear_talks_proc();
+    const int v = add_talker(c.x, 500, pickable | script_starts_talk | c.state);
+    MapRole& r = role(v);
+    r.DIR = faced, r.kept_dir = kept_before, r.turn_dir = turn_before;
+    point_at(r);
+    frame({key_mouse1});
+    EXPECT_EQ(talk_partner_index, c.talks ? v : -1);
+    EXPECT_EQ((p().STATE & state_held) != 0, c.talks);
+    EXPECT_FLOAT_EQ(r.kept_dir, c.talks ? faced : kept_before);
+    EXPECT_FLOAT_EQ(r.turn_dir, c.turn_dir);
+    EXPECT_EQ((r.STATE & turning) != 0, c.turns);
+    EXPECT_EQ((r.STATE & script_starts_talk) == 0, c.talks);
+    EXPECT_EQ(find_talks_proc(r.RoleID), c.talks && !c.turns ? r.TALK : 0);
+    if (c.talks) {
+      const int ran = talks_run();
+      update_field_roles();
+      EXPECT_FLOAT_EQ(r.DIR, c.turn_dir) << "the turn has ended";
+      EXPECT_EQ(talks_run(), ran + 1) << "the queued talk ran (and found no script)";
+      turn_speaker_back(r);
+      EXPECT_FLOAT_EQ(r.turn_dir, faced) << "the talk's end turns it back";
+    }
+    frame();  // the button let go
+  }
+  clear_talks_proc();
+  talk_partner_index = -1;
+  p().STATE &= ~state_held;
 }
 
 }  // namespace
