@@ -567,4 +567,64 @@ TEST_F(EditModeKeys, WithTheEyeHeldTheArrowsGoByTheHeadingFromTheEyeToThePoint) 
   clear_flag(flag_edit_eye_still);
 }
 
+// X holding the look still leaves the edit point where it is; X letting the look move again takes
+// the point from where the look stands, so that the next step starts there.
+TEST_F(EditModeKeys, LettingTheLookMoveAgainTakesThePointFromTheLook) {
+  float* const look = field_camera_state.target_point;
+  const struct {
+    bool still;  // the look held after the press
+    float point[3];
+  } presses[] = {{true, {1, 2, 3}}, {false, {300, 40, 700}}};
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.still);
+    edit_point[0] = 1, edit_point[1] = 2, edit_point[2] = 3;
+    look[0] = 300, look[1] = 40, look[2] = 700;
+    tap({'x'});
+    EXPECT_EQ(test_flag(flag_edit_look_still) != 0, press.still);
+    EXPECT_EQ((std::vector<float>{edit_point[0], edit_point[1], edit_point[2]}),
+              (std::vector<float>(press.point, press.point + 3)));
+  }
+  clear_flag(flag_edit_look_still);
+}
+
+// The animation dialog's OK sets the edited role down on the floor in its new animation, standing
+// still until Space plays it; with free movement it stays in the air where it was.
+TEST_F(EditModeKeys, TheAnimationDialogsOkSetsTheRoleDownStill) {
+  constexpr std::uint16_t known_act = 5200;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(known_act, "PA 0; ED; OV"));
+  MapRole& r = role(leader);
+  for (bool free_movement : {false, true}) {
+    SCOPED_TRACE(free_movement);
+    free_movement ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
+    r.Y = 40;
+    r.STATE |= state_playing;
+    queue_dialog_answer({{{set_act_edit_act, std::to_string(known_act)}, {set_act_edit_qq, "0"}}, {}, dialog_ok});
+    tap({'v'});
+    ASSERT_EQ(r.anim.act, known_act);
+    EXPECT_FLOAT_EQ(r.Y, free_movement ? 40 : 0);
+    EXPECT_FALSE(r.STATE & state_playing);
+    clear_flag(flag_edit_animation);
+  }
+  clear_dialog_answers();
+  r.Y = 0;
+}
+
+// A frame that presses the right button, or holds Shift, ends there: Page Up in it raises nothing.
+TEST_F(EditModeKeys, ARightPressOrShiftEndsTheFramesKeys) {
+  const struct {
+    const char* what;
+    std::initializer_list<KeyCode> keys;
+    float y;
+  } frames[] = {{"Page Up alone", {key_page_up}, 50},
+                {"with the right button", {key_mouse2, key_page_up}, 0},
+                {"with Shift", {key_lshift, key_page_up}, 0}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.what);
+    edit_point[0] = 100, edit_point[1] = 0, edit_point[2] = 500;
+    tap(f.keys);
+    EXPECT_FLOAT_EQ(edit_point[1], f.y);
+  }
+}
+
 }  // namespace
