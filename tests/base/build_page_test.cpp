@@ -12,6 +12,7 @@
 #include "base/base_numbers.h"
 #include "base/rules/house_table.h"
 #include "base/base_top_menu.h"
+#include "base/rules/exiles.h"
 #include "base/rules/house_costs.h"
 #include "base/rules/house_kinds.h"
 #include "core/game_mode.h"
@@ -434,6 +435,38 @@ TEST_F(BuildPage, TheConfirmsButtonsLightUnderThePointerWithinTheirEdges) {
   base_sub_mode = top_menu_page = 0;
   build_state = build_list, confirm_choice = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A confirmed build lets the exiles move into the new dwelling (and says how many), sets the house
+// 300 down to rise from the ground, and goes back to the overview: the top bar closed, the list at
+// its top with its first row lit for the next visit, the camera on the base's home view.
+TEST_F(BuildPage, ABuildLetsTheExilesMoveInAndGoesBackToTheOverview) {
+  HouseRecord* h = placing(house_brick, 3, 3);
+  h->pos.y = 200;  // lowered onto the ground by the confirmation
+  selected_kind = house_brick;
+  rich();
+  clear_exiles();
+  for (std::uint16_t m : {wolf, bear}) add_exile(m);
+  const BaseView home_before = base_home_view;
+  base_home_view = {1234, 100, 5678, 18, 34, 0, 8000, 8000};
+  base_sub_mode = base_top_menu, top_menu_page = page_build, top_menu_cursor = page_build, build_state = build_confirm;
+  build_list_top = 3, list_row = 4, confirm_choice = 0;
+  press(key_enter);
+  ASSERT_EQ(h->built, 1);
+  EXPECT_EQ(exile_count(), 0);
+  ASSERT_EQ(h->resident_count, 2);
+  EXPECT_EQ(h->residents[0].monster, wolf);
+  EXPECT_EQ(h->residents[1].monster, bear);
+  EXPECT_EQ(boxes(), std::vector<std::string>{"%C92%C0 \xA6\x57\xAC\x79\xA9\xF1\xA9\x7E\xA5\xC1\xB6\x69\xA6\xED%Q"});
+  EXPECT_FLOAT_EQ(h->pos.y, 200 - 300);
+  EXPECT_EQ((std::vector<int>{base_sub_mode, top_menu_page, top_menu_cursor, build_state, build_list_top, list_row}),
+            (std::vector<int>{base_overview, page_none, 0, build_list, 0, 1}));
+  EXPECT_EQ((std::vector<float>{base_view.x, base_view.z}), (std::vector<float>{1234, 5678}));
+  base_home_view = home_before;
+  clear_exiles();
+  reset_settlement();
+  build_effects().clear();
+  build_dust = nullptr;
 }
 
 }  // namespace
