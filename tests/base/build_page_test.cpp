@@ -469,4 +469,71 @@ TEST_F(BuildPage, ABuildLetsTheExilesMoveInAndGoesBackToTheOverview) {
   build_dust = nullptr;
 }
 
+// The panels slide off the screen (left panel to x -320, right to 640) when placing starts, and
+// back to their rest (0 and 326) when the placing is cancelled.
+TEST_F(BuildPage, ThePanelsLeaveForThePlacingAndComeBackWhenItIsCancelled) {
+  rich();
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+  build_list_count = 1, build_list_top = 0, list_row = 1;
+  selected_kind = house_thatch;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  mouse_keyboard_lock = 1;
+  auto targets = [] {
+    return std::vector<float>{base_panels[0].target_x, base_panels[1].target_x};
+  };
+  press(key_enter);
+  ASSERT_EQ(build_state, build_placing);
+  EXPECT_EQ(panels_settled, 0);
+  EXPECT_EQ(targets(), (std::vector<float>{-320, 640}));
+  panels_settled = 1;  // slid out
+  press(key_escape);
+  ASSERT_EQ(build_state, build_list);
+  EXPECT_EQ(panels_settled, 0);
+  EXPECT_EQ(targets(), (std::vector<float>{0, 326}));
+  reset_settlement();
+  build_list_count = 0, selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// In the confirmation Enter builds on the lit Yes and goes back to placing, the house lifted, on
+// the lit No.
+TEST_F(BuildPage, EnterInTheConfirmationAnswersTheLitButton) {
+  const struct {
+    int choice, state;
+    float y;
+  } cases[] = {{0, build_list, 200 - 300}, {1, build_placing, 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    HouseRecord* h = placing(house_weapons_1, 3, 3);
+    h->pos.y = 200;
+    selected_kind = house_weapons_1;
+    rich();
+    base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_confirm;
+    confirm_choice = c.choice;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    mouse_keyboard_lock = 1;
+    press(key_enter);
+    EXPECT_EQ(build_state, c.state);
+    EXPECT_EQ(h->built, c.choice == 0 ? 1 : 0);
+    EXPECT_FLOAT_EQ(h->pos.y, c.y);
+    reset_settlement();
+    build_effects().clear();
+    build_dust = nullptr;
+  }
+  selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The resting pointer lights the build list's row under it.
+TEST_F(BuildPage, ThePointerLightsTheListsRowUnderIt) {
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+  build_list_count = 4, build_list_top = 0, list_row = 1;
+  mouse_keyboard_lock = 0;
+  mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 60 + 35 * 2 + 15;  // the third row
+  press_together(input_build_screen, {});
+  EXPECT_EQ(list_row, 3);
+  build_list_count = 0, list_row = 1;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 }  // namespace
