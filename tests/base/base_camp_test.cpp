@@ -45,6 +45,7 @@
 #include "tests/fixtures/sample_base.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
+#include "ui/cursor.h"
 #include "ui/menu/menu_system.h"
 #include "ui/text_button.h"
 
@@ -1089,6 +1090,53 @@ TEST_F(BaseCamp, PlacingAHouseViewsTheBaseFromAboveAndLevel) {
   build_state = build_list, build_list_count = 0, selected_kind = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   mouse_keyboard_lock = 0;
+}
+
+// A drag turns the view once for each move of the pointer, a frame with the pointer still turns
+// nothing more; while it turns, and while an arrow turns the view, the cursor shows the turn, and
+// the overview left alone shows the plain busy cursor.
+TEST_F(BaseCamp, TheOverviewTurnsOncePerDragMoveUnderTheTurnCursor) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  set_flag(flag_tutorial_overview);  // the overview's tutorial already seen
+  const struct { int dx; float yaw; } moves[] = {{20, 30.0f}, {-20, 38.0f}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.dx);
+    base_view.yaw = 34.0f;
+    dragging = 1;
+    drag_anchor[0] = 200, drag_anchor[1] = 100;
+    mouse_x = 200 + m.dx, mouse_y = 100;
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    for (int i = 0; i < 2; ++i) grp_input.update_key(now_ += 200, key_mouse2, 1);
+    cursor_act.qq = 0;
+    input_base_camp();
+    EXPECT_FLOAT_EQ(base_view.yaw, m.yaw);
+    EXPECT_EQ(cursor_act.qq, base_cursor_turn);
+    grp_input.update_key(now_ += 200, key_mouse2, 1);
+    input_base_camp();
+    EXPECT_FLOAT_EQ(base_view.yaw, m.yaw) << "the pointer stood still";
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+  }
+  dragging = 0;
+  mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = 240;
+  for (KeyCode arrow : {key_left, key_right}) {
+    SCOPED_TRACE(int(arrow));
+    base_view.yaw = 34.0f;
+    cursor_act.qq = 0;
+    grp_input.update_key(now_ += 200, arrow, 0);
+    grp_input.update_key(now_ += 200, arrow, 1);
+    input_base_camp();
+    EXPECT_FLOAT_EQ(base_view.yaw, arrow == key_left ? 35.0f : 33.0f);
+    EXPECT_EQ(cursor_act.qq, base_cursor_turn);
+    grp_input.update_key(now_ += 200, arrow, 0);
+    grp_input.update_key(now_ += 200, arrow, 0);
+  }
+  cursor_act.qq = 0;
+  input_base_camp();
+  EXPECT_EQ(cursor_act.qq, base_cursor_busy) << "nothing held";
+  clear_flag(flag_tutorial_overview);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 }  // namespace
