@@ -10,6 +10,7 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
+#include "base/base_overview.h"
 #include "base/base_top_menu.h"
 #include "base/kit/yes_no_box.h"
 #include "base/pages/build_screen.h"
@@ -436,21 +437,31 @@ TEST_F(TopBar, EnterInTheOverviewOpensTheBarOnItsFirstButton) {
   clear_flag(flag_tutorial_overview);
 }
 
-// A page opened from the overview by a button keeps the overview's view; the leave button pressed
-// on that page puts the camera back on it, whatever view the page showed.
+// The houses page opened from the overview, by its button or on a workshop picked there, keeps
+// the overview's view; the leave button pressed on that page puts the camera back on it, whatever
+// view the page showed.
 TEST_F(TopBar, TheLeaveButtonOnAPageBringsBackTheViewThePageWasOpenedFrom) {
   const Camera camera = base_camera;
   const BaseView overview{1000, 100, 2000, 20, 50, 0, 8000, 8000}, page{3000, 100, 900, 16, 0, 0, 6000, 6000};
-  page_entry_view = page;  // a view kept from before
-  set_base_camera(overview);
-  base_sub_mode = base_overview, top_menu_page = top_menu_cursor = page_none;
-  click_button(page_houses);
-  ASSERT_EQ(top_menu_page, page_houses);
-  set_base_camera(page);  // the page's own view
-  click_button(page_leave);
-  ASSERT_EQ(top_menu_page, page_leave);
-  EXPECT_EQ((std::vector<float>{base_view.x, base_view.z, base_view.pitch, base_view.yaw, base_view.distance}),
-            (std::vector<float>{1000, 2000, 20, 50, 8000}));
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } routes[] = {{"the houses button", [&] { click_button(page_houses); }},
+                {"a workshop picked", [&] { choose_picked_record(workshop_, false); }}};
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.what);
+    page_entry_view = page;  // a view kept from before
+    set_base_camera(overview);
+    base_sub_mode = base_overview, top_menu_page = top_menu_cursor = page_none;
+    r.open();
+    ASSERT_EQ(top_menu_page, page_houses);
+    set_base_camera(page);  // the page's own view
+    houses_state = houses_list;
+    click_button(page_leave);
+    ASSERT_EQ(top_menu_page, page_leave);
+    EXPECT_EQ((std::vector<float>{base_view.x, base_view.z, base_view.pitch, base_view.yaw, base_view.distance}),
+              (std::vector<float>{1000, 2000, 20, 50, 8000}));
+  }
   base_camera = camera;
   base_view = page_entry_view = BaseView{};
 }
