@@ -1098,7 +1098,7 @@ TEST_F(BaseCamp, PlacingAHouseViewsTheBaseFromAboveAndLevel) {
 TEST_F(BaseCamp, TheOverviewTurnsOncePerDragMoveUnderTheTurnCursor) {
   GameMode = mode_base_camp;
   base_sub_mode = base_overview;
-  set_flag(flag_tutorial_overview);  // the overview's tutorial already seen
+  clear_flag(flag_tutorial_overview);  // the overview's tutorial already seen
   const struct { int dx; float yaw; } moves[] = {{20, 30.0f}, {-20, 38.0f}};
   for (const auto& m : moves) {
     SCOPED_TRACE(m.dx);
@@ -1135,7 +1135,6 @@ TEST_F(BaseCamp, TheOverviewTurnsOncePerDragMoveUnderTheTurnCursor) {
   cursor_act.qq = 0;
   input_base_camp();
   EXPECT_EQ(cursor_act.qq, base_cursor_busy) << "nothing held";
-  clear_flag(flag_tutorial_overview);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 

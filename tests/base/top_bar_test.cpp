@@ -427,14 +427,13 @@ TEST_F(TopBar, TheBuildPageOffersTheKindsTheFlagsUnlockWhenItOpens) {
 // Enter in the overview opens the top bar on its first button with no page open, whatever the
 // bar showed when it was last closed.
 TEST_F(TopBar, EnterInTheOverviewOpensTheBarOnItsFirstButton) {
-  set_flag(flag_tutorial_overview);  // the overview's tutorial already seen
+  clear_flag(flag_tutorial_overview);  // the overview's tutorial already seen
   base_sub_mode = base_overview, top_menu_page = page_houses, top_menu_cursor = 3;
   mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = 240;
   press_together(input_base_camp, {key_enter});
   EXPECT_EQ(base_sub_mode, base_top_menu);
   EXPECT_EQ(top_menu_cursor, 1);
   EXPECT_EQ(top_menu_page, page_none);
-  clear_flag(flag_tutorial_overview);
 }
 
 // The houses page opened from the overview, by its button or on a workshop picked there, keeps
@@ -477,6 +476,22 @@ TEST_F(TopBar, TheHousesButtonListsTheHousesBuiltSinceTheLastVisit) {
   ASSERT_EQ(top_menu_page, page_houses);
   ASSERT_EQ(house_table_rows, 2);
   EXPECT_TRUE(house_table[0].id == later->id || house_table[1].id == later->id);
+}
+
+// The overview starts its tutorial talk (the narrator's talk 70) the first frame it runs while
+// the tutorial's flag waits, and clears the flag: the next frame starts nothing.
+TEST_F(TopBar, TheOverviewStartsItsTutorialOnce) {
+  clear_talks_proc();
+  set_flag(flag_tutorial_overview);
+  base_sub_mode = base_overview;
+  mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = 240;
+  press_together(input_base_camp, {});
+  ASSERT_EQ(talk_queue_used, 1);
+  EXPECT_EQ(TalkEventQueue[0].TALK, flag_tutorial_overview);
+  EXPECT_FALSE(test_flag(flag_tutorial_overview));
+  press_together(input_base_camp, {});
+  EXPECT_EQ(talk_queue_used, 1) << "no second start";
+  clear_talks_proc();
 }
 
 }  // namespace
