@@ -431,4 +431,51 @@ TEST_F(FieldMouse, AClickedRoleFacesTheLeaderForTheTalkAndTurnsBackAfter) {
   p().STATE &= ~state_held;
 }
 
+// The pointer resting over the minimap shows the minimap's cursor; once a drag of the box is let
+// go the field's keys act again. M cycles the display: translucent at level 5, hidden, and back to
+// opaque at level 0.
+TEST_F(FieldMouse, TheMinimapsCursorItsLetGoAndItsDisplayKey) {
+  map_record.map_flags = map_has_minimap;
+  clear_flag(flag_minimap_hidden);
+  minimap.SetRect(10, 10, 160, 160);
+  p().X = 100, p().Z = 500;
+  grp_input.set_mouse_pos(50, 50);
+  frame();
+  EXPECT_EQ(cursor_act.qq, 12) << "the pointer resting over the box";
+  frame({key_mouse1});
+  frame();  // let go
+  grp_input.set_mouse_pos(300, 300);
+  frame({key_up});
+  EXPECT_NE(p().Z, 500.0f) << "the leader walks again";
+  frame();
+  const struct {
+    std::uint32_t mode;
+    bool translucent, hidden;
+    int alpha;
+  } presses[] = {{1, true, false, 5}, {2, true, true, 5}, {0, false, false, 0}};
+  for (const auto& m : presses) {
+    SCOPED_TRACE(m.mode);
+    frame({'m'});
+    EXPECT_EQ(minimap_mode(), m.mode);
+    EXPECT_EQ(minimap.IsTranslucent() != 0, m.translucent);
+    EXPECT_EQ(test_flag(flag_minimap_hidden) != 0, m.hidden);
+    EXPECT_EQ(minimap.alpha_level(), m.alpha);
+    frame();  // let go
+  }
+  minimap_mode() = 0;
+  apply_minimap_mode();
+  minimap.SetRect(10, 10, 160, 160);
+  map_record.map_flags = 0;
+}
+
+// While the right button turns the camera the cursor shows the turn.
+TEST_F(FieldMouse, TheRightButtonTurnsTheCameraUnderTheTurnCursor) {
+  grp_input.set_mouse_pos(300, 300);
+  frame({key_mouse2});
+  grp_input.set_mouse_pos(340, 300);
+  frame({key_mouse2});
+  EXPECT_EQ(cursor_act.qq, 11);
+  frame();
+}
+
 }  // namespace
