@@ -45,6 +45,7 @@
 #include "tests/fixtures/sample_base.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
+#include "ui/cursor.h"
 #include "ui/menu/menu_system.h"
 #include "ui/text_button.h"
 
@@ -1016,6 +1017,125 @@ TEST_F(BaseCamp, LeavingTheCampGivesTheFieldTheWholeScreen) {
   const G3dView& v = field;
   EXPECT_EQ((std::vector<float>{float(v.left), float(v.top), v.width, v.height}), (std::vector<float>{0, 0, 640, 480}));
   g3d_view_set_current(kept);
+}
+
+// A page opened from the overview, from its top bar or on a workshop picked there, puts the
+// camera on a new view at once, its point and its distance both; only the houses and build lists
+// make it glide.
+TEST_F(BaseCamp, APageOpenedFromTheOverviewPutsTheCameraOnANewViewAtOnce) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  const int row_before = residents_row, state_before = residents_state;  // the residents page resets them
+  const struct {
+    const char* what;
+    void (*open)();
+  } routes[] = {
+      {"the residents page", [] { open_page_from_top_bar(page_residents); }},
+      {"the leave page", [] { open_page_from_top_bar(page_leave); }},
+      {"a workshop picked", [] {
+         HouseRecord* workshop = built_house(house_weapons_1, 4, 4);
+         build_house_table();
+         choose_picked_record(workshop, false);
+       }},
+  };
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.what);
+    enter_base_camp();
+    for (int i = 0; i < 300; ++i) base_camera.update();  // settled where it starts
+    r.open();
+    ASSERT_EQ(base_sub_mode, base_top_menu);
+    for (int frame = 0; frame < 1000 && !panels_settled; ++frame) move_base_panels();
+    BaseView to = base_view;
+    to.x -= 2000, to.distance = to.look_distance = base_view.distance / 2;
+    set_base_camera(to);
+    base_camera.update();
+    float x = 0, distance = 0;
+    base_camera.get_point(nullptr, nullptr, nullptr, &x, nullptr, nullptr);
+    base_camera.get_distance(nullptr, &distance);
+    EXPECT_EQ(x, to.x);
+    EXPECT_EQ(distance, to.distance);
+    leave_base_camp();
+    reset_settlement();
+    base_sub_mode = top_menu_page = top_menu_cursor = houses_state = 0;
+    picked_house_id = 0;
+  }
+  residents_row = row_before, residents_state = state_before;
+}
+
+// Enter on a kind in the build list lifts the camera for the placing: it looks down at 35 degrees
+// from the heading 30, level, 12000 away.
+TEST_F(BaseCamp, PlacingAHouseViewsTheBaseFromAboveAndLevel) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  rich();
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+  build_list_count = 1, build_list_top = 0, list_row = 1;
+  selected_kind = house_thatch;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  mouse_keyboard_lock = 1;
+  press_together(input_build_screen, {key_enter});
+  ASSERT_EQ(build_state, build_placing);
+  for (int i = 0; i < 300; ++i) base_camera.update();
+  float pitch = 0, yaw = 0, roll = 0, distance = 0, look_distance = 0;
+  base_camera.get_angles(nullptr, nullptr, nullptr, &pitch, &yaw, &roll);
+  base_camera.get_distance(nullptr, &distance);
+  base_camera.get_look_distance(nullptr, &look_distance);
+  EXPECT_EQ((std::vector<float>{pitch, yaw, roll}), (std::vector<float>{35, 30, 0}));
+  EXPECT_FLOAT_EQ(distance, 12000);
+  EXPECT_FLOAT_EQ(look_distance, 12000);
+  leave_base_camp();
+  reset_settlement();
+  base_sub_mode = top_menu_page = 0;
+  build_state = build_list, build_list_count = 0, selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+// A drag turns the view once for each move of the pointer, a frame with the pointer still turns
+// nothing more; while it turns, and while an arrow turns the view, the cursor shows the turn, and
+// the overview left alone shows the plain busy cursor.
+TEST_F(BaseCamp, TheOverviewTurnsOncePerDragMoveUnderTheTurnCursor) {
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  clear_flag(flag_tutorial_overview);  // the overview's tutorial already seen
+  const struct { int dx; float yaw; } moves[] = {{20, 30.0f}, {-20, 38.0f}};
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.dx);
+    base_view.yaw = 34.0f;
+    dragging = 1;
+    drag_anchor[0] = 200, drag_anchor[1] = 100;
+    mouse_x = 200 + m.dx, mouse_y = 100;
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    for (int i = 0; i < 2; ++i) grp_input.update_key(now_ += 200, key_mouse2, 1);
+    cursor_act.qq = 0;
+    input_base_camp();
+    EXPECT_FLOAT_EQ(base_view.yaw, m.yaw);
+    EXPECT_EQ(cursor_act.qq, base_cursor_turn);
+    grp_input.update_key(now_ += 200, key_mouse2, 1);
+    input_base_camp();
+    EXPECT_FLOAT_EQ(base_view.yaw, m.yaw) << "the pointer stood still";
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+  }
+  dragging = 0;
+  mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = 240;
+  for (KeyCode arrow : {key_left, key_right}) {
+    SCOPED_TRACE(int(arrow));
+    base_view.yaw = 34.0f;
+    cursor_act.qq = 0;
+    grp_input.update_key(now_ += 200, arrow, 0);
+    grp_input.update_key(now_ += 200, arrow, 1);
+    input_base_camp();
+    EXPECT_FLOAT_EQ(base_view.yaw, arrow == key_left ? 35.0f : 33.0f);
+    EXPECT_EQ(cursor_act.qq, base_cursor_turn);
+    grp_input.update_key(now_ += 200, arrow, 0);
+    grp_input.update_key(now_ += 200, arrow, 0);
+  }
+  cursor_act.qq = 0;
+  input_base_camp();
+  EXPECT_EQ(cursor_act.qq, base_cursor_busy) << "nothing held";
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 }  // namespace

@@ -3283,4 +3283,28 @@ TEST_F(BaseFrames, EnterOnTheBuildListStartsPlacingAHouseAtTheGridsMiddle) {
   base_sub_mode = top_menu_page = build_state = 0;
 }
 
+// A page whose panels slide in is held back in the frame they settle and the one after; the next
+// draws it.
+TEST_F(BaseFrames, APageWaitsTwoFramesFromTheOneItsPanelsSettleIn) {
+  ASSERT_TRUE(ok_);
+  HouseRecord* home = built_house(house_brick, 0, 0);
+  put(home, {wolf, bear});
+  GameMode = mode_base_camp;
+  base_sub_mode = base_top_menu, top_menu_page = page_residents, sub_screen_delay = 0;
+  slide_panels_in();
+  auto drawn_rows = [] {
+    residents_total = 0;
+    draw_base_camp();
+    return residents_total;  // the page counts its rows as it is drawn
+  };
+  std::vector<int> counted;
+  for (int frame = 0; frame < 100 && !panels_settled; ++frame) counted = {drawn_rows()};
+  ASSERT_EQ(panels_settled, 1);
+  for (int frame = 0; frame < 2; ++frame) counted.push_back(drawn_rows());
+  EXPECT_EQ(counted, (std::vector<int>{0, 0, 2}));
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = 0;
+  sub_screen_delay = 0;
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "base/base_numbers.h"
 #include "base/rules/house_table.h"
 #include "base/base_top_menu.h"
+#include "base/rules/exiles.h"
 #include "base/rules/house_costs.h"
 #include "base/rules/house_kinds.h"
 #include "core/game_mode.h"
@@ -433,6 +434,105 @@ TEST_F(BuildPage, TheConfirmsButtonsLightUnderThePointerWithinTheirEdges) {
   }
   base_sub_mode = top_menu_page = 0;
   build_state = build_list, confirm_choice = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// A confirmed build lets the exiles move into the new dwelling (and says how many), sets the house
+// 300 down to rise from the ground, and goes back to the overview: the top bar closed, the list at
+// its top with its first row lit for the next visit, the camera on the base's home view.
+TEST_F(BuildPage, ABuildLetsTheExilesMoveInAndGoesBackToTheOverview) {
+  HouseRecord* h = placing(house_brick, 3, 3);
+  h->pos.y = 200;  // lowered onto the ground by the confirmation
+  selected_kind = house_brick;
+  rich();
+  clear_exiles();
+  for (std::uint16_t m : {wolf, bear}) add_exile(m);
+  const BaseView home_before = base_home_view;
+  base_home_view = {1234, 100, 5678, 18, 34, 0, 8000, 8000};
+  base_sub_mode = base_top_menu, top_menu_page = page_build, top_menu_cursor = page_build, build_state = build_confirm;
+  build_list_top = 3, list_row = 4, confirm_choice = 0;
+  press(key_enter);
+  ASSERT_EQ(h->built, 1);
+  EXPECT_EQ(exile_count(), 0);
+  ASSERT_EQ(h->resident_count, 2);
+  EXPECT_EQ(h->residents[0].monster, wolf);
+  EXPECT_EQ(h->residents[1].monster, bear);
+  EXPECT_EQ(boxes(), std::vector<std::string>{"%C92%C0 \xA6\x57\xAC\x79\xA9\xF1\xA9\x7E\xA5\xC1\xB6\x69\xA6\xED%Q"});
+  EXPECT_FLOAT_EQ(h->pos.y, 200 - 300);
+  EXPECT_EQ((std::vector<int>{base_sub_mode, top_menu_page, top_menu_cursor, build_state, build_list_top, list_row}),
+            (std::vector<int>{base_overview, page_none, 0, build_list, 0, 1}));
+  EXPECT_EQ((std::vector<float>{base_view.x, base_view.z}), (std::vector<float>{1234, 5678}));
+  base_home_view = home_before;
+  clear_exiles();
+  reset_settlement();
+  build_effects().clear();
+  build_dust = nullptr;
+}
+
+// The panels slide off the screen (left panel to x -320, right to 640) when placing starts, and
+// back to their rest (0 and 326) when the placing is cancelled.
+TEST_F(BuildPage, ThePanelsLeaveForThePlacingAndComeBackWhenItIsCancelled) {
+  rich();
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+  build_list_count = 1, build_list_top = 0, list_row = 1;
+  selected_kind = house_thatch;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  mouse_keyboard_lock = 1;
+  auto targets = [] {
+    return std::vector<float>{base_panels[0].target_x, base_panels[1].target_x};
+  };
+  press(key_enter);
+  ASSERT_EQ(build_state, build_placing);
+  EXPECT_EQ(panels_settled, 0);
+  EXPECT_EQ(targets(), (std::vector<float>{-320, 640}));
+  panels_settled = 1;  // slid out
+  press(key_escape);
+  ASSERT_EQ(build_state, build_list);
+  EXPECT_EQ(panels_settled, 0);
+  EXPECT_EQ(targets(), (std::vector<float>{0, 326}));
+  reset_settlement();
+  build_list_count = 0, selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// In the confirmation Enter builds on the lit Yes and goes back to placing, the house lifted, on
+// the lit No.
+TEST_F(BuildPage, EnterInTheConfirmationAnswersTheLitButton) {
+  const struct {
+    int choice, state;
+    float y;
+  } cases[] = {{0, build_list, 200 - 300}, {1, build_placing, 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    HouseRecord* h = placing(house_weapons_1, 3, 3);
+    h->pos.y = 200;
+    selected_kind = house_weapons_1;
+    rich();
+    base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_confirm;
+    confirm_choice = c.choice;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    mouse_keyboard_lock = 1;
+    press(key_enter);
+    EXPECT_EQ(build_state, c.state);
+    EXPECT_EQ(h->built, c.choice == 0 ? 1 : 0);
+    EXPECT_FLOAT_EQ(h->pos.y, c.y);
+    reset_settlement();
+    build_effects().clear();
+    build_dust = nullptr;
+  }
+  selected_kind = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// The resting pointer lights the build list's row under it.
+TEST_F(BuildPage, ThePointerLightsTheListsRowUnderIt) {
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
+  build_list_count = 4, build_list_top = 0, list_row = 1;
+  mouse_keyboard_lock = 0;
+  mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 60 + 35 * 2 + 15;  // the third row
+  press_together(input_build_screen, {});
+  EXPECT_EQ(list_row, 3);
+  build_list_count = 0, list_row = 1;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 

@@ -668,4 +668,25 @@ TEST_F(Formation, AClickBetweenTheTrackAndTheDownArrowDoesNothing) {
   mouse_x = mouse_y = 0;
 }
 
+// Enter on a candidate frames the ground's first free position, wherever the frame was before,
+// and Enter there places the candidate on it.
+TEST_F(Formation, EnterOnACandidateFramesTheFirstFreePosition) {
+  ground_->level = ground_->capacity = 3;
+  place(1, 1);  // the wolf guards position 1
+  count_formation_candidates();
+  formation_state = formation_choose, formation_row = 1;  // the bear
+  formation_cursor = 3;
+  mouse_keyboard_lock = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  press_into(input_formation_screen, key_enter);
+  ASSERT_EQ(formation_state, formation_place);
+  EXPECT_EQ(formation_cursor, 2);
+  press_into(input_formation_screen, key_enter);
+  ASSERT_EQ(ground_->resident_count, 2);
+  EXPECT_EQ(ground_->residents[1].monster, bear);
+  EXPECT_EQ(formation_position(ground_, 1), 2);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
 }  // namespace

@@ -10,11 +10,13 @@
 
 #include "base/base_camp.h"
 #include "base/base_numbers.h"
+#include "base/base_overview.h"
 #include "base/base_top_menu.h"
 #include "base/kit/yes_no_box.h"
 #include "base/pages/build_screen.h"
 #include "base/pages/formation_screen.h"
 #include "base/rules/house_kinds.h"
+#include "base/rules/house_table.h"
 #include "base/pages/houses_screen.h"
 #include "base/pages/production_screen.h"
 #include "base/pages/production_screen_seams.h"
@@ -420,6 +422,76 @@ TEST_F(TopBar, TheBuildPageOffersTheKindsTheFlagsUnlockWhenItOpens) {
   }
   clear_flag(flag_kind_unlock_first);
   std::copy(std::begin(kept), std::end(kept), kind_unlocked);
+}
+
+// Enter in the overview opens the top bar on its first button with no page open, whatever the
+// bar showed when it was last closed.
+TEST_F(TopBar, EnterInTheOverviewOpensTheBarOnItsFirstButton) {
+  clear_flag(flag_tutorial_overview);  // the overview's tutorial already seen
+  base_sub_mode = base_overview, top_menu_page = page_houses, top_menu_cursor = 3;
+  mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = 240;
+  press_together(input_base_camp, {key_enter});
+  EXPECT_EQ(base_sub_mode, base_top_menu);
+  EXPECT_EQ(top_menu_cursor, 1);
+  EXPECT_EQ(top_menu_page, page_none);
+}
+
+// The houses page opened from the overview, by its button or on a workshop picked there, keeps
+// the overview's view; the leave button pressed on that page puts the camera back on it, whatever
+// view the page showed.
+TEST_F(TopBar, TheLeaveButtonOnAPageBringsBackTheViewThePageWasOpenedFrom) {
+  const Camera camera = base_camera;
+  const BaseView overview{1000, 100, 2000, 20, 50, 0, 8000, 8000}, page{3000, 100, 900, 16, 0, 0, 6000, 6000};
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } routes[] = {{"the houses button", [&] { click_button(page_houses); }},
+                {"a workshop picked", [&] { choose_picked_record(workshop_, false); }}};
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.what);
+    page_entry_view = page;  // a view kept from before
+    set_base_camera(overview);
+    base_sub_mode = base_overview, top_menu_page = top_menu_cursor = page_none;
+    r.open();
+    ASSERT_EQ(top_menu_page, page_houses);
+    set_base_camera(page);  // the page's own view
+    houses_state = houses_list;
+    click_button(page_leave);
+    ASSERT_EQ(top_menu_page, page_leave);
+    EXPECT_EQ((std::vector<float>{base_view.x, base_view.z, base_view.pitch, base_view.yaw, base_view.distance}),
+              (std::vector<float>{1000, 2000, 20, 50, 8000}));
+  }
+  base_camera = camera;
+  base_view = page_entry_view = BaseView{};
+}
+
+// The houses button lists every house standing when it is pressed, those built since the list was
+// last made too.
+TEST_F(TopBar, TheHousesButtonListsTheHousesBuiltSinceTheLastVisit) {
+  build_house_table();
+  ASSERT_EQ(house_table_rows, 1);
+  const HouseRecord* later = built_house(house_weapons_1, 4, 4);
+  base_sub_mode = base_overview, top_menu_page = top_menu_cursor = page_none;
+  click_button(page_houses);
+  ASSERT_EQ(top_menu_page, page_houses);
+  ASSERT_EQ(house_table_rows, 2);
+  EXPECT_TRUE(house_table[0].id == later->id || house_table[1].id == later->id);
+}
+
+// The overview starts its tutorial talk (the narrator's talk 70) the first frame it runs while
+// the tutorial's flag waits, and clears the flag: the next frame starts nothing.
+TEST_F(TopBar, TheOverviewStartsItsTutorialOnce) {
+  clear_talks_proc();
+  set_flag(flag_tutorial_overview);
+  base_sub_mode = base_overview;
+  mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = 240;
+  press_together(input_base_camp, {});
+  ASSERT_EQ(talk_queue_used, 1);
+  EXPECT_EQ(TalkEventQueue[0].TALK, flag_tutorial_overview);
+  EXPECT_FALSE(test_flag(flag_tutorial_overview));
+  press_together(input_base_camp, {});
+  EXPECT_EQ(talk_queue_used, 1) << "no second start";
+  clear_talks_proc();
 }
 
 }  // namespace

@@ -58,7 +58,9 @@ class EditModeKeys : public FieldController {
   }
 };
 
-// Z goes into role mode and back to camera mode; each switch says which mode is on.
+// Z goes into role mode and back to camera mode; each switch says which mode is on. Going into
+// role mode brings the point, and the camera's look with it, to the edited role (the leader at
+// (100, 0, 500)); going back leaves both there.
 TEST_F(EditModeKeys, ZSwitchesTheModeAndSaysWhichIsOn) {
   const struct {
     bool role_mode;
@@ -67,11 +69,16 @@ TEST_F(EditModeKeys, ZSwitchesTheModeAndSaysWhichIsOn) {
       {true, "\xB2\xBE\xB0\xCA\xA4H\xAA\xAB\xBC\xD2\xA6\xA1"},  // 移動人物模式
       {false, "\xB2\xBE\xB0\xCA\xB3\xBA\xC0Y\xBC\xD2\xA6\xA1"},  // the camera mode
   };
+  float* const look = field_camera_state.target_point;
+  std::fill(edit_point, edit_point + 3, 0.0f);
+  std::fill(look, look + 3, 0.0f);
   for (const auto& p : presses) {
     SCOPED_TRACE(p.role_mode);
     const int boxes = talkmsg_count();
     tap({'z'});
     EXPECT_EQ(test_flag(flag_edit_role_mode) != 0, p.role_mode);
+    EXPECT_EQ((std::vector<float>{edit_point[0], edit_point[1], edit_point[2]}), (std::vector<float>{100, 0, 500}));
+    EXPECT_EQ((std::vector<float>{look[0], look[1], look[2]}), (std::vector<float>{100, 0, 500}));
     ASSERT_EQ(talkmsg_count(), boxes + 1);
     EXPECT_EQ(newest_box_text().rfind(p.text, 0), 0u) << newest_box_text();
     // The mode's boxes: 192 x 64 at (224, 176), keys counting after 50 ms, gone after a second.
@@ -246,9 +253,9 @@ TEST_F(EditModeKeys, PageUpAndDownRaiseAndLowerThePointAndTheLook) {
   }
 }
 
-// A double click on a role makes it the edited role and brings the point to it; a single click
-// picks nothing. Any role of the map's numbers is picked, RoleID 1 too; an empty entry or a role
-// of the party's numbers is not.
+// A double click on a role makes it the edited role and brings the point, and the camera's look
+// with it, to the role; a single click picks nothing. Any role of the map's numbers is picked,
+// RoleID 1 too; an empty entry or a role of the party's numbers is not.
 TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
   G3dView view{};
   g3d_view_set_current(&view);
@@ -268,6 +275,7 @@ TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
     role(other).RoleID = r.id;
     edit_role_index = leader;
     edit_point[0] = edit_point[2] = 0;
+    field_camera_state.target_point[0] = field_camera_state.target_point[2] = 0;
     tap({key_mouse1});
     EXPECT_EQ(edit_role_index, leader) << "a single click";
     now_ += 200;
@@ -279,6 +287,8 @@ TEST_F(EditModeKeys, ADoubleClickPicksTheRoleUnderThePointer) {
     EXPECT_EQ(edit_role_index, r.picked ? other : leader);
     EXPECT_FLOAT_EQ(edit_point[0], r.picked ? 250 : 0);
     EXPECT_FLOAT_EQ(edit_point[2], r.picked ? 500 : 0);
+    EXPECT_FLOAT_EQ(field_camera_state.target_point[0], r.picked ? 250 : 0) << "the camera looks at the point";
+    EXPECT_FLOAT_EQ(field_camera_state.target_point[2], r.picked ? 500 : 0);
   }
   mouse_x = pointer[0], mouse_y = pointer[1];
   g3d_view_set_current(nullptr);
@@ -555,6 +565,66 @@ TEST_F(EditModeKeys, WithTheEyeHeldTheArrowsGoByTheHeadingFromTheEyeToThePoint) 
     EXPECT_NEAR(edit_point[2], 900 + a.dz, 0.5);
   }
   clear_flag(flag_edit_eye_still);
+}
+
+// X holding the look still leaves the edit point where it is; X letting the look move again takes
+// the point from where the look stands, so that the next step starts there.
+TEST_F(EditModeKeys, LettingTheLookMoveAgainTakesThePointFromTheLook) {
+  float* const look = field_camera_state.target_point;
+  const struct {
+    bool still;  // the look held after the press
+    float point[3];
+  } presses[] = {{true, {1, 2, 3}}, {false, {300, 40, 700}}};
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.still);
+    edit_point[0] = 1, edit_point[1] = 2, edit_point[2] = 3;
+    look[0] = 300, look[1] = 40, look[2] = 700;
+    tap({'x'});
+    EXPECT_EQ(test_flag(flag_edit_look_still) != 0, press.still);
+    EXPECT_EQ((std::vector<float>{edit_point[0], edit_point[1], edit_point[2]}),
+              (std::vector<float>(press.point, press.point + 3)));
+  }
+  clear_flag(flag_edit_look_still);
+}
+
+// The animation dialog's OK sets the edited role down on the floor in its new animation, standing
+// still until Space plays it; with free movement it stays in the air where it was.
+TEST_F(EditModeKeys, TheAnimationDialogsOkSetsTheRoleDownStill) {
+  constexpr std::uint16_t known_act = 5200;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(known_act, "PA 0; ED; OV"));
+  MapRole& r = role(leader);
+  for (bool free_movement : {false, true}) {
+    SCOPED_TRACE(free_movement);
+    free_movement ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
+    r.Y = 40;
+    r.STATE |= state_playing;
+    queue_dialog_answer({{{set_act_edit_act, std::to_string(known_act)}, {set_act_edit_qq, "0"}}, {}, dialog_ok});
+    tap({'v'});
+    ASSERT_EQ(r.anim.act, known_act);
+    EXPECT_FLOAT_EQ(r.Y, free_movement ? 40 : 0);
+    EXPECT_FALSE(r.STATE & state_playing);
+    clear_flag(flag_edit_animation);
+  }
+  clear_dialog_answers();
+  r.Y = 0;
+}
+
+// A frame that presses the right button, or holds Shift, ends there: Page Up in it raises nothing.
+TEST_F(EditModeKeys, ARightPressOrShiftEndsTheFramesKeys) {
+  const struct {
+    const char* what;
+    std::initializer_list<KeyCode> keys;
+    float y;
+  } frames[] = {{"Page Up alone", {key_page_up}, 50},
+                {"with the right button", {key_mouse2, key_page_up}, 0},
+                {"with Shift", {key_lshift, key_page_up}, 0}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.what);
+    edit_point[0] = 100, edit_point[1] = 0, edit_point[2] = 500;
+    tap(f.keys);
+    EXPECT_FLOAT_EQ(edit_point[1], f.y);
+  }
 }
 
 }  // namespace

@@ -835,6 +835,8 @@ TEST_F(FieldDraw, AScriptedFadeGoesOnWhileItsRoleIsNotDrawn) {
       {"beyond the culling distance", state_distance_culled, 3000, false},
       {"the scene hidden", 0, 100, true},
       {"the scene hidden, RoleID 1", 0, 100, true, 1},
+      {"drawn, RoleID 1", 0, 100, false, 1},
+      {"hidden by 0x1, RoleID 1", 0x1, 100, false, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include "g3d/g3d_view.h"
 #include "g3d/geometry.h"
 #include "g3d/ground_math.h"
+#include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/field/field_controller_fixture.h"
 #include "ui/menu/menu_system.h"
@@ -321,6 +322,160 @@ TEST_F(FieldMouse, TheMinimapIsDraggedByTheMouseAndADoubleClickCyclesIt) {
   apply_minimap_mode();
   minimap.SetRect(10, 10, 160, 160);
   map_record.map_flags = 0;
+}
+
+// With the talk queue full (two talks waiting) a role's talk is not queued. A click on a role that
+// talks at once still gives back the plain cursor; on one that keeps its direction it shows the
+// busy cursor and reports the failed talk. Space leaves the cursor the pointer chose over either
+// and reports nothing of its own.
+TEST_F(FieldMouse, ARoleTheFullTalkQueueRefusesAnswersAClickAndSpaceApart) {
+  constexpr std::uint32_t talks_at_once = 0x400, keeps_direction = 0x1000;
+  const std::string failed = "add_talks_proc\xA5\xA2\xB1\xD1!!";  // add_talks_proc失敗!!
+  const struct {
+    const char* what;
+    std::uint32_t state;
+    KeyCode key;
+    std::uint16_t cursor;
+    int reports;
+  } cases[] = {{"a click on a role that talks at once", talks_at_once, key_mouse1, 0, 0},
+               {"Space by a role that talks at once", talks_at_once, key_space, cursor_examine, 0},
+               {"a click on a role that keeps its direction", keeps_direction, key_mouse1, 9, 1},
+               {"Space by a role that keeps its direction", keeps_direction, key_space, cursor_talk, 0}};
+  auto failures = [&] {
+    int n = 0;
+    for (const std::string& line : messages()) n += line.find(failed) != std::string::npos;
+    return n;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    p().STATE &= ~state_held;
+    p().X = 100, p().Z = 500, p().DIR = 90;
+    clear_talks_proc();
+    for (std::uint16_t id : {900, 901}) {
+      MapRole waiting;
+      waiting.RoleID = id;
+      waiting.TALK = 5;
+      ASSERT_EQ(add_talks_proc(&waiting), 1);
+    }
+    const int v = add_talker(180, 500, pickable | c.state);
+    point_at(role(v));
+    const int before = failures();
+    talk_partner_index = -1;
+    frame({c.key});
+    EXPECT_EQ(talk_partner_index, c.state == keeps_direction ? v : -1) << "the talk it starts";
+    EXPECT_EQ(find_talks_proc(role(v).RoleID), 0) << "the queue is full";
+    EXPECT_EQ(cursor_act.qq, c.cursor);
+    EXPECT_EQ(failures() - before, c.reports);
+    frame();
+  }
+  clear_talks_proc();
+}
+
+// A clicked role remembers the way it faced and turns to face the leader (on the leader's own
+// point, the opposite of his direction); the talk is queued when the turn ends, even for a role
+// whose talk a script was to start, and the talk's end turns it back the way it faced. A role
+// that keeps its direction is queued at once without turning; a role still turning from another
+// talk does not answer the click.
+TEST_F(FieldMouse, AClickedRoleFacesTheLeaderForTheTalkAndTurnsBackAfter) {
+  constexpr std::uint32_t keeps_direction = 0x1000, script_starts_talk = 0x80000, turning = 0x40000;
+  constexpr float faced = 45, kept_before = 10, turn_before = 100;  // the role's, before the click
+  auto talks_run = [&] {
+    int n = 0;
+    for (const std::string& line : messages()) n += line.find("Talk[33]") != std::string::npos;
+    return n;
+  };
+  const struct {
+    const char* what;
+    float x;  // the role's place on the leader's line, z 500
+    std::uint32_t state;
+    bool talks, turns;
+    float turn_dir;  // the way the role turns to (or keeps)
+  } cases[] = {
+      {"a role to the leader's right", 250, 0, true, true, 270},
+      {"a role on the leader's own point", 100, 0, true, true, 30 + 180},
+      {"a role that keeps its direction", 250, keeps_direction, true, false, faced},
+      {"a role still turning", 250, turning, false, true, turn_before},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmMapRoleCount = 1;
+    p().STATE &= ~state_held;
+    p().X = 100, p().Z = 500, p().DIR = 30;
+    talk_partner_index = -1;
+    clear_talks_proc();
+    const int v = add_talker(c.x, 500, pickable | script_starts_talk | c.state);
+    MapRole& r = role(v);
+    r.DIR = faced, r.kept_dir = kept_before, r.turn_dir = turn_before;
+    point_at(r);
+    frame({key_mouse1});
+    EXPECT_EQ(talk_partner_index, c.talks ? v : -1);
+    EXPECT_EQ((p().STATE & state_held) != 0, c.talks);
+    EXPECT_FLOAT_EQ(r.kept_dir, c.talks ? faced : kept_before);
+    EXPECT_FLOAT_EQ(r.turn_dir, c.turn_dir);
+    EXPECT_EQ((r.STATE & turning) != 0, c.turns);
+    EXPECT_EQ((r.STATE & script_starts_talk) == 0, c.talks);
+    EXPECT_EQ(find_talks_proc(r.RoleID), c.talks && !c.turns ? r.TALK : 0);
+    if (c.talks) {
+      const int ran = talks_run();
+      update_field_roles();
+      EXPECT_FLOAT_EQ(r.DIR, c.turn_dir) << "the turn has ended";
+      EXPECT_EQ(talks_run(), ran + 1) << "the queued talk ran (and found no script)";
+      turn_speaker_back(r);
+      EXPECT_FLOAT_EQ(r.turn_dir, faced) << "the talk's end turns it back";
+    }
+    frame();  // the button let go
+  }
+  clear_talks_proc();
+  talk_partner_index = -1;
+  p().STATE &= ~state_held;
+}
+
+// The pointer resting over the minimap shows the minimap's cursor; once a drag of the box is let
+// go the field's keys act again. M cycles the display: translucent at level 5, hidden, and back to
+// opaque at level 0.
+TEST_F(FieldMouse, TheMinimapsCursorItsLetGoAndItsDisplayKey) {
+  map_record.map_flags = map_has_minimap;
+  clear_flag(flag_minimap_hidden);
+  minimap.SetRect(10, 10, 160, 160);
+  p().X = 100, p().Z = 500;
+  grp_input.set_mouse_pos(50, 50);
+  frame();
+  EXPECT_EQ(cursor_act.qq, 12) << "the pointer resting over the box";
+  frame({key_mouse1});
+  frame();  // let go
+  grp_input.set_mouse_pos(300, 300);
+  frame({key_up});
+  EXPECT_NE(p().Z, 500.0f) << "the leader walks again";
+  frame();
+  const struct {
+    std::uint32_t mode;
+    bool translucent, hidden;
+    int alpha;
+  } presses[] = {{1, true, false, 5}, {2, true, true, 5}, {0, false, false, 0}};
+  for (const auto& m : presses) {
+    SCOPED_TRACE(m.mode);
+    frame({'m'});
+    EXPECT_EQ(minimap_mode(), m.mode);
+    EXPECT_EQ(minimap.IsTranslucent() != 0, m.translucent);
+    EXPECT_EQ(test_flag(flag_minimap_hidden) != 0, m.hidden);
+    EXPECT_EQ(minimap.alpha_level(), m.alpha);
+    frame();  // let go
+  }
+  minimap_mode() = 0;
+  apply_minimap_mode();
+  minimap.SetRect(10, 10, 160, 160);
+  map_record.map_flags = 0;
+}
+
+// While the right button turns the camera the cursor shows the turn.
+TEST_F(FieldMouse, TheRightButtonTurnsTheCameraUnderTheTurnCursor) {
+  grp_input.set_mouse_pos(300, 300);
+  frame({key_mouse2});
+  grp_input.set_mouse_pos(340, 300);
+  frame({key_mouse2});
+  EXPECT_EQ(cursor_act.qq, 11);
+  frame();
 }
 
 }  // namespace
