@@ -141,6 +141,7 @@ class BaseTest : public data_test::DataTest {
     build_escort_data();
     party_money = party_metal = party_wood = party_coal = 0;
     panels_settled = 1, sub_screen_delay = 0;  // as at start: a test that slid the panels in leaves the page waiting
+    residents_state = residents_list, residents_top = residents_row = 0;  // the residents lists as at start
     show_bar_message("");  // no bar text or tooltip an earlier test's page left
   }
   // One press of key into a page's input: the key seen up before and after, so that it is
