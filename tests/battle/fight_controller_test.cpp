@@ -1513,7 +1513,7 @@ TEST_F(Controller, TheDefeatsDrawbackGlidesOneUnitAFrame) {
   EXPECT_EQ(steps, (std::vector<float>{1, 1, 1, 1})) << "not the goal's ten a frame";
 }
 
-// Each unit of the party's side stands 80 up on the line at z -400 facing the enemies, and
+// Each unit of the party's side stands upright 80 up on the line at z -400 facing the enemies, and
 // wears its face animation: the first member ACT 10001 on its model's material 5, the second
 // 10002 on material 6, the pet 10003 on material 5.
 TEST_F(Controller, ThePartysUnitsFaceTheEnemiesAndWearTheirFaces) {
@@ -1532,7 +1532,10 @@ TEST_F(Controller, ThePartysUnitsFaceTheEnemiesAndWearTheirFaces) {
     ASSERT_EQ(fight_ally_count, int(c.faces.size()));
     for (std::size_t k = 0; k < c.faces.size(); ++k) {
       const FightMan& u = gmFightMan[k];
-      EXPECT_EQ(std::vector<float>({u.pos.y, u.pos.z, u.rot_y}), (std::vector<float>{80, -400, 180})) << k;
+      // Upright: no tilt forward or sideways, the pet's body like the members'.
+      EXPECT_EQ(std::vector<float>({u.pos.y, u.pos.z, u.rot_x, u.rot_y, u.rot_z}),
+                (std::vector<float>{80, -400, 0, 180, 0}))
+          << k;
       EXPECT_EQ(std::vector<int>({u.face.act, u.face_part}), (std::vector<int>{c.faces[k].act, c.faces[k].part})) << k;
     }
     fight_end();

@@ -12,6 +12,7 @@
 #include "data/party.h"
 #include "data/battle_fields.h"
 #include "g3d/effects/scripted_effects.h"
+#include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
@@ -662,6 +663,43 @@ TEST_F(Special, TheCaptureEffectsBoxIsAsHighAsTheMonster) {
   EXPECT_EQ(std::vector<float>({e->box_width, e->box_depth, e->box_height}), (std::vector<float>{300, 300, 120}));
   fight_unit_effects.clear();
   set_effect_path("");
+}
+
+// A theft that takes something and a dispel that works sound 210; nothing to take, a missed theft
+// and a failed dispel sound 209. Each bank holds one of the two, so each outcome is heard by its
+// own sound alone.
+TEST_F(Special, TheftsAndDispelsSoundTheirOutcome) {
+  using namespace fixtures;
+  install_item_data(objdata_gll({ObjectRecord().name("herb")}));
+  FightMan& thief = member(0, 5);
+  FightMan& m = enemy(0, 5);
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int sound;
+  } cases[] = {
+      {"a theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 10; next_draw(100, 0); thief.Steal(&m); }, 210},
+      {"nothing to take", [&] { m.monster.steal_item = 0; thief.Steal(&m); }, 209},
+      {"a missed theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 1; next_draw(100, 99); thief.Steal(&m); },
+       209},
+      {"a dispel", [&] { thief.treasure_level = 10; next_draw(100, 0); thief.Dispel(&m); }, 210},
+      {"a failed dispel", [&] { thief.treasure_level = 1; next_draw(100, 99); thief.Dispel(&m); }, 209},
+  };
+  const std::string was = game_dir;
+  for (const int bank : {210, 209}) {
+    TempFolder dir{true};
+    game_dir = dir.str();
+    open_tone_bank(dir, {bank});
+    ASSERT_TRUE(sfx_bank.is_open());
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", bank " + std::to_string(bank));
+      stop_all_sfx();
+      c.act();
+      EXPECT_EQ(sfx_bank.playing_count(), c.sound == bank ? 1 : 0);
+    }
+    close_audio();
+  }
+  game_dir = was;
 }
 }  // namespace
 }  // namespace fight_tactics_test
