@@ -3307,4 +3307,39 @@ TEST_F(BaseFrames, APageWaitsTwoFramesFromTheOneItsPanelsSettleIn) {
   sub_screen_delay = 0;
 }
 
+// A resident's card, on the list and on the details page, shows the monster bare-handed: its
+// model has a hand and its record names a held model, yet nothing is put in the hand.
+TEST_F(BaseFrames, AResidentsCardShowsTheMonsterHoldingNothing) {
+  constexpr std::uint16_t armed = 170, held_act = 4444, character_act = 1;
+  std::vector<fixtures::ObjectRecord> objects(armed, fixtures::ObjectRecord::empty_record());
+  objects[armed - 1] = fixtures::ObjectRecord().name("guard").kind(111).level(3);
+  objects[armed - 1].tag(tag_word_94, {fixtures::op16(held_act)});
+  use_objects(objects);
+  ASSERT_TRUE(ok_);
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  Close_3dAct();
+  auto blocks = fixtures::base_page_act_blocks();
+  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
+  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
+  blocks[armed] = kit::act_block(pose);
+  for (std::uint16_t act : {held_act, character_act})
+    blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2"), kit::act_script("TP 0; PA 0; ED; O2")});
+  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+  ASSERT_EQ(Init_3dAct(), 1);
+  put(built_house(house_brick, 0, 0), {armed});
+  for (const int state : {residents_list, residents_details}) {
+    SCOPED_TRACE(state);
+    residents_top = 0, residents_row = 1, residents_state = state;
+    draw_residents_screen();
+  }
+  EXPECT_TRUE(act_is_cached(armed)) << "the resident's pose was played";
+  EXPECT_FALSE(act_is_cached(held_act));
+  EXPECT_FALSE(act_is_cached(character_act));
+  residents_state = residents_list, residents_row = 0;
+  FreePolyMemory(255);
+}
+
 }  // namespace

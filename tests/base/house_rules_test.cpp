@@ -396,4 +396,25 @@ TEST_F(HouseRules, ASavedHousesSlotsPastItsCapacityAreNotRead) {
   EXPECT_TRUE(messages().empty());
 }
 
+// Each of the four resources (metal, wood, coal, money) bars a house alone: one short of the kind's
+// cost refuses the payment, the limit check and the cost check, and the cost check marks it alone.
+TEST_F(HouseRules, EachResourceShortOfTheCostBarsTheHouseAlone) {
+  std::int32_t* const resources[4] = {&party_metal, &party_wood, &party_coal, &party_money};
+  const int cost[4] = {house_metal, house_wood, house_coal, house_money};
+  ItemData costs{};
+  ASSERT_EQ(read_Item(house_level_object(house_weapons_1, 1), &costs), 1);
+  for (int short_one = 0; short_one < 4; ++short_one) {
+    SCOPED_TRACE(short_one);
+    del_all_talkmsg();
+    for (int r = 0; r < 4; ++r) *resources[r] = cost[r] - (r == short_one ? 1 : 0);
+    EXPECT_EQ(check_house_limit(house_weapons_1, 1), 0);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"\xAB\xD8\xB3y\xBB\xDD\xA8" "D\xB8\xEA\xB7\xBD\xA4\xA3\xA8\xAC%Q"});
+    EXPECT_EQ(pay_house_cost(house_weapons_1, 1), 0);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(*resources[r], cost[r] - (r == short_one ? 1 : 0)) << "nothing paid";
+    EXPECT_EQ(check_build_cost(costs), 0);
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(cost_enough[r], r == short_one ? 0 : 1) << "resource " << r;
+  }
+  std::fill(std::begin(cost_enough), std::end(cost_enough), 0);
+}
+
 }  // namespace

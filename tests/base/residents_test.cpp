@@ -442,4 +442,21 @@ TEST_F(Residents, TheMessagesStandAtTheirPlaces) {
   expect_place(place_of_only_box("moved in"), {224, 242, 5 * 24 + 115, 64}, "moved in");
 }
 
+// The notice of an exile taking a free place stands at the residents' message place, five units a
+// byte of its text and 130 more wide.
+TEST_F(Residents, TheRefillNoticeStandsAtTheMessagePlaceAsWideAsItsText) {
+  HouseRecord* d = dwelling();
+  put(d, {fox});
+  add_exile(wolf);
+  del_all_talkmsg();
+  exile_refill_notice = 1;
+  exiles_move_in();
+  const TalkMsg* m = talkmsg_head();
+  ASSERT_TRUE(m && m->text);
+  const std::string refill = "\xAD\xEC\xA6\xEC\xA5\xD1 %C9wolf%C0 \xBB\xBC\xB8\xC9%Q";  // 原位由 %C9wolf%C0 遞補%Q
+  ASSERT_EQ(m->text, refill);
+  EXPECT_EQ((std::vector<int>{m->target_x, m->target_y, int(m->cur_w), int(m->cur_h)}),
+            (std::vector<int>{224, 176, 5 * int(refill.size()) + 130, 64}));
+}
+
 }  // namespace

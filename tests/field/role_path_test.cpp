@@ -417,4 +417,31 @@ TEST_F(RolePaths, APathAddedKeepsThePoseUntilItsFirstStepWithoutAKeptOne) {
   }
 }
 
+// A path that keeps to the walls (path_collide, or a walker that always collides) still walks:
+// over open floor it reaches its target, toward a wall it comes up to the wall and stops there.
+TEST_F(RolePaths, APathKeepingToTheWallsWalksUpToThem) {
+  const struct {
+    const char* what;
+    std::uint32_t flags, state;
+  } paths[] = {{"the path collides", path_collide, 0}, {"the walker always collides", 0, 0x4}};
+  for (const auto& c : paths) {
+    SCOPED_TRACE(c.what);
+    r().X = 100, r().Y = 0, r().Z = 100;
+    r().STATE = c.state;
+    RolePath open = to(200, 100, 20, c.flags);
+    add_role_path(&open);
+    frames(10);
+    EXPECT_EQ(role_path_count, 0);
+    EXPECT_FLOAT_EQ(r().X, 200) << "over open floor";
+    r().X = 240;
+    RolePath walled = to(400, 100, 20, c.flags);
+    add_role_path(&walled);
+    frames(10);
+    EXPECT_EQ(role_path_count, 0);
+    EXPECT_GE(r().X, walk_test::wall_x0 - 40) << "up to the wall";
+    EXPECT_LT(r().X, walk_test::wall_x0);
+    del_all_role_path();
+  }
+}
+
 }  // namespace

@@ -371,4 +371,31 @@ TEST_F(RoleWalk, ACratePushedOffTheStepStaysUpWhileItsMiddleIsOnIt) {
   EXPECT_FLOAT_EQ(role(crate).Y, walk_test::step_height);
 }
 
+// The player walking into a crate it can neither push (it faces away) nor stand on meets the next
+// role in its way as well, which the walk then reports; one it climbs onto ends the walk's scan
+// there, the player standing on its top.
+TEST_F(RoleWalk, ClimbingOntoACrateEndsTheScanAndACrateTooTallLetsTheNextRoleBlock) {
+  const int crate = add_role(100, 125, 0, 100, state_pushable | state_push_armed | state_stand_on);
+  const int beside = add_role(101, 125, 0, 118);
+  const struct {
+    const char* what;
+    float crate_top;
+    int result;
+    float x, y, z;
+  } cases[] = {
+      {"a low crate: on its top", 10, crate, 120, 10, 100},
+      {"a crate too tall: the role beside blocks", 60, beside, 110, 0, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    p().X = 110, p().Y = 0, p().Z = 100, p().DIR = 270;
+    role(crate).anim.box.max.y = c.crate_top;
+    EXPECT_EQ(walk_role(&p(), 10, 0, 0), c.result);
+    EXPECT_FLOAT_EQ(p().X, c.x);
+    EXPECT_FLOAT_EQ(p().Y, c.y);
+    EXPECT_FLOAT_EQ(p().Z, c.z);
+    EXPECT_FLOAT_EQ(role(crate).X, 125) << "not pushed";
+  }
+}
+
 }  // namespace

@@ -983,4 +983,25 @@ TEST_F(WorldMapScreen, CloudsStartAnywhereInTheirAreaAndNowhereElse) {
   free_game_map_clouds();
 }
 
+// The special marker of game flag 3824 stands with its top-left pixel at (320, 100) of the map
+// picture, raised by its bob, wherever the view is scrolled.
+TEST_F(WorldMapScreen, TheSpecialMarkerStandsAtItsPointOfTheMapRaisedByItsBob) {
+  ASSERT_TRUE(screen_.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "special", {{game_map_special_act, 1}});
+  ASSERT_TRUE(pictures.ok());
+  set_flag(flag_special_place);
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  for (int bob : {0, 3}) {
+    SCOPED_TRACE(bob);
+    while (game_map.bob != bob) update_game_map();
+    test_support::ScreenDevice::clear(0);
+    draw();
+    EXPECT_EQ(pictures.find(game_map_special_act, 0),
+              test_support::drawn_at(game_map.scroll_x + 320, game_map.scroll_y + 100 - bob));
+  }
+  leave_game_map();
+  clear_flag(flag_special_place);
+}
+
 }  // namespace
