@@ -1362,4 +1362,23 @@ TEST_F(MenuFrame, TheFirstKeyOnTheBarLetsTheKeysLeadOnThePageItOpens) {
   mouse_x = off_x, mouse_y = off_y;
 }
 
+// The menu opened for the first time in the game, its bar's slides as the program starts them,
+// slides the entries in as every later opening does: each frame covers a third of the way left,
+// the first entry from the first frame, the last eighteen frames later.
+TEST_F(MenuFrame, TheFirstOpeningSlidesTheBarEntriesInAThirdOfTheWayAFrame) {
+  for (Tween& t : menu_bar_tweens) t = Tween{};
+  enter();
+  std::vector<int> first, last;
+  for (int frame = 0; frame < 22; ++frame) {
+    draw_menu_system();
+    first.push_back(menu_bar_tweens[0].get_x());
+    last.push_back(menu_bar_tweens[6].get_x());
+  }
+  const std::vector<int> slide = {-61, -39, -24, -14};
+  EXPECT_EQ(std::vector<int>(first.begin(), first.begin() + 4), slide);
+  EXPECT_EQ(last[17], -95) << "the last entry still waits";
+  EXPECT_EQ(std::vector<int>(last.begin() + 18, last.end()), slide);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 }  // namespace
