@@ -110,6 +110,8 @@ TEST(NumberDraw, AMarkRowBlendsTheSameWhateverWasDrawnBeforeIt) {
     SCOPED_TRACE(before);
     EXPECT_TRUE(drawn_after(before) == alone) << "the mark drawn otherwise";
   }
+  HitNumber start;  // the shared state back as the program starts it: opaque white
+  draw_number(&start);
 }
 
 }  // namespace
