@@ -1362,4 +1362,54 @@ TEST_F(MenuFrame, TheFirstKeyOnTheBarLetsTheKeysLeadOnThePageItOpens) {
   mouse_x = off_x, mouse_y = off_y;
 }
 
+// The menu opened for the first time in the game, its bar's slides as the program starts them,
+// slides the entries in as every later opening does: each frame covers a third of the way left,
+// the first entry from the first frame, the last eighteen frames later.
+TEST_F(MenuFrame, TheFirstOpeningSlidesTheBarEntriesInAThirdOfTheWayAFrame) {
+  for (Tween& t : menu_bar_tweens) t = Tween{};
+  enter();
+  std::vector<int> first, last;
+  for (int frame = 0; frame < 22; ++frame) {
+    draw_menu_system();
+    first.push_back(menu_bar_tweens[0].get_x());
+    last.push_back(menu_bar_tweens[6].get_x());
+  }
+  const std::vector<int> slide = {-61, -39, -24, -14};
+  EXPECT_EQ(std::vector<int>(first.begin(), first.begin() + 4), slide);
+  EXPECT_EQ(last[17], -95) << "the last entry still waits";
+  EXPECT_EQ(std::vector<int>(last.begin() + 18, last.end()), slide);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// The status cards slide in from the screen's edges to their rest, a quarter of the way left each
+// frame: the first and third from 175 left of the screen, the second from its right edge.
+TEST_F(MenuFrame, TheStatusCardsSlideInFromTheScreensEdges) {
+  bool present[3];
+  for (int slot = 0; slot < 3; ++slot) {
+    present[slot] = test_flag(party_member_flags[slot]) != 0;
+    set_flag(party_member_flags[slot]);
+  }
+  enter();
+  ASSERT_EQ(menu_party_count, 3);
+  const struct {
+    int frames;
+    int places[3][2];
+  } cases[] = {{0, {{-175, 35}, {640, 35}, {-175, 175}}},
+               {1, {{-108, 35}, {568, 35}, {-108, 175}}},
+               {2, {{-59, 35}, {515, 35}, {-59, 175}}},
+               {60, {{90, 35}, {355, 35}, {90, 175}}}};
+  int drawn = 0;
+  for (const auto& c : cases) {
+    for (; drawn < c.frames; ++drawn) draw_menu_system();
+    for (int card = 0; card < 3; ++card) {
+      SCOPED_TRACE(testing::Message() << "card " << card << " after " << c.frames << " frames");
+      EXPECT_EQ(menu_card_tweens[card].get_x(), c.places[card][0]);
+      EXPECT_EQ(menu_card_tweens[card].get_y(), c.places[card][1]);
+    }
+  }
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int slot = 0; slot < 3; ++slot)
+    if (!present[slot]) clear_flag(party_member_flags[slot]);
+}
+
 }  // namespace

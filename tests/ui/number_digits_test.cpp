@@ -7,6 +7,7 @@
 #include "battle/units/hit_number.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/screen_device.h"
+#include "g3d/renderer.h"
 #include "tests/ui/placed_pictures.h"
 #include "ui/number_draw.h"
 
@@ -76,6 +77,41 @@ TEST(NumberDraw, AFlatMarkIsOnePictureAtItsPoint) {
     EXPECT_EQ(pictures.corner(mark_act, 1), count ? test_support::drawn_at(300, 150) : test_support::PicturePlace{});
     EXPECT_FALSE(pictures.corner(mark_act, 0).found);
   }
+}
+
+// A row of marks is alpha-blended in the state's colour, the same whatever drawing came before
+// it: opaque, added on, alpha-blended or another blend.
+TEST(NumberDraw, AMarkRowBlendsTheSameWhateverWasDrawnBeforeIt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder folder;
+  constexpr std::uint16_t mark_act = 9400;
+  const test_support::PlacedPictures pictures(folder.path(), {{mark_act, 2}});
+  ASSERT_TRUE(pictures.ok());
+  // A number of no digits' animation leaves the shared state: flat, unscaled.
+  HitNumber state;
+  state.colour = 0x80FFFFFF;
+  state.flat = 1;
+  state.scale[0] = state.scale[1] = state.scale[2] = 1;
+  draw_number(&state);
+  const int point[3] = {300, 150, 0};
+  constexpr std::uint16_t ground = 0x4210;
+  auto drawn_after = [&](std::uint32_t blend_before) {
+    renderer.draw_rect(0, 0, 4, 4, 0xFFFFFFFF, blend_before);
+    screen.clear(ground);
+    draw_sprite_row(mark_act, 1, 1, point, 1);
+    return screen.frame();
+  };
+  const std::vector<std::uint16_t> alone = drawn_after(2);
+  const std::uint16_t through = alone[(150 + 5) * 640 + 300 + 5];
+  ASSERT_NE(through, ground) << "the mark shows from its point";
+  EXPECT_EQ(alone[149 * 640 + 299], ground);
+  for (std::uint32_t before : {0u, 1u, 4u, 8u}) {
+    SCOPED_TRACE(before);
+    EXPECT_TRUE(drawn_after(before) == alone) << "the mark drawn otherwise";
+  }
+  HitNumber start;  // the shared state back as the program starts it: opaque white
+  draw_number(&start);
 }
 
 }  // namespace
