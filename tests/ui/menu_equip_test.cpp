@@ -1250,3 +1250,41 @@ TEST_F(Equip, WearingATreasureAddsNeitherExperienceNorGrowthToItsRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The highlight bar is 200 x 32 wherever it lies: on the chosen slot (40 pixels a slot) and on
+// the piece list's cursor row (30 pixels a row), 50 below the panel's top and 2 in from its left
+// (a stretched picture reaches two pixels further).
+TEST_F(EquipPageInput, TheHighlightBarIsTwoHundredByThirtyTwoOnSlotAndPieceRows) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path() / "bar", {{select_bar_act, select_bar_qq + 1}});
+  ASSERT_TRUE(pictures.ok());
+  add_item(&party_bag, dagger, 2, 2);
+  open_page();
+  step();
+  constexpr int x = 380 + 2, y = 38 + 50;
+  const auto expect_bar = [&](int top) {
+    for (int frame = 0; frame < 60; ++frame) draw_menu_system();
+    screen.clear(0);
+    draw_menu_system();
+    EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq, 370, 38, 640, 340), test_support::drawn_at(x, top));
+    EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq, 370, 38, 640, 340),
+              test_support::drawn_at(x + 200 + 1, top + 32 + 1));
+  };
+  {
+    SCOPED_TRACE("the weapon slot");
+    expect_bar(y);
+  }
+  press(key_enter);  // the weapon slot of member 0: the dagger and "none"
+  ASSERT_EQ(equip_page.state, equip_choosing_piece);
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    if (row) press(key_down);
+    ASSERT_EQ(equip_page.cursor_row, row);
+    expect_bar(y + 30 * row);
+  }
+}
+
+}  // namespace

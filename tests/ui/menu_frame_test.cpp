@@ -1413,3 +1413,25 @@ TEST_F(MenuFrame, TheStatusCardsSlideInFromTheScreensEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A label slides 10 pixels out (or back) a third of the way left a frame, and a pixel a frame
+// once less than 3 are left: the entry Down highlights goes 5 to 15, the one it leaves 15 to 5.
+TEST_F(MenuFrame, TheBarsLabelsSlideAThirdOfTheWayAFrameThenAPixel) {
+  enter();
+  press(key_down);
+  for (int frame = 0; frame < 100; ++frame) draw_menu_system();
+  press(key_down);
+  ASSERT_EQ(menu_bar_sel, 2);
+  const int out[] = {8, 10, 12, 13, 14, 15, 15};
+  const int back[] = {11, 9, 7, 6, 5, 5, 5};
+  for (int frame = 0; frame < 7; ++frame) {
+    SCOPED_TRACE(frame);
+    draw_menu_system();
+    EXPECT_EQ(menu_bar_tweens[1].get_x(), out[frame]);
+    EXPECT_EQ(menu_bar_tweens[0].get_x(), back[frame]);
+  }
+}
+
+}  // namespace

@@ -1542,7 +1542,8 @@ TEST_F(Log, AChartOpenedAfterTheOtherStartsItsButtonsHopAfresh) {
 namespace {
 
 // The item and monster charts' scroll bars run a track of 202 pixels: with nine rows of which
-// eight show, the white thumb beside them is 8/9 of it, 179 pixels from 35 below the bar's top.
+// eight show, the white thumb beside them is 8/9 of it, 179 pixels from 35 below the bar's top,
+// and 13 wide from 5 in from the bar's left.
 TEST_F(Log, AChartsThumbTakesItsShareOfTheTrack) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -1579,6 +1580,13 @@ TEST_F(Log, AChartsThumbTakesItsShareOfTheTrack) {
     int thumb = 0;
     while (screen.pixel(bar.x + 5 + 6, bar.y + 35 + thumb) == white) ++thumb;
     EXPECT_EQ(thumb, 202 * 8 / 9);
+    EXPECT_NE(screen.pixel(bar.x + 5 + 6, bar.y + 34), white);
+    int left = bar.x;
+    while (left < bar.x + 40 && screen.pixel(left, bar.y + 55) != white) ++left;
+    int width = 0;
+    while (screen.pixel(left + width, bar.y + 55) == white) ++width;
+    EXPECT_EQ(left, bar.x + 5);
+    EXPECT_EQ(width, 13);
   }
 }
 
@@ -1876,6 +1884,40 @@ TEST_F(Log, TheHighlightBarsSpanTheirListsRows) {
   EXPECT_EQ(pictures.far_corner(select_bar_act, 1), test_support::drawn_at(96 + 260 + 1, 70 + 20 + 30 + 32 + 1));
   leave_log_page();
   clear_flag(flag_mission_accepted_first);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a kind button sounds 305 for the click and, when it changes the kind, 305 again as
+// the chart is recounted: twice on another kind, once on the kind already shown.
+TEST_F(Log, AClickOnAnotherKindSoundsTheTabTwiceAndOnTheShownKindOnce) {
+  fixtures::TempFolder sound_folder{true};
+  menu_driver::SoundCounter sounds(sound_folder.path(), {sfx_tab});
+  ASSERT_TRUE(sounds.open());
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  menu_page = menu_page_log;
+  enter_log_page();
+  const auto click = [&](int tab, int x) {
+    log_tab = tab;
+    key_nav_mode = 0;
+    mouse_x = x, mouse_y = 40;
+    frames.press([] { input_log_page(); }, key_mouse1);
+    mouse_x = 600, mouse_y = 460;
+  };
+  constexpr int monster_x = 90 + 5, item_x = 100 + 5;  // the first kind's button
+  menu_driver::expect_step_sounds(sounds, {sfx_tab}, {
+      {"the second monster kind", [&] { click(log_tab_monsters, monster_x + 26); }, {{sfx_tab, 2}}},
+      {"the same kind again", [&] { click(log_tab_monsters, monster_x + 26); }, {{sfx_tab, 1}}},
+      {"the fourth monster kind", [&] { click(log_tab_monsters, monster_x + 26 * 3); }, {{sfx_tab, 2}}},
+      {"the third item kind", [&] { click(log_tab_items, item_x + 40 * 2); }, {{sfx_tab, 2}}},
+      {"the same item kind again", [&] { click(log_tab_items, item_x + 40 * 2); }, {{sfx_tab, 1}}},
+  });
+  EXPECT_EQ(log_monster_kind, 3);
+  EXPECT_EQ(log_item_kind, 2);
+  key_nav_mode = 0;
 }
 
 }  // namespace

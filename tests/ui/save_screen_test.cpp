@@ -1288,3 +1288,38 @@ TEST_F(SlotScreens, AnUnlitRowsShadeCoversItsHeightAndNoMore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The newest save is found by its day, hour and minute together (a later hour beats a larger
+// minute, a later day a larger hour), and the list opens on it wherever it lies, the second slot
+// too.
+TEST_F(SlotScreens, TheLoadScreenFromTheTitleOpensOnTheSaveNewestByDayHourAndMinute) {
+  struct Case {
+    const char* what;
+    std::vector<TimedSave> saves;
+    int newest;
+  };
+  const Case cases[] = {
+      {"a later hour against a larger minute",
+       {{1, {2001, 5, 4, 10, 11, 0, 0, 0}}, {4, {2001, 5, 4, 10, 10, 59, 0, 0}}},
+       1},
+      {"a later day against a larger hour",
+       {{2, {2001, 5, 4, 11, 1, 0, 0, 0}}, {6, {2001, 5, 4, 10, 23, 59, 0, 0}}},
+       2},
+      {"the second slot alone", {{1, {2001, 5, 4, 10, 12, 0, 0, 0}}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir.path() / "Save");
+    for (const TimedSave& save : c.saves) write_saves({save});
+    save_slot_list = ScrollList{};
+    slot_list_state = SlotListState{};
+    GameMode = mode_title;
+    call_load_system(MODE_ENTER, 0, 0);
+    EXPECT_EQ(save_slot_list.top_item + save_slot_list.cursor_row, c.newest);
+    call_load_system(MODE_LEAVE, 0, 0);
+  }
+}
+
+}  // namespace

@@ -836,3 +836,22 @@ TEST_F(TalkLayout, AFarOpeningBoxGrowsAlongTheWayToItsFullSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stored strings are a ring of ten: once it has gone round, the slots from the count on still
+// hold the strings of the round before, and those are not shown.
+TEST_F(TalkLayout, AStringLeftInASlotFromTheCountOnIsNotShown) {
+  std::memset(text_slots, 0, sizeof text_slots);
+  std::strcpy(text_slots[0], "XY.");
+  std::strcpy(text_slots[1], "OLD.");
+  std::strcpy(text_slots[2], "OLDER.");
+  text_slot_count = 1;
+  TalkMsg* b = open("A%F0B%F1C%F2D%Q", 0);
+  EXPECT_EQ(frame(b).text(), "AXYBCD");
+  del_all_talkmsg();
+  std::memset(text_slots, 0, sizeof text_slots);
+  text_slot_count = 0;
+}
+
+}  // namespace
