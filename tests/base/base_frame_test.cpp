@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -353,6 +354,29 @@ class BaseFrames : public BaseTest {
   static void unlock_only(std::initializer_list<int> kinds) {
     std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
     for (int k : kinds) kind_unlocked[k - 1] = 1;
+  }
+  // Monster `armed`, whose record is `record`, posed on the sample monster's model (its hand is
+  // tagged 0) in `models`, made after the objects since they set the model folder, and a plain
+  // animation for each act of `plain_acts`; the archives are opened. False when a step failed.
+  bool pose_armed_monster(std::optional<test_support::ModelFolder>& models, std::uint16_t armed,
+                          fixtures::ObjectRecord record, std::initializer_list<std::uint16_t> plain_acts) {
+    std::vector<fixtures::ObjectRecord> objects(armed, fixtures::ObjectRecord::empty_record());
+    objects[armed - 1] = std::move(record);
+    use_objects(objects);
+    if (!ok_) return false;
+    models.emplace();
+    models->write_indexes();
+    models->write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
+    if (SFLB_InitPolyMemory() != 1) return false;
+    Close_3dAct();
+    auto blocks = fixtures::base_page_act_blocks();
+    std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
+    pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
+    blocks[armed] = kit::act_block(pose);
+    for (std::uint16_t act : plain_acts)
+      blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2"), kit::act_script("TP 0; PA 0; ED; O2")});
+    kit::write_act_archives((dir.path() / "ACT").string(), blocks);
+    return Init_3dAct() == 1;
   }
   platform::Window* window_ = nullptr;
   bool ok_ = false;
@@ -1807,24 +1831,10 @@ TEST_F(BaseFrames, TheFirstCandidatesRowIsLitAndTheFifthPositionFramed) {
 // 98 of its record.
 TEST_F(BaseFrames, TheArmedMemberHoldsItsHeldModel) {
   constexpr std::uint16_t armed = 170, held_act = 4444, other_act = 5555;
-  std::vector<fixtures::ObjectRecord> objects(armed, fixtures::ObjectRecord::empty_record());
-  objects[armed - 1] = fixtures::ObjectRecord().name("guard").kind(111).level(3);
-  objects[armed - 1].tag(tag_word_94, {fixtures::op16(held_act)}).tag(tag_word_98, {fixtures::op16(other_act)});
-  use_objects(objects);
-  ASSERT_TRUE(ok_);
-  // The member's pose on the sample monster's model, whose hand is tagged 0; two plain weapons.
-  test_support::ModelFolder models;
-  models.write_indexes();
-  models.write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
-  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
-  Close_3dAct();
-  auto blocks = fixtures::base_page_act_blocks();
-  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
-  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
-  blocks[armed] = kit::act_block(pose);
-  for (std::uint16_t act : {held_act, other_act}) blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2")});
-  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
-  ASSERT_EQ(Init_3dAct(), 1);
+  fixtures::ObjectRecord guard = fixtures::ObjectRecord().name("guard").kind(111).level(3);
+  guard.tag(tag_word_94, {fixtures::op16(held_act)}).tag(tag_word_98, {fixtures::op16(other_act)});
+  std::optional<test_support::ModelFolder> models;
+  ASSERT_TRUE(pose_armed_monster(models, armed, guard, {held_act, other_act}));  // two plain weapons
   HouseRecord* home = built_house(house_brick, 0, 0);
   put(home, {armed});
   HouseRecord* ground = built_house(house_formation, 9, 0);
@@ -3311,24 +3321,10 @@ TEST_F(BaseFrames, APageWaitsTwoFramesFromTheOneItsPanelsSettleIn) {
 // model has a hand and its record names a held model, yet nothing is put in the hand.
 TEST_F(BaseFrames, AResidentsCardShowsTheMonsterHoldingNothing) {
   constexpr std::uint16_t armed = 170, held_act = 4444, character_act = 1;
-  std::vector<fixtures::ObjectRecord> objects(armed, fixtures::ObjectRecord::empty_record());
-  objects[armed - 1] = fixtures::ObjectRecord().name("guard").kind(111).level(3);
-  objects[armed - 1].tag(tag_word_94, {fixtures::op16(held_act)});
-  use_objects(objects);
-  ASSERT_TRUE(ok_);
-  test_support::ModelFolder models;
-  models.write_indexes();
-  models.write_model(kit::sample_monster_model, kit::ply_file(kit::monster_model(10001)));
-  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
-  Close_3dAct();
-  auto blocks = fixtures::base_page_act_blocks();
-  std::vector<std::vector<std::uint8_t>> pose(base_model_qq + 1);
-  pose[base_model_qq] = kit::act_script("RF " + std::to_string(kit::sample_monster_model) + "; TP 0; PA 0; ED; OV");
-  blocks[armed] = kit::act_block(pose);
-  for (std::uint16_t act : {held_act, character_act})
-    blocks[act] = kit::act_block({kit::act_script("TP 0; PA 0; ED; O2"), kit::act_script("TP 0; PA 0; ED; O2")});
-  kit::write_act_archives((dir.path() / "ACT").string(), blocks);
-  ASSERT_EQ(Init_3dAct(), 1);
+  fixtures::ObjectRecord guard = fixtures::ObjectRecord().name("guard").kind(111).level(3);
+  guard.tag(tag_word_94, {fixtures::op16(held_act)});
+  std::optional<test_support::ModelFolder> models;
+  ASSERT_TRUE(pose_armed_monster(models, armed, guard, {held_act, character_act}));
   put(built_house(house_brick, 0, 0), {armed});
   for (const int state : {residents_list, residents_details}) {
     SCOPED_TRACE(state);
