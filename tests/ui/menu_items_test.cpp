@@ -398,7 +398,7 @@ TEST_F(ItemsPage, ThePointerPicksARowThenAChoiceOfTheUseBox) {
   const struct {
     int x, y, choice, cursor_sounds;
   } box[] = {{360, 150, 0, 0}, {380, 160, 0, 0}, {423, 176, 1, 1}, {400, 190, 1, 0},
-             {380, 175, 0, 1}, {380, 149, 0, 0}, {425, 180, 0, 0}};
+             {380, 175, 0, 1}, {380, 149, 0, 0}, {425, 180, 0, 0}, {360, 180, 1, 1}};
   for (const auto& c : box) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     hover(c.x, c.y);

@@ -48,6 +48,7 @@ TEST(ScrollList, MovesKeepTheCursorInsideTheList) {
       {"page up to the first row", 20, 9, 4, 5, page_up(), 0, 5, 1, true},
       {"page up from the first row", 20, 9, 0, 5, page_up(), 0, 0, 1, true},
       {"up on the first row scrolls", 20, 9, 0, 5, up(), 0, 4, 1, true},
+      {"up onto the first row does not scroll", 20, 9, 1, 5, up(), 0, 5, 1, true},
       {"home", 20, 9, 5, 5, home(), 0, 0, 1, true},
       {"end of a long list", 20, 9, 0, 0, end(), 8, 11, 1, true},
       {"a click moves without the mouse", 20, 9, 0, 0, clicked_down(), 1, 0, 1, false},
