@@ -1921,3 +1921,36 @@ TEST_F(Log, AClickOnAnotherKindSoundsTheTabTwiceAndOnTheShownKindOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Twenty-four missions under way fill two pages of twelve rows: the list's scroll bar stands at
+// the list's right, and its white thumb, 13 wide from 5 inside the bar, takes half of its
+// 257-pixel track.
+TEST_F(Log, TheMissionListsThumbTakesItsShareOfTheTrack) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int missions = 24;
+  for (int m = 0; m < missions; ++m) set_flag(flag_mission_accepted_first + m);
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_missions;
+  ASSERT_EQ(log_current_missions.item_count, missions);
+  log_focus = log_focus_missions;
+  input_log_page();  // the list's input sets its thumb
+  screen.clear(0);
+  draw_log_page(0, 0);
+  constexpr std::uint16_t white = 0xFFFF;
+  constexpr int thumb_x = 96 + 495 + 5, thumb_top = 86 + 35;
+  int length = 0;
+  while (screen.pixel(thumb_x + 6, thumb_top + length) == white) ++length;
+  EXPECT_EQ(length, 257 / 2);
+  EXPECT_NE(screen.pixel(thumb_x + 6, thumb_top - 1), white);
+  int width = 0;
+  while (screen.pixel(thumb_x + width, thumb_top + 10) == white) ++width;
+  EXPECT_EQ(width, 13);
+  EXPECT_NE(screen.pixel(thumb_x - 1, thumb_top + 10), white);
+  for (int m = 0; m < missions; ++m) clear_flag(flag_mission_accepted_first + m);
+}
+
+}  // namespace
