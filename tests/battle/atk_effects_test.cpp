@@ -7,6 +7,7 @@
 #include "battle/atk/atk_script.h"
 #include "battle/fight_action.h"
 #include "battle/units/fight_treasure_states.h"
+#include "core/log.h"
 #include "field/role_move.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/scripted_effects.h"
@@ -14,6 +15,7 @@
 #include "tests/battle/battle_test.h"
 #include "tests/fixtures/battle_ground_kit.h"
 #include "tests/fixtures/script_assembler.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/effects/effect_folder.h"
 #include "tests/g3d/model_folder.h"
 
@@ -408,6 +410,22 @@ TEST_F(AtkEffects, ThePlaceAndTheTurnHoldForOneEffectCommandOnly) {
     EXPECT_EQ(e[2].extra_yaw, 0) << "the second command's effects stand unturned";
     EXPECT_EQ(e[3].extra_yaw, 0);
   }
+}
+
+// An emitter the effects cannot make (a type with no definition) is reported once, naming the
+// command and the type, and the targets after it get none.
+TEST_F(AtkEmitters, AnEmitterThatCannotBeMadeIsReportedWithItsType) {
+  fixtures::TempFolder log_folder(true);
+  set_error_log_switch(1);
+  reset_debug_log(nullptr);
+  atk_shared.last_emitter = -1;
+  run("emitter_at_targets 77 0 0", {6, 7});
+  const std::string log = log_folder.read("debug.txt");
+  const std::string report = "atk\xAB\xFC\xA5O[6]\xBF\xF9\xBB~!!\xB8\xFC\xA4J[77\xB8\xB9]";
+  const std::size_t first = log.find(report);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(report, first + 1), std::string::npos) << "reported once";
+  EXPECT_EQ(atk_shared.last_emitter, -1) << "no emitter made";
 }
 }  // namespace
 }  // namespace atk_effects_test
