@@ -1716,3 +1716,29 @@ TEST_F(Shop, TheCloseBoxTheConfirmButtonAndTheRowsTakeClicksWithinTheirEdgesAlon
 }
 
 }  // namespace
+
+namespace {
+
+// In the confirmation the up and down keys move the pointer between the confirm button and the
+// cancel button and back: the pointer stands on one of the two, and the cancel refuses the deal.
+TEST_F(Shop, TheArrowKeysMoveTheConfirmPointerBetweenItsTwoButtons) {
+  party_money = 100;
+  GameMode = mode_shop_buy;
+  open({herb}, false);
+  shop.step = shop_step_confirm;
+  shop.confirm_choice = 0;
+  const struct {
+    KeyCode key;
+    int choice;
+  } steps[] = {{key_down, 1}, {key_down, 0}, {key_up, 1}, {key_up, 0}, {key_down, 1}};
+  for (const auto& st : steps) {
+    press(st.key);
+    EXPECT_EQ(shop.confirm_choice, st.choice);
+    EXPECT_EQ(shop.step, shop_step_confirm);
+  }
+  press(key_enter);
+  EXPECT_EQ(shop.step, shop_step_quantity) << "the cancel button took the deal back";
+  EXPECT_EQ(party_money, 100);
+}
+
+}  // namespace
