@@ -975,13 +975,18 @@ TEST_F(ItemsPage, ThePointerPicksAPlacementRowThirtyPixelsApart) {
   press(key_enter);
   ASSERT_EQ(item_page_state, item_state_placement);
   ASSERT_EQ(placement_rows, 2);
+  sounds_.reset();
+  // The cursor sound comes once, as the pointer moves onto another row.
   const struct {
-    int x, y, row;
-  } cases[] = {{300, 70, 1}, {300, 40, 0}, {519, 69, 0}, {220, 99, 1}, {300, 100, 1}, {219, 50, 1}, {520, 50, 1}};
+    int x, y, row, cursor_sounds;
+  } cases[] = {{300, 70, 1, 1},  {300, 40, 0, 1},  {519, 69, 0, 0}, {220, 99, 1, 1},
+               {300, 100, 1, 0}, {219, 50, 1, 0}, {520, 50, 1, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     hover(c.x, c.y);
     EXPECT_EQ(placement_cursor, c.row) << "off the rows the cursor stays";
+    EXPECT_EQ(sounds_.played(sfx_cursor), c.cursor_sounds);
+    sounds_.reset();
   }
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
