@@ -20,7 +20,7 @@
 #include "ui/text_draw.h"
 #include "ui/window_frame.h"
 
-Slider options_sliders[options_slider_count];
+std::array<Slider, options_slider_count> options_sliders;
 int options_focus = 0;
 int options_editing = 0;
 

@@ -3,11 +3,13 @@
 // effects, mission hints, camera rotation and shadow choices. The menu's system page and the
 // title screen show it with the same input and drawing; the values live in User.cfg's globals
 // (core/user_cfg.h) and change at once.
+#include <array>
+
 #include "ui/slider.h"
 
 constexpr int options_slider_count = 3;
 constexpr int options_row_count = 7;  // sliders 0-2, choice rows 3-6
-extern Slider options_sliders[options_slider_count];
+extern std::array<Slider, options_slider_count> options_sliders;
 extern int options_focus;
 // 1 while the menu's system page edits the options: the focus bar shows only then on the menu
 // (always elsewhere).
