@@ -2059,5 +2059,30 @@ TEST_F(Menu, TheResistanceColumnsAreTwoBoxesAndThePointerPastThemChoosesNone) {
   }
   mouse_x = mouse_y = 0;
 }
+
+// A list's rows are 30 high from y 90, between x 120 and 359: the pointer on a row's first and
+// last lines highlights it; a line above the first row or below the last highlights none.
+TEST_F(Menu, TheListRowsRunThirtyHighFromY90) {
+  battle(1, 1);
+  const struct {
+    int x, y, row;  // -1: the highlight stays where it was
+  } cases[] = {{200, 89, -1},  {200, 90, 0},  {200, 119, 0}, {200, 120, 1}, {200, 149, 1},
+               {200, 150, 2},  {200, 239, 4}, {200, 240, -1}, {119, 100, -1}, {359, 100, 0}, {360, 100, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    fight_menu_state = menu_special;
+    menu_list.item_count = menu_list.visible_rows = 5;
+    menu_list.top_item = 0;
+    menu_list.cursor_row = c.row == 3 ? 2 : 3;
+    const int before = menu_list.cursor_row;
+    mouse_x = c.x, mouse_y = c.y;
+    pointer_keyboard_mode = 0;
+    fight_cmd_mouse();
+    EXPECT_EQ(menu_list.cursor_row, c.row < 0 ? before : c.row);
+  }
+  mouse_x = mouse_y = 0;
+  menu_list = ScrollList{};
+  fight_menu_state = menu_closed;
+}
 }  // namespace
 }  // namespace fight_menu_test

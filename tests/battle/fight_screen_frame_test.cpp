@@ -977,7 +977,8 @@ TEST_F(BattleScreens, TheOptionListsShowTheirRowsCostsAndBars) {
     int state, rows, cursor, column;
     const char* reference;
   } cases[] = {{menu_defence, 5, 1, 0, "battle_option_list_defence"},
-               {menu_resist, 3, 2, 1, "battle_option_list_resist"}};
+               {menu_resist, 3, 2, 1, "battle_option_list_resist"},
+               {menu_resist, 3, 0, 0, "battle_option_list_resist_first_column"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reference);
     fight_open_menu(0);
