@@ -2137,3 +2137,25 @@ TEST_F(ItemsPage, TheKeysBringThePointerToTheCursorRowWhereTheListStands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Using up the bag's last piece of an item goes back to the list once the use's wait is over, and
+// the menu leaves the member choice's background.
+TEST_F(ItemsPage, UsingUpTheLastPieceGoesBackToTheListAndItsBackground) {
+  free_item_list(&party_bag);
+  add_item(&party_bag, herb, 1, 2);
+  gmRoleData[0].hp = 20;
+  open_tab(1);
+  choose_use();
+  ASSERT_EQ(item_page_state, item_state_member);
+  ASSERT_NE(menu_target_mode, 0) << "the member choice's background";
+  press(key_enter);
+  ASSERT_EQ(gmRoleData[0].hp, 50) << "used";
+  for (int frame = 0; frame < 200 && item_page_state == item_state_member; ++frame) step();
+  EXPECT_EQ(item_page_state, item_state_list);
+  EXPECT_EQ(menu_target_mode, 0);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+}  // namespace

@@ -148,6 +148,7 @@ TEST_F(OptionsPage, AClickOnAChoiceSetsItsOption) {
       {310, 350, 5, option_camera_rotation, 1},  // the first word's box ends at x 310
       {400, 390, 6, option_shadows, 2},         {330, 390, 6, option_shadows, 1},
       {250, 390, 6, option_shadows, 0},
+      {140, 350, 5, option_camera_rotation, 1},  // the rows' strip starts at x 140: the focus alone
       // Row 4's choices end above y 320: a click there leaves the hints off.
       {270, 320, 4, option_mission_hints, 0},
       // Below the last row (which ends at y 420) a click moves no focus.
