@@ -1288,3 +1288,25 @@ TEST_F(EquipPageInput, TheHighlightBarIsTwoHundredByThirtyTwoOnSlotAndPieceRows)
 }
 
 }  // namespace
+
+namespace {
+
+// With one member in the party, Left and Right stay on that member and still sound the tab.
+TEST_F(EquipPageInput, ALoneMemberStaysOnEachStepAndItSounds) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_tab});
+  ASSERT_TRUE(sounds.open());
+  frames_.count_sounds(&sounds);
+  open_page();
+  step();
+  menu_party_count = 1;
+  for (KeyCode key : {key_right, key_left}) {
+    SCOPED_TRACE(key);
+    sounds.reset();
+    press(key);
+    EXPECT_EQ(equip_page.member, 0);
+    EXPECT_EQ(sounds.played(sfx_tab), 1);
+  }
+  frames_.count_sounds(nullptr);
+}
+
+}  // namespace
