@@ -285,7 +285,8 @@ TEST_F(OptionsPage, AClickOnAnOptionRowFromTheCommandsEditsThatRow) {
     int x, y;
     bool edits;
     int focus;
-  } cases[] = {{539, 265, true, 3}, {540, 265, false, 0}, {140, 385, true, 6}, {139, 385, false, 0}};
+  } cases[] = {{539, 265, true, 3},  {540, 265, false, 0}, {140, 385, true, 6},
+               {139, 385, false, 0}, {300, 419, true, 6},  {300, 420, false, 0}};  // the last row ends at y 420
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     mouse_x = c.x, mouse_y = c.y;
