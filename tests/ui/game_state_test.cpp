@@ -1063,3 +1063,19 @@ TEST(TitleMenu, TheTitleIsSeenFromItsOwnCameraFromItsFirstFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new game's opening talk starts on the party's own roles: the title's roles are gone and the
+// first four are the party's.
+TEST_F(NewGame, ANewGameStartsOnThePartysRolesAlone) {
+  gmMapRoleCount = 7;
+  for (int i = 0; i < 7; ++i) gmMapRole[i] = MapRole{}, gmMapRole[i].RoleID = std::uint16_t(2000 + i);
+  GameMode = mode_title;
+  title_state = title_start_new_game;
+  update_game_start();
+  ASSERT_EQ(gmMapRoleCount, 4) << "no role of the title is left";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gmMapRole[i].RoleID, party_role_first + i) << i;
+}
+
+}  // namespace
