@@ -1079,3 +1079,19 @@ TEST_F(NewGame, ANewGameStartsOnThePartysRolesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The third member takes its record's name whole, up to the 31 bytes the field holds.
+TEST_F(NewGame, TheThirdMemberTakesItsRecordsNameWhole) {
+  const std::string longest(31, 'n');
+  std::vector<ObjectRecord> objects(4);
+  objects[0].name("A").level(1);
+  objects[1].name("B").level(1);
+  objects[3].name(longest).level(1);
+  install_item_data(objdata_gll(objects));
+  setup_party();
+  EXPECT_EQ(std::string(gmRoleData[2].name), longest);
+}
+
+}  // namespace
