@@ -43,9 +43,6 @@ void Act_Memoryer_Free(std::uint8_t tag);
 // unreadable or damaged entry (reported once), a QQ past the block's table, a QQ without a
 // script, or a script that does not lie inside the block.
 ActScript Get3dAct(ActId id, std::uint16_t qq);
-// A copy of one QQ's script in a new heap block (MemMgr), unpacking a packed entry; null when
-// it cannot be had. *size gets the script's length.
-std::uint8_t* Read3dAct(int archive, int entry, std::uint16_t qq, std::uint16_t* size);
 
 // The script of a QQ inside an animation block (bounds-checked); empty when there is none.
 ActScript act_block_script(const std::uint8_t* block, std::size_t size, std::uint16_t qq);

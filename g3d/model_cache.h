@@ -31,6 +31,3 @@ void FreeMapMemory();
 // Loads the world of id into the caller's record through its group's index (or pack); 1 on
 // success.
 int LoadWldMemory(G3dWld* world, ModelId id);
-
-// Pack storage: models and worlds come from the six pack files. The game never sets it.
-void SetPolyPackMode(int on);

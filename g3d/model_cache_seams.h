@@ -3,4 +3,6 @@
 #include "g3d/model_cache.h"
 
 int poly_chain_length(int chain);
+// Pack storage: models and worlds come from the six pack files. The game never sets it.
+void SetPolyPackMode(int on);
 bool poly_is_cached(ModelId id);

@@ -38,7 +38,6 @@ void AIL_shutdown();
 
 // Preferences: 15 selects the plain output path when 1 (our driver has only one).
 void AIL_set_preference(int number, int value);
-int AIL_get_preference(int number);
 
 // The digital driver. 0 and *driver set on success; any other value is a failure whose text
 // AIL_last_error gives.

@@ -8,4 +8,7 @@ namespace platform {
 // voice on; false when no headless driver is open.
 bool headless_audio_pull(std::int16_t* out, int frames);
 
+// The preference set last (15: the plain output path); the game only sets them.
+int AIL_get_preference(int number);
+
 }  // namespace platform
