@@ -49,9 +49,11 @@ function(qorv_test name)
   if(name MATCHES "_process_tests$" OR name STREQUAL "frame_tests")
     set(labels process)
     # The sanitizer build does not make them by default, since its run leaves them out:
-    # `cmake --build build/asan --target NAME` makes one to run under the sanitizers.
+    # `cmake --build build/asan --target NAME` makes one to run under the sanitizers, and the
+    # target process_programs makes them all, so that clang compiles their code too.
     if(QORV_SANITIZE)
       set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+      set_property(GLOBAL APPEND PROPERTY QORV_PROCESS_PROGRAMS ${name})
     endif()
   endif()
   # A process program runs whole in either mode: each of its tests already plays the game in a
