@@ -90,6 +90,25 @@ class Log : public ::testing::Test {
   test_support::ModelFolder folder;
 };
 
+// A scroll bar's white thumb as drawn: its left column (the first white one from the bar's left
+// along a row 20 below the thumb's top), its width along that row, its length down the column 6
+// in from that left edge, and whether the row above its top is white too.
+struct DrawnThumb {
+  int left = 0, width = 0, length = 0;
+  bool white_above = false;
+};
+DrawnThumb drawn_thumb(int bar_x, int thumb_top) {
+  constexpr std::uint16_t white = 0xFFFF;
+  using test_support::ScreenDevice;
+  DrawnThumb t;
+  t.left = bar_x;
+  while (t.left < bar_x + 40 && ScreenDevice::pixel(t.left, thumb_top + 20) != white) ++t.left;
+  while (ScreenDevice::pixel(t.left + t.width, thumb_top + 20) == white) ++t.width;
+  while (ScreenDevice::pixel(t.left + 6, thumb_top + t.length) == white) ++t.length;
+  t.white_above = ScreenDevice::pixel(t.left + 6, thumb_top - 1) == white;
+  return t;
+}
+
 TEST_F(Log, AcceptedAndFinishedFlagsSortTheMissionsIntoTheirLists) {
   const struct {
     int mission;
@@ -1560,7 +1579,6 @@ TEST_F(Log, AChartsThumbTakesItsShareOfTheTrack) {
   for (std::uint16_t id = 10; id <= 18; ++id) fame_add(id, 0, 0, fame_type_monster);
   menu_page = menu_page_log;
   enter_log_page();
-  constexpr std::uint16_t white = 0xFFFF;
   const struct {
     int tab, button_x;  // the second kind's button
   } cases[] = {{log_tab_items, 100 + 40 + 5}, {log_tab_monsters, 90 + 26 + 5}};
@@ -1577,16 +1595,11 @@ TEST_F(Log, AChartsThumbTakesItsShareOfTheTrack) {
     draw_log_page(0, 0);
     const test_support::PicturePlace bar = pictures.find(chart_panel_act, 1);
     ASSERT_TRUE(bar.found);
-    int thumb = 0;
-    while (screen.pixel(bar.x + 5 + 6, bar.y + 35 + thumb) == white) ++thumb;
-    EXPECT_EQ(thumb, 202 * 8 / 9);
-    EXPECT_NE(screen.pixel(bar.x + 5 + 6, bar.y + 34), white);
-    int left = bar.x;
-    while (left < bar.x + 40 && screen.pixel(left, bar.y + 55) != white) ++left;
-    int width = 0;
-    while (screen.pixel(left + width, bar.y + 55) == white) ++width;
-    EXPECT_EQ(left, bar.x + 5);
-    EXPECT_EQ(width, 13);
+    const DrawnThumb thumb = drawn_thumb(bar.x, bar.y + 35);
+    EXPECT_EQ(thumb.length, 202 * 8 / 9);
+    EXPECT_FALSE(thumb.white_above);
+    EXPECT_EQ(thumb.left, bar.x + 5);
+    EXPECT_EQ(thumb.width, 13);
   }
 }
 
@@ -1940,16 +1953,12 @@ TEST_F(Log, TheMissionListsThumbTakesItsShareOfTheTrack) {
   input_log_page();  // the list's input sets its thumb
   screen.clear(0);
   draw_log_page(0, 0);
-  constexpr std::uint16_t white = 0xFFFF;
-  constexpr int thumb_x = 96 + 495 + 5, thumb_top = 86 + 35;
-  int length = 0;
-  while (screen.pixel(thumb_x + 6, thumb_top + length) == white) ++length;
-  EXPECT_EQ(length, 257 / 2);
-  EXPECT_NE(screen.pixel(thumb_x + 6, thumb_top - 1), white);
-  int width = 0;
-  while (screen.pixel(thumb_x + width, thumb_top + 10) == white) ++width;
-  EXPECT_EQ(width, 13);
-  EXPECT_NE(screen.pixel(thumb_x - 1, thumb_top + 10), white);
+  constexpr int bar_x = 96 + 495;
+  const DrawnThumb thumb = drawn_thumb(bar_x, 86 + 35);
+  EXPECT_EQ(thumb.length, 257 / 2);
+  EXPECT_FALSE(thumb.white_above);
+  EXPECT_EQ(thumb.left, bar_x + 5);
+  EXPECT_EQ(thumb.width, 13);
   for (int m = 0; m < missions; ++m) clear_flag(flag_mission_accepted_first + m);
 }
 
