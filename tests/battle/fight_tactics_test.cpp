@@ -1,6 +1,8 @@
 // The special combat rules: capture, flight, the money shield, stealing, dispelling, the 六合
 // cut and the treasure passives.
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "base/rules/houses.h"
@@ -389,6 +391,40 @@ TEST_F(Special, ADefendersRegenerationShowsOnTheFrameItDefends) {
   EXPECT_EQ(u.hp_pending, 0);
   free_fame();
   install_item_data({});
+}
+
+// A defence over the unit the player picked, the defender itself, shows the defence's fixed heal
+// over it: 5 HP, then 3 MP and 3 SP, one after another. With no one picked nothing shows.
+TEST_F(Special, ADefenceShowsItsHealOverThePickedUnitOnly) {
+  for (const bool picked : {true, false}) {
+    SCOPED_TRACE(picked);
+    FightMan& u = member(0, 5, 50, 120);
+    u.FreeHitNumbers();
+    fight_unit_list[0] = 0;
+    fight_unit_count = 1;
+    fight_action = FightAction{};
+    if (picked) fight_action.targets[0] = &u, fight_action.target_count = 1;
+    u.SetCommand(5);
+    fight_man_state(0);
+    if (!picked) {
+      EXPECT_TRUE(u.hit_numbers.empty());
+      continue;
+    }
+    const struct {
+      std::uint16_t act;
+      int value, delay;
+    } shown[] = {{number_heal, 5, 0}, {number_mp, 3, 15}, {number_sp, 3, 30}};
+    ASSERT_EQ(u.hit_numbers.size(), std::size(shown));
+    for (const auto& s : shown) {
+      const auto n = std::find_if(u.hit_numbers.begin(), u.hit_numbers.end(),
+                                  [&](const HitNumber& h) { return h.digit_act == s.act; });
+      ASSERT_NE(n, u.hit_numbers.end()) << s.act;
+      EXPECT_EQ(int(n->value), s.value) << s.act;
+      EXPECT_EQ(n->delay, s.delay) << s.act;
+    }
+    u.FreeHitNumbers();
+  }
+  fight_action = FightAction{};
 }
 
 TEST_F(Special, AnAutoReviveRaisesTheFallenOnce) {

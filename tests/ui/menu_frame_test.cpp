@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 #include <iterator>
-#include <optional>
 
 #include "base/base_camp.h"
 #include "base/camp_state.h"
@@ -90,6 +89,7 @@ class MenuFrame : public ::testing::Test {
     clear_flag(flag_wav_off);
     mouse_x = off_x, mouse_y = off_y;
     equip_page = EquipPage{};  // the member an earlier visit chose stays with the page
+    forget_bar_highlight();  // the bar's lit picture plays on from the last frame any test drew
     frames_.count_sounds(&sounds_);
   }
   ~MenuFrame() override {
@@ -1251,23 +1251,14 @@ TEST_F(MenuFrame, TheStatusCardsSlideInLevel) {
 
 namespace {
 
-// The bar's lit picture is kept from frame to frame: a frame drawn with archives closed and
-// another entry lit leaves it empty, so that no later test's archives show this test's picture.
-void forget_lit_entry(std::optional<test_support::PlacedPictures>& pictures) {
-  pictures.reset();
-  menu_bar_sel = menu_bar_sel % 7 + 1;
-  draw_menu_system();
-}
-
 // A click on another entry of the bar while a page is open opens that entry, and the bar shows it
 // chosen: its label slides 10 pixels right, the one chosen before back into line, and its lit
 // picture (9019, entry - 1) stands over its label.
 TEST_F(MenuFrame, AClickOnAnotherEntryFromAPageLightsThatEntry) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  std::optional<test_support::PlacedPictures> pictures;
-  pictures.emplace(folder_.path() / "bar", std::vector<std::pair<int, int>>{{page_bar_act, 14}});
-  ASSERT_TRUE(pictures->ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{page_bar_act, 14}});
+  ASSERT_TRUE(pictures.ok());
   const struct {
     int open, clicked;  // the page open, the entry clicked
   } cases[] = {{menu_page_items, menu_page_log}, {menu_page_log, menu_page_items}, {menu_page_arts, menu_page_system}};
@@ -1288,16 +1279,13 @@ TEST_F(MenuFrame, AClickOnAnotherEntryFromAPageLightsThatEntry) {
       SCOPED_TRACE(j);
       const bool chosen = j == c.clicked - 1;
       EXPECT_EQ(menu_bar_tweens[j].get_x(), chosen ? 15 : 5);
-      const test_support::PicturePlace lit = pictures->find(page_bar_act, j);
+      const test_support::PicturePlace lit = pictures.find(page_bar_act, j);
       EXPECT_EQ(lit, chosen ? test_support::drawn_at(15, 143 + 39 * j) : test_support::PicturePlace{});
     }
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
     mouse_x = off_x, mouse_y = off_y;
     step();  // the button up again
   }
-  enter();
-  forget_lit_entry(pictures);
-  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 }  // namespace
@@ -1309,9 +1297,8 @@ namespace {
 TEST_F(MenuFrame, ThePointerOverTheBarWhileAPageIsOpenMovesNoHighlight) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  std::optional<test_support::PlacedPictures> pictures;
-  pictures.emplace(folder_.path() / "bar", std::vector<std::pair<int, int>>{{page_bar_act, 14}});
-  ASSERT_TRUE(pictures->ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "bar", {{page_bar_act, 14}});
+  ASSERT_TRUE(pictures.ok());
   enter();
   press(key_down);
   press(key_enter);
@@ -1329,9 +1316,8 @@ TEST_F(MenuFrame, ThePointerOverTheBarWhileAPageIsOpenMovesNoHighlight) {
   for (int j = 0; j < 7; ++j) {
     SCOPED_TRACE(j);
     EXPECT_EQ(menu_bar_tweens[j].get_x(), j == 0 ? 15 : 5);
-    EXPECT_EQ(pictures->find(page_bar_act, j), j == 0 ? test_support::drawn_at(15, 143) : test_support::PicturePlace{});
+    EXPECT_EQ(pictures.find(page_bar_act, j), j == 0 ? test_support::drawn_at(15, 143) : test_support::PicturePlace{});
   }
-  forget_lit_entry(pictures);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   mouse_x = off_x, mouse_y = off_y;
 }

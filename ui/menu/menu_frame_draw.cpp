@@ -28,6 +28,7 @@
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system_page.h"
+#include "ui/menu/menu_system_seams.h"
 #include "ui/screen_button.h"
 #include "ui/screen_extras.h"
 #include "ui/talk_msg.h"
@@ -60,6 +61,12 @@ void draw_card_gauge(int index, int x, int y, int current, int maximum) {
   draw_act(gauge_label_act, std::uint16_t(index), x + 135, gy, 0);
   draw_menu_gauge(gauge_act, std::uint16_t(index + 1), x + 150, gy, current, maximum);
 }
+
+}  // namespace
+
+void forget_bar_highlight() { bar_highlight = ActInstance{}; }
+
+namespace {
 
 void draw_page_bar() {
   for (int j = 0; j < menu_entry_count; ++j) {
