@@ -25,6 +25,7 @@
 #include "g3d/effects/effect_manager.h"
 #include "g3d/act_animation.h"
 #include "g3d/effects/particle_emitter.h"
+#include "g3d/effects/scripted_effects.h"
 #include "g3d/effects/trail_manager.h"
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/script_assembler.h"
@@ -114,6 +115,27 @@ TEST_F(AtkSampleBattle, TheCapturesParticlesHomeOnTheCapturersTurnedScaledAndOff
   EXPECT_EQ(e->position.z, boar.pos.z);
   fight_unit_effects.clear();
   set_effect_path((scene_.dir().path() / "ACT").string().c_str());
+}
+
+// The capture's flash bursts 50 below the point above the capturer's head (its body model's
+// point 1), where that point stands at the strike.
+TEST_F(AtkSampleBattle, TheCapturesFlashBurstsBelowThePointAboveTheCapturersHead) {
+  FightMan& hero = gmFightMan[0];
+  FightMan& boar = gmFightMan[fight_first_enemy];
+  hero.UpdateAnim();
+  boar.UpdateAnim();
+  hero.pos = G3dVector{100, 10, -400, 1};
+  hero.yaw = 90;
+  clear_special_effect_list(1);
+  for (int f = 0; f < 200 && hero.pose_loops == 0; ++f) hero.RunCapture(&boar, 0);
+  ASSERT_EQ(hero.pose_loops, 1) << "the strike came";
+  G3dVector above{}, flash{};
+  hero.GetPartPoint(&above, 1);
+  ASSERT_EQ(get_special_effect_pos(6039, 1, &flash), 1) << "the flash shows";
+  EXPECT_EQ(flash.x, above.x);
+  EXPECT_EQ(flash.y, above.y - 50);
+  EXPECT_EQ(flash.z, above.z);
+  clear_special_effect_list(1);
 }
 
 // 68 takes the battlefield's world from the animation an ACT and QQ name, 69 from the

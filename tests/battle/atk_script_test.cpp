@@ -802,6 +802,23 @@ TEST_F(Atk, FreeingOrEndingTheCameraEndsItsFollow) {
   }
 }
 
+// A follow a script leaves on ends with its turn: while the next turn's script runs, the camera's
+// goal stays put as the unit followed before walks on.
+TEST_F(Atk, AFollowLeftOnEndsWithTheTurn) {
+  gmFightMan[0].pos = G3dVector{10, 20, 30, 0};
+  load("camera_follow_target 1 2 3; camera_follow 1; end");
+  start();
+  for (int step = 0; step < 5 && slot().atk; ++step) fight_atk_run();
+  ASSERT_EQ(slot().atk, 0) << "the script ran to its end";
+  fight_close_turn();
+  load("wait_time 100; end");
+  start();
+  gmFightMan[0].pos = G3dVector{90, 20, 70, 0};
+  fight_atk_run();
+  fight_atk_run();
+  EXPECT_EQ(std::vector<float>(fight_cam_setup.point, fight_cam_setup.point + 3), (std::vector<float>{11, 22, 33}));
+}
+
 // Freeing the camera also drops the turn direction an angles command gave it: its next turn, from
 // yaw 10 to 350, takes the short way down through 0 instead of the long way up.
 TEST_F(Atk, FreeingTheCameraDropsItsTurnDirection) {
@@ -898,9 +915,9 @@ TEST_F(Atk, ACameraWaitSnapsByItsOwnInterpolationAlone) {
   }
 }
 
-// With fight_cam_instant set (the script's camera_instant; camera_gliding clears it) a camera
-// wait ends on its second step, whether the gliding camera has arrived or not; without it the
-// wait holds.
+// With fight_cam_instant set (the script's camera_instant or camera_free; camera_gliding clears
+// it) a camera wait ends on its second step, whether the gliding camera has arrived or not;
+// without it the wait holds.
 TEST_F(Atk, AnInstantCameraWaitEndsOnItsSecondStep) {
   gmFightMan[6].pos = G3dVector{100, 20, -300, 0};
   const struct {
@@ -912,20 +929,26 @@ TEST_F(Atk, AnInstantCameraWaitEndsOnItsSecondStep) {
       {"camera_distance 900", 4},
       {"camera_follow_actor 5 6 7", 8},
   };
+  const struct {
+    const char* before;
+    std::size_t at;  // where the camera command starts
+    int instant;
+  } modes[] = {{"camera_gliding; ", 6, 0}, {"camera_instant; ", 6, 1}, {"camera_gliding; camera_free; ", 8, 1}};
   for (const auto& c : cases) {
-    for (int instant : {0, 1}) {
+    for (const auto& m : modes) {
+      SCOPED_TRACE(std::string(m.before) + c.command);
       clean_camera();
       free_fight_atk_slots();
-      fight_cam_setup.instant = 1 - instant;
+      fight_cam_setup.instant = 1 - m.instant;
       fight_camera.set_point_interp(camera_proportional), fight_camera.set_angle_interp(camera_proportional),
           fight_camera.set_dist_interp(camera_proportional);
-      load(std::string(instant ? "camera_instant; " : "camera_gliding; ") + c.command + "; group; end");
+      load(std::string(m.before) + c.command + "; group; end");
       start();
-      ASSERT_EQ(slot().pc, 6u) << c.command;
-      EXPECT_EQ(fight_cam_setup.instant, instant) << c.command;
+      ASSERT_EQ(slot().pc, m.at);
+      EXPECT_EQ(fight_cam_setup.instant, m.instant);
       fight_atk_run();
-      EXPECT_EQ(slot().pc, instant ? 6u + c.size : 6u) << c.command << " instant " << instant;
-      EXPECT_EQ(slot().waiting, instant ? 0 : 1) << c.command << " instant " << instant;
+      EXPECT_EQ(slot().pc, m.instant ? m.at + c.size : m.at);
+      EXPECT_EQ(slot().waiting, m.instant ? 0 : 1);
     }
   }
 }
