@@ -154,6 +154,8 @@ TEST_F(Numbers, TheDeferredPassFellsUnitsInListOrder) {
   fight_enemy_count = 2;
   fight_ally_count = 1;
   e0.hp_pending = 20, e1.hp_pending = 20, m.hp_pending = 5;
+  m.role->mp = 10, m.role->max_mp = 50, m.mp_pending = 4;
+  m.role->sp = 10, m.role->max_sp = 50, m.sp_pending = -3;
   fight_apply_pending_hp();
   EXPECT_EQ(e0.dying, 0) << "no pass was asked for";
   fight_request_hp_pass(1);
@@ -161,6 +163,7 @@ TEST_F(Numbers, TheDeferredPassFellsUnitsInListOrder) {
   EXPECT_EQ(e0.dying, 1);
   EXPECT_EQ(e1.dying, 1);
   EXPECT_EQ(m.role->hp, 5);
+  EXPECT_EQ(std::vector<int>({m.role->mp, m.role->sp}), (std::vector<int>{14, 7})) << "the member's pending MP and SP land too";
   EXPECT_EQ(fight_enemies_out, 2);
   EXPECT_EQ(battle_exp, 13);
   EXPECT_EQ(item_exp_value(chosen_action), 6) << "unit 6 comes after unit 7 in the list";

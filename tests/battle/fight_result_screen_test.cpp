@@ -85,6 +85,7 @@ TEST_F(ResultScreen, ADefeatWaitsFadesToBlackAndBackOntoItsPromptWithItsOwnMusic
   while (to_black.size() < 40 && to_black.back() != 255) {
     frame();
     to_black.push_back(screen_fade.alpha);
+    EXPECT_EQ(screen_fade.red | screen_fade.green | screen_fade.blue, 0) << "to black, at alpha " << to_black.back();
   }
   EXPECT_EQ(to_black, ramp(0, 255, 10));
   EXPECT_EQ(result_fade_started, 0) << "the prompt waits for the black";

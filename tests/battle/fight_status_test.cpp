@@ -99,7 +99,11 @@ TEST_F(Status, PoisonTwiceReplacesTheFirstEntry) {
   EXPECT_EQ(u.statuses.front().turns_left, 3);
 }
 
+// Weakness lowers every stat by 80 % and gives it back; a second weakness takes the first's place
+// while a poison beside them stays.
 TEST_F(Status, WeaknessLowersEveryStatAndGivesItBack) {
+  const ItemData poison = status(status_poison);
+  ASSERT_EQ(u.ApplyStatus(&poison), 1);
   const ItemData weak = status(status_weakness);
   u.ApplyStatus(&weak);
   EXPECT_EQ(u.StatWord(8), 108 - 86);  // -80 % of 108 is -86
@@ -107,6 +111,7 @@ TEST_F(Status, WeaknessLowersEveryStatAndGivesItBack) {
   u.ApplyStatus(&weak);
   EXPECT_EQ(count(status_weakness), 1);
   EXPECT_EQ(u.StatWord(8), 108 - 86) << "the first weakness given back before the second";
+  EXPECT_EQ(count(status_poison), 1) << "still poisoned";
   u.RemoveStatus(status_weakness, 0);
   EXPECT_EQ(u.StatWord(8), 108);
   EXPECT_EQ(u.speed, 40);
