@@ -241,15 +241,20 @@ TEST_F(BaseCamp, TheGroundProbeKeepsTheHighestHit) {
 }
 
 // A world whose collision grid has cells without size (a damaged file) gives no ground, not a
-// cell found by dividing by nothing: the point keeps its height.
+// cell found by dividing by nothing: the point keeps its height. Cells a unit wide are a size:
+// the point finds the upper floor.
 TEST_F(BaseCamp, AGridOfCellsWithoutSizeGivesNoGround) {
-  for (const int axis : {0, 2}) {
-    SCOPED_TRACE(axis);
+  const struct { int axis; float size, at, y; } cases[] = {
+      {0, 0, 0, 350}, {2, 0, 0, 350},  // at the grid's origin: nothing over nothing
+      {0, 1, 0.5f, 200}, {2, 1, 0.5f, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "axis " << c.axis << ", cells of " << c.size);
     floors();
-    base_world.lpCollArray->cell[axis] = 0;
-    G3dVector p{0, 350, 0, 0};  // the grid's origin: nothing over nothing
-    EXPECT_EQ(probe_base_ground(&p, 0, 350, 0), 0);
-    EXPECT_EQ(p.y, 350.0f);
+    base_world.lpCollArray->cell[c.axis] = c.size;
+    G3dVector p{c.at, 350, c.at, 0};
+    EXPECT_EQ(probe_base_ground(&p, 0, 350, 0), c.y != 350 ? 1 : 0);
+    EXPECT_EQ(p.y, c.y);
   }
   g3d_wld_free(&base_world);
 }

@@ -93,13 +93,14 @@ TEST_F(HouseRules, LabelsFillTheLowestGap) {
   }
 }
 
-// A kind, label or landmark outside its table has no name, rather than one read past the table.
+// A kind, label or landmark outside its table has no name, rather than one read past the table;
+// the table's own first and last entries keep theirs.
 TEST_F(HouseRules, NamesOutsideTheirTablesAreEmpty) {
   for (int kind : {-1, 0, 18, 1000}) EXPECT_STREQ(house_kind_name(kind), "") << kind;
   for (int label : {-1, 22, 1000}) EXPECT_STREQ(house_label_text(label), "") << label;
   for (int kind : {-1, 0, 6}) EXPECT_STREQ(landmark_name(kind), "") << kind;
   EXPECT_STRNE(house_kind_name(17), "");
-  EXPECT_STRNE(landmark_name(5), "");
+  for (int kind : {1, 5}) EXPECT_STRNE(landmark_name(kind), "") << "the table's first and last landmarks, " << kind;
 }
 
 TEST_F(HouseRules, RemovalRefundsHalfOfWhatWasPaid) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "base/base_camp.h"
 #include "base/pages/residents_screen.h"
 #include "base/pages/workers_screen.h"
@@ -31,7 +34,10 @@
 namespace {
 using namespace base_test;
 
-enum : std::uint16_t { sword = 140, herb, rare, twin, four, stone, bone, gem, treasure, rare_treasure, ingot };
+enum : std::uint16_t {
+  sword = 140, herb, rare, twin, four, stone, bone, gem, treasure, rare_treasure, ingot, five, pebble
+};
+constexpr std::uint16_t salt = 5;
 constexpr std::uint16_t recipe_flag = 900;
 
 // 生產技能不足, 生產資源不足, 特殊資源不足 as the shortage message gives them.
@@ -45,7 +51,7 @@ class Production : public BaseTest {
   Production() {
     using fixtures::ObjectRecord;
     std::vector<ObjectRecord> objects;
-    while (objects.size() < ingot) objects.push_back(ObjectRecord::empty_record());
+    while (objects.size() < pebble) objects.push_back(ObjectRecord::empty_record());
     objects[wolf - 1] = ObjectRecord().name("wolf").kind(111).level(3);
     objects[sword - 1] = ObjectRecord().name("sword").kind(101).costs(0, 0, 0, 20).materials({herb, 0, 0, 0, 0})
                              .skill_need(1, 0, 0, 0);
@@ -54,6 +60,8 @@ class Production : public BaseTest {
     objects[rare - 1] = ObjectRecord().name("rare").kind(101).level(1).costs(0, 0, 0, 50);
     objects[twin - 1] = ObjectRecord().name("twin").kind(101).materials({herb, herb, 0, 0, 0});
     objects[four - 1] = ObjectRecord().name("four").kind(101).materials({herb, stone, bone, gem, 0});
+    objects[five - 1] = ObjectRecord().name("five").kind(101).materials({herb, stone, bone, gem, pebble});
+    objects[pebble - 1] = objects[salt - 1] = ObjectRecord().name("matter").kind(201);
     objects[treasure - 1] = ObjectRecord().name("bell").kind(206).costs(0, 0, 0, 10);
     objects[rare_treasure - 1] = ObjectRecord().name("jade").kind(206).level(1).costs(0, 0, 0, 10);
     objects[ingot - 1] = ObjectRecord().name("ingot").kind(101).costs(3, 4, 5, 6);
@@ -200,6 +208,21 @@ TEST_F(Production, PaymentTakesAllOrNothingAndARefundGivesBackWhatItTook) {
   give(herb, 5);
   EXPECT_EQ(pay_recipe(&swords, 5), 0);
   EXPECT_EQ(party_money, 60);
+}
+
+// A piece with a different material in each of its five slots takes one of each; the bag's other
+// pieces keep their number and their order.
+TEST_F(Production, APieceOfFiveDifferentMaterialsTakesOneOfEachAndNothingElse) {
+  const ItemData piece = record(five);
+  give(salt, 2);
+  give(ingot, 3);
+  for (std::uint16_t m : {herb, stone, bone, gem, pebble}) give(m, 2);
+  ASSERT_EQ(pay_recipe(&piece, 1), 1);
+  for (std::uint16_t m : {herb, stone, bone, gem, pebble}) EXPECT_EQ(bag(m), 1) << m;
+  std::vector<std::pair<std::uint16_t, int>> rest;
+  for (const ItemNode* n = party_bag.next; n; n = n->next)
+    if (n->object == salt || n->object == ingot) rest.emplace_back(n->object, n->count);
+  EXPECT_EQ(rest, (std::vector<std::pair<std::uint16_t, int>>{{ingot, 3}, {salt, 2}}));
 }
 
 TEST_F(Production, CancellingAnOrderOfFiveRefundsFiveOfEveryCostAndMaterial) {

@@ -156,6 +156,30 @@ TEST_F(ResidentsPage, ThePartnerIsChosenByThePointerOrTheKeys) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// On a list scrolled two rows down, the exchange swaps the rows the player saw: the page's first
+// row (the first dwelling's fox, the list's third) with the page's second row clicked as the partner
+// (the second dwelling's bear).
+TEST_F(ResidentsPage, AScrolledListExchangesTheRowsInView) {
+  HouseRecord* third = built_house(house_brick, 8, 8);
+  put(third, {wolf, bear, fox, wolf, bear, fox, wolf, bear, fox, wolf});
+  third->capacity = 10;
+  ASSERT_GT(count_resident_rows(), residents_page_rows);
+  residents_top = 2, residents_row = 1;
+  mouse_keyboard_lock = 1;
+  press_into(input_residents_screen, key_enter);  // the command box
+  press_into(input_residents_screen, key_down);   // its second command: the exchange
+  press_into(input_residents_screen, key_enter);
+  ASSERT_EQ(residents_state, residents_exchange);
+  mouse_keyboard_lock = 0;
+  mouse_x = drag_anchor[0] = 25 + 100, mouse_y = drag_anchor[1] = 42 + 47 + 25 * 1 + 12;
+  press_together(input_residents_screen, {key_mouse1});
+  EXPECT_EQ(residents_state, residents_list);
+  EXPECT_EQ(monster_of(3), bear);
+  EXPECT_EQ(monster_of(4), fox);
+  EXPECT_EQ(monster_of(1), wolf) << "the list's first row, out of view, stays";
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(ResidentsPage, AWorkerExchangedWithAnExileLeavesItsWorkshop) {
   HouseRecord* shop = built_house(house_weapons_1, 9, 0);
   assign_worker(shop, first_, 0);
