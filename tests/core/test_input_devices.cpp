@@ -422,6 +422,23 @@ TEST_F(InputDevices, DevicesSwitchedOffAreNotRead) {
   EXPECT_EQ(in.raw_state(key_joy_button1), 2);
 }
 
+// The input system belongs to the object that opened it: an object that never started (its
+// creation never ran) leaves the running one reading, and the one that did start closes it
+// when it goes.
+TEST_F(InputDevices, OnlyTheObjectThatOpenedTheInputClosesIt) {
+  {
+    GrpInput in;
+    start(in);
+    { GrpInput never_started; }
+    platform::headless_set_key(platform::DIK_A, true);
+    platform::headless_move_mouse(5, 0);
+    in.poll();
+    EXPECT_EQ(in.raw_state('a'), 2);
+    EXPECT_EQ(in.mouse_x(), 20);
+  }
+  EXPECT_FALSE(platform::open_keyboard()) << "the input system is still open";
+}
+
 TEST_F(InputDevices, UnacquiringTheKeyboardClearsTheKeys) {
   GrpInput in;
   start(in);
