@@ -68,6 +68,27 @@ class BaseCamp : public BaseTest {
     input_base_camp();
     grp_input.update_key(now_ + 1, k, 0);
   }
+  // The right button held since an earlier frame: down, yet no press in the frame to come.
+  void hold_right_button() {
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    for (int i = 0; i < 2; ++i) grp_input.update_key(now_ += 200, key_mouse2, 1);
+    ASSERT_TRUE(grp_input.key_down(key_mouse2));
+    ASSERT_FALSE(grp_input.key_press(key_mouse2));
+  }
+  // The right button let go, and read as up by the next frame too.
+  void release_right_button() {
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    grp_input.update_key(now_ += 200, key_mouse2, 0);
+  }
+  // A drag under way over the overview turned to 34 degrees: anchored at (200, 100), the pointer
+  // moved dx across from there, the right button held.
+  void hold_drag(int dx) {
+    base_view.yaw = 34.0f;
+    dragging = 1;
+    drag_anchor[0] = 200, drag_anchor[1] = 100;
+    mouse_x = 200 + dx, mouse_y = 100;
+    hold_right_button();
+  }
   // A world whose one collision cell (of two) holds two floors, at y 100 and 200.
   static void floors() {
     g3d_wld_free(&base_world);
@@ -623,16 +644,12 @@ TEST_F(BaseCamp, AHeldRightButtonKeepsTheOverviewKeysFromRunning) {
   base_sub_mode = base_overview;
   dragging = 0;
   base_view.yaw = 34.0f;
-  grp_input.update_key(now_ += 200, key_mouse2, 0);
-  for (int i = 0; i < 2; ++i) grp_input.update_key(now_ += 200, key_mouse2, 1);
-  ASSERT_TRUE(grp_input.key_down(key_mouse2));
-  ASSERT_FALSE(grp_input.key_press(key_mouse2));
+  ASSERT_NO_FATAL_FAILURE(hold_right_button());
   mouse_x = 300, drag_anchor[0] = 200;
   press(key_enter);
   EXPECT_EQ(base_sub_mode, base_overview);
   EXPECT_EQ(base_view.yaw, 34.0f);
-  grp_input.update_key(now_ += 200, key_mouse2, 0);
-  grp_input.update_key(now_ += 200, key_mouse2, 0);
+  release_right_button();
 }
 
 // Dragging with the right button held turns the view against the pointer: 4 degrees down for a
@@ -643,18 +660,10 @@ TEST_F(BaseCamp, ADragTurnsTheViewAgainstThePointer) {
   const struct { int dx; float yaw; } cases[] = {{20, 30.0f}, {-20, 38.0f}, {0, 34.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dx);
-    base_view.yaw = 34.0f;
-    dragging = 1;
-    drag_anchor[0] = 200, drag_anchor[1] = 100;
-    mouse_x = 200 + c.dx, mouse_y = 100;
-    grp_input.update_key(now_ += 200, key_mouse2, 0);
-    for (int i = 0; i < 2; ++i) grp_input.update_key(now_ += 200, key_mouse2, 1);
-    ASSERT_TRUE(grp_input.key_down(key_mouse2));
-    ASSERT_FALSE(grp_input.key_press(key_mouse2));
+    ASSERT_NO_FATAL_FAILURE(hold_drag(c.dx));
     input_base_camp();
     EXPECT_FLOAT_EQ(base_view.yaw, c.yaw);
-    grp_input.update_key(now_ += 200, key_mouse2, 0);
-    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    release_right_button();
   }
   dragging = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
@@ -682,8 +691,7 @@ TEST_F(BaseCamp, ARightPressStartsADragFromThePointer) {
   mouse_x = 220;
   input_base_camp();
   EXPECT_FLOAT_EQ(base_view.yaw, 30.0f);
-  grp_input.update_key(now_ += 200, key_mouse2, 0);
-  grp_input.update_key(now_ += 200, key_mouse2, 0);
+  release_right_button();
   dragging = 0;
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
@@ -1107,12 +1115,7 @@ TEST_F(BaseCamp, TheOverviewTurnsOncePerDragMoveUnderTheTurnCursor) {
   const struct { int dx; float yaw; } moves[] = {{20, 30.0f}, {-20, 38.0f}};
   for (const auto& m : moves) {
     SCOPED_TRACE(m.dx);
-    base_view.yaw = 34.0f;
-    dragging = 1;
-    drag_anchor[0] = 200, drag_anchor[1] = 100;
-    mouse_x = 200 + m.dx, mouse_y = 100;
-    grp_input.update_key(now_ += 200, key_mouse2, 0);
-    for (int i = 0; i < 2; ++i) grp_input.update_key(now_ += 200, key_mouse2, 1);
+    ASSERT_NO_FATAL_FAILURE(hold_drag(m.dx));
     cursor_act.qq = 0;
     input_base_camp();
     EXPECT_FLOAT_EQ(base_view.yaw, m.yaw);
@@ -1120,8 +1123,7 @@ TEST_F(BaseCamp, TheOverviewTurnsOncePerDragMoveUnderTheTurnCursor) {
     grp_input.update_key(now_ += 200, key_mouse2, 1);
     input_base_camp();
     EXPECT_FLOAT_EQ(base_view.yaw, m.yaw) << "the pointer stood still";
-    grp_input.update_key(now_ += 200, key_mouse2, 0);
-    grp_input.update_key(now_ += 200, key_mouse2, 0);
+    release_right_button();
   }
   dragging = 0;
   mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = 240;

@@ -2,6 +2,7 @@
 // point, the idle poses of low HP and of enemies, the hurt reaction, the fall, and a knocked-out
 // member lying still from the first frame. Poses are short kit animations.
 #include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "battle/fight_globals.h"
@@ -69,6 +70,36 @@ class UnitMotion : public BattleTest {
 };
 
 float distance(const G3dVector& a, const G3dVector& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// A walk as a command starts it: the unit's turn under way from its standing state (1), the
+// command's state set and its target at (x, 0, z), 20 a step.
+void start_walk(FightMan& u, std::uint16_t command, float x, float z) {
+  u.SetTurnDone(0);
+  u.state = 1;
+  u.SetCommand(command);
+  u.SetMoveTarget(x, 0, z, 0, 20);
+}
+
+// The sound bank open on tones of the given ids in `folder`, which is the game's folder meanwhile:
+// the audio and the game's folder go back as they were when the test that listens ends, however
+// it ends.
+class ListeningBank {
+ public:
+  ListeningBank(fixtures::TempFolder& folder, std::initializer_list<int> ids, int ms = 500) : kept_game_dir_(game_dir) {
+    game_dir = folder.str();
+    open_tone_bank(folder, ids, ms);
+  }
+  ~ListeningBank() {
+    close_audio();
+    game_dir = kept_game_dir_;
+  }
+  ListeningBank(const ListeningBank&) = delete;
+  ListeningBank& operator=(const ListeningBank&) = delete;
+  static bool ok() { return sfx_bank.is_open(); }
+
+ private:
+  std::string kept_game_dir_;
+};
 
 TEST_F(UnitMotion, AWalkStepsTowardItsTargetAndStopsAHundredShortOfIt) {
   ASSERT_TRUE(acts.open(poses()));
@@ -232,10 +263,7 @@ TEST_F(UnitMotion, AWalkAlongXStopsAHundredShortOnTheWalkersSide) {
   ASSERT_TRUE(acts.open(poses()));
   for (float x : {500.0f, -500.0f}) {
     FightMan& u = walker();
-    u.SetTurnDone(0);
-    u.state = 1;
-    u.SetCommand(56);
-    u.SetMoveTarget(x, 0, 0, 0, 20);
+    start_walk(u, 56, x, 0);
     EXPECT_NEAR(u.dest.x, x > 0 ? 400.0f : -400.0f, 1e-2) << x;
     EXPECT_NEAR(u.dest.z, 0.0f, 1e-2) << x;
   }
@@ -563,18 +591,14 @@ TEST_F(PinchPoses, OnlyTheWakingPartyMembersAndTheSoloHeroSink) {
 // An idle pose's sound cue plays once, as its picture comes, however long the pose then holds.
 TEST_F(UnitMotion, AnIdlePosesSoundCuePlaysOnce) {
   fixtures::TempFolder sounds{true};
-  const std::string game_dir_before = game_dir;
-  game_dir = sounds.str();
-  open_tone_bank(sounds, {1, 7}, 60000);
-  ASSERT_TRUE(sfx_bank.is_open());
+  const ListeningBank bank(sounds, {1, 7}, 60000);
+  ASSERT_TRUE(bank.ok());
   ASSERT_TRUE(acts.open(poses()));
   FightMan& u = walker();
   u.pose = 30;
   for (int f = 0; f < 6; ++f) u.UpdateAnim();
   EXPECT_EQ(sfx_bank.playing_count(), 1) << "cue 7, once";
   u.pose = 0;
-  close_audio();
-  game_dir = game_dir_before;
 }
 
 TEST_F(UnitMotion, AnEnemyIdlesAndVariesItsPoseWhenItsWaitRunsOut) {
@@ -696,10 +720,8 @@ TEST_F(UnitMotion, AVictoryPoseEndsAnArmedDodgeWithItsPuffAndItsSound) {
   fixtures::TempFolder dir(true);
   dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file({{1005, kit::smoke_def(0)}})));
   set_effect_path((dir.str() + "\\ACT").c_str());
-  const std::string game_dir_before = game_dir;
-  game_dir = dir.str();
-  open_tone_bank(dir, {208});
-  ASSERT_TRUE(sfx_bank.is_open());
+  const ListeningBank bank(dir, {208});
+  ASSERT_TRUE(bank.ok());
   const struct {
     bool ally;
     std::uint16_t pose;
@@ -724,8 +746,6 @@ TEST_F(UnitMotion, AVictoryPoseEndsAnArmedDodgeWithItsPuffAndItsSound) {
     EXPECT_EQ(e->position.y, 60.0f);
     EXPECT_EQ(e->position.z, 280.0f);
   }
-  close_audio();
-  game_dir = game_dir_before;
 }
 
 // A hit on a unit under the reflect mark plays the reflection in front of its chest (effect
@@ -786,10 +806,7 @@ TEST_F(UnitMotion, TheRisingAndTheLeavingCopiesTravelFromTheUnitInItsPose) {
 TEST_F(UnitMotion, AWalkLeavesNeitherItsPoseNorItsCountBehind) {
   ASSERT_TRUE(acts.open(poses()));
   FightMan& u = walker();
-  u.SetTurnDone(0);
-  u.state = 1;
-  u.SetCommand(56);
-  u.SetMoveTarget(0, 0, -500, 0, 20);
+  start_walk(u, 56, 0, -500);
   u.pose = 41;  // the command's own walking pose
   for (int f = 0; f < 100 && u.state == 56; ++f) u.WalkToTarget();
   ASSERT_EQ(u.state, 1) << "arrived";
@@ -811,10 +828,7 @@ TEST_F(UnitMotion, AWalkerWithinItsStepAndFiveOfItsGoalArrivesWithoutAStep) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.short_of);
     FightMan& u = walker();
-    u.SetTurnDone(0);
-    u.state = 1;
-    u.SetCommand(56);
-    u.SetMoveTarget(0, 0, -(100 + c.short_of), 0, 20);  // the goal stands 100 short of the point
+    start_walk(u, 56, 0, -(100 + c.short_of));  // the goal stands 100 short of the point
     ASSERT_NEAR(u.dest.z, -c.short_of, 1e-3);
     EXPECT_EQ(u.WalkToTarget(), c.arrived);
     EXPECT_NEAR(u.pos.z, c.z_after, 1e-3);
@@ -955,10 +969,7 @@ TEST_F(UnitMotion, EachWalkingStepStandsOnTheGroundWhereItWent) {
     SCOPED_TRACE(c.walk);
     FightMan& u = walker();
     u.pos = {0, 0, c.from, 1};
-    u.SetTurnDone(0);
-    u.state = 1;
-    u.SetCommand(c.state);
-    u.SetMoveTarget(0, 0, c.to, 0, 20);
+    start_walk(u, c.state, 0, c.to);
     const float way = c.to < c.from ? -20.0f : 20.0f;
     for (int f = 1; f <= 3; ++f) {
       (u.*c.step)();
@@ -987,21 +998,14 @@ TEST_F(PinchPoses, ARecoveredMemberEndsItsDefenceStandingWithoutTheRise) {
 // A walk's pose plays its sound cue once, as its picture comes, however long the walk goes on.
 TEST_F(UnitMotion, AWalksSoundCuePlaysOnce) {
   fixtures::TempFolder sounds{true};
-  const std::string game_dir_before = game_dir;
-  game_dir = sounds.str();
-  open_tone_bank(sounds, {1, 7}, 60000);
-  ASSERT_TRUE(sfx_bank.is_open());
+  const ListeningBank bank(sounds, {1, 7}, 60000);
+  ASSERT_TRUE(bank.ok());
   ASSERT_TRUE(acts.open(poses()));
   FightMan& u = walker();
-  u.SetTurnDone(0);
-  u.state = 1;
-  u.SetCommand(56);
-  u.SetMoveTarget(0, 0, -1000, 0, 20);
+  start_walk(u, 56, 0, -1000);
   for (int f = 0; f < 8; ++f) u.WalkToTarget();
   ASSERT_EQ(u.state, 56) << "still walking";
   EXPECT_EQ(sfx_bank.playing_count(), 1) << "cue 7, once";
-  close_audio();
-  game_dir = game_dir_before;
 }
 
 // A walk home leaves no jump to the unit's next return: after a later magic it plays its
@@ -1009,10 +1013,7 @@ TEST_F(UnitMotion, AWalksSoundCuePlaysOnce) {
 TEST_F(UnitMotion, AWalkHomeLeavesNoJumpToTheNextReturn) {
   ASSERT_TRUE(acts.open(poses()));
   FightMan& u = walker();
-  u.SetTurnDone(0);
-  u.state = 1;
-  u.SetCommand(56);
-  u.SetMoveTarget(0, 0, -500, 0, 20);
+  start_walk(u, 56, 0, -500);
   for (int f = 0; u.state == 56 && f < 100; ++f) u.WalkToTarget();
   u.state = 58;
   u.SetMoveTarget(0, 0, 0, 0, 20);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "base/rules/houses.h"
 #include "base/rules/residents.h"
@@ -37,7 +38,41 @@ class Special : public BattleTest {
     install_item_data({});
     del_all_talkmsg();  // the messages of a capture, a theft and the like
   }
+
+  // Each outcome of a theft or a dispel of `thief`'s on `m`, with what the act returns, how long the
+  // outcome is told and the sound it makes.
+  struct TheftOrDispel {
+    const char* what;
+    std::function<int()> act;
+    int result;
+    std::uint32_t told_ms;
+    int sound;
+  };
+  static std::vector<TheftOrDispel> thefts_and_dispels(FightMan& thief, FightMan& m) {
+    return {
+        {"a theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 10; next_draw(100, 0); return int(thief.Steal(&m)); },
+         1, 1500, 210},
+        {"nothing to take", [&] { m.monster.steal_item = 0; return int(thief.Steal(&m)); }, 0, 1500, 209},
+        {"a missed theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 1; next_draw(100, 99); return int(thief.Steal(&m)); },
+         0, 1500, 209},
+        {"a dispel", [&] { thief.treasure_level = 10; next_draw(100, 0); return thief.Dispel(&m); }, 1, 1300, 210},
+        {"a failed dispel", [&] { thief.treasure_level = 1; next_draw(100, 99); return thief.Dispel(&m); }, 0, 1300, 209},
+    };
+  }
 };
+
+// A capture (command 7) of the first enemy as the battle runs it, the capturer's frames and the
+// monster's in turn, up to the end of the capturer's turn.
+void run_capture(FightMan& hunter) {
+  hunter.SetTarget(fight_first_enemy);
+  hunter.SetCommand(7);
+  hunter.SetTurnDone(0);  // as its turn's start leaves it
+  ActMan = 0;
+  for (int f = 0; f < 1000 && !hunter.IsTurnDone(); ++f) {
+    fight_man_state(0);
+    fight_man_state(fight_first_enemy);
+  }
+}
 
 TEST_F(Special, TheCaptureTable) {
   struct Case {
@@ -520,14 +555,7 @@ TEST_F(Special, AFailedCaptureNamesTheLevelGap) {
     fight_ally_count = 1, fight_enemy_count = 1;
     FightMan& hunter = member(0, 5);
     enemy(0, 5 + c.gap, 100, 100);  // at full HP every capture of these gaps fails
-    hunter.SetTarget(fight_first_enemy);
-    hunter.SetCommand(7);
-    hunter.SetTurnDone(0);
-    ActMan = 0;
-    for (int f = 0; f < 1000 && !hunter.IsTurnDone(); ++f) {
-      fight_man_state(0);
-      fight_man_state(fight_first_enemy);
-    }
+    run_capture(hunter);
     ASSERT_EQ(talkmsg_count(), 1) << c.gap;
     EXPECT_EQ(std::string(talkmsg_head()->text).rfind(*c.text, 0), 0u) << c.gap << ": " << talkmsg_head()->text;
     EXPECT_EQ(talkmsg_head()->duration, 1500u) << "shown a second and a half";
@@ -543,26 +571,12 @@ TEST_F(Special, TheftsAndDispelsAreToldForTheirTimes) {
   install_item_data(objdata_gll({ObjectRecord().name("herb")}));
   FightMan& thief = member(0, 5);
   FightMan& m = enemy(0, 5);
-  const struct {
-    const char* what;
-    std::function<int()> act;
-    int result;
-    std::uint32_t ms;
-  } cases[] = {
-      {"a theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 10; next_draw(100, 0); return int(thief.Steal(&m)); },
-       1, 1500},
-      {"nothing to take", [&] { m.monster.steal_item = 0; return int(thief.Steal(&m)); }, 0, 1500},
-      {"a missed theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 1; next_draw(100, 99); return int(thief.Steal(&m)); },
-       0, 1500},
-      {"a dispel", [&] { thief.treasure_level = 10; next_draw(100, 0); return thief.Dispel(&m); }, 1, 1300},
-      {"a failed dispel", [&] { thief.treasure_level = 1; next_draw(100, 99); return thief.Dispel(&m); }, 0, 1300},
-  };
-  for (const auto& c : cases) {
+  for (const TheftOrDispel& c : thefts_and_dispels(thief, m)) {
     SCOPED_TRACE(c.what);
     del_all_talkmsg();
     EXPECT_EQ(c.act(), c.result);
     ASSERT_EQ(talkmsg_count(), 1);
-    EXPECT_EQ(talkmsg_head()->duration, c.ms);
+    EXPECT_EQ(talkmsg_head()->duration, c.told_ms);
   }
   del_all_talkmsg();
 }
@@ -665,14 +679,7 @@ TEST_F(Special, ACaughtMonsterIsEnteredInTheFameBookAndCountedEachTime) {
     FightMan& hunter = member(0, c.capturer_level);
     FightMan& m = enemy(0, c.monster_level, 30, 100);
     m.act = boar;
-    hunter.SetTarget(fight_first_enemy);
-    hunter.SetCommand(7);
-    hunter.SetTurnDone(0);  // as its turn's start leaves it
-    ActMan = 0;
-    for (int f = 0; f < 1000 && !hunter.IsTurnDone(); ++f) {
-      fight_man_state(0);
-      fight_man_state(fight_first_enemy);
-    }
+    run_capture(hunter);
     ASSERT_TRUE(hunter.IsTurnDone());
     const FameNode* entry = fame_find(boar, fame_type_monster);
     EXPECT_EQ(entry ? int(entry->points) : 0, c.entered);
@@ -709,18 +716,7 @@ TEST_F(Special, TheftsAndDispelsSoundTheirOutcome) {
   install_item_data(objdata_gll({ObjectRecord().name("herb")}));
   FightMan& thief = member(0, 5);
   FightMan& m = enemy(0, 5);
-  const struct {
-    const char* what;
-    std::function<void()> act;
-    int sound;
-  } cases[] = {
-      {"a theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 10; next_draw(100, 0); thief.Steal(&m); }, 210},
-      {"nothing to take", [&] { m.monster.steal_item = 0; thief.Steal(&m); }, 209},
-      {"a missed theft", [&] { m.monster.steal_item = 1, thief.treasure_level = 1; next_draw(100, 99); thief.Steal(&m); },
-       209},
-      {"a dispel", [&] { thief.treasure_level = 10; next_draw(100, 0); thief.Dispel(&m); }, 210},
-      {"a failed dispel", [&] { thief.treasure_level = 1; next_draw(100, 99); thief.Dispel(&m); }, 209},
-  };
+  const std::vector<TheftOrDispel> cases = thefts_and_dispels(thief, m);
   const std::string was = game_dir;
   for (const int bank : {210, 209}) {
     TempFolder dir{true};

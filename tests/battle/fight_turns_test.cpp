@@ -62,6 +62,17 @@ class Turns : public BattleTest {
     fight_enemy_count = 1;
     return u;
   }
+  // The first party member, its gauge full, and one enemy: the party's next scan starts the
+  // member's turn.
+  void member_due_against_one_enemy() {
+    member(0, 1).Reset();
+    gmFightMan[0].SetSide(side_party);
+    gmFightMan[0].atb = 1000;
+    enemy(0, 1).Reset();
+    gmFightMan[6].SetSide(side_enemy);
+    fight_ally_count = 1;
+    fight_enemy_count = 1;
+  }
   static void excite(FightMan& u) {
     StatusEntry e;
     e.status_high = status_excitement;
@@ -173,13 +184,7 @@ TEST_F(Turns, AlliesGoBeforeEnemiesAndOneTurnStartsAFrame) {
 }
 
 TEST_F(Turns, AnAutoBattleTurnStillStartsTheWheelsOnTheTopSlot) {
-  member(0, 1).Reset();
-  gmFightMan[0].SetSide(side_party);
-  gmFightMan[0].atb = 1000;
-  enemy(0, 1).Reset();
-  gmFightMan[6].SetSide(side_enemy);
-  fight_ally_count = 1;
-  fight_enemy_count = 1;
+  member_due_against_one_enemy();
   wheel_slot = 3;
   subwheel_slot = 2;
   fight_auto = 1;
@@ -982,13 +987,7 @@ TEST_F(Turns, ASleepingParalysedOrWithdrawnUnitsFullGaugeStartsNoTurn) {
 // The party's panels, hidden while an action chose its targets, show again when a party member's
 // turn comes.
 TEST_F(Turns, AMembersTurnShowsThePartysPanelsAgain) {
-  member(0, 1).Reset();
-  gmFightMan[0].SetSide(side_party);
-  gmFightMan[0].atb = 1000;
-  enemy(0, 1).Reset();
-  gmFightMan[6].SetSide(side_enemy);
-  fight_ally_count = 1;
-  fight_enemy_count = 1;
+  member_due_against_one_enemy();
   set_hud_visible(0);
   fight_ally_turns();
   EXPECT_EQ(turn_unit, 0) << "the turn began";

@@ -12,6 +12,7 @@
 #include "field/field_camera_state.h"
 #include "field/field_controller.h"
 #include "field/field_input_rules.h"
+#include "field/minimap.h"
 #include "field/role_move.h"
 #include "field/talk_view.h"
 #include "tests/field/walk_world.h"
@@ -41,6 +42,9 @@ class FieldController : public WalkWorld {
     // The controller as a new game leaves it (the kept mouse position too), whatever the last test left.
     reset_field_controller();
     mouse_idle = 0;
+    // The minimap's display as a new game starts it (opaque, shown): the M key's tests cycle it.
+    minimap_mode() = minimap_opaque;
+    apply_minimap_mode();
     // A key counts as pressed only after it was seen up.
     for (KeyCode k : keys_used) {
       grp_input.update_key(now_, k, 0);

@@ -36,7 +36,26 @@ class FieldMouse : public FieldController {
     g3d_view_look_at(300, 600, -800, 1, 300, 30, 500, 1);
     g3d_view_set_projection(0, 0, 640, 480, 10.0f, 200.0f, 10000.0f);
   }
-  ~FieldMouse() override { g3d_view_set_current(nullptr); }
+  ~FieldMouse() override {
+    g3d_view_set_current(nullptr);
+    if (minimap_shown_) {
+      minimap_mode() = 0;
+      apply_minimap_mode();
+      minimap.SetRect(10, 10, 160, 160);
+      map_record.map_flags = 0;
+    }
+  }
+  // The map's minimap shown, its box from (10, 10) 160 pixels square, the leader at (100, 500) and
+  // the pointer resting on the box at (50, 50); the display and the box go back as the field
+  // starts them when the test ends.
+  void show_minimap() {
+    minimap_shown_ = true;
+    map_record.map_flags = map_has_minimap;
+    clear_flag(flag_minimap_hidden);
+    minimap.SetRect(10, 10, 160, 160);
+    p().X = 100, p().Z = 500;
+    grp_input.set_mouse_pos(50, 50);
+  }
   // The pointer on the middle of the role's box.
   void point_at(const MapRole& r) {
     G3dVector at{r.X, r.Y + 30, r.Z, 1}, s{};
@@ -50,6 +69,7 @@ class FieldMouse : public FieldController {
     return i;
   }
   G3dView view_{};
+  bool minimap_shown_ = false;
 };
 
 TEST_F(FieldMouse, TheRoleUnderThePointerPicksTheCursor) {
@@ -282,11 +302,7 @@ TEST_F(FieldMouse, TheHeldButtonWalksTowardThePointer) {
 // The minimap's box follows the held left button and stays where it is let go; the pointer over
 // it shows its own cursor, and the press never walks the leader. A double click cycles its display.
 TEST_F(FieldMouse, TheMinimapIsDraggedByTheMouseAndADoubleClickCyclesIt) {
-  map_record.map_flags = map_has_minimap;
-  clear_flag(flag_minimap_hidden);
-  minimap.SetRect(10, 10, 160, 160);
-  p().X = 100, p().Z = 500;
-  grp_input.set_mouse_pos(50, 50);
+  show_minimap();
   frame({key_mouse1});
   EXPECT_EQ(cursor_act.qq, 12);
   grp_input.set_mouse_pos(70, 55);
@@ -318,10 +334,6 @@ TEST_F(FieldMouse, TheMinimapIsDraggedByTheMouseAndADoubleClickCyclesIt) {
   run_field();
   EXPECT_NE(minimap_mode(), mode) << "a double click on the box cycles the display";
   frame();
-  minimap_mode() = 0;
-  apply_minimap_mode();
-  minimap.SetRect(10, 10, 160, 160);
-  map_record.map_flags = 0;
 }
 
 // With the talk queue full (two talks waiting) a role's talk is not queued. A click on a role that
@@ -435,11 +447,7 @@ TEST_F(FieldMouse, AClickedRoleFacesTheLeaderForTheTalkAndTurnsBackAfter) {
 // go the field's keys act again. M cycles the display: translucent at level 5, hidden, and back to
 // opaque at level 0.
 TEST_F(FieldMouse, TheMinimapsCursorItsLetGoAndItsDisplayKey) {
-  map_record.map_flags = map_has_minimap;
-  clear_flag(flag_minimap_hidden);
-  minimap.SetRect(10, 10, 160, 160);
-  p().X = 100, p().Z = 500;
-  grp_input.set_mouse_pos(50, 50);
+  show_minimap();
   frame();
   EXPECT_EQ(cursor_act.qq, 12) << "the pointer resting over the box";
   frame({key_mouse1});
@@ -462,10 +470,6 @@ TEST_F(FieldMouse, TheMinimapsCursorItsLetGoAndItsDisplayKey) {
     EXPECT_EQ(minimap.alpha_level(), m.alpha);
     frame();  // let go
   }
-  minimap_mode() = 0;
-  apply_minimap_mode();
-  minimap.SetRect(10, 10, 160, 160);
-  map_record.map_flags = 0;
 }
 
 // While the right button turns the camera the cursor shows the turn.

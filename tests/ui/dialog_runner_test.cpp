@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,17 +35,30 @@ const DialogControl edit_controls[] = {
 const DialogTable edit_table{"EDIT", "edit", 100, 70, edit_controls};
 int edit_proc(DialogMessage, int) { return 0; }
 
-// The frame the dialog presents with the edit's text, selected whole or not.
-std::vector<std::uint16_t> shown_with(const char* text, bool selected) {
+// The frame the window shows for one frame of the dialog of `table`, run afresh and set up by
+// `set_up` (its texts, checks and focus), over a screen cleared to `ground`; none when the dialog
+// does not run.
+std::vector<std::uint16_t> presented(const DialogTable& table, const std::function<void()>& set_up,
+                                     std::uint16_t ground = 0) {
   abandon_dialog();
-  if (run_dialog(edit_table, edit_proc, nullptr) != 1) return {};
-  set_dlg_item_text(edit_id, text);
-  if (selected) select_dlg_text(edit_id);
-  test_support::ScreenDevice::clear(0);
+  if (run_dialog(table, edit_proc, nullptr) != 1) {
+    ADD_FAILURE() << "the dialog " << table.caption << " does not run";
+    return {};
+  }
+  set_up();
+  test_support::ScreenDevice::clear(ground);
   dialog_frame();
   abandon_dialog();
   const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
   return shown ? shown->pixels : std::vector<std::uint16_t>{};
+}
+
+// The frame the dialog presents with the edit's text, selected whole or not.
+std::vector<std::uint16_t> shown_with(const char* text, bool selected) {
+  return presented(edit_table, [&] {
+    set_dlg_item_text(edit_id, text);
+    if (selected) select_dlg_text(edit_id);
+  });
 }
 
 // A selected text, one character or more, lies on the selection's colour: the pixels of its first
@@ -122,16 +136,10 @@ TEST(DialogRunner, OnlyTheFocusedControlIsOutlinedTwoPixelsOut) {
   const DialogRect edit = dialog_control_rect(edit_table, edit_controls[0]), ok = dialog_control_rect(edit_table, edit_controls[1]);
   for (const int focus : {edit_id, dialog_ok}) {
     SCOPED_TRACE(focus);
-    abandon_dialog();
-    ASSERT_EQ(run_dialog(edit_table, edit_proc, nullptr), 1);
-    set_dlg_focus(focus);
-    test_support::ScreenDevice::clear(0);
-    dialog_frame();
-    abandon_dialog();
-    const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
-    ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+    const std::vector<std::uint16_t> shown = presented(edit_table, [&] { set_dlg_focus(focus); });
+    ASSERT_EQ(shown.size(), 640u * 480u);
     auto outlined = [&](const DialogRect& r) {
-      auto lit = [&](int x, int y) { return shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0; };
+      auto lit = [&](int x, int y) { return shown[std::size_t(y) * 640 + std::size_t(x)] != 0; };
       const int mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
       return lit(mid_x, r.y - 2) && lit(mid_x, r.y + r.h + 2) && lit(r.x - 2, mid_y) && lit(r.x + r.w + 2, mid_y);
     };
@@ -151,18 +159,12 @@ TEST(DialogRunner, TheDefaultButtonIsOutlinedOnceMoreAPixelOut) {
       {dialog_cancel, DialogControlKind::push_button, dialog_cancel_text, 50, 40, 30, 14},
   };
   const DialogTable table{"BUTTONS", "buttons", 100, 70, controls};
-  abandon_dialog();
-  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
-  set_dlg_focus(edit_id);
-  test_support::ScreenDevice::clear(0);
-  dialog_frame();
-  abandon_dialog();
-  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
-  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  const std::vector<std::uint16_t> shown = presented(table, [] { set_dlg_focus(edit_id); });
+  ASSERT_EQ(shown.size(), 640u * 480u);
   for (int i : {1, 2}) {
     SCOPED_TRACE(i);
     const DialogRect r = dialog_control_rect(table, controls[i]);
-    auto lit = [&](int x, int y) { return shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0; };
+    auto lit = [&](int x, int y) { return shown[std::size_t(y) * 640 + std::size_t(x)] != 0; };
     const int mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
     const bool second = lit(mid_x, r.y - 1) && lit(mid_x, r.y + r.h + 1) && lit(r.x - 1, mid_y) && lit(r.x + r.w + 1, mid_y);
     EXPECT_EQ(second, i == 1);
@@ -180,15 +182,10 @@ const DialogTable check_table{"CHECK", "check", 100, 70, check_controls};
 
 // The frame the check dialog presents with its box checked or not, the OK button focused.
 std::vector<std::uint16_t> shown_checked(bool checked) {
-  abandon_dialog();
-  if (run_dialog(check_table, edit_proc, nullptr) != 1) return {};
-  check_dlg_button(check_id, checked);
-  set_dlg_focus(dialog_ok);
-  test_support::ScreenDevice::clear(0);
-  dialog_frame();
-  abandon_dialog();
-  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
-  return shown ? shown->pixels : std::vector<std::uint16_t>{};
+  return presented(check_table, [&] {
+    check_dlg_button(check_id, checked);
+    set_dlg_focus(dialog_ok);
+  });
 }
 
 // A check box is an outlined square of 14 pixels at the control's left, midway down it, with an
@@ -240,14 +237,9 @@ TEST(DialogRunner, AGroupBoxIsOutlinedBelowItsCaptionAndARuleIsOneLine) {
       {dialog_no_id, DialogControlKind::rule, nullptr, 10, 50, 40, 1},
   };
   const DialogTable table{"GROUP", "group", 100, 80, controls};
-  abandon_dialog();
-  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
-  test_support::ScreenDevice::clear(0);
-  dialog_frame();
-  abandon_dialog();
-  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
-  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
-  auto lit = [&](int x, int y) { return shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0; };
+  const std::vector<std::uint16_t> shown = presented(table, [] {});
+  ASSERT_EQ(shown.size(), 640u * 480u);
+  auto lit = [&](int x, int y) { return shown[std::size_t(y) * 640 + std::size_t(x)] != 0; };
   const DialogRect g = dialog_control_rect(table, controls[1]);
   const int mid_x = g.x + g.w / 2, mid_y = g.y + g.h / 2;
   EXPECT_TRUE(lit(mid_x, g.y + 8) && lit(mid_x, g.y + g.h)) << "top and bottom lines";
@@ -539,15 +531,11 @@ TEST(DialogRunner, EveryTextOfADialogStandsInItsPlaceAndColour) {
       {dialog_ok, DialogControlKind::default_button, dialog_ok_text, 170, 80, 30, 14},
   };
   const DialogTable table{"ALL", "All kinds", 210, 100, controls};
-  abandon_dialog();
-  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
-  set_dlg_item_text(edit_id, "42");
-  set_dlg_focus(dialog_ok);
-  screen.clear(0);
-  dialog_frame();
-  abandon_dialog();
-  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
-  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  const std::vector<std::uint16_t> shown = presented(table, [] {
+    set_dlg_item_text(edit_id, "42");
+    set_dlg_focus(dialog_ok);
+  });
+  ASSERT_EQ(shown.size(), 640u * 480u);
   const DialogRect f = dialog_frame_rect(table);
   const auto at = [&](int i) { return dialog_control_rect(table, controls[i]); };
   const auto middle = [](const DialogRect& r) { return r.y + (r.h - 16) / 2; };
@@ -564,7 +552,7 @@ TEST(DialogRunner, EveryTextOfADialogStandsInItsPlaceAndColour) {
   });
   for (const std::uint16_t colour : {normal, grey}) {
     SCOPED_TRACE(colour);
-    const test_support::InkMatch m = test_support::match_ink(shown->pixels, expected, colour, 0, 0, 640, 480);
+    const test_support::InkMatch m = test_support::match_ink(shown, expected, colour, 0, 0, 640, 480);
     EXPECT_GT(m.written, 0);
     EXPECT_EQ(m.differ, 0);
   }
@@ -668,17 +656,12 @@ TEST(DialogRunner, TheDialogStandsCentredDownTheScreenItsCaptionCounted) {
   } cases[] = {{edit_table, 184}, {tall, 144}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.table.caption);
-    abandon_dialog();
-    ASSERT_EQ(run_dialog(c.table, edit_proc, nullptr), 1);
-    test_support::ScreenDevice::clear(0);
-    dialog_frame();
-    abandon_dialog();
-    const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
-    ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+    const std::vector<std::uint16_t> shown = presented(c.table, [] {});
+    ASSERT_EQ(shown.size(), 640u * 480u);
     int top = 480, bottom = -1;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x)
-        if (shown->pixels[std::size_t(y) * 640 + std::size_t(x)] != 0) top = std::min(top, y), bottom = std::max(bottom, y);
+        if (shown[std::size_t(y) * 640 + std::size_t(x)] != 0) top = std::min(top, y), bottom = std::max(bottom, y);
     EXPECT_EQ(top, c.client_y + 10 * 2 - 2) << "the edit's focus outline";
     EXPECT_EQ(bottom, c.client_y + (50 + 14) * 2 + 1) << "the OK button's second outline";
   }
@@ -746,18 +729,16 @@ TEST(DialogRunner, EveryPieceOfADialogStandsInItsPlaceAndColour) {
   };
   // 280 x 228 pixels from (180, 126), the client area from y 154.
   const DialogTable table{"PIECES", "pieces", 140, 100, controls};
-  abandon_dialog();
-  ASSERT_EQ(run_dialog(table, edit_proc, nullptr), 1);
-  for (const char c : {'a', 'b'}) dialog_takes_message(nullptr, platform::MessageId::Char, std::uintptr_t(c), 0);
-  ASSERT_EQ(get_dlg_item_text(edit_id), "ab") << "typed: the cursor after the b";
-  select_dlg_text(edit_id);
-  check_dlg_button(check_id, true);
-  set_dlg_focus(edit_id);
-  screen.clear(ground);
-  dialog_frame();
-  abandon_dialog();
-  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
-  ASSERT_TRUE(shown && shown->pixels.size() == 640u * 480u);
+  const auto typed_selected_and_checked = [] {
+    for (const char c : {'a', 'b'}) dialog_takes_message(nullptr, platform::MessageId::Char, std::uintptr_t(c), 0);
+    ASSERT_EQ(get_dlg_item_text(edit_id), "ab") << "typed: the cursor after the b";
+    select_dlg_text(edit_id);
+    check_dlg_button(check_id, true);
+    set_dlg_focus(edit_id);
+  };
+  std::vector<std::uint16_t> shown;
+  ASSERT_NO_FATAL_FAILURE(shown = presented(table, typed_selected_and_checked, ground));
+  ASSERT_EQ(shown.size(), 640u * 480u);
   struct Layer {
     std::uint32_t colour, flags;
   };
@@ -792,7 +773,7 @@ TEST(DialogRunner, EveryPieceOfADialogStandsInItsPlaceAndColour) {
     SCOPED_TRACE(p.what);
     screen.clear(ground);
     for (const Layer& l : p.layers) renderer.draw_rect(p.x - 1, p.y - 1, 3, 3, l.colour, l.flags);
-    EXPECT_EQ(shown->pixels[std::size_t(p.y) * 640 + std::size_t(p.x)], screen.pixel(p.x, p.y));
+    EXPECT_EQ(shown[std::size_t(p.y) * 640 + std::size_t(p.x)], screen.pixel(p.x, p.y));
   }
 }
 

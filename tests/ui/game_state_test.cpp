@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -371,23 +372,46 @@ TEST(TitleMenu, EnterDuringTheIntroDoesNothing) {
   title_state = title_menu;
 }
 
+// The title's transition (its animation's tenth pose) as forty pictures, one a frame but those of
+// `held`, which hold three frames: its archives open in `dir` while the value lives.
+class TitleTransitionPictures {
+ public:
+  TitleTransitionPictures(const fixtures::TempFolder& dir, std::initializer_list<int> held)
+      : archives_(dir.path(), {{title_act, poses(held)}}, {{pictures_tsw, pictures()}}) {}
+  bool ok() const { return archives_.ok(); }
+
+ private:
+  static constexpr int pictures_tsw = 9301, picture_count = 40;
+  static std::vector<std::uint8_t> poses(std::initializer_list<int> held) {
+    std::string script = "RF " + std::to_string(pictures_tsw) + "; TP 0";
+    for (int f = 0; f < picture_count; ++f) {
+      script += "; PA " + std::to_string(f) + "; ED";
+      if (std::find(held.begin(), held.end(), f) != held.end()) script += "; ED; ED";
+    }
+    return kit::act_block({{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, kit::act_script(script + "; O2")});
+  }
+  static kit::TswPicture pictures() {
+    kit::TswPicture p;
+    for (int f = 0; f < picture_count; ++f) p.frames.push_back(kit::solid_picture(8, 8, 6 * f, 40, 40));
+    return p;
+  }
+  const test_support::OpenArchives archives_;
+};
+
+// The title back on its menu as the game starts it, whatever a transition left of it.
+void title_back_on_its_menu() {
+  title_state = title_menu;
+  title_instance = ActInstance{};
+  screen_fade = ScreenFade{};
+}
+
 // The transition's start sound comes as its picture 20 shows, once, also when that picture is
 // held for several frames; its fade to black starts once as picture 36 shows.
 TEST(TitleMenu, TheTransitionsSoundAndFadeStartOnceWhileTheirPictureHolds) {
   fixtures::TempFolder dir(true);
   menu_driver::SoundCounter sounds(dir.path(), {sfx_title_start});
-  constexpr int pictures_tsw = 9301;
-  std::string script = "RF " + std::to_string(pictures_tsw) + "; TP 0";
-  kit::TswPicture pictures;
-  for (int f = 0; f < 40; ++f) {
-    script += "; PA " + std::to_string(f) + "; ED";
-    if (f == 20 || f == 36) script += "; ED; ED";  // held three frames
-    pictures.frames.push_back(kit::solid_picture(8, 8, 6 * f, 40, 40));
-  }
-  const test_support::OpenArchives archives(
-      dir.path(), {{title_act, kit::act_block({{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, kit::act_script(script + "; O2")})}},
-      {{pictures_tsw, pictures}});
-  ASSERT_TRUE(archives.ok());
+  const TitleTransitionPictures transition(dir, {20, 36});
+  ASSERT_TRUE(transition.ok());
   ASSERT_TRUE(sounds.open());
   title_instance = ActInstance{};
   title_state = title_transition;
@@ -405,9 +429,7 @@ TEST(TitleMenu, TheTransitionsSoundAndFadeStartOnceWhileTheirPictureHolds) {
   // The fade goes out to black.
   EXPECT_EQ(started.target_alpha, 255);
   EXPECT_EQ(started.red + started.green + started.blue, 0);
-  title_state = title_menu;
-  title_instance = ActInstance{};
-  screen_fade = ScreenFade{};
+  title_back_on_its_menu();
 }
 
 // A key press on the title's menu, read in one frame of its input.
@@ -992,17 +1014,8 @@ TEST(TitleMenu, EachWayThroughTheTitleClearsFromBlackAtItsOwnPace) {
 TEST(TitleMenu, TheTransitionsSoundAndFadeComeWithTheirPictures) {
   fixtures::TempFolder dir(true);
   menu_driver::SoundCounter sounds(dir.path(), {sfx_title_start});
-  constexpr int pictures_tsw = 9301;
-  std::string script = "RF " + std::to_string(pictures_tsw) + "; TP 0";
-  kit::TswPicture pictures;
-  for (int f = 0; f < 40; ++f) {
-    script += "; PA " + std::to_string(f) + "; ED";
-    pictures.frames.push_back(kit::solid_picture(8, 8, 6 * f, 40, 40));
-  }
-  const test_support::OpenArchives archives(
-      dir.path(), {{title_act, kit::act_block({{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, kit::act_script(script + "; O2")})}},
-      {{pictures_tsw, pictures}});
-  ASSERT_TRUE(archives.ok());
+  const TitleTransitionPictures transition(dir, {});
+  ASSERT_TRUE(transition.ok());
   ASSERT_TRUE(sounds.open());
   title_instance = ActInstance{};
   title_state = title_transition;
@@ -1024,9 +1037,7 @@ TEST(TitleMenu, TheTransitionsSoundAndFadeComeWithTheirPictures) {
     ++frames;
   }
   EXPECT_EQ(frames, 26);
-  title_state = title_menu;
-  title_instance = ActInstance{};
-  screen_fade = ScreenFade{};
+  title_back_on_its_menu();
 }
 
 }  // namespace
@@ -1057,9 +1068,7 @@ TEST(TitleMenu, TheTitleIsSeenFromItsOwnCameraFromItsFirstFrame) {
   EXPECT_EQ(look, 910.0f);
   SFLB_call_game_start(MODE_LEAVE, 0, 0);
   clear_flag(flag_switch_9);
-  title_state = title_menu;
-  title_instance = ActInstance{};
-  screen_fade = ScreenFade{};
+  title_back_on_its_menu();
 }
 
 }  // namespace

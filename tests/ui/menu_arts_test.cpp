@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,24 @@ class Arts : public ::testing::Test {
       menu_party_target = c.target;
       confirm_arts_target();
       EXPECT_EQ(gmRoleData[c.target].hp, c.cast ? 60 : 50) << c.art << " on " << c.target;
+    }
+  }
+  // Where the list's panel, the costs' panel and the information panel stand on each of the page's
+  // first `frames` frames, while they slide in.
+  struct PanelsAt {
+    test_support::PicturePlace list, cost, info;
+  };
+  void panels_sliding_in(int frames, std::vector<PanelsAt>* out) {
+    test_support::ScreenDevice screen;
+    ASSERT_TRUE(screen.ok());
+    constexpr int arts_panel_act = 9025;  // 0 the list's panel, 1 the costs'
+    const test_support::PlacedPictures pictures(dir.path(), {{arts_panel_act, 2}, {info_panel_act, 1}});
+    ASSERT_TRUE(pictures.ok());
+    enter_arts_page();
+    for (int frame = 0; frame < frames; ++frame) {
+      screen.clear(0);
+      draw_arts_page(0, 0);
+      out->push_back({pictures.find(arts_panel_act, 0), pictures.find(arts_panel_act, 1), pictures.find(info_panel_act, 0)});
     }
   }
   TempFolder dir{true};
@@ -963,24 +982,18 @@ namespace {
 // panel from the left at y 38, the costs' panel from the right at y 48, the information panel up
 // from below at x 90.
 TEST_F(Arts, ThePanelsSlideInStraightFromTheirFirstFrame) {
-  test_support::ScreenDevice screen;
-  ASSERT_TRUE(screen.ok());
-  constexpr int arts_panel_act = 9025;
-  const test_support::PlacedPictures pictures(dir.path(), {{arts_panel_act, 2}, {info_panel_act, 1}});
-  ASSERT_TRUE(pictures.ok());
-  enter_arts_page();
+  std::vector<PanelsAt> frames;
+  ASSERT_NO_FATAL_FAILURE(panels_sliding_in(60, &frames));
   const struct {
-    int act, qq;
+    test_support::PicturePlace PanelsAt::*panel;
     bool along_x;  // a slide left or right: y stays; else x stays
     int stays;
-  } panels[] = {{arts_panel_act, 0, true, 38}, {arts_panel_act, 1, true, 48}, {info_panel_act, 0, false, 90}};
+  } panels[] = {{&PanelsAt::list, true, 38}, {&PanelsAt::cost, true, 48}, {&PanelsAt::info, false, 90}};
   int seen[3] = {};
-  for (int frame = 0; frame < 60; ++frame) {
+  for (std::size_t frame = 0; frame < frames.size(); ++frame) {
     SCOPED_TRACE(frame);
-    screen.clear(0);
-    draw_arts_page(0, 0);
     for (int p = 0; p < 3; ++p) {
-      const test_support::PicturePlace place = pictures.find(panels[p].act, panels[p].qq);
+      const test_support::PicturePlace place = frames[frame].*panels[p].panel;
       if (!place.found) continue;
       ++seen[p];
       EXPECT_EQ(panels[p].along_x ? place.y : place.x, panels[p].stays) << "panel " << p;
@@ -1087,28 +1100,20 @@ namespace {
 // panel from y 480 (at 446, then 420), the list's panel from x -200, showing first on the third
 // frame at -23 (its picture reaching onto the screen), then at 8.
 TEST_F(Arts, ThePanelsSlideInFromBeyondTheScreensEdges) {
-  test_support::ScreenDevice screen;
-  ASSERT_TRUE(screen.ok());
-  constexpr int arts_panel_act = 9025;
-  const test_support::PlacedPictures pictures(dir.path(), {{arts_panel_act, 2}, {info_panel_act, 1}});
-  ASSERT_TRUE(pictures.ok());
-  enter_arts_page();
   const test_support::PicturePlace none{};
-  const struct {
-    test_support::PicturePlace list, cost, info;
-  } frames[] = {
+  const PanelsAt expected[] = {
       {none, test_support::drawn_at(586, 48), test_support::drawn_at(90, 446)},
       {none, test_support::drawn_at(545, 48), test_support::drawn_at(90, 420)},
       {test_support::drawn_at(-23, 38), test_support::drawn_at(515, 48), test_support::drawn_at(90, 401)},
       {test_support::drawn_at(8, 38), test_support::drawn_at(493, 48), test_support::drawn_at(90, 387)},
   };
-  for (const auto& f : frames) {
-    SCOPED_TRACE(&f - frames);
-    screen.clear(0);
-    draw_arts_page(0, 0);
-    EXPECT_EQ(pictures.find(arts_panel_act, 0), f.list);
-    EXPECT_EQ(pictures.find(arts_panel_act, 1), f.cost);
-    EXPECT_EQ(pictures.find(info_panel_act, 0), f.info);
+  std::vector<PanelsAt> frames;
+  ASSERT_NO_FATAL_FAILURE(panels_sliding_in(int(std::size(expected)), &frames));
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(frames[f].list, expected[f].list);
+    EXPECT_EQ(frames[f].cost, expected[f].cost);
+    EXPECT_EQ(frames[f].info, expected[f].info);
   }
 }
 

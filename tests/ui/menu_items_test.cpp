@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -146,6 +147,30 @@ class ItemsPage : public ::testing::Test {
     ASSERT_EQ(item_tab, t);
     sounds_.reset();
   }
+  // The menu open on tab t with the bag holding `pieces` of `object` and nothing else.
+  void open_tab_with(int t, std::uint16_t object, int pieces) {
+    free_item_list(&party_bag);
+    add_item(&party_bag, object, std::uint16_t(pieces), 2);
+    open_tab(t);
+  }
+  // Where the list's panel and the information panel stand on each of the page's first `frames`
+  // frames, opened on the consumables, while they slide in.
+  struct PanelsAt {
+    test_support::PicturePlace list, info;
+  };
+  void panels_sliding_in(int frames, std::vector<PanelsAt>* out) {
+    test_support::ScreenDevice screen;
+    ASSERT_TRUE(screen.ok());
+    const test_support::PlacedPictures pictures(dir_.path() / "panels", {{item_list_panel_act, 1}, {info_panel_act, 1}});
+    ASSERT_TRUE(pictures.ok());
+    open_tab(1);
+    for (int frame = 0; frame < frames; ++frame) {
+      screen.clear(0);
+      draw_menu_system();
+      out->push_back({pictures.find(item_list_panel_act, 0), pictures.find(info_panel_act, 0)});
+    }
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
   // Enter on the cursor row, Enter on "use": member choice.
   void choose_use() {
     press(key_enter);
@@ -248,9 +273,7 @@ TEST_F(ItemsPage, MemberChoiceFramesTheTargetsCardOrEveryCardForTheWholeParty) {
   for (std::uint16_t object : {std::uint16_t(herb), std::uint16_t(tonic)}) {
     SCOPED_TRACE(object == tonic ? "the whole party" : "one member");
     GameMode = mode_field;
-    free_item_list(&party_bag);
-    add_item(&party_bag, object, 2, 2);
-    open_tab(1);
+    open_tab_with(1, object, 2);
     choose_use();
     ASSERT_EQ(menu_party_count, 2);
     press(key_right);
@@ -303,9 +326,7 @@ TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
 // In the member choice a card answers the pointer over its 265 x 148 pixels from its corner.
 TEST_F(ItemsPage, AMembersCardAnswersThePointerOverItsWholeFace) {
   GameMode = mode_field;
-  free_item_list(&party_bag);
-  add_item(&party_bag, herb, 1, 2);
-  open_tab(1);
+  open_tab_with(1, herb, 1);
   choose_use();
   ASSERT_GE(menu_party_count, 2);
   for (int frame = 0; frame < 30; ++frame) step();  // the cards slide in
@@ -476,9 +497,7 @@ TEST_F(ItemsPage, TheHelpPanelSlidesUpWithTheItemsHelpText) {
   SFINIT0_open_item_data();
   open_item_data();
   fake_font::install_game_fonts();
-  free_item_list(&party_bag);
-  add_item(&party_bag, herb, 1, 2);
-  open_tab(1);
+  open_tab_with(1, herb, 1);
   mouse_x = 550, mouse_y = 425;
   press(key_mouse1);
   mouse_x = 600, mouse_y = 460;
@@ -507,9 +526,7 @@ TEST_F(ItemsPage, TheInformationPanelWritesTheCursorItemsInfoOnThreeLines) {
   open_item_data();
   text_colours[26] = info_colour;
   fake_font::install_game_fonts();
-  free_item_list(&party_bag);
-  add_item(&party_bag, herb, 1, 2);
-  open_tab(1);
+  open_tab_with(1, herb, 1);
   for (int frame = 0; frame < 60; ++frame) draw_menu_system();
   screen.clear(backdrop);
   draw_menu_system();
@@ -755,9 +772,7 @@ TEST_F(ItemsPage, TheKeyThatAnswersTheDiscardQuestionIsSpentOnIt) {
   } cases[] = {{"Enter answers yes", key_enter, true, 1}, {"Escape takes the question back", key_escape, false, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    free_item_list(&party_bag);
-    add_item(&party_bag, herb, 2, 2);
-    open_tab(1);
+    open_tab_with(1, herb, 2);
     ASSERT_NO_FATAL_FAILURE(ask_discard());
     if (c.answered) tbutton_choice = 1, tbutton_confirmed = 1;
     press(c.key);
@@ -969,9 +984,7 @@ TEST_F(ItemsPage, ThePointerPicksAPlacementRowThirtyPixelsApart) {
   dir_.write("ObjData.GLL", as_string(objdata_gll(objects)));
   SFINIT0_open_item_data();
   open_item_data();
-  free_item_list(&party_bag);
-  add_item(&party_bag, object_placement_item, 2, 2);
-  open_tab(story_tab);
+  open_tab_with(story_tab, object_placement_item, 2);
   press(key_enter);
   ASSERT_EQ(item_page_state, item_state_placement);
   ASSERT_EQ(placement_rows, 2);
@@ -1135,9 +1148,7 @@ TEST_F(ItemsPage, OnlyASaveOpenedByTheSaveItemTakesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameMode = mode_field;
-    free_item_list(&party_bag);
-    add_item(&party_bag, object_save_item, 2, 2);
-    open_tab(story_tab);
+    open_tab_with(story_tab, object_save_item, 2);
     choose_use_now();
     ASSERT_EQ(GameMode, mode_save);
     if (c.through_system_page) {
@@ -1181,9 +1192,7 @@ TEST_F(ItemsPage, TheTravelItemOpensTheWorldMapAtTheTownsPlace) {
     c.travel_off ? set_flag(flag_travel_item_off) : clear_flag(flag_travel_item_off);
     game_map_place = start_place;
     set_flag(start_place);
-    free_item_list(&party_bag);
-    add_item(&party_bag, object_travel_item, 1, 2);
-    open_tab(story_tab);
+    open_tab_with(story_tab, object_travel_item, 1);
     choose_use_now();
     EXPECT_EQ(GameMode, c.opens ? mode_world_map : mode_menu);
     EXPECT_EQ(game_map_place, c.opens ? 3824 : start_place);
@@ -1213,9 +1222,7 @@ TEST_F(ItemsPage, EveryTownOpensTheWorldMapAtItsOwnPlace) {
     map_record.map_number = t.map;
     game_map_place = start_place;
     set_flag(start_place);
-    free_item_list(&party_bag);
-    add_item(&party_bag, object_travel_item, 1, 2);
-    open_tab(story_tab);
+    open_tab_with(story_tab, object_travel_item, 1);
     choose_use_now();
     ASSERT_EQ(GameMode, mode_world_map);
     EXPECT_EQ(game_map_place, t.place);
@@ -1248,9 +1255,7 @@ TEST_F(ItemsPage, TheBattleItemFightsWhateverTheChanceOnlyInsideAnArea) {
     GameMode = mode_field;
     free_btl_area_table();
     if (inside) GetBtlAreaTable(map, &btl_area_head);
-    free_item_list(&party_bag);
-    add_item(&party_bag, object_battle_item, 2, 2);
-    open_tab(story_tab);
+    open_tab_with(story_tab, object_battle_item, 2);
     reset_debug_log(nullptr);
     choose_use_now();
     EXPECT_EQ(get_item_num(&party_bag, object_battle_item), inside ? 1 : 2);
@@ -1291,9 +1296,7 @@ TEST_F(ItemsPage, TheStoryItemQueuesItsGroupsTalkOrIsRefusedAndKept) {
     map_record.map_number = c.map;
     c.story_off ? set_flag(flag_story_item_off) : clear_flag(flag_story_item_off);
     clear_talks_proc();
-    free_item_list(&party_bag);
-    add_item(&party_bag, object_story_item, 2, 2);
-    open_tab(story_tab);
+    open_tab_with(story_tab, object_story_item, 2);
     choose_use_now();
     EXPECT_EQ(GameMode, c.used ? mode_field : mode_menu);
     EXPECT_EQ(get_item_num(&party_bag, object_story_item), c.used ? 1 : 2);
@@ -1431,33 +1434,25 @@ namespace {
 // Opening the page, its panels slide in along straight lines: the list's panel from the left at
 // y 38 to rest at (105, 38), the information panel up from below at x 90 to rest at (90, 345).
 TEST_F(ItemsPage, ThePanelsSlideInStraightToTheirPlaces) {
-  test_support::ScreenDevice screen;
-  ASSERT_TRUE(screen.ok());
-  const test_support::PlacedPictures pictures(dir_.path() / "panels", {{item_list_panel_act, 1}, {info_panel_act, 1}});
-  ASSERT_TRUE(pictures.ok());
-  open_tab(1);
+  std::vector<PanelsAt> frames;
+  ASSERT_NO_FATAL_FAILURE(panels_sliding_in(60, &frames));
   int list_seen = 0, info_seen = 0;
-  test_support::PicturePlace list, info;
-  for (int frame = 0; frame < 60; ++frame) {
+  for (std::size_t frame = 0; frame < frames.size(); ++frame) {
     SCOPED_TRACE(frame);
-    screen.clear(0);
-    draw_menu_system();
-    list = pictures.find(item_list_panel_act, 0);
-    info = pictures.find(info_panel_act, 0);
-    if (list.found) {
+    const PanelsAt& f = frames[frame];
+    if (f.list.found) {
       ++list_seen;
-      EXPECT_EQ(list.y, 38);
+      EXPECT_EQ(f.list.y, 38);
     }
-    if (info.found) {
+    if (f.info.found) {
       ++info_seen;
-      EXPECT_EQ(info.x, 90);
+      EXPECT_EQ(f.info.x, 90);
     }
   }
   EXPECT_GT(list_seen, 1);
   EXPECT_GT(info_seen, 1);
-  EXPECT_EQ(list, test_support::drawn_at(105, 38));
-  EXPECT_EQ(info, test_support::drawn_at(90, 345));
-  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  EXPECT_EQ(frames.back().list, test_support::drawn_at(105, 38));
+  EXPECT_EQ(frames.back().info, test_support::drawn_at(90, 345));
 }
 
 }  // namespace
@@ -1531,9 +1526,7 @@ TEST_F(ItemsPage, EachQuestionAndRefusalOfThePageStandsInItsPlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    free_item_list(&party_bag);
-    add_item(&party_bag, c.object, 1, 2);
-    open_tab(c.tab);
+    open_tab_with(c.tab, c.object, 1);
     for (KeyCode k : c.keys) press(k);
     ASSERT_EQ(talkmsg_count(), 1);
     const TalkMsg& box = *talkmsg_head();
@@ -1626,9 +1619,7 @@ TEST_F(ItemsPage, AConfirmedRowBringsThePointerToTheNextChoice) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameMode = mode_field;
-    free_item_list(&party_bag);
-    add_item(&party_bag, c.object, 2, 2);
-    open_tab(c.tab);
+    open_tab_with(c.tab, c.object, 2);
     grp_input.set_mouse_pos(600, 460);
     press(key_enter);
     EXPECT_EQ(item_page_state, c.state);
@@ -1779,9 +1770,7 @@ TEST_F(ItemsPage, TheMemberChoiceShowsACardForEachMemberPresentAndNoOther) {
     for (int f : party_member_flags) clear_flag(f);
     for (int m : p.members) set_flag(party_member_flags[m]);
     GameMode = mode_field;
-    free_item_list(&party_bag);
-    add_item(&party_bag, herb, 2, 2);
-    open_tab(1);
+    open_tab_with(1, herb, 2);
     choose_use();
     ASSERT_EQ(menu_party_count, int(p.members.size()));
     for (int frame = 0; frame < 60; ++frame) draw_menu_system();  // the cards slide into place
@@ -1898,9 +1887,7 @@ TEST_F(ItemsPage, ACancelTakesTheDiscardQuestionBackWithItsButtons) {
   } cases[] = {{key_escape, 2}, {key_lctrl, 2}, {key_mouse2, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    free_item_list(&party_bag);
-    add_item(&party_bag, herb, 2, 2);
-    open_tab(1);
+    open_tab_with(1, herb, 2);
     ASSERT_NO_FATAL_FAILURE(ask_discard());
     const std::uint32_t clock = game_clock;
     for (int frame = 0; frame < 100; ++frame) {
@@ -1955,9 +1942,7 @@ TEST_F(ItemsPage, ASpecialItemRefusedLeavesItsUseBoxOpenWithNoUsedSound) {
     map_record.map_flags = c.map_flags;
     game_map_place = start_place;
     set_flag(start_place);
-    free_item_list(&party_bag);
-    add_item(&party_bag, c.object, 2, 2);
-    open_tab(story_tab);
+    open_tab_with(story_tab, c.object, 2);
     choose_use_now();
     EXPECT_EQ(item_page_state, c.used ? item_state_list : item_state_box);
     EXPECT_EQ(sounds_.played(sfx_item_used), c.used ? 1 : 0);
@@ -1982,28 +1967,20 @@ namespace {
 // panel from x -200, showing first on the third frame at -23 (its picture reaching onto the
 // screen), then at 8.
 TEST_F(ItemsPage, ThePanelsSlideInFromBeyondTheScreensEdges) {
-  test_support::ScreenDevice screen;
-  ASSERT_TRUE(screen.ok());
-  const test_support::PlacedPictures pictures(dir_.path() / "panels", {{item_list_panel_act, 1}, {info_panel_act, 1}});
-  ASSERT_TRUE(pictures.ok());
-  open_tab(1);
   const test_support::PicturePlace none{};
-  const struct {
-    test_support::PicturePlace list, info;
-  } frames[] = {
+  const PanelsAt expected[] = {
       {none, test_support::drawn_at(90, 446)},
       {none, test_support::drawn_at(90, 420)},
       {test_support::drawn_at(-23, 38), test_support::drawn_at(90, 401)},
       {test_support::drawn_at(8, 38), test_support::drawn_at(90, 387)},
   };
-  for (const auto& f : frames) {
-    SCOPED_TRACE(&f - frames);
-    screen.clear(0);
-    draw_menu_system();
-    EXPECT_EQ(pictures.find(item_list_panel_act, 0), f.list);
-    EXPECT_EQ(pictures.find(info_panel_act, 0), f.info);
+  std::vector<PanelsAt> frames;
+  ASSERT_NO_FATAL_FAILURE(panels_sliding_in(int(std::size(expected)), &frames));
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(frames[f].list, expected[f].list);
+    EXPECT_EQ(frames[f].info, expected[f].info);
   }
-  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
 }  // namespace
@@ -2100,9 +2077,7 @@ TEST_F(ItemsPage, TheUseBoxAndThePlacementListStandInTheirFrames) {
   open_item_data();
   for (const int rows : {1, 3}) {
     SCOPED_TRACE(testing::Message() << "the placement list of " << rows);
-    free_item_list(&party_bag);
-    add_item(&party_bag, object_placement_item, std::uint16_t(rows), 2);
-    open_tab(story_tab);
+    open_tab_with(story_tab, object_placement_item, rows);
     press(key_enter);
     ASSERT_EQ(item_page_state, item_state_placement);
     expect_block(222, 42, 520, 40 + 30 * rows + 10);

@@ -87,8 +87,32 @@ class Log : public ::testing::Test {
     close_mission_data();
     close_maps_data();
   }
+
+  // The charts' scroll bars, thumbs and rows need more records than the fixture's four: ObjData.GLL
+  // made again of `items` items of the second item kind, then `monsters` monsters of the second
+  // monster kind, each of them on the fame records.
+  void second_kind_rows(int items, int monsters) {
+    std::vector<ObjectRecord> objects;
+    for (int i = 0; i < items; ++i) objects.push_back(ObjectRecord().name("piece").kind(log_item_kinds[1]));
+    for (int i = 0; i < monsters; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
+    folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
+    SFINIT0_open_item_data();
+    open_item_data();
+    for (int id = 1; id <= items; ++id) fame_add(std::uint16_t(id), 1, 0, fame_type_object);
+    for (int id = items + 1; id <= items + monsters; ++id) fame_add(std::uint16_t(id), 0, 0, fame_type_monster);
+  }
+
   test_support::ModelFolder folder;
 };
+
+// A click on the log page with `tab` chosen, the keys' navigation off so that the pointer counts:
+// how the tests open a chart on a kind or pick a tab.
+void click_on(menu_driver::Frames& frames, int tab, int x, int y) {
+  log_tab = tab;
+  key_nav_mode = 0;
+  mouse_x = x, mouse_y = y;
+  frames.press([] { input_log_page(); }, key_mouse1);
+}
 
 // A scroll bar's white thumb as drawn: its left column (the first white one from the bar's left
 // along a row 20 below the thumb's top), its width along that row, its length down the column 6
@@ -107,6 +131,26 @@ DrawnThumb drawn_thumb(int bar_x, int thumb_top) {
   while (ScreenDevice::pixel(t.left + 6, thumb_top + t.length) == white) ++t.length;
   t.white_above = ScreenDevice::pixel(t.left + 6, thumb_top - 1) == white;
   return t;
+}
+
+// Every scroll bar of the page draws its thumb alike: 13 wide from 5 in from the bar's left, with
+// nothing white above it; only the length differs with the list's share.
+void expect_thumb(int bar_x, int thumb_top, int length) {
+  const DrawnThumb thumb = drawn_thumb(bar_x, thumb_top);
+  EXPECT_EQ(thumb.length, length);
+  EXPECT_FALSE(thumb.white_above);
+  EXPECT_EQ(thumb.left, bar_x + 5);
+  EXPECT_EQ(thumb.width, 13);
+}
+
+// The frame shown against the same texts written by hand: the colour's ink in the box is there,
+// and every pixel of it is where the hand put it.
+void expect_written(const std::vector<std::uint16_t>& shown, const std::vector<test_support::WrittenText>& texts,
+                    std::uint16_t colour, int x0, int y0, int x1, int y1) {
+  const test_support::InkMatch match =
+      test_support::match_ink(shown, test_support::hand_written(texts), colour, x0, y0, x1, y1);
+  EXPECT_GT(match.written, 0);
+  EXPECT_EQ(match.differ, 0);
 }
 
 TEST_F(Log, AcceptedAndFinishedFlagsSortTheMissionsIntoTheirLists) {
@@ -233,15 +277,7 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
   constexpr int chart_panel_act = 9045;  // 1 the scroll bar
   const test_support::PlacedPictures pictures(folder.dir().path(), {{chart_panel_act, 3}});
   ASSERT_TRUE(pictures.ok());
-  // Nine items of the second item kind and nine monsters of the second monster kind.
-  std::vector<ObjectRecord> objects;
-  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("piece").kind(log_item_kinds[1]));
-  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
-  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
-  SFINIT0_open_item_data();
-  open_item_data();
-  for (std::uint16_t id = 1; id <= 9; ++id) fame_add(id, 1, 0, fame_type_object);
-  for (std::uint16_t id = 10; id <= 18; ++id) fame_add(id, 0, 0, fame_type_monster);
+  second_kind_rows(9, 9);
   menu_page = menu_page_log;
   enter_log_page();
   const struct {
@@ -255,11 +291,8 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tab);
     // Opened on that kind by a click on its button, then chosen again after another kind.
-    log_tab = c.tab;
     log_focus = log_focus_tabs;
-    key_nav_mode = 0;
-    mouse_x = c.button_x, mouse_y = 40;
-    frames.press([] { input_log_page(); }, key_mouse1);
+    click_on(frames, c.tab, c.button_x, 40);
     for (bool again : {false, true}) {
       SCOPED_TRACE(again ? "chosen again" : "opened");
       if (again) {
@@ -288,19 +321,11 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
 // An open chart's rows under the pointer: 28 pixels apart from y 100, the first row's band reaching
 // to y 130, between x 96 and 356; past the last row nothing changes. The bar shows the row chosen.
 TEST_F(Log, ThePointerPicksAChartRowTwentyEightPixelsApart) {
-  std::vector<ObjectRecord> objects;
-  for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
-  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
-  SFINIT0_open_item_data();
-  open_item_data();
-  for (std::uint16_t id = 1; id <= 3; ++id) fame_add(id, 0, 0, fame_type_monster);
+  second_kind_rows(0, 3);
   menu_driver::Frames frames;
   menu_page = menu_page_log;
   enter_log_page();
-  log_tab = log_tab_monsters;
-  key_nav_mode = 0;
-  mouse_x = 90 + 26 + 13, mouse_y = 40;  // the second kind's button
-  frames.press([] { input_log_page(); }, key_mouse1);
+  click_on(frames, log_tab_monsters, 90 + 26 + 13, 40);  // the second kind's button
   ASSERT_EQ(log_focus, log_focus_monsters);
   ASSERT_EQ(log_chart_list.item_count, 3);
   const struct {
@@ -513,10 +538,7 @@ TEST_F(Log, AnOpenedChartLightsItsCursorRowEvenWithOneRow) {
     SCOPED_TRACE(c.kind);
     menu_page = menu_page_log;
     enter_log_page();
-    log_tab = log_tab_items;
-    key_nav_mode = 0;
-    mouse_x = 100 + 40 * c.kind + 20, mouse_y = 36;  // the kind's button
-    frames.press([] { input_log_page(); }, key_mouse1);
+    click_on(frames, log_tab_items, 100 + 40 * c.kind + 20, 36);  // the kind's button
     ASSERT_EQ(log_focus, log_focus_items);
     ASSERT_EQ(log_chart_list.item_count, c.bar ? 1 : 0);
     screen.clear(0);
@@ -822,11 +844,8 @@ TEST_F(Log, EachChartAimsTheCameraAtItsModels) {
   } charts[] = {{log_tab_items, 100 + 40 * 2 + 20, items}, {log_tab_monsters, 90 + 26 * 3 + 13, monsters}};
   for (const auto& c : charts) {
     SCOPED_TRACE(c.tab);
-    log_tab = c.tab;
     log_focus = log_focus_tabs;
-    key_nav_mode = 0;
-    mouse_x = c.x, mouse_y = 36;
-    frames.press([] { input_log_page(); }, key_mouse1);
+    click_on(frames, c.tab, c.x, 36);
     ASSERT_NE(log_focus, log_focus_tabs) << "the chart opened";
     EXPECT_EQ(menu_driver::camera_aim(), c.aim);
   }
@@ -1136,12 +1155,9 @@ TEST_F(Log, EveryTextOfAnOpenChartStandsInItsPlaceAndColour) {
     screen.clear(0);
     draw_log_page(0, 0);
     const std::vector<std::uint16_t> shown = screen.frame();
-    const std::vector<std::uint16_t> expected = test_support::hand_written(c.texts);
     for (const std::uint16_t colour : {row_colour, label_colour}) {
       SCOPED_TRACE(colour);
-      const test_support::InkMatch match = test_support::match_ink(shown, expected, colour, 0, 40, 640, 440);
-      EXPECT_GT(match.written, 0);
-      EXPECT_EQ(match.differ, 0);
+      expect_written(shown, c.texts, colour, 0, 40, 640, 440);
     }
   }
 }
@@ -1451,12 +1467,7 @@ void expect_hint(const test_support::TextScreen& screen, menu_driver::Frames& fr
   frames.run([] { input_log_page(); });
   screen.clear(0);
   draw_log_page(0, 0);
-  const std::vector<std::uint16_t> shown = screen.frame();
-  const std::vector<std::uint16_t> expected =
-      test_support::hand_written({{&font_20, 60, 448, text, hint, GLYPH_BOLD_OUTLINE}});
-  const test_support::InkMatch m = test_support::match_ink(shown, expected, hint, 0, 440, 640, 480);
-  EXPECT_GT(m.written, 0);
-  EXPECT_EQ(m.differ, 0);
+  expect_written(screen.frame(), {{&font_20, 60, 448, text, hint, GLYPH_BOLD_OUTLINE}}, hint, 0, 440, 640, 480);
   leave_log_page();
 }
 
@@ -1569,14 +1580,7 @@ TEST_F(Log, AChartsThumbTakesItsShareOfTheTrack) {
   constexpr int chart_panel_act = 9045;
   const test_support::PlacedPictures pictures(folder.dir().path(), {{chart_panel_act, 3}});
   ASSERT_TRUE(pictures.ok());
-  std::vector<ObjectRecord> objects;
-  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("piece").kind(log_item_kinds[1]));
-  for (int i = 0; i < 9; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
-  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
-  SFINIT0_open_item_data();
-  open_item_data();
-  for (std::uint16_t id = 1; id <= 9; ++id) fame_add(id, 1, 0, fame_type_object);
-  for (std::uint16_t id = 10; id <= 18; ++id) fame_add(id, 0, 0, fame_type_monster);
+  second_kind_rows(9, 9);
   menu_page = menu_page_log;
   enter_log_page();
   const struct {
@@ -1585,21 +1589,14 @@ TEST_F(Log, AChartsThumbTakesItsShareOfTheTrack) {
   menu_driver::Frames frames;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tab);
-    log_tab = c.tab;
     log_focus = log_focus_tabs;
-    key_nav_mode = 0;
-    mouse_x = c.button_x, mouse_y = 40;
-    frames.press([] { input_log_page(); }, key_mouse1);
+    click_on(frames, c.tab, c.button_x, 40);
     ASSERT_EQ(log_chart_list.item_count, 9);
     screen.clear(0);
     draw_log_page(0, 0);
     const test_support::PicturePlace bar = pictures.find(chart_panel_act, 1);
     ASSERT_TRUE(bar.found);
-    const DrawnThumb thumb = drawn_thumb(bar.x, bar.y + 35);
-    EXPECT_EQ(thumb.length, 202 * 8 / 9);
-    EXPECT_FALSE(thumb.white_above);
-    EXPECT_EQ(thumb.left, bar.x + 5);
-    EXPECT_EQ(thumb.width, 13);
+    expect_thumb(bar.x, bar.y + 35, 202 * 8 / 9);
   }
 }
 
@@ -1736,10 +1733,7 @@ TEST_F(Log, TheChartShowsTheHelpOfTheCursorsRowScrolledOrNot) {
   menu_driver::Frames frames;
   menu_page = menu_page_log;
   enter_log_page();
-  log_tab = log_tab_items;
-  key_nav_mode = 0;
-  mouse_x = 100 + 40 + 13, mouse_y = 40;  // the second kind's button
-  frames.press([] { input_log_page(); }, key_mouse1);
+  click_on(frames, log_tab_items, 100 + 40 + 13, 40);  // the second kind's button
   ASSERT_EQ(log_focus, log_focus_items);
   ASSERT_EQ(log_chart_list.item_count, int(helps.size()));
   mouse_x = 600, mouse_y = 460;
@@ -1758,12 +1752,8 @@ TEST_F(Log, TheChartShowsTheHelpOfTheCursorsRowScrolledOrNot) {
     SCOPED_TRACE(help);
     screen.clear(0);
     draw_log_page(0, 0);
-    const std::vector<std::uint16_t> shown = screen.frame();
-    const std::vector<std::uint16_t> expected =
-        test_support::hand_written({{&font_20, 109, 350, help, help_colour, GLYPH_BOLD_SHADOW}});
-    const test_support::InkMatch match = test_support::match_ink(shown, expected, help_colour, 0, 340, 640, 440);
-    EXPECT_GT(match.written, 0);
-    EXPECT_EQ(match.differ, 0);
+    expect_written(screen.frame(), {{&font_20, 109, 350, help, help_colour, GLYPH_BOLD_SHADOW}}, help_colour, 0, 340,
+                   640, 440);
   }
   leave_log_page();
   key_nav_mode = 0;
@@ -1869,12 +1859,7 @@ TEST_F(Log, TheHighlightBarsSpanTheirListsRows) {
   constexpr int select_bar_act = 9043;  // 1 the bar
   const test_support::PlacedPictures pictures(folder.dir().path(), {{select_bar_act, 2}});
   ASSERT_TRUE(pictures.ok());
-  std::vector<ObjectRecord> objects;
-  for (int i = 0; i < 3; ++i) objects.push_back(ObjectRecord().name("beast").kind(log_monster_kinds[1]));
-  folder.dir().write("ObjData.GLL", as_string(objdata_gll(objects)));
-  SFINIT0_open_item_data();
-  open_item_data();
-  for (std::uint16_t id = 1; id <= 3; ++id) fame_add(id, 0, 0, fame_type_monster);
+  second_kind_rows(0, 3);
   set_flag(flag_mission_accepted_first);
   menu_page = menu_page_log;
   enter_log_page();
@@ -1885,10 +1870,7 @@ TEST_F(Log, TheHighlightBarsSpanTheirListsRows) {
   EXPECT_EQ(pictures.corner(select_bar_act, 1), test_support::drawn_at(86, 86));
   EXPECT_EQ(pictures.far_corner(select_bar_act, 1), test_support::drawn_at(86 + 510 + 1, 86 + 32 + 1));
   menu_driver::Frames frames;
-  log_tab = log_tab_monsters;
-  key_nav_mode = 0;
-  mouse_x = 90 + 26 + 13, mouse_y = 40;  // the second kind's button
-  frames.press([] { input_log_page(); }, key_mouse1);
+  click_on(frames, log_tab_monsters, 90 + 26 + 13, 40);  // the second kind's button
   ASSERT_EQ(log_focus, log_focus_monsters);
   log_chart_list.cursor_row = 1;
   screen.clear(0);
@@ -1914,10 +1896,7 @@ TEST_F(Log, AClickOnAnotherKindSoundsTheTabTwiceAndOnTheShownKindOnce) {
   menu_page = menu_page_log;
   enter_log_page();
   const auto click = [&](int tab, int x) {
-    log_tab = tab;
-    key_nav_mode = 0;
-    mouse_x = x, mouse_y = 40;
-    frames.press([] { input_log_page(); }, key_mouse1);
+    click_on(frames, tab, x, 40);
     mouse_x = 600, mouse_y = 460;
   };
   constexpr int monster_x = 90 + 5, item_x = 100 + 5;  // the first kind's button
@@ -1954,11 +1933,7 @@ TEST_F(Log, TheMissionListsThumbTakesItsShareOfTheTrack) {
   screen.clear(0);
   draw_log_page(0, 0);
   constexpr int bar_x = 96 + 495;
-  const DrawnThumb thumb = drawn_thumb(bar_x, 86 + 35);
-  EXPECT_EQ(thumb.length, 257 / 2);
-  EXPECT_FALSE(thumb.white_above);
-  EXPECT_EQ(thumb.left, bar_x + 5);
-  EXPECT_EQ(thumb.width, 13);
+  expect_thumb(bar_x, 86 + 35, 257 / 2);
   for (int m = 0; m < missions; ++m) clear_flag(flag_mission_accepted_first + m);
 }
 

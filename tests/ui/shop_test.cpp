@@ -47,6 +47,7 @@ namespace {
 using namespace fixtures;
 
 enum : std::uint16_t { herb = 1, potion = 2, sword = 3, blade = 4, cloth = 5, jade = 6, gem = 7, object_count = 7 };
+constexpr int compare_frame_act = 9008;  // the corners: 0 top-left, 2 top-right, 6 bottom-left, 8 bottom-right
 
 class Shop : public data_test::DataTest {
  protected:
@@ -112,6 +113,34 @@ class Shop : public data_test::DataTest {
     press(key_right);  // the weapons
     press(key_enter);
     ASSERT_EQ(shop.step, shop_step_quantity);
+  }
+  // The comparison frames as drawn while the blade (members 0's and 1's to wear) waits for its
+  // quantity, every member present: `expect` looks for their pieces among the pictures placed.
+  template <typename Expect>
+  void expect_comparison_frames(const Expect& expect) {
+    test_support::ScreenDevice screen;
+    ASSERT_TRUE(screen.ok());
+    const test_support::PlacedPictures pictures(dir.path(), {{compare_frame_act, 9}});
+    ASSERT_TRUE(pictures.ok());
+    ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, blade}));
+    screen.clear(0);
+    draw_shop_system();
+    expect(pictures);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    for (int flag : party_member_flags) clear_flag(flag);
+  }
+  // The buy list of the herb with 100 in hand, one herb counted, and a click at (x, y): the
+  // clicks on the confirm step's buttons and the close box.
+  void click_with_a_herb_counted(int x, int y) {
+    party_money = 100;
+    free_party_items();
+    enter_buy_list({herb});
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    key_nav_mode = 0;
+    shop.step = shop_step_quantity;
+    plus(0, 1);
+    mouse_x = x, mouse_y = y;
+    press(key_mouse1);
   }
   // The text of the newest box, "" when none is open.
   static std::string box_text() {
@@ -559,15 +588,7 @@ TEST_F(Shop, TheConfirmAndCancelButtonsAndTheCloseBoxAnswerAClick) {
                {"below them", 585, 415, 100, 1, true}, {"close box", 625, 15, 100, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    party_money = 100;
-    free_party_items();
-    enter_buy_list({herb});
-    ASSERT_EQ(GameMode, mode_shop_buy);
-    key_nav_mode = 0;
-    shop.step = shop_step_quantity;
-    plus(0, 1);
-    mouse_x = c.x, mouse_y = c.y;
-    press(key_mouse1);
+    ASSERT_NO_FATAL_FAILURE(click_with_a_herb_counted(c.x, c.y));
     EXPECT_EQ(party_money, c.money);
     EXPECT_EQ(get_item_num(&party_bag, herb), c.money == 80 ? 1 : 0);
     EXPECT_EQ(GameMode, c.open ? mode_shop_buy : mode_field);
@@ -709,21 +730,13 @@ TEST_F(Shop, ThePartyPanelTellsTheMembersWhoCannotWearTheCursorPiece) {
 // The members who can wear the cursor's piece get its comparison in a frame of their own, the
 // frames 100 pixels apart down the party panel.
 TEST_F(Shop, TheComparisonFramesStandAHundredPixelsApart) {
-  test_support::ScreenDevice screen;
-  ASSERT_TRUE(screen.ok());
-  constexpr int compare_frame_act = 9008;
-  const test_support::PlacedPictures pictures(dir.path(), {{compare_frame_act, 9}});
-  ASSERT_TRUE(pictures.ok());
-  ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, blade}));  // the blade is members 0's and 1's
-  screen.clear(0);
-  draw_shop_system();
-  const test_support::PicturePlace first = pictures.corner(compare_frame_act, 0, 0, 0, 640, 150);
-  const test_support::PicturePlace second = pictures.corner(compare_frame_act, 0, 0, 150, 640, 250);
-  ASSERT_TRUE(first.found);
-  EXPECT_EQ(second, test_support::drawn_at(first.x, first.y + 100));
-  EXPECT_FALSE(pictures.corner(compare_frame_act, 0, 0, 250, 640, 480).found) << "member 2 cannot wear it";
-  call_shop_system(MODE_LEAVE, nullptr, 0);
-  for (int flag : party_member_flags) clear_flag(flag);
+  expect_comparison_frames([](const test_support::PlacedPictures& pictures) {
+    const test_support::PicturePlace first = pictures.corner(compare_frame_act, 0, 0, 0, 640, 150);
+    const test_support::PicturePlace second = pictures.corner(compare_frame_act, 0, 0, 150, 640, 250);
+    ASSERT_TRUE(first.found);
+    EXPECT_EQ(second, test_support::drawn_at(first.x, first.y + 100));
+    EXPECT_FALSE(pictures.corner(compare_frame_act, 0, 0, 250, 640, 480).found) << "member 2 cannot wear it";
+  });
 }
 
 // The help panel the shop shares with the menu: F1 opens and closes it, leaving the shop closes
@@ -1267,22 +1280,14 @@ namespace {
 // Each comparison frame has its top-left corner 6 from the screen's left edge, 64 down for the
 // first member and 100 lower for each one after.
 TEST_F(Shop, EachComparisonFrameStartsAtTheLeftOfItsMembersRow) {
-  test_support::ScreenDevice screen;
-  ASSERT_TRUE(screen.ok());
-  constexpr int compare_frame_act = 9008;  // 0 the top-left corner piece
-  const test_support::PlacedPictures pictures(dir.path(), {{compare_frame_act, 9}});
-  ASSERT_TRUE(pictures.ok());
-  ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, blade}));  // the blade is members 0's and 1's
-  screen.clear(0);
-  draw_shop_system();
-  const struct {
-    int member, top, bottom;  // the band of the screen its frame lies in
-  } rows[] = {{0, 0, 150}, {1, 150, 250}};
-  for (const auto& r : rows)
-    EXPECT_EQ(pictures.corner(compare_frame_act, 0, 0, r.top, 640, r.bottom), test_support::drawn_at(6, 64 + 100 * r.member))
-        << "member " << r.member;
-  call_shop_system(MODE_LEAVE, nullptr, 0);
-  for (int flag : party_member_flags) clear_flag(flag);
+  expect_comparison_frames([](const test_support::PlacedPictures& pictures) {
+    const struct {
+      int member, top, bottom;  // the band of the screen its frame lies in
+    } rows[] = {{0, 0, 150}, {1, 150, 250}};
+    for (const auto& r : rows)
+      EXPECT_EQ(pictures.corner(compare_frame_act, 0, 0, r.top, 640, r.bottom), test_support::drawn_at(6, 64 + 100 * r.member))
+          << "member " << r.member;
+  });
 }
 
 }  // namespace
@@ -1642,25 +1647,18 @@ namespace {
 // smaller pictures at the same corners) stand at 6 and 94 across, and 64 and 132 down for the
 // first member, 100 lower for the next.
 TEST_F(Shop, EachComparisonFrameIsAHundredAndTwentyByAHundred) {
-  test_support::ScreenDevice screen;
-  ASSERT_TRUE(screen.ok());
-  constexpr int compare_frame_act = 9008;  // the corners: 0 top-left, 2 top-right, 6 bottom-left, 8 bottom-right
-  const test_support::PlacedPictures pictures(dir.path(), {{compare_frame_act, 9}});
-  ASSERT_TRUE(pictures.ok());
-  ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, blade}));  // the blade is members 0's and 1's
-  screen.clear(0);
-  draw_shop_system();
-  const struct {
-    int qq, x, y;
-  } corners[] = {{0, 6, 64}, {2, 94, 64}, {6, 6, 132}, {8, 94, 132}};
-  for (int member : {0, 1}) {
-    const int top = member == 0 ? 0 : 160, bottom = member == 0 ? 160 : 300;  // the band its frame lies in
-    for (const auto& c : corners)
-      EXPECT_EQ(pictures.corner(compare_frame_act, c.qq, 0, top, 640, bottom), test_support::drawn_at(c.x, c.y + 100 * member))
-          << "member " << member << ", corner " << c.qq;
-  }
-  call_shop_system(MODE_LEAVE, nullptr, 0);
-  for (int flag : party_member_flags) clear_flag(flag);
+  expect_comparison_frames([](const test_support::PlacedPictures& pictures) {
+    const struct {
+      int qq, x, y;
+    } corners[] = {{0, 6, 64}, {2, 94, 64}, {6, 6, 132}, {8, 94, 132}};
+    for (int member : {0, 1}) {
+      const int top = member == 0 ? 0 : 160, bottom = member == 0 ? 160 : 300;  // the band its frame lies in
+      for (const auto& c : corners)
+        EXPECT_EQ(pictures.corner(compare_frame_act, c.qq, 0, top, 640, bottom),
+                  test_support::drawn_at(c.x, c.y + 100 * member))
+            << "member " << member << ", corner " << c.qq;
+    }
+  });
 }
 
 }  // namespace
@@ -1681,15 +1679,7 @@ TEST_F(Shop, TheCloseBoxTheConfirmButtonAndTheRowsTakeClicksWithinTheirEdgesAlon
                 {"right of it", 600, 370, 100, true}};
   for (const auto& c : clicks) {
     SCOPED_TRACE(c.name);
-    party_money = 100;
-    free_party_items();
-    enter_buy_list({herb});
-    ASSERT_EQ(GameMode, mode_shop_buy);
-    key_nav_mode = 0;
-    shop.step = shop_step_quantity;
-    plus(0, 1);
-    mouse_x = c.x, mouse_y = c.y;
-    press(key_mouse1);
+    ASSERT_NO_FATAL_FAILURE(click_with_a_herb_counted(c.x, c.y));
     EXPECT_EQ(party_money, c.money);
     EXPECT_EQ(GameMode, c.open ? mode_shop_buy : mode_field);
     call_shop_system(MODE_LEAVE, nullptr, 0);

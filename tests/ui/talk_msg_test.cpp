@@ -70,6 +70,43 @@ class TalkBoxes : public ::testing::Test {
   std::uint32_t key_time_ = 0;
 };
 
+// A flat box at (x, y), w by h, with nothing to type: the tests of a box's plate, name and colours
+// set what they look at before adding it.
+TalkMsg flat_box(int x, int y, int w, int h) {
+  static char no_text[] = "%Q";  // add_talkmsg copies the text
+  TalkMsg t;
+  t.flags = talk_flat;
+  t.cur_x = t.target_x = std::int16_t(x);
+  t.cur_y = t.target_y = std::int16_t(y);
+  t.cur_w = float(w), t.cur_h = float(h);
+  t.text = no_text;
+  t.text_length = 2;
+  return t;
+}
+
+// The name plate (the window frame's picture name_plate_qq) as a light 2 x 2 picture that its
+// draw stretches over the plate's place.
+class NamePlatePicture {
+ public:
+  bool ok() const { return archives_.ok(); }
+
+ private:
+  static constexpr int plate_tsw = 9300;
+  static std::vector<std::vector<std::uint8_t>> frame_scripts() {
+    std::vector<std::vector<std::uint8_t>> scripts(name_plate_qq + 1);
+    scripts[name_plate_qq] = kit::picture_act(plate_tsw, 0, 2, 2);
+    return scripts;
+  }
+  static kit::TswPicture plate() {
+    kit::TswPicture p;
+    p.frames = {kit::solid_picture(2, 2, 250, 250, 250)};
+    return p;
+  }
+  fixtures::TempFolder folder_;
+  const test_support::OpenArchives archives_{folder_.path(), {{window_frame_act, kit::act_block(frame_scripts())}},
+                                             {{plate_tsw, plate()}}};
+};
+
 TEST_F(TalkBoxes, AWaitingBoxClosesOnTheGoOnKeyAndSetsTheStateWord) {
   for (bool battle : {false, true}) {
     SCOPED_TRACE(battle);
@@ -437,15 +474,8 @@ TEST_F(TalkBoxes, ABoxsNameStandsAboveItsCorner) {
   const std::uint16_t saved = text_colours[5];
   constexpr std::uint16_t backdrop = 0x1234, name = 0x7C00;
   text_colours[5] = name;
-  TalkMsg t;
-  t.flags = talk_flat;
-  t.cur_x = t.target_x = 200;
-  t.cur_y = t.target_y = 150;
-  t.cur_w = 200, t.cur_h = 60;
+  TalkMsg t = flat_box(200, 150, 200, 60);
   std::strcpy(t.name, "Bo");
-  char text[] = "%Q";
-  t.text = text;
-  t.text_length = 2;
   add_talkmsg(&t);
   screen.clear(backdrop);
   show_talkmsg();
@@ -470,30 +500,16 @@ TEST_F(TalkBoxes, ABoxsNameStandsAboveItsCorner) {
 TEST_F(TalkBoxes, ANamePlateIsStretchedOverTheNameAboveTheBoxsCorner) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  fixtures::TempFolder folder;
-  constexpr int plate_tsw = 9300;
-  std::vector<std::vector<std::uint8_t>> frame_scripts(name_plate_qq + 1);
-  frame_scripts[name_plate_qq] = kit::picture_act(plate_tsw, 0, 2, 2);
-  kit::TswPicture plate;
-  plate.frames = {kit::solid_picture(2, 2, 250, 250, 250)};
-  const test_support::OpenArchives archives(folder.path(), {{window_frame_act, kit::act_block(frame_scripts)}},
-                                            {{plate_tsw, plate}});
-  ASSERT_TRUE(archives.ok());
+  const NamePlatePicture plate;
+  ASSERT_TRUE(plate.ok());
   struct Case {
     const char* name;
     int x, y;
   } cases[] = {{"Bo", 200, 150}, {"Bobby", 300, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TalkMsg t;
-    t.flags = talk_flat;
-    t.cur_x = t.target_x = float(c.x);
-    t.cur_y = t.target_y = float(c.y);
-    t.cur_w = 200, t.cur_h = 60;
+    TalkMsg t = flat_box(c.x, c.y, 200, 60);
     std::strcpy(t.name, c.name);
-    char text[] = "%Q";
-    t.text = text;
-    t.text_length = 2;
     add_talkmsg(&t);
     constexpr std::uint16_t backdrop = 0;
     screen.clear(backdrop);
@@ -518,16 +534,9 @@ TEST_F(TalkBoxes, ANamePlateIsStretchedOverTheNameAboveTheBoxsCorner) {
 TEST_F(TalkBoxes, AFlatBoxFadesInTenAFrameAndThenKeepsItsColour) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  TalkMsg t;
-  t.flags = talk_flat;
-  t.cur_x = t.target_x = 100;
-  t.cur_y = t.target_y = 100;
-  t.cur_w = 200, t.cur_h = 60;
+  TalkMsg t = flat_box(100, 100, 200, 60);
   t.red = t.green = t.blue = 255;
   t.alpha_target = 50;
-  char text[] = "%Q";
-  t.text = text;
-  t.text_length = 2;
   add_talkmsg(&t);
   std::vector<int> green;  // the 6 bits of green in the box's middle, frame by frame
   for (int frame = 0; frame < 7; ++frame) {
@@ -1027,16 +1036,9 @@ TEST_F(TalkBoxes, AFlatBoxFadesInItsOwnColourTenAFrame) {
   } cases[] = {{200, 180}, {201, 190}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.full);
-    TalkMsg t;
-    t.flags = talk_flat;
-    t.cur_x = t.target_x = x;
-    t.cur_y = t.target_y = y;
-    t.cur_w = w, t.cur_h = h;
+    TalkMsg t = flat_box(x, y, w, h);
     t.red = 0xF0, t.green = 0x80, t.blue = 0x40;
     t.alpha_target = c.full;
-    char text[] = "%Q";
-    t.text = text;
-    t.text_length = 2;
     add_talkmsg(&t);
     std::vector<std::uint16_t> shown;
     for (int frame = 0; frame < frames; ++frame) {
@@ -1068,25 +1070,11 @@ TEST_F(TalkBoxes, ABoxsNameStandsTwentyTwoAboveItsCornerOnAPlateFortyHigh) {
   constexpr std::uint16_t name_ink = 0x07E0;
   const test_support::TextScreen screen({{5, name_ink}});
   ASSERT_TRUE(screen.ok());
-  fixtures::TempFolder folder;
-  constexpr int plate_tsw = 9300;
-  std::vector<std::vector<std::uint8_t>> frame_scripts(name_plate_qq + 1);
-  frame_scripts[name_plate_qq] = kit::picture_act(plate_tsw, 0, 2, 2);
-  kit::TswPicture plate;
-  plate.frames = {kit::solid_picture(2, 2, 250, 250, 250)};
-  const test_support::OpenArchives archives(folder.path(), {{window_frame_act, kit::act_block(frame_scripts)}},
-                                            {{plate_tsw, plate}});
-  ASSERT_TRUE(archives.ok());
+  const NamePlatePicture plate;
+  ASSERT_TRUE(plate.ok());
   constexpr int x = 200, y = 150;
-  TalkMsg t;
-  t.flags = talk_flat;
-  t.cur_x = t.target_x = x;
-  t.cur_y = t.target_y = y;
-  t.cur_w = 200, t.cur_h = 60;
+  TalkMsg t = flat_box(x, y, 200, 60);
   std::strcpy(t.name, "Bobby");
-  char text[] = "%Q";
-  t.text = text;
-  t.text_length = 2;
   add_talkmsg(&t);
   constexpr std::uint16_t backdrop = 0x1234;
   screen.clear(backdrop);
