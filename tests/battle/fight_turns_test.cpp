@@ -7,6 +7,7 @@
 #include "battle/fight.h"
 #include "battle/fight_action.h"
 #include "battle/debug/fight_debug.h"
+#include "battle/hud/fight_hud.h"
 #include "battle/menu/fight_menu.h"
 #include "core/game_state_words.h"
 #include "core/paths.h"
@@ -19,6 +20,7 @@
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/act_folder.h"
 #include "ui/talk_msg.h"
+#include "ui/talk_msg_seams.h"
 
 namespace fight_turns_test {
 namespace {
