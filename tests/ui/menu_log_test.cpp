@@ -1963,3 +1963,34 @@ TEST_F(Log, TheMissionListsThumbTakesItsShareOfTheTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first tab (the missions) answers the pointer as the others do: hovering it shows its hint,
+// and a click from another tab goes back to it with sound 305 and gives its list the focus.
+TEST_F(Log, ThePointerReachesTheFirstTabToo) {
+  fixtures::TempFolder sound_folder{true};
+  menu_driver::SoundCounter sounds(sound_folder.path(), {sfx_tab});
+  ASSERT_TRUE(sounds.open());
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  menu_page = menu_page_log;
+  enter_log_page();
+  key_nav_mode = 0;
+  mouse_x = 120 + 26 * log_tab_items + 5, mouse_y = 20;
+  frames.press([] { input_log_page(); }, key_mouse1);
+  ASSERT_EQ(log_tab, log_tab_items);
+  sounds.reset();
+  mouse_x = 120 + 5, mouse_y = 20;
+  frames.run([] { input_log_page(); });
+  EXPECT_EQ(log_hint_on, 1);
+  EXPECT_EQ(menu_hint_key, log_tab_missions);
+  EXPECT_EQ(log_tab, log_tab_items) << "hovering chooses nothing";
+  frames.press([] { input_log_page(); }, key_mouse1);
+  EXPECT_EQ(log_tab, log_tab_missions);
+  EXPECT_EQ(log_focus, log_focus_missions);
+  EXPECT_EQ(sounds.played(sfx_tab), 1);
+  mouse_x = 600, mouse_y = 460;
+}
+
+}  // namespace
