@@ -658,11 +658,11 @@ TEST_F(MenuFrame, AListedMechanismShowsTheInformationPanelUnderItsModel) {
 }
 
 // The information panel writes the chosen mechanism's own text (Name.gll from number 46, one a
-// mechanism) from (105, 350).
+// mechanism) from (105, 350), four lines at most: a fifth would run off the panel.
 TEST_F(MenuFrame, TheInformationPanelWritesTheChosenMechanismsText) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
-  folder_.write("Name.gll", fixtures::as_string(fixtures::name_gll({{45, "none%Q"}, {46, "kite%Q"}, {47, "boat%Q"}, {48, "tower%Q"}})));
+  folder_.write("Name.gll", fixtures::as_string(fixtures::name_gll({{45, "none%Q"}, {46, "kite%Q"}, {47, "boat%Q"}, {48, "tower%Nof%Nfive%Nlines%Nhidden%Q"}})));
   close_Name_data();
   open_Name_data();
   constexpr std::uint16_t text_colour = 0x7C00;
@@ -671,10 +671,12 @@ TEST_F(MenuFrame, TheInformationPanelWritesTheChosenMechanismsText) {
   fake_font::install_game_fonts();
   set_flag(flag_mechanism_listed_0);
   set_flag(flag_mechanism_listed_1);
+  set_flag(flag_mechanism_listed_2);
   ASSERT_NO_FATAL_FAILURE(open_mechanisms());
-  for (const auto& [selection, name] : {std::pair{0, "kite"}, std::pair{1, "boat"}}) {
+  for (const auto& [selection, name] :
+       {std::pair{0, "kite"}, std::pair{1, "boat"}, std::pair{2, "tower%Nof%Nfive%Nlines%Nhidden"}}) {
     SCOPED_TRACE(name);
-    if (selection == 1) press(key_right);
+    if (selection > 0) press(key_right);
     ASSERT_EQ(mechanism_selection(), selection);
     screen.clear(0);
     draw_menu_system();
@@ -695,7 +697,7 @@ TEST_F(MenuFrame, TheInformationPanelWritesTheChosenMechanismsText) {
   press(key_right);  // back to the first: the page keeps its choice for the next visit
   ASSERT_EQ(mechanism_selection(), 0);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
-  for (int f : {flag_mechanism_listed_0, flag_mechanism_listed_1}) clear_flag(f);
+  for (int f : {flag_mechanism_listed_0, flag_mechanism_listed_1, flag_mechanism_listed_2}) clear_flag(f);
   fake_font::release_game_fonts();
   text_colours[26] = kept;
   close_Name_data();

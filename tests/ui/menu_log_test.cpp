@@ -1938,3 +1938,88 @@ TEST_F(Log, TheMissionListsThumbTakesItsShareOfTheTrack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first tab (the missions) answers the pointer as the others do: hovering it shows its hint,
+// and a click from another tab goes back to it with sound 305 and gives its list the focus.
+TEST_F(Log, ThePointerReachesTheFirstTabToo) {
+  fixtures::TempFolder sound_folder{true};
+  menu_driver::SoundCounter sounds(sound_folder.path(), {sfx_tab});
+  ASSERT_TRUE(sounds.open());
+  menu_driver::Frames frames;
+  frames.count_sounds(&sounds);
+  menu_page = menu_page_log;
+  enter_log_page();
+  key_nav_mode = 0;
+  mouse_x = 120 + 26 * log_tab_items + 5, mouse_y = 20;
+  frames.press([] { input_log_page(); }, key_mouse1);
+  ASSERT_EQ(log_tab, log_tab_items);
+  sounds.reset();
+  mouse_x = 120 + 5, mouse_y = 20;
+  frames.run([] { input_log_page(); });
+  EXPECT_EQ(log_hint_on, 1);
+  EXPECT_EQ(menu_hint_key, log_tab_missions);
+  EXPECT_EQ(log_tab, log_tab_items) << "hovering chooses nothing";
+  frames.press([] { input_log_page(); }, key_mouse1);
+  EXPECT_EQ(log_tab, log_tab_missions);
+  EXPECT_EQ(log_focus, log_focus_missions);
+  EXPECT_EQ(sounds.played(sfx_tab), 1);
+  mouse_x = 600, mouse_y = 460;
+}
+
+}  // namespace
+
+namespace {
+
+// The monster chart stands the monster's model at the world's origin, where the chart's camera
+// frames it. The model here is a small plate held far out toward the eye, where a model standing
+// even one unit aside would show several pixels aside: the plate's middle on the screen is where
+// the chart's view puts the plate's own middle.
+TEST_F(Log, TheMonsterChartStandsItsModelAtTheOrigin) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  folder.write_indexes();
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  const G3dVector middle{-190, 40, -800, 0};
+  kit::PlyModelSpec plate = kit::box_model(40, 40, 2, 3, 1);
+  for (G3dVertex& v : plate.vertices) v.x += middle.x, v.y += middle.y - 20, v.z += middle.z;
+  kit::set_bounds(plate, 0);
+  folder.write_model(monster_model, kit::ply_file(plate));
+  std::vector<std::vector<std::uint8_t>> poses(56);
+  poses[55] = kit::act_script("RF " + std::to_string(monster_model) + "; TP 0; PA 0; ED; OV");
+  const test_support::OpenArchives archives(folder.dir().path(), {{wolf, kit::act_block(poses)}}, {});
+  ASSERT_TRUE(archives.ok());
+  fame_add(wolf, 0, 0, fame_type_monster);
+  const Camera camera = field_camera;
+  menu_page = menu_page_log;
+  enter_log_page();
+  log_tab = log_tab_monsters;
+  log_monster_kind = 1;
+  // As the menu's frame does before it draws a page: the camera steps onto its goals.
+  field_camera.update();
+  field_camera.apply_view();
+  screen.clear(0);
+  draw_log_page(0, 0);
+  G3dMatrix view{};
+  g3d_view_get_projection_view(&view);
+  G3dScreenVertex at{};
+  renderer.to_screen(&view, middle.x, middle.y, middle.z, &at);
+  ASSERT_GT(at.x, 100.0f);  // well inside the screen: the whole plate is drawn
+  ASSERT_LT(at.x, 540.0f);
+  const int row = int(at.y);
+  ASSERT_GT(row, 0);
+  ASSERT_LT(row, 480);
+  int left = -1, right = -1;
+  for (int x = 0; x < 640; ++x)
+    if (test_support::ScreenDevice::pixel(x, row) != 0) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  ASSERT_GE(left, 0) << "the plate is drawn";
+  EXPECT_NEAR((left + right + 1) / 2.0f, at.x, 1.0f);
+  menu_model = ActInstance{};  // its animation goes with the archives
+  field_camera = camera;
+}
+
+}  // namespace

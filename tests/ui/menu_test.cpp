@@ -238,8 +238,8 @@ TEST(Options, FocusWrapsAndChoicesWrapOverTheirValues) {
 namespace {
 
 // The level-up item raises the member a level by the member's own level table; the art that
-// table's row teaches joins the member's arts, whatever its object number, and a row teaching
-// none (0) adds nothing.
+// table's row teaches joins the member's arts, whatever its object number, in its place by number
+// among the arts known, and a row teaching none (0) adds nothing.
 class LevelUpItem : public data_test::DataTest {
  protected:
   LevelUpItem() {
@@ -261,8 +261,13 @@ class LevelUpItem : public data_test::DataTest {
 TEST_F(LevelUpItem, TheArtTheNewLevelTeachesJoinsTheMembersArts) {
   const struct {
     const char* what;
-    std::uint16_t art;
-  } cases[] = {{"the first object", 1}, {"another object", 2}, {"none", 0}};
+    std::uint16_t art, known;  // known 0: the member knows no art yet
+    std::vector<std::uint16_t> arts;
+  } cases[] = {{"the first object", 1, 0, {1}},
+               {"another object", 2, 0, {2}},
+               {"none", 0, 0, {}},
+               {"after an art of a lower number", 2, 1, {1, 2}},
+               {"before an art of a higher number", 1, 2, {1, 2}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::array<std::vector<fixtures::LevelRow>, 4> tables;
@@ -273,18 +278,16 @@ TEST_F(LevelUpItem, TheArtTheNewLevelTeachesJoinsTheMembersArts) {
     free_item_list(&gmRoleData[0].arts);
     gmRoleData[0] = RoleData{};
     gmRoleData[0].stats[stat_level] = 1;
+    if (c.known) {
+      ASSERT_NE(add_item(&gmRoleData[0].arts, c.known, 1, 1), nullptr);
+    }
     ItemData up{};
     up.object_id = object_level_up_item;
     ASSERT_EQ(apply_item_to_member(0, &up), 1);
     EXPECT_EQ(gmRoleData[0].stats[stat_level], 2);
-    const ItemNode* learned = gmRoleData[0].arts.next;
-    if (c.art == 0) {
-      EXPECT_EQ(learned, nullptr);
-    } else {
-      ASSERT_NE(learned, nullptr);
-      EXPECT_EQ(learned->object, c.art);
-      EXPECT_EQ(learned->next, nullptr);
-    }
+    std::vector<std::uint16_t> arts;
+    for (const ItemNode* n = gmRoleData[0].arts.next; n; n = n->next) arts.push_back(n->object);
+    EXPECT_EQ(arts, c.arts);
   }
 }
 

@@ -41,8 +41,10 @@ class PlacedPictures {
 
   bool ok() const { return archives_.ok(); }
 
-  // Where picture QQ of the animation is on the back buffer.
-  PicturePlace find(int act, int qq) const {
+  // Where picture QQ of the animation is on the back buffer. Only the pixels in [x0, x1) x
+  // [y0, y1) are looked at when a box is given (a screen's ground may hold pixels that read as
+  // the picture's).
+  PicturePlace find(int act, int qq, int x0 = 0, int y0 = 0, int x1 = 640, int y1 = 480) const {
     const auto it = numbers_.find({act, qq});
     if (it == numbers_.end()) return {};
     const std::vector<std::uint16_t> frame = ScreenDevice::frame();
@@ -53,8 +55,8 @@ class PlacedPictures {
     };
     // The first pixel of the picture that shows tells where its top-left pixel is, also when
     // that one lies off the screen.
-    for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) {
+    for (int y = std::max(y0, 0); y < std::min(y1, 480); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, 640); ++x) {
         const Pixel p = at(x, y);
         if (p.number != it->second || p.column < 1 || p.row < 1) continue;
         const Pixel right = at(x + 1, y);

@@ -92,6 +92,11 @@ TEST(Snapshots, EveryFourthPixelFillsTheTopLeftAndTheRestIsZero) {
   EXPECT_EQ(work[1], screen[4]);
   EXPECT_EQ(work[2], 0);
   EXPECT_EQ(work[256 * 2], 0);
+  // A screen one pixel wide is still a picture: its column is sampled down the left edge.
+  sample_snapshot(screen.data(), 1, 1, 8, work.data());
+  EXPECT_EQ(work[0], screen[0]);
+  EXPECT_EQ(work[256], screen[4]);
+  EXPECT_EQ(work[1], 0);
 }
 
 TEST(Snapshots, ASnapshotIsAThumbnailAndFreeingItEmptiesTheNextSave) {

@@ -1225,7 +1225,7 @@ TEST_F(SlotScreens, ASlotsThumbnailFillsItsBoxOnItsRow) {
 }
 
 // The close box (9069 frame 2, frame 3 under the pointer) stands at (610, 0), the menu's footer
-// (9041) at (34, 478): before the screen has taken any input, with the pointer away, and on it.
+// (9041) unmirrored at (34, 478): before the screen has taken any input, with the pointer away, and on it.
 TEST_F(SlotScreens, TheCloseBoxAndTheFooterStandInTheirPlaces) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -1248,8 +1248,9 @@ TEST_F(SlotScreens, TheCloseBoxAndTheFooterStandInTheirPlaces) {
     draw_save_system();
     EXPECT_EQ(pictures.find(scroll_arrow_act, c.lit_qq), test_support::drawn_at(610, 0));
     EXPECT_EQ(pictures.find(scroll_arrow_act, 5 - c.lit_qq), test_support::PicturePlace{});
-    // Looked for below the rows, whose shades turn the grey into other numbers.
-    EXPECT_EQ(pictures.corner(footer, 0, 0, 430, 320, 480), test_support::drawn_at(34, 478));
+    // Looked for below the rows, whose shades turn the grey into other numbers; the footer
+    // reads left to right.
+    EXPECT_EQ(pictures.find(footer, 0, 0, 430, 320, 480), test_support::drawn_at(34, 478));
   }
   call_save_system(MODE_LEAVE, 0, 0);
 }
