@@ -122,6 +122,13 @@ TEST_F(Encounters, AnAreaIsABoxOfItsOwnSides) {
   EXPECT_EQ(roll_encounter(&deep_inside, 0, 1), 31);
   MapRole beyond = role_at(150, 10, 250);
   EXPECT_EQ(roll_encounter(&beyond, 0, 1), 0);
+  // Its west side is the first corner's x, whatever its low side's height.
+  db.battle_areas.push_back({4, {200, 0, 0}, {300, 20, 300}, {41}});
+  load_map(4, 1);
+  MapRole west_of_it = role_at(150, 10, 250);
+  EXPECT_EQ(roll_encounter(&west_of_it, 0, 1), 0);
+  MapRole within = role_at(250, 10, 250);
+  EXPECT_EQ(roll_encounter(&within, 0, 1), 41);
 }
 
 // Nor does it draw a group: after the roll the generator stands where the percent draw left it.

@@ -319,11 +319,13 @@ TEST_F(TalkBoxes, AChoiceWithoutItsEntryIsReportedAndPassed) {
 
 TEST_F(TalkBoxes, BoxSettingsLastFromOneOpcodeToTheNext) {
   add_role(0xFF01);
-  run_once("box_colour 255 17 34 51; char_spacing 3; line_spacing 4; text_colour 9; end");
+  run_once("box_colour 255 17 34 51; char_spacing 3; line_spacing 4; text_colour 9; box_frame 9020 9021; end");
   EXPECT_EQ(talk_box_colour, 0xFF112233u);
   EXPECT_EQ(talk_char_spacing[0], 3);
   EXPECT_EQ(talk_char_spacing[1], 4);
   EXPECT_EQ(msg_text_colour, 9);
+  // The frame words are the ones the AI scripts' and the battle talks' boxes share.
+  EXPECT_EQ(std::vector<int>({msg_box_frame[0], msg_box_frame[1]}), (std::vector<int>{9020, 9021}));
 }
 
 // A box colour given in the slice that opens a box tints that box, which fades in from clear.

@@ -96,11 +96,13 @@ TEST_F(TalkFlow, AnEmptyAllOfListIsReportedAndFalse) {
 }
 
 TEST_F(TalkFlow, ClearFlagsRunsFirstToLastAndToTheTopNumber) {
-  for (int f : {20, 21, 22}) set_flag(f);
-  run_once("clear_flags 21 21; clear_flags 30 20; clear_flags 60000 65535; end");
+  for (int f : {20, 21, 22, 23}) set_flag(f);
+  run_once("clear_flag 23; clear_flags 21 21; clear_flags 30 20; clear_flags 60000 65535; set_flag 600; end");
   EXPECT_TRUE(test_flag(20));
   EXPECT_FALSE(test_flag(21));
   EXPECT_TRUE(test_flag(22)) << "first above last clears nothing";
+  EXPECT_FALSE(test_flag(23)) << "the single flag's opcode";
+  EXPECT_TRUE(test_flag(600)) << "the script went on past every flag word";
 }
 
 TEST_F(TalkFlow, TimedWaitLastsItsDurationOnTheGameClock) {

@@ -308,6 +308,8 @@ TEST_F(TalkScene, ABattleStartsUnlessFlag11AndTheEventGoesOnAfterIt) {
     run_talk(&ev);
     EXPECT_FALSE(gmMapRole[villager_index].STATE & role_box_open) << "the speaker's box is gone";
     EXPECT_TRUE(gmMapRole[player_role_index].STATE & role_box_open) << "another's stays";
+    // Without its talk mark the speaker walks its path again once a script lets it go.
+    EXPECT_FALSE(gmMapRole[villager_index].STATE & state_in_talk) << "the speaker's talk mark is gone";
     del_all_talkmsg();
     EXPECT_EQ(test_flag(flag_battle) != 0, !barred);
     EXPECT_EQ(GameMode, barred ? mode_field : mode_battle);
@@ -319,6 +321,12 @@ TEST_F(TalkScene, ABattleStartsUnlessFlag11AndTheEventGoesOnAfterIt) {
     EXPECT_TRUE(test_flag(600));
     clear_flag(600);
   }
+  // The second party's own talk keeps its mark through the battle, which need not start for that.
+  clear_talks_proc();
+  set_flag(flag_no_talk_battles);
+  load_talk(5, "battle 7; set_flag 600; end");
+  run_talk(&queue(5, 0xFF02));
+  EXPECT_TRUE(gmMapRole[player_role_index].STATE & state_in_talk);
 }
 
 // A battle the battle's entry refuses (a number outside the file) leaves the field as it was: the

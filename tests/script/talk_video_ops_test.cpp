@@ -191,6 +191,9 @@ TEST_F(TalkVideo, TheAnimatedCameraIsWaitedForHeldReleasedAndEnded) {
   field_camera_state.point_interp = 2;
   field_camera_state.eye_mode = camera_eye_holds;
   field_camera_state.target_point[0] = 123.0f;
+  field_camera_state.target_point[1] = 45.0f;
+  field_camera_state.target_point[2] = -67.0f;
+  field_camera_state.target_angles[0] = 30.0f;
   field_camera_state.distance = 900.0f;
   field_camera.set_mode(camera_mode_frozen);  // held when the scene began: the end orbits all the same
   MapRole& ev = start("act_camera 40 2; wait_act_camera 5; act_camera_go; wait_act_camera 0; "
@@ -223,10 +226,10 @@ TEST_F(TalkVideo, TheAnimatedCameraIsWaitedForHeldReleasedAndEnded) {
   EXPECT_EQ(act_camera_running, 0) << "a later wait on the camera's end does not wait for ever";
   EXPECT_EQ(field_camera.get_mode(), camera_mode_orbit);
   EXPECT_EQ(field_camera.get_point_interp(), 2);
-  float gx = 0, distance = 0;
-  field_camera.get_point(&gx, nullptr, nullptr, nullptr, nullptr, nullptr);
+  float gx = 0, gy = 0, gz = 0, distance = 0;
+  field_camera.get_point(&gx, &gy, &gz, nullptr, nullptr, nullptr);
   field_camera.get_distance(&distance, nullptr);
-  EXPECT_EQ(gx, 123.0f);
+  EXPECT_EQ(std::vector<float>({gx, gy, gz}), (std::vector<float>{123.0f, 45.0f, -67.0f}));
   EXPECT_EQ(distance, 900.0f);
   EXPECT_EQ(field_camera_state.eye_mode, camera_eye_holds);
   EXPECT_EQ(map_record.map_ready, 1);
