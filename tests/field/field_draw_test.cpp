@@ -820,6 +820,8 @@ TEST_F(FieldDraw, TheWeatherRunsOnlyWhileItsFlagIsSet) {
 // A talk waiting for a role's fade (opcode 158) holds the player, so the fade of a model role
 // that is not drawn (hidden by STATE 0x1 or 0x8, beyond the culling distance, or the whole scene
 // hidden) must still go on, one step a frame like a drawn role's, or the talk would wait for ever.
+// A map whose placement rows fill the table puts a role in its last slot: the frame reaches it
+// and stops there, at the table's end.
 TEST_F(FieldDraw, AScriptedFadeGoesOnWhileItsRoleIsNotDrawn) {
   show_village();
   const struct {
@@ -828,6 +830,7 @@ TEST_F(FieldDraw, AScriptedFadeGoesOnWhileItsRoleIsNotDrawn) {
     float x;
     bool scene_hidden;
     std::uint16_t id = 5;
+    int slot = 1, count = 4;
   } cases[] = {
       {"drawn", 0, 100, false},
       {"hidden by 0x1", 0x1, 100, false},
@@ -837,10 +840,13 @@ TEST_F(FieldDraw, AScriptedFadeGoesOnWhileItsRoleIsNotDrawn) {
       {"the scene hidden, RoleID 1", 0, 100, true, 1},
       {"drawn, RoleID 1", 0, 100, false, 1},
       {"hidden by 0x1, RoleID 1", 0x1, 100, false, 1},
+      {"the scene hidden, a full table", 0, 100, true, 5, map_role_capacity - 1, map_role_capacity},
+      {"drawn, a full table", 0, 100, false, 5, map_role_capacity - 1, map_role_capacity},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MapRole& r = gmMapRole[1];
+    gmMapRoleCount = c.count;
+    MapRole& r = gmMapRole[c.slot];
     r = MapRole{};
     r.RoleID = c.id;
     r.STATE = c.state;
@@ -857,6 +863,8 @@ TEST_F(FieldDraw, AScriptedFadeGoesOnWhileItsRoleIsNotDrawn) {
     EXPECT_EQ(r.fade_running, 0) << "a talk waiting for the fade goes on";
     EXPECT_EQ(r.fade_target, 0);
     clear_flag(flag_scene_hidden);
+    r = MapRole{};
+    gmMapRoleCount = 4;
   }
 }
 

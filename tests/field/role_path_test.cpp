@@ -1,6 +1,8 @@
 // Scripted role paths: target and direction walks, collisions, ends and the list itself.
 #include "field/role_path.h"
 
+#include <vector>
+
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
@@ -9,6 +11,7 @@
 #include "field/field_camera_state.h"
 #include "field/role_move.h"
 #include "field/role_path_seams.h"
+#include "field/role_walk.h"
 #include "tests/field/walk_world.h"
 #include "tests/g3d/act_folder.h"
 
@@ -116,6 +119,36 @@ TEST_F(RolePaths, APathEndingInATurnTurnsTheRoleToItsEndDirection) {
   EXPECT_FALSE(r().STATE & state_turning);
   EXPECT_FLOAT_EQ(r().DIR, 180);
   EXPECT_LE(turning_frames, 90 / 5 + 1) << "five degrees a frame";
+}
+
+// A talk turns a walker step by step to the way it already faces, in the frame after it arrived:
+// the path's end pose, taken later in that frame, turns it off, and the field turns it back from
+// there the short way round, not all the way about.
+TEST_F(RolePaths, AWalkerTurnedToItsOwnWayAsItsPoseIsTakenTurnsBackTheShortWay) {
+  const auto mode = GameMode;
+  GameMode = mode_field;
+  r().DIR = 90;
+  RolePath p = to(100, 100, 20, path_end_pose);  // its own spot: it arrives at its first step
+  p.end_dir = 180;
+  add_role_path(&p);
+  update_field_roles();
+  ASSERT_EQ(role_path_count, 1) << "arrived, not yet ended";
+  r().turn_dir = 90;
+  r().STATE |= state_turn_steps;
+  set_role_turn(&r());
+  run_role_paths();  // what is left of the talk's frame
+  ASSERT_EQ(role_path_count, 0);
+  ASSERT_FLOAT_EQ(r().DIR, 180) << "the end pose";
+  std::vector<float> dirs;
+  for (int frame = 0; frame < 80 && (r().STATE & state_turning); ++frame) {
+    update_field_roles();
+    dirs.push_back(r().DIR);
+  }
+  ASSERT_FALSE(dirs.empty());
+  EXPECT_FLOAT_EQ(dirs.front(), 175);
+  EXPECT_FLOAT_EQ(dirs.back(), 90);
+  EXPECT_EQ(dirs.size(), 90u / 5) << "five degrees a frame";
+  GameMode = mode;
 }
 
 TEST_F(RolePaths, AFreePathThatLeavesTheFloorFloatsUntilItsEnd) {

@@ -265,10 +265,13 @@ TEST_F(RoleWalk, OverlapUsesTheScaledBoxes) {
   EXPECT_EQ(test_role_overlap(&p(), 0, 0, 0, &role(v)), 1);
 }
 
+// A role already facing its target turns downward should anything move it off before the
+// field turns it (RolePaths shows a path's end pose doing so).
 TEST(RoleTurn, TheShorterWayAndTheTies) {
   struct Case {
     float dir, target, speed;
-  } cases[] = {{0, 90, 5}, {90, 0, -5}, {0, 270, -5}, {350, 10, 5}, {10, 350, -5}, {10, 190, -5}, {190, 10, 5}};
+  } cases[] = {{0, 90, 5},    {90, 0, -5},   {0, 270, -5}, {350, 10, 5},
+               {10, 350, -5}, {10, 190, -5}, {190, 10, 5}, {90, 90, -5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dir << " -> " << c.target);
     MapRole r;

@@ -116,23 +116,35 @@ TEST(Jump, AVerticalJumpLandsOnItsTarget) {
 
 // A jump by angle and distance takes twice its speed in frames and aims level with its start.
 // At its last frame it still hangs 5 above (5 + 4 + ... - 4): it falls straight down from there,
-// at 9/10 of the way, not on past the point it was aimed at.
+// at 9/10 of the way, not on past the point it was aimed at. The angle turns as a role's DIR
+// does: 90 along +x, 180 along +z, 270 along -x.
 TEST(Jump, AJumpByAngleFallsStraightDownAfterItsLastFrame) {
-  JumpMotion j;
-  j.start = {0, 0, 0, 0};
-  j.angle = 90;  // along +x
-  j.distance = 100;
-  j.speed = 5;
-  j.gravity = 1;
-  std::vector<float> xs;
-  while (!step_jump(&j) && xs.size() < 100) xs.push_back(j.current.x);
-  EXPECT_FLOAT_EQ(j.frames, 10);
-  EXPECT_NEAR(j.target.x, 100, 1e-3);
-  ASSERT_EQ(xs.size(), 10u) << "one more frame falling";
-  EXPECT_NEAR(xs.back(), 90, 1e-3);
-  EXPECT_NEAR(j.current.x, 90, 1e-3) << "landed below the last frame's point";
-  EXPECT_NEAR(j.current.z, 0, 1e-3);
-  EXPECT_EQ(j.current.y, 0);
+  // The engine's degree factor is not the exact one: a jump along one axis strays a few
+  // hundredths along the other.
+  constexpr float near = 0.1f;
+  struct Case {
+    float angle, x, z;  // where it is aimed
+  };
+  for (const Case c : {Case{90, 100, 0}, Case{180, 0, 100}, Case{270, -100, 0}}) {
+    SCOPED_TRACE(c.angle);
+    JumpMotion j;
+    j.start = {0, 0, 0, 0};
+    j.angle = c.angle;
+    j.distance = 100;
+    j.speed = 5;
+    j.gravity = 1;
+    std::vector<G3dVector> path;
+    while (!step_jump(&j) && path.size() < 100) path.push_back(j.current);
+    EXPECT_FLOAT_EQ(j.frames, 10);
+    EXPECT_NEAR(j.target.x, c.x, near);
+    EXPECT_NEAR(j.target.z, c.z, near);
+    ASSERT_EQ(path.size(), 10u) << "one more frame falling";
+    EXPECT_NEAR(path.back().x, 0.9f * c.x, near);
+    EXPECT_NEAR(path.back().z, 0.9f * c.z, near);
+    EXPECT_NEAR(j.current.x, 0.9f * c.x, near) << "landed below the last frame's point";
+    EXPECT_NEAR(j.current.z, 0.9f * c.z, near);
+    EXPECT_EQ(j.current.y, 0);
+  }
 }
 
 TEST(Jump, AJumpWithoutFramesLandsAtOnce) {
