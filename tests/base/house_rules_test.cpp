@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "base/rules/house_costs.h"
 #include "base/rules/house_kinds.h"
@@ -143,7 +144,16 @@ TEST_F(HouseRules, PaymentIsAllOrNothing) {
   std::fill(std::begin(cost_enough), std::end(cost_enough), 0);
 }
 
+// Both refusals stand at (224, 196), 64 high, the limit's as wide as its text asks, and wait for
+// the player's key however long it takes.
 TEST_F(HouseRules, AKindOverItsLimitAndShortOfResourcesShowsTheResourceMessage) {
+  auto expect_waiting_box = [](int width) {
+    const TalkMsg* box = talkmsg_head();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ((std::vector<int>{box->target_x, box->target_y, int(box->cur_w), int(box->cur_h)}),
+              (std::vector<int>{224, 196, width, 64}));
+    EXPECT_EQ((std::vector<std::uint32_t>{box->min_time, box->duration}), (std::vector<std::uint32_t>{0, 0}));
+  };
   rich();
   built_house(house_weapons_1, 0, 0);
   EXPECT_EQ(check_house_limit(house_weapons_1, 1), 0);
@@ -151,11 +161,13 @@ TEST_F(HouseRules, AKindOverItsLimitAndShortOfResourcesShowsTheResourceMessage) 
   // "%C9house 4%C0 限制1幢%Q"
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0], "%C9house 4%C0 \xAD\xAD\xA8\xEE" "1\xBC\x6C%Q");
+  expect_waiting_box(5 * int(boxes()[0].size()) + 115);
   del_all_talkmsg();
   party_coal = 0;
   EXPECT_EQ(check_house_limit(house_weapons_1, 1), 0);
   ASSERT_EQ(boxes().size(), 1u);
   EXPECT_EQ(boxes()[0], "\xAB\xD8\xB3y\xBB\xDD\xA8" "D\xB8\xEA\xB7\xBD\xA4\xA3\xA8\xAC%Q");  // 建造需求資源不足%Q
+  expect_waiting_box(225);
   del_all_talkmsg();
   EXPECT_EQ(check_house_limit(house_weapons_1, 0), 0);
   EXPECT_TRUE(boxes().empty());
