@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "base/base_camp.h"
 #include "base/base_overview.h"
@@ -1713,32 +1714,61 @@ TEST_F(BaseFrames, TheMagicPageShowsLearnedAndEquippedSpells) {
   expect_reference("base_magic_page");
 }
 
-// The learned list's selection bar stands on the cursor's row (y 97 + 25 (row - 1), x 87-267):
-// of the first two rows the cursor's is the brighter by a fifth and more.
-TEST_F(BaseFrames, TheLearnedListsBarStandsOnTheCursorsRow) {
+// Each spell list's selection bar stands on its cursor's row (y 97 + 25 (row - 1); the learned
+// list's x 87-267, the equipped list's 322-502) while the list has the focus: of the first two
+// rows the cursor's is the brighter by a fifth and more, and the bar lights the row's lines.
+TEST_F(BaseFrames, EachSpellListsBarStandsOnTheCursorsRow) {
   for (std::uint16_t spell : {ice, fire}) {
     MagicStudy m{};
     m.spell_id = spell, m.goal = m.progress = 100, m.learned = 1;
     add_magic_study(&m);
   }
   training_page = training_magic;
-  magic_focus = magic_learned;
-  auto brightness = [](int row) {
-    long sum = 0;
-    for (std::uint16_t p : region(87, 97 + 25 * row, 267, 122 + 25 * row)) sum += (p >> 11) + ((p >> 5) & 63) / 2 + (p & 31);
-    return sum;
-  };
-  for (int cursor = 1; cursor <= 2; ++cursor) {
-    SCOPED_TRACE(cursor);
-    magic_cursor[0] = cursor;
-    draw_magic_page();  // the bars follow the counts of the frame before
+  const struct {
+    const char* name;
+    int list, focus, unfocused, x0, x1;
+  } lists[] = {{"learned", 0, magic_learned, magic_equipped, 87, 267},
+               {"equipped", 1, magic_equipped, magic_learned, 322, 502}};
+  // The page with the focus given, drawn after a frame that set its lists' counts.
+  auto page = [](int focus, int x0, int x1) {
+    magic_focus = focus;
+    draw_magic_page();
     clear_screen();
     draw_magic_page();
-    const long lit = brightness(cursor - 1), other = brightness(2 - cursor);
-    EXPECT_GT(lit, other + other / 5);
+    return region(x0, 60, x1, 300);
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.name);
+    // The learned list's stored frame has nothing equipped; the equipped list needs two rows.
+    if (l.list == 1) party_magic[0].object = ice, party_magic[1].object = fire;
+    const int width = l.x1 - l.x0;
+    auto brightness = [&](const std::vector<std::uint16_t>& shown, int row) {
+      long sum = 0;
+      for (int y = 37 + 25 * row; y < 62 + 25 * row; ++y)
+        for (int x = 0; x < width; ++x) {
+          const std::uint16_t p = shown[std::size_t(y * width + x)];
+          sum += (p >> 11) + ((p >> 5) & 63) / 2 + (p & 31);
+        }
+      return sum;
+    };
+    for (int cursor = 1; cursor <= 2; ++cursor) {
+      SCOPED_TRACE(cursor);
+      magic_cursor[l.list] = cursor;
+      const std::vector<std::uint16_t> plain = page(l.unfocused, l.x0, l.x1), lit = page(l.focus, l.x0, l.x1);
+      EXPECT_GT(brightness(lit, cursor - 1), brightness(lit, 2 - cursor) * 6 / 5);
+      // The first and last lines of the list (from y 60) that the bar changes; the stretched
+      // picture's edge texels reach a line past its 25.
+      std::vector<int> lines;
+      for (int y = 0; y < 240; ++y)
+        if (!std::equal(lit.begin() + y * width, lit.begin() + (y + 1) * width, plain.begin() + y * width))
+          lines.push_back(60 + y);
+      ASSERT_FALSE(lines.empty());
+      const int top = 97 + 25 * (cursor - 1);
+      EXPECT_EQ((std::vector<int>{lines.front(), lines.back()}), (std::vector<int>{top, top + 26}));
+    }
+    if (l.list == 0) expect_reference("base_magic_page_learned_focus");
+    magic_cursor[l.list] = 1;
   }
-  expect_reference("base_magic_page_learned_focus");
-  magic_cursor[0] = 1;
 }
 
 TEST_F(BaseFrames, TheResidentsListShowsTheHighlightedResidentsCard) {
