@@ -449,8 +449,15 @@ TEST_F(InputDevices, UnacquiringTheKeyboardClearsTheKeys) {
   EXPECT_EQ(in.raw_state('a'), 0);
   EXPECT_EQ(in.raw_key_down('a'), 0);
   EXPECT_EQ(in.key_entry('a').held, 0);
-  in.poll();
-  EXPECT_EQ(in.raw_key_down('a'), 0);
+  // Let go it stays: the frames after neither take the keyboard back nor read the held key,
+  // and the mouse is read on as before.
+  for (int frame = 0; frame < 2; ++frame) {
+    platform::headless_move_mouse(5, 0);
+    in.poll();
+    EXPECT_EQ(in.raw_key_down('a'), 0) << frame;
+    EXPECT_EQ(in.raw_state('a'), 0) << frame;
+    EXPECT_EQ(in.mouse_x(), 20 + 10 * frame) << frame;
+  }
 }
 
 }  // namespace
