@@ -254,6 +254,20 @@ TEST_F(TalkView, AShadeOfStepZeroTakesItsTargetAtOnce) {
   EXPECT_EQ(screen_dim.step, 0.0f);
 }
 
+// An event scene's frames run the talk but draw no shade, so the shade stands still there; the
+// talk must still wait for it, and the arrival the instant shade before it left counts for
+// nothing.
+TEST_F(TalkView, AShadeHoldsItsTalkUntilItsOwnFramesBringItThere) {
+  MapRole& ev = start("screen_shade 0 200 0; screen_shade 200 0 100; set_flag 600; end");
+  ASSERT_EQ(screen_dim.done, 1);
+  for (int slice = 0; slice < 3; ++slice) run_talk(&ev);
+  EXPECT_FALSE(test_flag(done_flag)) << "slices without a drawn shade";
+  EXPECT_EQ(shade_busy, 1);
+  EXPECT_EQ(screen_dim.alpha, 200);
+  EXPECT_EQ(frames_until_done(ev, shade_frame), 3) << "two drawn steps, then the slice after the pass";
+  EXPECT_EQ(screen_dim.alpha, 0);
+}
+
 TEST_F(TalkView, AnEventThatLeavesWhileTheShadeOrTheReturnRunsTakesItsMarkWithIt) {
   MapRole& ev = start("screen_shade 0 255 1; end");
   ASSERT_EQ(shade_busy, 1);
