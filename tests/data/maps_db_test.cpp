@@ -86,17 +86,21 @@ TEST_F(MapsDb, TableOffsetsOutsideThePoolMakeEmptyTables) {
   EXPECT_EQ(name_of(7), "<none>");
 }
 
-// A table may start at the pool's very first byte: the directory has no entry there.
+// A table may start at the pool's very first byte: the directory has no entry there. Its
+// directory entry is read even when it is the last word of a file cut just after it.
 TEST_F(MapsDb, ATableAtTheStartOfThePoolIsRead) {
-  MapsDat db;
-  db.map_names = {{7, "seven"}};
-  Bytes file = maps_dat(db);
-  const std::size_t pool = 16, entry = pool + 4 * maps_map_names;
-  const std::uint8_t first_row[] = {8, 0, '%', 'Q'};  // map 8 with an empty name
-  std::copy(std::begin(first_row), std::end(first_row), file.begin() + pool);
-  std::fill(file.begin() + std::ptrdiff_t(entry), file.begin() + std::ptrdiff_t(entry) + 4, 0);
-  load_file(file);
-  EXPECT_EQ(name_of(8), "");
+  for (bool cut_after_entry : {false, true}) {
+    MapsDat db;
+    db.map_names = {{7, "seven"}};
+    Bytes file = maps_dat(db);
+    const std::size_t pool = 16, entry = pool + 4 * maps_map_names;
+    const std::uint8_t first_row[] = {8, 0, '%', 'Q'};  // map 8 with an empty name
+    std::copy(std::begin(first_row), std::end(first_row), file.begin() + pool);
+    std::fill(file.begin() + std::ptrdiff_t(entry), file.begin() + std::ptrdiff_t(entry) + 4, 0);
+    if (cut_after_entry) file.resize(entry + 4);
+    load_file(file);
+    EXPECT_EQ(name_of(8), "") << cut_after_entry;
+  }
 }
 
 // A reload that finds no file drops the tables and role variables of the earlier load.
