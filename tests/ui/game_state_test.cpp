@@ -926,9 +926,9 @@ TEST_F(NewGame, ANewGameOrAStoryShowsItsFirstFieldFrameClear) {
 namespace {
 
 // The title's menu draws its items in a flat mode of its own and gives the renderer back its
-// smooth mode: a triangle of three vertex colours drawn after a menu frame (by the title's next
+// normal mode: a triangle of three vertex colours drawn after a menu frame (by the title's next
 // frame or the field) is shaded across as it was before.
-TEST(TitleMenu, TheMenusFrameLeavesTheGameDrawingSmoothlyShaded) {
+TEST(TitleMenu, TheMenusFrameGivesTheGameDrawingItsNormalModeBack) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
   const std::vector<std::uint8_t> white = fixtures::rle_picture(std::vector<int>(64, 0x7FFF), 8, 8);
@@ -951,6 +951,17 @@ TEST(TitleMenu, TheMenusFrameLeavesTheGameDrawingSmoothlyShaded) {
   screen_fade = ScreenFade{};
   draw_game_start();
   EXPECT_TRUE(shaded_triangle() == before);
+  // Blending too: the last frame of a fade leaves alpha blending on, the next menu frame turns it
+  // off, so a draw whose blend has no mode of its own (an animation's FX word may ask for one)
+  // covers what lies beneath instead of mixing with it.
+  start_fade(255, 0, 0, 0, 0, 255);
+  draw_game_start();
+  ASSERT_EQ(screen_fade.step, 0) << "the fade is over";
+  draw_game_start();
+  screen.clear(0x001F);
+  renderer.draw_rect(0, 0, 640, 480, 0x80F80000, 3);
+  EXPECT_EQ(screen.pixel(320, 240), 0xF800);
+  screen_fade = ScreenFade{};
   GameMode = mode_before;
 }
 

@@ -181,28 +181,34 @@ TEST(SaveImageWriter, TheSmallestVersionSixImageMatchesTheKitByteForByte) {
   EXPECT_EQ(ours, kit_image);
 }
 
+// A parsed image is written back byte for byte, a version-5 one too: it stores no blocks 7-9, so
+// their offsets in the header, like block 10's, give where block 6 ends.
 TEST(SaveImageWriter, AParsedKitImageIsWrittenBackUnchanged) {
-  kit::SaveKit save;
-  save.map_name = "\xA7\xF8\xB2\xF8";  // a Big5 name
-  save.thumbnail = kit::thumbnail_picture(0x7FFF);
-  save.bag = {{herb, 5, 0}, {sword, 0, 3}};
-  save.rows = {{village, village_role, 0, 3001, 2, 90, 100, -1, 300, 7, 8, 1}};
-  save.arts[0] = {art, none_item_number};
-  save.houses = {{2, 3, 0x11}, {12, 13, 0x22}};
-  save.study = {art, 10, 100, 0};
-  save.studies = {{art, 100, 100, 1}, {sword, 5, 50, 0}};
-  save.treasures = {{treasure, 3, 40, 6}};
-  save.role_vars = {{village_role, {1, 2, 3, 4, 5, 6, 7, 8}}};
-  save.music = {{village, 1, 2, 3, 4}};
-  save.talk_words[53] = 0xDEADBEEF;
-  const std::vector<std::uint8_t> bytes = kit::save_image(save);
-  SaveImage image;
-  ASSERT_EQ(parse_save_image(bytes, image), SaveParse::Ok);
-  EXPECT_EQ(image.bag.size(), 2u);
-  EXPECT_EQ(image.role_rows[0].Y, -1);
-  EXPECT_EQ(image.arts[0], (std::vector<std::uint16_t>{art, none_item_number}));
-  EXPECT_EQ(image.houses.size(), 2u);
-  EXPECT_EQ(write_save_image(image), bytes);
+  for (const std::uint16_t version : {std::uint16_t(0xFF06), std::uint16_t(0xFF05)}) {
+    SCOPED_TRACE(version);
+    kit::SaveKit save;
+    save.version = version;
+    save.map_name = "\xA7\xF8\xB2\xF8";  // a Big5 name
+    save.thumbnail = kit::thumbnail_picture(0x7FFF);
+    save.bag = {{herb, 5, 0}, {sword, 0, 3}};
+    save.rows = {{village, village_role, 0, 3001, 2, 90, 100, -1, 300, 7, 8, 1}};
+    save.arts[0] = {art, none_item_number};
+    save.houses = {{2, 3, 0x11}, {12, 13, 0x22}};
+    save.study = {art, 10, 100, 0};
+    save.studies = {{art, 100, 100, 1}, {sword, 5, 50, 0}};
+    save.treasures = {{treasure, 3, 40, 6}};
+    save.role_vars = {{village_role, {1, 2, 3, 4, 5, 6, 7, 8}}};
+    save.music = {{village, 1, 2, 3, 4}};
+    save.talk_words[53] = 0xDEADBEEF;
+    const std::vector<std::uint8_t> bytes = kit::save_image(save);
+    SaveImage image;
+    ASSERT_EQ(parse_save_image(bytes, image), SaveParse::Ok);
+    EXPECT_EQ(image.bag.size(), 2u);
+    EXPECT_EQ(image.role_rows[0].Y, -1);
+    EXPECT_EQ(image.arts[0], (std::vector<std::uint16_t>{art, none_item_number}));
+    EXPECT_EQ(image.houses.size(), 2u);
+    EXPECT_EQ(write_save_image(image), bytes);
+  }
 }
 
 TEST_F(SaveFiles, ASaveLoadsBackTheGameItHeld) {
