@@ -187,6 +187,42 @@ TEST(Geometry, AVerticalProbeFindsGroundOnlyWithinTheSlantedEdges) {
   }
 }
 
+// Ground and walls stand away from the origin, face any axis and list their corners in any
+// order: a probe through the middle of each finds it, whichever corner comes first, and a probe
+// beside it (within its box) does not.
+TEST(Geometry, AProbeFindsATriangleWhereverItStandsAndWhicheverCornerComesFirst) {
+  const float raised[3][3] = {{200, 50, 300}, {300, 50, 350}, {200, 50, 400}};     // a floor 50 up
+  const float sunken[3][3] = {{-200, -30, -300}, {-100, -30, -250}, {-200, -30, -200}};
+  const float wall_x[3][3] = {{40, 0, 0}, {40, 100, 50}, {40, 0, 100}};          // faces along x
+  const float wall_z[3][3] = {{0, 0, 40}, {50, 100, 40}, {100, 0, 40}};          // faces along z
+  const struct Case {
+    const char* name;
+    const float (*corners)[3][3];
+    G3dVector from, to;
+    int hit;
+  } cases[] = {
+      {"raised floor, near its tip", &raised, {290, 200, 350, 0}, {290, -200, 350, 0}, 1},
+      {"raised floor, inside", &raised, {220, 200, 350, 0}, {220, -200, 350, 0}, 1},
+      {"raised floor, beside its tip", &raised, {290, 200, 310, 0}, {290, -200, 310, 0}, 0},
+      {"sunken floor, near its tip", &sunken, {-110, 200, -250, 0}, {-110, -200, -250, 0}, 1},
+      {"x wall, near its top", &wall_x, {-100, 90, 50, 0}, {100, 90, 50, 0}, 1},
+      {"x wall, beside its top", &wall_x, {-100, 90, 10, 0}, {100, 90, 10, 0}, 0},
+      {"z wall, near its top", &wall_z, {50, 90, -100, 0}, {50, 90, 100, 0}, 1},
+      {"z wall, beside its top", &wall_z, {10, 90, -100, 0}, {10, 90, 100, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    for (int first = 0; first < 3; ++first) {
+      const float(&k)[3][3] = *c.corners;
+      const float turned[3][3] = {{k[first][0], k[first][1], k[first][2]},
+                                  {k[(first + 1) % 3][0], k[(first + 1) % 3][1], k[(first + 1) % 3][2]},
+                                  {k[(first + 2) % 3][0], k[(first + 2) % 3][1], k[(first + 2) % 3][2]}};
+      const CollTri t = through(turned);
+      G3dVector out{};
+      EXPECT_EQ(g3d_line_hit_tri(&c.from, &c.to, &t, &out), c.hit) << c.name << ", corner " << first << " first";
+    }
+  }
+}
+
 TEST(Geometry, PlaneBoundsAllowOneUnitBelowOnly) {
   // A sloped plane crossing at y = 9.5, below the lowest corner at y = 10.
   CollTri t = ground(10);
