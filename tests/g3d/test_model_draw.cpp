@@ -284,6 +284,8 @@ TEST_F(DrawTest, PartPointsAndMatricesOfTaggedParts) {
   kit::PlyModelSpec desc = kit::character_model(1);
   G3dMatrix turned = kit::translation_matrix(5, 6, 7);
   turned.m[1] = 0.5f;
+  turned.m[4] = 0.25f;  // a hand turned about z and x: each row scales by its own axis
+  turned.m[8] = 0.75f;
   for (auto& f : desc.frames) f[4] = turned;
   G3dPoly t = model(desc);
   G3dMatrix pm;
@@ -294,7 +296,9 @@ TEST_F(DrawTest, PartPointsAndMatricesOfTaggedParts) {
   EXPECT_EQ(pm.m[11], 7.0f);
   ASSERT_EQ(renderer.get_part_matrix(&t, 2, 0, 2, 3, 4, &pm), 1);
   EXPECT_EQ(pm.m[3], 10.0f);
+  EXPECT_EQ(pm.m[4], -0.75f);
   EXPECT_EQ(pm.m[5], -3.0f);
+  EXPECT_EQ(pm.m[8], -3.0f);
   EXPECT_EQ(pm.m[11], 28.0f);
   EXPECT_EQ(renderer.get_part_matrix(&t, 9, 0, 1, 1, 1, &pm), 0);
 }
