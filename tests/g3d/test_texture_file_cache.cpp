@@ -303,6 +303,8 @@ TEST_F(TextureCache, InitialisingTwiceIsShownAndChangesNothing) {
 TEST_F(TextureCache, PathsWithADriveOrFromTheRootAreKeptOthersJoinTheCurrentFolder) {
   g3d_set_texture_path("C:\\GAME\\TEX");
   EXPECT_EQ(g3d_texture_path(), "C:\\GAME\\TEX");
+  g3d_set_texture_path("D:");
+  EXPECT_EQ(g3d_texture_path(), "D:") << "a bare drive";
   g3d_set_model_path("MODEL");
   std::string expected = get_current_dir();
   append_path(expected, "MODEL");

@@ -147,6 +147,21 @@ TEST(WorldGrid, AWorldWithoutGridOrWithAnEmptyBoxGivesAnEmptyList) {
   }
 }
 
+// The grid holds up to 1 << 20 cells: a world of exactly that many still finds its objects
+// through the grid; one more row of cells gets no grid, and the query finds nothing.
+TEST(WorldGrid, AWorldOfTheMostCellsStillHasAGrid) {
+  const struct Case {
+    int rows;
+    bool built;
+  } cases[] = {{1024, true}, {1025, false}};
+  for (const Case& c : cases) {
+    G3dWld w = grid_world(0, 1024 * 10, {{5000, 5050}}, float(c.rows) * 10);
+    g3d_wld_build_grid(&w, 10);
+    EXPECT_EQ(w.grid_built, c.built) << c.rows << " rows";
+    EXPECT_EQ(query(w, 5020, 50, 0), c.built ? Indices{0} : Indices{}) << c.rows << " rows";
+  }
+}
+
 TEST(WorldGrid, MoreThan4096ObjectsAreAllFound) {
   std::vector<std::pair<float, float>> xs;
   for (int i = 0; i < 5000; ++i) xs.push_back({float(i % 100) * 100, float(i % 100) * 100 + 50});
