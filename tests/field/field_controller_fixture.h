@@ -9,6 +9,7 @@
 
 #include "core/game_mode.h"
 #include "core/grp_input.h"
+#include "core/key_mapping.h"
 #include "field/field_camera_state.h"
 #include "field/field_controller.h"
 #include "field/field_input_rules.h"
@@ -58,15 +59,22 @@ class FieldController : public WalkWorld {
   // One field frame with these keys held (a key held over frames is pressed in the first). A
   // key not held is released whole, so that no later press counts as a double press.
   void frame(std::initializer_list<KeyCode> held = {}) {
-    now_ += 200;
-    for (KeyCode k : keys_used) {
-      const bool down = std::find(held.begin(), held.end(), k) != held.end();
-      grp_input.update_key(now_, k, down);
-      if (!down) grp_input.update_key(now_ + 100, k, 0);
-    }
+    hold(held);
+    run_field();
+  }
+  // A frame in the game's order: the open talk boxes (and their answers) read the keys first.
+  void talk_frame(std::initializer_list<KeyCode> held = {}) {
+    hold(held);
+    input_talkmsg();
     run_field();
   }
   MapRole& p() { return role(leader); }
+  // The pointer where the devices put it, for the field and for the boxes alike.
+  static void point(int x, int y) {
+    grp_input.set_mouse_pos(x, y);
+    mouse_x = x;
+    mouse_y = y;
+  }
   std::vector<std::string> messages() const {
     std::vector<std::string> lines;
     std::istringstream in(dir.read("debug.txt"));
@@ -75,6 +83,16 @@ class FieldController : public WalkWorld {
   }
   int leader = 0;
   std::uint32_t now_ = 10000;
+
+ private:
+  void hold(std::initializer_list<KeyCode> held) {
+    now_ += 200;
+    for (KeyCode k : keys_used) {
+      const bool down = std::find(held.begin(), held.end(), k) != held.end();
+      grp_input.update_key(now_, k, down);
+      if (!down) grp_input.update_key(now_ + 100, k, 0);
+    }
+  }
 
  private:
   Camera camera_before_ = field_camera;

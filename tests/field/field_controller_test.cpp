@@ -40,6 +40,7 @@
 #include "script/talk_queue.h"
 #include "script/talk_timer.h"
 #include "tests/field/field_controller_fixture.h"
+#include "ui/text_button.h"
 #include "tests/g3d/act_folder.h"
 #include "platform/clock.h"
 #include "platform/clock_seams.h"
@@ -508,6 +509,47 @@ TEST_F(FieldController, TheCursorHidesAfter600IdleFramesAndShowsOnAMove) {
   EXPECT_EQ(idle_cursor_frames, 0);
 }
 
+// Answers walked with the keys leave the keys in charge only until the mouse moves: once the
+// field has seen the pointer stand elsewhere, the next talk's answers follow it, and a click on
+// one takes it without another move.
+TEST_F(FieldController, TheNextTalksAnswerTakesAClickOnceTheFieldSawThePointerMove) {
+  const auto ask = [&] {  // the leader's box with two answers side by side
+    TalkMsg box;
+    box.speaker = std::uint16_t(leader);
+    add_talkmsg(&box);
+    for (int i = 0; i < 2; ++i) {
+      TextButton b;
+      b.left = 100 + 50 * i, b.right = b.left + 40, b.top = 200, b.bottom = 220;
+      add_tbutton(&b);
+    }
+  };
+  const int pointer_before[2] = {grp_input.mouse_x(), grp_input.mouse_y()};
+  point(50, 50);
+  frame();
+  p().STATE |= state_held;  // as a talk holds the leader while it asks
+  ask();
+  point(160, 210);  // the pointer goes over the second answer...
+  talk_frame();
+  talk_frame({key_up});  // ...but the keys answer
+  talk_frame({key_enter});
+  int answer = -1;
+  ASSERT_EQ(get_tbutton(&answer), 1);
+  EXPECT_EQ(answer, 0);
+  del_all_talkmsg();
+  p().STATE &= ~state_held;
+  talk_frame();
+  p().STATE |= state_held;
+  ask();
+  talk_frame({key_mouse1});
+  EXPECT_EQ(get_tbutton(&answer), 1) << "the click on the second answer takes it";
+  EXPECT_EQ(answer, 1);
+  del_all_talkmsg();
+  del_all_tbutton();
+  p().STATE &= ~state_held;
+  key_nav_mode = 0;
+  point(pointer_before[0], pointer_before[1]);
+}
+
 // Holding the left button and pressing the right one show a hidden cursor, but neither is a move
 // of the mouse: the count of frames without one goes on, and once the button is up the cursor
 // hides again at once.
@@ -807,6 +849,33 @@ TEST_F(FieldController, AnEndedTurnLetsTheLeaderGoUnlessTheRoleHasATalk) {
     EXPECT_EQ((p().STATE & state_held) != 0, talk != 0);
   }
   p().STATE &= ~state_held;
+}
+
+// A turn that ends while the controlled index lies past the map's list lets no record go: not a
+// stale one past the list's end, and not whatever lies past a full list (the sanitizer build
+// sees a write there).
+TEST_F(FieldController, AnEndedTurnLetsNoRecordPastTheListGo) {
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "a full list" : "a stale record past the list");
+    gmMapRoleCount = 0;
+    const int v = add_role(200, 400, 0, 500, state_turning);
+    role(v).DIR = role(v).turn_dir = 90;  // already facing the way: the turn ends now
+    const int past = full ? map_role_capacity : add_role(300, 100, 0, 700, state_player | state_held);
+    if (full) {
+      for (int i = gmMapRoleCount; i < map_role_capacity; ++i) gmMapRole[i] = MapRole{};
+      gmMapRoleCount = map_role_capacity;
+    } else {
+      --gmMapRoleCount;  // the record stays, the list ends before it
+    }
+    player_role_index = past;
+    update_field_roles();
+    EXPECT_FALSE(role(v).STATE & state_turning);
+    if (!full) {
+      EXPECT_TRUE(role(past).STATE & state_held);
+    }
+  }
+  gmMapRoleCount = 1;
+  player_role_index = leader;
 }
 
 // A controlled role's index past the map's list (a stale record there) runs no field frame.

@@ -116,13 +116,20 @@ class FieldDraw : public DrawTest {
     const float* t = field_camera_state.target_point;
     return std::vector<float>{t[0], t[1], t[2], eye.x, eye.y, eye.z};
   }
-  // The sample's map pictures open, the village's as the minimap's picture.
-  void open_village_minimap() {
+  // The sample's map pictures open, the village's as the minimap's picture; scripts given
+  // stand for the village's own pictures (QQ 1, 2, ...).
+  void open_village_minimap(const std::vector<std::string>& picture_scripts = {}) {
     ASSERT_TRUE(kit::write_sample_archives(dir_.path()));
     Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
     ASSERT_EQ(Init_Memoryer(), 1);
     map_acts_ = std::make_unique<test_support::ActFolder>();
-    ASSERT_TRUE(map_acts_->open(kit::sample_map_act_blocks()));
+    std::map<int, std::vector<std::uint8_t>> blocks = kit::sample_map_act_blocks();
+    if (!picture_scripts.empty()) {
+      std::vector<std::vector<std::uint8_t>> scripts(1);
+      for (const std::string& text : picture_scripts) scripts.push_back(kit::act_script(text));
+      blocks[kit::sample_village_act] = kit::act_block(scripts);
+    }
+    ASSERT_TRUE(map_acts_->open(blocks));
     minimap.SetPicture(kit::sample_village_act, 1);
   }
   // The sample village, its textures the test pictures, as the world of a map ready to be drawn.
@@ -266,6 +273,25 @@ TEST_F(FieldDraw, VillageFrameWithMinimap) {
   EXPECT_EQ(green_of(grass) >> 1, 170u >> 3);
   EXPECT_EQ(blue_of(grass), 90u >> 3);
   expect_reference("field_village_frame");
+}
+
+// A minimap picture whose animation asks for the colour offsets (draw flags 4) is added to the
+// box with its colour's first byte added to each channel first: the grass beside the arrow
+// comes out that much lighter (green, the widest channel, is held at its top here).
+TEST_F(FieldDraw, AMinimapPictureOfTheOffsetModeIsLightenedByItsColour) {
+  const std::string picture = "RF " + std::to_string(kit::sample_village_minimap_tsw) + "; TP 2; FX 4; PA 0; CO ";
+  ASSERT_NO_FATAL_FAILURE(open_village_minimap({picture + "0 0 0 0; ED; OV", picture + "8 0 0 0; ED; OV"}));
+  show_roles_alone();
+  map_record.map_flags = map_has_minimap;
+  place_leader(3000, 2400, 180);
+  const auto grass = [&](std::uint16_t qq) {
+    minimap.SetPicture(kit::sample_village_act, qq);
+    draw_field();
+    return pixel(30, 86);
+  };
+  const std::uint16_t plain = grass(1), lit = grass(2);
+  EXPECT_EQ(red_of(lit), red_of(plain) + 8);
+  EXPECT_EQ(blue_of(lit), blue_of(plain) + 8);
 }
 
 // A map whose minimap picture is laid off its world's corner (the picture offset a map change

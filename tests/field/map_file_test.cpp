@@ -174,6 +174,17 @@ TEST_F(SampleMapTest, AScrollingTextureIsFoundInTheWorldOfTheMapLoaded) {
     scrolled += plaster;
   }
   EXPECT_GT(scrolled, 0);
+  // Left and entered again (a battle's return, a talk that sends the party on within the map),
+  // the world comes fresh from its file: the plaster scrolls from its first place again.
+  unload_map();
+  load_map(&map_record, fixtures::sample_village);
+  ASSERT_NE(map_world, nullptr);
+  ASSERT_EQ(map_world->objects.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!map_world->objects[i].vertices.empty()) {
+      EXPECT_FLOAT_EQ(map_world->objects[i].vertices[0].u, before[i]) << i;
+    }
+  }
 }
 
 TEST_F(SampleMapTest, NotesComeInReverseOrderAndAFlaggedOneLoadsDisabled) {

@@ -143,13 +143,15 @@ TEST_F(RoleModel, OnlyTheMountIsLiftedOutdoors) {
 }
 
 // A role's expression is reported in the error log when its animation cannot be had, and only
-// then: "角色[7]更換表情ACT[n]QQ[0]".
+// then: "角色[7]更換表情ACT[n]QQ[0]". A role without an expression (ACT 0) asks for none.
 TEST_F(RoleModel, AnExpressionIsReportedOnlyWhenItsAnimationCannotBeHad) {
   const struct {
     const char* what;
     std::uint16_t act;
     bool reported;
-  } cases[] = {{"an expression that plays", kit::sample_rig_act, false}, {"one that cannot be had", missing_act, true}};
+  } cases[] = {{"no expression", 0, false},
+               {"an expression that plays", kit::sample_rig_act, false},
+               {"one that cannot be had", missing_act, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     role_.expression_anim = ActInstance{};
