@@ -34,6 +34,7 @@
 #include "field/compass.h"
 #include "field/field_controller.h"
 #include "field/scene_anim.h"
+#include "g3d/act_draw.h"
 #include "g3d/renderer.h"
 #include "field/talk_view.h"
 #include "g3d/effects/effect_manager.h"
@@ -70,6 +71,7 @@
 #include "tests/fixtures/ui_kit.h"
 #include "tests/ui/open_archives.h"
 #include "tests/ui/placed_pictures.h"
+#include "tests/g3d/model_folder.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/ui/menu_driver.h"
@@ -1077,6 +1079,43 @@ TEST(TitleMenu, TheTitleIsSeenFromItsOwnCameraFromItsFirstFrame) {
   EXPECT_EQ(std::vector<float>(angles, angles + 3), (std::vector<float>{-2, 0, 0}));
   EXPECT_EQ(distance, 910.0f);
   EXPECT_EQ(look, 910.0f);
+  SFLB_call_game_start(MODE_LEAVE, 0, 0);
+  clear_flag(flag_switch_9);
+  title_back_on_its_menu();
+}
+
+// The intro's model stands as its animation poses it at the scene's origin: the title gives it no
+// place, turn or scale of its own. A long beam pointing at the camera shows even a slight turn.
+TEST(TitleMenu, TheIntrosModelStandsAsItsAnimationPosesIt) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int beam_model = 3005;
+  test_support::ModelFolder models;
+  models.write_indexes();
+  models.write_model(beam_model, kit::ply_file(kit::box_model(60, 60, 800, 10001)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  std::vector<std::vector<std::uint8_t>> poses(title_intro_qq + 1);
+  poses[title_intro_qq] = kit::act_script("RF " + std::to_string(beam_model) + "; TP 0; PA 0; ED; ED; ED; O2");
+  const test_support::OpenArchives archives(models.dir().path(), {{title_act, kit::act_block(poses)}}, {});
+  ASSERT_TRUE(archives.ok());
+  GameMode = mode_field;
+  SFLB_call_game_start(MODE_ENTER, 0, 0);
+  screen_fade = ScreenFade{};  // no fade from black over the picture
+  title_state = title_intro;
+  update_game_start();
+  ASSERT_EQ(title_state, title_intro) << "the intro plays on";
+  screen.clear();
+  draw_game_start();
+  const std::vector<std::uint16_t> shown = screen.frame();
+  ASSERT_GT(std::count_if(shown.begin(), shown.end(), [](std::uint16_t p) { return p != 0; }), 1000)
+      << "the beam is seen";
+  screen.clear();
+  field_camera.apply_view();
+  draw_act_model(&title_instance, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0);
+  const std::vector<std::uint16_t> alone = screen.frame();
+  int differing = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != alone[i];
+  EXPECT_EQ(differing, 0);
   SFLB_call_game_start(MODE_LEAVE, 0, 0);
   clear_flag(flag_switch_9);
   title_back_on_its_menu();

@@ -55,6 +55,10 @@
 #include "tests/fixtures/sample_models.h"
 #include "tests/fixtures/save_image_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/ui/menu_driver.h"
+#include "ui/menu/menu_log.h"
+#include "ui/menu/menu_system.h"
+#include "ui/menu/menu_system_page.h"
 #include "ui/saves/save_load.h"
 #include "ui/saves/save_summary.h"
 #include "ui/saves/snapshot.h"
@@ -872,6 +876,58 @@ TEST_F(SaveFiles, AConfirmedLoadBringsTheFieldBackWithNothingCulled) {
   const G3dBox beyond{{k.max.x + 100, k.max.y + 100, k.max.z + 100, 0}, {k.max.x + 200, k.max.y + 200, k.max.z + 200, 0}};
   EXPECT_EQ(renderer.box_culled(&id, &beyond), 0);
   renderer.set_no_cull(0);
+}
+
+// The log's item chart lists what the fame records hold as the page opens. A load confirmed from
+// the menu's system page, reached by a click on the bar while the log was open, replaces the
+// records with the fame file's (here none): the log opened in the loaded game shows none of the
+// old game's items.
+TEST_F(SaveFiles, TheLogOpenedAfterALoadFromTheMenuShowsOnlyTheLoadedGamesItems) {
+  kit::SaveKit save;
+  save.map = village;
+  write_slot(save_slot_name(0), kit::save_slot_file(kit::save_image(save)));
+  save_slot_list = ScrollList{};
+  slot_list_state = SlotListState{};
+  load_screen = LoadScreenState{};
+  free_fame();
+  fame_add(herb, 1, 0, fame_type_object);  // seen in this game since its last save
+  menu_driver::Frames frames;
+  auto step = [] {
+    if (GameMode == mode_menu) {
+      input_menu_system();
+    } else if (GameMode == mode_load) {
+      input_load_system();
+      update_load_system();
+    }
+  };
+  auto click_bar = [&](int entry) {
+    mouse_x = 40, mouse_y = 143 + 40 * (entry - 1) + 20;
+    frames.press(step, key_mouse1);
+  };
+  // The log's item chart, its first kind (the herb's): the rows it lists.
+  auto item_chart_rows = [&] {
+    GameMode = mode_field;
+    EXPECT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+    click_bar(menu_page_log);
+    EXPECT_EQ(menu_page, menu_page_log);
+    for (int i = 0; i < log_tab_items; ++i) frames.press(step, key_right);
+    frames.press(step, key_enter);
+    EXPECT_EQ(log_focus, log_focus_items);
+    return log_chart_list.item_count;
+  };
+  EXPECT_EQ(item_chart_rows(), 1);
+  click_bar(menu_page_system);
+  ASSERT_EQ(menu_page, menu_page_system);
+  frames.press(step, key_right);
+  ASSERT_EQ(system_tab, system_tab_load);
+  frames.press(step, key_enter);
+  ASSERT_EQ(GameMode, mode_load);
+  frames.press(step, key_enter);
+  ASSERT_EQ(GameMode, mode_field) << "loaded";
+  EXPECT_EQ(fame_find(herb, fame_type_object), nullptr);
+  EXPECT_EQ(item_chart_rows(), 0);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  grp_input.clear_keys();
 }
 
 // Every row of the save's lists goes into the save and comes back with the load, each with its
