@@ -168,6 +168,17 @@ TEST_F(EditModeKeys, InCameraModeAnArrowMovesThePointAlone) {
   EXPECT_FLOAT_EQ(role(leader).Z, 500);
 }
 
+// The frame V opens the animation dialog belongs to the dialog: an arrow held with it moves
+// nothing.
+TEST_F(EditModeKeys, TheFrameTheAnimationDialogOpensMovesNothing) {
+  edit_point[0] = 500, edit_point[1] = 0, edit_point[2] = 500;
+  tap({});  // a frame without a move sets the camera mode's speed
+  tap({'v', key_up});
+  ASSERT_EQ(running_dialog(), &IDD_SET_ACT);
+  EXPECT_FLOAT_EQ(edit_point[0], 500);
+  EXPECT_FLOAT_EQ(edit_point[2], 500);
+}
+
 // Shift with an arrow turns the camera a degree a press, Up and Down its pitch, Right and Left its
 // yaw, and nothing else; the camera takes the turned angles.
 TEST_F(EditModeKeys, ShiftWithAnArrowTurnsOneAngleADegree) {

@@ -8,6 +8,7 @@
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/game_state_words.h"
+#include "core/random_r250.h"
 #include "core/user_cfg.h"
 #include "battle/fame/fame.h"
 #include "data/map_role.h"
@@ -518,6 +519,42 @@ TEST_F(MapChange, TheLoadingBarShowsNineTenthsThenFull) {
   // black track.
   for (int x = 200; x < 454; ++x) ASSERT_EQ(at(shown[0], x, 436), at(*last, x, 436)) << x;
   for (int x = 454; x < 482; ++x) ASSERT_EQ(at(shown[0], x, 436), 0) << x;
+  GameMode = mode_before;
+}
+
+// Each map change shows its loading picture from the picture's first frame, also when the change
+// before it drew the same picture: an animated loading picture starts over, it does not go on.
+TEST_F(MapChange, EachChangeStartsItsLoadingPictureOver) {
+  constexpr int loading_pictures_tsw = 9107;  // the sample's loading picture, the bar's fill and frame
+  const std::vector<std::uint8_t> animated =
+      kit::act_script("RF " + std::to_string(loading_pictures_tsw) +
+                      "; TP 2; SI 0 0 64 48 64 48; PA 0; ED; PA 1; ED; PA 2; ED; OV");
+  std::map<int, std::vector<std::uint8_t>> acts = kit::sample_act_blocks();
+  acts[loading_picture_act] = kit::act_block({animated, animated, animated, animated, animated});
+  kit::write_act_archives((dir.path() / "ACT").string(), acts);
+  Close_3dAct();
+  ASSERT_EQ(Init_3dAct(), 1);
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const int mode_before = GameMode;
+  GameMode = mode_field;
+  // The picture's corner, above the bar, as the first frame of a change shows it.
+  auto first_shown = [&] {
+    init_random(7);  // the same loading picture each time
+    platform::keep_presented_frames(true);
+    enter(fixtures::sample_village);
+    const std::vector<platform::WindowSnapshot> shown = platform::kept_presented_frames();
+    platform::keep_presented_frames(false);
+    std::vector<std::uint16_t> corner;
+    if (shown.size() != 2) return corner;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) corner.push_back(shown[0].pixels[std::size_t(y) * 640 + std::size_t(x)]);
+    return corner;
+  };
+  const std::vector<std::uint16_t> first = first_shown();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first_shown(), first);
+  reset_loading_picture();
   GameMode = mode_before;
 }
 

@@ -141,6 +141,16 @@ TEST_F(SampleMapTest, TheVillageLoadsItsWorldGridRowAndTriggerBox) {
   EXPECT_EQ(counts[0], 2u) << "the grid's cell counts, x, y and z";
   EXPECT_EQ(counts[1], std::uint32_t(map_grid_count[1]));
   EXPECT_EQ(counts[2], 2u);
+  // Words 3 to 8: the grid's lowest and highest corners, x, y and z, as float bits.
+  const CollArray* grid = map_world->lpCollArray.get();
+  ASSERT_NE(grid, nullptr);
+  const float corners[6] = {grid->min[0], grid->min[1], grid->min[2], grid->max[0], grid->max[1], grid->max[2]};
+  for (int i = 0; i < 6; ++i) {
+    float word = 0;
+    std::memcpy(&word, &map_record.grid_words[3 + i], sizeof word);
+    EXPECT_EQ(word, corners[i]) << "word " << 3 + i;
+  }
+  EXPECT_NE(grid->max[1], grid->max[2]) << "a grid whose corner tells y from z";
   EXPECT_EQ(map_record.tint, map_tint_none);
   ASSERT_EQ(map_record.note_count, 1);
   EXPECT_EQ(map_record.notes->event, kit::sample_to_path_talk);

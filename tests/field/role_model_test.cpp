@@ -11,9 +11,11 @@
 #include "data/maps_db.h"
 #include "data/role_rows.h"
 #include "data/map_role.h"
+#include "field/map_effects.h"
 #include "field/map_file.h"
 #include "field/role_draw.h"
 #include "g3d/act_draw.h"
+#include "g3d/effects/effect_dat.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/sample_effects.h"
 #include "gfx2d/memoryer.h"
@@ -23,6 +25,7 @@
 #include "tests/fixtures/ply_model_kit.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
+#include "tests/g3d/effects/effect_folder.h"
 #include "tests/g3d/model_folder.h"
 
 namespace {
@@ -216,6 +219,35 @@ TEST_F(RoleModel, AnExpressionLeavesTheSharedModelItsOwnFace) {
   }
   EXPECT_EQ(role_.expression_saved_key, face_tex) << "the face it covers, kept for the role";
   Close_Memoryer();
+}
+
+// A role whose animation's frames attach an effect carries it: a mage's staff glows as it walks.
+// The effect starts once, at the model's tagged point where the role stands.
+TEST_F(RoleModel, ARolesAnimationStartsTheEffectsItsFramesAttach) {
+  constexpr int point_model_id = 3021, attaching_act = 3021, stream = 1;
+  models_.write_model(point_model_id, kit::ply_file(test_support::point_model_spec({2}, 1)));
+  ASSERT_TRUE(acts_.open({{attaching_act, kit::act_block({kit::act_script("RF 3021; TP 0; RE 1 2 1 0; PA 0; ED; OV")})}}));
+  const std::string act_dir = (acts_.dir().path() / "ACT").string();
+  const std::vector<std::uint8_t> defs = kit::effect_dat_file({{stream, test_support::plain_def(4, 1)}});
+  acts_.dir().write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(defs.data()), defs.size()));
+  set_effect_path(act_dir.c_str());
+  field_effects.clear();
+  role_ = MapRole{};
+  role_.RoleID = 7;
+  role_.anim.act = attaching_act;
+  ASSERT_EQ(Take_3dActData(&role_.anim), 1);
+  draw();
+  EXPECT_EQ(field_effects.size(), 1);
+  const ParticleEmitter* attached = field_effects.get(0);
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(attached->started, 1);
+  EXPECT_FLOAT_EQ(attached->position.x, 3020.0f) << "the point lies 20 along x from the role";
+  EXPECT_FLOAT_EQ(attached->position.z, 2400.0f);
+  draw();
+  EXPECT_EQ(field_effects.size(), 1) << "started once";
+  clear_role_effects(&role_);
+  field_effects.clear();
+  set_effect_path("");
 }
 
 }  // namespace

@@ -121,6 +121,22 @@ TEST_F(SceneAnims, DelAniFadesOutFirstThenRemoves) {
   EXPECT_EQ(del_ani(3, 4), 1) << "no node of that animation";
 }
 
+// The talk that deletes a fading node waits through the fade's last step: a node one step from
+// clear is still drawn, and only at 0 does the talk go on.
+TEST_F(SceneAnims, DelAniWaitsForTheFadesLastStep) {
+  AniNode n = node(3, 4, ani_moved_only | ani_fades);
+  n.speed = 1;
+  add_ani(&n);
+  play_ani();
+  ASSERT_EQ(gmAni.next->alpha, 1);
+  EXPECT_EQ(del_ani(3, 4), 0) << "one step from clear, the node still fades";
+  EXPECT_EQ(count(), 1);
+  play_ani();
+  EXPECT_EQ(gmAni.next->alpha, 0);
+  EXPECT_EQ(del_ani(3, 4), 1);
+  EXPECT_EQ(count(), 0);
+}
+
 TEST_F(SceneAnims, AlphaStaysInRangeWhateverTheStepsSign) {
   for (float speed : {-300.0f, 300.0f, 1e9f}) {
     SCOPED_TRACE(speed);

@@ -251,6 +251,19 @@ TEST_F(WorldMap, ThePointerScrollsTheViewAtTheEdgesAndByDragging) {
   input_game_map();
   draw_game_map();
   EXPECT_EQ(cursor_act.qq, 9) << "the world map's cursor";
+  // A click on the bare map, released where it was pressed, lets go of the drag as well.
+  key_time_ += 5000;
+  grp_input.update_key(key_time_, key_mouse1, 0);
+  grp_input.update_key(key_time_ + 1, key_mouse1, 0);
+  grp_input.update_key(key_time_ + 2, key_mouse1, 1);
+  input_game_map();
+  EXPECT_EQ(game_map.dragging, 1);
+  grp_input.update_key(key_time_ + 3, key_mouse1, 0);
+  grp_input.update_key(key_time_ + 4, key_mouse1, 0);
+  input_game_map();
+  draw_game_map();
+  EXPECT_EQ(game_map.step, game_map_choosing) << "nothing was asked";
+  EXPECT_EQ(cursor_act.qq, 9) << "a still click leaves the world map's cursor";
   mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
