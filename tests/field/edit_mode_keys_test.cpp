@@ -2,6 +2,7 @@
 // messages, the animation mode's play key, and the camera turn with Shift.
 #include "field/edit_mode.h"
 #include "field/edit_mode_seams.h"
+#include "field/role_move.h"
 
 #include <algorithm>
 #include <cmath>
@@ -599,26 +600,37 @@ TEST_F(EditModeKeys, LettingTheLookMoveAgainTakesThePointFromTheLook) {
 }
 
 // The animation dialog's OK sets the edited role down on the floor in its new animation, standing
-// still until Space plays it; with free movement it stays in the air where it was.
+// still until Space plays it; with free movement, or floating (a bird), it stays in the air where
+// it was.
 TEST_F(EditModeKeys, TheAnimationDialogsOkSetsTheRoleDownStill) {
   constexpr std::uint16_t known_act = 5200;
   test_support::ActFolder acts;
   ASSERT_TRUE(acts.open_script(known_act, "PA 0; ED; OV"));
   MapRole& r = role(leader);
-  for (bool free_movement : {false, true}) {
-    SCOPED_TRACE(free_movement);
-    free_movement ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
+  const std::uint32_t state = r.STATE;
+  const struct {
+    const char* what;
+    bool free_movement;
+    std::uint32_t floats;
+    float y;
+  } cases[] = {{"on foot", false, 0, 0},
+               {"with free movement", true, 0, 40},
+               {"floating", false, state_floats | state_no_floor_probe, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.free_movement ? set_flag(flag_collisions_off) : clear_flag(flag_collisions_off);
     r.Y = 40;
-    r.STATE |= state_playing;
+    r.STATE = state | state_playing | c.floats;
     queue_dialog_answer({{{set_act_edit_act, std::to_string(known_act)}, {set_act_edit_qq, "0"}}, {}, dialog_ok});
     tap({'v'});
     ASSERT_EQ(r.anim.act, known_act);
-    EXPECT_FLOAT_EQ(r.Y, free_movement ? 40 : 0);
+    EXPECT_FLOAT_EQ(r.Y, c.y);
     EXPECT_FALSE(r.STATE & state_playing);
     clear_flag(flag_edit_animation);
   }
   clear_dialog_answers();
   r.Y = 0;
+  r.STATE = state;
 }
 
 // A frame that presses the right button, or holds Shift, ends there: Page Up in it raises nothing.

@@ -144,10 +144,12 @@ TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
     float x, z;
     std::uint32_t state;
     bool talks;
+    std::uint16_t id = 0;  // 0: a role of the map's own numbers
   } cases[] = {
       {"150 away", 250, 500, pickable, true},
       {"400 away", 500, 500, pickable, false},
       {"never chosen by a click", 250, 500, pickable | state_never_clicked, false},
+      {"a role of the party's numbers", 250, 500, pickable, false, party_role_limit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -156,6 +158,7 @@ TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
     p().DIR = 0;
     talk_partner_index = -1;
     const int v = add_talker(c.x, c.z, c.state);
+    if (c.id != 0) role(v).RoleID = c.id;
     point_at(role(v));
     frame({key_mouse1});
     EXPECT_EQ(talk_partner_index, c.talks ? v : -1);

@@ -218,6 +218,11 @@ TEST_F(RoleModel, AnExpressionLeavesTheSharedModelItsOwnFace) {
     EXPECT_EQ(model->materials[5].tex_no, face_tex);
   }
   EXPECT_EQ(role_.expression_saved_key, face_tex) << "the face it covers, kept for the role";
+  // A role of the same look with no expression and no face kept leaves the shared face alone.
+  role_.expression_anim = ActInstance{};
+  role_.expression_saved_key = 0;
+  draw();
+  EXPECT_EQ(model->materials[5].tex_no, face_tex) << "a role without an expression";
   Close_Memoryer();
 }
 
