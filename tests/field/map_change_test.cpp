@@ -27,12 +27,14 @@
 #include "g3d/act_animation.h"
 #include "field/role_move.h"
 #include "g3d/effects/effect_list_seams.h"
+#include "gfx2d/memoryer_seams.h"
 #include "g3d/renderer.h"
 #include "sound/music_director.h"
 #include "sound/stream_manager.h"
 #include "tests/sound/sound_test.h"
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
+#include "tests/fixtures/sample_effects.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/sample_models.h"
@@ -242,13 +244,15 @@ TEST_F(MapChange, APartyArrivingMountedWalksIndoorsAndRidesOutdoors) {
   EXPECT_FALSE(test_flag(flag_leader_mounted));
 }
 
-// A map change lets go of the animations the map left had loaded: the village's own animation is
-// no longer held in the animation cache once the path is entered.
+// A map change lets go of the animations and pictures the map left had loaded: the village's own
+// animation and a sparkle shown there are no longer held in their caches once the path is entered.
 TEST_F(MapChange, TheMapLeftsAnimationsAreLetGo) {
   enter(fixtures::sample_village);
   ASSERT_TRUE(act_is_cached(kit::sample_village_act));
+  ASSERT_NE(Memoryer_GetPic(kit::sample_sparkle_picture, 0), nullptr);
   enter(fixtures::sample_path, 1000, 3000);
   EXPECT_FALSE(act_is_cached(kit::sample_village_act));
+  EXPECT_FALSE(memoryer_is_cached(kit::sample_sparkle_picture, 0));
   EXPECT_TRUE(act_is_cached(kit::sample_path_act));
 }
 

@@ -7,6 +7,7 @@
 #include "field/texture_scroll.h"
 #include "g3d/effects/effect_list_seams.h"
 #include "tests/field/sample_map_test.h"
+#include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_effects.h"
 #include "tests/fixtures/maps_writer.h"
@@ -205,8 +206,15 @@ TEST_F(SampleMapTest, NotesComeInReverseOrderAndAFlaggedOneLoadsDisabled) {
   s.notes[2].event = 32;
   s.notes[3].event = -1;      // no talk has this number: skipped, reported
   s.notes[4].event = 70000;   // nor this
-  s.placements = {{0, 0, 1, 1, 1}, {std::uint16_t(kit::sample_sparkle_burst), 0, 5, 6, 7}, {6000, 0, 0, 0, 0}};
+  s.placements = {{0, 0, 1, 1, 1},
+                  {std::uint16_t(kit::sample_sparkle_burst), 0, 5, 6, 7},
+                  {std::uint16_t(effect_def_count), 0, 8, 9, 10},
+                  {6000, 0, 0, 0, 0}};
   write_map(s);
+  // The last definition the effect file holds is an effect like the first.
+  std::map<int, EffectDef> defs = kit::sample_effect_defs();
+  defs[effect_def_count] = defs.at(kit::sample_sparkle_burst);
+  dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file(defs)));
   set_map_flag(32);
   load_map(&map_record, 200);
   ASSERT_EQ(map_record.note_count, 3);
@@ -217,8 +225,10 @@ TEST_F(SampleMapTest, NotesComeInReverseOrderAndAFlaggedOneLoadsDisabled) {
   EXPECT_EQ(map_record.notes->next->rearm, 0);
   EXPECT_EQ(map_record.notes->next->next->event, 0xFFFF);
   // Types 0 and past the definitions are no effect at all.
-  ASSERT_EQ(effect_list().size(), 1u);
+  ASSERT_EQ(effect_list().size(), 2u);
   EXPECT_EQ(effect_list().front().x, 5.0f);
+  EXPECT_EQ(effect_list().back().x, 8.0f);
+  for (const EffectListNode& node : effect_list()) EXPECT_NE(node.emitter, nullptr) << node.type;
   EXPECT_TRUE(logged("[-1]"));
   EXPECT_TRUE(logged("[70000]"));
 }
