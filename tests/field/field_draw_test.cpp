@@ -709,6 +709,25 @@ TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
   player_role_index = 0;
 }
 
+// With flag 8107 the developer sees each of the map's wall boxes filled see-through in magenta and
+// edged in solid yellow over the fill: no edge pixel takes the fill's blue.
+TEST_F(FieldDraw, TheDeveloperWallBoxesAreEdgedInSolidYellow) {
+  show_roles_alone();
+  map_world->MaskBpx.lpBox.push_back({{2900, 0, 2300, 0}, {3100, 200, 2500, 0}});
+  set_flag(flag_wall_boxes);
+  draw_field();
+  clear_flag(flag_wall_boxes);
+  int edge = 0, tinted_edge = 0, fill = 0;
+  for (std::uint16_t p : pixels()) {
+    edge += p == yellow_565;
+    tinted_edge += p != yellow_565 && (p >> 5) == (yellow_565 >> 5);  // red and green full, some blue
+    fill += (p & 0x1F) != 0 && ((p >> 5) & 63) == 0;
+  }
+  EXPECT_GT(edge, 0);
+  EXPECT_GT(fill, 0);
+  EXPECT_EQ(tinted_edge, 0);
+}
+
 // Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.
 TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollowsIt) {
   g3d_wld_build_grid(&show_village(), 2500.0f);
