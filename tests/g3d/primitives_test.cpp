@@ -163,6 +163,32 @@ TEST_F(RendererTest, ATurnedBillboardReachingIntoViewFromPastAnEdgeIsDrawn) {
   }
 }
 
+// A picture drawn flat on the screen and turned (as an animation frame turns it) is kept while
+// a corner of it lies in view: turned an eighth back, its top right corner is the one that
+// reaches in from past the bottom edge, and its bottom left one from past the top.
+TEST_F(RendererTest, ATurnedFlatPictureReachingIntoViewFromPastAnEdgeIsDrawn) {
+  const auto pic = gradient_picture(32, 32);
+  const struct Case {
+    const char* edge;
+    float x, y;  // the picture's top left corner on the screen
+  } cases[] = {
+      {"left", -30, 60}, {"right", float(width) - 10, 60}, {"top", 60, -20}, {"bottom", 50, float(height) + 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    back()->colour_fill(nullptr, 0x1234);
+    G3dMatrix m;
+    renderer.identity_matrix(&m);
+    renderer.rotate_matrix(&m, 0, 0, -45);
+    renderer.translate_matrix(&m, c.x, c.y, 0);
+    renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, 0);
+    int drawn = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) drawn += at(x, y) != 0x1234;
+    EXPECT_GT(drawn, 0);
+  }
+}
+
 TEST_F(RendererTest, SceneReference) {
   renderer.look_at(900, 1200, -2400, 1, 0, 0, 0, 1);
   renderer.draw_rect(0, 0, width, height, 0, G3D_FAR_DEPTH);
