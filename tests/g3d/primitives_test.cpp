@@ -285,4 +285,26 @@ TEST_F(RendererTest, APictureWhollyPastAnEdgeIsNeitherDrawnNorMadeATexture) {
   }
 }
 
+// Only what lies wholly past the right edge is dropped: a picture whose left edge lies on it,
+// flat on the screen or standing in the scene, shows no pixel but is still made a texture.
+TEST_F(RendererTest, APictureWhoseLeftEdgeLiesOnTheRightEdgeIsStillMadeATexture) {
+  renderer.look_at(0, 0, -200, 1, 0, 0, 0, 1);  // 16 units make 40 pixels at z 200
+  const auto pic = gradient_picture(16, 16);
+  const struct Case {
+    const char* kind;
+    float x;  // flat, the left edge on the screen; standing, the point in the scene, 8 right of its left edge
+    std::uint32_t flags;
+  } cases[] = {{"flat", float(width), 0}, {"standing", 40, G3D_IMAGE_IN_SCENE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    renderer.release_textures();
+    G3dMatrix m = identity();
+    g3d_mat_set_translation(c.x, c.flags ? 0.0f : 50.0f, c.flags ? 200.0f : 0.0f, &m);
+    renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, c.flags);
+    EXPECT_EQ(renderer.get_texture_count(), 1);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234) << x << "," << y;
+  }
+}
+
 }  // namespace
