@@ -163,6 +163,32 @@ TEST_F(RendererTest, ATurnedBillboardReachingIntoViewFromPastAnEdgeIsDrawn) {
   }
 }
 
+// A picture drawn flat on the screen and turned (as an animation frame turns it) is kept while
+// a corner of it lies in view: turned an eighth back, its top right corner is the one that
+// reaches in from past the bottom edge, and its bottom left one from past the top.
+TEST_F(RendererTest, ATurnedFlatPictureReachingIntoViewFromPastAnEdgeIsDrawn) {
+  const auto pic = gradient_picture(32, 32);
+  const struct Case {
+    const char* edge;
+    float x, y;  // the picture's top left corner on the screen
+  } cases[] = {
+      {"left", -30, 60}, {"right", float(width) - 10, 60}, {"top", 60, -20}, {"bottom", 50, float(height) + 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edge);
+    back()->colour_fill(nullptr, 0x1234);
+    G3dMatrix m;
+    renderer.identity_matrix(&m);
+    renderer.rotate_matrix(&m, 0, 0, -45);
+    renderer.translate_matrix(&m, c.x, c.y, 0);
+    renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, 0);
+    int drawn = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) drawn += at(x, y) != 0x1234;
+    EXPECT_GT(drawn, 0);
+  }
+}
+
 TEST_F(RendererTest, SceneReference) {
   renderer.look_at(900, 1200, -2400, 1, 0, 0, 0, 1);
   renderer.draw_rect(0, 0, width, height, 0, G3D_FAR_DEPTH);
@@ -254,6 +280,28 @@ TEST_F(RendererTest, APictureWhollyPastAnEdgeIsNeitherDrawnNorMadeATexture) {
     g3d_mat_set_translation(c.x, c.y, c.flags ? 200.0f : 0.0f, &m);
     renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, c.flags);
     EXPECT_EQ(renderer.get_texture_count(), 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234) << x << "," << y;
+  }
+}
+
+// Only what lies wholly past the right edge is dropped: a picture whose left edge lies on it,
+// flat on the screen or standing in the scene, shows no pixel but is still made a texture.
+TEST_F(RendererTest, APictureWhoseLeftEdgeLiesOnTheRightEdgeIsStillMadeATexture) {
+  renderer.look_at(0, 0, -200, 1, 0, 0, 0, 1);  // 16 units make 40 pixels at z 200
+  const auto pic = gradient_picture(16, 16);
+  const struct Case {
+    const char* kind;
+    float x;  // flat, the left edge on the screen; standing, the point in the scene, 8 right of its left edge
+    std::uint32_t flags;
+  } cases[] = {{"flat", float(width), 0}, {"standing", 40, G3D_IMAGE_IN_SCENE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    renderer.release_textures();
+    G3dMatrix m = identity();
+    g3d_mat_set_translation(c.x, c.flags ? 0.0f : 50.0f, c.flags ? 200.0f : 0.0f, &m);
+    renderer.draw_image(&m, 5, pic.data(), nullptr, 0xFFFFFFFF, c.flags);
+    EXPECT_EQ(renderer.get_texture_count(), 1);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234) << x << "," << y;
   }

@@ -56,10 +56,13 @@ TEST(ActArchive, ScriptsOutsideTheirBlockAndEntriesOutsideTheFileAreRefused) {
   Bytes good = kit::act_block({kit::act_script("PA 1; ED")});
   Bytes past_end = good;
   put_u16le(past_end.data() + 6, 0xFFFF);  // QQ 0's size runs past the block
+  Bytes one_past = good;
+  put_u16le(one_past.data() + 6, std::uint16_t(good.size() - 8 + 1));  // one byte more than follows its start, 8
   Bytes offset_out = good;
   put_u32le(offset_out.data() + 2, 5000);
   Bytes table_cut = {0xFF, 0x7F, 1, 0, 0};  // 32767 QQs announced, 3 bytes of table
-  std::map<int, kit::ActEntry> entries{{0, {good}}, {1, {past_end}}, {2, {offset_out}}, {3, {table_cut}}, {4, {good}}};
+  std::map<int, kit::ActEntry> entries{{0, {good}}, {1, {past_end}}, {2, {offset_out}}, {3, {table_cut}}, {4, {good}},
+                                       {6, {one_past}}};
   Bytes archive = kit::act_archive(entries);
   put_u32le(archive.data() + kit::act_index_entry_offset(4) + 4, std::uint32_t(archive.size() - 3));  // entry 4 runs past the file
   put_u32le(archive.data() + kit::act_index_entry_offset(5), 0x7FFFFFFF);                              // entry 5: a huge size
@@ -67,7 +70,7 @@ TEST(ActArchive, ScriptsOutsideTheirBlockAndEntriesOutsideTheFileAreRefused) {
   folder.dir().write("ACT/all_char.act", bytes_text(archive));
   ASSERT_EQ(Init_3dAct(), 1);
   EXPECT_NE(Get3dAct(1, 0).data, nullptr);
-  for (ActId id : {2, 3, 4}) EXPECT_EQ(Get3dAct(id, 0).data, nullptr) << id;
+  for (ActId id : {2, 3, 4, 7}) EXPECT_EQ(Get3dAct(id, 0).data, nullptr) << id;
   EXPECT_EQ(Get3dAct(4, 300).data, nullptr);
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(Get3dAct(5, 0).data, nullptr);
