@@ -430,6 +430,31 @@ TEST_F(BattleScreens, TheOverlaysLineOfTheTurnShowsTheLastCameraScript) {
   fight_talk_cam_atk = 0;
 }
 
+// The overlay's lines stand in the screen's top-left corner, 5 pixels in, one every 20 pixels:
+// the glyphs' ink, one pixel inside their cells, begins at column 6, and the first rows of the
+// white, the yellow and the grey lines (0, 2 and 3) at 6, 46 and 66.
+TEST_F(BattleScreens, TheOverlaysLinesStandFivePixelsInAndTwentyApart) {
+  set_flag(flag_debug_overlay);
+  clear_screen();
+  fight_debug_overlay();
+  const test_support::Frame565 f = back_frame();
+  clear_flag(flag_debug_overlay);
+  int left = 640;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (f.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0) left = std::min(left, x);
+  EXPECT_EQ(left, 6);
+  const auto first_row = [&f](std::uint16_t colour) {
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (f.pixels[std::size_t(y) * 640 + std::size_t(x)] == colour) return y;
+    return -1;
+  };
+  EXPECT_EQ(first_row(65000), 6) << "white, line 0";
+  EXPECT_EQ(first_row(65001), 46) << "yellow, line 2";
+  EXPECT_EQ(first_row(55000), 66) << "grey, line 3";
+}
+
 // The overlay's hit line names a party character's hit; a guest's turn (slot 4 or 5) has no
 // character behind it, and the line is left out.
 TEST_F(BattleScreens, TheOverlaysHitLineShowsOnlyOnAPartyCharactersTurn) {
