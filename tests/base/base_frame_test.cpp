@@ -941,6 +941,11 @@ TEST_F(BaseFrames, TheCollisionViewDrawsTheTrianglesAsWires) {
   G3dVector centre{base_origin_x, 350, base_origin_z + 500, 1}, screen{};
   g3d_project_point(&centre, &screen);
   const std::size_t middle = std::size_t(std::lround(screen.y) - 30) * 640 + std::size_t(std::lround(screen.x));
+  // The middle of the edge from the first corner to the third, at the triangle's height.
+  G3dVector edge{(x0 + base_origin_x) / 2, 350, (z0 + z1) / 2, 1}, edge_screen{};
+  g3d_project_point(&edge, &edge_screen);
+  const long edge_x = std::lround(edge_screen.x), edge_y = std::lround(edge_screen.y) - 30;
+  ASSERT_TRUE(edge_x > 0 && edge_x < 639 && edge_y > 0 && edge_y < 444) << edge_x << ", " << edge_y;
   GameMode = mode_base_camp;
   base_sub_mode = base_overview;
   std::vector<std::uint16_t> shown[2];
@@ -952,10 +957,48 @@ TEST_F(BaseFrames, TheCollisionViewDrawsTheTrianglesAsWires) {
   GameMode = mode_field;
   EXPECT_FALSE(shown[0] == shown[1]) << "the edges";
   EXPECT_EQ(shown[1][middle], shown[0][middle]) << "not the inside";
+  int edge_changed = 0;
+  for (long y = edge_y - 1; y <= edge_y + 1; ++y)
+    for (long x = edge_x - 1; x <= edge_x + 1; ++x)
+      edge_changed += shown[1][std::size_t(y * 640 + x)] != shown[0][std::size_t(y * 640 + x)];
+  EXPECT_GT(edge_changed, 0) << "an edge passes where its corners put it";
   base_collision_wire = 0;
   base_tooltip[0] = 0;
   g3d_wld_free(&base_world);
   base_camera = camera;
+}
+
+// The developer's key V writes the pointer's place at (205, 45) and the faces, frame rate and
+// camera turns below it from x 105: what the text adds to the overview begins one pixel inside
+// those places, where the glyphs' ink begins.
+TEST_F(BaseFrames, TheDebugTextStandsInItsPlace) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  GameMode = mode_base_camp;
+  base_sub_mode = base_overview;
+  set_flag(flag_developer_keys);
+  mouse_x = 620, mouse_y = 460;  // the pointer, which turns from frame to frame, away from the text
+  std::vector<std::uint16_t> shown[2];
+  for (int on : {0, 1}) {
+    if (on) press_together(input_base_camp, {KeyCode(key_v)});
+    EXPECT_EQ(base_debug_text, on);
+    draw_base_camp();
+    shown[on] = region(0, 0, 640, 200);
+  }
+  press_together(input_base_camp, {KeyCode(key_v)});
+  clear_flag(flag_developer_keys);
+  GameMode = mode_field;
+  base_tooltip[0] = 0;
+  base_camera = camera;
+  mouse_x = mouse_y = 0;
+  int top = 200, left = 640;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x)
+      if (shown[1][std::size_t(y * 640 + x)] != shown[0][std::size_t(y * 640 + x)])
+        top = std::min(top, y), left = std::min(left, x);
+  EXPECT_EQ(top, 46) << "the pointer's line";
+  EXPECT_EQ(left, 106) << "the lines below";
 }
 
 // While a key moved the house last, the resting pointer picks no cell; once it moves it does.

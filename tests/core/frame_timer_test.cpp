@@ -85,7 +85,9 @@ TEST_F(FrameTimer, FrameRateCountsDueFramesOnly) {
   current_fps = 0;
   run(1000);  // not yet more than a second since the mark
   EXPECT_EQ(current_fps, 0.0f);
-  run(2000);
+  run(15);  // the 35th due frame, 1015 ms after the reset: the first reading
+  EXPECT_FLOAT_EQ(current_fps, 35 * 1000.0f / 1015) << "the frames since the reset, none before";
+  run(1985);
   // A frame every 29 ms: about 34.5 frames a second.
   EXPECT_NEAR(current_fps, 1000.0 / 29.0, 0.5);
   float before = current_fps;

@@ -4,16 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
+#include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "data/map_role.h"
+#include "devtools/developer_keys.h"
 #include "field/debug_overlay.h"
 #include "field/edit_mode.h"
 #include "field/field_camera_state.h"
@@ -360,6 +364,70 @@ TEST_F(DeveloperPanel, EachLineStandsInItsRow) {
   talk_walk_speed = walk_speed;
   EXPECT_EQ(std::count(below_row.begin(), below_row.end(), below_row[0]), std::ssize(below_row));
   EXPECT_NEAR(below_row[0], 0, 6);
+}
+
+// The panel F10 turns on: the map's line names the map, the last talk, the camera's control
+// mode, whether the leader is held (1) or not (0), the camera's height and the walk speed, in the
+// 20th text colour; the memory line gives the display's free and total memories in kilobytes.
+// Each line's rows read as that text alone would.
+TEST_F(DeveloperPanel, TheMapAndMemoryLinesReadTheirValues) {
+  clear_flag(flag_debug_overlay);
+  set_flag(flag_developer_keys);
+  const KeyCode key_f10 = key_f1 + 9;
+  grp_input.update_key(1000, key_f10, 0);
+  grp_input.update_key(5000, key_f10, 0);
+  grp_input.update_key(5029, key_f10, 1);
+  EXPECT_EQ(developer_keys_step(), 0);
+  grp_input.update_key(5058, key_f10, 0);
+  grp_input.update_key(9000, key_f10, 0);
+  clear_flag(flag_developer_keys);
+  ASSERT_TRUE(test_flag(flag_debug_overlay));
+  map_record.map_number = 12;
+  const std::uint16_t last_talk = reload_talk_number;
+  reload_talk_number = 345;
+  field_camera_state.control_mode = 1;
+  field_camera_state.current_point[1] = 250;
+  const float walk_speed = talk_walk_speed;
+  talk_walk_speed = 8;
+  const auto memory_line = [] {
+    char text[160];
+    std::snprintf(text, sizeof text, "\xB6K\xB9\xCF\xBC\xC6%d \xB6K\xB9\xCFsize:%d vmem:%d/%d tmem:%d/%d",
+                  renderer.get_texture_count(), int(renderer.get_texture_bytes() / 1024),
+                  int(display_device.get_free_vmem() / 1024), int(display_device.get_total_vmem() / 1024),
+                  int(display_device.get_free_tmem() / 1024), int(display_device.get_total_tmem() / 1024));
+    return std::string(text);
+  };
+  const struct {
+    const char* what;
+    std::uint32_t leader_state;
+    int y;
+    std::uint16_t colour;
+    std::string text;
+  } lines[] = {
+      {"leader free", 0, 105, text_colours[20],
+       "\xA6" "a\xB9\xCF:12 \xA8\xC6\xA5\xF3Talk:345 \xA6P\xA8" "B:1 \xC2\xEA\xA9w\xA5" "D\xA8\xA4:0 fy[ 250] Npc\xA8" "B\xBC\xC6: 8"},
+      {"leader held", state_held, 105, text_colours[20],
+       "\xA6" "a\xB9\xCF:12 \xA8\xC6\xA5\xF3Talk:345 \xA6P\xA8" "B:1 \xC2\xEA\xA9w\xA5" "D\xA8\xA4:1 fy[ 250] Npc\xA8" "B\xBC\xC6: 8"},
+      {"memory", 0, 125, 65000, memory_line()},
+  };
+  ASSERT_GT(display_device.get_total_vmem(), 1024u * 1024u) << "a total of more than one digit in kilobytes";
+  const auto band = [](const Frame565& f, int y) {
+    return std::vector<std::uint16_t>(f.pixels.begin() + std::ptrdiff_t(y) * 640, f.pixels.begin() + std::ptrdiff_t(y + 20) * 640);
+  };
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.what);
+    gmMapRole[0].STATE = l.leader_state;
+    const Frame565 drawn = panel(false, false);
+    gmMapRole[0].STATE = 0;
+    display_device.fill_rect(0, 0, 640, 480, 0);
+    std::uint16_t* pixels = renderer.lock_back_buffer();
+    ASSERT_NE(pixels, nullptr);
+    font_16.draw_text(pixels, 5, l.y, l.text.c_str(), l.colour, GLYPH_OUTLINE);
+    renderer.unlock_back_buffer(pixels);
+    EXPECT_TRUE(band(drawn, l.y) == band(test_support::back_frame(), l.y));
+  }
+  talk_walk_speed = walk_speed;
+  reload_talk_number = last_talk;
 }
 
 }  // namespace
