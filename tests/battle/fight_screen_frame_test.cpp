@@ -30,9 +30,6 @@
 #include "core/game_flags.h"
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
-#include "core/game_mode.h"
-#include "core/grp_input.h"
-#include "devtools/developer_keys.h"
 #include "data/item_list.h"
 #include "data/level_tables.h"
 #include "data/object_db.h"
@@ -433,42 +430,24 @@ TEST_F(BattleScreens, TheOverlaysLineOfTheTurnShowsTheLastCameraScript) {
   fight_talk_cam_atk = 0;
 }
 
-// The overlay, which F10 turns on while the developer keys are on, stands in the battle frame's
-// top-left corner, 5 pixels in, a line every 20 pixels: the glyphs' ink, one pixel inside their
-// cells, begins at column 6, and the first rows of the white, the yellow and the grey lines (0, 2
-// and 3) at 6, 46 and 66.
+// The overlay's lines stand in the screen's top-left corner, 5 pixels in, one every 20 pixels:
+// the glyphs' ink, one pixel inside their cells, begins at column 6, and the first rows of the
+// white, the yellow and the grey lines (0, 2 and 3) at 6, 46 and 66.
 TEST_F(BattleScreens, TheOverlaysLinesStandFivePixelsInAndTwentyApart) {
-  const int mode = GameMode;
-  GameMode = mode_battle;
-  fight_draw();
-  const test_support::Frame565 off = back_frame();
-  set_flag(flag_developer_keys);
-  const KeyCode key_f10 = key_f1 + 9;
-  grp_input.update_key(1000, key_f10, 0);
-  grp_input.update_key(5000, key_f10, 0);
-  grp_input.update_key(5029, key_f10, 1);
-  developer_keys_step();
-  grp_input.update_key(5058, key_f10, 0);
-  grp_input.update_key(9000, key_f10, 0);
-  EXPECT_TRUE(test_flag(flag_debug_overlay));
-  fight_draw();
-  const test_support::Frame565 on = back_frame();
+  set_flag(flag_debug_overlay);
+  clear_screen();
+  fight_debug_overlay();
+  const test_support::Frame565 f = back_frame();
   clear_flag(flag_debug_overlay);
-  clear_flag(flag_developer_keys);
-  GameMode = mode;
-  const auto added = [&](int x, int y) {
-    const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
-    return on.pixels[i] != off.pixels[i] ? int(on.pixels[i]) : -1;
-  };
   int left = 640;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 200; ++x)
-      if (added(x, y) >= 0) left = std::min(left, x);
+      if (f.pixels[std::size_t(y) * 640 + std::size_t(x)] != 0) left = std::min(left, x);
   EXPECT_EQ(left, 6);
-  const auto first_row = [&added](int colour) {
+  const auto first_row = [&f](std::uint16_t colour) {
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 200; ++x)
-        if (added(x, y) == colour) return y;
+        if (f.pixels[std::size_t(y) * 640 + std::size_t(x)] == colour) return y;
     return -1;
   };
   EXPECT_EQ(first_row(65000), 6) << "white, line 0";

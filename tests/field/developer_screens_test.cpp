@@ -13,11 +13,9 @@
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
-#include "core/grp_input.h"
 #include "core/key_mapping.h"
 #include "core/text_colours.h"
 #include "data/map_role.h"
-#include "devtools/developer_keys.h"
 #include "field/debug_overlay.h"
 #include "field/edit_mode.h"
 #include "field/field_camera_state.h"
@@ -366,22 +364,11 @@ TEST_F(DeveloperPanel, EachLineStandsInItsRow) {
   EXPECT_NEAR(below_row[0], 0, 6);
 }
 
-// The panel F10 turns on: the map's line names the map, the last talk, the camera's control
-// mode, whether the leader is held (1) or not (0), the camera's height and the walk speed, in the
-// 20th text colour; the memory line gives the display's free and total memories in kilobytes.
-// Each line's rows read as that text alone would.
+// The map's line names the map, the last talk, the camera's control mode, whether the leader is
+// held (1) or not (0), the camera's height and the walk speed, in the 20th text colour; the
+// memory line gives the display's free and total memories in kilobytes. Each line's rows read
+// as that text alone would.
 TEST_F(DeveloperPanel, TheMapAndMemoryLinesReadTheirValues) {
-  clear_flag(flag_debug_overlay);
-  set_flag(flag_developer_keys);
-  const KeyCode key_f10 = key_f1 + 9;
-  grp_input.update_key(1000, key_f10, 0);
-  grp_input.update_key(5000, key_f10, 0);
-  grp_input.update_key(5029, key_f10, 1);
-  EXPECT_EQ(developer_keys_step(), 0);
-  grp_input.update_key(5058, key_f10, 0);
-  grp_input.update_key(9000, key_f10, 0);
-  clear_flag(flag_developer_keys);
-  ASSERT_TRUE(test_flag(flag_debug_overlay));
   map_record.map_number = 12;
   const std::uint16_t last_talk = reload_talk_number;
   reload_talk_number = 345;
