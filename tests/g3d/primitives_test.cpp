@@ -138,7 +138,8 @@ TEST_F(RendererTest, BillboardBehindTheCameraIsNotDrawn) {
 
 // A picture standing in the scene, turned about the view's axis (as an animation frame turns
 // it), stands on its point and reaches 32 from it: with its point past an edge of the view and
-// the rest reaching in, the part in view is drawn.
+// the rest reaching in, or its point just in view and the rest reaching out, the part in view
+// is drawn.
 TEST_F(RendererTest, ATurnedBillboardReachingIntoViewFromPastAnEdgeIsDrawn) {
   renderer.look_at(0, 0, -200, 1, 0, 0, 0, 1);  // 32 units across make 80 pixels at z 200
   const auto pic = gradient_picture(16, 32);
@@ -147,6 +148,7 @@ TEST_F(RendererTest, ATurnedBillboardReachingIntoViewFromPastAnEdgeIsDrawn) {
     float turn, x, y;
   } cases[] = {
       {"left", -90, -40, 0}, {"right", 90, 40, 0}, {"top", 180, 0, 30}, {"bottom", 0, 0, -30},
+      {"point in view, the rest past the right edge", -90, 30, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.edge);

@@ -250,7 +250,7 @@ TEST(WldLoader, MissingFileIsShownAndDamagedFileReportedOnce) {
 
 // The bar's steps fall between the stages of a load: step 1 before the file is read (a file
 // changed at step 1 is read as changed), step 3 once the packed world is unpacked (its image is
-// held by then).
+// held by then), and each section that holds something moves the bar once.
 TEST(WldLoader, TheLoadingBarStepsFallBetweenTheStagesOfALoad) {
   ModelFolder folder;
   const kit::WldSpec first = kit::sample_world(1, 2, 3);
@@ -274,8 +274,8 @@ TEST(WldLoader, TheLoadingBarStepsFallBetweenTheStagesOfALoad) {
   wld_loading_bar = nullptr;
   ASSERT_EQ(loaded, 1);
   EXPECT_EQ(w.object_count(), second.objects.size()) << "read after step 1";
-  ASSERT_GE(steps.size(), 4u);
-  EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
+  // One step per stage the bar shows: geometry, triangles, cells, wall boxes, then the world is in.
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
   const std::uint32_t unpacked = ByteReader(replacement.data(), replacement.size()).u32_at(148);
   EXPECT_GE(held_at_3 - held_at_2, static_cast<long long>(unpacked)) << "step 3 after the unpack";
 }
