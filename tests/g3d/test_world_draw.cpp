@@ -234,6 +234,41 @@ TEST_F(DrawTest, InGridModeAnOpaqueObjectBeforeTheFocusIsDrawnLastAndSeeThrough)
   }
 }
 
+// An occluder fades by how far its own point (where its frame puts its origin) lies from the eye:
+// the same wall, its frame stretched along z and its vertices squeezed to match, stands in the
+// same place and fades as much.
+TEST_F(DrawTest, AnOccludersFadeFollowsItsPointWhateverItsFrameStretches) {
+  const G3dVector point{3000, 0, 1950, 0};  // between the eye and the focus: part faded in
+  std::vector<std::uint16_t> frames[2];
+  for (int stretched = 0; stretched < 2; ++stretched) {
+    SCOPED_TRACE(stretched);
+    const float stretch = stretched ? 1024.0f : 1.0f;  // a power of two keeps the vertices exact
+    kit::WldSpec s = floor_and_wall();
+    kit::WldObjectSpec& wall = s.objects[1];
+    for (G3dVertex& v : wall.vertices) {
+      v.x -= point.x;
+      v.z = (v.z - point.z) / stretch;
+    }
+    wall.frames.assign(1, kit::translation_matrix(point.x, point.y, point.z));
+    wall.frames[0].m[10] = stretch;
+    G3dWld w;
+    world(s, &w);
+    g3d_wld_build_grid(&w, 2500);
+    G3dMatrix id = at(0, 0, 0);
+    field_view({3000, 500, 3000, 0}, kAhead, 2000);
+    renderer.set_grid_mode(1);
+    renderer.set_occluder_test(1);
+    clear_frame();
+    renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0);
+    const std::uint16_t p = pixel(320, 400);
+    EXPECT_GT(blue_of(p), 0u);
+    EXPECT_GT(red_of(p), 0u) << "the floor shows through the wall";
+    frames[stretched] = pixels();
+    renderer.present();
+  }
+  EXPECT_TRUE(frames[0] == frames[1]);
+}
+
 // The wall is object 1 of the world that has it; a query of the floor's world alone never
 // held index 1, so a list taken over from it would leave the wall out.
 TEST_F(DrawTest, TheGridQueryIsNotTakenForAnotherWorldAtTheSameEye) {
