@@ -112,6 +112,24 @@ TEST_F(FieldMouse, TheRoleUnderThePointerPicksTheCursor) {
   }
 }
 
+// On a map whose list of roles is full the pointer finds the role under it and lets it go again
+// (the sanitizer build sees any record touched past the list).
+TEST_F(FieldMouse, OnAFullMapThePointerStillPicksTheRole) {
+  gmMapRoleCount = 1;
+  const int v = add_talker(250, 500, pickable);
+  for (int i = gmMapRoleCount; i < map_role_capacity; ++i) gmMapRole[i] = MapRole{};
+  gmMapRoleCount = map_role_capacity;
+  point_at(role(v));
+  frame();
+  EXPECT_EQ(debug_picked_role, v);
+  EXPECT_EQ(cursor_act.qq, cursor_talk);
+  grp_input.set_mouse_pos(5, 5);
+  frame();
+  EXPECT_EQ(debug_picked_role, -1);
+  EXPECT_FALSE(role(v).STATE & under_mouse);
+  gmMapRoleCount = 1;
+}
+
 // The pointer finds a role over its box alone (100 wide, 150 high here), the box enlarged by the
 // role's scale: not beside it, nor just over its top, where the line of sight passes the top face
 // a little behind the box.

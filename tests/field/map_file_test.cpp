@@ -4,6 +4,7 @@
 
 #include "core/flags.h"
 #include "field/map_file_image.h"
+#include "field/map_notes.h"
 #include "field/texture_scroll.h"
 #include "g3d/effects/effect_list_seams.h"
 #include "tests/field/sample_map_test.h"
@@ -215,7 +216,12 @@ TEST_F(SampleMapTest, NotesComeInReverseOrderAndAFlaggedOneLoadsDisabled) {
   std::map<int, EffectDef> defs = kit::sample_effect_defs();
   defs[effect_def_count] = defs.at(kit::sample_sparkle_burst);
   dir.write("ACT/Effect.dat", fixtures::as_string(kit::effect_dat_file(defs)));
-  set_map_flag(32);
+  // A talk on another map switched box 32 off, and the highest box off and on again: the map flags
+  // it left decide how the boxes load here.
+  ASSERT_EQ(map_record.notes, nullptr) << "no box of these talks where the talk ran";
+  enable_map_note(32, 0);
+  enable_map_note(0xFFFF, 0);
+  enable_map_note(0xFFFF, 1);
   load_map(&map_record, 200);
   ASSERT_EQ(map_record.note_count, 3);
   EXPECT_EQ(map_record.notes->event, 32);
@@ -224,6 +230,7 @@ TEST_F(SampleMapTest, NotesComeInReverseOrderAndAFlaggedOneLoadsDisabled) {
   EXPECT_EQ(map_record.notes->next->disabled, 0);
   EXPECT_EQ(map_record.notes->next->rearm, 0);
   EXPECT_EQ(map_record.notes->next->next->event, 0xFFFF);
+  EXPECT_EQ(map_record.notes->next->next->disabled, 0) << "switched on again";
   // Types 0 and past the definitions are no effect at all.
   ASSERT_EQ(effect_list().size(), 2u);
   EXPECT_EQ(effect_list().front().x, 5.0f);

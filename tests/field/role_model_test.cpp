@@ -183,6 +183,7 @@ TEST_F(RoleModel, FaceOverridesOfMissingMaterialsAreSkippedAndKeysStay) {
 // drawn: after the draw the model, which every role of that look shares, has its own face again.
 TEST_F(RoleModel, AnExpressionLeavesTheSharedModelItsOwnFace) {
   constexpr int face_model = 3006, role_act = 17001, expression_act = 17002, expression_picture = 17601;
+  constexpr int faceless_model = 3007, faceless_act = 17003;
   constexpr std::uint32_t face_tex = 10001;
   // A box whose every face is the face material: the expression shows on the whole box.
   kit::PlyModelSpec box = kit::box_model(40, 80, 40, 10001);
@@ -191,13 +192,18 @@ TEST_F(RoleModel, AnExpressionLeavesTheSharedModelItsOwnFace) {
   for (std::uint32_t i = 1; i <= 4; ++i) box.materials.push_back({0, 0, 0, 20000 + i});
   box.materials.push_back({whole.first_index, whole.index_count, whole.flags, face_tex});
   models_.write_model(face_model, kit::ply_file(box));
+  // A look one material short of a face.
+  kit::PlyModelSpec faceless = kit::box_model(40, 80, 40, 10001);
+  for (std::uint32_t i = 1; i <= 4; ++i) faceless.materials.push_back({0, 0, 0, 20000 + i});
+  models_.write_model(faceless_model, kit::ply_file(faceless));
   kit::TswPicture picture;
   picture.frames.push_back(kit::solid_picture(16, 16, 200, 40, 40));
   kit::write_tsw_archives((acts_.dir().path() / "ACT").string(), {{expression_picture, picture}});
   Memoryer_SetPath((acts_.dir().path() / "ACT").string().c_str());
   ASSERT_EQ(Init_Memoryer(), 1);
   ASSERT_TRUE(acts_.open({{role_act, kit::act_block({kit::act_script("RF 3006; TP 0; PA 0; ED; O2")})},
-                          {expression_act, kit::act_block({kit::act_script("RF 17601; TP 1; PA 0; ED; OV")})}}));
+                          {expression_act, kit::act_block({kit::act_script("RF 17601; TP 1; PA 0; ED; OV")})},
+                          {faceless_act, kit::act_block({kit::act_script("RF 3007; TP 0; PA 0; ED; O2")})}}));
   role_ = MapRole{};
   role_.RoleID = 7;
   role_.anim.act = role_act;
@@ -223,6 +229,20 @@ TEST_F(RoleModel, AnExpressionLeavesTheSharedModelItsOwnFace) {
   role_.expression_saved_key = 0;
   draw();
   EXPECT_EQ(model->materials[5].tex_no, face_tex) << "a role without an expression";
+  // The role keeps the face it covered but now wears the look without one: that look's materials
+  // stay as they are, and nothing is written past them (the sanitizer build sees such a write).
+  role_.expression_saved_key = face_tex;
+  role_.anim = ActInstance{};
+  role_.anim.act = faceless_act;
+  ASSERT_EQ(Take_3dActData(&role_.anim), 1);
+  G3dPoly* faceless_look = GetPoly(role_.anim.resource);
+  ASSERT_NE(faceless_look, nullptr);
+  ASSERT_EQ(faceless_look->materials.size(), 5u);
+  std::vector<std::uint32_t> keys;
+  for (const PlyMaterial& m : faceless_look->materials) keys.push_back(m.tex_no);
+  draw();
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(faceless_look->materials[i].tex_no, keys[i]) << i;
+  EXPECT_EQ(model->materials[5].tex_no, face_tex) << "nor the other look";
   Close_Memoryer();
 }
 

@@ -238,6 +238,12 @@ TEST_F(RoleMove, TheMountGlidesOverAGapOnOutdoorMaps) {
   EXPECT_EQ(move_role(&role(mount), 20, 0, 0), 1);
   EXPECT_FLOAT_EQ(role(mount).X, 710);
   EXPECT_FLOAT_EQ(role(mount).Y, 0) << "it keeps its height over the gap";
+  // Its shadow lies just above the floor it glides toward, the upper one beyond the gap, under its
+  // new place: a shadow below that floor would be hidden by it.
+  const G3dVector shadow = quad_centre(role(mount));
+  EXPECT_NEAR(shadow.y, walk_test::upper_height + 1, 0.01);
+  EXPECT_NEAR(shadow.x, 710, 0.01);
+  EXPECT_NEAR(shadow.z, 500, 0.01);
   const int short_step = add_role(2, 699, 0, 500);
   role(short_step).anim.act = mount_act;
   EXPECT_EQ(move_role(&role(short_step), 1, 0, 0), 0) << "no floor within 51 steps";

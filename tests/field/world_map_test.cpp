@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "data/party.h"
 #include "field/world_map.h"
 #include "g3d/act_draw.h"
+#include "platform/display_seams.h"
 #include "script/talk_files.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
@@ -637,6 +639,10 @@ TEST_F(WorldMapScreen, TheCursorShowsAtThePointer) {
   const auto in_the_corner = draw();
   mouse_x = 200, mouse_y = 300;
   const auto pointed = draw();
+  // Each frame drawn reaches the window.
+  const std::optional<platform::WindowSnapshot> shown = platform::last_presented_frame();
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_TRUE(shown->pixels == pointed) << "the window shows the frame the pointer moved in";
   int near = 0, far = 0;
   for (std::size_t i = 0; i < pointed.size(); ++i) {
     if (pointed[i] == in_the_corner[i]) continue;
