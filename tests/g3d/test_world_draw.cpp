@@ -154,6 +154,7 @@ TEST_F(DrawTest, ThePlainPathCountsObjectsAndTheColourPathPaintsThem) {
   clear_frame();
   renderer.draw_world(&id, 0, &w, 0xFFFFFFFF, 0);
   EXPECT_EQ(renderer.get_model_count(), 2);
+  EXPECT_EQ(renderer.corners_drawn(), 0) << "a world's objects count as models, not as corners";
   EXPECT_GT(blue_of(pixel(320, 240)), 20u) << "the wall in front";
   clear_frame();
   renderer.draw_world(&id, 0, &w, 0xFF00FF00, 0);
@@ -230,6 +231,7 @@ TEST_F(DrawTest, InGridModeAnOpaqueObjectBeforeTheFocusIsDrawnLastAndSeeThrough)
     EXPECT_EQ(green_of(p), 0u);
     EXPECT_EQ(red_of(p) > 0, c.see_through) << "the floor shows through the wall";
     EXPECT_EQ(renderer.get_model_count(), 2);
+    EXPECT_EQ(renderer.corners_drawn(), 0) << "a world's objects count as models, not as corners";
     renderer.present();
   }
 }
