@@ -253,6 +253,9 @@ TEST(Geometry, SegmentAgainstBox) {
   EXPECT_EQ(g3d_line_hit_box({-200, 50, 0, 0}, {200, 50, 0, 0}, base, low, 50, 100, 50), 1);
   EXPECT_EQ(g3d_line_hit_box({-200, 500, 0, 0}, {200, 500, 0, 0}, base, low, 50, 100, 50), 0);
   EXPECT_EQ(g3d_line_hit_box({10, 10, 10, 0}, {10, 10, 10, 0}, base, low, 50, 100, 50), 0);  // no length
+  // Only the span between the two ends counts, whichever end lies nearer the box.
+  EXPECT_EQ(g3d_line_hit_box({-400, 50, 0, 0}, {-60, 50, 0, 0}, base, low, 50, 100, 50), 0);  // stops short
+  EXPECT_EQ(g3d_line_hit_box({0, 50, 0, 0}, {800, 50, 0, 0}, base, low, 50, 100, 50), 1);     // starts inside
 }
 
 // The box x and z -50..50, y 0..100: a diagonal segment that passes an edge of it 20 outside
@@ -412,16 +415,20 @@ TEST_F(ProjectionTest, PickBox) {
 
 // A box whose projected centre lies off the screen is not picked, though a part of it is on the
 // screen under the pointer: a tall box reaching up from below the bottom, a wide one reaching in
-// from the left.
-TEST_F(ProjectionTest, ABoxCentredOffTheScreenIsNotPicked) {
+// from the left. One whose centre is just on the screen is picked, however far it reaches past
+// the edge.
+TEST_F(ProjectionTest, ABoxIsPickedOnlyWhenItsCentreIsOnTheScreen) {
   const struct Case {
     const char* name;
     G3dBox box;
     float dx, dy;  // where the box stands
     float px, py;  // the pointer, on the box's part on the screen
+    int picked;
   } cases[] = {
-      {"below the bottom", {{-50, -1000, -50, 0}, {50, 1000, 50, 0}}, 0, -3000, 320, 470},
-      {"left of the left edge", {{-1400, -50, -50, 0}, {1400, 50, 50, 0}}, -4000, 0, 5, 240},
+      {"below the bottom", {{-50, -1000, -50, 0}, {50, 1000, 50, 0}}, 0, -3000, 320, 470, 0},
+      {"just below the bottom", {{-50, -1000, -50, 0}, {50, 1000, 50, 0}}, 0, -2380, 320, 430, 0},
+      {"left of the left edge", {{-1400, -50, -50, 0}, {1400, 50, 50, 0}}, -4000, 0, 5, 240, 0},
+      {"just under the top", {{-50, -1000, -50, 0}, {50, 1000, 50, 0}}, 0, 2000, 320, 60, 1},
   };
   for (const Case& c : cases) {
     float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
@@ -433,13 +440,14 @@ TEST_F(ProjectionTest, ABoxCentredOffTheScreenIsNotPicked) {
       lo[1] = std::min(lo[1], at.y), hi[1] = std::max(hi[1], at.y);
     }
     const float mid_x = (lo[0] + hi[0]) / 2, mid_y = (lo[1] + hi[1]) / 2;
-    ASSERT_TRUE(mid_x <= 0 || mid_y >= 480) << c.name << ": the centre is off the screen";
+    const bool centre_on = mid_x > 0 && mid_x < 640 && mid_y > 0 && mid_y < 480;
+    ASSERT_EQ(centre_on, c.picked == 1) << c.name << ": where the centre lies";
     ASSERT_TRUE(lo[0] < c.px && c.px < hi[0] && lo[1] < c.py && c.py < hi[1]) << c.name << ": under the pointer";
     G3dMatrix m;
     g3d_mat_identity(&m);
     g3d_mat_set_translation(c.dx, c.dy, 0, &m);
     float depth = -1;
-    EXPECT_EQ(g3d_pick_box(c.px, c.py, &depth, m, c.box), 0) << c.name;
+    EXPECT_EQ(g3d_pick_box(c.px, c.py, &depth, m, c.box), c.picked) << c.name;
   }
 }
 

@@ -250,34 +250,42 @@ TEST(WldLoader, MissingFileIsShownAndDamagedFileReportedOnce) {
 
 // The bar's steps fall between the stages of a load: step 1 before the file is read (a file
 // changed at step 1 is read as changed), step 3 once the packed world is unpacked (its image is
-// held by then), and each section that holds something moves the bar once.
+// held by then), and each section that holds something moves the bar once. A world stored
+// unpacked passes step 3 all the same, so its bar fills as far.
 TEST(WldLoader, TheLoadingBarStepsFallBetweenTheStagesOfALoad) {
-  ModelFolder folder;
-  const kit::WldSpec first = kit::sample_world(1, 2, 3);
-  kit::WldSpec second = first;
-  second.objects.pop_back();
-  static Bytes replacement;
-  replacement = kit::wld_file(second, kit::WldStorage::PackedLibrary);
-  static const ModelFolder* in = &folder;
-  folder.write("w.wld", kit::wld_file(first, kit::WldStorage::PackedLibrary));
-  static std::vector<int> steps;
-  static long long held_at_2, held_at_3;
-  steps.clear();
-  wld_loading_bar = [](int step) {
-    steps.push_back(step);
-    if (step == 1) in->write("w.wld", replacement);
-    if (step == 2) held_at_2 = mem_mgr.bytes_in_use();
-    if (step == 3) held_at_3 = mem_mgr.bytes_in_use();
-  };
-  G3dWld w;
-  const int loaded = g3d_wld_load(&w, (folder.dir().str() + "/w.wld").c_str());
-  wld_loading_bar = nullptr;
-  ASSERT_EQ(loaded, 1);
-  EXPECT_EQ(w.object_count(), second.objects.size()) << "read after step 1";
-  // One step per stage the bar shows: geometry, triangles, cells, wall boxes, then the world is in.
-  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
-  const std::uint32_t unpacked = ByteReader(replacement.data(), replacement.size()).u32_at(148);
-  EXPECT_GE(held_at_3 - held_at_2, static_cast<long long>(unpacked)) << "step 3 after the unpack";
+  for (kit::WldStorage storage : {kit::WldStorage::PackedLibrary, kit::WldStorage::Stored}) {
+    const bool packed = storage == kit::WldStorage::PackedLibrary;
+    SCOPED_TRACE(packed ? "packed" : "stored");
+    ModelFolder folder;
+    const kit::WldSpec first = kit::sample_world(1, 2, 3);
+    kit::WldSpec second = first;
+    second.objects.pop_back();
+    static Bytes replacement;
+    replacement = kit::wld_file(second, storage);
+    static const ModelFolder* in;
+    in = &folder;
+    folder.write("w.wld", kit::wld_file(first, storage));
+    static std::vector<int> steps;
+    static long long held_at_2, held_at_3;
+    steps.clear();
+    wld_loading_bar = [](int step) {
+      steps.push_back(step);
+      if (step == 1) in->write("w.wld", replacement);
+      if (step == 2) held_at_2 = mem_mgr.bytes_in_use();
+      if (step == 3) held_at_3 = mem_mgr.bytes_in_use();
+    };
+    G3dWld w;
+    const int loaded = g3d_wld_load(&w, (folder.dir().str() + "/w.wld").c_str());
+    wld_loading_bar = nullptr;
+    ASSERT_EQ(loaded, 1);
+    EXPECT_EQ(w.object_count(), second.objects.size()) << "read after step 1";
+    // One step per stage the bar shows: geometry, triangles, cells, wall boxes, then the world is in.
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    if (packed) {
+      const std::uint32_t unpacked = ByteReader(replacement.data(), replacement.size()).u32_at(148);
+      EXPECT_GE(held_at_3 - held_at_2, static_cast<long long>(unpacked)) << "step 3 after the unpack";
+    }
+  }
 }
 
 TEST(WldLoader, IndexEntriesUseTheirFileNumbers) {
