@@ -194,6 +194,16 @@ TEST_F(DrawTest, TheOrthographicPathPutsModelUnitsOnPixelsFromTheCentre) {
   EXPECT_EQ(pixel(320, 240), 0);
   EXPECT_LT(drawn_pixels(), 30);
   EXPECT_EQ(g3d_view_get_projection_mode(), 0) << "perspective again afterwards";
+  // A matrix weighted 2 in its last row (as a model file's part matrix may be, when a held model
+  // is placed by it) divides out: twice the units land where the plain matrix put the dot.
+  G3dMatrix weighted = at(200, 100, 0);
+  weighted.m[15] = 2;
+  G3dPoly wide_dot = model(square(4, 0xFFFFFFFF));
+  clear_frame();
+  renderer.draw_model(&weighted, 0, &wide_dot, 0xFFFFFFFF, 0x100);
+  EXPECT_NE(pixel(420, 190), 0);
+  EXPECT_EQ(pixel(320, 240), 0);
+  EXPECT_LT(drawn_pixels(), 30);
 }
 
 // Seen from the side, a part in the model's xy plane would be edge-on; facing the camera it
