@@ -35,6 +35,8 @@
 #include "platform/window.h"
 #include "script/talk_ops.h"
 #include "script/talk_queue.h"
+#include "sound/music_director.h"
+#include "tests/fixtures/rle_writer.h"
 #include "tests/fixtures/script_state.h"
 #include "tests/field/village_scene.h"
 
@@ -364,56 +366,96 @@ TEST_F(DeveloperPanel, EachLineStandsInItsRow) {
   EXPECT_NEAR(below_row[0], 0, 6);
 }
 
-// The map's line names the map, the last talk, the camera's control mode, whether the leader is
-// held (1) or not (0), the camera's height and the walk speed, in the 20th text colour; the
-// memory line gives the display's free and total memories in kilobytes. Each line's rows read
-// as that text alone would.
-TEST_F(DeveloperPanel, TheMapAndMemoryLinesReadTheirValues) {
+// Every line of the panel, in the field and in the edit mode, reads its values in its own colour
+// at its own place: each line's rows are the pixels of that text drawn there alone. The field's
+// map line names the map, the last talk, the camera's control mode, whether the leader is held
+// (1) or not (0), the camera's height and the walk speed; its memory line the textures' count and
+// kilobytes and the display's free and total memories in kilobytes; the picked role's line stands
+// apart, at (10, 450) in the field and at (20, 85) in the edit mode.
+TEST_F(DeveloperPanel, EachLineReadsItsValuesInItsColourAndPlace) {
   map_record.map_number = 12;
   const std::uint16_t last_talk = reload_talk_number;
   reload_talk_number = 345;
-  field_camera_state.control_mode = 1;
-  field_camera_state.current_point[1] = 250;
-  const float walk_speed = talk_walk_speed;
+  const float walk_speed = talk_walk_speed, far = view_far, scale = view_scale;
+  const std::uint32_t period = frame_period_ms;
   talk_walk_speed = 8;
-  const auto memory_line = [] {
-    char text[160];
-    std::snprintf(text, sizeof text, "\xB6K\xB9\xCF\xBC\xC6%d \xB6K\xB9\xCFsize:%d vmem:%d/%d tmem:%d/%d",
-                  renderer.get_texture_count(), int(renderer.get_texture_bytes() / 1024),
-                  int(display_device.get_free_vmem() / 1024), int(display_device.get_total_vmem() / 1024),
-                  int(display_device.get_free_tmem() / 1024), int(display_device.get_total_tmem() / 1024));
-    return std::string(text);
-  };
+  view_far = 10000, view_scale = 10;
+  frame_period_ms = 33;
+  game_clock = 61000;
+  FieldCameraState& v = field_camera_state;
+  v.control_mode = 1;
+  v.current_point[0] = 1200.5f, v.current_point[1] = 300.25f, v.current_point[2] = 800.75f;
+  v.current_angles[0] = 30, v.current_angles[1] = 45.25f;
+  v.current_distance = 1000;
+  v.target_point[1] = 260.5f;
+  MapRole& leader = gmMapRole[0];
+  leader.X = 5700.25f, leader.Y = 200.5f, leader.Z = 5700.75f, leader.DIR = 90.5f;
+  MapRole& picked = gmMapRole[1];
+  picked.AI = 7, picked.TALK = 88, picked.var[0] = 3, picked.var[1] = 4;
+  picked.anim.act = 5, picked.anim.qq = 6;
+  // Two 64 x 64 textures: 16 kilobytes, two digits where bytes would be eight.
+  const std::vector<std::uint8_t> picture = fixtures::rle_picture(std::vector<int>(64 * 64, 0x1234), 64, 64);
+  renderer.get_texture(1, picture.data());
+  renderer.get_texture(2, picture.data());
+  ASSERT_EQ(renderer.get_texture_count(), 2);
+  ASSERT_GT(display_device.get_total_vmem(), 1024u * 1024u) << "a total of more than one digit in kilobytes";
+  char memory[160], first[96], music[32];
+  std::snprintf(memory, sizeof memory, "\xB6K\xB9\xCF\xBC\xC6" "2 \xB6K\xB9\xCFsize:16 vmem:%d/%d tmem:%d/%d",
+                int(display_device.get_free_vmem() / 1024), int(display_device.get_total_vmem() / 1024),
+                int(display_device.get_free_tmem() / 1024), int(display_device.get_total_tmem() / 1024));
+  std::snprintf(first, sizeof first, "FPS   35.00 TIME:61 (x:%d y:%d z:0)", over_role_[0], over_role_[1]);
+  std::snprintf(music, sizeof music, "Music[%d/%d]", music_director.current_mode(), music_director.requested_mode());
+  const std::uint16_t bright = 65000, dim = 55000;
   const struct {
     const char* what;
+    bool editing, picked;
     std::uint32_t leader_state;
-    int y;
+    int x, y;
     std::uint16_t colour;
     std::string text;
   } lines[] = {
-      {"leader free", 0, 105, text_colours[20],
-       "\xA6" "a\xB9\xCF:12 \xA8\xC6\xA5\xF3Talk:345 \xA6P\xA8" "B:1 \xC2\xEA\xA9w\xA5" "D\xA8\xA4:0 fy[ 250] Npc\xA8" "B\xBC\xC6: 8"},
-      {"leader held", state_held, 105, text_colours[20],
-       "\xA6" "a\xB9\xCF:12 \xA8\xC6\xA5\xF3Talk:345 \xA6P\xA8" "B:1 \xC2\xEA\xA9w\xA5" "D\xA8\xA4:1 fy[ 250] Npc\xA8" "B\xBC\xC6: 8"},
-      {"memory", 0, 125, 65000, memory_line()},
+      {"time", false, false, 0, 5, 5, bright, first},
+      {"models", false, false, 0, 5, 25, dim,
+       "\xA5\xD8\xAB" "e\xBC\xD2\xAB\xAC\xBC\xC6 1 \xAD\xD3, \xA5\xD8\xAB" "e\xAD\xB1\xBC\xC6" "1 10 \xAD\xD3 MapRate:33"},
+      {"leader", false, false, 0, 5, 45, text_colours[7],
+       "\xA5" "D\xA8\xA4\xA6\xEC\xB8m [5700.25],[200.50],[5700.75] \xA8\xA4\xAB\xD7[90.50]  [\xAD\xB1\xBC\xC6:10]"},
+      {"camera point", false, false, 0, 5, 65, text_colours[7], "Cam\xA6\xEC\xB8m [1200.50],[300.25],[800.75]"},
+      {"camera angles", false, false, 0, 5, 85, text_colours[8],
+       "Cam \xA8\xA4\xAB\xD7RX[30.00],RY[45.25] DIST[1000.00] far[10000] SC[10.0]"},
+      {"map, leader free", false, false, 0, 5, 105, text_colours[20],
+       "\xA6" "a\xB9\xCF:12 \xA8\xC6\xA5\xF3Talk:345 \xA6P\xA8" "B:1 \xC2\xEA\xA9w\xA5" "D\xA8\xA4:0 fy[ 300] Npc\xA8" "B\xBC\xC6: 8"},
+      {"map, leader held", false, false, state_held, 5, 105, text_colours[20],
+       "\xA6" "a\xB9\xCF:12 \xA8\xC6\xA5\xF3Talk:345 \xA6P\xA8" "B:1 \xC2\xEA\xA9w\xA5" "D\xA8\xA4:1 fy[ 300] Npc\xA8" "B\xBC\xC6: 8"},
+      {"memory", false, false, 0, 5, 125, bright, memory},
+      {"music", false, false, 0, 5, 145, text_colours[7], music},
+      {"picked role", false, true, 0, 10, 450, 0xFFFF, "RoleID:1234 AI:7 Talk:88 V1:3 V2:4 Act:5 QQ:6"},
+      {"edit: models", true, false, 0, 5, 5, bright,
+       "FPS   35.00 \xA5\xD8\xAB" "e\xBC\xD2\xAB\xAC\xBC\xC6 1 \xAD\xD3, \xA5\xD8\xAB" "e\xAD\xB1\xBC\xC6 10 "},
+      {"edit: camera point", true, false, 0, 5, 25, text_colours[7], "\xC3\xE8\xC0Y\xA6\xEC\xB8m 1200.50,300.25,800.75"},
+      {"edit: camera angles", true, false, 0, 5, 45, text_colours[7],
+       "Cam \xA8\xA4\xAB\xD7RX[ 30],RY[ 45] DIST[ 1000] far[10000] SC[10]"},
+      {"edit: edited role", true, false, 0, 5, 65, text_colours[8],
+       "\xA8\xA4\xA6\xE2[1] 5700.25,200.50,5700.75 \xA8\xA4\xAB\xD7[90.5] \xB0\xAA\xAB\xD7[ 60]"},
+      {"edit: picked role", true, true, 0, 20, 85, 0xFFFF, "RoleID:1234 RoleAI:7 Talk:88"},
   };
-  ASSERT_GT(display_device.get_total_vmem(), 1024u * 1024u) << "a total of more than one digit in kilobytes";
   const auto band = [](const Frame565& f, int y) {
     return std::vector<std::uint16_t>(f.pixels.begin() + std::ptrdiff_t(y) * 640, f.pixels.begin() + std::ptrdiff_t(y + 20) * 640);
   };
   for (const auto& l : lines) {
     SCOPED_TRACE(l.what);
-    gmMapRole[0].STATE = l.leader_state;
-    const Frame565 drawn = panel(false, false);
-    gmMapRole[0].STATE = 0;
+    leader.STATE = l.leader_state;
+    const Frame565 drawn = panel(l.editing, l.picked, 30);
+    leader.STATE = 0;
     display_device.fill_rect(0, 0, 640, 480, 0);
     std::uint16_t* pixels = renderer.lock_back_buffer();
     ASSERT_NE(pixels, nullptr);
-    font_16.draw_text(pixels, 5, l.y, l.text.c_str(), l.colour, GLYPH_OUTLINE);
+    font_16.draw_text(pixels, l.x, l.y, l.text.c_str(), l.colour, GLYPH_OUTLINE);
     renderer.unlock_back_buffer(pixels);
     EXPECT_TRUE(band(drawn, l.y) == band(test_support::back_frame(), l.y));
   }
-  talk_walk_speed = walk_speed;
+  leader = MapRole{}, picked = MapRole{};
+  talk_walk_speed = walk_speed, view_far = far, view_scale = scale;
+  frame_period_ms = period;
   reload_talk_number = last_talk;
 }
 

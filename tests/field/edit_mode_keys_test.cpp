@@ -580,9 +580,15 @@ TEST_F(EditModeKeys, WithTheEyeHeldTheArrowsGoByTheHeadingFromTheEyeToThePoint) 
 }
 
 // X holding the look still leaves the edit point where it is; X letting the look move again takes
-// the point from where the look stands, so that the next step starts there.
+// the point from where the look stands, so that the next step starts there. The point alone: the
+// edited role stays the one it was.
 TEST_F(EditModeKeys, LettingTheLookMoveAgainTakesThePointFromTheLook) {
   float* const look = field_camera_state.target_point;
+  field_camera_state.target_angles[0] = 0, field_camera_state.target_angles[1] = 200;  // a level look
+  const int narrator = int(std::find_if(gmMapRole, gmMapRole + gmMapRoleCount,
+                                        [](const MapRole& r) { return r.RoleID == narrator_role; }) - gmMapRole);
+  ASSERT_NE(narrator, leader);
+  edit_role_index = narrator;
   const struct {
     bool still;  // the look held after the press
     float point[3];
@@ -595,6 +601,7 @@ TEST_F(EditModeKeys, LettingTheLookMoveAgainTakesThePointFromTheLook) {
     EXPECT_EQ(test_flag(flag_edit_look_still) != 0, press.still);
     EXPECT_EQ((std::vector<float>{edit_point[0], edit_point[1], edit_point[2]}),
               (std::vector<float>(press.point, press.point + 3)));
+    EXPECT_EQ(edit_role_index, narrator);
   }
   clear_flag(flag_edit_look_still);
 }

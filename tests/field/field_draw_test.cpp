@@ -28,6 +28,7 @@
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_list.h"
 #include "g3d/effects/weather_emitters.h"
+#include "g3d/g3d_view.h"
 #include "g3d/ply_model.h"
 #include "g3d/view_zoom.h"
 #include "g3d/wld_grid.h"
@@ -742,6 +743,26 @@ TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollo
     EXPECT_EQ(renderer.occluder_test(), f.occluder) << f.flag;
   }
   clear_flag(flag_field_world_grid);
+}
+
+// In grid mode the length of the village's wall that stands between the eye and the camera's
+// point is drawn see-through, so that the party stays in sight; without the grid it is solid.
+TEST_F(FieldDraw, TheWallBetweenTheEyeAndTheCamerasPointIsSeenThroughInGridMode) {
+  g3d_wld_build_grid(&show_village(), 2500.0f);
+  // The eye low, outside the south wall; the fixture's own point lies behind another length.
+  field_camera.set_point(1000, 100, 1000);
+  field_camera.set_angles(10, 20, 0);
+  std::uint16_t centre[2] = {};
+  for (bool grid : {false, true}) {  // the grid stays on once switched on: the solid frame first
+    grid ? set_flag(flag_field_world_grid) : clear_flag(flag_field_world_grid);
+    draw_field();
+    centre[grid] = pixel(320, 240);
+  }
+  clear_flag(flag_field_world_grid);
+  const G3dVector eye = g3d_view_get_current()->eye;
+  ASSERT_LT(eye.z, 0.0f) << "the eye outside the wall";
+  ASSERT_LT(eye.y, 600.0f) << "and below its top";
+  EXPECT_NE(centre[true], centre[false]);
 }
 
 // A map with a texture scroll set moves the texture of each world object it names by the entry's
