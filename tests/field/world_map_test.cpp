@@ -926,6 +926,28 @@ TEST_F(WorldMapScreen, EachCloudDriftsAtAWholeHeadingUpAndLeft) {
   leave_game_map();
 }
 
+// A cloud leaves only once it has drifted past 20 pixels beyond the map's left edge: one that comes
+// to rest exactly on that line still shows at the edge of a view scrolled to the map's corner. With
+// this seed the fourth opening cloud (from 575, 675 at 131 degrees, 0.2 a frame) lands on x = -20
+// exactly after 4537 frames, its top near y = -10.
+TEST_F(WorldMapScreen, ACloudOnTheLeavingLineStillShows) {
+  ASSERT_TRUE(screen_.ok());
+  enter(kit::sample_village_place);
+  free_game_map_clouds();
+  init_random(394213);
+  add_game_map_clouds(game_map_cloud_act, 0);
+  for (int frame = 0; frame < 4537; ++frame) move_game_map_clouds();
+  // The view scrolled so that the map's point (-20, -10) shows at (200, 200).
+  test_support::ScreenDevice::clear(0);
+  draw_game_map_clouds(220, 210);
+  const std::vector<std::uint16_t> f = test_support::ScreenDevice::frame();
+  int lit = 0;
+  for (int y = 190; y < 260; ++y)
+    for (int x = 190; x < 260; ++x) lit += f[std::size_t(y) * 640 + std::size_t(x)] != 0;
+  EXPECT_GT(lit, 0) << "the cloud on the leaving line is still drawn";
+  leave_game_map();
+}
+
 // At the journey's end the map darkens to black as a shade falling from clear at 20 a frame: each
 // frame of the fade matches that shade's frame over the same map.
 TEST_F(WorldMapScreen, TheJourneysEndDarkensTheMapFromClearAsAShadeFalls) {
