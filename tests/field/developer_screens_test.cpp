@@ -115,8 +115,12 @@ TEST_F(DeveloperScreens, TheFlagPagesCellsLineUpInsideTheScreen) {
   flag_editor_column = 9;
   for (int j = 0; j < 10; ++j) set_flag(page + j);          // row 0: every mark
   for (int j : {1, 4, 8}) set_flag(page + 10 * 5 + j);      // row 5: a few
+  // Whatever the field left on the screen is cleared away: the page stands on black.
+  constexpr std::uint16_t stale = 0x0841;
+  display_device.fill_rect(0, 0, 640, 480, stale);
   draw_debug_flags();
   const Frame565 f = test_support::back_frame();
+  EXPECT_EQ(std::count(f.pixels.begin(), f.pixels.end(), stale), 0) << "the field's picture shows behind the page";
   for (int row : {0, 5, 9}) {
     SCOPED_TRACE(row);
     const int y = row_pitch * row;
