@@ -673,7 +673,7 @@ TEST_F(FieldDraw, AnActCameraSceneEndsWithItsAnimation) {
 }
 
 // The developer's boxes: with flag 8104 every role of the map shows its box (RoleID 1 too, the
-// table's first too, never an empty entry); with 8103 the edit mode's point shows its box, and in
+// table's first too, never an empty entry nor one numbered 0xFF00 or above); with 8103 the edit mode's point shows its box, and in
 // role mode the edited role does, the first of the table too.
 TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
   const int edit_before = edit_role_index;
@@ -687,6 +687,7 @@ TEST_F(FieldDraw, TheDeveloperBoxesShowTheRolesAndTheEditedRole) {
       {"every role's box: RoleID 1", {flag_role_boxes}, 1, 1, false, true},
       {"every role's box: the table's first", {flag_role_boxes}, 7, 0, false, true},
       {"every role's box: an empty entry", {flag_role_boxes}, 0, 1, false, false},
+      {"every role's box: never one numbered from the party's block on", {flag_role_boxes}, party_role_limit, 1, false, false},
       {"the edited role, the table's first", {flag_edit_mode, flag_edit_point_box, flag_edit_role_mode}, 1, 0, false, true},
       {"the edit point", {flag_edit_mode, flag_edit_point_box}, 0, 1, true, true},
   };
