@@ -240,6 +240,25 @@ TEST_F(FieldController, WalkingAtAnAngleIntoTheGridsEndSlidesAlongItInXAlone) {
   EXPECT_FLOAT_EQ(p().Y, 0);
 }
 
+// Held in a corner (the wall at x 300, the grid's end at z 200) the leader cannot move at all, yet
+// treads on the spot: its walking animation goes on a frame each frame.
+TEST_F(FieldController, BlockedEveryWayTheLeaderStillTreadsOnTheSpot) {
+  constexpr std::uint16_t treading = 5211;
+  test_support::ActFolder acts;
+  // Every pose up to running (QQ 16) plays four pictures, the walk (QQ 8) among them.
+  const std::vector<std::vector<std::uint8_t>> poses(17, kit::act_script("PA 0; ED; PA 1; ED; PA 2; ED; PA 3; ED; OV"));
+  ASSERT_TRUE(acts.open({{treading, kit::act_block(poses)}}));
+  map_grid_count[2] = 2;
+  p().X = 268, p().Z = 199.5f;
+  p().anim.act = treading;
+  frame({key_up});
+  frame({key_up});
+  EXPECT_FLOAT_EQ(p().X, 268);
+  EXPECT_FLOAT_EQ(p().Z, 199.5f);
+  EXPECT_EQ(p().anim.qq, 8) << "walking";
+  EXPECT_EQ(p().anim.picture, 1) << "the second picture of the walk, on the second frame";
+}
+
 // The slide along the wall climbs a ledge as a plain step does: a floor up to 100 above the
 // feet is stepped onto, one higher is not (the leader stands below the ground here).
 TEST_F(FieldController, SlidingAlongAWallClimbsNoHigherThanAStep) {
