@@ -28,6 +28,7 @@
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_list.h"
 #include "g3d/effects/weather_emitters.h"
+#include "g3d/coll_tri.h"
 #include "g3d/g3d_view.h"
 #include "g3d/ply_model.h"
 #include "g3d/view_zoom.h"
@@ -728,6 +729,29 @@ TEST_F(FieldDraw, TheDeveloperWallBoxesAreEdgedInSolidYellow) {
   EXPECT_GT(edge, 0);
   EXPECT_GT(fill, 0);
   EXPECT_EQ(tinted_edge, 0);
+}
+
+// With flag 8106 the developer sees the world's collision triangles where they lie: the same
+// triangle shows the same whichever corner its record lists first.
+TEST_F(FieldDraw, TheDeveloperCollisionTrianglesLieWhereTheirCornersAre) {
+  show_roles_alone();
+  const float corners[3][3] = {{2900, 0, 2300}, {3000, 0, 2500}, {3100, 0, 2300}};
+  std::vector<std::uint16_t> first;
+  for (int start = 0; start < 3; ++start) {
+    SCOPED_TRACE(start);
+    CollTri t{};
+    for (int i = 0; i < 3; ++i) {
+      float* k = i == 0 ? t.k0 : i == 1 ? t.k1 : t.k2;
+      std::copy(corners[(start + i) % 3], corners[(start + i) % 3] + 3, k);
+    }
+    map_world->Mask.lpCollTri.assign(1, t);
+    set_flag(flag_collision_view);
+    draw_field();
+    clear_flag(flag_collision_view);
+    EXPECT_GT(drawn_pixels(), 0);
+    if (start == 0) first = pixels();
+    else EXPECT_TRUE(pixels() == first) << "the picture moved with the corner listed first";
+  }
 }
 
 // Flag 16 switches the world's grid mode on for good; the occluder test goes with the flag.

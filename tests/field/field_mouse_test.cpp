@@ -163,11 +163,14 @@ TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
     std::uint32_t state;
     bool talks;
     std::uint16_t id = 0;  // 0: a role of the map's own numbers
+    std::uint16_t talk = 33;
   } cases[] = {
       {"150 away", 250, 500, pickable, true},
       {"400 away", 500, 500, pickable, false},
       {"never chosen by a click", 250, 500, pickable | state_never_clicked, false},
       {"a role of the party's numbers", 250, 500, pickable, false, party_role_limit},
+      {"a role without a talk", 250, 500, pickable, false, 0, 0},
+      {"a role whose talk is number 1", 250, 500, pickable, true, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,6 +180,7 @@ TEST_F(FieldMouse, AClickTalksToARoleWithin350AndTurnsTheLeaderToIt) {
     talk_partner_index = -1;
     const int v = add_talker(c.x, c.z, c.state);
     if (c.id != 0) role(v).RoleID = c.id;
+    role(v).TALK = c.talk;
     point_at(role(v));
     frame({key_mouse1});
     EXPECT_EQ(talk_partner_index, c.talks ? v : -1);

@@ -156,6 +156,10 @@ TEST_F(WorldMap, ATableThatEndsInsideARecordFails) {
   EXPECT_EQ(read_game_map(bytes), 0);
   bytes.pop_back();  // two bytes, no end mark: the start of a record that is not there
   EXPECT_EQ(read_game_map(bytes), 0);
+  // A name cut short by the end mark is no name: the table fails rather than end on a nameless place.
+  bytes = place_table({{10, 20, 30, ""}});
+  bytes.erase(bytes.end() - 4, bytes.end() - 2);  // the name's %Q
+  EXPECT_EQ(read_game_map(bytes), 0) << "the name runs into the end mark";
 }
 
 TEST_F(WorldMap, TheNearestPlaceIsTheClosestInXOnThatSide) {
