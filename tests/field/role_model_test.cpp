@@ -23,6 +23,7 @@
 #include "tests/fixtures/ui_kit.h"
 #include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/ply_model_kit.h"
+#include "tests/field/attaching_act.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/draw_fixture.h"
 #include "tests/g3d/effects/effect_folder.h"
@@ -249,13 +250,8 @@ TEST_F(RoleModel, AnExpressionLeavesTheSharedModelItsOwnFace) {
 // A role whose animation's frames attach an effect carries it: a mage's staff glows as it walks.
 // The effect starts once, at the model's tagged point where the role stands.
 TEST_F(RoleModel, ARolesAnimationStartsTheEffectsItsFramesAttach) {
-  constexpr int point_model_id = 3021, attaching_act = 3021, stream = 1;
-  models_.write_model(point_model_id, kit::ply_file(test_support::point_model_spec({2}, 1)));
-  ASSERT_TRUE(acts_.open({{attaching_act, kit::act_block({kit::act_script("RF 3021; TP 0; RE 1 2 1 0; PA 0; ED; OV")})}}));
-  const std::string act_dir = (acts_.dir().path() / "ACT").string();
-  const std::vector<std::uint8_t> defs = kit::effect_dat_file({{stream, test_support::plain_def(4, 1)}});
-  acts_.dir().write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(defs.data()), defs.size()));
-  set_effect_path(act_dir.c_str());
+  using test_support::attaching_act;
+  ASSERT_TRUE(test_support::install_attaching_act(models_, acts_));
   field_effects.clear();
   role_ = MapRole{};
   role_.RoleID = 7;
