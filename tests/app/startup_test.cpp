@@ -32,6 +32,8 @@
 #include "sound/sfx_bank.h"
 #include "sound/stream_manager.h"
 #include "tests/fixtures/game_ini_writer.h"
+#include "data/item_list.h"
+#include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
@@ -326,6 +328,17 @@ TEST(EndGame, FreesTheChartsOfALogPageLeftOpen) {
   menu_page = menu_page_bar;
   EXPECT_EQ(log_monsters.next, nullptr);
   EXPECT_EQ(log_items.next, nullptr);
+}
+
+// The window closed while the equipment page offers pieces: the pieces it took out of the bag
+// are freed with the bag.
+TEST(EndGame, FreesThePiecesTheEquipmentPageOffers) {
+  GameHarness game;
+  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+  ASSERT_NE(add_item(&equip_candidates, 2, 1, 1), nullptr);
+
+  end_game();
+  EXPECT_EQ(equip_candidates.next, nullptr);
 }
 
 TEST(EndGame, RunsOnNothingBuilt) {

@@ -123,6 +123,24 @@ TEST_F(GameIni, KeysOfUnknownSectionsAreIgnored) {
       (Outcome{1, 0, 0, 0, 0, 1}));
 }
 
+// The list of section names, a section's list of keys and a value are each read whole, however
+// long: a switch written after a kilobyte of names still counts.
+TEST_F(GameIni, SwitchesAfterAKilobyteOfNamesStillCount) {
+  std::vector<IniSection> sections;
+  for (int i = 0; i < 40; ++i) sections.push_back({"notes_section_" + std::string(20, char('a' + i % 26)) + std::to_string(i), {}});
+  sections.push_back({"debug", {{"hot_key", "1"}}});
+  EXPECT_EQ(read(fixtures::game_ini_text(sections)), (Outcome{1, 0, 0, 0, 1, 0})) << "after long section names";
+  SetUp();
+  IniSection sound{"SOUND", {}};
+  for (int i = 0; i < 40; ++i) sound.keys.push_back({"comment_key_" + std::string(20, 'k') + std::to_string(i), "0"});
+  sound.keys.push_back({"wav_off", "1"});
+  EXPECT_EQ(read(fixtures::game_ini_text({sound})), (Outcome{1, 0, 1, 0, 0, 1})) << "after long key names";
+  SetUp();
+  EXPECT_EQ(read(fixtures::game_ini_text({{"screen", {{"window", std::string(1100, '0') + "1"}}}})),
+            (Outcome{1, 0, 0, 1, 0, 1}))
+      << "a value longer than a kilobyte";
+}
+
 TEST_F(GameIni, RememberedSwitchesOutlastTheResetOfAllFlags) {
   read(fixtures::standard_game_ini("1", "1", "1", "1"));
   EXPECT_EQ(music_off_enabled, 1);

@@ -442,6 +442,28 @@ TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
   EXPECT_FLOAT_EQ(field_camera_state.target_point[0], 12.0f);
 }
 
+// Leaving the edit mode on another map than the one it began on (a door walked through, the
+// console's map change) keeps this map's roles and view: the backup is of the other map.
+TEST_F(DeveloperKeys, F2OffOnAnotherMapKeepsThisMapsScene) {
+  static const char elsewhere[] =
+      "\xBDs\xBF\xE8\xB3\xC6\xA5\xF7\xA4\xA3\xA6" "b\xB3o\xAD\xD3\xA6" "a\xB9\xCF!!%Q";  // 編輯備份不在這個地圖!!%Q
+  tap({key_f2});
+  map_record.map_number = 2;
+  gmMapRoleCount = 3;
+  gmMapRole[2].X = 700.0f;
+  view_scale = 4.0f;
+  tap({key_f2});
+  EXPECT_FALSE(test_flag(flag_edit_mode));
+  EXPECT_FALSE(test_flag(flag_collisions_off));
+  EXPECT_EQ(gmMapRoleCount, 3);
+  EXPECT_FLOAT_EQ(gmMapRole[2].X, 700.0f);
+  EXPECT_FLOAT_EQ(view_scale, 4.0f);
+  const TalkMsg* last = talkmsg_head();
+  while (last && last->next) last = last->next;
+  ASSERT_NE(last, nullptr);
+  EXPECT_STREQ(last->text, elsewhere);
+}
+
 TEST_F(DeveloperKeys, F2OffOnAMapWithAFixedEyeGivesTheCameraItsEye) {
   tap({key_f2});
   map_record.file_flags = map_file_fixed_eye;
