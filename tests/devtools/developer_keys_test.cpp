@@ -442,8 +442,8 @@ TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
   EXPECT_FLOAT_EQ(field_camera_state.target_point[0], 12.0f);
 }
 
-// Leaving the edit mode on another map than the one it began on (a door walked through, the
-// console's map change) keeps this map's roles and view: the backup is of the other map.
+// Leaving the edit mode on another map than the one it began on (a talk changed the map
+// meanwhile) keeps this map's roles and view: the backup is of the other map.
 TEST_F(DeveloperKeys, F2OffOnAnotherMapKeepsThisMapsScene) {
   static const char elsewhere[] =
       "\xBDs\xBF\xE8\xB3\xC6\xA5\xF7\xA4\xA3\xA6" "b\xB3o\xAD\xD3\xA6" "a\xB9\xCF!!%Q";  // 編輯備份不在這個地圖!!%Q
