@@ -220,14 +220,19 @@ TEST_F(FightManSetup, AMonsterShowsItsKindsPortrait) {
   install_item_data({});
 }
 
+// A script naming slot 15 touches nothing: not the weapon's glow, which is held beside the slots.
 TEST_F(FightManSetup, EffectSlotsRunFromZeroToFourteen) {
   FightMan& u = gmFightMan[0];
+  u.weapon_fx[0] = 9, u.weapon_fx_count = 1;
   EXPECT_EQ(u.SetEffectSlot(-1, 15), 0);
   EXPECT_EQ(u.SetEffectSlot(7, 14), 1);
   EXPECT_EQ(u.fx_slot[14], 7);
   u.ClearEffectSlot(15);
+  EXPECT_EQ(u.weapon_fx[0], 9) << "the weapon's effect goes on";
+  EXPECT_EQ(u.fx_slot[14], 7);
   u.ClearEffectSlot(14);
   EXPECT_EQ(u.fx_slot[14], -1);
+  u.weapon_fx[0] = -1, u.weapon_fx_count = 0;
 }
 
 TEST_F(FightManSetup, TheTreasureLevelDecidesWhichMonsterLevelsAreAllowed) {

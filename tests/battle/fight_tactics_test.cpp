@@ -356,6 +356,31 @@ TEST_F(Special, TheChargeTakesTheLevelOfItsOwnTreasure) {
   free_fame();
 }
 
+// The invisibility charm (command 22) dodges 8 % of hits a level of its own treasure, whatever
+// level the unit's last treasure command left behind.
+TEST_F(Special, TheInvisibilityCharmDodgesByItsOwnLevel) {
+  using namespace fixtures;
+  constexpr std::uint16_t charm = 1, other_treasure = 2;
+  install_item_data(objdata_gll({ObjectRecord().name("charm"), ObjectRecord().name("other")}));
+  free_fame();
+  for (const auto& [treasure, level] : {std::pair{charm, 10}, std::pair{other_treasure, 1}}) {
+    ASSERT_EQ(fame_add(treasure, 0, 0, fame_type_treasure), 1);
+    fame_find(treasure, fame_type_treasure)->level = std::uint16_t(level);
+  }
+  FightMan& u = member(0, 5);
+  u.treasure[0] = other_treasure, u.treasure_command[0] = 17;
+  u.treasure[1] = charm, u.treasure_command[1] = 22;
+  u.treasure_level = 1;  // what the last command left
+  u.SetupTreasureCommand(22);
+  EXPECT_TRUE(u.cond & cond_invisible);
+  for (const auto& [draw, dodged] : {std::pair{0u, 1}, std::pair{79u, 1}, std::pair{80u, 1}, std::pair{81u, 0}}) {
+    next_draw(100, draw);
+    EXPECT_EQ(u.TryInvisibleDodge(), dodged) << "a draw of " << draw << " against 8 x level 10";
+  }
+  u.cond = 0;
+  free_fame();
+}
+
 TEST_F(Special, TheChargeGivesBackItsDefence) {
   FightMan& u = member(0, 5);
   u.SetStatWord(8, 100);
