@@ -1617,6 +1617,55 @@ TEST_F(BaseFrames, AClickInTheOverviewActsOnTheRecordUnderThePointer) {
   base_camera = camera;
 }
 
+// A click that stays in the base leaves the frame's keys to run: an arrow held with it turns the
+// view. A click that leaves the base ends the frame: Enter pressed with it opens no top menu over
+// the field.
+TEST_F(BaseFrames, AClickEndsTheOverviewsFrameOnlyWhenItLeavesTheBase) {
+  ASSERT_TRUE(ok_);
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  const auto camera = base_camera;
+  look_down_on_the_grid(60, 9000);
+  G3dVector centre{base_origin_x + 150 - 750 + 600, 100, base_origin_z + 150 - 150 + 150, 1}, screen{};
+  g3d_project_point(&centre, &screen);
+  const struct {
+    const char* name;
+    int landmark;  // 0: nothing under the pointer
+    KeyCode key;
+    int mode, sub_mode;
+    float turned;
+  } cases[] = {{"on nothing, the left arrow held", 0, key_left, mode_base_camp, base_overview, 1.0f},
+               {"on the cottage, with Enter", 4, key_enter, mode_field, base_overview, 0.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset_settlement();
+    landmark_list.clear();
+    if (c.landmark) {
+      HouseRecord* h = add_landmark(c.landmark, 0, 0, 0, 0);
+      h->pos = {base_origin_x + 600, 0, base_origin_z + 150, 0};
+      h->rotation = 0;
+      h->act.box = {{-200, 0, -200, 0}, {200, 400, 200, 0}};
+      h->placed = h->built = 1;
+    }
+    GameMode = mode_base_camp, SavedGameMode = mode_field;
+    base_sub_mode = base_overview, top_menu_page = page_none;
+    mouse_x = drag_anchor[0] = int(std::lround(screen.x)), mouse_y = drag_anchor[1] = int(std::lround(screen.y));
+    const float yaw = base_view.yaw;
+    sounds.reset();
+    press_together(input_base_camp, {key_mouse1, c.key});
+    EXPECT_EQ(GameMode, c.mode);
+    EXPECT_EQ(base_sub_mode, c.sub_mode);
+    EXPECT_EQ(sounds.played(sfx_base_open), 0);
+    EXPECT_FLOAT_EQ(base_view.yaw, yaw + c.turned);
+    clear_talks_proc();
+  }
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = top_menu_cursor = 0;
+  landmark_list.clear();
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  base_camera = camera;
+}
+
 // The placing view: the free cells in yellow, a fitting footprint in blue and one that does not
 // fit in red, each on the grid and on the minimap (free, taken and blocked cells); the bar
 // tells the placing keys.

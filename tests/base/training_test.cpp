@@ -318,6 +318,29 @@ TEST_F(TrainingScreen, TheDrawSendsTheMasterOfAnEmptyStudyHome) {
   EXPECT_EQ(home_->residents[0].link, 0);
 }
 
+// The master list sounds the open sound only for a study the developer key completed: a frame
+// without a key is silent, and so is Z without the developer keys.
+TEST_F(TrainingScreen, TheMasterListSoundsOnlyAStudyCompletedByTheDeveloperKey) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_open});
+  ASSERT_TRUE(sounds.open());
+  cursor_to(wolf);
+  frame(key_enter);
+  ASSERT_EQ(current_study.spell_id, fire);
+  sounds.reset();
+  for (int f = 0; f < 3; ++f) {
+    draw();
+    input_training_hall();
+  }
+  EXPECT_EQ(sounds.played(sfx_base_open), 0) << "frames without a key";
+  press(KeyCode(key_z));
+  EXPECT_EQ(sounds.played(sfx_base_open), 0) << "Z without the developer keys";
+  EXPECT_EQ(current_study.spell_id, fire);
+  set_flag(flag_developer_keys);
+  press(KeyCode(key_z));
+  EXPECT_EQ(current_study.spell_id, 0);
+  EXPECT_EQ(sounds.played(sfx_base_open), 1) << "the completed study";
+}
+
 TEST_F(TrainingScreen, LearningASpellByTheDeveloperKeys) {
   // Fire is under study with a node; ice has a learned node; storm has none.
   ASSERT_EQ(choose_master(entry_of(wolf)), 1);
@@ -406,13 +429,17 @@ TEST_F(TrainingScreen, LeavingTheMagicPageFromTheLearnedList) {
 }
 
 TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back});
+  ASSERT_TRUE(sounds.open());
   learned({storm, ice, fire});  // the study list holds the newest first
   for (std::uint16_t s = 1; s <= 8; ++s) party_magic[s - 1].object = std::uint16_t(200 + s);
   training_page = training_magic;
   frame(key_enter);  // fire, under the cursor
   ASSERT_EQ(magic_focus, magic_replacing);
+  sounds.reset();
   frame(key_escape);
   EXPECT_EQ(magic_focus, magic_learned);
+  EXPECT_EQ(sounds.played(sfx_base_back), 1) << "the cancel sounds";
   const std::vector<std::uint16_t> eight{201, 202, 203, 204, 205, 206, 207, 208};
   EXPECT_EQ(slots(), eight);
   // Replacing the third slot.
