@@ -93,6 +93,10 @@ TEST(MinimapPlacement, KindZeroLeavesTheBoxKindOneSticksToItsEdge) {
       {1, 100, 500, 5, true, true, 85, 10},      // held at the top edge: dy = -75
       {1, 100, -500, 5, true, true, 85, 155},    // held at the bottom edge: dy = 75 - size
       {1, 110, 95, 5, true, false, 95, 90},      // inside: not held
+      {1, 25, 100, 5, true, false, 10, 85},      // dx = 75, on the left edge: not held
+      {1, 170, 100, 5, true, false, 155, 85},    // dx - size = -75, on the right edge
+      {1, 100, 175, 5, true, false, 85, 10},     // dy = -75, on the top edge
+      {1, 100, 30, 5, true, false, 85, 155},     // dy + size = 75, on the bottom edge
   };
   for (const Row& r : rows) {
     MinimapMarker m;

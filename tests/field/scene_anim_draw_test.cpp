@@ -265,6 +265,31 @@ TEST_F(SceneAnimFrame, AModelNodeIsTurnedAndStretchedAboutEachAxis) {
   }
 }
 
+// The field's effects are drawn without fog, and the fog comes back on after them for the scene
+// animations: a model node in a fog that covers every depth shows the fog's colour alone.
+TEST_F(SceneAnimFrame, AModelNodeAfterTheEffectsStandsInTheFog) {
+  camera(0, 60, 0, 0, 1500);
+  AniNode n;
+  n.instance.act = box_act;
+  n.instance.kind = ani_kind_model;
+  const Ink clear = frame_with(n);
+  ASSERT_GT(clear.width(), 10) << "the box is drawn";
+  const std::size_t middle = std::size_t((clear.top + clear.bottom) / 2) * width + std::size_t((clear.left + clear.right) / 2);
+  const std::uint16_t unfogged = pixels()[middle];
+  constexpr std::uint16_t fog_red = 0xF800;
+  ASSERT_NE(unfogged, fog_red);
+  // Fog from far before the eye to the far plane, thickest at the back: every depth in view
+  // takes the fog's colour whole.
+  const ChartRecord all_red{1, 0, 0, -1000, 1, 1};
+  set_chart_map(&all_red);
+  frame_with(n);
+  EXPECT_EQ(pixels()[middle], fog_red);
+  const ChartRecord none{0, 0, 0, 0, 0, 0};
+  set_chart_map(&none);
+  g3d_enable_fog(0);
+  renderer.set_vertex_fog_range(0, 1, 0);
+}
+
 // A model node whose frames attach effects starts them at the model's tagged points, where the
 // node stands: a talk's animated model carries its sparks and flames.
 TEST_F(SceneAnimFrame, AModelNodeStartsTheEffectsItsFramesAttach) {
