@@ -687,21 +687,31 @@ TEST_F(TitleSound, TheThemeOfMapOnePlaysFromTheTitlesStart) {
   EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](std::int16_t v) { return v != 0; })) << "the tune is heard";
 }
 
-// The title's options left by a cancel key are written to User.cfg, and the intro plays again.
+// The title's options stay open through frames without a key and through the page's own keys;
+// left by a cancel key they are written to User.cfg, and the intro plays again.
 TEST_F(TitleSound, OptionsLeftByACancelKeyAreWrittenToUserCfg) {
   const std::filesystem::path cfg = dir.path() / "User.cfg";
   grp_input.clear_keys();  // an earlier test's key times would make these presses none
+  std::filesystem::remove(cfg);
+  title_state = title_options;
+  for (int f = 0; f < 3; ++f) input_game_start();
+  EXPECT_EQ(title_state, title_options) << "frames without a key";
+  EXPECT_FALSE(std::filesystem::exists(cfg));
   std::uint32_t t = 50000;
-  for (KeyCode key : {key_escape, key_mouse2}) {
-    SCOPED_TRACE(key);
+  const struct {
+    KeyCode key;
+    bool leaves;
+  } cases[] = {{key_down, false}, {key_escape, true}, {key_mouse2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
     std::filesystem::remove(cfg);
     title_state = title_options;
-    grp_input.update_key(t += 300, key, false);
-    grp_input.update_key(t += 300, key, true);
+    grp_input.update_key(t += 300, c.key, false);
+    grp_input.update_key(t += 300, c.key, true);
     input_game_start();
-    grp_input.update_key(t += 300, key, false);
-    EXPECT_TRUE(std::filesystem::exists(cfg));
-    EXPECT_EQ(title_state, title_intro);
+    grp_input.update_key(t += 300, c.key, false);
+    EXPECT_EQ(std::filesystem::exists(cfg), c.leaves);
+    EXPECT_EQ(title_state, c.leaves ? title_intro : title_options);
   }
   grp_input.clear_keys();
 }

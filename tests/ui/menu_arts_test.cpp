@@ -460,6 +460,34 @@ TEST_F(Arts, TheArrowKeysStepTheTabRoundTheStrip) {
   key_nav_mode = 0;
 }
 
+// A tab switch keeps the cursor's row while the new tab's list reaches it; a row at or past the
+// new list's end sends the cursor to the first row.
+TEST_F(Arts, ATabSwitchKeepsTheCursorOnlyWithinTheNewList) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  arts_tab = 1;
+  count_arts_rows();
+  const int next_rows = arts_total_rows;
+  arts_tab = 0;
+  count_arts_rows();
+  ASSERT_GT(arts_total_rows, next_rows) << "the first tab's list is the longer";
+  ASSERT_LT(next_rows, arts_visible_rows);
+  const struct {
+    int cursor, after;
+  } cases[] = {{next_rows - 1, next_rows - 1}, {next_rows, 0}, {next_rows + 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    arts_tab = 0;
+    count_arts_rows();
+    arts_top_row = 0, arts_cursor_row = c.cursor;
+    frames.press([] { input_arts_page(); }, key_right);
+    ASSERT_EQ(arts_tab, 1);
+    EXPECT_EQ(arts_total_rows, next_rows);
+    EXPECT_EQ(arts_cursor_row, c.after);
+  }
+  key_nav_mode = 0;
+}
+
 TEST_F(Arts, RowColoursTellWhatTheMemberMayCastNow) {
   enter_arts_page();
   const struct {

@@ -514,6 +514,18 @@ TEST_F(TalkLayout, ButtonsOnALowerLineStandThatLineDown) {
 }
 
 
+// A label the text's end code ends without its "." is measured up to that code: its click area is
+// as wide as its own characters.
+TEST_F(TalkLayout, AButtonLabelEndedByTheEndCodeIsAsWideAsItsCharacters) {
+  TalkMsg* b = open("Q?%B\xacO%Q", 0);
+  frame(b);
+  ASSERT_EQ(tbutton_count, 1);
+  ASSERT_NE(lpButton.next, nullptr);
+  const TextButton& yes = *lpButton.next;
+  EXPECT_EQ(yes.left, 100 + 10 + 10 * 2);
+  EXPECT_EQ(yes.right, yes.left + 20) << "one character, not the end code too";
+}
+
 // A box whose way runs straight along one axis keeps its other coordinate in every frame until
 // it arrives: only a component under one pixel that is not 0 takes a whole pixel.
 TEST_F(TalkLayout, ABoxMovingAlongOneAxisNeverLeavesIt) {
