@@ -142,6 +142,11 @@ const Damage kDamages[] = {
      }},
     {"triangle index past the vertices",
      [](Bytes& b, const kit::PlyLayout& at) { put_u16le(b.data() + at.triangles + 4 + 2, 0xFFFF); }},
+    {"triangle index one past the last vertex",
+     [](Bytes& b, const kit::PlyLayout& at) {
+       const std::uint16_t vertex_count = std::uint16_t(b[at.vertices] | b[at.vertices + 1] << 8);
+       put_u16le(b.data() + at.triangles + 4 + 2, vertex_count);
+     }},
     {"material range past the triangles",
      [](Bytes& b, const kit::PlyLayout& at) { put32(b, at.materials + 4 + 4, 70); }},
     {"material count beyond the block",
