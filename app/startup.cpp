@@ -50,6 +50,7 @@
 #include "g3d/screen_tile_fade.h"
 #include "g3d/texture_file_cache.h"
 #include "g3d/view_zoom.h"
+#include "g3d/wld_world.h"
 #include "gfx2d/big5_gb_table.h"
 #include "gfx2d/cddraw.h"
 #include "gfx2d/game_fonts.h"
@@ -72,6 +73,7 @@
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_log.h"
 #include "ui/screen_button.h"
+#include "ui/screen_extras.h"
 #include "ui/saves/snapshot.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
@@ -337,6 +339,8 @@ int init_game(platform::Window* window, platform::Instance* instance) {
   minimap.SetScreenSize(screen_width, screen_height);
   minimap.SetRect(10, 10, 160, 160);
   console_frame_hook = update_console;
+  // The world loader reports its steps to the loading screen while a map change loads it.
+  wld_loading_bar = draw_loading_bar;
   if (const DemoScene* scene = find_demo_scene(platform::scene_name()))
     scene->start();
   else

@@ -102,6 +102,6 @@ struct G3dWld {
 // A new world serial (never 0).
 std::uint32_t wld_next_serial();
 
-// The loading bar's step call (tenths of the bar), registered by the interface; null draws
-// nothing.
+// The loading bar's step call (tenths of the bar). The game's start-up points it at the loading
+// screen's bar (the interface sits above this engine); null draws nothing.
 extern void (*wld_loading_bar)(int step);
