@@ -205,6 +205,8 @@ int cDDRAW::create_main_draw_surface(int type, int width, int height) {
   query_video_memory();
   int ok = full_screen_ ? create_full_screen_surfaces(type) : create_windowed_surfaces(type, width, height);
   if (!ok) return 0;
+  primary_pitch_ = primary_->pitch();
+  primary_height_ = primary_->height();
   back_pitch_ = back_->pitch();
   back_height_ = back_->height();
   display_width_ = requested_width_;
@@ -262,6 +264,11 @@ platform::Surface* cDDRAW::get_surface(int id) {
 std::uint8_t cDDRAW::get_pixel_format() {
   pixel_format_ = primary_ ? classify(primary_->pixel_masks()) : 0;
   return pixel_format_;
+}
+
+void cDDRAW::get_primary_size(int* pitch, int* height) {
+  if (pitch) *pitch = primary_pitch_;
+  if (height) *height = primary_height_;
 }
 
 void cDDRAW::get_back_size(int* pitch, int* height) {

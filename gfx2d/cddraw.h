@@ -53,6 +53,8 @@ class cDDRAW {
   platform::Surface* get_surface(int id);
   platform::DisplayDevice* get_ddraw() { return ddraw_.get(); }
   std::uint8_t get_pixel_format();
+  // Bytes per row and rows of the primary and of the back surface, recorded when they were made.
+  void get_primary_size(int* pitch, int* height);
   void get_back_size(int* pitch, int* height);
   // Shows the back surface: 1 when the frame reached the primary surface, 0 (reported) when not.
   int present();
@@ -118,6 +120,7 @@ class cDDRAW {
   std::uint32_t cooperative_level_ = 0;
   int screen_width_ = 0, screen_height_ = 0;
   std::uint8_t pixel_format_ = 0;
+  int primary_pitch_ = 0, primary_height_ = 0;
   int back_pitch_ = 0, back_height_ = 0;
   int display_width_ = 0, display_height_ = 0;
   platform::Rect present_dest_, present_source_;

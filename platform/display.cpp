@@ -329,7 +329,11 @@ DisplayResult Surface::lock_for_queued_drawing(LockedPixels& out) {
   return DisplayResult::Ok;
 }
 
-void Surface::unlock() { data_->locked = false; }
+void Surface::unlock() {
+  data_->locked = false;
+  // The primary surface is the screen: what was written into it through the lock is seen.
+  if (data_->primary) show();
+}
 
 DisplayResult Surface::restore() {
   data_->lost = false;
@@ -366,12 +370,15 @@ DisplayResult Surface::blt(const Rect* dest, Surface* src, const Rect* src_rect,
     for (int x = 0; x < w; ++x)
       if (from[x] != s.colour_key) to[x] = from[x];
   }
-  if (d.primary) {
-    last_shown() = data_;
-    Window* window = d.device ? d.device->window : nullptr;
-    display_output().show(window, d.pixels.data(), d.pitch, d.width, d.height, d.masks);
-  }
+  if (d.primary) show();
   return DisplayResult::Ok;
+}
+
+void Surface::show() {
+  SurfaceData& d = *data_;
+  last_shown() = data_;
+  Window* window = d.device ? d.device->window : nullptr;
+  display_output().show(window, d.pixels.data(), d.pitch, d.width, d.height, d.masks);
 }
 
 DisplayResult Surface::colour_fill(const Rect* dest, std::uint32_t pixel) {

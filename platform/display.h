@@ -89,6 +89,7 @@ class Surface {
   // The lock for the 3D device itself: it queues draws into the pixels without waiting for the
   // ones it queued before.
   DisplayResult lock_for_queued_drawing(LockedPixels& out);
+  // Ends a lock. The primary surface is the screen, so unlocking it shows what it holds.
   void unlock();
 
   // Copies src's rectangle (null: all of src) onto this surface's rectangle (null: all of this);
@@ -116,6 +117,8 @@ class Surface {
  private:
   friend class DisplayDevice;
   explicit Surface(std::shared_ptr<SurfaceData> data);
+  // A primary surface's pixels to the window (a frame shown).
+  void show();
   std::shared_ptr<SurfaceData> data_;
   std::unique_ptr<Surface> back_;
 };

@@ -24,41 +24,24 @@ constexpr std::uint32_t clear_flags = 0x4000000;  // no drawing flag of the rend
 
 std::unique_ptr<platform::Video> video;
 
-// The renderer's back buffer while it is locked: rows are pitch bytes apart, which may be more
-// than the width's worth of pixels.
-struct LockedScreen {
-  std::uint16_t* pixels = nullptr;
-  int pitch = 0, width = 0, height = 0;
-};
-
-// Locks the back buffer through the renderer and reads its layout from the display's back
-// surface (the one the renderer locks); no pixels when either is missing or the lock fails.
-LockedScreen lock_screen() {
-  LockedScreen screen;
-  platform::Surface* surface = display_device.get_surface(DDRAW_BACK_SURFACE);
-  if (!surface) return screen;
-  screen.pixels = renderer.lock_back_buffer();
-  if (!screen.pixels) return screen;
-  screen.pitch = surface->pitch();
-  screen.width = surface->width();
-  screen.height = surface->height();
-  return screen;
-}
-
 // The screen cleared to black and shown before the first frame.
 void show_black() {
   renderer.draw_rect(0, 0, screen_width, screen_height, black, clear_flags);
   renderer.present();
 }
 
-// The decoded frame centred into the back buffer and presented; a frame whose lock fails is
-// not shown.
+// The decoded frame goes straight to the primary surface, the screen itself, with the rows as far
+// apart as the primary's pitch; the back buffer and its present are not involved. A frame whose
+// lock fails is not shown.
 void show_frame() {
-  LockedScreen screen = lock_screen();
-  if (!screen.pixels) return;
-  video->copy_to(screen.pixels, screen.pitch, screen.width, screen.height);
-  renderer.unlock_back_buffer(screen.pixels);
-  renderer.present();
+  platform::Surface* surface = display_device.get_surface(DDRAW_PRIMARY_SURFACE);
+  if (!surface) return;
+  platform::LockedPixels locked;
+  if (surface->lock(locked) != platform::DisplayResult::Ok) return;
+  int pitch = 0, height = 0;
+  display_device.get_primary_size(&pitch, &height);
+  video->copy_to(locked.pixels, pitch, locked.width, height);
+  surface->unlock();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Story videos: played at the top of the frame tick while flag_video is set, each frame
-// copied into the renderer's back buffer and presented, skipped with Escape (close_video).
+// copied straight into the primary surface (the screen), skipped with Escape (close_video).
 // Gives the videos the effect bank's driver for their sound (start-up).
 void init_video_sound();
 // Opens Video\<file_name> of the game folder, else of the disc; sets flag_video when it

@@ -1,6 +1,6 @@
 // A generated clip played the way the game plays it: the program started headless as start-up
-// does it, every frame of the clip letterboxed into the renderer's back buffer whatever its row
-// pitch, presented in order, and Escape in the frame tick closing the video.
+// does it, every frame of the clip letterboxed straight onto the screen (the primary surface)
+// whatever its row pitch, shown in order, and Escape in the frame tick closing the video.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ constexpr int key_escape = 27;
 
 struct ScreenCase {
   const char* name;
-  int pitch_padding;  // bytes past the 640 pixels of every back-buffer row
+  int pitch_padding;  // bytes past the 640 pixels of every row of the screen's surfaces
   int clip_w, clip_h;
 };
 
@@ -86,7 +86,7 @@ class VideoOnScreen : public ::testing::TestWithParam<ScreenCase> {
   GameHarness game_;
 };
 
-TEST_P(VideoOnScreen, EveryFrameIsPresentedInOrderLetterboxedInTheBackBuffer) {
+TEST_P(VideoOnScreen, EveryFrameIsShownInOrderLetterboxedOnTheScreen) {
   const ScreenCase& c = GetParam();
   constexpr int frames = 5;
   write_clip(frames);

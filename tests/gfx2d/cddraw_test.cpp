@@ -123,6 +123,33 @@ TEST_F(DisplayDeviceTest, BackBufferRowsStartOnCacheLines) {
   dd.get_surface(DDRAW_BACK_SURFACE)->unlock();
 }
 
+// Either path records the pitch and the rows of both screen surfaces as they were made, padded
+// rows included: a caller that writes into a surface by these figures fills it row for row.
+TEST_F(DisplayDeviceTest, BothScreenSurfacesSizesAreRecordedOnEitherPath) {
+  const struct {
+    int mode, padding;
+  } cases[] = {{DDRAW_FULL_SCREEN, 0}, {DDRAW_WINDOWED, 0}, {DDRAW_FULL_SCREEN, 96}, {DDRAW_WINDOWED, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " padded " + std::to_string(c.padding));
+    platform::reset_display_config();
+    platform::display_config().pitch_padding = c.padding;
+    ASSERT_EQ(init(c.mode), 1);
+    const struct {
+      void (cDDRAW::*size)(int*, int*);
+      int surface;
+    } sizes[] = {{&cDDRAW::get_primary_size, DDRAW_PRIMARY_SURFACE}, {&cDDRAW::get_back_size, DDRAW_BACK_SURFACE}};
+    for (const auto& s : sizes) {
+      int pitch = 0, height = 0;
+      (dd.*s.size)(&pitch, &height);
+      EXPECT_EQ(pitch, dd.get_surface(s.surface)->pitch()) << s.surface;
+      EXPECT_GE(pitch, 1280 + c.padding) << s.surface;
+      EXPECT_EQ(height, 480) << s.surface;
+      (dd.*s.size)(nullptr, nullptr);  // a caller may ask for neither
+    }
+    dd.release();
+  }
+}
+
 TEST_F(DisplayDeviceTest, WindowedInitKeepsAWindow) {
   ASSERT_EQ(init(DDRAW_WINDOWED), 1);
   EXPECT_EQ(dd.is_exclusive(), 0);

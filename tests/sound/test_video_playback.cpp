@@ -1,5 +1,5 @@
 // Videos through the game's calls on a real headless display: a missing file, frames shown in
-// order in the back buffer, the end and Escape clearing flag_video, the frame checks of talk
+// order straight on the screen, the end and Escape clearing flag_video, the frame checks of talk
 // scripts.
 #include "core/disc.h"
 #include "g3d/grp3d_device.h"
@@ -154,8 +154,8 @@ TEST_F(VideoPlaybackTest, ASecondVideoReplacesTheFirst) {
   EXPECT_EQ(check_video_frame(2), 0);  // the new one starts from its first frame
 }
 
-// A lost back buffer cannot be locked: its frames are not shown, and the video still ends.
-TEST_F(VideoPlaybackTest, FramesWhoseBackBufferCannotBeLockedAreSkipped) {
+// A lost screen cannot be locked: the frames are not shown, and the video still ends.
+TEST_F(VideoPlaybackTest, FramesWhoseScreenCannotBeLockedAreSkipped) {
   play_video("op.avi");
   platform::inject_surface_loss();
   int before = shown();
