@@ -82,6 +82,14 @@ std::string device_with_label(const std::string& label) {
   return device;
 }
 
+// Whether device is an optical drive: the kernel names every CD-ROM drive srN.
+bool is_cd_rom(const std::string& device) {
+  const std::string::size_type slash = device.rfind('/');
+  const std::string name = slash == std::string::npos ? device : device.substr(slash + 1);
+  return name.size() > 2 && name.compare(0, 2, "sr") == 0 &&
+         name.find_first_not_of("0123456789", 2) == std::string::npos;
+}
+
 // The first mount point of device, or "".
 std::string mount_point_of(const std::string& device) {
   std::ifstream in(table().mounts);
@@ -116,7 +124,7 @@ char find_cd_drive(const std::string& label) {
   std::string folder = fake != table().volumes.end() ? fake->second : std::string();
   if (folder.empty()) {
     std::string device = device_with_label(label);
-    if (!device.empty()) folder = mount_point_of(device);
+    if (!device.empty() && is_cd_rom(device)) folder = mount_point_of(device);
   }
   if (folder.empty()) return 0;
   return letter_for(folder);

@@ -93,22 +93,22 @@ bool guard_allows(int k) {
   return true;
 }
 
-// A random unit of the range that stands and takes part. With no candidate there is no result;
-// a sole candidate that the guard refuses is taken without draws, which could never end; the
-// draws are bounded.
+// A random unit of the range that stands and takes part. With no candidate there is no result,
+// and the draws are bounded. A sole candidate that the guard refuses is still drawn for: the
+// guard holds only while two or more allies stand, so the range has another slot, and a draw of
+// that slot resets the guard before it is refused.
 int random_choice(const FightMan* unit) {
   if (ai_side == 3) {
     fight_action.self_target = 1;
     return ActMan;
   }
   const int first = range_first(), end = range_end();
-  int candidates = 0, sole = no_target;
-  for (int k = first; k < end; ++k)
-    if (candidate(k)) ++candidates, sole = k;
-  if (candidates == 0) return no_target;
+  int first_candidate = no_target;
+  for (int k = first; k < end && first_candidate == no_target; ++k)
+    if (candidate(k)) first_candidate = k;
+  if (first_candidate == no_target) return no_target;
   const bool guarded = !unit->IsGuest() && ai_side == 1 &&
                        fight_ally_count - fight_fallen_count - fight_guardians_fallen >= 2;
-  if (candidates == 1 && guarded && sole == ai_last_pick && ai_pick_repeats >= guard_repeats) return sole;
   for (int i = 0; i < draw_attempts; ++i) {
     int k = first + static_cast<int>(rand_below(static_cast<unsigned>(end - first)));
     if (guarded && !guard_allows(k)) continue;
@@ -117,7 +117,7 @@ int random_choice(const FightMan* unit) {
   // Draws that keep failing: the first candidate the guard allows.
   for (int k = first; k < end; ++k)
     if (candidate(k) && (!guarded || guard_allows(k))) return k;
-  return sole;
+  return first_candidate;
 }
 
 int list_area_targets(bool fallen_count) {

@@ -766,6 +766,15 @@ TEST_F(Production, AClickThatOpensOrConfirmsAnOrderEndsTheFramesInput) {
   EXPECT_EQ(s.quantity, 0);
   EXPECT_EQ(party_money, 180) << "the cancelled piece is back, no other paid";
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  // An order of one confirmed by Enter, with Up in the same frame.
+  s = ProductionScreen{};
+  weapons_on(1);
+  open_production_order(s, production_family(base_weapons));
+  ASSERT_EQ(party_money, 160);
+  s.panel_button = 0;
+  press_together(input_production_screen, {key_enter, key_up});
+  EXPECT_EQ(s.state, production_done);
+  EXPECT_EQ(party_money, 160) << "no second piece paid into the confirmed order";
   mouse_keyboard_lock = 0;
 }
 

@@ -476,6 +476,20 @@ TEST_F(FightManSetup, ASlotsNextUnitFallsWithoutTheLastUnitsHit) {
   EXPECT_EQ(u.death_alpha, 255);
 }
 
+// A party character or the pet whose body has no animation data falls at once: there is no
+// falling pose to wait for, and a battle that waits on it would never end.
+TEST_F(FightManSetup, AMemberOrPetWithoutAnimationDataFallsAtOnce) {
+  for (const bool pet : {false, true}) {
+    SCOPED_TRACE(pet ? "the pet" : "a member");
+    FightMan& u = member(0, 1);
+    u.pet = pet;
+    u.dying = 1;
+    EXPECT_EQ(u.RunDeath(), 1) << "fallen on its first frame";
+    EXPECT_EQ(u.dying, 0);
+    EXPECT_EQ(u.dead, 1);
+  }
+}
+
 // The slot's last unit was made untargetable by its battle's script; the next unit in the slot
 // takes hits.
 TEST_F(FightManSetup, ASlotsNextUnitCarriesNoScriptMarkOfTheLastUnit) {

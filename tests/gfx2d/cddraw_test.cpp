@@ -1,5 +1,7 @@
 // The display device on the software driver, shaped by the tests' driver set-up.
 #include "gfx2d/cddraw.h"
+#include "core/log.h"
+#include "tests/fixtures/temp_folder.h"
 
 #include "platform/display.h"
 #include "platform/automation.h"
@@ -406,6 +408,29 @@ TEST_F(DisplayDeviceTest, PresentGivesUpOnALastingFailure) {
   EXPECT_GT(platform::display_config().fail_blits, 990);
   platform::display_config().fail_blits = 0;
   EXPECT_EQ(dd.present(), 1);
+}
+
+// A lasting failure is reported in debug.txt once, and again only after a frame got through.
+TEST_F(DisplayDeviceTest, ALastingPresentFailureIsReportedOnce) {
+  const fixtures::TempFolder logs(true);  // where debug.txt is written
+  set_error_log_switch(1);
+  const auto reports = [&] {
+    const std::string log = logs.read("debug.txt");
+    int n = 0;
+    for (std::size_t at = log.find("cDDRAW::present("); at != std::string::npos; at = log.find("cDDRAW::present(", at + 1))
+      ++n;
+    return n;
+  };
+  ASSERT_EQ(init(DDRAW_FULL_SCREEN), 1);
+  platform::display_config().fail_blits = 1000;
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(dd.present(), 0);
+  EXPECT_EQ(reports(), 1);
+  platform::display_config().fail_blits = 0;
+  EXPECT_EQ(dd.present(), 1);
+  platform::display_config().fail_blits = 1000;
+  EXPECT_EQ(dd.present(), 0);
+  EXPECT_EQ(reports(), 2);
+  platform::display_config().fail_blits = 0;
 }
 
 // A display still busy with the last frame is asked four times before the frame is dropped.

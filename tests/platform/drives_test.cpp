@@ -65,6 +65,20 @@ TEST_F(Drives, AMountedVolumeIsFoundByItsLabelLink) {
   EXPECT_EQ(platform::find_cd_drive("QORV_CD4"), 0);
 }
 
+// Only a CD-ROM drive (srN) is the disc: a disk or stick that carries the label is passed over.
+TEST_F(Drives, AVolumeThatIsNoCdRomIsNotTheDisc) {
+  TempFolder mount_point;
+  fs::create_directories(sys.path() / "by-label");
+  fs::path stick = sys.write("dev/sdb1", "");
+  fs::create_symlink(stick, sys.path() / "by-label" / "QORV_CD4");
+  fs::path srx = sys.write("dev/srx", "");
+  fs::create_symlink(srx, sys.path() / "by-label" / "QORV_CD5");
+  sys.write("mounts", stick.string() + " " + mount_point.str() + " vfat rw 0 0\n" + srx.string() + " " +
+                          mount_point.str() + " iso9660 ro 0 0\n");
+  EXPECT_EQ(platform::find_cd_drive("QORV_CD4"), 0);
+  EXPECT_EQ(platform::find_cd_drive("QORV_CD5"), 0) << "a name that only begins like a CD-ROM drive's";
+}
+
 TEST_F(Drives, NoVolumeSourcesMeansNoDisc) {
   platform::set_volume_sources("/nonexistent/by-label", "/nonexistent/mounts");
   EXPECT_EQ(platform::find_cd_drive("QORV_CD4"), 0);

@@ -196,25 +196,26 @@ TEST_F(BattleAi, TheFourthDrawOfOneMemberIsRefused) {
 }
 
 // A sole standing member is still drawn for: each draw passes the guard and uses up a value of
-// the generator, unless the guard would refuse that member, which no draw could get past.
+// the generator. When the guard refuses that member, a draw of a slot that does not stand resets
+// the guard, and the member's next draw passes.
 TEST_F(BattleAi, ASoleCandidateIsDrawnThroughTheGuard) {
   struct Case {
     std::uint8_t last, repeats, want_last, want_repeats;
-    unsigned draws;
-  } cases[] = {{1, 1, 1, 2, 1}, {0, 0, 1, 1, 1}, {2, 2, 1, 1, 1}, {1, 3, 1, 3, 0}};
+    std::initializer_list<unsigned> draws;
+  } cases[] = {{1, 1, 1, 2, {1}}, {0, 0, 1, 1, {1}}, {2, 2, 1, 1, {1}}, {1, 3, 1, 1, {1, 0, 1}}};
   ai_side = 1;
   ai_criterion = 0;
   gmFightMan[0].withdrawn = gmFightMan[2].withdrawn = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.last) << "," << int(c.repeats));
     ai_last_pick = c.last, ai_pick_repeats = c.repeats;
-    next_draw(3, 1);
+    fixtures::seed_next_draws(3, c.draws);
     EXPECT_EQ(select_ai_target(&actor()), 1);
     EXPECT_EQ(ai_last_pick, c.want_last);
     EXPECT_EQ(ai_pick_repeats, c.want_repeats);
     const unsigned after = rand_below(1000);
-    next_draw(3, 1);
-    for (unsigned i = 0; i < c.draws; ++i) rand_below(3);
+    fixtures::seed_next_draws(3, c.draws);
+    for (std::size_t i = 0; i < c.draws.size(); ++i) rand_below(3);
     EXPECT_EQ(after, rand_below(1000)) << "the draws made";
   }
 }
@@ -226,7 +227,7 @@ TEST_F(BattleAi, RandomChoiceWithoutCandidatesEnds) {
   EXPECT_EQ(select_ai_target(&actor()), -1);
   gmFightMan[1].withdrawn = 0;
   ai_last_pick = 1, ai_pick_repeats = 3;
-  EXPECT_EQ(select_ai_target(&actor()), 1) << "a sole candidate is taken even against the guard";
+  EXPECT_EQ(select_ai_target(&actor()), 1) << "a sole candidate is drawn through the guard";
   fight_ally_count = 0;
   EXPECT_EQ(select_ai_target(&actor()), -1) << "an empty range";
 }

@@ -442,6 +442,24 @@ TEST_F(Arts, ThePointerPicksARowThirtyPixelsApartAndATabOnTheStrip) {
   key_nav_mode = 0;
 }
 
+// A click on another row chooses the art that row shows, not the one the cursor left in the
+// same frame.
+TEST_F(Arts, AClickOnAnotherRowChoosesTheArtThatRowShows) {
+  menu_driver::Frames frames;
+  enter_arts_page();
+  arts_top_row = 0;
+  arts_cursor_row = row_of(heal);
+  renew_arts_choice();  // as the last draw left it
+  ASSERT_EQ(arts_choice.object, heal);
+  key_nav_mode = 0;
+  mouse_x = 200, mouse_y = 40 + 30 * row_of(revive) + 5;
+  frames.run([] { input_arts_page(); }, {key_mouse1});
+  EXPECT_EQ(arts_state, arts_choosing_member);
+  EXPECT_EQ(arts_choice.object, revive);
+  frames.run([] {});  // the button up again: no later test sees it pressed
+  key_nav_mode = 0;
+}
+
 // Left and Right step the tab round the strip of four.
 TEST_F(Arts, TheArrowKeysStepTheTabRoundTheStrip) {
   menu_driver::Frames frames;

@@ -270,6 +270,21 @@ TEST_F(Summon, AnAnswerForAnEntryThatChangedMeanwhileDoesNothing) {
   EXPECT_EQ(get_item_num(&party_bag, summon_egg_object), 5);
 }
 
+// A click on another row asks for the monster that row shows, not the one the cursor left in the
+// same frame.
+TEST_F(Summon, AClickOnAnotherRowAsksForTheMonsterThatRowShows) {
+  eggs(5);
+  open_summon();
+  ASSERT_EQ(summon_list.cursor_row, 0);  // the wolf, for 3
+  mouse_x = 300, mouse_y = 175;          // row 1: the bear, for 5
+  press(key_mouse1);
+  ASSERT_EQ(summon_state, summon_asking);
+  answer(0);
+  EXPECT_EQ(get_item_num(&party_bag, summon_egg_object), 0) << "the bear's five eggs";
+  EXPECT_FALSE(test_flag(bear_flag));
+  EXPECT_TRUE(test_flag(wolf_flag));
+}
+
 TEST_F(Summon, TheMouseOverARowMovesTheCursorUnlessKeysLead) {
   open_summon();
   mouse_x = 300;
