@@ -1,6 +1,8 @@
 // The field AI interpreter: sizes and slices, starting, parking, the wait clock and paths.
 #include "core/flags.h"
 #include "core/game_flags.h"
+#include "core/game_mode.h"
+#include "field/field_controller.h"
 #include "field/role_path.h"
 #include "field/role_path_seams.h"
 #include "g3d/act_animation.h"
@@ -377,6 +379,36 @@ TEST_F(FieldAi, OnlyEligibleRolesRunAi) {
   r.RoleID = 1001;
   r.AI = 0;
   EXPECT_FALSE(role_runs_ai(r));
+}
+
+// The field's per-frame role update is what runs the scripts: in the field, with no battle and no
+// animated camera, a slice for each role of the map up to 0xFF00 whose script may run.
+TEST_F(FieldAi, TheFieldsRoleUpdateRunsTheScriptsOfItsRoles) {
+  const int kept_mode = GameMode;
+  load_ai({{1, assemble_ai("set_flag 600; end")}, {2, assemble_ai("set_flag 601; end")}});
+  const struct {
+    const char* what;
+    int mode, flag;
+    bool runs;
+  } cases[] = {{"in the field", mode_field, 0, true},
+               {"in a battle", mode_field, flag_battle, false},
+               {"under the animated camera", mode_field, flag_act_camera, false},
+               {"out of the field", mode_field + 1, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_flag(600), clear_flag(601), clear_flag(flag_battle), clear_flag(flag_act_camera);
+    gmMapRoleCount = 0;
+    add_role(1001);
+    gmMapRole[add_role(0xFF02)].AI = 2;  // a party role never runs a field script
+    gmMapRole[0].AI = 1;
+    GameMode = c.mode;
+    if (c.flag) set_flag(c.flag);
+    update_field_roles();
+    EXPECT_EQ(test_flag(600) != 0, c.runs);
+    EXPECT_FALSE(test_flag(601));
+  }
+  clear_flag(flag_battle), clear_flag(flag_act_camera);
+  GameMode = kept_mode;
 }
 
 // Opcode 17's template: the time as it stands, the AI's frame, margins of the second point plus

@@ -352,16 +352,23 @@ TEST_F(TalkFrame, AnEndlessLoopThatGoesOnIsStoppedAtTheCap) {
   EXPECT_NE(messages()[0].find("10000"), std::string::npos);
 }
 
+// The talk is dropped at the opcode that left its script, with the report that says so.
 TEST_F(TalkFrame, AJumpOutOfTheScriptDropsTheEvent) {
   add_role(0xFF01);
-  for (const char* source : {"jump -2000L", "jump 100000L", "jump 0x7FFFFFFFL", "set_flag"}) {
-    SCOPED_TRACE(source);
+  const struct {
+    const char* source;
+    int op;
+  } cases[] = {{"jump -2000L", 1}, {"jump 100000L", 1}, {"jump 0x7FFFFFFFL", 1}, {"set_flag", 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
     reset_debug_log(nullptr);
-    load_talk(5, source);
+    load_talk(5, c.source);
     queue(5);
     run_talk_queue();
     EXPECT_EQ(find_talks_proc(0xFF01), 0);
-    EXPECT_EQ(messages().size(), 1u);
+    // Talk[5] 指令錯誤: 指令(n)超出劇本範圍
+    EXPECT_EQ(messages(), std::vector<std::string>{"Talk[5] \xAB\xFC\xA5O\xBF\xF9\xBB~: \xAB\xFC\xA5O(" +
+                                                    std::to_string(c.op) + ")\xB6W\xA5X\xBC@\xA5\xBB\xBD" "d\xB3\xF2"});
   }
 }
 

@@ -106,6 +106,14 @@ TEST_F(TalkScene, ATintMovesEveryChannelAndARepeatedScriptFadesAgain) {
   run_talk(&again);
   EXPECT_EQ(screen_fade.red, 9);
   EXPECT_FALSE(test_flag(600));
+  // A step of 1 toward (1, 1, 0): each channel's share truncates to 0, yet the tint arrives.
+  clear_flag(600);
+  screen_fade.red = screen_fade.green = screen_fade.blue = 0;
+  MapRole& small = start("tint_fade 1 1 1 0; set_flag 600; end");
+  for (int i = 0; i < 5 && !test_flag(600); ++i) run_talk(&small);
+  EXPECT_TRUE(test_flag(600)) << "the talk is not held for ever";
+  EXPECT_EQ(screen_fade.red, 1);
+  EXPECT_EQ(screen_fade.green, 1);
 }
 
 TEST_F(TalkScene, ADroppedEventLeavesNoFadeMarkBehind) {
