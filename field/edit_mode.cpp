@@ -29,7 +29,7 @@ namespace {
 
 constexpr float degrees_to_radians = 0.01745f;  // the mode's own constant, not pi / 180
 constexpr float role_speed = 5.0f, double_press_speed = 14.0f, camera_speed = 100.0f;
-constexpr float min_view_scale = 0.5f, view_scale_step = 0.5f;
+constexpr float view_scale_step = 0.5f;
 constexpr float min_drag_distance = 100.0f, min_key_distance = 50.0f;
 constexpr float lowest_dragged_pitch = 270.0f;
 constexpr std::uint32_t state_playing = 0x20;
@@ -83,9 +83,11 @@ float wrap(float a) {
   return a;
 }
 
+// The edited slot, also one past the map's roles (left there when a talk changed the map): its
+// keys then act on that unused record. Only an index outside the table is taken back.
 MapRole* edited_role() {
-  if (edit_role_index < 0 || edit_role_index >= gmMapRoleCount) edit_role_index = player_role_index;
-  if (edit_role_index < 0 || edit_role_index >= gmMapRoleCount) return nullptr;
+  if (edit_role_index < 0 || edit_role_index >= map_role_capacity) edit_role_index = player_role_index;
+  if (edit_role_index < 0 || edit_role_index >= map_role_capacity) return nullptr;
   return &gmMapRole[edit_role_index];
 }
 
@@ -102,7 +104,8 @@ void toggle_with_messages(int flag, const char* on_message, const char* off_mess
 // Step 2: Caps Lock takes the next role, and after the map's last one the controlled role.
 void next_role() {
   ++edit_role_index;
-  if (edit_role_index >= gmMapRoleCount || gmMapRole[edit_role_index].RoleID == 0) edit_role_index = player_role_index;
+  // The table's end counts as an empty slot: the next index never passes the table.
+  if (edit_role_index >= map_role_capacity || gmMapRole[edit_role_index].RoleID == 0) edit_role_index = player_role_index;
   if (MapRole* r = edited_role()) point_at(*r);
   follow();
 }
@@ -326,7 +329,7 @@ void field_edit_mode() {
   }
   if (pressed('q')) r.DIR = quarter_turn(r.DIR);
   if (repeat('s')) view_scale += view_scale_step;
-  if (repeat('d')) view_scale = std::max(view_scale - view_scale_step, min_view_scale);
+  if (repeat('d')) view_scale -= view_scale_step;  // no floor, as in the battle's edit mode
   mode_switches(r);
   if (animation_keys(r)) return;
   if (pressed(key_mouse1)) {

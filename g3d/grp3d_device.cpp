@@ -15,6 +15,11 @@ namespace {
 using platform::raster::Primitive;
 using platform::raster::State;
 
+// "GRP3Ddraw::Init(...) 無法取得目前顯示卡貼圖格式": the blitter could not take a surface's pixel format.
+const char kNoPixelFormat[] =
+    "GRP3Ddraw::Init(...) \xb5\x4c\xaa\x6b\xa8\xfa\xb1\x6f\xa5\xd8\xab\x65\xc5\xe3\xa5\xdc\xa5\x64\xb6\x4b"
+    "\xb9\xcf\xae\xe6\xa6\xa1";
+
 void show_and_log(const char* text) {
   show_error_box(text);
   log_trace("%s", text);
@@ -81,9 +86,7 @@ int GRP3Ddraw::init(platform::Window* window, cDDRAW* ddraw, int driver, int mod
       !create_default_texture())
     return 0;
   if (!display_blit_format_texture()) {
-    // "GRP3Ddraw::Init(...) 無法取得目前顯示卡貼圖格式"
-    show_and_log("GRP3Ddraw::Init(...) \xb5\x4c\xaa\x6b\xa8\xfa\xb1\x6f\xa5\xd8\xab\x65\xc5\xe3\xa5\xdc\xa5\x64\xb6\x4b"
-                 "\xb9\xcf\xae\xe6\xa6\xa1");
+    show_and_log(kNoPixelFormat);
     return 0;
   }
   set_default_states();
@@ -102,11 +105,11 @@ void GRP3Ddraw::release() {
   initialised_ = 0;
 }
 
+// A surface whose format the blitter cannot take is reported each time; the blitter keeps the
+// format it had.
 void GRP3Ddraw::select_blit_format(int which) {
-  if (which == 2)
-    display_blit_format_texture();
-  else
-    display_blit_format_screen(ddraw_);
+  const int taken = which == 2 ? display_blit_format_texture() : display_blit_format_screen(ddraw_);
+  if (!taken) show_and_log(kNoPixelFormat);
 }
 
 int GRP3Ddraw::create_z_buffer(int width, int height) {

@@ -101,9 +101,11 @@ int SFLB_InitPolyMemory() {
 G3dPoly* GetPoly(ModelId id) {
   ModelCache& c = cache();
   int group = id / kEntries, entry = id % kEntries;
-  if (entry == 0 || group >= poly_group_count) return nullptr;
+  // A group past the sixth has no index to read: refused before the cache makes room.
+  if (group >= poly_group_count) return nullptr;
   if (G3dPoly* hit = find(c, id)) return hit;
   evict(c);
+  if (entry == 0) return nullptr;  // no model, and no file is looked for
   G3dPoly poly;
   const std::string& dir = c.folder;
   int ok = c.pack_mode ? g3d_pack_ply_load(&poly, dir.c_str(), &(*c.packs)[std::size_t(group)], entry)

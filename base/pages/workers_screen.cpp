@@ -181,9 +181,10 @@ void draw_data_card(const ItemData& d, const char* heading, int x, int y) {
   if (read_maps_type_name(d.kind, text, sizeof text)) draw_bold(base_font_16, x + 150, y + 298, text, 15);
   for (int k = 0; k < 4; ++k) {
     const int lx = x + 50 + 60 * (k % 2), ly = y + 338 + 20 * (k / 2);
-    draw_bold(base_font_12, lx, ly, skill_names[k], 17);
+    // The skill lines alone of the card are not bold.
+    draw_text_at(base_font_12, lx, ly, skill_names[k], text_colours[17], GLYPH_PLAIN);
     std::snprintf(text, sizeof text, "%2d", int(d.skill_need[k]));
-    draw_bold(base_font_12, lx + 30, ly, text, 16);
+    draw_text_at(base_font_12, lx + 30, ly, text, text_colours[16], GLYPH_PLAIN);
   }
 }
 

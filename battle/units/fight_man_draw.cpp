@@ -159,8 +159,9 @@ void blade_points(FightMan& u, const G3dMatrix& m, const G3dPoly* weapon) {
   }
 }
 
-// The body's cue is played by its advance (`UpdateAnim`) alone; the ghost and the status icons
-// play none. The shared drawing helpers play a pending cue, so a unit's draws hide it from them.
+// The body's cue is played by its advance (`UpdateAnim`) alone. The shared drawing helpers play a
+// pending cue, so the body's draw hides it from them; the ghost and the status icons, which no
+// advance of the unit plays, are drawn as any animation and play theirs.
 template <class Draw>
 void without_cue(ActInstance& a, Draw draw) {
   const std::uint16_t cue = a.sound;
@@ -234,9 +235,7 @@ void FightMan::DrawGhost() {
   ghost.act = act;
   ghost.qq = rest_pose;
   if (Take_3dActData(&ghost) != 1 || ghost.kind != act_kind_model) return;
-  without_cue(ghost, [&] {
-    draw_act_model(&ghost, home.x, home.y, home.z + 100, 0, 180, 0, 0, 0, 0, ghost_colour, blend_alpha);
-  });
+  draw_act_model(&ghost, home.x, home.y, home.z + 100, 0, 180, 0, 0, 0, 0, ghost_colour, blend_alpha);
 }
 
 void FightMan::DrawStatusIcons() {
@@ -248,10 +247,8 @@ void FightMan::DrawStatusIcons() {
   for (StatusEntry& e : statuses) {
     if (!e.icon.act) continue;
     Take_3dActData(&e.icon);
-    without_cue(e.icon, [&] {
-      draw_act_3d(&e.icon, screen.x + float(icon_step * i - icon_step), screen.y - 15, 0, 0, 0, 0, 0, 0, 0,
-                  0xFFFFFFFF, flat_on_screen);
-    });
+    draw_act_3d(&e.icon, screen.x + float(icon_step * i - icon_step), screen.y - 15, 0, 0, 0, 0, 0, 0, 0,
+                0xFFFFFFFF, flat_on_screen);
     ++i;
   }
 }
@@ -260,7 +257,7 @@ void FightMan::DrawStatusIconsAt(int x, int y) {
   int i = 0;
   for (StatusEntry& e : statuses)
     if (e.icon.act && Take_3dActData(&e.icon) == 1)
-      without_cue(e.icon, [&] { draw_act_instance(&e.icon, x + icon_step * i++, y, 0); });
+      draw_act_instance(&e.icon, x + icon_step * i++, y, 0);
 }
 
 bool FightMan::draw_body_model(std::uint32_t colour, std::uint32_t blend) {

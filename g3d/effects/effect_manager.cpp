@@ -12,12 +12,14 @@ EffectManager fight_effects;
 EffectManager::~EffectManager() { clear(); }
 
 int EffectManager::store(ParticleEmitter* emitter) {
-  // The counter wraps to 0 at the largest int; ids still in use are skipped, so a live effect
-  // is never overwritten.
-  while (effects_.count(next_id)) next_id = next_id == INT_MAX ? 0 : next_id + 1;
+  // The counter starts again from 0 when it reaches the largest int, which is never an id; ids
+  // still in use are skipped, so a live effect is never overwritten.
+  const auto wrapped = [](int id) { return id == INT_MAX ? 0 : id; };
+  next_id = wrapped(next_id);
+  while (effects_.count(next_id)) next_id = wrapped(next_id + 1);
   const int id = next_id;
   effects_[id].reset(emitter);
-  next_id = id == INT_MAX ? 0 : id + 1;
+  next_id = id + 1;
   return id;
 }
 

@@ -1,6 +1,12 @@
 // Display loss and restore, with fakes in place of the engine's display stack.
 #include "app/display_restore.h"
 #include "app/win_main.h"
+#include "core/grp_input.h"
+#include "g3d/g3d_view.h"
+#include "g3d/renderer.h"
+#include "g3d/view_zoom.h"
+#include "gfx2d/game_fonts.h"
+#include "tests/app/game_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +126,43 @@ TEST_F(DisplayRestoreTest, ADisplayThatCannotBeRebuiltStaysSuspended) {
   handle_display_events(window);
   EXPECT_EQ(window_suspended, 0);
   EXPECT_EQ(calls, rebuild);
+}
+
+// The engine's own rebuild on a started game: whatever the view, the render mode, the mouse and
+// the fonts were changed to, the rebuilt display comes back with render mode 6, the viewport
+// at 640 x 480 with the current view scale, a near plane of 200 and the current far plane, the
+// mouse at (10, 10) and the fonts at the sizes start-up gave them.
+TEST(EngineDisplayStack, ARebuildSetsTheDisplayUpWithTheCurrentView) {
+  GameHarness game;
+  ASSERT_EQ(game.start(), 1);
+  DisplayStack& stack = display_stack();
+  const DisplayStack kept = stack;
+  stack = engine_display_stack();
+  const int font_height = font_16.glyph_height();
+  view_scale = 7.0f;
+  view_far = 9000.0f;
+  renderer.set_render_mode(0);
+  renderer.set_viewport(0, 0, 320, 240, 1.0f, 50.0f, 60.0f);
+  grp_input.set_mouse_pos(300, 200);
+  font_16.set_font("x", 40);
+
+  release_display();
+  ASSERT_EQ(restore_display(), 1);
+  EXPECT_EQ(renderer.render_mode(), 6);
+  const G3dView* view = g3d_view_get_current();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FLOAT_EQ(view->centre.x, 320.0f);
+  EXPECT_FLOAT_EQ(view->centre.y, 240.0f);
+  EXPECT_FLOAT_EQ(view->scale, 7.0f);
+  EXPECT_FLOAT_EQ(view->centre.near_dist, 200.0f);
+  EXPECT_FLOAT_EQ(view->centre.far_dist, 9000.0f);
+  EXPECT_EQ(grp_input.mouse_x(), 10);
+  EXPECT_EQ(grp_input.mouse_y(), 10);
+  EXPECT_EQ(font_16.glyph_height(), font_height);
+
+  stack = kept;
+  view_scale = 10.0f;
+  view_far = 10000.0f;
 }
 
 }  // namespace

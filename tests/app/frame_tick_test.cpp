@@ -18,6 +18,7 @@
 #include "data/map_role.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "devtools/reload_dialog.h"
 
 #include "core/user_cfg.h"
 #include "field/field_controller.h"
@@ -39,6 +40,7 @@
 #include "tests/fixtures/input_script_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "ui/title/config_screens.h"
+#include "ui/dialog_runner_seams.h"
 #include "ui/menu/menu_system.h"
 #include "ui/saves/save_load.h"
 #include "ui/shop/shop.h"
@@ -280,6 +282,23 @@ TEST_F(FrameTick, AudioIsUpdatedOnlyOnAPassThatRunsTheMode) {
     EXPECT_EQ(music_director.requested_mode() == 0, c.updated);
     if (c.flag) clear_flag(c.flag);
   }
+  music_director = MusicDirector{};
+}
+
+// An open dialog holds the frame: a due pass runs the dialog and ticks the timer, and nothing
+// else (no mode, no audio update); once it has ended the next due pass runs the mode again.
+TEST_F(FrameTick, AnOpenDialogHoldsTheFrameUntilItEnds) {
+  ASSERT_EQ(run_dialog(IDD_RELOAD, reload_dialog_proc, [](int) {}), 1);
+  music_director = MusicDirector{};
+  music_director.ChangeMode(2, 0, 0);
+  game.run_frame();  // returns once a due frame has ticked the timer
+  EXPECT_TRUE(dialog_running());
+  EXPECT_NE(music_director.requested_mode(), 0) << "no audio update";
+  queue_dialog_answer({{}, {}, dialog_cancel});
+  game.run_frame();
+  EXPECT_FALSE(dialog_running());
+  game.run_frame();
+  EXPECT_EQ(music_director.requested_mode(), 0) << "the audio is updated again";
   music_director = MusicDirector{};
 }
 

@@ -238,6 +238,32 @@ TEST_F(BuildPage, AClickThatAnswersNoConfirmButtonLeavesTheFramesKeys) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A click on OK with Enter in the same frame builds the house once: the click's answer ends the
+// frame, and Enter is not read as a second OK.
+TEST_F(BuildPage, AnOkClickWithEnterInTheSameFrameBuildsOnce) {
+  const auto resources = [] { return party_money + party_metal + party_wood + party_coal; };
+  int paid[2] = {};
+  const std::initializer_list<KeyCode> keys[] = {{key_mouse1}, {key_mouse1, key_enter}};
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    reset_settlement();
+    rich();
+    placing(house_thatch, 3, 3);
+    selected_kind = house_thatch;
+    base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+    build_state = build_confirm;
+    confirm_choice = 0;
+    mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = 320;
+    mouse_keyboard_lock = 1;
+    const int before = resources();
+    press_together(input_build_screen, keys[k]);
+    paid[k] = before - resources();
+  }
+  EXPECT_GT(paid[0], 0) << "the click built the house";
+  EXPECT_EQ(paid[1], paid[0]) << "paid once";
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // While placing, a cancel key is read in the frame of a confirm or a click as well: the house
 // being placed is dropped.
 TEST_F(BuildPage, ACancelInTheFrameOfAConfirmDropsThePlacing) {

@@ -743,8 +743,9 @@ TEST_F(BattleScreens, TheHudListsTheStandingGuestsOnTheRight) {
 }
 
 // Only a body's advance plays its sound cue: drawing a sprite-sheet body plays none (and keeps it
-// for the advance), nor do the status icons, over the unit or in the HUD's row.
-TEST_F(BattleScreens, DrawingAUnitPlaysNoSoundCue) {
+// for the advance). A status icon is drawn as any animation: its draw in the HUD's row plays the
+// icon's pending cue once.
+TEST_F(BattleScreens, ABodysDrawPlaysNoSoundCueAndAStatusIconsDrawPlaysItsOwn) {
   static std::vector<int> played;
   played.clear();
   set_act_sound_player([](int sfx) { played.push_back(sfx); });
@@ -767,7 +768,9 @@ TEST_F(BattleScreens, DrawingAUnitPlaysNoSoundCue) {
   u.DrawStatusIcons();
   u.statuses.back().icon.sound = 79;
   u.DrawStatusIconsAt(10, 10);
-  EXPECT_EQ(played, std::vector<int>{}) << "the status icons";
+  ASSERT_FALSE(played.empty()) << "the status icon in the HUD's row";
+  EXPECT_EQ(played.back(), 79);
+  EXPECT_EQ(u.statuses.back().icon.sound, 0) << "played once";
   set_act_sound_player(nullptr);
 }
 

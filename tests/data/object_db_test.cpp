@@ -323,6 +323,19 @@ TEST_F(ObjectDb, TextsAreCutToTheirFieldOnACharacterBoundaryAndConsumedWhole) {
   EXPECT_TRUE(messages().empty());
 }
 
+// The bytes after a text's end are zeros, whatever objects were read before: the record is
+// stored whole in the item nodes a save writes.
+TEST_F(ObjectDb, TheBytesAfterATextsEndAreZeros) {
+  load({ObjectRecord().help(std::string(200, 'h')).info(std::string(60, 'i')), ObjectRecord().help("H").info("I")});
+  ItemData item;
+  ASSERT_EQ(read_Item(1, &item), 1);
+  ASSERT_EQ(read_Item(2, &item), 1);
+  EXPECT_STREQ(item.HELP, "H");
+  EXPECT_STREQ(item.INFO, "I");
+  EXPECT_EQ(std::count(std::begin(item.HELP), std::end(item.HELP), 0), long(sizeof item.HELP) - 1);
+  EXPECT_EQ(std::count(std::begin(item.INFO), std::end(item.INFO), 0), long(sizeof item.INFO) - 1);
+}
+
 TEST_F(ObjectDb, ATextWithoutItsMarkIsReportedAndReadingResumesAtIt) {
   // "AB" then the 0xFFFF word: no mark. The text's bytes are then read as a tag, which fails.
   load({ObjectRecord().tag(tag_name).raw({'A', 'B', 0xFF, 0xFF})});
@@ -426,6 +439,18 @@ TEST_F(Monster, CombatValuesFromBaseValuesFarApart) {
   EXPECT_EQ(m.stats[combat_magic_attack], 560);      // (924 + 401 + 356) / 3
   EXPECT_EQ(m.stats[combat_magic_defence], 258);     // (1824 + 401 + 356) / 10
   EXPECT_EQ(m.stats[combat_value_14], 480);          // (308 + 398 + 503 + 713) / 4
+}
+
+// Base values past 16 bits are held at 65535: growth values of the greatest size at level 60
+// come to several hundred thousand each; cut to 16 bits they would keep only what lies past the
+// last multiple of 65536, a stronger monster made weak.
+TEST_F(Monster, BaseValuesPastSixteenBitsAreHeldAtTheLargest) {
+  const std::array<std::uint16_t, 8> growth = {65535, 65535, 65535, 65535, 65535, 65535, 65535, 65535};
+  load({ObjectRecord().kind(110).level(60).growth(growth)});
+  ItemData m;
+  read_monster(1, &m);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(m.stats[i], 65535) << i;
+  EXPECT_GE(m.max_hp, 5 * 65535) << "HP from the held values";
 }
 
 // Kinds 110 to 118 each add their own factor to value 15 and word 176; other kinds add none.

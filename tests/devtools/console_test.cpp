@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "battle/debug/fight_debug_atk.h"
+#include "base/rules/house_kinds.h"
+#include "base/rules/houses.h"
+#include "base/rules/residents.h"
 #include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -136,6 +139,19 @@ TEST_F(Console, MsTakesAnyCharacterAfterItsKeyword) {
   const FameNode* monster = fame_find(12, fame_type_monster);
   ASSERT_NE(monster, nullptr);
   EXPECT_EQ(message().rfind("Add Monster!!", 0), 0u);
+}
+
+// "ms" gives the base the monster too: it moves into the first dwelling with room.
+TEST_F(Console, MsPutsTheMonsterInADwellingWithRoom) {
+  free_all_houses();
+  HouseRecord* dwelling = add_house(house_thatch, 0, 0, 0, 0);
+  ASSERT_NE(dwelling, nullptr);
+  dwelling->placed = dwelling->built = 1;
+  dwelling->active = 1;
+  run_console_line("ms 12");
+  EXPECT_EQ(is_resident(12), 1) << message();
+  EXPECT_EQ(dwelling->resident_count, 1);
+  free_all_houses();
 }
 
 TEST_F(Console, FullRaisesEveryTreasureRecord) {

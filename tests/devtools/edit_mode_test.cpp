@@ -254,14 +254,17 @@ TEST_F(EditMode, CapsLockWrapsToTheControlledRole) {
   EXPECT_EQ(edit_role_index, 0);
 }
 
-TEST_F(EditMode, ScaleKeysKeepTheViewScaleAtLeastAHalf) {
+// 's' and 'd' step the view scale by a half, with no bound below.
+TEST_F(EditMode, ScaleKeysStepTheViewScaleByAHalfWithoutABound) {
+  const float kept = view_scale;
   view_scale = 0.7f;
   tap({'d'});
-  EXPECT_FLOAT_EQ(view_scale, 0.5f);
+  EXPECT_FLOAT_EQ(view_scale, 0.2f);
   tap({'d'});
-  EXPECT_FLOAT_EQ(view_scale, 0.5f);
+  EXPECT_FLOAT_EQ(view_scale, -0.3f);
   tap({'s'});
-  EXPECT_FLOAT_EQ(view_scale, 1.0f);
+  EXPECT_FLOAT_EQ(view_scale, 0.2f);
+  view_scale = kept;
 }
 
 TEST_F(EditMode, EnterLeavesTheModeAndKeepsTheEdits) {

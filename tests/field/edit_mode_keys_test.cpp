@@ -332,9 +332,9 @@ TEST_F(EditModeKeys, QuarterTurnsAndTheViewsScale) {
   EXPECT_FLOAT_EQ(view_scale, 10.5f);
   view_scale = 0.7f;
   press('d');
-  EXPECT_FLOAT_EQ(view_scale, 0.5f);
+  EXPECT_FLOAT_EQ(view_scale, 0.2f);
   press('d');
-  EXPECT_FLOAT_EQ(view_scale, 0.5f);
+  EXPECT_FLOAT_EQ(view_scale, -0.3f) << "no bound below";
   view_scale = scale_before;
 }
 
@@ -391,15 +391,25 @@ TEST_F(EditModeKeys, HomeEndAndTheRightDragSetTheCamerasDistance) {
 
 // An edited index the map's list no longer reaches (roles removed since) falls back on the
 // controlled role, which the keys then work on.
-TEST_F(EditModeKeys, AnEditedIndexPastTheListFallsBackOnTheControlledRole) {
-  for (int past : {gmMapRoleCount, gmMapRoleCount + 3}) {
-    SCOPED_TRACE(past);
-    edit_role_index = past;
+// An edited index left past the map's roles (a talk changed the map) edits that unused record;
+// only an index past the role table falls back on the controlled role.
+TEST_F(EditModeKeys, AnEditedIndexPastTheRolesEditsItsSlotAndPastTheTableTheControlledRole) {
+  const int past = gmMapRoleCount + 3;
+  gmMapRole[past] = MapRole{};
+  const struct {
+    int index, edited;
+  } cases[] = {{past, past}, {map_role_capacity, leader}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    edit_role_index = c.index;
     role(leader).DIR = 300;
+    gmMapRole[past].DIR = 300;
     tap({'q'});
-    EXPECT_EQ(edit_role_index, leader);
-    EXPECT_FLOAT_EQ(role(leader).DIR, 0) << "the quarter turn, snapped down";
+    EXPECT_EQ(edit_role_index, c.edited);
+    EXPECT_FLOAT_EQ(gmMapRole[c.edited].DIR, 0) << "the quarter turn, snapped down";
+    EXPECT_FLOAT_EQ(gmMapRole[c.edited == leader ? past : leader].DIR, 300) << "the other is left alone";
   }
+  gmMapRole[past] = MapRole{};
 }
 
 // Enter leaves the edit mode, with free movement, and says so.

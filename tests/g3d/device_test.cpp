@@ -202,6 +202,31 @@ TEST_F(RendererTest, DepthBufferFailureIsReported) {
   }
 }
 
+// A surface whose pixel format the blitter cannot take (here: no display, so no back surface)
+// is shown in an error box at each selection; the texture format is always taken.
+TEST(DeviceInit, ABlitFormatThatCannotBeTakenIsShown) {
+  setenv("QORV_BACKEND", "headless", 1);
+  GRP3Ddraw device;
+  const struct {
+    int which;
+    bool shown;
+  } cases[] = {{0, true}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.which);
+    platform::clear_recorded_boxes();
+    device.select_blit_format(c.which);
+    ASSERT_EQ(platform::recorded_boxes().size(), c.shown ? 1u : 0u);
+    if (!c.shown) continue;
+    EXPECT_EQ(platform::recorded_boxes()[0].caption, "\xbf\xf9\xbb\x7e");  // "錯誤"
+    // "GRP3Ddraw::Init(...) 無法取得目前顯示卡貼圖格式"
+    EXPECT_EQ(platform::recorded_boxes()[0].text,
+              "GRP3Ddraw::Init(...) \xb5\x4c\xaa\x6b\xa8\xfa\xb1\x6f\xa5\xd8\xab\x65\xc5\xe3\xa5\xdc\xa5\x64"
+              "\xb6\x4b\xb9\xcf\xae\xe6\xa6\xa1");
+  }
+  platform::clear_recorded_boxes();
+  device.select_blit_format(2);  // leave the blitter on the texture format, as start-up does
+}
+
 TEST(DeviceInit, DrawsNothingWithoutAnInit) {
   GRP3Ddraw device;
   const ScreenVertex v[3] = {};

@@ -35,12 +35,16 @@ TEST_F(ModelCacheTest, EntryZeroAndGroupsPastTheSixthNameNoModel) {
     EXPECT_EQ(GetPoly(id), nullptr);
   }
   EXPECT_TRUE(platform::recorded_boxes().empty()) << "no file was looked for";
-  // Nor is a model put out for them, even when every miss must make room.
+  // When every miss must make room, a group past the sixth puts no model out; an entry 0 is a
+  // miss like any other and does.
   folder.write_model(1, model_of(1));
   SetPolyMemorySize(10);
   ASSERT_NE(GetPoly(1), nullptr);
-  for (ModelId id : {3000, 18001}) EXPECT_EQ(GetPoly(id), nullptr) << id;
-  EXPECT_TRUE(poly_is_cached(1));
+  EXPECT_EQ(GetPoly(18001), nullptr);
+  EXPECT_TRUE(poly_is_cached(1)) << "a group past the sixth";
+  EXPECT_EQ(GetPoly(3000), nullptr);
+  EXPECT_FALSE(poly_is_cached(1)) << "an entry 0";
+  EXPECT_TRUE(platform::recorded_boxes().empty()) << "no file was looked for";
 }
 
 TEST_F(ModelCacheTest, IdsLoadThroughTheirGroupsPrefixAndEntry) {

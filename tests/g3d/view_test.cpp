@@ -78,6 +78,19 @@ TEST_F(ViewTest, ZeroSizesAreRefused) {
   EXPECT_EQ(view_.right, before.right);
 }
 
+// Before the renderer makes a view current, the view calls work on a view of their own.
+TEST(ViewWithoutCurrent, CallsBeforeAnyViewIsCurrentAreSafe) {
+  G3dView* kept = g3d_view_get_current();
+  g3d_view_set_current(nullptr);
+  g3d_view_look_at(0, 0, -100, 1, 0, 0, 0, 1);
+  EXPECT_EQ(g3d_view_set_projection(0, 0, 640, 480, 10, 200, 10000), 1);
+  g3d_view_set_ortho(-1, 1, 1, -1, 1, 100);
+  G3dMatrix pv;
+  g3d_view_get_projection_view(&pv);
+  EXPECT_EQ(g3d_view_get_current(), nullptr);
+  g3d_view_set_current(kept);
+}
+
 TEST_F(ViewTest, OrthographicModeIgnoresTheViewMatrix) {
   g3d_view_look_at(0, 100, -500, 1, 0, 100, 0, 1);
   g3d_view_set_projection(0, 0, 640, 480, 10, 200, 10000);

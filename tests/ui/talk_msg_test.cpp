@@ -958,6 +958,27 @@ TEST_F(TalkBoxes, AnObjectsNameTakesItsCodesPlaceWhileTheTextStaysWithin509Bytes
   close_item_data();
 }
 
+// The default name is looked for a character at a time: its bytes met across two characters
+// ("\xA4\xAD" "\xE2\xAD" "\xB7\x40" holds "凌風"'s four bytes from its second byte on) are no name.
+TEST_F(TalkBoxes, ADefaultNamesBytesAcrossTwoCharactersAreNoName) {
+  char kept[sizeof gmRoleData[0].name];
+  std::memcpy(kept, gmRoleData[0].name, sizeof kept);
+  std::memset(gmRoleData[0].name, 0, sizeof gmRoleData[0].name);
+  std::strcpy(gmRoleData[0].name, "Bo");
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {{"\xA4\xAD\xE2\xAD\xB7\x40%Q", "\xA4\xAD\xE2\xAD\xB7\x40%Q"},
+               {"\xA4\xAD\xAD\xE2\xAD\xB7%Q", "\xA4\xAD" "Bo%Q"}};
+  for (const auto& c : cases) {
+    char text[512] = {};
+    std::strcpy(text, c.text);
+    put_party_names(text);
+    EXPECT_STREQ(text, c.shown);
+  }
+  std::memcpy(gmRoleData[0].name, kept, sizeof kept);
+}
+
 // A member's name takes the place of its default name ("凌風") while the box's text, name and
 // all, stays within 511 bytes; a longer result keeps the default name. Here the name is eight
 // bytes, the default four, before "%Q".

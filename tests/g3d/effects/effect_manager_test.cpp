@@ -45,6 +45,7 @@ TEST_F(Managers, RefusesTypesItCannotMakeAndEverythingWhileDisabled) {
     id = 7;
     EXPECT_EQ(manager_.add(type, 0, 0, 0, &id), nullptr) << type;
     EXPECT_EQ(id, -1) << type;
+    EXPECT_EQ(spawn_effect(&manager_, type, 0, 0, 0), -1) << "nothing to start";
   }
   manager_.enabled = 0;
   id = 7;
@@ -80,19 +81,25 @@ TEST_F(Managers, PausedManagersDoNotUpdate) {
   EXPECT_GT(test_support::alive(*manager_.get(0)), 0);
 }
 
+// The largest int is never an id: the counter starts again from 0 when it reaches it, and ids
+// still in use are skipped.
 TEST_F(Managers, TheIdCounterWrapsAtTheLargestIntWithoutOverwritingLiveEffects) {
-  manager_.next_id = INT_MAX;
-  int a, b, c;
+  manager_.next_id = INT_MAX - 1;
+  int a, b, c, d;
   ParticleEmitter* first = manager_.add(stream, 0, 0, 0, &a);
   ParticleEmitter* second = manager_.add(stream, 0, 0, 0, &b);
-  EXPECT_EQ(a, INT_MAX);
+  EXPECT_EQ(a, INT_MAX - 1);
   EXPECT_EQ(b, 0);
-  manager_.next_id = INT_MAX;  // both INT_MAX and 0 are taken
+  manager_.next_id = INT_MAX;  // 0 is taken
   manager_.add(stream, 0, 0, 0, &c);
   EXPECT_EQ(c, 1);
-  EXPECT_EQ(manager_.get(INT_MAX), first);
+  manager_.next_id = INT_MAX - 1;  // INT_MAX - 1, 0 and 1 are taken
+  manager_.add(stream, 0, 0, 0, &d);
+  EXPECT_EQ(d, 2);
+  EXPECT_EQ(manager_.get(INT_MAX), nullptr);
+  EXPECT_EQ(manager_.get(INT_MAX - 1), first);
   EXPECT_EQ(manager_.get(0), second);
-  EXPECT_EQ(manager_.size(), 3);
+  EXPECT_EQ(manager_.size(), 4);
 }
 
 // Points tagged 0, 2 and 4 (at x 0, 20, 40), rising 100 a frame over three frames.
