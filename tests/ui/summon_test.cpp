@@ -211,17 +211,18 @@ TEST_F(Summon, ASummonTakesTheCostAndLocksItsEntry) {
   EXPECT_EQ(summon_check(0), SummonAsk::locked);
 }
 
-// The summon's notice stays long enough to read: its whole line shows some two seconds (at
-// first it closed after one second, half of it spent typing), then it closes by itself.
-TEST_F(Summon, TheSummonsNoticeStaysLongEnoughToRead) {
+// The summon's notice closes itself after its second, as the list's refusals do.
+TEST_F(Summon, TheSummonsNoticeClosesItselfAfterASecond) {
   eggs(5);
   open_summon();
   press(key_enter);
   answer(0);
   ASSERT_EQ(is_resident(wolf), 1);
+  ASSERT_EQ(talkmsg_count(), 1);
   const menu_driver::ShownText shown = menu_driver::time_text_shown();
-  EXPECT_GE(shown.whole_ms, 2000u);
   EXPECT_TRUE(shown.closed);
+  EXPECT_GE(shown.open_ms, 1000u);
+  EXPECT_LT(shown.open_ms, 1100u);
 }
 
 TEST_F(Summon, DecliningOrCancellingTheQuestionTakesNothing) {
