@@ -991,9 +991,9 @@ TEST_F(Arts, TheArrowKeysWalkTheListAndScrollItPastItsNinthRow) {
 
 namespace {
 
-// A cast the member choice refuses says why centred on (320, 240): an art for party slot 2 alone
-// cast on another for a second; a heal that finds its target, or everyone, unhurt for three
-// seconds, long enough to read. Nothing is paid.
+// A cast the member choice refuses says why centred on (320, 240) for a second: an art for party
+// slot 2 alone cast on another, a heal that finds its target, or everyone, unhurt. Nothing is
+// paid.
 TEST_F(Arts, EachRefusedCastSaysWhyInItsPlaceForItsTime) {
   const struct {
     const char* what;
@@ -1001,8 +1001,8 @@ TEST_F(Arts, EachRefusedCastSaysWhyInItsPlaceForItsTime) {
     int target, hp;
     std::uint32_t ms;
   } cases[] = {{"an art for slot 2 on the leader", slot2_art, 0, 50, 1000},
-               {"a heal on an unhurt member", heal, 0, 100, 3000},
-               {"a heal for all with nobody hurt", heal_all, 0, 100, 3000}};
+               {"a heal on an unhurt member", heal, 0, 100, 1000},
+               {"a heal for all with nobody hurt", heal_all, 0, 100, 1000}};
   enter_arts_page();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

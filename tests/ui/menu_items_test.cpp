@@ -1987,9 +1987,9 @@ TEST_F(ItemsPage, ThePanelsSlideInFromBeyondTheScreensEdges) {
 
 namespace {
 
-// A use the member choice refuses says why centred on (320, 240) for three seconds: a herb for a
+// A use the member choice refuses says why centred on (320, 240) for a second: a herb for a
 // member who is not hurt, a tonic for a party nobody of which is.
-TEST_F(ItemsPage, EachRefusalOfTheMemberChoiceStandsCentredForThreeSeconds) {
+TEST_F(ItemsPage, EachRefusalOfTheMemberChoiceStandsCentredForASecond) {
   for (const std::uint16_t item : {herb, tonic}) {
     SCOPED_TRACE(item);
     GameMode = mode_field;
@@ -2000,7 +2000,7 @@ TEST_F(ItemsPage, EachRefusalOfTheMemberChoiceStandsCentredForThreeSeconds) {
     choose_use();
     press(key_enter);
     ASSERT_EQ(talkmsg_count(), 1);
-    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, 240, 3000}));
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, 240, 1000}));
     del_all_talkmsg();
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }

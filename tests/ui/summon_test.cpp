@@ -557,7 +557,7 @@ TEST_F(Summon, ThePanelsPictureStandsAtThePanelsPlace) {
 
 
 // The summon's messages stand centred on (350, 200): too few eggs and no room for the monster
-// say so for a second, a summon made for three seconds. The question before it stands from
+// say so for a second, and so does a summon made. The question before it stands from
 // (200, 200), 340 x 64, and waits.
 TEST_F(Summon, EachMessageStandsInItsPlaceForItsTime) {
   const struct {
@@ -566,7 +566,7 @@ TEST_F(Summon, EachMessageStandsInItsPlaceForItsTime) {
     bool dwelling;
     bool asked;
     std::uint32_t ms;
-  } cases[] = {{"too few eggs", 2, true, false, 1000}, {"no room", 3, false, true, 1000}, {"summoned", 3, true, true, 3000}};
+  } cases[] = {{"too few eggs", 2, true, false, 1000}, {"no room", 3, false, true, 1000}, {"summoned", 3, true, true, 1000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     free_party_items();
