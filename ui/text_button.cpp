@@ -31,12 +31,11 @@ bool any_press(const KeyCode (&keys)[N]) {
   return false;
 }
 
-// The answers move at the menus' repeat rate: at the fast rate a tap of six frames (a player's
-// ordinary press) moved two answers, so the middle of three could not be reached.
+// The answers move at the fast repeat rate, so a held key walks a long row of answers quickly.
 template <std::size_t N>
-bool any_repeat(const KeyCode (&keys)[N]) {
+bool any_repeat_fast(const KeyCode (&keys)[N]) {
   for (KeyCode k : keys)
-    if (grp_input.key_repeat(k)) return true;
+    if (grp_input.key_repeat_fast(k)) return true;
   return false;
 }
 
@@ -74,12 +73,12 @@ void input_tbutton() {
     pick = mouse_pick();
     mouse_cancel = grp_input.key_press(key_mouse2) != 0;
   }
-  if (any_repeat(back_keys)) {
+  if (any_repeat_fast(back_keys)) {
     if (tbutton_choice > 0) --tbutton_choice;
     play_sfx(sfx_cursor, 1);
     key_nav_mode = 1;
   }
-  if (any_repeat(forward_keys)) {
+  if (any_repeat_fast(forward_keys)) {
     if (tbutton_choice < tbutton_count - 1) ++tbutton_choice;
     play_sfx(sfx_cursor, 1);
     key_nav_mode = 1;

@@ -591,9 +591,8 @@ TEST_F(Arts, AnAllPartyArtHealsOnlyTheMembersPresent) {
   EXPECT_EQ(gmRoleData[0].mp, 16);
 }
 
-// A cast that finds nobody hurt says so long enough to read: the refusal's whole line shows some
-// two seconds (it once closed within a second, half of it typing), then closes by itself.
-TEST_F(Arts, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
+// A cast that finds nobody hurt is refused with a box that closes itself after its second.
+TEST_F(Arts, AHealThatFindsNobodyHurtIsRefusedForASecond) {
   enter_arts_page();
   for (std::uint16_t a : {heal, heal_all}) {
     SCOPED_TRACE(a);
@@ -604,8 +603,9 @@ TEST_F(Arts, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
     confirm_arts_target();
     ASSERT_EQ(talkmsg_count(), 1);
     const menu_driver::ShownText shown = menu_driver::time_text_shown();
-    EXPECT_GE(shown.whole_ms, 2000u);
     EXPECT_TRUE(shown.closed);
+    EXPECT_GE(shown.open_ms, 1000u);
+    EXPECT_LT(shown.open_ms, 1100u);
   }
 }
 
@@ -991,9 +991,9 @@ TEST_F(Arts, TheArrowKeysWalkTheListAndScrollItPastItsNinthRow) {
 
 namespace {
 
-// A cast the member choice refuses says why centred on (320, 240): an art for party slot 2 alone
-// cast on another for a second; a heal that finds its target, or everyone, unhurt for three
-// seconds, long enough to read. Nothing is paid.
+// A cast the member choice refuses says why centred on (320, 240) for a second: an art for party
+// slot 2 alone cast on another, a heal that finds its target, or everyone, unhurt. Nothing is
+// paid.
 TEST_F(Arts, EachRefusedCastSaysWhyInItsPlaceForItsTime) {
   const struct {
     const char* what;
@@ -1001,8 +1001,8 @@ TEST_F(Arts, EachRefusedCastSaysWhyInItsPlaceForItsTime) {
     int target, hp;
     std::uint32_t ms;
   } cases[] = {{"an art for slot 2 on the leader", slot2_art, 0, 50, 1000},
-               {"a heal on an unhurt member", heal, 0, 100, 3000},
-               {"a heal for all with nobody hurt", heal_all, 0, 100, 3000}};
+               {"a heal on an unhurt member", heal, 0, 100, 1000},
+               {"a heal for all with nobody hurt", heal_all, 0, 100, 1000}};
   enter_arts_page();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -108,11 +108,12 @@ inline std::string box_text() {
   return last && last->text ? last->text : "";
 }
 
-// How long the newest box shows its whole text, in ms of frames of 28 ms (the boxes' input and
-// drawing each frame as the frame tick and a screen run them, no key pressed), and whether it
-// closed by itself within a minute.
+// How long the newest box shows its whole text and how long the boxes stay open, in ms of frames
+// of 28 ms (the boxes' input and drawing each frame as the frame tick and a screen run them, no
+// key pressed), and whether they closed by themselves within a minute.
 struct ShownText {
   std::uint32_t whole_ms = 0;
+  std::uint32_t open_ms = 0;
   bool closed = false;
 };
 inline ShownText time_text_shown() {
@@ -120,6 +121,7 @@ inline ShownText time_text_shown() {
   const std::uint32_t clock = game_clock;
   for (int frame = 0; frame < 35 * 60 && talkmsg_count() > 0; ++frame) {
     game_clock += 28;
+    shown.open_ms += 28;
     input_talkmsg();
     show_talkmsg();
     const TalkMsg* last = nullptr;

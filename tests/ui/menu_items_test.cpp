@@ -874,10 +874,9 @@ TEST_F(ItemsPage, AnAllPartyItemIsRefusedOnlyWhenNobodyChanges) {
   }
 }
 
-// A heal that finds nobody hurt says so long enough to read: the refusal's whole line shows some
-// two seconds (it once closed within a second, half of it typing), then closes by itself. Asked
+// A heal that finds nobody hurt is refused with a box that closes itself after its second. Asked
 // again meanwhile, the refusal takes the first one's place.
-TEST_F(ItemsPage, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
+TEST_F(ItemsPage, AHealThatFindsNobodyHurtIsRefusedForASecond) {
   // "此角色並不需要恢復!!%Q"
   const std::string member_fine_text = "\xa6\xb9\xa8\xa4\xa6\xe2\xa8\xc3\xa4\xa3\xbb\xdd\xadn\xab\xec\xb4_!!%Q";
   const struct {
@@ -897,8 +896,9 @@ TEST_F(ItemsPage, AHealThatFindsNobodyHurtSaysSoLongEnoughToRead) {
     press(key_enter);
     EXPECT_EQ(talkmsg_count(), 1) << "the refusal asked again replaces the first";
     const menu_driver::ShownText shown = menu_driver::time_text_shown();
-    EXPECT_GE(shown.whole_ms, 2000u);
     EXPECT_TRUE(shown.closed);
+    EXPECT_GE(shown.open_ms, 1000u);
+    EXPECT_LT(shown.open_ms, 1100u);
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
 }
@@ -1987,9 +1987,9 @@ TEST_F(ItemsPage, ThePanelsSlideInFromBeyondTheScreensEdges) {
 
 namespace {
 
-// A use the member choice refuses says why centred on (320, 240) for three seconds: a herb for a
+// A use the member choice refuses says why centred on (320, 240) for a second: a herb for a
 // member who is not hurt, a tonic for a party nobody of which is.
-TEST_F(ItemsPage, EachRefusalOfTheMemberChoiceStandsCentredForThreeSeconds) {
+TEST_F(ItemsPage, EachRefusalOfTheMemberChoiceStandsCentredForASecond) {
   for (const std::uint16_t item : {herb, tonic}) {
     SCOPED_TRACE(item);
     GameMode = mode_field;
@@ -2000,7 +2000,7 @@ TEST_F(ItemsPage, EachRefusalOfTheMemberChoiceStandsCentredForThreeSeconds) {
     choose_use();
     press(key_enter);
     ASSERT_EQ(talkmsg_count(), 1);
-    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, 240, 3000}));
+    EXPECT_EQ(menu_driver::newest_notice(), (menu_driver::Notice{320, 240, 1000}));
     del_all_talkmsg();
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }

@@ -1,7 +1,7 @@
 // The save and load screens as state machines driven by keys: neither opens over the other, the
-// list starts on the newest save when opened from the title, a slot is saved with its message (a
-// used one after the question), a failed save keeps the save item and the screen, the menu's
-// snapshot is kept, a slot that does not load is tried once.
+// list starts on the newest save when opened from the title, an empty slot is saved with its message, a used one after the question and 30 frames, a failed
+// save keeps the save item and the screen, the menu's snapshot is kept, a slot that does not
+// load is tried once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -224,9 +224,9 @@ TEST_F(SlotScreens, AnEmptySlotIsSavedWithItsMessageAndLeftWhenTheBoxCloses) {
   EXPECT_EQ(GameMode, mode_field);
 }
 
-// A box another speaker left open (a talk's, when a talk opened the screen) keeps the screen
-// after the narrator's saved message has closed: it leaves once no box is open.
-TEST_F(SlotScreens, TheSavedScreenLeavesOnlyWhenNoBoxIsOpen) {
+// The screen waits for the narrator's saved message alone: once it has closed the screen leaves,
+// though a box another speaker left open (a talk's, when a talk opened the screen) stays open.
+TEST_F(SlotScreens, TheSavedScreenLeavesWhenTheNarratorsMessageHasClosed) {
   gmMapRole[1] = MapRole{};
   gmMapRole[1].RoleID = 1001;
   gmMapRoleCount = 2;
@@ -241,12 +241,13 @@ TEST_F(SlotScreens, TheSavedScreenLeavesOnlyWhenNoBoxIsOpen) {
   call_save_system(MODE_ENTER, 0, 0);
   press(key_enter);
   ASSERT_EQ(talkmsg_count(), 2);
-  del_talkmsg(narrator_speaker);  // the saved message closes
   for (int frame = 0; frame < 3; ++frame) input_save_system();
-  EXPECT_EQ(GameMode, mode_save) << "the other box is still open";
-  del_all_talkmsg();
+  EXPECT_EQ(GameMode, mode_save) << "the saved message is still open";
+  del_talkmsg(narrator_speaker);  // the saved message closes
   input_save_system();
   EXPECT_EQ(GameMode, mode_field);
+  EXPECT_EQ(talkmsg_count(), 1) << "the other speaker's box is left as it is";
+  del_all_talkmsg();
   gmMapRole[1] = MapRole{};
 }
 
@@ -526,9 +527,9 @@ TEST_F(SlotScreens, ADarkenedRowKeepsLessThanHalfItsLight) {
 }
 
 // Overwriting asks first; the second answer keeps the old file and the screen, the first saves
-// and says so as a save into an empty slot does (the player saw no word of it when the screen
-// only left 30 frames later), and the screen leaves when that box closes.
-TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndSaysItWasSaved) {
+// without a message, shows the slot's new save and leaves on the 29th frame after the answer (its
+// countdown, started at 1, reaches 30). The list takes no key meanwhile.
+TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndLeftThirtyFramesLater) {
   ASSERT_TRUE(save_game("00.sav"));
   const std::string old = dir.read("Save/00.sav");
   party_money = 777;
@@ -542,15 +543,18 @@ TEST_F(SlotScreens, AUsedSlotIsOverwrittenAfterTheQuestionAndSaysItWasSaved) {
     tbutton_confirmed = 1;
     input_save_system();
     EXPECT_EQ(save_screen.prompt_open, 0);
+    EXPECT_EQ(talkmsg_count(), 0) << "no message";
   }
   EXPECT_NE(dir.read("Save/00.sav"), old);
-  EXPECT_EQ(message_text(), saved_message);
-  EXPECT_EQ(talkmsg_count(), 1);
-  for (int frame = 0; frame < 60; ++frame) {
+  input_save_system();
+  EXPECT_EQ(save_summaries[0].money, 777) << "the row shows the new save";
+  EXPECT_EQ(talkmsg_count(), 0);
+  press(key_down);
+  for (int frame = 3; frame < 29; ++frame) {
     input_save_system();
-    ASSERT_EQ(GameMode, mode_save) << "the box is still open, frame " << frame;
+    ASSERT_EQ(GameMode, mode_save) << frame;
   }
-  del_all_talkmsg();
+  EXPECT_EQ(save_slot_list.cursor_row, 0) << "the list took no key";
   input_save_system();
   EXPECT_EQ(GameMode, mode_field);
 }
@@ -620,7 +624,7 @@ TEST_F(SlotScreens, WithTheQuestionOpenTheScreenLeavesEscapeToTheButtons) {
   EXPECT_EQ(talkmsg_count(), 0);
   EXPECT_EQ(tbutton_count, 0);
   EXPECT_EQ(GameMode, mode_save);
-  EXPECT_EQ(save_screen.saved_open, 0) << "a cancel does not save";
+  EXPECT_EQ(save_screen.leave_countdown, 0) << "a cancel does not save";
   EXPECT_EQ(dir.read("Save/00.sav"), old);
 }
 

@@ -211,10 +211,10 @@ TEST_F(Shop, MoneyShortOfOneMorePieceIsRefusedWithItsMessage) {
   EXPECT_EQ(shop_change_quantity(shop, 0, +1), ShopChange::no_money);
 }
 
-// A purchase of equipment asks to equip it at once only when a member present can wear a piece
-// bought (the sword is the leader's alone; nobody wears the cloth or the jade); one of kind 201
-// never asks. Either way the pieces are paid and in the bag.
-TEST_F(Shop, APurchaseAsksToEquipOnlyWhatAMemberPresentCanWear) {
+// Every purchase of equipment asks to equip it at once, whoever of the members present can wear
+// it (the sword is the leader's alone; nobody wears the cloth or the jade); one of kind 201 never
+// asks. Either way the pieces are paid and in the bag.
+TEST_F(Shop, EveryPurchaseOfEquipmentAsksToEquipItAndOneOfKind201DoesNot) {
   struct Case {
     std::uint16_t object;
     int tab;
@@ -223,9 +223,9 @@ TEST_F(Shop, APurchaseAsksToEquipOnlyWhatAMemberPresentCanWear) {
     int step;
   } cases[] = {{herb, 0, 0, ShopDeal::bought, shop_step_confirm},
                {sword, 1, 0, ShopDeal::bought_ask_equip, shop_step_equip_now},
-               {sword, 1, 1, ShopDeal::bought, shop_step_confirm},
-               {cloth, 2, 0, ShopDeal::bought, shop_step_confirm},
-               {jade, 3, 0, ShopDeal::bought, shop_step_confirm}};
+               {sword, 1, 1, ShopDeal::bought_ask_equip, shop_step_equip_now},
+               {cloth, 2, 0, ShopDeal::bought_ask_equip, shop_step_equip_now},
+               {jade, 3, 0, ShopDeal::bought_ask_equip, shop_step_equip_now}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.object) + " with member " + std::to_string(c.member));
     for (int m = 0; m < party_member_count; ++m)
@@ -249,8 +249,8 @@ TEST_F(Shop, APurchaseAsksToEquipOnlyWhatAMemberPresentCanWear) {
 }
 
 // Bought by keys with only the leader present: the jade, which he cannot wear, is paid and
-// bagged without the equip-now question; the sword, his, asks it.
-TEST_F(Shop, AVisitBuysAPieceNobodyPresentWearsWithoutAskingToEquipIt) {
+// bagged and asks the equip-now question all the same, as the sword, his, does.
+TEST_F(Shop, AVisitBuyingAPieceNobodyPresentWearsStillAsksToEquipIt) {
   set_flag(flag_member_0);
   party_money = 500;
   call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, sword, jade}.data(), 3);
@@ -259,6 +259,8 @@ TEST_F(Shop, AVisitBuysAPieceNobodyPresentWearsWithoutAskingToEquipIt) {
   input_shop_system();
   ASSERT_EQ(GameMode, mode_shop_buy);
   del_all_talkmsg();
+  const std::string question =
+      "\xADn\xB0\xA8\xA4W\xB8\xCB\xB3\xC6\xB6\xDC? %B\xBDT\xA9w./%B\xA8\xFA\xAE\xF8.%Q";  // 要馬上裝備嗎?
   press(key_left);  // the trinkets, the last tab
   press(key_enter);
   press(key_right);
@@ -266,9 +268,12 @@ TEST_F(Shop, AVisitBuysAPieceNobodyPresentWearsWithoutAskingToEquipIt) {
   press(key_enter);
   EXPECT_EQ(get_item_num(&party_bag, jade), 1);
   EXPECT_EQ(party_money, 200);
-  EXPECT_NE(shop.step, shop_step_equip_now);
-  EXPECT_EQ(box_text(), "") << "no question";
-  press(key_escape);
+  EXPECT_EQ(shop.step, shop_step_equip_now);
+  EXPECT_EQ(box_text(), question);
+  tbutton_choice = 1;  // not now
+  tbutton_confirmed = 1;
+  input_shop_system();
+  ASSERT_EQ(shop.step, shop_step_quantity);
   press(key_escape);
   press(key_left);  // the armour, then the weapons
   press(key_left);
@@ -276,8 +281,9 @@ TEST_F(Shop, AVisitBuysAPieceNobodyPresentWearsWithoutAskingToEquipIt) {
   press(key_right);
   press(key_enter);
   press(key_enter);
+  EXPECT_EQ(get_item_num(&party_bag, sword), 1);
   EXPECT_EQ(shop.step, shop_step_equip_now);
-  EXPECT_EQ(box_text(), "\xADn\xB0\xA8\xA4W\xB8\xCB\xB3\xC6\xB6\xDC? %B\xBDT\xA9w./%B\xA8\xFA\xAE\xF8.%Q");  // 要馬上裝備嗎?
+  EXPECT_EQ(box_text(), question);
   call_shop_system(MODE_LEAVE, nullptr, 0);
   clear_flag(flag_member_0);
 }
@@ -787,8 +793,8 @@ TEST_F(Shop, TheHelpKeyTogglesThePanelAndEquipNowOpensTheEquipmentPage) {
   clear_flag(flag_member_0);
 }
 
-// Keys as the frame tick feeds them, one update every frame of 29 ms: a press of Right adds one
-// piece, a held Right repeats from its 15th frame on; a cancel key pressed again within 90 ms of its
+// Keys as the frame tick feeds them, one update every frame of 29 ms: a one-frame press of Right
+// adds one piece, a held Right repeats fast; a cancel key pressed again within 90 ms of its
 // release is a quick re-press, which the single-press checks of the steps do not take.
 TEST_F(Shop, KeysFollowTheFramesRepeatAndQuickRePressRules) {
   call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, potion, sword}.data(), 3);
@@ -811,10 +817,8 @@ TEST_F(Shop, KeysFollowTheFramesRepeatAndQuickRePressRules) {
   EXPECT_EQ(shop.quantity[0], 1) << "one frame, one piece";
   frames(key_right, 1, 10);
   EXPECT_EQ(shop.quantity[0], 2) << "a quick re-press still repeats";
-  frames(key_right, 6, 10);
-  EXPECT_EQ(shop.quantity[0], 3) << "a press of 6 frames (0.17 s): one piece";
-  frames(key_right, 16, 10);
-  EXPECT_EQ(shop.quantity[0], 5) << "held 16 frames: frames 1 and 15";
+  frames(key_right, 10, 10);
+  EXPECT_EQ(shop.quantity[0], 5) << "held 10 frames: frames 1, 6 and 9";
   frames(key_escape, 1, 3);
   EXPECT_EQ(shop.step, shop_step_tab);
   frames(key_escape, 1, 10);
@@ -824,6 +828,39 @@ TEST_F(Shop, KeysFollowTheFramesRepeatAndQuickRePressRules) {
   EXPECT_EQ(shop.tab, 1) << "the list's tabs still take Right";
   frames(key_escape, 1, 10);
   EXPECT_EQ(GameMode, mode_shop_talk) << "a press of its own leaves the list";
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// Held Left or Right, or the left button held on the cursor row's minus or plus picture, steps
+// the quantity at the fast repeat (frames 1, 6, 9, ...): a press of 6 frames steps twice. Only
+// the quantity shown and the total change; nothing is bought before the confirm.
+TEST_F(Shop, HeldQuantityKeysAndPicturesStepAtTheFastRateAndBuyNothing) {
+  party_money = 1000;
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  const struct {
+    KeyCode key;
+    int mouse_x;  // the picture under the pointer for the left button, 0 for the keys
+    int held, quantity;
+  } cases[] = {{key_right, 0, 10, 3}, {key_mouse1, 385, 10, 6}, {key_mouse1, 365, 6, 4},
+               {key_left, 0, 10, 1},  {key_right, 0, 6, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + " held " + std::to_string(c.held));
+    mouse_x = c.mouse_x, mouse_y = 80;
+    for (int f = 0; f < c.held + 10; ++f) {
+      now_ += 29;
+      grp_input.update_key(now_, c.key, f < c.held);
+      input_shop_system();
+    }
+    EXPECT_EQ(shop.quantity[0], c.quantity);
+    EXPECT_EQ(shop.total, 20 * c.quantity);
+    EXPECT_EQ(party_money, 1000) << "nothing is paid before the confirm";
+    EXPECT_EQ(get_item_num(&party_bag, herb), 0) << "nothing is bagged before the confirm";
+  }
+  mouse_x = mouse_y = 0;
   call_shop_system(MODE_LEAVE, nullptr, 0);
 }
 

@@ -211,17 +211,18 @@ TEST_F(Summon, ASummonTakesTheCostAndLocksItsEntry) {
   EXPECT_EQ(summon_check(0), SummonAsk::locked);
 }
 
-// The summon's notice stays long enough to read: its whole line shows some two seconds (at
-// first it closed after one second, half of it spent typing), then it closes by itself.
-TEST_F(Summon, TheSummonsNoticeStaysLongEnoughToRead) {
+// The summon's notice closes itself after its second, as the list's refusals do.
+TEST_F(Summon, TheSummonsNoticeClosesItselfAfterASecond) {
   eggs(5);
   open_summon();
   press(key_enter);
   answer(0);
   ASSERT_EQ(is_resident(wolf), 1);
+  ASSERT_EQ(talkmsg_count(), 1);
   const menu_driver::ShownText shown = menu_driver::time_text_shown();
-  EXPECT_GE(shown.whole_ms, 2000u);
   EXPECT_TRUE(shown.closed);
+  EXPECT_GE(shown.open_ms, 1000u);
+  EXPECT_LT(shown.open_ms, 1100u);
 }
 
 TEST_F(Summon, DecliningOrCancellingTheQuestionTakesNothing) {
@@ -556,7 +557,7 @@ TEST_F(Summon, ThePanelsPictureStandsAtThePanelsPlace) {
 
 
 // The summon's messages stand centred on (350, 200): too few eggs and no room for the monster
-// say so for a second, a summon made for three seconds. The question before it stands from
+// say so for a second, and so does a summon made. The question before it stands from
 // (200, 200), 340 x 64, and waits.
 TEST_F(Summon, EachMessageStandsInItsPlaceForItsTime) {
   const struct {
@@ -565,7 +566,7 @@ TEST_F(Summon, EachMessageStandsInItsPlaceForItsTime) {
     bool dwelling;
     bool asked;
     std::uint32_t ms;
-  } cases[] = {{"too few eggs", 2, true, false, 1000}, {"no room", 3, false, true, 1000}, {"summoned", 3, true, true, 3000}};
+  } cases[] = {{"too few eggs", 2, true, false, 1000}, {"no room", 3, false, true, 1000}, {"summoned", 3, true, true, 1000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     free_party_items();

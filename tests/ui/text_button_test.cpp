@@ -66,9 +66,8 @@ TEST_F(TextButtons, KeysWalkAndConfirm) {
   EXPECT_EQ(tbutton_count, 0) << "reading the choice empties the list";
 }
 
-// A tap of a few frames moves one answer, as in the menus: the fast rate (a second step at the
-// sixth frame) made the middle of three answers unreachable for a player's ordinary tap.
-TEST_F(TextButtons, HoldingAKeyWalksAtTheMenuRateAndStopsAtTheLast) {
+// The arrows walk the answers at the fast repeat (polls 1, 6, 9, ...) and stop at either end.
+TEST_F(TextButtons, HoldingAKeyWalksAtTheFastRateAndStopsAtTheLast) {
   const struct {
     KeyCode key;
     int from, step;  // the highlight it starts on; +1 forward, -1 back
@@ -78,20 +77,19 @@ TEST_F(TextButtons, HoldingAKeyWalksAtTheMenuRateAndStopsAtTheLast) {
     tbutton_choice = c.from;
     poll({});
     std::vector<int> seen;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < 14; ++i) {
       poll({c.key});
       seen.push_back(tbutton_choice);
     }
     EXPECT_EQ(seen[0], c.from + c.step) << "the press moves at once";
-    EXPECT_EQ(seen[5], c.from + c.step) << "a six-frame tap is one step";
-    EXPECT_EQ(seen[13], c.from + c.step);
-    EXPECT_EQ(seen[14], c.from + 2 * c.step) << "held on, the highlight walks from the fifteenth frame";
+    EXPECT_EQ(seen[4], c.from + c.step) << "the first repeat waits for the sixth poll";
+    EXPECT_EQ(seen[5], c.from + 2 * c.step) << "held on, the highlight walks on the sixth poll";
     EXPECT_EQ(seen.back(), c.from + 2 * c.step) << "and stops at the end of the row";
   }
 }
 
-// With room to walk: the held key moves on polls 1, 15, 20, 25, ..., with the cursor sound on each.
-TEST_F(TextButtons, AHeldKeyRepeatsOnTheMenuRate) {
+// With room to walk: the held key moves on polls 1, 6, 9, 12, ..., with the cursor sound on each.
+TEST_F(TextButtons, AHeldKeyRepeatsOnTheFastRate) {
   for (int i = 3; i < 12; ++i) {
     TextButton b;
     b.left = 600, b.right = 610, b.top = 10 * i, b.bottom = b.top + 10;
@@ -99,14 +97,13 @@ TEST_F(TextButtons, AHeldKeyRepeatsOnTheMenuRate) {
   }
   poll({});
   std::vector<int> seen;
-  for (int i = 0; i < 26; ++i) {
+  for (int i = 0; i < 16; ++i) {
     poll({key_down});
     seen.push_back(tbutton_choice);
   }
-  std::vector<int> expected(26, 1);
-  for (int i = 14; i < 26; ++i) expected[i] = i < 19 ? 2 : i < 24 ? 3 : 4;
+  const std::vector<int> expected = {1, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(sounds_.played(302), 4) << "the cursor sound on every step";
+  EXPECT_EQ(sounds_.played(302), 5) << "the cursor sound on every step";
 }
 
 TEST_F(TextButtons, CancelIsRefusedUnlessAllowed) {

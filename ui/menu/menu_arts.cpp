@@ -84,10 +84,10 @@ bool is_knocked_out(int party_slot) { return gmRoleData[party_slot].flags & knoc
 bool menu_castable(const ItemData& art) { return item_use_context(art) == 0 || item_use_context(art) == 1; }
 bool is_header(const ItemNode* node) { return node->item.action_flags & header_flag; }
 
-void refuse(int x, int y, const char* message, std::uint32_t duration_10ms = refusal_duration) {
+void refuse(int x, int y, const char* message) {
   play_sfx(sfx_refuse, 1);
   del_all_talkmsg();
-  add_time_msg(x, y, 0, duration_10ms, message, 0);
+  add_time_msg(x, y, 0, refusal_duration, message, 0);
 }
 
 void open_art_list() {
@@ -395,9 +395,8 @@ void confirm_arts_target() {
     int changed[3] = {};
     int any = 0;
     for (int i = 0; i < menu_party_count; ++i) any |= changed[i] = apply_art_recovery(menu_party[i], art->item);
-    // A cast that changes nobody says so long enough to read.
     if (!any) {
-      refuse(320, 240, no_need_all_message, notice_duration);
+      refuse(320, 240, no_need_all_message);
       return;
     }
     for (int i = 0; i < menu_party_count; ++i) show_use_effect(i);
@@ -411,7 +410,7 @@ void confirm_arts_target() {
       return;
     }
     if (!apply_art_recovery(target, art->item)) {
-      refuse(320, 240, no_need_message, notice_duration);
+      refuse(320, 240, no_need_message);
       return;
     }
     show_use_effect(menu_party_target);

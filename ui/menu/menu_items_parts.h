@@ -10,10 +10,8 @@ extern Tween item_list_tween, item_info_tween, item_picture_tween;
 void refresh_item_list();
 // refresh_item_list, and the cursor row kept below the rows there are.
 void keep_cursor_in_list();
-#include "ui/talk_msg.h"
-
-// A refusal: the boxes closed, text at (320, y) for its duration (units of 10 ms), sound 309.
-void refuse_item(const char* text, int y, std::uint32_t duration_10ms = refusal_duration);
+// A refusal: the boxes closed, text for 1 second at (320, y), sound 309.
+void refuse_item(const char* text, int y);
 const char* undiscardable_text();
 // Confirm in the placement list: asks its question, or acts on the answer given.
 void placement_step();

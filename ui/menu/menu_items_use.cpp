@@ -106,9 +106,8 @@ int use_on_members(const ItemNode& node) {
   if (item_targets_all(node.item)) {
     int changed = 0;
     for (int i = 0; i < menu_party_count; ++i) changed |= apply_item_to_member(menu_party[i], &node.item);
-    // A use that changes nobody is the player's to notice: it says so long enough to read.
     if (!changed) {
-      refuse_item(nobody_needs_text, 240, notice_duration);
+      refuse_item(nobody_needs_text, 240);
       return 0;
     }
     for (int i = 0; i < menu_party_count; ++i) show_use_effect(i);
@@ -116,7 +115,7 @@ int use_on_members(const ItemNode& node) {
     if (menu_party_count == 0) return 0;
     if (menu_party_target < 0 || menu_party_target >= menu_party_count) menu_party_target = 0;
     if (!apply_item_to_member(menu_party[menu_party_target], &node.item)) {
-      refuse_item(node.object == object_level_up_item ? top_level_text : member_fine_text, 240, notice_duration);
+      refuse_item(node.object == object_level_up_item ? top_level_text : member_fine_text, 240);
       return 0;
     }
     show_use_effect(menu_party_target);
@@ -157,9 +156,9 @@ void place_role(int n, std::uint16_t id) {
 
 }  // namespace
 
-void refuse_item(const char* text, int y, std::uint32_t duration_10ms) {
+void refuse_item(const char* text, int y) {
   del_all_talkmsg();
-  add_time_msg(320, y, 0, duration_10ms, text, 0);
+  add_time_msg(320, y, 0, refusal_duration, text, 0);
   play_sfx(sfx_refuse, 1);
 }
 

@@ -112,6 +112,7 @@ void call_save_system(std::uint32_t flags, int, int) {
     save_screen.prompt_open = 0;
     save_screen.saved_open = 0;
     save_screen.failed_open = 0;
+    save_screen.leave_countdown = 0;
     // The menu took its own snapshot when it opened, before it covered the field.
     if (from != mode_menu) take_snapshot();
     read_save_summaries();

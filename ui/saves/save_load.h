@@ -8,6 +8,7 @@
 
 constexpr int save_rows = 3;            // slots visible at a time
 constexpr int save_row_pitch = 130;
+constexpr int save_leave_frames = 30;   // the wait before leaving after an overwrite
 constexpr std::uint8_t save_row_dim_max = 150;
 constexpr int save_slot_name_size = 80;
 
@@ -18,8 +19,9 @@ constexpr std::uint16_t save_resource_act = 9926;  // QQ 33 money, 30 metal, 31 
 
 struct SaveScreenState {
   int prompt_open = 0;       // the overwrite question is open
-  int saved_open = 0;        // the "saved" message is open (after any written save)
+  int saved_open = 0;        // the "saved" message is open
   int failed_open = 0;       // the message of a failed save is open
+  int leave_countdown = 0;   // 0 idle, else the frames counted up to save_leave_frames
   char slot_name[save_slot_name_size] = {};
 };
 struct LoadScreenState {

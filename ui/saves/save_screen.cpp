@@ -68,28 +68,16 @@ void input_failed_message() {
   save_screen.failed_open = 0;
 }
 
-// A written save says so by the slot, over a used slot as over an empty one, and the screen
-// leaves when the message closes.
-void say_saved() {
-  save_screen.saved_open = 1;
-  read_save_summaries();
-  add_txt_msg(saved_x, cursor_message_y(), saved_w, message_h, saved_min_ms, saved_duration, saved_message,
-              msg_user_value);
-}
-
-void save_into_slot() {
-  if (!save_taking_save_item(save_screen.slot_name)) {
-    report_failed_save();
-    return;
-  }
-  say_saved();
-}
-
 void answer_overwrite(int button) {
   play_sfx(sfx_prompt_answer, 1);
   del_all_talkmsg();
   save_screen.prompt_open = 0;
-  if (button == overwrite_button) save_into_slot();
+  if (button != overwrite_button) return;
+  if (!save_taking_save_item(save_screen.slot_name)) {
+    report_failed_save();
+    return;
+  }
+  save_screen.leave_countdown = 1;
 }
 
 void confirm_slot() {
@@ -101,7 +89,14 @@ void confirm_slot() {
     save_screen.prompt_open = 1;
     return;
   }
-  save_into_slot();
+  if (!save_taking_save_item(save_screen.slot_name)) {
+    report_failed_save();
+    return;
+  }
+  save_screen.saved_open = 1;
+  read_save_summaries();
+  add_txt_msg(saved_x, cursor_message_y(), saved_w, message_h, saved_min_ms, saved_duration, saved_message,
+              msg_user_value);
 }
 
 void cancel() {
@@ -122,8 +117,8 @@ void input_prompt() {
 
 void input_save_system() {
   if (save_screen.saved_open) {
-    // Any box still open keeps the screen: the narrator's wait alone ends at once on a map without it.
-    if (!check_txt_msg_end() || talkmsg_count() > 0) return;
+    // The saved message is the narrator's: the screen leaves when that box has closed.
+    if (!check_txt_msg_end()) return;
     save_screen.saved_open = 0;
     leave();
     return;
@@ -134,6 +129,14 @@ void input_save_system() {
   }
   if (save_screen.failed_open) {
     input_failed_message();
+    return;
+  }
+  if (save_screen.leave_countdown) {
+    if (save_screen.leave_countdown == 1) read_save_summaries();
+    if (++save_screen.leave_countdown >= save_leave_frames) {
+      save_screen.leave_countdown = 0;
+      leave();
+    }
     return;
   }
   const SlotListInput in = input_slot_list();

@@ -180,13 +180,9 @@ void request(int direction) {
   shop.flash_frames = 0;
 }
 
-// A quantity steps once a press and repeats only once the press is held (from 0.4 s on): at the
-// fast rate a press of 0.15 s stepped it twice.
-int quantity_repeat(KeyCode k) { return grp_input.key_repeat(k); }
-
 // -1 minus, +1 plus, 0 none: the held left button on the cursor row's pictures.
 int held_picture() {
-  if (!quantity_repeat(key_mouse1)) return 0;
+  if (!grp_input.key_repeat_fast(key_mouse1)) return 0;
   const int y0 = rows_y + row_height * shop.list.cursor_row;
   if (mouse_y < y0 || mouse_y >= y0 + row_height - 1) return 0;
   if (mouse_x >= minus_x0 && mouse_x < minus_x1) return -1;
@@ -197,8 +193,8 @@ int held_picture() {
 void quantity_step() {
   input_scroll_list(&shop.list);
   int direction = 0;
-  if (quantity_repeat(key_left)) direction = -1;
-  if (quantity_repeat(key_right)) direction = 1;
+  if (grp_input.key_repeat_fast(key_left)) direction = -1;
+  if (grp_input.key_repeat_fast(key_right)) direction = 1;
   if (!direction) direction = held_picture();
   if (direction) {
     request(direction);

@@ -139,19 +139,6 @@ int shop_treasure_amount(int total) { return total & 0xFFFF; }
 
 namespace {
 
-// Whether a member present can wear one of the pieces chosen: only then does the purchase ask to
-// equip it at once (the equipment page would offer nobody the piece).
-bool a_member_can_wear(const ShopState& s) {
-  int members[party_member_count];
-  const int n = present_party_members(members);
-  for (int row = 0; row < s.list.item_count && row < shop_row_cap; ++row) {
-    const ItemData* item = s.quantity[std::size_t(row)] ? shop_row_item(s, row) : nullptr;
-    for (int i = 0; item && i < n; ++i)
-      if (shop_can_equip(*item, members[i])) return true;
-  }
-  return false;
-}
-
 ShopDeal buy(ShopState& s) {
   if (s.total <= 0) {
     s.step = shop_step_quantity;
@@ -164,7 +151,7 @@ ShopDeal buy(ShopState& s) {
   }
   treasure_event(shop_treasure_event, shop_treasure_amount(s.total), 0);
   party_money -= s.total;
-  if (tab_kind(s) == shop_kind_consumable || !a_member_can_wear(s)) return ShopDeal::bought;
+  if (tab_kind(s) == shop_kind_consumable) return ShopDeal::bought;
   s.equip_now = 1;
   s.step = shop_step_equip_now;
   return ShopDeal::bought_ask_equip;

@@ -89,7 +89,7 @@ void asking() {
       break;
     case SummonResult::summoned:
       del_all_talkmsg();
-      add_time_msg(message_x, message_y, 0, notice_duration, summon_done_text, 0);
+      add_time_msg(message_x, message_y, 0, one_second, summon_done_text, 0);
       break;
     case SummonResult::no_room:
       play_sfx(sfx_refuse, 1);
