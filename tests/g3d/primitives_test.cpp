@@ -1,6 +1,8 @@
 // Primitives and image drawing through the renderer into the back buffer.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
 #include "platform/display_seams.h"
@@ -89,6 +91,17 @@ TEST_F(RendererTest, TrianglesOfTooFewVerticesTakeTheirTextureAndDrawNothing) {
   EXPECT_EQ(renderer.get_texture_count(), 1);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) ASSERT_EQ(at(x, y), 0x1234);
+}
+
+// A batch of more vertices than the staging buffer is made for is drawn whole: its last two
+// triangles (one of each winding) stand past the 32768th vertex, behind 11000 empty ones.
+TEST_F(RendererTest, TrianglesPastTheStagingBuffersFirstSizeAreDrawn) {
+  std::vector<G3dVertex> v(33000, kit::make_vertex(0, 0, 0));
+  const float corners[6][2] = {{-300, -200}, {300, -200}, {0, 400}, {-300, -200}, {0, 400}, {300, -200}};
+  for (const auto& c : corners) v.push_back(kit::make_vertex(c[0], c[1], 0, 0, 0, 0xFFFF0000));
+  const G3dMatrix m = identity();
+  renderer.draw_triangles(&m, v.data(), int(v.size()), nullptr, 0, 0);
+  EXPECT_EQ(at(width / 2, height / 2), 0xF800);
 }
 
 // A picture of no width or height has no texture coordinates for a source rectangle: flat or
