@@ -1136,24 +1136,29 @@ TEST_F(ItemsPage, APlacedRoleOnTheMapStandsJustAboveTheLeader) {
   EXPECT_EQ(placed.STATE & 1u, 0u) << "shown again";
 }
 
-// The save item is taken only by a save it opened: a save from the system page after the item's
-// save screen was left without saving keeps it.
+// The save item is taken only by a save it opened: after the item's save screen was left without
+// saving, a save from the system page, or one opened in the field after the menu closed, keeps it.
 TEST_F(ItemsPage, OnlyASaveOpenedByTheSaveItemTakesIt) {
   constexpr int story_tab = 6;
+  enum class Then { save, system_page, field_after_menu };
   struct Case {
     const char* name;
-    bool through_system_page;
+    Then then;
     int left;
-  } cases[] = {{"the item's save", false, 1}, {"the system page's save", true, 2}};
+  } cases[] = {{"the item's save", Then::save, 1},
+               {"the system page's save", Then::system_page, 2},
+               {"a save opened in the field after the menu closed", Then::field_after_menu, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameMode = mode_field;
     open_tab_with(story_tab, object_save_item, 2);
     choose_use_now();
     ASSERT_EQ(GameMode, mode_save);
-    if (c.through_system_page) {
+    if (c.then != Then::save) {
       call_save_system(MODE_LEAVE, 0, 0);  // left without saving
       ASSERT_EQ(GameMode, mode_menu);
+    }
+    if (c.then == Then::system_page) {
       press(key_escape);
       ASSERT_EQ(menu_page, menu_page_bar);
       press(key_up);  // from the items entry to the system entry
@@ -1162,10 +1167,16 @@ TEST_F(ItemsPage, OnlyASaveOpenedByTheSaveItemTakesIt) {
       press(key_enter);
       ASSERT_EQ(GameMode, mode_save);
     }
+    if (c.then == Then::field_after_menu) {
+      SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+      ASSERT_EQ(GameMode, mode_field);
+      call_save_system(MODE_ENTER, 0, 0);  // as a talk's save command opens it
+      ASSERT_EQ(GameMode, mode_save);
+    }
     consume_save_item();  // what the save screen does after a written save
     EXPECT_EQ(get_item_num(&party_bag, object_save_item), c.left);
     call_save_system(MODE_LEAVE, 0, 0);
-    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
 }
 

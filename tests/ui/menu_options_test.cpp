@@ -760,6 +760,28 @@ TEST_F(OptionsPage, HoldingRightRaisesASliderTwoAFrameToItsTopAndNoKeyLeavesIt) 
   user_options[option_message_speed] = speed;
 }
 
+// Left and Right held together each step the slider: down by 2, then up by 2, two changes a
+// frame. At the bottom the step down changes nothing, so the sound volume climbs; at the top it
+// comes back to where it was; each change plays the sample.
+TEST_F(OptionsPage, BothArrowsHeldOnASliderStepItDownThenUp) {
+  struct Case {
+    const char* name;
+    int start;
+    int after;
+  } cases[] = {{"at the bottom", 0, 2}, {"in the middle", 60, 60}, {"at the top", max_volume, max_volume}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sfx_volume = c.start;
+    GameMode = mode_field;
+    edit_options(2);
+    step({key_left, key_right});
+    EXPECT_EQ(sfx_volume, c.after);
+    EXPECT_EQ(sounds_.played(32), 2) << "each arrow's step is a change";
+    press(key_escape);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
 }  // namespace
 
 namespace {

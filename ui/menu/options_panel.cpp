@@ -92,11 +92,13 @@ void keys() {
     if (delta != 0) v = options_step_choice(options_focus, v, delta);
     return;
   }
+  // Each held arrow is a change of its own, so with both held the slider goes down, then up.
   Slider& s = options_sliders[options_focus];
   if (grp_input.key_down(key_left)) {
     s.decrease(2);
     options_store_slider(options_focus);
-  } else if (grp_input.key_down(key_right)) {
+  }
+  if (grp_input.key_down(key_right)) {
     s.increase(2);
     options_store_slider(options_focus);
   }
