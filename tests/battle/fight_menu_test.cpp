@@ -439,6 +439,21 @@ TEST_F(Menu, TheTargetSelectionOpensOnTheSideItsActionNames) {
   }
 }
 
+// An action for the enemy side finds no enemy standing (all are out while the script still holds
+// the victory back): the list stays open and the cursor where it was.
+TEST_F(Menu, AnEnemySideActionOpensNoTargetSelectionWithNoEnemyStanding) {
+  battle(1, 2);
+  enemy(0, 3).SetDead(1);
+  enemy(1, 3).SetDead(1);
+  fight_menu_state = menu_items;
+  SelMan = 1, fight_main_target = -1;
+  chosen_action = ItemData{};
+  fight_cmd_target();
+  EXPECT_EQ(fight_menu_state, menu_items);
+  EXPECT_EQ(SelMan, 1);
+  EXPECT_EQ(fight_main_target, -1);
+}
+
 TEST_F(Menu, TheHighlightedSlotsKeyConfirmsItAndAnotherOnlyMovesTheHighlight) {
   battle(1, 1);
   frame({key_left});

@@ -826,6 +826,9 @@ TEST_F(BattleScreens, TheMonsterPanelFollowsTheMainTargetFrameByFrame) {
   fight_main_target = fight_first_enemy;
   EXPECT_TRUE(target_panel() == panel_of(fight_first_enemy)) << "the other monster's values";
   fight_main_target = -1;
+  clear_screen();
+  const auto blank = back_frame().pixels;
+  EXPECT_TRUE(target_panel() == blank) << "no main target, no panel";
 }
 
 // The panel's text is drawn without a background whatever colour another screen left on the

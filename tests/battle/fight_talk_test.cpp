@@ -834,9 +834,14 @@ TEST_F(FightTalk, TheTalksAreReadFromTheGameFoldersFigTalkFile) {
   for (int i = 0; i < 3; ++i) fight_talk_step();
   EXPECT_TRUE(test_flag(marker_2));
   EXPECT_FALSE(test_flag(marker));
-  dir.write("FigTalk.GLL", fixtures::as_string(Bytes(file.begin(), file.begin() + 16)));
-  open_fight_talk_data();
-  EXPECT_EQ(fight_talk_script_count(), 0);
+  for (const std::size_t size : {std::size_t(16), std::size_t(9)}) {
+    SCOPED_TRACE(size);
+    reset_debug_log(nullptr);
+    dir.write("FigTalk.GLL", fixtures::as_string(Bytes(file.begin(), file.begin() + std::ptrdiff_t(size))));
+    open_fight_talk_data();
+    EXPECT_EQ(fight_talk_script_count(), 0);
+    EXPECT_EQ(reports("figtalk.DAT"), 1) << "reported as the file that cannot be opened";
+  }
 }
 
 
