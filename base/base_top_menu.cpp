@@ -57,6 +57,16 @@ void stay_in_base() {
   play_sfx(sfx_base_back, 0);
 }
 
+// Right steps on and Left back, each wrapping between the two buttons with its own sound: both
+// in one frame step there and back.
+void move_leave_choice() {
+  const bool right = grp_input.key_repeat(key_right) != 0, left = grp_input.key_repeat(key_left) != 0;
+  if (right) leave_choice = leave_choice + 1 > 1 ? 0 : leave_choice + 1;
+  if (left) leave_choice = leave_choice - 1 < 0 ? 1 : leave_choice - 1;
+  for (int i = 0; i < int(right) + int(left); ++i) play_sfx(sfx_base_cursor, 0);
+  if (right || left) mouse_keyboard_lock = 1;
+}
+
 void leave_now() {
   play_sfx(sfx_base_leave, 0);
   leave_base_camp();
@@ -227,8 +237,9 @@ void input_leave_confirm() {
     return;
   }
   if (grp_input.key_press(key_mouse1) && in_row) {
-    if (mouse_x > x + 54 && mouse_x < x + 91) {
-      if (leave_choice == 0) leave_now();
+    // A click on the leave button while stay is chosen does nothing; the arrows are read on.
+    if (mouse_x > x + 54 && mouse_x < x + 91 && leave_choice == 0) {
+      leave_now();
       return;
     }
     if (mouse_x > x + 144 && mouse_x < x + 181) {
@@ -236,7 +247,7 @@ void input_leave_confirm() {
       return;
     }
   }
-  move_yes_no_choice(&leave_choice, YesNoArrows::wrap);
+  move_leave_choice();
 }
 
 void draw_leave_confirm() {

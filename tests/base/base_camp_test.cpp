@@ -946,6 +946,41 @@ TEST_F(BaseCamp, TheLeaveBoxAnswersItsKeysAndButtons) {
   leave_choice = 0;
 }
 
+// The leave box's arrows are read after its buttons: a click on the leave button while stay is
+// chosen does nothing, and Right in the same frame still moves the choice onto leave; Right
+// and Left together step there and back, a sound each.
+TEST_F(BaseCamp, TheLeaveBoxReadsItsArrowsAfterAClickThatDoesNothing) {
+  menu_driver::SoundCounter sounds(dir.path(), {sfx_base_cursor, sfx_base_leave});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    const char* name;
+    std::initializer_list<KeyCode> keys;
+    int after, cursor_sounds;
+  } cases[] = {
+      {"click on leave with Right", {key_mouse1, key_right}, 0, 1},
+      {"Right and Left", {key_right, key_left}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameMode = mode_base_camp;
+    base_sub_mode = base_leave_confirm;
+    leave_choice = 1;
+    mouse_x = drag_anchor[0] = 280, mouse_y = drag_anchor[1] = 300;  // on the leave button
+    mouse_keyboard_lock = 1;
+    sounds.reset();
+    press_together(input_base_camp, c.keys);
+    EXPECT_EQ(GameMode, mode_base_camp);
+    EXPECT_EQ(base_sub_mode, base_leave_confirm);
+    EXPECT_EQ(leave_choice, c.after);
+    EXPECT_EQ(sounds.played(sfx_base_cursor), c.cursor_sounds);
+    EXPECT_EQ(sounds.played(sfx_base_leave), 0);
+  }
+  mouse_keyboard_lock = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  leave_choice = 0;
+  base_sub_mode = base_overview;
+}
+
 TEST_F(BaseCamp, TheBarShowsTheResidentsOverTheCapacityEachInThreePlaces) {
   init_base_map();
   char text[16] = {};

@@ -160,7 +160,7 @@ TEST_F(BaseScene, AWorkshopEmitsByItsKindAndItsWorkers) {
   const struct { int kind, workers; const char* emitting; } cases[] = {
       {4, 0, "00000"},  {4, 1, "10000"},  {12, 1, "10000"}, {5, 1, "01000"}, {5, 3, "01000"}, {5, 4, "11000"},
       {6, 1, "01000"},  {6, 2, "01000"},  {6, 3, "11000"},  {6, 5, "11100"}, {16, 0, "00000"}, {16, 3, "11100"},
-      {16, 5, "11111"}, {10, 5, "00000"},
+      {16, 5, "11111"}, {10, 5, "00000"}, {7, 0, "00000"}, {7, 1, "10000"}, {8, 0, "00000"}, {8, 1, "10000"},
   };
   for (const auto& c : cases) {
     reset_settlement();
@@ -256,6 +256,43 @@ TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing
     EXPECT_EQ(started, cases[i].started);
     EXPECT_EQ(workshop_effects().size(), 5 - int(std::count(started.begin(), started.end(), '0')))
         << "an emitter for each started point, none past the five";
+  }
+}
+
+// The workshops' fire starts at their model's five part points, held: the first three levels'
+// workshops and both armour workshops (the weaving shop, kind 7, and the armoury, kind 8); a
+// dwelling or another kind starts none.
+TEST_F(BaseScene, TheWorkshopsFireStartsHeldAtTheirPartPoints) {
+  write_effects();
+  test_support::ModelFolder models;
+  models.write_indexes();
+  test_support::ActFolder acts;
+  kit::PlyModelSpec m = kit::box_model(500, 400, 500, 10001);
+  for (int tag = 0; tag < 5; ++tag) {
+    const std::uint32_t first = std::uint32_t(m.vertices.size());
+    m.vertices.push_back(m.vertices[0]);
+    m.parts.push_back({std::uint32_t(tag + 1) << 24, first, first + 1});
+    for (std::vector<G3dMatrix>& frame : m.frames) frame.push_back(kit::identity_matrix());
+  }
+  models.write_model(3200, kit::ply_file(m));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  ASSERT_TRUE(acts.open({{7200, kit::act_block({kit::act_script("RF 3200; TP 0; PA 0; ED; OV")})}}));
+  const struct { int kind; bool fire; } cases[] = {{4, true}, {5, true},  {6, true},  {7, true},
+                                                   {8, true}, {12, true}, {3, false}, {10, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    reset_settlement();
+    workshop_effects().clear();
+    HouseRecord* shop = built_house(c.kind, 0, 0);
+    shop->act = ActInstance{};
+    shop->act.act = 7200;
+    start_workshop_effects(shop);
+    std::string started;
+    for (int id : shop->effect_ids) {
+      const ParticleEmitter* e = id >= 0 ? workshop_effects().get(id) : nullptr;
+      started += !e ? '0' : e->life_min == 1.0f && e->hold == 1 ? 'f' : '?';
+    }
+    EXPECT_EQ(started, c.fire ? "fffff" : "00000");
   }
 }
 
