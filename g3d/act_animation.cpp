@@ -1,6 +1,7 @@
 // The ACT player.
 #include "g3d/act_animation.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "core/byte_reader.h"
@@ -33,13 +34,21 @@ void restart(ActInstance* a) {
 }
 
 // The sheet cell's rectangle; a sheet narrower than one cell (or cells of width 0) counts as
-// one column.
+// one column. A sheet's edges are 16-bit, so a cell whose bottom lies past 65535 is on no sheet
+// (and its top, a cell height times a row, may not fit the field): it gets an empty rectangle,
+// which draws nothing, and the entry is reported as damaged.
 void set_cell_rect(ActInstance* a) {
   const int width = a->sheet[4], height = a->sheet[5];
   int columns = width ? (int(a->sheet[2]) - int(a->sheet[0])) / width : 0;
   if (columns < 1) columns = 1;
+  const std::int64_t top = std::int64_t(height) * (a->cell / columns);
+  if (top + height > act_sheet_reach) {
+    for (std::int32_t& edge : a->src_rect) edge = 0;
+    report_act_damage(a->act);
+    return;
+  }
   a->src_rect[0] = width * (a->cell % columns);
-  a->src_rect[1] = height * (a->cell / columns);
+  a->src_rect[1] = std::int32_t(top);
   a->src_rect[2] = a->src_rect[0] + width;
   a->src_rect[3] = a->src_rect[1] + height;
 }

@@ -42,6 +42,8 @@ constexpr std::uint16_t act_loop_set = 0x8000;
 constexpr std::uint16_t act_loop_forever = 0x4000;
 
 constexpr int act_attach_slots = 10;
+// The farthest edge a sheet can name (its coordinates are 16-bit): no cell lies past it.
+constexpr int act_sheet_reach = 0xFFFF;
 
 struct ActInstance {
   G3dBox box{};            // BX

@@ -150,6 +150,8 @@ void free_tag(ActCache& c, std::uint8_t tag) {
 
 }  // namespace
 
+void report_act_damage(ActId id) { report_damage(cache(), id); }
+
 ActScript act_block_script(const std::uint8_t* block, std::size_t size, std::uint16_t qq) {
   ByteReader r(block, size);
   std::uint16_t count = r.u16();

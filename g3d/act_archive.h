@@ -44,5 +44,9 @@ void Act_Memoryer_Free(std::uint8_t tag);
 // script, or a script that does not lie inside the block.
 ActScript Get3dAct(ActId id, std::uint16_t qq);
 
+// Writes to the log that an animation's entry is damaged, once per entry until Close_3dAct: for
+// the player, which finds values in a script that no picture can show.
+void report_act_damage(ActId id);
+
 // The script of a QQ inside an animation block (bounds-checked); empty when there is none.
 ActScript act_block_script(const std::uint8_t* block, std::size_t size, std::uint16_t qq);

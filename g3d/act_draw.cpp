@@ -89,8 +89,13 @@ void get_act_frame_rect(int index, const ActInstance* a, G3dRect* out) {
   if (cell_w == 0) return;
   const int per_row = a->sheet[2] / cell_w;
   if (per_row == 0) return;
+  // A cell past the farthest edge a sheet can name is on no sheet: no rectangle (its top, a
+  // cell height times a row, may not even fit the rectangle).
+  if (index < 0) return;
+  const std::int64_t top = std::int64_t(cell_h) * (index / per_row);
+  if (top + cell_h > act_sheet_reach) return;
   out->left = cell_w * (index % per_row);
-  out->top = cell_h * (index / per_row);
+  out->top = std::int32_t(top);
   out->right = out->left + cell_w - 1;
   out->bottom = out->top + cell_h - 1;
 }

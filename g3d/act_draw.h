@@ -42,7 +42,8 @@ void draw_act_quad(const G3dVertex quad[4], ActInstance* a, std::uint32_t colour
 // Frame 0 of act as the background, then act/qq cut to width pixels over it.
 void draw_gauge(std::uint16_t act, std::uint16_t qq, int x, int y, int width);
 // The rectangle of sheet cell `index`, right and bottom inclusive; all zero when the sheet has
-// no whole cell in a row.
+// no whole cell in a row, or when the cell (a negative one, or one whose bottom lies past the
+// farthest edge a sheet can name) is on no sheet.
 void get_act_frame_rect(int index, const ActInstance* a, G3dRect* out);
 // The icon frame of a monster kind.
 int get_kind_icon(std::uint16_t kind);

@@ -449,6 +449,34 @@ TEST(ActFrameRect, CellsCountAlongTheSheetsRows) {
   }
 }
 
+// A sheet's edges are 16-bit: a cell whose bottom would lie past 65535 is on no sheet and has no
+// rectangle (a cell height of 65535 times a row of 65285 does not even fit one), nor has a
+// negative cell; the last row a sheet can hold still has its rectangle.
+TEST(ActFrameRect, CellsPastTheFarthestSheetEdgeHaveNoRectangle) {
+  const struct Case {
+    std::uint16_t cell_height;
+    int index;
+    G3dRect rect;
+  } cases[] = {
+      {32767, 1, {0, 32767, 0, 65533}}, {32768, 1, {0, 0, 0, 0}}, {32767, 2, {0, 0, 0, 0}},
+      {65535, 65285, {0, 0, 0, 0}},     {65535, 1, {0, 0, 0, 0}},         {48, -1, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "cells " << c.cell_height << " high, cell " << c.index);
+    ActInstance a;
+    a.sheet[2] = 1;  // one column of cells one pixel wide
+    a.sheet[3] = 0xFFFF;
+    a.sheet[4] = 1;
+    a.sheet[5] = c.cell_height;
+    G3dRect r{-1, -1, -1, -1};
+    get_act_frame_rect(c.index, &a, &r);
+    EXPECT_EQ(r.left, c.rect.left);
+    EXPECT_EQ(r.top, c.rect.top);
+    EXPECT_EQ(r.right, c.rect.right);
+    EXPECT_EQ(r.bottom, c.rect.bottom);
+  }
+}
+
 // Kinds count their icons from kind 110; the guardians' kind 130 has badge frame 9.
 TEST(KindIcons, IconsCountFromKind110) {
   const struct Case {

@@ -7,6 +7,7 @@
 
 #include "g3d/act_animation.h"
 #include "tests/g3d/act_folder.h"
+#include "tests/g3d/model_folder.h"
 
 namespace {
 
@@ -149,6 +150,38 @@ TEST(ActPlayer, SheetsOfZeroWidthCellsOrNarrowerThanACellDoNotDivideByZero) {
     a.act = 1;
     ASSERT_EQ(Take_3dActData(&a), 1);
     EXPECT_EQ(a.src_rect[0], 0) << "one column";
+  }
+}
+
+// A sheet's edges are 16-bit, so a cell whose bottom would lie past 65535 is on no sheet (a cell
+// height of 65535 times a row of 65285 does not even fit the rectangle): it gets an empty
+// rectangle and its entry is reported as damaged once, however often it is met. The last row a
+// sheet can hold is played as it stands.
+TEST(ActPlayer, CellsPastTheFarthestSheetEdgeAreEmptyAndReported) {
+  const struct Case {
+    const char* script;
+    std::int32_t top, bottom;
+    int reports;
+  } cases[] = {
+      {"TP 1; SI 0 0 1 1 1 32767; SP 1; PA 0; ED; OV", 32767, 65534, 0},
+      {"TP 1; SI 0 0 1 1 1 32768; SP 1; PA 0; ED; OV", 0, 0, 1},
+      {"TP 1; SI 0 0 1 1 1 32767; SP 2; PA 0; ED; OV", 0, 0, 1},
+      {"TP 1; SI 0 0 1 1 65535 65535; SP 65285; PA 0; ED; OV", 0, 0, 1},
+      {"TP 1; SP 65285; SI 0 0 1 1 65535 65535; PA 0; ED; OV", 0, 0, 1},  // SI takes the cell set before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ActFolder folder;
+    ASSERT_TRUE(folder.open_script(1, c.script));
+    ActInstance a;
+    a.act = 1;
+    for (int tick = 0; tick < 3; ++tick) ASSERT_EQ(Take_3dActData(&a), 1);
+    EXPECT_EQ(a.src_rect[1], c.top);
+    EXPECT_EQ(a.src_rect[3], c.bottom);
+    if (c.reports) EXPECT_EQ(a.src_rect[2], 0) << "nothing of the cell is left";
+    // "動作檔案損壞"
+    EXPECT_EQ(test_support::count_of(folder.debug_log(), "\xb0\xca\xa7\x40\xc0\xc9\xae\xd7\xb7\x6c\xc3\x61"),
+              c.reports);
   }
 }
 
