@@ -140,6 +140,10 @@ bool first_report_of_wait(const TalkRun& run) {
   return true;
 }
 
+void forget_reported_waits() {
+  for (ReportedWait& w : reported_waits) w = {};
+}
+
 void report_talk_role(const TalkRun& run, const char* message, std::uint16_t id) {
   report_error(message, run.ev->TALK, run.op, id);
 }

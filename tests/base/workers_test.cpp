@@ -586,6 +586,25 @@ TEST_F(Workers, TheArrowsStepTheLitCardOneAtATimeWithinTheWorkers) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// Escape with Enter in one frame only goes back: no resident is taken, no worker removed or
+// exchanged by the step the same frame left.
+TEST_F(Workers, ACancelWithEnterInOneFrameOnlyGoesBack) {
+  take(1);  // wolf
+  mouse_keyboard_lock = 1;  // the pointer has not moved
+  for (int substate : {workers_choose, workers_remove, workers_exchange}) {
+    SCOPED_TRACE(substate);
+    worker_substate = substate;
+    worker_slot = 1;
+    count_idle_residents();
+    residents_top = 0, residents_row = 1;
+    press_together(input_workers_screen, {key_escape, key_enter});
+    EXPECT_EQ(shop_->resident_count, 1);
+    EXPECT_EQ(shop_->residents[0].monster, wolf);
+    EXPECT_EQ(count_idle_residents(), 2);
+  }
+  mouse_keyboard_lock = 0;
+}
+
 // After an exchange the first card is the lit one again: the removal that follows takes the
 // first worker, not the card the exchange lit.
 TEST_F(Workers, AfterAnExchangeTheNextRemovalStartsOnTheFirstCard) {
