@@ -178,7 +178,9 @@ TEST(ActPlayer, CellsPastTheFarthestSheetEdgeAreEmptyAndReported) {
     for (int tick = 0; tick < 3; ++tick) ASSERT_EQ(Take_3dActData(&a), 1);
     EXPECT_EQ(a.src_rect[1], c.top);
     EXPECT_EQ(a.src_rect[3], c.bottom);
-    if (c.reports) EXPECT_EQ(a.src_rect[2], 0) << "nothing of the cell is left";
+    if (c.reports) {
+      EXPECT_EQ(a.src_rect[2], 0) << "nothing of the cell is left";
+    }
     // "動作檔案損壞"
     EXPECT_EQ(test_support::count_of(folder.debug_log(), "\xb0\xca\xa7\x40\xc0\xc9\xae\xd7\xb7\x6c\xc3\x61"),
               c.reports);
