@@ -240,6 +240,29 @@ TEST_F(TalkParty, TheStoredTextsShowInTheBoxThatNamesThem) {
   user_options[option_message_speed] = speed;
 }
 
+// A text of 19 bytes fills its slot to the last byte: the end mark takes the place of a zero
+// byte, so the box shows the whole text and nothing of the slot after it.
+TEST_F(TalkParty, ANineteenByteTextFillsItsSlotAndShowsWhole) {
+  const std::string full = "ABCDEFGHIJKLMNOPQRS";
+  ASSERT_EQ(full.size(), text_slot_bytes - 1);
+  const int speed = user_options[option_message_speed];
+  user_options[option_message_speed] = 40;  // no speed adjustment
+  MapRole& ev = start("text_slots \"" + full + "\"; text_slots \"Z\"; " +
+                      "message_box 0 0 0 0 0 0 0 600 200 0 \"<%F0>\"; wait_box 0; end");
+  EXPECT_EQ(slot(0), full);
+  EXPECT_EQ(text_slots[0][text_slot_bytes - 1], '.') << "the end mark is the slot's last byte";
+  run_talk(&ev);
+  run_talk(&ev);
+  ASSERT_EQ(talkmsg_count(), 1);
+  LaidOutText shown;
+  for (int frame = 0; frame < 500 && !(talkmsg_head()->flags & talk_text_ended); ++frame) {
+    shown = LaidOutText{};
+    talk_text_pass(talkmsg_head(), shown);
+  }
+  EXPECT_EQ(shown.text, "<" + full + ">");
+  user_options[option_message_speed] = speed;
+}
+
 TEST_F(TalkParty, TheEndOfATalkForgetsTheSlots) {
   MapRole& ev = start("text_slots \"ab\"; end");
   EXPECT_EQ(text_slot_count, 1);
