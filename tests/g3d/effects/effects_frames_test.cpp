@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "g3d/act_draw.h"
@@ -182,6 +183,49 @@ TEST_F(EffectFrames, AFadingEffectDimsStepByStepAfterItsAnimation) {
   }
   // Steps of 10 from 250: five of them leave 200 of 250, four fifths of the first fade step.
   EXPECT_NEAR(double(brightness[7]) / brightness[2], 0.8, 0.05);
+}
+
+// The effect's own render flags join its animation's draw flags: a picture whose animation does
+// not blend it fades out all the same when the effect asks for the blend, and stays whole when
+// neither does. The fade takes the alpha from 250 down by 10 a frame, whatever the picture's own
+// colour.
+TEST_F(EffectFrames, AnEffectsRenderFlagsJoinItsAnimationsInTheFade) {
+  constexpr std::uint16_t flash = 5001;
+  constexpr std::uint32_t blend_by_alpha = 2;
+  const struct {
+    const char* what;
+    const char* own_flags;
+    std::uint32_t render_flags;
+    double dimmed;  // the brightness five fade steps in, against the first faded frame
+  } cases[] = {{"blended by the animation", "FX 2; ", 0, 0.8},
+               {"blended by the effect", "", blend_by_alpha, 0.8},
+               {"blended by neither", "", 0, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Close_3dAct();
+    auto blocks = kit::sample_effect_act_blocks();
+    blocks[flash] = kit::act_block({kit::act_script(std::string("RF 3002; TP 1; SI 0 0 32 32 32 32; SP 0; ") +
+                                                    c.own_flags + "PA 0; ED; O2")});
+    ASSERT_TRUE(acts_.open(blocks));
+    clear_special_effect_list(1);
+    SpecialEffect e;
+    e.instance.act = flash;
+    e.motion = special_motion_fade_out;
+    e.render_flags = c.render_flags;
+    e.target = {0, 100, 0, 0};
+    add_special_effect(&e, special_add_back);
+    std::vector<int> brightness;
+    for (int f = 0; f < 8; ++f) {
+      clear_frame();
+      play_special_effect_back();
+      int sum = 0;
+      for (std::uint16_t p : pixels()) sum += int(red_of(p) + green_of(p) + blue_of(p));
+      brightness.push_back(sum);
+    }
+    clear_special_effect_list(1);
+    ASSERT_GT(brightness[2], 0);
+    EXPECT_NEAR(double(brightness[7]) / brightness[2], c.dimmed, 0.05);
+  }
 }
 
 // A model blended by its alpha fading along its path is drawn at 255 less 255 / frames for
