@@ -164,6 +164,30 @@ TEST_F(Hud, ATalismanBurstsWhereItLandsAndADecidedGaugeAtItsFirstSlot) {
   set_effect_path("");
 }
 
+// A gain of no talismans onto an empty gauge leaves no slot for a flight: nothing flies, nothing
+// bursts, and the next gain flies as on any empty gauge.
+TEST_F(Hud, AGainOfNoTalismansOnAnEmptyGaugeDoesNothing) {
+  fixtures::TempFolder dir;
+  const auto bytes = kit::effect_dat_file({{1100, kit::smoke_def(0)}});
+  dir.write("ACT/Effect.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  set_effect_path((dir.path() / "ACT").string().c_str());
+  fight_unit_effects.clear();
+  talisman_gain(1, 2, 0, 300, 200);
+  EXPECT_EQ(talisman_gauge.animating, 0) << "no talisman flies";
+  EXPECT_EQ(talisman_count, 0);
+  for (int f = 0; f < 50; ++f) draw_talisman_gauge();
+  EXPECT_EQ(fight_unit_effects.size(), 0) << "nothing lands, nothing bursts";
+  EXPECT_EQ(talisman_count, 0);
+  talisman_gain(1, 2, 1, 300, 200);
+  EXPECT_EQ(talisman_gauge.animating, 1);
+  for (int f = 0; f < 500 && talisman_gauge.animating; ++f) draw_talisman_gauge();
+  EXPECT_EQ(talisman_count, 1);
+  EXPECT_EQ(talisman_element, 2);
+  EXPECT_EQ(fight_unit_effects.size(), 1) << "the real gain lands and bursts";
+  fight_unit_effects.clear();
+  set_effect_path("");
+}
+
 TEST_F(Hud, PartyBarsFillByTheirShareAndAreEmptyWithoutAMaximum) {
   struct Case {
     int row, value, maximum, width;

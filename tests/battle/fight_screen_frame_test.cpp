@@ -503,6 +503,25 @@ TEST_F(BattleScreens, TheActingPanelPulsesYellow) {
   EXPECT_EQ(blue, 0) << std::hex << px;
 }
 
+// The pulse climbs by 3 a frame from 0 past 80 (to 81) and falls by 3 back to 0: a cycle of 54
+// frames that the panel's shade repeats exactly.
+TEST_F(BattleScreens, TheActingPanelsPulseRepeatsEveryFiftyFourFrames) {
+  fight_open_menu(0);
+  fight_hud_reset();
+  std::vector<int> green;
+  for (int f = 0; f < 3 * 54; ++f) {
+    clear_screen();
+    fight_hud_draw(100, 374);
+    green.push_back((back_frame().pixels[std::size_t(470) * 640 + 120] >> 5) & 0x3F);
+  }
+  const int top = *std::max_element(green.begin(), green.end());
+  EXPECT_GT(top, 2) << "the shade rises";
+  for (std::size_t f = 0; f + 54 < green.size(); ++f) ASSERT_EQ(green[f], green[f + 54]) << "frame " << f;
+  // Within one cycle the shade rises to its top at the middle and falls back to black.
+  EXPECT_EQ(green[26], top) << "the 27th frame is the peak, 81";
+  EXPECT_EQ(green[53], 0) << "back to 0 on the 54th frame";
+}
+
 TEST_F(BattleScreens, TheRageBlinkStepsOnceAFrameWhateverThePanels) {
   fight_open_menu(0);
   // A pixel of the second member's long rage bar (70 rage), where the blink tints the fill.
