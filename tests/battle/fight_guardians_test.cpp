@@ -464,5 +464,41 @@ TEST_F(Guardians, AGuardianInAFallenOnesSlotStillCountsTheOtherFallenOne) {
   EXPECT_EQ(fight_guardians_fallen, 0);
   EXPECT_EQ(unit_list(), (std::vector<int>{0, 1, 6}));
 }
+
+// The wolf falls while the bear stands; the fox called next takes the wolf's slot, not the last
+// one. The call fades the fox it brought in and out, and ends its turn only once the fox is whole;
+// the bear beside it keeps its own fade.
+TEST_F(Guardians, AGuardianInAFallenOnesSlotIsTheOneItsCallFades) {
+  start(false);
+  call(0);
+  call(1);
+  fell(1);  // the wolf
+  ASSERT_EQ(fight_ally_count, 3) << "the bear stands: the slots are kept";
+  const FightMan& bear_unit = gmFightMan[2];
+  const FightMan& fox_unit = gmFightMan[1];
+  for (int f = 0; f < 30; ++f) gmFightMan[2].Draw();  // the bear's own fade-out runs to its end
+  const int bear_alpha = bear_unit.alpha, bear_fade = bear_unit.fade_out;
+  gmFightMan[0].SetTurnDone(0);
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  guardian_count = 2;
+  guardian_cursor = 0;
+  fight_cmd_confirm();
+  ASSERT_EQ(gmFightMan[0].GetState(), 8);
+  int alpha_at_turn_end = -1;
+  for (int f = 0; f < 200 && ActMan >= 0; ++f) {
+    fight_update();
+    if (ActMan < 0) alpha_at_turn_end = fox_unit.alpha;
+    for (int i = 0; i < fight_unit_count; ++i) gmFightMan[fight_unit_list[i]].Draw();
+  }
+  ASSERT_EQ(fox_unit.act, fox);
+  EXPECT_EQ(alpha_at_turn_end, 255) << "the turn ends once the fox has faded in";
+  for (int f = 0; f < 30; ++f)
+    for (int i = 0; i < fight_unit_count; ++i) gmFightMan[fight_unit_list[i]].Draw();
+  EXPECT_EQ(fox_unit.fade_out, 1) << "then the fox fades out until it acts";
+  EXPECT_EQ(fox_unit.alpha, 0);
+  EXPECT_EQ(bear_unit.alpha, bear_alpha) << "the bear's fade is its own";
+  EXPECT_EQ(bear_unit.fade_out, bear_fade);
+}
 }  // namespace
 }  // namespace fight_guardians_test
