@@ -10,6 +10,7 @@
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/model_folder.h"
+#include "tests/ui/menu_driver.h"
 #include "g3d/effects/effect_dat.h"
 
 namespace fight_man_draw_test {
@@ -457,6 +458,54 @@ TEST_F(FightManDraw, TheBurstingMonstersAreTheListedOnesAndKind118) {
   for (const std::uint16_t act : plain) EXPECT_FALSE(bursts(act, 110)) << act;
   EXPECT_TRUE(bursts(9, 118));
   EXPECT_FALSE(bursts(9, 117));
+}
+
+// Sound 740 marks a fall that bursts: the hero (body 4 of the party, or the solo hero) and the
+// bursting monsters, once. A plain fall of a monster is silent and leaves the puff (ACT 6038)
+// where it fell, once; a party character other than the hero falls without either.
+TEST_F(FightManDraw, ABurstingFallSoundsAndAPlainOneLeavesAPuff) {
+  constexpr int burst_sound = 740;
+  constexpr std::uint16_t puff = 6038;
+  fixtures::TempFolder dir(true);
+  menu_driver::SoundCounter sounds(dir.path(), {burst_sound});
+  ASSERT_TRUE(sounds.open());
+  const struct {
+    const char* what;
+    bool party, solo;
+    std::uint16_t act, kind;
+    int sound;
+    bool puffs;
+  } cases[] = {{"the hero", true, false, 4, 0, 1, false},
+               {"the solo hero", true, true, 9, 0, 1, false},
+               {"another character", true, false, 5, 0, 0, false},
+               {"a bursting monster", false, false, 178, 110, 1, false},
+               {"a plain monster", false, false, 177, 110, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_special_effect_list(1);
+    fight_unit_effects.clear();
+    sounds.reset();
+    FightMan& u = c.party ? member(0, 1) : enemy(0, 1);
+    u.act = c.act;
+    u.monster.kind = c.kind;
+    u.solo_hero = c.solo ? 1 : 0;
+    u.hit_state = 1;
+    u.death_alpha = 255;
+    u.dying = 1;
+    u.pos = {100, 10, 200, 1};
+    for (int f = 0; f < 100 && !u.RunDeath(); ++f) {
+    }
+    EXPECT_EQ(sounds.played(burst_sound), c.sound);
+    G3dVector at{};
+    EXPECT_EQ(get_special_effect_pos(puff, 0, &at), c.puffs ? 1 : 0);
+    EXPECT_EQ(special_effect_count(), c.puffs ? 1 : 0) << "one puff at most";
+    if (c.puffs) {
+      EXPECT_EQ((std::vector<float>{at.x, at.y, at.z}), (std::vector<float>{100, 10, 200}));
+    }
+    u.Reset();
+  }
+  clear_special_effect_list(1);
+  fight_unit_effects.clear();
 }
 
 // The flash of a bursting monster plays in front of its chest, 80 up and 50 toward the viewer:

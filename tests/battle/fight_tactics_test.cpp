@@ -24,6 +24,7 @@
 #include "tests/fixtures/effect_dat_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 
@@ -108,10 +109,12 @@ TEST_F(Special, TheUncatchableMonsters) {
   }
 }
 
-// A caught monster goes to live in the base's dwelling; one that was not stays out of it.
+// A caught monster goes to live in the base's dwelling, with sound 510; one that was not stays
+// out of it, with sound 511.
 TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
   // Bodies without animation data: the capture must still come to its end.
   constexpr std::uint16_t monster_act = 77;
+  constexpr int caught_sound = 510, failed_sound = 511;
   struct Case {
     const char* name;
     int capturer_level, monster_level, banned;
@@ -122,9 +125,13 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
                {"caught, banned: fails and the monster stands", 20, 1, 1, false, false},
                {"caught by a unit whose rage pose was counting", 20, 1, 0, true, true, 4},
                {"failed by a unit whose rage pose was counting", 1, 50, 0, false, false, 4}};
+  fixtures::TempFolder dir(true);
+  menu_driver::SoundCounter sounds(dir.path(), {caught_sound, failed_sound});
+  ASSERT_TRUE(sounds.open());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
+    sounds.reset();
     free_all_houses();
     add_default_house(9901, 5700, 200, 5700, 0);  // the camp's first hut, with room
     fight_ally_count = 1, fight_enemy_count = 1;
@@ -154,6 +161,8 @@ TEST_F(Special, TheCaptureStateTakesTheMonsterOutOrEndsTheTurnOnAFailure) {
       EXPECT_EQ(frames, 29) << "a failure holds the capturer thirty frames";
     }
     EXPECT_EQ(is_resident(monster_act), c.taken ? 1 : 0);
+    EXPECT_EQ(sounds.played(caught_sound), c.taken ? 1 : 0);
+    EXPECT_EQ(sounds.played(failed_sound), c.taken ? 0 : 1);
   }
   capture_banned = 0;
   free_all_houses();

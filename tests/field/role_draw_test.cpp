@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/random_r250.h"
 #include "data/map_role.h"
 #include "field/compass.h"
+#include "field/minimap.h"
 #include "field/map_file.h"
 #include "field/role_draw.h"
 #include "field/role_move.h"
+#include "tests/fixtures/temp_folder.h"
+#include "tests/g3d/screen_device.h"
+#include "tests/ui/placed_pictures.h"
 
 namespace {
 
@@ -259,6 +264,27 @@ TEST(Compass, SpinWrapsAndTheRoseTurnsAgainstTheYaw) {
   EXPECT_EQ(compass_rose_turn(90), 270.0f);
   EXPECT_EQ(compass_rose_turn(360), 0.0f);
   EXPECT_EQ(compass_rose_turn(500), 0.0f);
+}
+
+// The compass's dial stands 15 left of and 10 above the corner of the minimap's box, wherever the
+// box is.
+TEST(CompassFrame, TheDialStandsByTheMinimapsCorner) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fixtures::TempFolder dir(true);
+  const test_support::PlacedPictures pictures(dir.path(), {{compass_act, 3}});
+  ASSERT_TRUE(pictures.ok());
+  const int box[4] = {minimap.left(), minimap.top(), minimap.right(), minimap.bottom()};
+  const float spin = compass_spin;
+  for (const auto& [left, top] : {std::pair{100, 50}, std::pair{400, 220}}) {
+    SCOPED_TRACE(left);
+    minimap.SetRect(left, top, left + 200, top + 150);
+    test_support::ScreenDevice::clear(0);
+    draw_compass();
+    EXPECT_EQ(pictures.find(compass_act, 0), test_support::drawn_at(left - 15, top - 10));
+  }
+  minimap.SetRect(box[0], box[1], box[2], box[3]);
+  compass_spin = spin;
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "tests/ui/menu_driver.h"
 #include "tests/ui/sound_steps.h"
 #include "tests/ui/written_texts.h"
+#include "script/talk_timer.h"
 #include "ui/menu/menu_arts.h"
 #include "ui/menu/item_recovery.h"
 #include "ui/menu/menu_equip.h"
@@ -404,6 +405,43 @@ TEST_F(MenuFrame, TheMoneyPanelsAmountsStandTwentyPixelsApart) {
       if (shot[std::size_t(y) * 640 + std::size_t(x)] == amount_colour) left = std::min(left, x);
   EXPECT_EQ(left, 32 - 1 + 1);
   party_money = held[0], party_metal = held[1], party_wood = held[2], party_coal = held[3];
+  std::copy(std::begin(saved), std::end(saved), text_colours);
+  fake_font::release_game_fonts();
+}
+
+// While a talk countdown runs (game flag 8040) the menu shows its whole minutes left at (520, 5);
+// without the flag nothing is written there.
+TEST_F(MenuFrame, TheTalkCountdownShowsItsMinutesAtTheTopRightOnlyUnderItsFlag) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  fake_font::install_game_fonts();
+  std::uint16_t saved[text_colour_count];
+  std::copy(std::begin(text_colours), std::end(text_colours), saved);
+  constexpr std::uint16_t countdown_colour = 0x07FF;
+  text_colours[0] = countdown_colour;
+  enter();
+  set_talk_timer(7 * 60 * 1000 + 30000, 44);
+  tick_talk_timer();
+  const auto ink = [](const std::vector<std::uint16_t>& shot, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += shot[std::size_t(y) * 640 + std::size_t(x)] == countdown_colour;
+    return n;
+  };
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "flag set" : "flag clear");
+    if (on) set_flag(flag_talk_countdown);
+    else clear_flag(flag_talk_countdown);
+    screen.clear(0);
+    draw_menu_system();
+    const std::vector<std::uint16_t> shot = screen.frame();
+    EXPECT_EQ(ink(shot, 520, 5, 560, 30) > 0, on);
+    EXPECT_EQ(ink(shot, 0, 0, 640, 480), ink(shot, 520, 5, 560, 30)) << "nowhere else";
+    if (on) {
+      EXPECT_EQ(fake_font::last_rendered().find('7') != std::string::npos, true) << fake_font::last_rendered();
+    }
+  }
+  set_talk_timer(0, 0);
   std::copy(std::begin(saved), std::end(saved), text_colours);
   fake_font::release_game_fonts();
 }
