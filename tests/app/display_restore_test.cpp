@@ -3,6 +3,9 @@
 #include "app/win_main.h"
 #include "core/grp_input.h"
 #include "g3d/g3d_view.h"
+#include "g3d/grp3d_device.h"
+#include "g3d/texture_file_cache_seams.h"
+#include "gfx2d/cddraw.h"
 #include "g3d/renderer.h"
 #include "g3d/view_zoom.h"
 #include "gfx2d/game_fonts.h"
@@ -146,8 +149,18 @@ TEST(EngineDisplayStack, ARebuildSetsTheDisplayUpWithTheCurrentView) {
   grp_input.set_mouse_pos(300, 200);
   font_16.set_font("x", 40);
 
+  g3d_set_texture_cache_state(0);
+
   release_display();
   ASSERT_EQ(restore_display(), 1);
+  // The display is built again full screen at 640 x 480 in 16 bits, with a hardware 3D device.
+  EXPECT_EQ(display_device.full_screen(), 1);
+  ASSERT_NE(display_device.get_ddraw(), nullptr);
+  const platform::DisplayMode mode = display_device.get_ddraw()->current_mode();
+  EXPECT_EQ((std::vector<int>{mode.width, mode.height, mode.bits}), (std::vector<int>{640, 480, 16}));
+  EXPECT_EQ(d3d_device.device_type(), DDRAW_DEVICE_HARDWARE_3D);
+  EXPECT_EQ((std::vector<int>{d3d_device.width(), d3d_device.height()}), (std::vector<int>{640, 480}));
+  EXPECT_EQ(g3d_FileCache_state(), 42u);
   EXPECT_EQ(renderer.render_mode(), 6);
   const G3dView* view = g3d_view_get_current();
   ASSERT_NE(view, nullptr);
