@@ -58,6 +58,7 @@
 #include "tests/fixtures/level_writer.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/gfx2d/fake_font.h"
+#include "tests/ui/placed_pictures.h"
 #include "ui/cursor.h"
 #include "ui/number_draw.h"
 #include "ui/screen_fade.h"
@@ -1069,6 +1070,25 @@ TEST_F(BattleScreens, TheGuardianPanelShowsTheHighlightedGuardian) {
   }
   for (ItemData& e : escort_data) e = ItemData{};
   guardian_cursor = 0;
+}
+
+// Each guardian slot shows its guardian's kind badge: frame kind - 110, and frame 9 for kind 130;
+// the slot under the cursor from the lit badges (ACT 9099), the others from ACT 9098.
+TEST_F(BattleScreens, TheGuardianSlotsShowTheirKindsBadges) {
+  fixtures::TempFolder dir(true);
+  const test_support::PlacedPictures pictures(dir.path(), {{9098, 10}, {9099, 10}});
+  ASSERT_TRUE(pictures.ok());
+  for (ItemData& e : escort_data) e = ItemData{};
+  escort_data[0].kind = 130;
+  escort_data[1].kind = 112;
+  fight_open_menu(0);
+  fight_menu_state = menu_guardians;
+  guardian_cursor = 0;
+  clear_screen();
+  fight_cmd_draw(180, 150);
+  EXPECT_EQ(pictures.find(9099, 9), test_support::drawn_at(125, 85));
+  EXPECT_EQ(pictures.find(9098, 2), test_support::drawn_at(125, 125));
+  for (ItemData& e : escort_data) e = ItemData{};
 }
 
 // A slot whose guardian is on its way says it is being called.
