@@ -46,6 +46,7 @@
 #include "g3d/view_zoom.h"
 #include "g3d/wld_face_bins.h"
 #include "g3d/wld_grid.h"
+#include "g3d/wld_loader.h"
 #include "gfx2d/memoryer.h"
 #include "script/fight_ai.h"
 #include "sound/music_director.h"
@@ -246,13 +247,23 @@ void release_world_draw_data() {
 }
 }  // namespace
 
+namespace {
+// The battle's own world record, apart from the field's map slot.
+G3dWld fight_world_record;
+}  // namespace
+
+void load_fight_world(std::uint16_t id) {
+  g3d_wld_free(&fight_world_record);  // a load clears the record first: the world it held would leak
+  fight_field_world = LoadWldMemory(&fight_world_record, id) ? &fight_world_record : nullptr;
+  fight_ground_world = fight_field_world;
+}
+
 void load_field_world(std::uint16_t act, std::uint16_t qq) {
   fight_field_anim = ActInstance{};
   fight_field_anim.act = act;
   fight_field_anim.qq = qq;
   Take_3dActData(&fight_field_anim);
-  fight_field_world = MapMemory(fight_field_anim.resource);
-  fight_ground_world = fight_field_world;
+  load_fight_world(fight_field_anim.resource);
 }
 
 int SFLB_Call_Fight(std::uint16_t n) {
@@ -314,7 +325,7 @@ void release_battlefield() {
   trail_manager.free_all();
   fight_field_world = nullptr;
   fight_ground_world = nullptr;
-  FreeMapMemory();
+  g3d_wld_free(&fight_world_record);
   Act_Memoryer_Free(every_tag);
   FreePolyMemory(every_tag);
   Memoryer_Free(every_tag);

@@ -23,8 +23,11 @@ int SFLB_Call_Fight(std::uint16_t n);
 int fight_next_battle(std::uint16_t n);
 // Closes the running turn: no acting unit nor main target, one turn fewer to wait for.
 void fight_close_turn();
-// The battlefield world of an animation: ticked once, its model taken from the cache.
+// The battlefield world of an animation: ticked once, its model's world loaded into the battle's
+// own record.
 void load_field_world(std::uint16_t act, std::uint16_t qq);
+// World model `id` into the battle's own record, freed of what it held; null when it cannot be loaded.
+void load_fight_world(std::uint16_t id);
 // 1 when a talk started the battle (read by the battle units' state handling).
 extern int fight_from_talk;
 

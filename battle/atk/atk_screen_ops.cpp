@@ -3,7 +3,6 @@
 
 #include "battle/fight.h"
 #include "battle/fight_globals.h"
-#include "g3d/model_cache.h"
 #include "g3d/screen_tile_fade.h"
 #include "ui/screen_fade.h"
 
@@ -44,8 +43,7 @@ void change_world(std::uint16_t act, std::uint16_t qq) {
   fight_field_anim.act = act;
   fight_field_anim.qq = qq;
   Take_3dActData(&fight_field_anim);
-  fight_field_world = MapMemory(fight_field_anim.resource);
-  fight_ground_world = fight_field_world;
+  load_fight_world(fight_field_anim.resource);
 }
 }  // namespace
 

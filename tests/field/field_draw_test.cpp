@@ -1307,6 +1307,57 @@ TEST_F(FieldDraw, AQuadRoleStandsUprightFacingTheCamera) {
   clear_flag(flag_field_fog_off);
 }
 
+// The sky is drawn in a depth range of its own (as far as 50000) and the roles in the view's (as
+// far as 10000): a quad role 15000 in front of the eye, past the view's far plane and within the
+// sky's, is not drawn; 800 in front it is.
+TEST_F(FieldDraw, ARolePastTheViewsFarPlaneIsNotDrawnThoughTheSkyReachesIt) {
+  test_support::ModelFolder models;
+  models.write_indexes();
+  constexpr int sky_model = 3005;
+  models.write_model(sky_model, kit::ply_file(kit::box_model(10, 10, 10, 0, 1, 0xFF2040C0)));
+  ASSERT_EQ(SFLB_InitPolyMemory(), 1);
+  constexpr int picture = 17604, role_act = 17604;
+  kit::TswPicture square;
+  square.frames = {kit::solid_picture(64, 64, 200, 128, 128)};
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, square}});
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block({kit::act_script("RF 3005; TP 0; PA 0; ED; OV")})},
+                         {role_act, kit::act_block({kit::act_script("RF " + std::to_string(picture) +
+                                                                    "; TP 1; SI 0 0 64 64 64 64; FX 0x2000000; PA 0; 100; ED; OV")})}}));
+  show_roles_alone();
+  map_record.sky_act = kit::sample_rig_act;  // a small sky far off the role
+  ASSERT_EQ(view_far, 10000.0f);
+  MapRole& r = gmMapRole[1];
+  r = MapRole{};
+  r.RoleID = 5;
+  r.X = 3000, r.Y = 100, r.Z = 2400;  // on the camera's point
+  r.draw_alpha = 255;
+  r.anim.act = role_act;
+  ASSERT_EQ(Take_3dActData(&r.anim), 1);
+  // The frame with the role and without it (the frame before each sets the cull box).
+  const auto frame = [&](std::uint16_t id) {
+    r.RoleID = id;
+    draw_field();
+    draw_field();
+    return pixels();
+  };
+  const struct {
+    float distance;
+    bool drawn;
+  } cases[] = {{800, true}, {15000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.distance);
+    field_camera.set_distance(c.distance);
+    field_camera.set_look_distance(c.distance);
+    const std::vector<std::uint16_t> without = frame(0), with = frame(5);
+    EXPECT_EQ(with != without, c.drawn);
+  }
+  clear_flag(flag_field_fog_off);
+  Close_3dAct();
+}
+
 // The map's effect placements step by the frame's time on every field frame, with a world or
 // without, unless the player has turned the map effects off in the options.
 TEST_F(FieldDraw, TheMapsEffectsPlayEachFrameUnlessTheOptionsTurnThemOff) {

@@ -3,6 +3,7 @@
 // target that must stay as it was.
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
+#include "gfx2d/rle_validator.h"
 #include "gfx2d/sprite_blitter.h"
 #include "platform/display.h"
 #include "platform/display_seams.h"
@@ -206,6 +207,31 @@ TEST_P(BlitterTest, MirroredRowOfFourLandsReversed) {
   EXPECT_EQ(target.at(3, 1), 3);
   EXPECT_EQ(target.at(4, 1), 2);
   EXPECT_EQ(target.at(5, 1), 1);
+}
+
+// A picture whose runs are not the longest they could be (two literal runs side by side, as an
+// encoder other than this one may write) is a sound picture: both runs are drawn, in either
+// direction and by the copy and the add alike, and the key run after them leaves its pixel.
+TEST_P(BlitterTest, TwoLiteralRunsSideBySideAreBothDrawn) {
+  const std::uint16_t a = compose({1, 2, 3}), b = compose({4, 5, 6}), c = compose({7, 8, 9}), d = compose({10, 11, 12});
+  const Bytes pic = fixtures::RleWriter(5, 1).literal({a, b}).literal({c, d}).transparent(1).end_row().finish();
+  ASSERT_EQ(validate_rle_image(pic.data(), pic.size(), nullptr), RleCheck::Ok);
+  const std::uint16_t shown[5] = {a, b, c, d, 0};
+  const struct {
+    const char* what;
+    BlitFlags flags;
+  } cases[] = {{"copy", 0}, {"copy mirrored", BLIT_MIRROR_X}, {"add", blit_mode(1)}, {"add mirrored", blit_mode(1) | BLIT_MIRROR_X}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    GuardedTarget target(7, 1);
+    target.make_current();
+    for (int x = 0; x < 7; ++x) target.at(x, 0) = 0;
+    sprite_blitter.blit_add_r = sprite_blitter.blit_add_g = sprite_blitter.blit_add_b = 0;
+    set_blit_source(pic.data(), PicKind::Auto, pic.size());
+    put_pic(1, 0, 5, 1, k.flags, 0);
+    const bool mirrored = (k.flags & BLIT_MIRROR_X) != 0;
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(target.at(1 + x, 0), shown[mirrored ? 4 - x : x]) << x;
+  }
 }
 
 TEST_P(BlitterTest, PicturesThatAreNotSixteenBitOrStopEarly) {

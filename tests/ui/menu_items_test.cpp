@@ -1004,6 +1004,109 @@ TEST_F(ItemsPage, ThePointerPicksAPlacementRowThirtyPixelsApart) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// Writes an item table holding the save stone and the placement item, both story items, and
+// opens it.
+void open_story_items(TempFolder& dir) {
+  std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
+  objects[object_save_item - 1] = ObjectRecord().name("save stone").kind(object_type_story);
+  objects[object_placement_item - 1] = ObjectRecord().name("banner").kind(object_type_story);
+  dir.write("ObjData.GLL", as_string(objdata_gll(objects)));
+  SFINIT0_open_item_data();
+  open_item_data();
+}
+
+// The confirm acts on the row the cursor shows once the frame's keys and pointer have moved it:
+// with the save stone's row under the cursor, Down and Enter in one frame, or the pointer moved
+// onto the banner's row and clicked in one frame, open the banner's placement list, not the
+// save stone's box.
+TEST_F(ItemsPage, AConfirmInTheFrameThatMovedTheCursorTakesTheNewRow) {
+  constexpr int story_tab = 6;
+  open_story_items(dir_);
+  const struct {
+    const char* what;
+    bool click;
+  } cases[] = {{"the pointer onto the next row and a click", true}, {"Down and Enter in one frame", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, object_placement_item, 1, 2);
+    add_item(&party_bag, object_save_item, 1, 2);  // listed first
+    open_tab(story_tab);
+    step();
+    ASSERT_EQ(item_selected_object, object_save_item);
+    if (c.click) {
+      key_nav_mode = 0;
+      mouse_x = 200, mouse_y = 110;  // the second row
+      step({key_mouse1});
+    } else {
+      step({key_down, key_enter});
+    }
+    EXPECT_EQ(item_page_state, item_state_placement);
+    EXPECT_EQ(item_selected_object, object_placement_item);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    grp_input.set_mouse_pos(600, 460);  // off the menu bar, where the placement list put it
+    mouse_x = 600, mouse_y = 460;
+  }
+}
+
+// Each placement question asks about its own role: after the question for a role in use was
+// declined, or answered with a recall, 確定 to the question for an idle role places that role
+// (its marker on the minimap, the menu left) rather than recalling it.
+TEST_F(ItemsPage, AnIdleRoleIsPlacedAfterAnotherRolesRecallQuestion) {
+  constexpr int story_tab = 6;
+  open_story_items(dir_);
+  const struct {
+    const char* what;
+    int recall_answer;  // 0 確定, 1 放棄
+  } cases[] = {{"the recall declined", 1}, {"the recall made", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MapsDat db;
+    for (const auto& [n, map, state] : {std::tuple{0, 0, 1}, std::tuple{1, 7, 0}}) {  // idle; in use
+      MapsRoleRow row;
+      row.RoleID = std::uint16_t(placement_role_first + n);
+      row.MapID = std::uint16_t(map);
+      row.STATE = std::uint16_t(state);
+      db.roles.push_back(row);
+    }
+    dir_.write("maps.dat", as_string(maps_dat(db)));
+    open_maps_data();
+    minimap.Clear();
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, object_placement_item, 2, 2);
+    open_tab(story_tab);
+    press(key_enter);
+    ASSERT_EQ(item_page_state, item_state_placement);
+    const auto answer = [&](int choice) {
+      press(key_enter);  // the cursor row's question, its buttons shown once its text is out
+      const std::uint32_t clock = game_clock;
+      for (int frame = 0; frame < 100 && tbutton_count == 0; ++frame) {
+        game_clock += 100;
+        show_talkmsg();
+      }
+      game_clock = clock;
+      ASSERT_GT(tbutton_count, 0);
+      tbutton_choice = choice;
+      tbutton_confirmed = 1;
+      step();
+      ASSERT_EQ(tbutton_count, 0);
+    };
+    press(key_down);
+    ASSERT_NO_FATAL_FAILURE(answer(c.recall_answer));
+    EXPECT_EQ(get_maps_role_state(std::uint16_t(placement_role_first + 1)) & 1u, c.recall_answer == 0 ? 1u : 0u);
+    ASSERT_EQ(GameMode, mode_menu);
+    press(key_up);
+    ASSERT_NO_FATAL_FAILURE(answer(0));
+    EXPECT_NE(minimap.FindMarker(placement_role_first), nullptr);
+    EXPECT_EQ(get_maps_role_state(std::uint16_t(placement_role_first)) & 1u, 0u) << "placed";
+    EXPECT_EQ(GameMode, mode_field) << "placing leaves the menu";
+    if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    close_maps_data();
+  }
+}
+
 // The placement list names each placeable role from (230, 50), 30 pixels a row, in colour 20:
 // its number, then "閒置中" while it waits unplaced, else the name of the map it stands on, or
 // "使用中" for a map without a name; the bar lies over the cursor's row from (218, 40).
@@ -1668,7 +1771,7 @@ TEST_F(ItemsPage, EachPlacementOrRecallIsKeptInTheRolesStoredRow) {
     GameMode = mode_field;
     ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
     answer_placement(0, 0, a.recall);
-    EXPECT_EQ(get_maps_role_state(placement_role_first) & 1u, a.hidden);
+    EXPECT_EQ(get_maps_role_state(std::uint16_t(placement_role_first)) & 1u, a.hidden);
     if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
   }
   close_maps_data();

@@ -319,7 +319,8 @@ TEST_F(Log, AChosenKindWithMoreRowsThanShowHasItsScrollBar) {
 }
 
 // An open chart's rows under the pointer: 28 pixels apart from y 100, the first row's band reaching
-// to y 130, between x 96 and 356; past the last row nothing changes. The bar shows the row chosen.
+// to y 130, between x 96 and 356. Each of the chart's eight rows answers the pointer whether or not
+// a record is listed there; past the eighth nothing changes. The bar shows the row chosen.
 TEST_F(Log, ThePointerPicksAChartRowTwentyEightPixelsApart) {
   second_kind_rows(0, 3);
   menu_driver::Frames frames;
@@ -331,7 +332,7 @@ TEST_F(Log, ThePointerPicksAChartRowTwentyEightPixelsApart) {
   const struct {
     int x, y, row;
   } cases[] = {{200, 129, 0}, {200, 130, 1}, {200, 157, 1}, {200, 158, 2}, {355, 185, 2},
-               {200, 129, 0}, {356, 140, 0}, {200, 186, 0}};
+               {200, 129, 0}, {356, 140, 0}, {200, 186, 3}, {200, 325, 7}, {200, 326, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     mouse_x = c.x, mouse_y = c.y;

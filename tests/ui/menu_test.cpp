@@ -180,6 +180,19 @@ TEST(ItemRule, APermanentBoostRaisesMaximaAndCurrentValuesAndSaturates) {
   EXPECT_EQ(r.max_mp, 32767);
 }
 
+// A recovery item whose value for one figure is negative lowers that figure as it heals
+// another, never past the bottom of its field: MP taken below -32768 stays there instead of
+// coming back at the top of the range, far above its maximum.
+TEST(ItemRule, ARecoveryLowersAFigureNoFurtherThanItsFieldHolds) {
+  RoleData r = hurt_member();
+  r.mp = -32700;
+  ItemData drain = item(20);
+  drain.mp_amount = std::uint16_t(-100);
+  ASSERT_EQ(apply_recovery(r, drain), 1);
+  EXPECT_EQ(r.hp, 70);
+  EXPECT_EQ(r.mp, -32768);
+}
+
 TEST(ItemRule, TheLevelUpItemIsRefusedAtSixty) {
   set_flag(flag_member_0);
   gmRoleData[0] = hurt_member();

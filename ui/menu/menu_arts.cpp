@@ -153,8 +153,8 @@ void input_art_choice() {
         change_tab();
       }
     }
-    // The list never scrolls past its end, so the rows shown are the total's, at most nine.
-    const int rows = std::min(arts_visible_rows, arts_total_rows - arts_top_row);
+    // A row box for each of the nine rows the window has, as far as the total goes.
+    const int rows = std::min(arts_visible_rows, arts_total_rows);
     const int row = first_box_hit({120, 40, 390, 70, 0, 30, rows}, mouse_x, mouse_y);
     if (row >= 0) {
       if (row != arts_cursor_row) play_sfx(sfx_cursor, 1);

@@ -242,8 +242,8 @@ void input_chart(bool monsters) {
     menu_hint_key = to;
     monsters ? choose_monster_kind(to) : choose_item_kind(to);
   }
-  const int rows = std::min(chart_rows, log_chart_list.item_count - log_chart_list.top_item);
-  hover_row(log_chart_list, {96, 100, 356, 130, 0, 28, rows});
+  // A box for each of the chart's eight rows, whether or not the kind has that many records.
+  hover_row(log_chart_list, {96, 100, 356, 130, 0, 28, chart_rows});
   if (cancel_key()) {
     play_sfx(sfx_back, 1);
     log_chart_list = ScrollList{};
