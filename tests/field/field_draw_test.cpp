@@ -1128,6 +1128,47 @@ TEST_F(FieldDraw, TheFieldFrameShowsTheCursorAtThePointer) {
   mouse_x = pointer[0], mouse_y = pointer[1], mouse_idle = idle;
 }
 
+// The developer's text panel lies over the mouse cursor: where the panel's text and the cursor
+// meet, the text shows.
+TEST_F(FieldDraw, TheDevelopersPanelLiesOverTheCursor) {
+  const fake_font::GameFonts fonts;
+  constexpr int picture = 17902;
+  kit::TswPicture grey;
+  grey.frames.push_back(kit::solid_picture(16, 16, 200, 200, 200));
+  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, grey}});
+  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
+  ASSERT_EQ(Init_Memoryer(), 1);
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(cursor_act_number, "RF " + std::to_string(picture) + "; TP 2; PA 0; ED; OV"));
+  const ActInstance cursor_before = cursor_act;
+  const int pointer[2] = {mouse_x, mouse_y}, idle = mouse_idle;
+  cursor_act = ActInstance{};
+  cursor_act.act = cursor_act_number;
+  mouse_x = 2, mouse_y = 2, mouse_idle = 0;  // the cursor's 16 x 16 box over the panel's first line
+  map_record.map_ready = 1;
+  const auto frame = [&](bool panel, bool cursor) {
+    panel ? set_flag(flag_debug_overlay) : clear_flag(flag_debug_overlay);
+    cursor ? clear_flag(flag_cursor_hidden) : set_flag(flag_cursor_hidden);
+    draw_field();
+    return pixels();
+  };
+  const std::vector<std::uint16_t> text = frame(true, false), both = frame(true, true), bare = frame(false, false);
+  clear_flag(flag_debug_overlay);
+  clear_flag(flag_cursor_hidden);
+  int ink = 0, shown = 0;
+  for (int y = 2; y < 18; ++y)
+    for (int x = 2; x < 18; ++x) {
+      const std::size_t i = std::size_t(y) * 640 + std::size_t(x);
+      if (text[i] == bare[i]) continue;
+      ++ink;
+      shown += both[i] == text[i];
+    }
+  ASSERT_GT(ink, 0) << "the panel writes under the cursor";
+  EXPECT_EQ(shown, ink);
+  cursor_act = cursor_before;
+  mouse_x = pointer[0], mouse_y = pointer[1], mouse_idle = idle;
+}
+
 // The field frame gives the console its turn, once a frame, and draws the summoning panel while
 // it is open.
 TEST_F(FieldDraw, TheFieldFrameRunsTheConsoleAndDrawsTheSummoningPanel) {
