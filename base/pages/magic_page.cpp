@@ -144,8 +144,6 @@ void unequip_selected() {
     return;
   }
   magic_cursor[1] = std::max(1, magic_cursor[1] - 1);
-  // With the last spell gone the equipped list has nothing to point at.
-  if (equipped_spell_count() == 0) magic_focus = magic_learned, magic_top[1] = 0;
   play_sfx(sfx_base_open, 0);
 }
 

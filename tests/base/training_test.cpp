@@ -497,7 +497,9 @@ TEST_F(TrainingScreen, ASpellEquippedOnTheMagicPageIsAmongTheArtsInTheNextBattle
   EXPECT_EQ(get_item_num(&gmRoleData[1].arts, fire), 0) << "lent for one battle";
 }
 
-TEST_F(TrainingScreen, UnequippingPacksTheSlotsAndTheLastOneReturnsTheFocus) {
+// Unequipping packs the slots; the focus stays on the equipped list also when it has emptied it:
+// Enter there finds no spell to release, and the arrows take the focus back.
+TEST_F(TrainingScreen, UnequippingPacksTheSlotsAndTheFocusStaysOnTheEmptiedList) {
   learned({fire});
   training_page = training_magic;
   for (std::uint16_t s = 1; s <= 5; ++s) party_magic[s - 1].object = std::uint16_t(200 + s);
@@ -510,9 +512,16 @@ TEST_F(TrainingScreen, UnequippingPacksTheSlotsAndTheLastOneReturnsTheFocus) {
   EXPECT_EQ(magic_cursor[1], 2);
   for (int i = 0; i < 4; ++i) frame(key_enter);
   EXPECT_EQ(slots(), std::vector<std::uint16_t>(8, 0));
-  EXPECT_EQ(magic_focus, magic_learned) << "nothing left to point at";
+  EXPECT_EQ(magic_focus, magic_equipped) << "the focus stays where the player put it";
+  EXPECT_EQ(magic_cursor[1], 1);
   draw();  // an empty equipped list draws without dividing by its count
+  base_tooltip[0] = 0;
+  frame(key_enter);
+  EXPECT_STREQ(base_tooltip, "\xB8\xD1\xB0\xA3\xAAk\xB3N\xA5\xA2\xB1\xD1") << "no spell to release";  // 解除法術失敗
+  EXPECT_EQ(slots(), std::vector<std::uint16_t>(8, 0));
   frame(key_left);
+  EXPECT_EQ(magic_focus, magic_learned);
+  frame(key_right);
   EXPECT_EQ(magic_focus, magic_learned) << "an empty equipped list refuses the focus";
   frame(key_enter);
   EXPECT_EQ(slots()[0], fire);
@@ -566,8 +575,8 @@ TEST_F(TrainingScreen, TheMagicPagesRowsAndAreasAnswerThePointerWithinTheirEdges
       {"equipped area, far corner", magic_learned, 539, 289, magic_equipped, kept},
       {"left of the equipped area", magic_learned, 319, 150, magic_learned, kept},
       {"below the equipped area", magic_learned, 400, 290, magic_learned, kept},
-      {"equipped row, first corner", magic_equipped, 324, 98, magic_learned, emptied},
-      {"equipped row, far corner", magic_equipped, 501, 121, magic_learned, emptied},
+      {"equipped row, first corner", magic_equipped, 324, 98, magic_equipped, emptied},
+      {"equipped row, far corner", magic_equipped, 501, 121, magic_equipped, emptied},
       {"equipped row, left edge", magic_equipped, 323, 110, magic_equipped, kept},
       {"learned area, first corner", magic_equipped, 85, 60, magic_learned, kept},
       {"learned area, far corner", magic_equipped, 304, 289, magic_learned, kept},
