@@ -161,7 +161,8 @@ void replace_selected() {
 }
 
 void input_learned(bool click) {
-  if (cancel_pressed()) {
+  // On the learned list the right button goes back also while held, as its repeat comes round.
+  if (cancel_pressed() || grp_input.key_repeat(key_mouse2)) {
     leave_magic_page();
     return;
   }

@@ -428,6 +428,33 @@ TEST_F(TrainingScreen, LeavingTheMagicPageFromTheLearnedList) {
   }
 }
 
+// The right button held down (pressed before the page opened) leaves the learned list when its
+// repeat comes round; the equipped list goes back on a fresh press only.
+TEST_F(TrainingScreen, AHeldRightButtonLeavesTheLearnedListOnItsRepeat) {
+  const struct {
+    int focus;
+    int page_after;
+  } cases[] = {{magic_learned, training_masters}, {magic_equipped, training_magic}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    learned({fire});
+    party_magic[0].object = fire;
+    training_page = training_magic;
+    base_sub_mode = base_training_screen;
+    magic_focus = c.focus;
+    draw();
+    grp_input.update_key(now_ += 1000, key_mouse2, 0);
+    for (int held = 1; held < 15; ++held) grp_input.update_key(now_ += 20, key_mouse2, 1);
+    input_training_hall();  // held 14: no repeat yet
+    ASSERT_EQ(training_page, training_magic);
+    grp_input.update_key(now_ += 20, key_mouse2, 1);  // held 15: the repeat
+    input_training_hall();
+    EXPECT_EQ(training_page, c.page_after);
+    grp_input.update_key(now_ += 20, key_mouse2, 0);
+    free_magic_study();
+  }
+}
+
 TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
   menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back});
   ASSERT_TRUE(sounds.open());
