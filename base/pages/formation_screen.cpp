@@ -136,13 +136,15 @@ void input_choose(HouseRecord* f) {
     }
   }
   if (!formation_count) return;
+  // A click or Enter that chooses a row ends the frame's input: an arrow of the same frame would
+  // move the row off the candidate the preview shows. A bar click leaves the keys to be read.
   if (click) {
     for (int r = -1; r < visible; ++r)
       if (on_row(r)) {
         choose_row(f);
         return;
       }
-    if (click_scroll(candidate_list(), mouse_x, mouse_y)) return;
+    click_scroll(candidate_list(), mouse_x, mouse_y);
   }
   if (confirm_pressed()) {
     choose_row(f);

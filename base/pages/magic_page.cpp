@@ -144,8 +144,6 @@ void unequip_selected() {
     return;
   }
   magic_cursor[1] = std::max(1, magic_cursor[1] - 1);
-  // With the last spell gone the equipped list has nothing to point at.
-  if (equipped_spell_count() == 0) magic_focus = magic_learned, magic_top[1] = 0;
   play_sfx(sfx_base_open, 0);
 }
 
@@ -163,7 +161,8 @@ void replace_selected() {
 }
 
 void input_learned(bool click) {
-  if (cancel_pressed()) {
+  // On the learned list the right button goes back also while held, as its repeat comes round.
+  if (cancel_pressed() || grp_input.key_repeat(key_mouse2)) {
     leave_magic_page();
     return;
   }

@@ -103,8 +103,10 @@ void input_list() {
   }
   if (hud_button() || !residents_total) return;
   const ListScroll s = rows_scroll(&residents_row, &residents_top);
+  // A click or Enter that opens the box ends the frame's input, so that an arrow of the same
+  // frame cannot move the row the box then acts on; a bar click leaves the keys to be read.
   if (grp_input.key_repeat(key_mouse1)) {
-    if (click_scroll(s, mouse_x, mouse_y)) return;
+    click_scroll(s, mouse_x, mouse_y);
     for (int j = 0; j < visible_rows(); ++j)
       if (on_row(j)) {
         residents_state = residents_commands, residents_command = 1;
@@ -191,11 +193,9 @@ void input_exchange() {
     play_sfx(sfx_base_back, 0);
     return;
   }
+  const bool click = grp_input.key_press(key_mouse1) != 0;
   bool chosen = confirm_pressed();
-  if (grp_input.key_press(key_mouse1)) {
-    if (click_scroll(rows_scroll(&exchange_row, &residents_top), mouse_x, mouse_y)) return;
-    for (int j = 0; j < visible_rows(); ++j) chosen = chosen || on_row(j);
-  }
+  for (int j = 0; click && j < visible_rows(); ++j) chosen = chosen || on_row(j);
   if (chosen) {
     if (exchange_rows(residents_row + exchange_top, exchange_row + residents_top)) {
       residents_state = residents_list;
@@ -204,7 +204,9 @@ void input_exchange() {
     }
     return;
   }
-  list_keys(rows_scroll(&exchange_row, &residents_top));
+  const ListScroll s = rows_scroll(&exchange_row, &residents_top);
+  if (click) click_scroll(s, mouse_x, mouse_y);
+  list_keys(s);
 }
 
 // The name, and the workplace text, of a row's monster; its dwelling is the one

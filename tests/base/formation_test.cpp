@@ -670,6 +670,32 @@ TEST_F(Formation, AClickBetweenTheTrackAndTheDownArrowDoesNothing) {
 
 // Enter on a candidate frames the ground's first free position, wherever the frame was before,
 // and Enter there places the candidate on it.
+// A click or Enter that chooses a candidate ends the frame's input: Up in the same frame leaves
+// the row on the candidate the preview shows. A click on the bar's down arrow leaves the frame's
+// keys to be read: with Down in the same frame the row moves twice.
+TEST_F(Formation, ChoosingARowEndsTheFramesInputAndABarClickDoesNot) {
+  const struct {
+    const char* name;
+    KeyCode key, arrow;
+    int x, y, row_before, row_after, state_after;
+  } cases[] = {
+      {"row 2 clicked", key_mouse1, key_up, 27 + 100, 42 + 75 + 25 + 8, 2, 2, formation_place},
+      {"Enter on row 2", key_enter, key_up, 0, 0, 2, 2, formation_place},
+      {"the bar's down arrow", key_mouse1, key_down, 27 + 193, 42 + 354 + 5, 1, 3, formation_choose},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    count_formation_candidates();
+    formation_state = formation_choose, formation_top = 0, formation_row = c.row_before;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_formation_screen, {c.key, c.arrow});
+    EXPECT_EQ(formation_row, c.row_after);
+    EXPECT_EQ(formation_state, c.state_after);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 TEST_F(Formation, EnterOnACandidateFramesTheFirstFreePosition) {
   ground_->level = ground_->capacity = 3;
   place(1, 1);  // the wolf guards position 1

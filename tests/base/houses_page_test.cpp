@@ -96,6 +96,23 @@ TEST_F(HousesPage, ADwellingWhoseResidentsTheExileListCannotTakeIsNotDemolished)
   EXPECT_EQ(exile_count() + spare->resident_count, exile_entries - 1);
 }
 
+// The upgrade's effect plays where the details panel's model of the house turns, at the fixed
+// point (5800, 1100, 2500), not where the house itself stands.
+TEST_F(HousesPage, TheUpgradeEffectPlaysWhereThePanelsModelTurns) {
+  rich();
+  HouseRecord* ground = built_house(house_formation, 6, 9);
+  ground->pos = {1200, 0, 3400, 0};
+  select(ground);
+  upgrade_selected_house();
+  ASSERT_EQ(upgrade_running, 1);
+  ASSERT_EQ(base_effect_list.size(), 1u);
+  const G3dVector& at = base_effect_list.front()->pos;
+  EXPECT_EQ(base_effect_list.front()->type, 2);
+  EXPECT_FLOAT_EQ(at.x, 5800);
+  EXPECT_FLOAT_EQ(at.y, 1100);
+  EXPECT_FLOAT_EQ(at.z, 2500);
+}
+
 TEST_F(HousesPage, AnUpgradeRaisesTheHouseThatPaidEvenWhenAnotherRowIsHighlighted) {
   rich();
   HouseRecord* paid = built_house(house_formation, 0, 0);

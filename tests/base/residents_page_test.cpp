@@ -483,6 +483,35 @@ TEST_F(ResidentsPage, ARowAnswersAClickWithinItsEdges) {
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
+// A row click or Enter that opens the command box ends the frame's input: Down in the same frame
+// leaves the box on the row chosen. A click on the bar's down arrow leaves the frame's keys to be
+// read, on the list and while choosing a partner: with Down in the same frame the row moves twice.
+TEST_F(ResidentsPage, OpeningTheBoxEndsTheFramesInputAndABarClickDoesNot) {
+  const struct {
+    const char* name;
+    int state;
+    KeyCode key;
+    int x, y, row_after, state_after;
+  } cases[] = {
+      {"row 2 clicked", residents_list, key_mouse1, 25 + 100, 42 + 47 + 25 + 10, 2, residents_commands},
+      {"Enter on row 2", residents_list, key_enter, 0, 0, 2, residents_commands},
+      {"the bar's down arrow", residents_list, key_mouse1, 315 + 5, 386 + 5, 4, residents_list},
+      {"the bar's down arrow, choosing a partner", residents_exchange, key_mouse1, 315 + 5, 386 + 5, 4,
+       residents_exchange},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    count_resident_rows();
+    residents_state = c.state, residents_row = exchange_row = 2, residents_top = exchange_top = 0;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_residents_screen, {c.key, key_down});
+    EXPECT_EQ(c.state == residents_exchange ? exchange_row : residents_row, c.row_after);
+    EXPECT_EQ(residents_state, c.state_after);
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // The list's scroll bar (column [315, 335), the list at (25, 42)): the up arrow [90, 110) and the
 // down arrow [386, 406) move the row at their first and last pixels, nothing just past them.
 TEST_F(ResidentsPage, TheScrollBarsArrowsAnswerWithinTheirEdges) {

@@ -428,6 +428,33 @@ TEST_F(TrainingScreen, LeavingTheMagicPageFromTheLearnedList) {
   }
 }
 
+// The right button held down (pressed before the page opened) leaves the learned list when its
+// repeat comes round; the equipped list goes back on a fresh press only.
+TEST_F(TrainingScreen, AHeldRightButtonLeavesTheLearnedListOnItsRepeat) {
+  const struct {
+    int focus;
+    int page_after;
+  } cases[] = {{magic_learned, training_masters}, {magic_equipped, training_magic}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    learned({fire});
+    party_magic[0].object = fire;
+    training_page = training_magic;
+    base_sub_mode = base_training_screen;
+    magic_focus = c.focus;
+    draw();
+    grp_input.update_key(now_ += 1000, key_mouse2, 0);
+    for (int held = 1; held < 15; ++held) grp_input.update_key(now_ += 20, key_mouse2, 1);
+    input_training_hall();  // held 14: no repeat yet
+    ASSERT_EQ(training_page, training_magic);
+    grp_input.update_key(now_ += 20, key_mouse2, 1);  // held 15: the repeat
+    input_training_hall();
+    EXPECT_EQ(training_page, c.page_after);
+    grp_input.update_key(now_ += 20, key_mouse2, 0);
+    free_magic_study();
+  }
+}
+
 TEST_F(TrainingScreen, ANinthSpellAsksForASlotAndCancelKeepsAllEight) {
   menu_driver::SoundCounter sounds(dir.path(), {sfx_base_back});
   ASSERT_TRUE(sounds.open());
@@ -497,7 +524,9 @@ TEST_F(TrainingScreen, ASpellEquippedOnTheMagicPageIsAmongTheArtsInTheNextBattle
   EXPECT_EQ(get_item_num(&gmRoleData[1].arts, fire), 0) << "lent for one battle";
 }
 
-TEST_F(TrainingScreen, UnequippingPacksTheSlotsAndTheLastOneReturnsTheFocus) {
+// Unequipping packs the slots; the focus stays on the equipped list also when it has emptied it:
+// Enter there finds no spell to release, and the arrows take the focus back.
+TEST_F(TrainingScreen, UnequippingPacksTheSlotsAndTheFocusStaysOnTheEmptiedList) {
   learned({fire});
   training_page = training_magic;
   for (std::uint16_t s = 1; s <= 5; ++s) party_magic[s - 1].object = std::uint16_t(200 + s);
@@ -510,9 +539,16 @@ TEST_F(TrainingScreen, UnequippingPacksTheSlotsAndTheLastOneReturnsTheFocus) {
   EXPECT_EQ(magic_cursor[1], 2);
   for (int i = 0; i < 4; ++i) frame(key_enter);
   EXPECT_EQ(slots(), std::vector<std::uint16_t>(8, 0));
-  EXPECT_EQ(magic_focus, magic_learned) << "nothing left to point at";
+  EXPECT_EQ(magic_focus, magic_equipped) << "the focus stays where the player put it";
+  EXPECT_EQ(magic_cursor[1], 1);
   draw();  // an empty equipped list draws without dividing by its count
+  base_tooltip[0] = 0;
+  frame(key_enter);
+  EXPECT_STREQ(base_tooltip, "\xB8\xD1\xB0\xA3\xAAk\xB3N\xA5\xA2\xB1\xD1") << "no spell to release";  // 解除法術失敗
+  EXPECT_EQ(slots(), std::vector<std::uint16_t>(8, 0));
   frame(key_left);
+  EXPECT_EQ(magic_focus, magic_learned);
+  frame(key_right);
   EXPECT_EQ(magic_focus, magic_learned) << "an empty equipped list refuses the focus";
   frame(key_enter);
   EXPECT_EQ(slots()[0], fire);
@@ -566,8 +602,8 @@ TEST_F(TrainingScreen, TheMagicPagesRowsAndAreasAnswerThePointerWithinTheirEdges
       {"equipped area, far corner", magic_learned, 539, 289, magic_equipped, kept},
       {"left of the equipped area", magic_learned, 319, 150, magic_learned, kept},
       {"below the equipped area", magic_learned, 400, 290, magic_learned, kept},
-      {"equipped row, first corner", magic_equipped, 324, 98, magic_learned, emptied},
-      {"equipped row, far corner", magic_equipped, 501, 121, magic_learned, emptied},
+      {"equipped row, first corner", magic_equipped, 324, 98, magic_equipped, emptied},
+      {"equipped row, far corner", magic_equipped, 501, 121, magic_equipped, emptied},
       {"equipped row, left edge", magic_equipped, 323, 110, magic_equipped, kept},
       {"learned area, first corner", magic_equipped, 85, 60, magic_learned, kept},
       {"learned area, far corner", magic_equipped, 304, 289, magic_learned, kept},

@@ -708,6 +708,38 @@ TEST_F(SlotScreens, ACancelAndAConfirmInOneFrameLeaveTheLoadScreen) {
   EXPECT_EQ(load_screen.load_request, 0) << "the load was tried";
 }
 
+// Enter and Escape in one frame on the save screen: Enter acts first, then Escape. An empty
+// slot is saved and the screen left; on a used slot the question Enter opened is closed again,
+// nothing is written and the screen stays.
+TEST_F(SlotScreens, AConfirmAndACancelInOneFrameOnTheSaveScreen) {
+  for (const bool used : {false, true}) {
+    SCOPED_TRACE(used ? "a used slot" : "an empty slot");
+    std::filesystem::remove_all(dir.path() / "Save");
+    if (used) {
+      ASSERT_TRUE(save_game("00.sav"));
+    }
+    const std::string old = used ? dir.read("Save/00.sav") : "";
+    party_money = 555;
+    GameMode = mode_field;
+    call_save_system(MODE_ENTER, 0, 0);
+    ASSERT_EQ(GameMode, mode_save);
+    now_ += 1000;
+    for (KeyCode k : {key_enter, key_escape}) grp_input.update_key(now_, k, false);
+    for (KeyCode k : {key_enter, key_escape}) grp_input.update_key(now_ + 100, k, true);
+    input_save_system();
+    for (KeyCode k : {key_enter, key_escape}) grp_input.update_key(now_ + 150, k, false);
+    EXPECT_EQ(talkmsg_count(), 0);
+    EXPECT_EQ(save_screen.prompt_open, 0);
+    EXPECT_EQ(GameMode, used ? mode_save : mode_field);
+    if (used) {
+      EXPECT_EQ(dir.read("Save/00.sav"), old) << "nothing written";
+      call_save_system(MODE_LEAVE, 0, 0);
+    } else {
+      EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "Save/00.sav"));
+    }
+  }
+}
+
 TEST_F(SlotScreens, AFailedSaveKeepsTheSaveItemAndTheScreen) {
   dir.write("Save", "a file where the folder should be");
   add_item(&party_bag, object_save_item, 1, 2);

@@ -99,9 +99,14 @@ void confirm_slot() {
               msg_user_value);
 }
 
+// A cancel in the frame whose confirm opened the overwrite question only closes the question.
 void cancel() {
   play_sfx(sfx_back, 1);
   del_all_talkmsg();
+  if (save_screen.prompt_open) {
+    save_screen.prompt_open = 0;
+    return;
+  }
   slot_list_state.key_mode = 1;
   leave();
 }
@@ -143,7 +148,6 @@ void input_save_system() {
   if (in.confirm) {
     slot_list_state.key_mode = 1;
     confirm_slot();
-    return;
   }
   if (in.cancel) cancel();
 }
