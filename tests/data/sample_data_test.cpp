@@ -32,6 +32,8 @@
 #include "tests/fixtures/sample_models.h"
 #include "tests/fixtures/sample_scripts.h"
 #include "tests/data/data_test.h"
+#include "base/rules/house_kinds.h"
+#include "ui/talk_text.h"
 
 namespace {
 using namespace fixtures;
@@ -269,6 +271,46 @@ TEST_F(SampleData, TheTextsHoldNoCharacterTheScreenLeavesTraditional) {
   for (const auto& [name, bytes] : talks)
     for (const std::string& c : kept_traditional)
       EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find(c), std::string::npos) << name;
+}
+
+// A new game names the second member with member 1's default name, not with her record's; the
+// sample's record, the jade's text of who wears it and the talk in which she joins use that name.
+TEST_F(SampleData, TheSecondMemberHasTheNameANewGameGivesHer) {
+  const std::string name = party_default_names[1];
+  ItemData healer, jade;
+  ASSERT_EQ(read_Item(sample_healer, &healer), 1);
+  ASSERT_EQ(read_Item(sample_jade, &jade), 1);
+  EXPECT_EQ(std::string(healer.NAME), name);
+  EXPECT_NE(std::string(jade.INFO).find(name), std::string::npos) << jade.INFO;
+  const std::string old_name = "\xA4\x70\xC4\xF5";  // 小蘭
+  EXPECT_EQ(std::string(jade.INFO).find(old_name), std::string::npos);
+  for (const auto& [file, bytes] : sample_script_files()) {
+    if (file != talk_file_name(0)) continue;
+    const std::string talks(bytes.begin(), bytes.end());
+    EXPECT_NE(talks.find(name), std::string::npos) << "the talk in which she joins";
+    EXPECT_EQ(talks.find(old_name), std::string::npos);
+  }
+}
+
+// The later levels of the formation ground and the training hall are records of their own kind:
+// the houses page names a house by its level's record, and the upgrade shows the next one.
+TEST_F(SampleData, TheSpecialHousesLaterLevelsAreTheirOwn) {
+  const struct Case {
+    std::uint16_t object;
+    int kind;
+  } cases[] = {{9917, house_formation}, {9920, house_formation}, {9923, house_training}};
+  ItemData hall;
+  ASSERT_EQ(read_Item(9922, &hall), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    ItemData item;
+    ASSERT_EQ(read_Item(c.object, &item), 1);
+    EXPECT_STREQ(item.NAME, house_kind_names[c.kind]);
+  }
+  ItemData second;
+  ASSERT_EQ(read_Item(9923, &second), 1);
+  EXPECT_NE(second.HELP[0], '\0');
+  EXPECT_STRNE(second.HELP, hall.HELP) << "the second level says what it adds";
 }
 
 // The mechanisms page writes its text (Name.gll entry 46 for the kite) in the info panel at
