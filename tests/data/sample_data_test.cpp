@@ -273,22 +273,34 @@ TEST_F(SampleData, TheTextsHoldNoCharacterTheScreenLeavesTraditional) {
       EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find(c), std::string::npos) << name;
 }
 
-// A new game names the second member with member 1's default name, not with her record's; the
-// sample's record, the jade's text of who wears it and the talk in which she joins use that name.
-TEST_F(SampleData, TheSecondMemberHasTheNameANewGameGivesHer) {
-  const std::string name = party_default_names[1];
-  ItemData healer, jade;
-  ASSERT_EQ(read_Item(sample_healer, &healer), 1);
+// A new game names the leader and the second member with the engine's default names, not with
+// their records'; the sample's records use those names, the jade's text of who wears it and the
+// talk in which she joins name her so, and no table or talk of the sample keeps an older name.
+TEST_F(SampleData, TheMembersHaveTheNamesANewGameGivesThem) {
+  const struct Case {
+    std::uint16_t record;
+    int member;
+    const char* old_name;
+  } cases[] = {{sample_hero, 0, "\xAA\xFC\xAB\x43"},     // 阿青
+               {sample_healer, 1, "\xA4\x70\xC4\xF5"}};  // 小蘭
+  std::vector<std::pair<std::string, Bytes>> files = sample_data_files();
+  for (auto& file : sample_script_files()) files.push_back(file);
+  files.push_back({"FigTalk.GLL", kit::sample_fight_talk_gll()});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    ItemData record;
+    ASSERT_EQ(read_Item(c.record, &record), 1);
+    EXPECT_EQ(std::string(record.NAME), party_default_names[c.member]);
+    for (const auto& [file, bytes] : files)
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find(c.old_name), std::string::npos) << file;
+  }
+  const std::string healer = party_default_names[1];
+  ItemData jade;
   ASSERT_EQ(read_Item(sample_jade, &jade), 1);
-  EXPECT_EQ(std::string(healer.NAME), name);
-  EXPECT_NE(std::string(jade.INFO).find(name), std::string::npos) << jade.INFO;
-  const std::string old_name = "\xA4\x70\xC4\xF5";  // 小蘭
-  EXPECT_EQ(std::string(jade.INFO).find(old_name), std::string::npos);
+  EXPECT_NE(std::string(jade.INFO).find(healer), std::string::npos) << jade.INFO;
   for (const auto& [file, bytes] : sample_script_files()) {
     if (file != talk_file_name(0)) continue;
-    const std::string talks(bytes.begin(), bytes.end());
-    EXPECT_NE(talks.find(name), std::string::npos) << "the talk in which she joins";
-    EXPECT_EQ(talks.find(old_name), std::string::npos);
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(healer), std::string::npos) << "the talk in which she joins";
   }
 }
 

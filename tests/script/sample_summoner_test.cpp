@@ -42,10 +42,12 @@ class SampleSummoner : public SampleTalkTest {
   }
 };
 
-// The first talk brings the teacher into the new settlement's dwelling, beside its first
-// resident: an idle resident who teaches a spell of the hall's first level, whom the training
-// hall lists as a master.
+// The first talk brings the teacher into the settlement's dwelling, beside its first resident,
+// and fills it: an idle resident who teaches a spell of the hall's first level, whom the training
+// hall lists as a master. The settlement is the one the base camp's first visit founds: the one
+// dwelling and its resident, and no other house.
 TEST_F(SampleSummoner, TheFirstTalkBringsATeacherIntoTheDwelling) {
+  free_all_houses();
   ASSERT_NE(add_default_house(9901, 5700, 200, 5700, 0), nullptr);
   ASSERT_EQ(add_resident(default_resident), 1);
   talk();
