@@ -31,6 +31,7 @@
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/sample_models.h"
 #include "tests/fixtures/sample_scripts.h"
+#include "tests/fixtures/script_assembler.h"
 #include "tests/data/data_test.h"
 #include "base/rules/house_kinds.h"
 #include "ui/talk_text.h"
