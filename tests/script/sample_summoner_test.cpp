@@ -35,7 +35,8 @@ class SampleSummoner : public SampleTalkTest {
     clear_flag(fixtures::sample_flag_summoner_brought);
     free_all_houses();
   }
-  // The settlement as the base camp's first visit founds it: one dwelling, its first resident.
+  // The settlement as the game founds it when the title first shows: one dwelling, its first
+  // resident.
   static void found_settlement() {
     ASSERT_NE(add_default_house(9901, 5700, 200, 5700, 0), nullptr);
     ASSERT_EQ(add_resident(default_resident), 1);
@@ -76,8 +77,8 @@ TEST_F(SampleSummoner, TheFirstTalkBringsATeacherIntoTheDwelling) {
   EXPECT_EQ(spell.level, 1);
 }
 
-// Met before the base camp's first visit, when there is no dwelling yet, she gives only the eggs;
-// the first talk after the settlement is founded brings her two monsters, and no later talk
+// Met while there is no dwelling (a game that has not founded its settlement), she gives only
+// the eggs; the first talk once a dwelling has room brings her two monsters, and no later talk
 // brings them again, even with room.
 TEST_F(SampleSummoner, MetBeforeTheSettlementSheBringsTheMonstersAtTheNextTalk) {
   talk();
