@@ -114,7 +114,7 @@ TEST_F(BattleTwoProcess, TheHealerJoinsAndCapturesTheBoarIntoTheBasesDwelling) {
   const std::string log = dir.read("debug.txt");
   EXPECT_FALSE(has_script_error(log)) << log;
 
-  expect_frame(dir, 2387, "capture_healer_joins");        // 小蘭加入了隊伍!
+  expect_frame(dir, 2387, "capture_healer_joins");        // 雪兒加入了隊伍!
   expect_frame(dir, 2997, "capture_healer_second_wheel");  // 奇術, 收伏, 護駕
   expect_frame(dir, 3215, "capture_caught");               // 收化成功!!
 

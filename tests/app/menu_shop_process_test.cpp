@@ -94,7 +94,7 @@ TEST(MenuShopProcess, TheSummonRefusedForNoRoomTakesNothing) {
   std::memcpy(global_flags, image.header.global_flags, sizeof image.header.global_flags);
   EXPECT_TRUE(test_flag(fixtures::sample_summon_flag)) << "the wolf stays unlocked";
   // The list with the wolf and the eggs after the refusal has closed.
-  expect_frame(dir, 1195, "summon_list_after_refusal");
+  expect_frame(dir, 1315, "summon_list_after_refusal");
 }
 
 }  // namespace

@@ -31,7 +31,10 @@
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/sample_models.h"
 #include "tests/fixtures/sample_scripts.h"
+#include "tests/fixtures/script_assembler.h"
 #include "tests/data/data_test.h"
+#include "base/rules/house_kinds.h"
+#include "ui/talk_text.h"
 
 namespace {
 using namespace fixtures;
@@ -269,6 +272,58 @@ TEST_F(SampleData, TheTextsHoldNoCharacterTheScreenLeavesTraditional) {
   for (const auto& [name, bytes] : talks)
     for (const std::string& c : kept_traditional)
       EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find(c), std::string::npos) << name;
+}
+
+// A new game names the leader and the second member with the engine's default names, not with
+// their records'; the sample's records use those names, the jade's text of who wears it and the
+// talk in which she joins name her so, and no table or talk of the sample keeps an older name.
+TEST_F(SampleData, TheMembersHaveTheNamesANewGameGivesThem) {
+  const struct Case {
+    std::uint16_t record;
+    int member;
+    const char* old_name;
+  } cases[] = {{sample_hero, 0, "\xAA\xFC\xAB\x43"},     // 阿青
+               {sample_healer, 1, "\xA4\x70\xC4\xF5"}};  // 小蘭
+  std::vector<std::pair<std::string, Bytes>> files = sample_data_files();
+  for (auto& file : sample_script_files()) files.push_back(file);
+  files.push_back({"FigTalk.GLL", kit::sample_fight_talk_gll()});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    ItemData record;
+    ASSERT_EQ(read_Item(c.record, &record), 1);
+    EXPECT_EQ(std::string(record.NAME), party_default_names[c.member]);
+    for (const auto& [file, bytes] : files)
+      EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find(c.old_name), std::string::npos) << file;
+  }
+  const std::string healer = party_default_names[1];
+  ItemData jade;
+  ASSERT_EQ(read_Item(sample_jade, &jade), 1);
+  EXPECT_NE(std::string(jade.INFO).find(healer), std::string::npos) << jade.INFO;
+  for (const auto& [file, bytes] : sample_script_files()) {
+    if (file != talk_file_name(0)) continue;
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(healer), std::string::npos) << "the talk in which she joins";
+  }
+}
+
+// The later levels of the formation ground and the training hall are records of their own kind:
+// the houses page names a house by its level's record, and the upgrade shows the next one.
+TEST_F(SampleData, TheSpecialHousesLaterLevelsAreTheirOwn) {
+  const struct Case {
+    std::uint16_t object;
+    int kind;
+  } cases[] = {{9917, house_formation}, {9920, house_formation}, {9923, house_training}};
+  ItemData hall;
+  ASSERT_EQ(read_Item(9922, &hall), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    ItemData item;
+    ASSERT_EQ(read_Item(c.object, &item), 1);
+    EXPECT_STREQ(item.NAME, house_kind_names[c.kind]);
+  }
+  ItemData second;
+  ASSERT_EQ(read_Item(9923, &second), 1);
+  EXPECT_NE(second.HELP[0], '\0');
+  EXPECT_STRNE(second.HELP, hall.HELP) << "the second level says what it adds";
 }
 
 // The mechanisms page writes its text (Name.gll entry 46 for the kite) in the info panel at

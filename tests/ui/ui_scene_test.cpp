@@ -106,7 +106,7 @@ TEST(UiScenes, TheShopSceneBuysAndSellsAndLeavesTheBagAndMoneyAsDealt) {
 TEST(UiScenes, TheSummonSceneIsRefusedForNoRoomAndTakesNothing) {
   fixtures::TempFolder dir;
   ASSERT_TRUE(fixtures::write_sample_game(dir.path()));
-  ASSERT_EQ(run_scene(dir, "summon", "summon.txt", 120), 0) << dir.read("qorv.out");
+  ASSERT_EQ(run_scene(dir, "summon", "summon.txt", 240), 0) << dir.read("qorv.out");
   const std::string debug = dir.read("debug.txt");
   const std::string expected = line("summon scene: eggs 3") +
                                line("summon scene: entry 0 flag " + std::to_string(fixtures::sample_summon_flag) +
@@ -114,7 +114,7 @@ TEST(UiScenes, TheSummonSceneIsRefusedForNoRoomAndTakesNothing) {
                                line("summon scene: residents 0");
   EXPECT_NE(debug.find(expected), std::string::npos) << debug;
   // The list with the wolf and the question.
-  expect_frame(dir, 55, "summon_question");
+  expect_frame(dir, 175, "summon_question");
 }
 
 }  // namespace
