@@ -174,6 +174,7 @@ TEST_F(TextButtons, EachKeyWalksConfirmsOrCancels) {
     tbutton_confirmed = tbutton_cancelled = 0;
     key_nav_mode = c.nav_mode;
     poll({});
+    poll({});  // up long enough that the press is one of its own, not a quick re-press
     poll({c.key});
     EXPECT_EQ(tbutton_choice, c.choice);
     EXPECT_EQ(tbutton_confirmed, c.confirmed);
