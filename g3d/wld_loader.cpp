@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -205,8 +207,7 @@ Parse parse_file(const std::uint8_t* file, std::size_t size, G3dWld& w) {
     loading_bar(3);
     return parse_image(file, size, sections, file, w) ? Parse::Ok : Parse::Damaged;
   }
-  if (unpacked > ply_max_unpacked_bytes || packed > size - wld_header_size || !lzo_sizes_plausible(unpacked, packed))
-    return Parse::Damaged;
+  if (packed > size - wld_header_size || !lzo_sizes_plausible(unpacked, packed)) return Parse::Damaged;
   auto* image = static_cast<std::uint8_t*>(mem_calloc(unpacked));
   if (!image) return Parse::NoMemory;
   std::uint32_t out_size = unpacked;
@@ -273,7 +274,13 @@ int g3d_wld_load(G3dWld* world, const char* path) {
   }
   loading_bar(1);
   std::vector<std::uint8_t> file;
-  if (!platform::read_whole_file(path, file, ply_max_unpacked_bytes)) {
+  bool read = false;
+  try {
+    read = platform::read_whole_file(path, file, std::numeric_limits<std::size_t>::max());
+  } catch (const std::bad_alloc&) {
+    return 0;  // no memory for the file: no world, and no box
+  }
+  if (!read) {
     if (reported_damage().insert(path).second)
       report_error("g3d_wld_load(%s)\xbf\xf9\xbb\x7e  \xa5\x40\xac\xc9\xc0\xc9\xae\xd7\xb7\x6c\xc3\x61", path);
     return 0;

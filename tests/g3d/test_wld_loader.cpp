@@ -233,6 +233,28 @@ TEST(WldLoader, PackedImagesOfTheWrongSizeAreRefused) {
   EXPECT_EQ(load(&w, huge), 0);
 }
 
+// A world is as large as its file says: an image past 64 MiB (here bytes after the last section
+// that nothing reads) loads from its file, stored or packed.
+TEST(WldLoader, WorldsLargerThan64MiBLoad) {
+  const kit::WldSpec s = animated_world();
+  Bytes image = kit::wld_file(s);
+  image.resize(image.size() + (std::size_t(65) << 20), 0);
+  const Bytes stream = kit::lzo_stream(image.data(), image.size(), kit::LzoPacking::Library);
+  Bytes packed(image.begin(), image.begin() + 156);
+  put32(packed, 148, std::uint32_t(image.size()));
+  put32(packed, 152, std::uint32_t(stream.size()));
+  packed.insert(packed.end(), stream.begin(), stream.end());
+  ModelFolder folder;
+  folder.write("big.wld", image);
+  folder.write("packed.wld", packed);
+  for (const char* name : {"big.wld", "packed.wld"}) {
+    SCOPED_TRACE(name);
+    G3dWld w;
+    ASSERT_EQ(g3d_wld_load(&w, (folder.dir().str() + "/" + name).c_str()), 1);
+    expect_world_equals(w, s);
+  }
+}
+
 TEST(WldLoader, MissingFileIsShownAndDamagedFileReportedOnce) {
   ModelFolder folder;
   Bytes file = kit::wld_file(kit::sample_world(1, 2, 3));

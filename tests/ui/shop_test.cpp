@@ -96,6 +96,27 @@ class Shop : public data_test::DataTest {
     input_shop_system();
     grp_input.update_key(now_ + 1, k, 0);
   }
+  // The keys pressed together in one frame.
+  void press_together(std::initializer_list<KeyCode> keys) {
+    now_ += 200;
+    for (KeyCode k : keys) grp_input.update_key(now_, k, 0);
+    now_ += 200;
+    for (KeyCode k : keys) grp_input.update_key(now_, k, 1);
+    input_shop_system();
+    for (KeyCode k : keys) grp_input.update_key(now_ + 1, k, 0);
+  }
+  // Input frames of 29 ms with the key held for `held` of them, then up for ten; the key is seen
+  // up long enough before that its first frame is a press of its own.
+  void hold(KeyCode k, int held) {
+    grp_input.update_key(now_, k, 0);
+    now_ += 200;
+    grp_input.update_key(now_, k, 0);
+    for (int f = 0; f < held + 10; ++f) {
+      now_ += 29;
+      grp_input.update_key(now_, k, f < held);
+      input_shop_system();
+    }
+  }
   // The shop entered with the goods and its question answered "buy": the buy list, in step 1.
   static void enter_buy_list(const std::vector<std::uint16_t>& goods) {
     call_shop_system(MODE_ENTER, goods.data(), int(goods.size()));
@@ -606,9 +627,14 @@ TEST_F(Shop, TheConfirmAndCancelButtonsAndTheCloseBoxAnswerAClick) {
   }
 }
 
-// While the shop's question box is open it covers the list: a click on a tab or on the confirm
-// button changes nothing behind it.
-TEST_F(Shop, WhileTheQuestionIsOpenTabAndConfirmClicksDoNothing) {
+// While the shop's question box is open (the narrator's box, the narrator on the map) the tabs
+// and the confirm buttons take no click.
+TEST_F(Shop, WhileTheQuestionBoxIsOpenTabAndConfirmClicksDoNothing) {
+  const int roles = gmMapRoleCount;
+  const MapRole narrator = gmMapRole[0];
+  gmMapRoleCount = 1;
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = 0xFF01;
   const struct {
     int x, y;
   } clicks[] = {{185, 10}, {580, 360}};
@@ -616,6 +642,7 @@ TEST_F(Shop, WhileTheQuestionIsOpenTabAndConfirmClicksDoNothing) {
     SCOPED_TRACE(c.x);
     call_shop_system(MODE_ENTER, std::vector<std::uint16_t>{herb, sword}.data(), 2);
     ASSERT_EQ(GameMode, mode_shop_talk);
+    ASSERT_EQ(talkmsg_count(), 1) << "the question box";
     const int step = shop.step;
     mouse_x = c.x, mouse_y = c.y;
     press(key_mouse1);
@@ -625,6 +652,8 @@ TEST_F(Shop, WhileTheQuestionIsOpenTabAndConfirmClicksDoNothing) {
     EXPECT_EQ(party_money, 100);
     call_shop_system(MODE_LEAVE, nullptr, 0);
   }
+  gmMapRole[0] = narrator;
+  gmMapRoleCount = roles;
 }
 
 // The confirm buttons' pointer is advanced from a fresh instance in every frame: a pointer whose
@@ -1766,6 +1795,180 @@ TEST_F(Shop, TheArrowKeysMoveTheConfirmPointerBetweenItsTwoButtons) {
   press(key_enter);
   EXPECT_EQ(shop.step, shop_step_quantity) << "the cancel button took the deal back";
   EXPECT_EQ(party_money, 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A goods number the object database cannot read whole is not offered: bought, it would take the
+// money and put nothing in the bag.
+TEST_F(Shop, AGoodTheDatabaseCannotReadIsNotForSale) {
+  std::vector<ObjectRecord> objects(object_count + 1);
+  objects[herb - 1].name("herb").kind(201).price(20);
+  for (std::size_t i = 1; i < std::size_t(object_count); ++i) objects[i].name("other").kind(203).price(1);
+  objects[object_count].name("broken").kind(201).price(5).raw({0xEE, 0x7E});  // a tag no record has
+  write("ObjData.GLL", objdata_gll(objects));
+  SFINIT0_open_item_data();
+  open_item_data();
+  enter_buy_list({std::uint16_t(object_count + 1), herb});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  EXPECT_EQ(shop.list.item_count, 1);
+  const ItemData* first = shop_row_item(shop, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->object_id, herb);
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// The quantity step reads every key of a frame: a step of the quantity and a click on another
+// row both act, and Enter with Escape goes on to the buttons and straight back to the tabs.
+TEST_F(Shop, TheQuantityStepTakesEveryKeyOfAFrame) {
+  party_money = 1000;
+  enter_buy_list({herb, potion});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  key_nav_mode = 0;
+  mouse_x = 200, mouse_y = 74 + 30 + 10;  // the second row
+  press_together({key_right, key_mouse1});
+  EXPECT_EQ(shop.quantity[0], 1) << "the first row stepped";
+  EXPECT_EQ(shop.list.cursor_row, 1) << "and the cursor moved on";
+  press_together({key_enter, key_escape});
+  EXPECT_EQ(shop.step, shop_step_tab);
+  EXPECT_EQ(shop.quantity[0], 0) << "the way back clears the quantities";
+  EXPECT_EQ(std::pair(grp_input.mouse_x(), grp_input.mouse_y()), std::pair(160, 14)) << "the pointer on the tabs";
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// A purchase that asks to equip and a cancel key in the same frame: the question waits for its
+// answer, which takes the lists out of the dimming.
+TEST_F(Shop, ACancelKeyWithTheConfirmLeavesTheEquipQuestionWaiting) {
+  party_money = 1000;
+  ASSERT_NO_FATAL_FAILURE(choose_weapon_quantity({herb, sword}));
+  press(key_right);
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_confirm);
+  press_together({key_enter, key_escape});
+  EXPECT_EQ(get_item_num(&party_bag, sword), 1);
+  EXPECT_EQ(shop.step, shop_step_equip_now);
+  EXPECT_EQ(shop.equip_now, 1);
+  tbutton_choice = 1;  // "取消"
+  tbutton_confirmed = 1;
+  input_shop_system();
+  EXPECT_EQ(shop.step, shop_step_quantity);
+  EXPECT_EQ(shop.equip_now, 0) << "the lists are no longer dimmed";
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  for (int flag : party_member_flags) clear_flag(flag);
+}
+
+// The minus or plus lights with every request taken, even one that finds the quantity at its
+// bound, in the frame of the request and the four after it; a request refused for want of money
+// lights nothing.
+TEST_F(Shop, ARequestLightsItsButtonForFiveFrames) {
+  party_money = 100;
+  enter_buy_list({herb, gem});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  press(key_enter);
+  ASSERT_EQ(shop.step, shop_step_quantity);
+  press(key_left);  // the herb's quantity is 0 already
+  EXPECT_EQ(shop.quantity[0], 0);
+  std::vector<int> lit = {shop.flash};
+  for (int f = 0; f < 5; ++f) {
+    input_shop_system();
+    lit.push_back(shop.flash);
+  }
+  EXPECT_EQ(lit, (std::vector<int>{shop_flash_minus, shop_flash_minus, shop_flash_minus, shop_flash_minus,
+                                   shop_flash_minus, shop_flash_none}));
+  shop.list.cursor_row = 1;  // the gem, 40000 a piece
+  press(key_right);
+  EXPECT_EQ(shop.quantity[1], 0);
+  EXPECT_EQ(shop.flash, shop_flash_none) << "refused for money";
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// Held keys: Right on the tabs repeats at the slow rate, so ten frames move one tab; the arrows
+// on the buttons repeat fast (frames 1, 6, 9, ...), so six frames toggle twice.
+TEST_F(Shop, TheTabsRepeatSlowlyAndTheButtonsFast) {
+  enter_buy_list({herb, sword});
+  ASSERT_EQ(GameMode, mode_shop_buy);
+  del_all_talkmsg();
+  ASSERT_EQ(shop.step, shop_step_tab);
+  hold(key_right, 10);
+  EXPECT_EQ(shop.tab, 1) << "ten frames, one tab";
+  hold(key_left, 10);
+  ASSERT_EQ(shop.tab, 0);
+  hold(key_enter, 1);
+  hold(key_enter, 1);
+  ASSERT_EQ(shop.step, shop_step_confirm);
+  mouse_x = mouse_y = 0;  // off the buttons, which would take the choice
+  for (KeyCode k : {key_down, key_up, key_joy_down, key_joy_up}) {
+    SCOPED_TRACE(k);
+    shop.confirm_choice = 0;
+    hold(k, 6);
+    EXPECT_EQ(shop.confirm_choice, 0) << "toggled on frames 1 and 6";
+    hold(k, 9);
+    EXPECT_EQ(shop.confirm_choice, 1) << "toggled on frames 1, 6 and 9";
+  }
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+}
+
+// Every further key in each step of the lists: Space and the joystick's first button go on,
+// Ctrl (either) and the right button go back; the joystick's directions move only the buttons'
+// choice (up and down), and its second button does nothing.
+TEST_F(Shop, EachStepTakesItsKeysAndTheJoystick) {
+  constexpr KeyCode joy2 = key_joy_button1 + 1;
+  struct Case {
+    int step;
+    KeyCode key;
+    int mode, step_after, quantity, choice;
+  };
+  std::vector<Case> cases;
+  for (KeyCode k : {key_space, key_joy_button1}) {
+    cases.push_back({shop_step_tab, k, mode_shop_buy, shop_step_quantity, 0, 1});
+    cases.push_back({shop_step_quantity, k, mode_shop_buy, shop_step_confirm, 1, 0});
+    cases.push_back({shop_step_confirm, k, mode_shop_buy, shop_step_quantity, 0, 1});  // on the cancel button
+  }
+  for (KeyCode k : {key_lctrl, key_rctrl, key_mouse2}) {
+    cases.push_back({shop_step_tab, k, mode_shop_talk, shop_step_choice, 0, 1});
+    cases.push_back({shop_step_quantity, k, mode_shop_buy, shop_step_tab, 0, 1});
+    cases.push_back({shop_step_confirm, k, mode_shop_buy, shop_step_quantity, 1, 1});
+  }
+  for (KeyCode k : {key_joy_left, key_joy_right, key_joy_up, key_joy_down, joy2}) {
+    const bool toggles = k == key_joy_up || k == key_joy_down;
+    cases.push_back({shop_step_tab, k, mode_shop_buy, shop_step_tab, 0, 1});
+    cases.push_back({shop_step_quantity, k, mode_shop_buy, shop_step_quantity, 1, 1});
+    cases.push_back({shop_step_confirm, k, mode_shop_buy, shop_step_confirm, 1, toggles ? 0 : 1});
+  }
+  party_money = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("step " + std::to_string(c.step) + " key " + std::to_string(c.key));
+    enter_buy_list({herb, potion});
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    mouse_x = mouse_y = 0;
+    if (c.step != shop_step_tab) {
+      press(key_enter);
+      press(key_right);  // a herb
+    }
+    if (c.step == shop_step_confirm) {
+      press(key_enter);
+      mouse_x = mouse_y = 0;  // off the buttons, which would take the choice
+      press(key_down);        // onto the cancel button
+    }
+    ASSERT_EQ(shop.step, c.step);
+    press(c.key);
+    EXPECT_EQ(GameMode, c.mode);
+    EXPECT_EQ(shop.step, c.step_after);
+    EXPECT_EQ(shop.quantity[0], c.quantity);
+    if (c.step == shop_step_confirm) {
+      EXPECT_EQ(shop.confirm_choice, c.choice);
+    }
+    EXPECT_EQ(shop.tab, 0) << "the joystick's left and right change no tab";
+    del_all_talkmsg();
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+  }
 }
 
 }  // namespace

@@ -418,7 +418,8 @@ TEST_F(Summon, TheEggCountAndTheColumnTitlesStandInPlace) {
   EXPECT_EQ(first_ink(title, x + 170, y, x + 280, y + 30), std::pair(x + 180 + 1, y + 10 + 1)) << "the costs' title";
 }
 
-// The highlight bar, 280 x 32, lies on the cursor's row: from 30 below the panel's top, 30 a row.
+// The highlight bar, 280 x 32, lies on the cursor's row: from 30 below the panel's top, 30 a row;
+// an empty table still shows it on the first row.
 TEST_F(Summon, TheBarLiesOnTheCursorsRow) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -434,6 +435,12 @@ TEST_F(Summon, TheBarLiesOnTheCursorsRow) {
     EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq), test_support::drawn_at(x, y + 30 + 30 * row));
     EXPECT_EQ(pictures.far_corner(select_bar_act, select_bar_qq), test_support::drawn_at(x + 280 + 1, y + 30 + 30 * row + 32 + 1));
   }
+  close_summon();
+  table({});
+  open_summon();
+  screen.clear(0);
+  draw_summon(x, y);
+  EXPECT_EQ(pictures.corner(select_bar_act, select_bar_qq), test_support::drawn_at(x, y + 30)) << "an empty table";
 }
 
 // The scroll bar stands beside the panel (x + 280, y) only when the table is longer than the
@@ -724,6 +731,35 @@ TEST_F(Summon, TheListShowsTheChoicePointerAndWakesAnIdleOne) {
   mouse_idle = 0;
   mouse_x = mouse_y = 0;
   cursor_act = ActInstance{};
+}
+
+}  // namespace
+
+namespace {
+
+// Every key of the list: Enter and Space ask for the cursor row's monster, either Ctrl, Escape and
+// the right button close the list; the joystick's directions and buttons do nothing here.
+TEST_F(Summon, EachKeyAsksClosesOrDoesNothing) {
+  enum Effect { asks, closes, nothing };
+  const struct {
+    KeyCode key;
+    Effect effect;
+  } cases[] = {{key_enter, asks},         {key_space, asks},          {key_lctrl, closes},
+               {key_rctrl, closes},       {key_escape, closes},       {key_mouse2, closes},
+               {key_joy_left, nothing},   {key_joy_right, nothing},   {key_joy_up, nothing},
+               {key_joy_down, nothing},   {key_joy_button1, nothing}, {KeyCode(key_joy_button1 + 1), nothing}};
+  eggs(5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    open_summon();
+    summon_list.cursor_row = 1;
+    press(c.key);
+    EXPECT_EQ(summon_is_open(), c.effect != closes);
+    EXPECT_EQ(summon_state, c.effect == asks ? summon_asking : summon_choosing);
+    EXPECT_EQ(summon_list.cursor_row, 1);
+    close_summon();
+    summon_state = summon_choosing;
+  }
 }
 
 }  // namespace

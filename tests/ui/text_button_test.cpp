@@ -39,7 +39,9 @@ class TextButtons : public ::testing::Test {
   // One poll: the keys listed are down, every other key of the buttons up.
   void poll(std::initializer_list<KeyCode> down) {
     now_ += 100;  // apart enough that no press counts as a double press
-    for (KeyCode k : {key_up, key_down, key_left, key_right, key_enter, key_escape, key_mouse1, key_mouse2})
+    for (KeyCode k : {key_up, key_down, key_left, key_right, key_enter, key_escape, key_mouse1, key_mouse2, key_space,
+                      key_lctrl, key_rctrl, key_joy_left, key_joy_right, key_joy_up, key_joy_down, key_joy_button1,
+                      KeyCode(key_joy_button1 + 1)})
       grp_input.update_key(now_, k, std::find(down.begin(), down.end(), k) != down.end());
     input_tbutton();
   }
@@ -147,6 +149,71 @@ TEST_F(TextButtons, TheMouseHoversAndPicksUnlessKeysLeadTheSelection) {
   tbutton_confirmed = 0;
   poll({});
   EXPECT_EQ(tbutton_choice, 2);
+}
+
+// Every key of the buttons from the middle of three: the joystick's four directions walk like the
+// arrows, its first button, Space and Enter confirm, its second button, either Ctrl and Escape
+// cancel; the right button cancels only while the mouse leads (a key moved the highlight last,
+// and the right button does nothing).
+TEST_F(TextButtons, EachKeyWalksConfirmsOrCancels) {
+  const struct {
+    KeyCode key;
+    int nav_mode;  // key_nav_mode before the press
+    int choice, confirmed, cancelled, nav_after;
+  } cases[] = {
+      {key_joy_left, 0, 0, 0, 0, 1},   {key_joy_up, 0, 0, 0, 0, 1},         {key_joy_right, 0, 2, 0, 0, 1},
+      {key_joy_down, 0, 2, 0, 0, 1},   {key_joy_button1, 0, 1, 1, 0, 1},    {key_space, 0, 1, 1, 0, 1},
+      {key_enter, 0, 1, 1, 0, 1},      {KeyCode(key_joy_button1 + 1), 0, 0, 1, 1, 1},
+      {key_lctrl, 0, 0, 1, 1, 1},      {key_rctrl, 0, 0, 1, 1, 1},          {key_escape, 0, 0, 1, 1, 1},
+      {key_mouse2, 0, 0, 1, 1, 0},     {key_mouse2, 1, 1, 0, 0, 1},
+  };
+  set_tbutton_cancel(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + (c.nav_mode ? " after a key" : ""));
+    tbutton_choice = 1;
+    tbutton_confirmed = tbutton_cancelled = 0;
+    key_nav_mode = c.nav_mode;
+    poll({});
+    poll({});  // up long enough that the press is one of its own, not a quick re-press
+    poll({c.key});
+    EXPECT_EQ(tbutton_choice, c.choice);
+    EXPECT_EQ(tbutton_confirmed, c.confirmed);
+    EXPECT_EQ(tbutton_cancelled, c.cancelled);
+    EXPECT_EQ(key_nav_mode, c.nav_after);
+  }
+  tbutton_confirmed = tbutton_cancelled = 0;
+}
+
+// The cursor sound: every key step, even one that finds the highlight at its end already, and the
+// pointer coming onto another button; the pointer resting on its button is silent.
+TEST_F(TextButtons, TheCursorSoundsOnEveryStepAndOnANewButtonUnderThePointer) {
+  const struct {
+    const char* what;
+    int choice;
+    int x;  // the pointer's x, over the first button at 100, the second at 150; 0 over none
+    KeyCode key;
+    int sounds;
+  } cases[] = {
+      {"up on the first", 0, 0, key_up, 1},        {"left on the first", 0, 0, key_left, 1},
+      {"down on the last", 2, 0, key_down, 1},     {"right on the last", 2, 0, key_right, 1},
+      {"onto the second", 0, 160, 0, 1},           {"resting on the second", 1, 160, 0, 0},
+      {"between two buttons", 1, 145, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    tbutton_choice = c.choice;
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.x ? 205 : 0;
+    poll({});
+    tbutton_choice = c.choice;
+    sounds_.reset();
+    if (c.key) {
+      poll({c.key});
+    } else {
+      poll({});
+    }
+    EXPECT_EQ(sounds_.played(302), c.sounds);
+  }
 }
 
 }  // namespace

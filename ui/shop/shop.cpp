@@ -96,8 +96,7 @@ void frame_controls() {
     call_shop_system(MODE_LEAVE, nullptr, 0);
     return;
   }
-  // In mode 4 the choice box covers the list: a tab click or a confirm button would change it unseen.
-  if (key_nav_mode || GameMode == mode_shop_talk) return;
+  if (key_nav_mode) return;
   if (in_range(mouse_y, tab_y0, tab_y1) && mouse_x >= tab_x && pressed(key_mouse1)) {
     for (int t = 0; t < shop_tab_count; ++t) {
       if (mouse_x >= tab_x + tab_width * (t + 1)) continue;
@@ -196,9 +195,8 @@ void quantity_step() {
   if (grp_input.key_repeat_fast(key_left)) direction = -1;
   if (grp_input.key_repeat_fast(key_right)) direction = 1;
   if (!direction) direction = held_picture();
-  if (direction) {
-    request(direction);
-  } else if (pressed(key_mouse1)) {
+  if (direction) request(direction);
+  if (pressed(key_mouse1)) {
     const int r = row_under_mouse();
     if (r >= 0 && r != shop.list.cursor_row) {
       play_sfx(sfx_cursor, 1);
@@ -209,7 +207,8 @@ void quantity_step() {
     grp_input.set_mouse_pos(586, 368);
     shop.confirm_choice = 0;
     shop.step = shop_step_confirm;
-  } else if (cancel_pressed()) {
+  }
+  if (cancel_pressed()) {
     grp_input.set_mouse_pos(160, 14);
     play_sfx(sfx_back, 1);
     shop_clear_quantities(shop);
@@ -248,9 +247,10 @@ void confirm_step() {
   if (grp_input.key_repeat_fast(key_up) || grp_input.key_repeat_fast(key_down) ||
       grp_input.key_repeat_fast(key_joy_up) || grp_input.key_repeat_fast(key_joy_down))
     shop.confirm_choice ^= 1;
-  if (confirm_pressed()) {
-    confirm_action();
-  } else if (cancel_pressed()) {
+  if (confirm_pressed()) confirm_action();
+  // A purchase that has just asked to equip waits for its answer: a cancel key of the same frame
+  // would leave the question unread and the lists dimmed behind it.
+  if (shop.step != shop_step_equip_now && cancel_pressed()) {
     play_sfx(sfx_back, 1);
     shop.step = shop_step_quantity;
   }

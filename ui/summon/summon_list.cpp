@@ -39,6 +39,20 @@ void draw_row(int x, int y, const SummonEntry& e) {
   draw_text_at(font_20, x + 200, y, cost, text_colours[colour], GLYPH_PLAIN);
 }
 
+// The scroll bar and the rows from the top row; a monster id of 0 ends the rows.
+void draw_rows(int x, int y, ScrollList& l) {
+  l.x = x + 280;
+  l.y = y;
+  l.row_mouse_x = x + 140;
+  l.first_row_y = y + 50;
+  draw_scroll_bar(&l);
+  for (int i = 0; i < summon_visible_rows; ++i) {
+    SummonEntry e;
+    if (!summon_entry(l.top_item + i, &e)) break;
+    draw_row(x, y + 40 + 30 * i, e);
+  }
+}
+
 }  // namespace
 
 void draw_summon(int x, int y) {
@@ -53,16 +67,7 @@ void draw_summon(int x, int y) {
   draw_text_at(font_12, x + 180, y + 10, cost_title, text_colours[title_colour], GLYPH_PLAIN);
   font_12.set_shadow_color(0);
   ScrollList& l = summon_list;
-  if (l.item_count <= 0) return;
-  l.x = x + 280;
-  l.y = y;
-  l.row_mouse_x = x + 140;
-  l.first_row_y = y + 50;
-  draw_scroll_bar(&l);
-  for (int i = 0; i < summon_visible_rows; ++i) {
-    SummonEntry e;
-    if (!summon_entry(l.top_item + i, &e)) break;
-    draw_row(x, y + 40 + 30 * i, e);
-  }
+  if (l.item_count > 0) draw_rows(x, y, l);
+  // The bar stands on the cursor row even when the table is empty and the row holds nothing.
   draw_select_bar(x, y + 30 + 30 * l.cursor_row, 280, 32, highlight_colour);
 }
