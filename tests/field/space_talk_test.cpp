@@ -109,4 +109,39 @@ TEST_F(SpaceTalk, TheRoleFoundTurnsToTheLeadersDirectionReversed) {
   }
 }
 
+// Space pressed while the leader walks: he stops in his standing pose as the talk starts; without
+// a role to talk to he walks on in his walking pose.
+TEST_F(SpaceTalk, TheLeaderStandsAsSpaceStartsATalkOnTheWalk) {
+  const struct {
+    const char* what;
+    float ahead;  // where the role stands
+    int partner;
+    std::uint16_t qq;
+  } cases[] = {{"a role close by", 80, 1, 0}, {"no role within reach", 400, -1, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    place({{c.ahead, 0, 0, 10}});
+    frame({key_up, key_space});
+    EXPECT_NE(p().X, leader_x) << "he walked this frame";
+    EXPECT_EQ(talk_partner_index, c.partner);
+    EXPECT_EQ(p().anim.qq, c.qq);
+    frame();
+  }
+}
+
+// The role Space finds shows the next picture of its animation at once, in the frame the talk
+// starts.
+TEST_F(SpaceTalk, TheRoleFoundBySpaceStepsItsAnimationAsItTurns) {
+  constexpr int role_act = 17001;
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(role_act, "PA 0; ED; PA 1; ED; PA 2; ED; PA 3; ED; OV"));
+  place({{80, 0, 0, 10}});
+  role(1).anim.act = role_act;
+  ASSERT_EQ(Take_3dActData(&role(1).anim), 1);
+  const auto before = role(1).anim.picture;
+  frame({key_space});
+  ASSERT_EQ(talk_partner_index, 1);
+  EXPECT_EQ(role(1).anim.picture, before + 1);
+}
+
 }  // namespace
