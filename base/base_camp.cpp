@@ -230,14 +230,7 @@ void run_base_camp_talks() {
 }
 
 void input_base_camp() {
-  if (test_flag(flag_input_captured)) return;
-  if (talk_box_state & 0x10) {
-    // A page's notice (no choice to make) goes on with a cancel key too: the pages take no key
-    // while it is open, and Escape, Ctrl or the right button were lost on it. A talk's pages
-    // keep the talk's own keys.
-    if (tbutton_count == 0 && talk_queue_used == 0 && cancel_pressed()) go_on_talkmsg();
-    return;
-  }
+  if (test_flag(flag_input_captured) || (talk_box_state & 0x10)) return;
   if (base_sub_mode != base_overview) dragging = 0;
   switch (base_sub_mode) {
     case base_overview: input_base_overview(); break;

@@ -263,10 +263,10 @@ void start_workshop_effects(HouseRecord* h) {
       }
       break;
     case 16:
-      // The guard's point, then the reserves', up to the first point the model lacks: without the
-      // guard's nothing starts, since the emission walk stops at the first missing emitter.
-      for (int i = 0; i < house_effect_slots; ++i)
-        if (!add_at(i, i == 0 ? formation_guard_effect : formation_reserve_effect)) break;
+      // The guard's point on its own, then the reserves' up to the first point the model lacks.
+      add_at(0, formation_guard_effect);
+      for (int i = 1; i < house_effect_slots; ++i)
+        if (!add_at(i, formation_reserve_effect)) break;
       break;
     default: break;
   }

@@ -23,7 +23,6 @@
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
-#include "core/grp_input.h"
 #include "core/log.h"
 #include "core/random_r250.h"
 #include "data/battle_fields.h"
@@ -273,7 +272,6 @@ int SFLB_Call_Fight(std::uint16_t n) {
     report_error(number_refused, unsigned(n));
     return 0;
   }
-  grp_input.ignore_held_keys();
   unload_map();
   start_screen_tile_fade();
   set_screen_tile_fade_step(10);

@@ -47,40 +47,13 @@ long long read_number(const std::string& text) {
   return negative ? -value : value;
 }
 
-// A value that says plainly what it means: digits (after an optional sign) that read as 0 or 1.
-bool plain_switch_value(const std::string& text) {
-  std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
-  if (i == text.size()) return false;
-  for (std::size_t k = i; k < text.size(); ++k)
-    if (text[k] < '0' || text[k] > '9') return false;
-  const long long n = read_number(text);
-  return n == 0 || n == 1;
-}
-
-// A switch is on when its value reads as the number 1, so "01", "1x" and " 1" are on. Any
-// other value than a plain 0 or 1 is named in the log with the reading taken.
+// A switch is on when its value reads as the number 1, so "01", "1x" and " 1" are on.
 bool switched_on(const platform::Profile& ini, const std::string& section, const std::string& key) {
   std::optional<std::string> value = ini.value(section, key);
-  const bool on = value && read_number(*value) == 1;
-  if (value && !plain_switch_value(*value))
-    log_trace("game.ini [%s] %s=%.40s: read as %s (a switch is 1 or 0)", section.c_str(), key.c_str(),
-              value->c_str(), on ? "on" : "off");
-  return on;
+  return value && read_number(*value) == 1;
 }
 
-void report_unknown_key(const std::string& section, const std::string& key) {
-  log_trace("game.ini [%s] %.40s: no switch of the game, ignored", section.c_str(), key.c_str());
-}
-
-// The lines the file could not be read as: a few by number and text, then their count.
-void report_ignored_lines(const platform::Profile& ini) {
-  constexpr std::size_t shown = 8;
-  const auto& lines = ini.ignored_lines();
-  for (std::size_t i = 0; i < lines.size() && i < shown; ++i)
-    log_trace("game.ini line %d ignored: %.60s", lines[i].number, lines[i].text.c_str());
-  if (lines.size() > shown) log_trace("game.ini: %zu more lines ignored", lines.size() - shown);
-}
-
+// Keys the game does not know are ignored without a word.
 void apply_key(const platform::Profile& ini, SectionKind kind, const std::string& section,
                const std::string& key) {
   switch (kind) {
@@ -93,15 +66,10 @@ void apply_key(const platform::Profile& ini, SectionKind kind, const std::string
         if (!switched_on(ini, section, key)) break;
         wav_off_enabled = 1;
         set_flag(flag_wav_off);
-      } else {
-        report_unknown_key(section, key);
       }
       break;
     case SectionKind::Debug:
-      if (!same_ascii(key, "hot_key")) {
-        report_unknown_key(section, key);
-        break;
-      }
+      if (!same_ascii(key, "hot_key")) break;
       if (switched_on(ini, section, key)) {
         set_error_log_switch(0);
         set_flag(flag_developer_keys);
@@ -111,8 +79,7 @@ void apply_key(const platform::Profile& ini, SectionKind kind, const std::string
       }
       break;
     case SectionKind::Screen:
-      if (!same_ascii(key, "window")) report_unknown_key(section, key);
-      else if (switched_on(ini, section, key)) set_flag(flag_ask_window);
+      if (same_ascii(key, "window") && switched_on(ini, section, key)) set_flag(flag_ask_window);
       break;
     case SectionKind::Other:
       break;  // keys of sections the game does not know are ignored
@@ -122,15 +89,11 @@ void apply_key(const platform::Profile& ini, SectionKind kind, const std::string
 }  // namespace
 
 int apply_game_ini(const platform::Profile& ini) {
-  report_ignored_lines(ini);
   std::vector<std::string> sections = ini.section_names();
   if (sections.empty()) return 0;
   for (const std::string& section : sections) {
     SectionKind kind = kind_of(section);
-    if (kind == SectionKind::Other) {
-      log_trace("game.ini [%.40s]: no section of the game, its keys ignored", section.c_str());
-      continue;
-    }
+    if (kind == SectionKind::Other) continue;  // sections the game does not know
     for (const std::string& key : ini.key_names(section)) apply_key(ini, kind, section, key);
   }
   return 1;

@@ -104,9 +104,6 @@ class GrpInput {
   int key_down(KeyCode k) const;
   int key_repeat(KeyCode k) const;
   int key_repeat_fast(KeyCode k) const;
-  // Every key down now counts as up until it has been released once: a screen that opens under a
-  // held key (a battle met while walking) does not take that key as its first command.
-  void ignore_held_keys();
 
   // Read-only views for tests and tools.
   int scan_table_entry(int scan) const { return scan >= 0 && scan < 256 ? scan_table_[scan] : 0; }

@@ -11,10 +11,6 @@ bool valid(KeyCode k) { return k >= 0 && k < key_code_count; }
 int GrpInput::update_key(std::uint32_t now_ms, KeyCode k, int down) {
   if (!valid(k)) return 0;
   KeyPress& e = key_presses_[k];
-  if (e.wait_release) {
-    if (down) return 0;
-    e.wait_release = false;
-  }
   if (down) {
     if (e.release_time != 0) {  // up at the previous update: a new press
       e.kind = press_transition_[e.previous_kind & 3];
@@ -33,15 +29,6 @@ int GrpInput::update_key(std::uint32_t now_ms, KeyCode k, int down) {
     }
   }
   return e.held;
-}
-
-void GrpInput::ignore_held_keys() {
-  for (KeyPress& e : key_presses_) {
-    if (e.held == 0) continue;
-    e.wait_release = true;
-    e.held = e.kind = 0;
-    e.release_time = 0;
-  }
 }
 
 int GrpInput::key_press(KeyCode k) const {

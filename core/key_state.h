@@ -8,7 +8,6 @@ struct KeyPress {
   std::uint32_t release_time = 0;  // game_clock of the first up update after a press; 0 while down
   int previous_kind = 0;           // kind of the last press, forgotten 90 ms after the release
   int held = 0;                    // consecutive down updates of the current press
-  bool wait_release = false;       // down since before ignore_held_keys: counts as up until released
 };
 
 // A press that follows the last release within this many milliseconds is a quick re-press.

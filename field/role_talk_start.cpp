@@ -41,10 +41,7 @@ void start_role_talk(MapRole& p, int index, bool by_click) {
   t.kept_dir = t.DIR;
   t.turned_to_talk = 1;
   if (!(t.STATE & state_talk_keeps_dir)) {
-    // The role faces the one who talks to it. The opposite of p's direction is that only when p
-    // faces t (a click turns p first); Space also finds a role beside or behind p, which would
-    // then turn its back on p. On one point the opposite of p's direction stands.
-    if (!facing_dir(t, p, &t.turn_dir)) t.turn_dir = std::fmod(p.DIR + 180.0f, 360.0f);
+    t.turn_dir = std::fmod(p.DIR + 180.0f, 360.0f);  // the talker's direction reversed
     t.DIR = t.turn_dir;
     set_role_turn(&t);
     t.STATE |= state_turning;  // the talk is queued when the turn ends

@@ -257,8 +257,6 @@ void update_game_map() {
     queue_place_talk();
     leave_game_map();
   }
-  update_special_marker();
-  move_game_map_clouds();
   run_talk_queue();
 }
 
@@ -266,6 +264,8 @@ void draw_game_map() {
   if (GameMode != mode_world_map) return;
   const int sx = game_map.scroll_x, sy = game_map.scroll_y;
   draw_act(game_map_picture_act, 0, sx, sy, 0);
+  // The marker's bob and the clouds' drift move with the frames drawn.
+  update_special_marker();
   if (game_map.special_shown) draw_act(game_map_special_act, 0, sx + 320, sy + 100 - game_map.bob, 0);
   for (GameMapPlace* p = game_map_places_mutable(); p; p = p->next)
     if (test_flag(p->flag)) draw_place(*p, sx, sy);

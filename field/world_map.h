@@ -95,10 +95,10 @@ void select_nearest_game_map_place(bool left);
 
 void add_game_map_clouds(std::uint16_t act, std::uint16_t qq);
 void add_game_map_cloud(std::uint16_t act, std::uint16_t qq);
-// Draws the clouds (advancing their animations); stops at one that cannot be played.
+// Draws the clouds (advancing their animations) and moves each one drawn a frame's drift; a
+// cloud past -20 in x or y is replaced by a new one at the far corner. Stops at one that cannot
+// be played.
 void draw_game_map_clouds(int scroll_x, int scroll_y);
-// One frame of drift: a cloud past -20 in x or y is replaced by a new one at the far corner.
-void move_game_map_clouds();
 void free_game_map_clouds();
 
 void free_mark();

@@ -47,19 +47,16 @@ void add_game_map_cloud(std::uint16_t act, std::uint16_t qq) {
   add_cloud_at(act, qq, x, y);
 }
 
+// Each cloud is drawn and then drifts on; one that has left is freed. A cloud that cannot be
+// played stops the walk: it and the clouds after it neither show nor move this frame.
 void draw_game_map_clouds(int scroll_x, int scroll_y) {
-  for (GameMapCloud* c = clouds; c; c = c->next) {
-    if (!Take_3dActData(&c->anim)) return;
-    sprite_blitter.blit_add_r = sprite_blitter.blit_add_g = sprite_blitter.blit_add_b = cloud_shade;
-    draw_act_instance(&c->anim, scroll_x + int(c->x), scroll_y + int(c->y), cloud_blit);
-  }
-}
-
-void move_game_map_clouds() {
   int freed = 0;
   std::uint16_t act = game_map_cloud_act, qq = 0;
   for (GameMapCloud** link = &clouds; *link;) {
     GameMapCloud* c = *link;
+    if (!Take_3dActData(&c->anim)) break;
+    sprite_blitter.blit_add_r = sprite_blitter.blit_add_g = sprite_blitter.blit_add_b = cloud_shade;
+    draw_act_instance(&c->anim, scroll_x + int(c->x), scroll_y + int(c->y), cloud_blit);
     act = c->anim.act;
     qq = c->anim.qq;
     c->x += c->dx;

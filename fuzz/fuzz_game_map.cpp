@@ -36,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     enter_game_map(p->flag);
     select_nearest_game_map_place(true);
     select_nearest_game_map_place(false);
-    move_game_map_clouds();
     leave_game_map();
     clear_flag(p->flag);
   }

@@ -39,7 +39,6 @@ std::string_view unquoted(std::string_view s) {
 bool Profile::load(const std::string& game_path) {
   sections_.clear();
   section_index_.clear();
-  ignored_.clear();
   std::vector<std::uint8_t> bytes;
   if (!read_whole_file(game_path, bytes, max_file_bytes)) return false;
   parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -49,20 +48,17 @@ bool Profile::load(const std::string& game_path) {
 void Profile::parse(const char* data, std::size_t size) {
   sections_.clear();
   section_index_.clear();
-  ignored_.clear();
   std::string_view text(data, size);
   Section* current = nullptr;
-  for (int number = 1; !text.empty(); ++number) {
+  while (!text.empty()) {
     std::size_t end = text.find('\n');
     std::string_view line = trimmed(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.empty() || line.front() == ';') continue;
-    auto ignore = [&] { ignored_.push_back({number, std::string(line)}); };
     if (line.front() == '[') {
       std::size_t close = line.rfind(']');
       if (close == std::string_view::npos) {
         current = nullptr;  // keys under a broken header belong to no section
-        ignore();
         continue;
       }
       std::string_view name = trimmed(line.substr(1, close - 1));
@@ -71,17 +67,11 @@ void Profile::parse(const char* data, std::size_t size) {
       current = &sections_[it->second];
       continue;
     }
-    if (!current) {
-      ignore();
-      continue;
-    }
+    if (!current) continue;
     std::size_t eq = line.find('=');
     std::string_view key = trimmed(line.substr(0, eq));
     std::string_view value = eq == std::string_view::npos ? std::string_view() : trimmed(line.substr(eq + 1));
-    if (key.empty()) {
-      ignore();
-      continue;
-    }
+    if (key.empty()) continue;
     auto [it, added] = current->key_index.try_emplace(folded(key), current->entries.size());
     if (added) current->entries.push_back(Entry{std::string(key), std::string(unquoted(value))});
   }

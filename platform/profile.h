@@ -27,13 +27,6 @@ class Profile {
   std::vector<std::string> section_names() const;
   std::vector<std::string> key_names(const std::string& section) const;
   std::optional<std::string> value(const std::string& section, const std::string& key) const;
-  // The lines the parse ignored that were neither blank nor comments (1-based numbers), so that
-  // the reader can name them.
-  struct IgnoredLine {
-    int number;
-    std::string text;
-  };
-  const std::vector<IgnoredLine>& ignored_lines() const { return ignored_; }
 
  private:
   struct Entry {
@@ -48,7 +41,6 @@ class Profile {
 
   std::vector<Section> sections_;
   std::unordered_map<std::string, std::size_t> section_index_;  // folded name -> section
-  std::vector<IgnoredLine> ignored_;
 };
 
 }  // namespace platform

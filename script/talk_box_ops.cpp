@@ -134,9 +134,6 @@ SliceResult stop_unanswerable_choice(TalkRun& run) {
 SliceResult talk_choice(TalkRun& run) {
   if (run.slot >= 0 && talk_boxes_closed[run.slot]) return stop_unanswerable_choice(run);
   if (tbutton_confirmed != 1) {
-    // A talk's question has no way back: the cancel keys leave it open, whatever the screen
-    // that asked last allowed.
-    set_tbutton_cancel(0);
     if (talkmsg_count() > 0) return SliceResult::Wait;
     del_all_tbutton();  // the buttons of a box that is gone
     return stop_unanswerable_choice(run);

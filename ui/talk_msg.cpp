@@ -320,8 +320,6 @@ void input_talkmsg() {
   go_on_boxes(go_on);
 }
 
-void go_on_talkmsg() { go_on_boxes(true); }
-
 void del_talkmsg_at(int index) {
   TalkMsg** link = &head;
   for (int i = 0; *link && i < index; ++i) link = &(*link)->next;

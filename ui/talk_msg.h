@@ -89,8 +89,6 @@ void add_time_msg(int x, int y, int ignored, std::uint32_t duration_10ms, const 
                   std::uint32_t user_value);
 void show_talkmsg();
 void input_talkmsg();
-// The open boxes go on as if a go-on key were pressed this frame (a screen's own key for it).
-void go_on_talkmsg();
 void del_talkmsg_at(int index);
 void del_talkmsg(std::uint16_t RoleID);
 void del_all_talkmsg();

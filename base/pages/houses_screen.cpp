@@ -92,13 +92,12 @@ void input_list() {
   }
   if (grp_input.key_repeat(key_mouse1)) {
     if (hud_button()) return;
+    bool on_row = false;
     if (mouse_x > list_x + 33 && mouse_x < list_x + 183)
-      for (int i = 0; i < visible; ++i)
-        if (mouse_y > list_y + 60 + 35 * i && mouse_y < list_y + 90 + 35 * i) {
-          open_commands();
-          return;
-        }
-    if (click_scroll_bar(mouse_x, mouse_y, &house_table_top, house_table_rows)) return;
+      for (int i = 0; i < visible; ++i) on_row |= mouse_y > list_y + 60 + 35 * i && mouse_y < list_y + 90 + 35 * i;
+    // A row click opens the commands and the frame's keys are still read.
+    if (on_row) open_commands();
+    else if (click_scroll_bar(mouse_x, mouse_y, &house_table_top, house_table_rows)) return;
   }
   if (grp_input.key_repeat(key_left) || grp_input.key_repeat(key_right)) mouse_keyboard_lock = 1;
   if (grp_input.key_repeat(key_up)) {
@@ -114,7 +113,7 @@ void input_list() {
   }
   if (grp_input.key_repeat(key_page_up)) page_list_up(&house_table_top);
   if (grp_input.key_repeat(key_page_down)) page_list_down(&house_table_top, house_table_rows);
-  if (confirm_pressed() && house_table_rows) open_commands();
+  if (confirm_pressed()) open_commands();
 }
 
 void perform_command() {

@@ -108,9 +108,6 @@ SliceResult fight_talk_typing_speed(FightTalkRun& run) { return set_word(run, fi
 // its end mark.
 SliceResult fight_talk_choice(FightTalkRun& run) {
   if (tbutton_confirmed != 1) {
-    // A question has no way back: the cancel keys leave it open, whatever the screen that asked
-    // last allowed.
-    set_tbutton_cancel(0);
     return SliceResult::Wait;
   }
   const int k = tbutton_choice;

@@ -39,40 +39,11 @@ void draw_icon(const HitNumber& n) {
               n.colour, a.draw_flags);
 }
 
-G3dVector screen_point(const float (&at)[3]) {
-  const G3dVector p{at[0], at[1], at[2], 1};
+G3dVector screen_point(float x, float y, float z) {
+  const G3dVector p{x, y, z, 1};
   G3dVector s{};
   g3d_project_point(&p, &s);
   return s;
-}
-
-// Where a node rests on the screen under the current view: a figure kept inside the screen's
-// margins, an icon to the right of its point.
-G3dVector rest_place(const HitNumber& n) {
-  G3dVector s = screen_point(n.anchor);
-  if (n.mode == 2) {
-    s.x += 25;
-    return s;
-  }
-  s.x = std::clamp(s.x, 40.0f, 600.0f);
-  if (s.y > 480) s.y = 400;
-  if (s.y < 50) s.y = 50;
-  return s;
-}
-
-void anchor_at(HitNumber& n, float x, float y, float z) {
-  n.anchored = true;
-  n.anchor[0] = x, n.anchor[1] = y, n.anchor[2] = z;
-  n.motion.rest = n.motion.current = rest_place(n);
-}
-
-// The rest place follows the view; the bounce keeps its offset from it.
-void follow_view(HitNumber& n) {
-  if (!n.anchored) return;
-  const G3dVector s = rest_place(n);
-  const float dx = s.x - n.motion.rest.x, dy = s.y - n.motion.rest.y;
-  n.motion.rest.x += dx, n.motion.rest.y += dy;
-  n.motion.current.x += dx, n.motion.current.y += dy;
 }
 }  // namespace
 
@@ -91,8 +62,11 @@ int FightMan::AddHitNumber(std::uint16_t kind, std::int32_t amount, std::int16_t
     sp_pending = std::int16_t(sp_pending + amount);
   }
   HitNumber n;
-  if (kind == number_miss || kind == number_immune) n.mode = 1;
-  anchor_at(n, pos.x, pos.y + 80, pos.z);
+  G3dVector s = screen_point(pos.x, pos.y + 80, pos.z);
+  s.x = std::clamp(s.x, 40.0f, 600.0f);
+  if (s.y > 480) s.y = 400;
+  if (s.y < 50) s.y = 50;
+  n.motion.rest = n.motion.current = s;
   n.motion.bounce_speed = 5.0f;
   n.motion.gravity = 1.0f;
   n.motion.bounces_left = 3;
@@ -111,6 +85,9 @@ int FightMan::AddHitNumber(std::uint16_t kind, std::int32_t amount, std::int16_t
       pinch_phase = 1;
     }
     body.state &= std::uint16_t(~1u);
+    n.mode = 1;
+  } else if (kind == number_immune) {
+    n.mode = 1;
   }
   hit_numbers.push_front(n);
   return ++hit_count;
@@ -118,8 +95,9 @@ int FightMan::AddHitNumber(std::uint16_t kind, std::int32_t amount, std::int16_t
 
 void FightMan::AddStatIcon(std::uint16_t icon_act, std::uint16_t pose_qq, std::int16_t delay) {
   HitNumber n;
-  n.mode = 2;
-  anchor_at(n, pos.x, GetMidY(), pos.z);
+  G3dVector s = screen_point(pos.x, GetMidY(), pos.z);
+  s.x += 25;
+  n.motion.rest = n.motion.current = s;
   n.motion.bounce_speed = 1.0f;
   n.motion.gravity = 30.0f;
   n.motion.direction = 1;
@@ -127,6 +105,7 @@ void FightMan::AddStatIcon(std::uint16_t icon_act, std::uint16_t pose_qq, std::i
   n.scale[0] = n.scale[1] = n.scale[2] = 1.0f;
   n.digit_act = icon_act;
   n.pose = pose_qq;
+  n.mode = 2;
   n.delay = delay;
   hit_numbers.push_front(n);
 }
@@ -139,7 +118,6 @@ void FightMan::UpdateHitNumbers() {
       ++it;
       continue;
     }
-    follow_view(n);
     n.colour = std::uint32_t(n.alpha) << 24 | 0xFFFFFF;
     n.point[0] = n.motion.current.x, n.point[1] = n.motion.current.y, n.point[2] = n.motion.current.z;
     if (n.mode == 0) {

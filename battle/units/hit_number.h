@@ -24,9 +24,4 @@ struct HitNumber {
   std::uint8_t mode = 0;        // 0 digits, 1 one picture, 2 an ACT/QQ icon
   std::uint8_t alpha = 255;     // -20 a frame once the bounce has ended
   std::uint32_t flags = 0;      // bit 1: the bounce has ended
-  // The world point the figure stands over, where its unit was when it came: each frame it is
-  // placed on the screen from it, so that a change of view (the command wheel's close view giving
-  // way to the battle's) carries it along instead of leaving it in mid-air.
-  bool anchored = false;
-  float anchor[3] = {};
 };

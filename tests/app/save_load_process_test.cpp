@@ -109,9 +109,9 @@ int rows_differ(const test_support::Frame565& f, int x0, int y0, int w, int h, i
   return differ;
 }
 
-// A slot file that is there but does not read (random bytes, an empty file) shows that it is
-// damaged in its row, where an empty slot shows only its number; Enter on it loads nothing.
-TEST(SaveLoadProcess, ADamagedSlotShowsItsStateOnTheLoadScreen) {
+// A slot file that is there but does not read (random bytes, an empty file) shows only its
+// number, as an empty slot does; Enter on it loads nothing.
+TEST(SaveLoadProcess, ADamagedSlotShowsOnlyItsNumberOnTheLoadScreen) {
   fixtures::TempFolder dir;
   ASSERT_TRUE(fixtures::write_sample_game(dir.path()));
   dir.write("Save/00.sav", std::string(300, '\x7F'));
@@ -119,10 +119,10 @@ TEST(SaveLoadProcess, ADamagedSlotShowsItsStateOnTheLoadScreen) {
   ASSERT_EQ(run_script(dir, "title_load.txt", "shots"), 0) << dir.read("qorv.out");
   const test_support::Frame565 screen = shown(dir, "shots", 99);
   ASSERT_EQ(screen.width, 640);
-  // Rows 1 (damaged) and 2 (empty) are both dimmed: only the label of row 1 tells them apart.
+  // Rows 1 (the empty file) and 2 (no file) are both dimmed and alike but for their numbers.
   constexpr int label_x = 240, label_y = 40 + 130 + 40, label_w = 120, label_h = 30;
-  EXPECT_GT(rows_differ(screen, label_x, label_y, label_w, label_h, 1), 50) << "the damaged row is marked";
-  EXPECT_EQ(rows_differ(screen, 130, label_y - 30, 480, 20, 1), 0) << "the rows are alike above the label";
+  EXPECT_EQ(rows_differ(screen, label_x, label_y, label_w, label_h, 1), 0) << "no word marks the damaged row";
+  EXPECT_EQ(rows_differ(screen, 130, label_y - 30, 480, 20, 1), 0) << "the rows are alike above it";
   EXPECT_EQ(dir.read("debug.txt").find("load_map["), std::string::npos) << "nothing was loaded";
 }
 

@@ -215,17 +215,17 @@ TEST_F(BaseScene, AFormationGroundsWalkStopsAtTheFirstEmitterThatIsGone) {
   EXPECT_EQ(workshop_effects().get(h->effect_ids[3])->hold, 1) << "past the missing one nothing changes";
 }
 
-// A formation ground's emitters start at its model's part points from 0 on, 0 the guard's (g)
-// and 1-4 the reserves' (r), up to the first point the model lacks: without point 0 none start,
-// since the walk over them would stop at once; a sixth point starts nothing.
-TEST_F(BaseScene, AFormationGroundsEmittersStartFromPointZeroUpToTheFirstMissing) {
+// A formation ground's emitters: point 0 the guard's (g) when the model has it, and points 1-4
+// the reserves' (r) up to the first of them the model lacks, whether or not point 0 is there; a
+// sixth point starts nothing.
+TEST_F(BaseScene, AFormationGroundsGuardStartsAtPointZeroAndItsReservesUpToTheFirstMissing) {
   write_effects();
   test_support::ModelFolder models;
   models.write_indexes();
   test_support::ActFolder acts;
   const struct { std::vector<int> tags; const char* started; } cases[] = {
-      {{0, 1, 2, 3, 4}, "grrrr"}, {{0, 1, 2}, "grr00"}, {{1, 2, 3, 4}, "00000"}, {{0, 2, 3}, "g0000"},
-      {{0, 1, 2, 3, 4, 5}, "grrrr"}};
+      {{0, 1, 2, 3, 4}, "grrrr"}, {{0, 1, 2}, "grr00"}, {{1, 2, 3, 4}, "0rrrr"},
+      {{0, 2, 3}, "g0000"},       {{1, 3}, "0r000"},    {{0, 1, 2, 3, 4, 5}, "grrrr"}};
   std::map<int, std::vector<std::uint8_t>> blocks;
   for (int i = 0; i < int(std::size(cases)); ++i) {
     kit::PlyModelSpec m = kit::box_model(500, 400, 500, 10001);

@@ -398,9 +398,9 @@ TEST_F(HousesPage, ThePointerLightsAListRowAndARowPastTheListNamesNoHouse) {
   EXPECT_EQ(house_of_selected_row(), nullptr);
 }
 
-// A click on a row opens the commands and ends the frame's input: Down in the same frame does not
-// move the bar off the house whose commands opened.
-TEST_F(HousesPage, ARowClickWithDownInTheSameFrameKeepsTheClickedRow) {
+// A click on a row opens the commands and the frame's keys are still read: Down in the same frame
+// moves the bar to the next house, whose commands are then the ones open.
+TEST_F(HousesPage, ARowClickWithDownInTheSameFrameMovesTheBarOn) {
   built_house(house_thatch, 0, 0);
   built_house(house_weapons_1, 4, 4);
   build_house_table();
@@ -410,7 +410,7 @@ TEST_F(HousesPage, ARowClickWithDownInTheSameFrameKeepsTheClickedRow) {
   mouse_keyboard_lock = 1;
   press_together(input_houses_screen, {key_mouse1, key_down});
   EXPECT_EQ(houses_state, houses_commands);
-  EXPECT_EQ(list_row, 1);
+  EXPECT_EQ(list_row, 2);
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
@@ -482,12 +482,19 @@ TEST_F(HousesPage, ClearedCommandsOfferNothing) {
   EXPECT_EQ(houses_state, houses_commands) << "Enter performs nothing";
 }
 
-// Enter on an empty table opens no commands: there is no house to act on.
-TEST_F(HousesPage, EnterOnAnEmptyTableOpensNoCommands) {
+// Enter opens the commands as a row click does, also on an empty table; there the panel offers no
+// command, so a further Enter does nothing and a cancel goes back to the list.
+TEST_F(HousesPage, EnterOnAnEmptyTableOpensCommandsThatOfferNothing) {
   build_house_table();
   ASSERT_EQ(house_table_rows, 0);
   houses_state = houses_list;
   press(key_enter);
+  EXPECT_EQ(houses_state, houses_commands);
+  draw_houses_panel();
+  EXPECT_EQ(house_command_count, 0);
+  press(key_enter);
+  EXPECT_EQ(houses_state, houses_commands);
+  press(key_escape);
   EXPECT_EQ(houses_state, houses_list);
 }
 

@@ -365,10 +365,9 @@ TEST_F(Production, TheOrderReachesTheBagInTheFrameItsMessageCloses) {
   EXPECT_EQ(party_money, 60);
 }
 
-// A notice (the shortage, the completion) closes on a cancel key as on Enter: the pages take no
-// key while it is open, and Escape, Ctrl or the right button were lost on it. A closed
-// completion delivers as before.
-TEST_F(Production, ACancelKeyClosesANoticeAsTheConfirmKeysDo) {
+// While a notice is open (the shortage) the camp reads no key of its pages: a cancel key neither
+// closes the notice nor leaves the page, and the notice goes on only with the boxes' own keys.
+TEST_F(Production, ACancelKeyLeavesANoticeOpenAndThePageWhereItIs) {
   GameMode = mode_base_camp;
   base_sub_mode = base_weapons;
   const ProductionFamily& f = production_family(base_weapons);
@@ -387,36 +386,10 @@ TEST_F(Production, ACancelKeyClosesANoticeAsTheConfirmKeysDo) {
     type_out();
     press_into(input_base_camp, key);
     show_talkmsg();
-    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(boxes().size(), 1u) << "the notice stays open";
     EXPECT_EQ(base_sub_mode, base_weapons) << "the page stays";
-
-    party_money = 100;
-    give(herb, 1);
-    open_production_order(s, f);
-    confirm_production_order(s, f);
-    ASSERT_EQ(boxes().size(), 1u) << "the completion";
-    type_out();
-    press_into(input_base_camp, key);
-    show_talkmsg();
-    EXPECT_TRUE(boxes().empty());
-    input_base_camp();
-    EXPECT_EQ(s.state, production_list);
-    list_production_recipes(s, f);
-    EXPECT_EQ(bag(sword), 1);
-    del_item(&party_bag, sword, 1);
+    del_all_talkmsg();
   }
-  // A talk's page (the weapons workshop's tutorial runs in the base camp) goes on with the
-  // confirm keys alone, as a talk's pages do everywhere.
-  MapRole tutorial{};
-  tutorial.RoleID = narrator_role;
-  tutorial.TALK = 74;
-  ASSERT_EQ(add_talks_proc(&tutorial), 1);
-  add_txt_msg(224, 196, 210, 64, 0, 0, "page%Q", 2);
-  type_out();
-  press_into(input_base_camp, key_escape);
-  show_talkmsg();
-  EXPECT_EQ(boxes().size(), 1u) << "Escape does not turn a talk's page";
-  clear_talks_proc();
 }
 
 TEST_F(Production, AListOfMoreThanAHundredRowsAndAnEmptyRowUnderTheCursor) {

@@ -356,9 +356,9 @@ TEST_F(Controller, AStolenItemIsAmongTheSpoilsAndInTheBagAfterTheBattle) {
   EXPECT_EQ(get_item_num(&party_bag, herb), 1);
 }
 
-// A battle met while walking: the arrow key still held from the field is no command on the first
-// wheel; released and pressed again, it highlights its slot, and pressed once more opens it.
-TEST_F(Controller, AnArrowKeyHeldFromTheFieldIsNoCommandUntilPressedAgain) {
+// A battle met while walking: the keys keep their state across the battle's start, so the arrow
+// key still held from the field repeats into the first wheel, highlights its slot and opens it.
+TEST_F(Controller, AnArrowKeyHeldFromTheFieldRepeatsIntoTheFirstWheel) {
   join(0, 400);
   KeyDriver keys;
   for (int f = 0; f < 30; ++f) keys.frame({key_right}, [] {});  // walking right on the field
@@ -370,16 +370,13 @@ TEST_F(Controller, AnArrowKeyHeldFromTheFieldIsNoCommandUntilPressedAgain) {
   int frames = 0;
   for (; frames < 2000 && fight_menu_open != 1; ++frames) keys.frame({key_right}, battle_frame);
   ASSERT_EQ(fight_menu_open, 1) << "the wheel opens";
-  for (int f = 0; f < 40; ++f) keys.frame({key_right}, battle_frame);
-  EXPECT_EQ(fight_menu_state, menu_wheel) << "the held key opened no second wheel";
-  EXPECT_EQ(wheel_slot, 0) << "nor moved the highlight";
-  keys.frame({}, battle_frame);
-  keys.frame({key_right}, battle_frame);
-  EXPECT_EQ(wheel_slot, 3) << "a new press highlights the right slot";
-  EXPECT_EQ(fight_menu_state, menu_wheel);
-  keys.frame({}, battle_frame);
-  keys.frame({key_right}, battle_frame);
-  EXPECT_EQ(fight_menu_state, menu_subwheel) << "and the same key again opens it";
+  bool highlighted = false;
+  for (int f = 0; f < 40 && fight_menu_state == menu_wheel; ++f) {
+    keys.frame({key_right}, battle_frame);
+    highlighted = highlighted || wheel_slot == 3;
+  }
+  EXPECT_TRUE(highlighted) << "the held key highlights the right slot";
+  EXPECT_EQ(fight_menu_state, menu_subwheel) << "and, still held, opens it";
   keys.release();
 }
 

@@ -319,25 +319,31 @@ TEST_F(FightTalk, AChoiceJumpsByTheConfirmedButtonAndAShortTableGoesOnAfterIt) {
   EXPECT_EQ(reports("17: "), 1);
 }
 
-// A battle talk's question, met after a screen that lets the cancel keys answer (the world
-// map's does), is not answered by Escape: only a confirmed answer goes on.
-TEST_F(FightTalk, TheCancelKeysLeaveABattleTalksQuestionOpen) {
-  start("choice [@a @b]; allow_victory; a: set_flag 901; allow_victory; b: set_flag 900; allow_victory");
-  set_tbutton_cancel(1);
-  fight_talk_step();  // the choice waits
-  TextButton answers[2];  // as the box's drawing registers its answers
-  for (TextButton& b : answers) add_tbutton(&b);
+// A battle talk's question keeps the text buttons' cancel switch as the last screen left it:
+// met after one that lets the cancel keys answer (the world map's does), Escape confirms the
+// highlighted first answer; met after one that does not, Escape leaves it open.
+TEST_F(FightTalk, TheCancelKeysAnswerABattleTalksQuestionAsTheLastScreenAllowed) {
   std::uint32_t now = 1000;
-  for (int i = 0; i < 2; ++i) grp_input.update_key(now += 200, key_escape, 0);
-  grp_input.update_key(now += 200, key_escape, 1);
-  input_tbutton();
-  grp_input.update_key(now += 200, key_escape, 0);
-  fight_talk_step();
-  fight_talk_step();
-  EXPECT_FALSE(marked() || marked(marker_2)) << "Escape answered the question";
-  EXPECT_EQ(tbutton_count, 2) << "the question is still open";
-  del_all_tbutton();
-  tbutton_confirmed = 0;
+  for (int allowed : {1, 0}) {
+    SCOPED_TRACE(allowed);
+    clear_flag(marker), clear_flag(marker_2);
+    start("choice [@a @b]; allow_victory; a: set_flag 901; allow_victory; b: set_flag 900; allow_victory");
+    set_tbutton_cancel(allowed);
+    fight_talk_step();  // the choice waits
+    TextButton answers[2];  // as the box's drawing registers its answers
+    for (TextButton& b : answers) add_tbutton(&b);
+    for (int i = 0; i < 2; ++i) grp_input.update_key(now += 200, key_escape, 0);
+    grp_input.update_key(now += 200, key_escape, 1);
+    input_tbutton();
+    grp_input.update_key(now += 200, key_escape, 0);
+    fight_talk_step();
+    fight_talk_step();
+    EXPECT_EQ(marked(marker_2), allowed == 1) << "the first answer";
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(tbutton_count, allowed ? 0 : 2) << "the question is closed only by an answer";
+    del_all_tbutton();
+    tbutton_confirmed = tbutton_cancelled = 0;
+  }
   set_tbutton_cancel(0);
 }
 

@@ -162,36 +162,22 @@ TEST_F(GameIni, ResetWithoutSwitchesLeavesEveryFlagClear) {
   for (int n = 0; n < 16384; ++n) ASSERT_EQ(test_flag(n), 0) << n;
 }
 
-// What the reader could not use is named in debug.txt, one line each, and the switches it
-// could use still work; a sound file writes no line.
-TEST(GameIniReport, BrokenLinesUnknownNamesAndNonsenseValuesAreNamedInTheLog) {
+// The reader takes what it can and says nothing about the rest: broken lines, unknown sections
+// and keys and values other than 0 or 1 write no line to debug.txt, and the switches it could use
+// still work.
+TEST(GameIniReport, WhatTheReaderCannotUseIsPassedOverInSilence) {
   struct Case {
     const char* name;
     std::string text;
-    std::vector<std::string> lines;  // each a part of its own line of debug.txt
+    bool window;  // the window question's flag afterwards
   } cases[] = {
-      {"sound", "[screen]\r\nwindow=1\r\n[SOUND]\r\nmusic_off=0\r\nwav_off=1\r\n[debug]\r\nhot_key=0\r\n", {}},
-      {"broken header", "[screen\r\nwindow=1\r\n", {"game.ini line 1 ignored: [screen", "game.ini line 2 ignored: window=1"}},
-      {"line before any section", "window=1\r\n[screen]\r\nwindow=1\r\n", {"game.ini line 1 ignored: window=1"}},
-      {"unknown section", "[sceen]\r\nwindow=1\r\n", {"game.ini [sceen]: no section of the game"}},
-      {"unknown key", "[screen]\r\nwidow=1\r\n", {"game.ini [screen] widow: no switch of the game"}},
-      {"unknown sound key", "[SOUND]\r\nmusic=1\r\n", {"game.ini [SOUND] music: no switch of the game"}},
-      {"unknown debug key", "[debug]\r\nhotkey=1\r\n", {"game.ini [debug] hotkey: no switch of the game"}},
-      {"signed plain values", "[screen]\r\nwindow=+1\r\n[SOUND]\r\nmusic_off=-0\r\nwav_off=-\r\n",
-       {"game.ini [SOUND] wav_off=-: read as off"}},
-      {"nonsense values", "[screen]\r\nwindow=yes\r\n[SOUND]\r\nmusic_off=7\r\nwav_off=1x\r\n",
-       {"game.ini [screen] window=yes: read as off", "game.ini [SOUND] music_off=7: read as off",
-        "game.ini [SOUND] wav_off=1x: read as on"}},
-      {"ten broken lines: eight named, then their count",
-       "x1\r\nx2\r\nx3\r\nx4\r\nx5\r\nx6\r\nx7\r\nx8\r\nx9\r\nx10\r\n",
-       {"game.ini line 1 ignored: x1", "game.ini line 2 ignored: x2", "game.ini line 3 ignored: x3",
-        "game.ini line 4 ignored: x4", "game.ini line 5 ignored: x5", "game.ini line 6 ignored: x6",
-        "game.ini line 7 ignored: x7", "game.ini line 8 ignored: x8", "game.ini: 2 more lines ignored"}},
-      {"eight broken lines: all named, no count",
-       "x1\r\nx2\r\nx3\r\nx4\r\nx5\r\nx6\r\nx7\r\nx8\r\n",
-       {"game.ini line 1 ignored: x1", "game.ini line 2 ignored: x2", "game.ini line 3 ignored: x3",
-        "game.ini line 4 ignored: x4", "game.ini line 5 ignored: x5", "game.ini line 6 ignored: x6",
-        "game.ini line 7 ignored: x7", "game.ini line 8 ignored: x8"}},
+      {"sound", "[screen]\r\nwindow=1\r\n[SOUND]\r\nmusic_off=0\r\nwav_off=1\r\n[debug]\r\nhot_key=0\r\n", true},
+      {"broken header", "[screen\r\nwindow=1\r\n", false},
+      {"line before any section", "window=1\r\n[screen]\r\nwindow=1\r\n", true},
+      {"unknown section", "[sceen]\r\nwindow=1\r\n", false},
+      {"unknown keys", "[screen]\r\nwidow=1\r\n[SOUND]\r\nmusic=1\r\n[debug]\r\nhotkey=1\r\n", false},
+      {"nonsense values", "[screen]\r\nwindow=1x\r\n[SOUND]\r\nmusic_off=7\r\nwav_off=-\r\n", true},
+      {"ten broken lines", "x1\r\nx2\r\nx3\r\nx4\r\nx5\r\nx6\r\nx7\r\nx8\r\nx9\r\nx10\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,9 +188,8 @@ TEST(GameIniReport, BrokenLinesUnknownNamesAndNonsenseValuesAreNamedInTheLog) {
     dir.write("game.ini", c.text);
     read_game_ini(nullptr, dir.str() + "\\game.ini");
     const std::string log = dir.read("debug.txt");
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), std::ptrdiff_t(c.lines.size())) << log;
-    for (const std::string& line : c.lines) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-    if (std::string(c.name) == "sound") { EXPECT_TRUE(test_flag(flag_ask_window) && test_flag(flag_wav_off)); }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 0) << log;
+    EXPECT_EQ(test_flag(flag_ask_window) != 0, c.window);
     debug_keys_enabled = music_off_enabled = wav_off_enabled = 0;
   }
   std::memset(flag_bytes, 0, sizeof flag_bytes);

@@ -119,31 +119,6 @@ TEST(KeyState, KeysNothingFeedsAndCodesOutOfRangeReadZero) {
   EXPECT_EQ(in.update_key(1200, key_code_count, 1), 0);
 }
 
-// A key held when its holds are ignored (a battle starts) counts as up until it is released;
-// that release is an ordinary one, so a press right after it is quick, as it would be had
-// nothing been ignored, and a press after the window is a single one.
-TEST(KeyState, AnIgnoredHeldKeyCountsAsUpUntilReleased) {
-  const struct {
-    const char* name;
-    std::uint32_t last_up_ms;  // the up update before the new press
-    std::string want;          // the queries at the new press, 28 ms later
-  } cases[] = {{"pressed again at once", 1284, "01111"}, {"pressed again after the window", 1380, "10111"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    GrpInput in;
-    in.update_key(1000, key_space, 0);
-    in.update_key(1200, key_space, 1);
-    ASSERT_EQ(in.key_press(key_space), 1);
-    in.ignore_held_keys();
-    std::vector<std::string> seen;
-    for (Frame f : {Frame{1228, true}, Frame{1256, false}, Frame{c.last_up_ms, false}, Frame{c.last_up_ms + 28, true}}) {
-      in.update_key(f.ms, key_space, f.down);
-      seen.push_back(queries(in, key_space));
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"00000", "00000", "00000", c.want}));
-  }
-}
-
 TEST(KeyState, ClearKeysForgetsEveryPress) {
   GrpInput in;
   in.update_key(1000, key_enter, 0);

@@ -47,6 +47,9 @@
 namespace {
 using field_test::SampleMapTest;
 
+// Clouds drawn with the view scrolled this far show nowhere on the screen: they only drift.
+constexpr int off_screen = -100000;
+
 struct PlaceRow {
   std::uint16_t x, y, flag;
   std::string name;
@@ -273,7 +276,6 @@ TEST_F(WorldMap, ThePointerScrollsTheViewAtTheEdgesAndByDragging) {
   mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
-// With game flag 3824 the special marker bobs: one pixel every fifth frame, up to 4 and back to 0.
 // Neither the pointer at an edge nor a drag scrolls the view past the map's edges.
 TEST_F(WorldMap, ScrollingStopsAtTheMapsEdges) {
   const int pointer[2] = {mouse_x, mouse_y};
@@ -314,12 +316,15 @@ TEST_F(WorldMap, ScrollingStopsAtTheMapsEdges) {
   mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
+// With game flag 3824 the special marker bobs: one pixel every fifth frame drawn, up to 4 and back to 0.
 TEST_F(WorldMap, TheSpecialMarkerBobsAPixelEveryFifthFrame) {
   set_flag(flag_special_place);
   enter_game_map(kit::sample_village_place);
   std::vector<int> bobs;
+  update_game_map();
+  EXPECT_EQ(game_map.bob_frames, 0) << "the map's update leaves the bob to the draw";
   for (int frame = 1; frame <= 45; ++frame) {
-    update_game_map();
+    draw_game_map();
     if (frame % 5 == 0) bobs.push_back(game_map.bob);
     if (frame == 4) { EXPECT_EQ(game_map.bob, 0) << "four frames: still at rest"; }
   }
@@ -539,7 +544,7 @@ TEST_F(WorldMap, CloudsThatDriftAwayAreReplacedOneForOne) {
   EXPECT_LE(count, 7);
   // At 0.2 a frame at least, every cloud leaves within (1390 + 20) / 0.2 frames.
   for (int frame = 0; frame < 8000; ++frame) {
-    move_game_map_clouds();
+    draw_game_map_clouds(off_screen, off_screen);
     ASSERT_EQ(game_map_cloud_count(), count) << frame;
   }
   leave_game_map();
@@ -561,6 +566,16 @@ class WorldMapScreen : public WorldMap {
   std::vector<std::uint16_t> draw() {
     draw_game_map();
     return test_support::ScreenDevice::frame();
+  }
+  // Draws frames, each on a black screen, until one shows the special marker at the bob; that frame.
+  std::vector<std::uint16_t> draw_at_bob(int bob) {
+    for (int frame = 0; frame < 50; ++frame) {
+      test_support::ScreenDevice::clear(0);
+      std::vector<std::uint16_t> f = draw();
+      if (game_map.bob == bob) return f;
+    }
+    ADD_FAILURE() << "the bob never reached " << bob;
+    return {};
   }
   // Enters the map and lets its fade from black run out.
   void enter(std::uint16_t place) {
@@ -608,7 +623,7 @@ TEST_F(WorldMapScreen, TheCloudsShowOverTheMapAndDriftUpAndLeft) {
     init_random(seed);
     enter(kit::sample_path_place);
     const auto before = draw();
-    for (int frame = 0; frame < 20; ++frame) update_game_map();
+    for (int frame = 0; frame < 20; ++frame) draw();
     const auto after = draw();
     free_game_map_clouds();
     const auto plain = draw();
@@ -628,7 +643,7 @@ TEST_F(WorldMapScreen, TheCloudsThatComeInShowOverTheMapsCorner) {
   init_random(5);
   enter(kit::sample_path_place);
   centre_game_map_view(5000, 5000);  // the bottom right corner
-  for (int frame = 0; frame < 8000; ++frame) move_game_map_clouds();  // every first cloud has left
+  for (int frame = 0; frame < 8000; ++frame) draw_game_map_clouds(off_screen, off_screen);  // the first have left
   const auto replaced = draw();
   free_game_map_clouds();
   EXPECT_NE(replaced, draw());
@@ -788,11 +803,8 @@ TEST_F(WorldMapScreen, TheSpecialMarkerBobsUpward) {
   set_flag(flag_special_place);
   enter(kit::sample_village_place);
   free_game_map_clouds();
-  ASSERT_EQ(game_map.bob, 0);
-  const auto rest = draw();
-  for (int frame = 0; frame < 15; ++frame) update_game_map();
-  ASSERT_EQ(game_map.bob, 3);
-  const auto risen = draw();
+  const auto rest = draw_at_bob(0);
+  const auto risen = draw_at_bob(3);
   clear_flag(flag_special_place);
   game_map.special_shown = 0;
   const auto plain = draw();
@@ -839,9 +851,7 @@ TEST_F(WorldMapScreen, TheSpecialPlaceBobsUnderAPlateSetHigherThanTheOthers) {
   free_game_map_clouds();
   for (int bob : {0, 3}) {
     SCOPED_TRACE(bob);
-    while (game_map.bob != bob) update_game_map();
-    test_support::ScreenDevice::clear(0);
-    draw();
+    draw_at_bob(bob);
     const int sx = game_map.scroll_x, sy = game_map.scroll_y;
     EXPECT_EQ(pictures.find(special_act, 0), test_support::drawn_at(300 + sx, 200 + sy - bob));
     EXPECT_EQ(pictures.corner(special_act + 1, 7), test_support::drawn_at(300 + sx, 200 + sy - 30)) << "highlighted";
@@ -912,10 +922,11 @@ TEST_F(WorldMapScreen, EachCloudDriftsAtAWholeHeadingUpAndLeft) {
   for (int cloud = 0; cloud < 150; ++cloud) {
     add_game_map_cloud(game_map_cloud_act, 0);
     const Place start = cloud_at({1340, 690});  // where the clouds come in
-    for (int frame = 0; frame < early; ++frame) move_game_map_clouds();
+    // Each look draws the cloud at its place and moves it on by a frame.
+    for (int frame = 1; frame < early; ++frame) draw_game_map_clouds(off_screen, off_screen);
     const Place soon = cloud_at(start);
     const Place guess{start.x + (soon.x - start.x) * late / early, start.y + (soon.y - start.y) * late / early};
-    for (int frame = early; frame < late; ++frame) move_game_map_clouds();
+    for (int frame = early + 1; frame < late; ++frame) draw_game_map_clouds(off_screen, off_screen);
     const Place end = cloud_at(guess);
     ASSERT_EQ(game_map_cloud_count(), 1) << "it is still on the map";
     free_game_map_clouds();
@@ -940,7 +951,7 @@ TEST_F(WorldMapScreen, ACloudOnTheLeavingLineStillShows) {
   free_game_map_clouds();
   init_random(394213);
   add_game_map_clouds(game_map_cloud_act, 0);
-  for (int frame = 0; frame < 4537; ++frame) move_game_map_clouds();
+  for (int frame = 0; frame < 4537; ++frame) draw_game_map_clouds(off_screen, off_screen);
   // The view scrolled so that the map's point (-20, -10) shows at (200, 200).
   test_support::ScreenDevice::clear(0);
   draw_game_map_clouds(220, 210);
@@ -1008,14 +1019,18 @@ TEST_F(WorldMapScreen, CloudsStartAnywhereInTheirAreaAndNowhereElse) {
     int left, top, width, height;
   } areas[] = {{"the opening clouds", add_game_map_clouds, 400, 200, 640, 480},
                {"a cloud coming in", add_game_map_cloud, 1290, 640, 100, 100}};
-  init_random(7);
   for (const auto& a : areas) {
     SCOPED_TRACE(a.what);
-    free_game_map_clouds();
-    while (game_map_cloud_count() < 5000) a.add(dot_act, 0);
+    // A draw moves the clouds on, so each look is at the same clouds made anew.
+    auto look = [&](int sx, int sy) {
+      init_random(7);
+      free_game_map_clouds();
+      while (game_map_cloud_count() < 5000) a.add(dot_act, 0);
+      return lit(sx, sy);
+    };
     // The area's top-left corner on the screen's pixel (1, 1), then its bottom-right corner on
     // (638, 478): the row and column before each corner stay dark.
-    const Lit near = lit(1 - a.left, 1 - a.top), far = lit(639 - a.left - a.width, 479 - a.top - a.height);
+    const Lit near = look(1 - a.left, 1 - a.top), far = look(639 - a.left - a.width, 479 - a.top - a.height);
     EXPECT_FALSE(near.rows[0]);
     EXPECT_FALSE(near.columns[0]);
     EXPECT_FALSE(far.rows[479]);
@@ -1039,9 +1054,7 @@ TEST_F(WorldMapScreen, TheSpecialMarkerStandsAtItsPointOfTheMapRaisedByItsBob) {
   free_game_map_clouds();
   for (int bob : {0, 3}) {
     SCOPED_TRACE(bob);
-    while (game_map.bob != bob) update_game_map();
-    test_support::ScreenDevice::clear(0);
-    draw();
+    draw_at_bob(bob);
     EXPECT_EQ(pictures.find(game_map_special_act, 0),
               test_support::drawn_at(game_map.scroll_x + 320, game_map.scroll_y + 100 - bob));
   }

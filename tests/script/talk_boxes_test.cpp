@@ -115,40 +115,42 @@ TEST_F(TalkBoxes, ChoiceWaitsThenJumpsByTheHighlightedButton) {
   }
 }
 
-// A save screen's question allows the cancel keys and leaves them allowed; a talk's question
-// asked later takes Escape, Ctrl or the right button as nothing: it stays open until an answer
-// is chosen.
-TEST_F(TalkBoxes, TheCancelKeysLeaveATalksQuestionOpen) {
+// The cancel switch is the text buttons' own and stays as the last screen set it; a talk's
+// question does not change it. Left on (a save screen's question), Escape, Ctrl or the right
+// button confirms the highlighted first answer; left off, the cancel keys only sound and the
+// question stays open.
+TEST_F(TalkBoxes, TheCancelKeysAnswerATalksQuestionAsTheLastScreenAllowed) {
   add_role(0xFF01);
-  set_tbutton_cancel(1);
-  MapRole& ev = run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb.\"; choice [@a @b]; "
-                         "a: set_flag 600; end; b: set_flag 601; end");
-  run_talk(&ev);  // the choice waits
-  for (int i = 0; i < 2; ++i) {
-    TextButton b;  // as the box's drawing registers its answers
-    add_tbutton(&b);
-  }
+  const struct {
+    int allowed;
+    KeyCode key;
+    bool answered;
+  } cases[] = {{1, key_escape, true}, {1, key_lctrl, true}, {1, key_mouse2, true},
+               {0, key_escape, false}, {0, key_lctrl, false}, {0, key_mouse2, false}};
   std::uint32_t now = 1000;
-  auto press = [&now](KeyCode k) {
-    for (int i = 0; i < 2; ++i) grp_input.update_key(now += 200, k, 0);  // up long enough: a new press
-    grp_input.update_key(now += 200, k, 1);
-    input_tbutton();
-    grp_input.update_key(now += 200, k, 0);
-  };
-  for (KeyCode k : {key_escape, key_lctrl, key_mouse2}) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "allowed " << c.allowed << ", key " << c.key);
+    clear_flag(600), clear_flag(601);
+    set_tbutton_cancel(c.allowed);
+    MapRole& ev = run_once("message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb.\"; choice [@a @b]; "
+                           "a: set_flag 600; end; b: set_flag 601; end");
+    run_talk(&ev);  // the choice waits
+    TextButton answers[2];  // as the box's drawing registers its answers
+    for (TextButton& b : answers) add_tbutton(&b);
     key_nav_mode = 0;  // the right button cancels only while the mouse leads
-    press(k);
+    for (int i = 0; i < 2; ++i) grp_input.update_key(now += 200, c.key, 0);  // up long enough: a new press
+    grp_input.update_key(now += 200, c.key, 1);
+    input_tbutton();
+    grp_input.update_key(now += 200, c.key, 0);
     run_talk(&ev);
     run_talk(&ev);
+    EXPECT_EQ(test_flag(600), c.answered) << "the first answer";
+    EXPECT_FALSE(test_flag(601));
+    EXPECT_EQ(tbutton_count, c.answered ? 0 : 2) << "the question is closed only by an answer";
+    del_all_tbutton();
+    tbutton_confirmed = tbutton_cancelled = 0;
+    del_all_talkmsg();
   }
-  EXPECT_FALSE(test_flag(600) || test_flag(601)) << "no answer was taken";
-  EXPECT_EQ(tbutton_count, 2) << "the question is still open";
-  press(key_down);
-  press(key_enter);
-  run_talk(&ev);
-  run_talk(&ev);
-  EXPECT_TRUE(test_flag(601));
-  EXPECT_FALSE(test_flag(600));
   set_tbutton_cancel(0);
 }
 

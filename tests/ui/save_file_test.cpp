@@ -261,7 +261,6 @@ TEST_F(SaveFiles, ASaveLoadsBackTheGameItHeld) {
   party_magic[3].count = 2;
 
   ASSERT_TRUE(save_game("00.sav"));
-  EXPECT_TRUE(test_flag(flag_wall_test_off));  // the running game keeps it
 
   free_party_items();
   free_all_houses();
@@ -369,14 +368,16 @@ TEST_F(SaveFiles, TheHeaderNamesEveryMemberWithTheParty) {
   }
 }
 
-TEST_F(SaveFiles, TheStoredFlagsNeverCarryTheTalkMark) {
+// The save clears the talk's mark in the running game, so the stored flags never carry it.
+TEST_F(SaveFiles, TheSaveClearsTheTalkMarkAndTheStoredFlagsNeverCarryIt) {
   set_flag(flag_wall_test_off);
-  SaveImage image;
-  capture_save_image(image);
+  ASSERT_TRUE(save_game("00.sav"));
+  EXPECT_FALSE(test_flag(flag_wall_test_off));
+  std::vector<std::uint8_t> bytes;
+  ASSERT_TRUE(chang_lzo2save("00.sav", bytes));
   SaveHeader stored;
-  ASSERT_TRUE(parse_save_header(write_save_image(image), stored));
+  ASSERT_TRUE(parse_save_header(bytes, stored));
   EXPECT_EQ(stored.global_flags[flag_wall_test_off / 8] & (1 << (flag_wall_test_off % 8)), 0);
-  EXPECT_TRUE(test_flag(flag_wall_test_off));
 }
 
 // A save made inside a talk: the speaker the talk turned to the leader turns back when the talk

@@ -65,9 +65,6 @@ constexpr const char saved_message[] = "\xA6\x73\xC0\xC9\xA7\xB9\xB2\xA6!!%Q";
 // "存檔失敗!!%N無法寫入 Save 資料夾%Q"
 constexpr const char failed_message[] =
     "\xA6\x73\xC0\xC9\xA5\xA2\xB1\xD1!!%N\xB5\x4C\xAA\x6B\xBC\x67\xA4\x4A Save \xB8\xEA\xAE\xC6\xA7\xA8%Q";
-// "存檔損毀，無法讀取!!%Q"
-constexpr const char damaged_message[] =
-    "\xA6\x73\xC0\xC9\xB7\x6C\xB7\xB4\xA1\x41\xB5\x4C\xAA\x6B\xC5\xAA\xA8\xFA!!%Q";
 constexpr std::uint16_t narrator_speaker = 0xFF01;
 
 class SlotScreens : public ::testing::Test {
@@ -694,7 +691,8 @@ TEST_F(SlotScreens, CancellingTheLoadScreenClosesTheMessageBoxes) {
 }
 
 // Escape and Enter in one frame: the screen is left first, and the load that Enter asks for runs
-// in the frame's update all the same; an empty slot is refused with the screen already gone.
+// in the frame's update all the same; an empty slot's load fails with the screen already gone and
+// stays asked until the screen is entered again.
 TEST_F(SlotScreens, ACancelAndAConfirmInOneFrameLeaveTheLoadScreen) {
   call_load_system(MODE_ENTER, 0, 0);
   ASSERT_EQ(GameMode, mode_load);
@@ -705,7 +703,10 @@ TEST_F(SlotScreens, ACancelAndAConfirmInOneFrameLeaveTheLoadScreen) {
   update_load_system();
   for (KeyCode k : {key_escape, key_enter}) grp_input.update_key(now_ + 150, k, false);
   EXPECT_EQ(GameMode, mode_field);
-  EXPECT_EQ(load_screen.load_request, 0) << "the load was tried";
+  EXPECT_EQ(load_screen.load_request, 1) << "the load was tried and failed";
+  call_load_system(MODE_ENTER, 0, 0);
+  EXPECT_EQ(load_screen.load_request, 0);
+  call_load_system(MODE_LEAVE, 0, 0);
 }
 
 // Enter and Escape in one frame on the save screen: Enter acts first, then Escape. An empty
@@ -801,8 +802,9 @@ TEST_F(SlotScreens, TheSaveScreenOpenedFromTheMenuKeepsTheMenusSnapshot) {
   EXPECT_EQ(GameMode, mode_menu);
 }
 
-// A damaged slot is refused once with its trace line; the list stays for another choice.
-TEST_F(SlotScreens, ASlotThatDoesNotLoadIsTriedOnce) {
+// A slot that does not load keeps the load request: the load is tried again each frame, each try
+// with its trace line, and the list stays until the player leaves.
+TEST_F(SlotScreens, ASlotThatDoesNotLoadIsTriedAgainEachFrame) {
   dir.write("Save/07.sav", std::string(20, '\x7F'));
   call_load_system(MODE_ENTER, 0, 0);
   load_screen.load_request = 1;
@@ -810,138 +812,47 @@ TEST_F(SlotScreens, ASlotThatDoesNotLoadIsTriedOnce) {
   const std::string before = dir.read("debug.txt");
   for (int frame = 0; frame < 3; ++frame) update_load_system();
   EXPECT_EQ(GameMode, mode_load);
-  EXPECT_EQ(load_screen.load_request, 0);
+  EXPECT_EQ(load_screen.load_request, 1);
+  EXPECT_EQ(talkmsg_count(), 0) << "without a word";
   const std::string lines = dir.read("debug.txt").substr(before.size());
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
-}
-
-// A damaged slot's row carries the word "存檔損毀" from (250, 90) of its row in the rows' text
-// colour (26); an empty slot's row shows nothing there. Each row is looked at highlighted, where
-// no shade darkens it.
-TEST_F(SlotScreens, ADamagedSlotsRowIsLabelledSo) {
-  test_support::ScreenDevice screen;
-  ASSERT_TRUE(screen.ok());
-  fake_font::install_game_fonts();
-  const std::uint16_t saved = text_colours[26];
-  constexpr std::uint16_t word_colour = 0x7C00;
-  text_colours[26] = word_colour;
-  dir.write("Save/00.sav", std::string(300, '\x7F'));
-  call_load_system(MODE_ENTER, 0, 0);
-  ASSERT_EQ(save_summaries[0].damaged, 1);
-  for (int row : {0, 1}) {
-    SCOPED_TRACE(row);
-    save_slot_list.cursor_row = row;
-    for (int frame = 0; frame < 20; ++frame) draw_save_system();  // the load screen draws so too
-    screen.clear(0);
-    draw_save_system();
-    const std::vector<std::uint16_t> shot = screen.frame();
-    const int y = 90 + save_row_pitch * row;
-    int left = 640, top = 480;
-    for (int py = y - 5; py < y + 25; ++py)
-      for (int px = 240; px < 400; ++px)
-        if (shot[std::size_t(py) * 640 + std::size_t(px)] == word_colour) left = std::min(left, px), top = std::min(top, py);
-    EXPECT_EQ(left, row == 0 ? 250 + 1 : 640);
-    EXPECT_EQ(top, row == 0 ? y + 1 : 480);
-  }
-  call_load_system(MODE_LEAVE, 0, 0);
-  text_colours[26] = saved;
-  fake_font::release_game_fonts();
-}
-
-// The refusal of a damaged slot stays long enough to read: its whole line shows some two seconds
-// (at first it closed within a second and a half of typing and showing), then it closes by itself.
-TEST_F(SlotScreens, TheDamagedSlotsRefusalStaysLongEnoughToRead) {
-  dir.write("Save/00.sav", std::string(300, '\x7F'));
-  call_load_system(MODE_ENTER, 0, 0);
-  save_slot_list.cursor_row = 0;
-  load_screen.load_request = 1;
-  std::strcpy(load_screen.slot_name, "00.sav");
-  update_load_system();
-  ASSERT_EQ(message_text(), damaged_message);
-  const menu_driver::ShownText shown = menu_driver::time_text_shown();
-  EXPECT_GE(shown.whole_ms, 2000u);
-  EXPECT_TRUE(shown.closed);
-}
-
-// A second damaged slot chosen while the first one's refusal shows replaces it: one message, by
-// the second slot's row.
-TEST_F(SlotScreens, ASecondRefusalReplacesTheFirstsMessage) {
-  dir.write("Save/00.sav", std::string(300, '\x7F'));
-  dir.write("Save/01.sav", std::string(300, '\x7F'));
-  call_load_system(MODE_ENTER, 0, 0);
-  std::vector<int> message_y;
-  for (int row : {0, 1}) {
-    SCOPED_TRACE(row);
-    save_slot_list.cursor_row = row;
-    load_screen.load_request = 1;
-    cursor_slot_name(load_screen.slot_name);
-    update_load_system();
-    ASSERT_EQ(talkmsg_count(), 1);
-    EXPECT_EQ(message_text(), damaged_message);
-    message_y.push_back(talkmsg_head()->target_y);
-  }
-  EXPECT_EQ(message_y[1] - message_y[0], 130) << "a row lower";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3) << lines;
   call_load_system(MODE_LEAVE, 0, 0);
 }
 
-// A slot file that is there but does not read is marked damaged, not shown as an empty slot,
-// and choosing it says so; a missing file is an empty slot and is refused without a word.
-TEST_F(SlotScreens, ADamagedSlotIsMarkedAndItsLoadIsRefusedWithAMessage) {
+// A slot file that is there but does not read shows only its number, as an empty slot does, and
+// so does a save of the older version while those are refused; choosing one asks for a load that
+// fails without a word and stays asked. A file whose heading reads but whose rest is cut shows as
+// a save, and its load fails the same way.
+TEST_F(SlotScreens, ASlotThatDoesNotLoadShowsOnlyItsNumberAndItsLoadStaysAsked) {
   const Bytes whole = kit::save_slot_file(kit::save_image(kit::SaveKit{}));
+  kit::SaveKit old_save;
+  old_save.version = save_version_old;
+  Bytes heading_only = kit::save_image(kit::SaveKit{});
+  heading_only.resize(save_header_size + 16);
   const struct {
     const char* what;
     std::string bytes;
-  } damaged[] = {{"random bytes", std::string(300, '\x7F')},
-                 {"cut to 100 bytes", as_string(Bytes(whole.begin(), whole.begin() + 100))},
-                 {"empty", ""}};
-  for (const auto& d : damaged) {
+    int shown;
+  } slots[] = {{"random bytes", std::string(300, '\x7F'), 0},
+               {"cut to 100 bytes", as_string(Bytes(whole.begin(), whole.begin() + 100)), 0},
+               {"empty", "", 0},
+               {"the older version", as_string(kit::save_slot_file(kit::save_image(old_save))), 0},
+               {"the heading only", as_string(kit::save_slot_file(heading_only)), 1}};
+  for (const auto& d : slots) {
     SCOPED_TRACE(d.what);
     dir.write("Save/00.sav", d.bytes);
     call_load_system(MODE_ENTER, 0, 0);
-    EXPECT_EQ(save_summaries[0].valid, 0);
-    EXPECT_EQ(save_summaries[0].damaged, 1);
-    EXPECT_EQ(save_summaries[1].damaged, 0) << "a missing file is an empty slot";
+    EXPECT_EQ(save_summaries[0].valid, d.shown);
     save_slot_list.cursor_row = 0;
     load_screen.load_request = 1;
     std::strcpy(load_screen.slot_name, "00.sav");
     update_load_system();
-    EXPECT_EQ(GameMode, mode_load);
-    EXPECT_EQ(message_text(), damaged_message);
-    del_all_talkmsg();
-    save_slot_list.cursor_row = 1;
-    std::strcpy(load_screen.slot_name, "01.sav");
-    load_screen.load_request = 1;
     update_load_system();
+    EXPECT_EQ(GameMode, mode_load);
+    EXPECT_EQ(load_screen.load_request, 1);
     EXPECT_EQ(talkmsg_count(), 0);
     call_load_system(MODE_LEAVE, 0, 0);
   }
-  // A save of the older version, refused while old saves are not allowed, is no damaged file:
-  // it shows only its number, as the screens always showed it.
-  kit::SaveKit old_save;
-  old_save.version = save_version_old;
-  dir.write("Save/00.sav", as_string(kit::save_slot_file(kit::save_image(old_save))));
-  call_load_system(MODE_ENTER, 0, 0);
-  EXPECT_EQ(save_summaries[0].valid, 0);
-  EXPECT_EQ(save_summaries[0].damaged, 0);
-  save_slot_list.cursor_row = 0;
-  load_screen.load_request = 1;
-  std::strcpy(load_screen.slot_name, "00.sav");
-  update_load_system();
-  EXPECT_EQ(talkmsg_count(), 0);
-  call_load_system(MODE_LEAVE, 0, 0);
-  // A file whose heading reads but whose rest is cut shows as a save; its load is refused with
-  // the same message.
-  Bytes heading_only = kit::save_image(kit::SaveKit{});
-  heading_only.resize(save_header_size + 16);
-  dir.write("Save/00.sav", as_string(kit::save_slot_file(heading_only)));
-  call_load_system(MODE_ENTER, 0, 0);
-  EXPECT_EQ(save_summaries[0].valid, 1);
-  save_slot_list.cursor_row = 0;
-  load_screen.load_request = 1;
-  std::strcpy(load_screen.slot_name, "00.sav");
-  update_load_system();
-  EXPECT_EQ(GameMode, mode_load);
-  EXPECT_EQ(message_text(), damaged_message);
 }
 
 // A row's thumbnail follows the list as it scrolls: once the list has moved a slot down, the first

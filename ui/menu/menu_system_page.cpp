@@ -160,10 +160,7 @@ void input_system_page() {
     reset_tab_bounce();
     menu_hint_key = system_tab;
   }
-  // Enter and Space take a fresh press (a quick second tap too): the Enter that opened this page
-  // from the menu bar, held on, repeated into the save screen a moment later.
-  const bool fresh_confirm = confirm_key(&GrpInput::key_press) || confirm_key(&GrpInput::key_double_press);
-  if (confirm || fresh_confirm || grp_input.key_repeat(key_down)) {
+  if (confirm || confirm_key(&GrpInput::key_repeat_fast) || grp_input.key_repeat(key_down)) {
     run_command();
     options_editing = system_state == system_state_options;
     return;

@@ -128,10 +128,6 @@ void capture_header(SaveHeader& h) {
   h.cd_drive = std::uint8_t(cd_drive_letter);
   std::memcpy(h.global_flags, global_flags, sizeof h.global_flags);
   std::memcpy(h.map_flags, map_flags, sizeof h.map_flags);
-  // A talk in progress marks itself with this flag; the stored game never carries it, while
-  // the running game keeps it.
-  h.global_flags[flag_wall_test_off / flag_bits_per_byte] &=
-      std::uint8_t(~(1u << (flag_wall_test_off % flag_bits_per_byte)));
   capture_map_name(h);
   std::memcpy(h.state_words, game_state_words, sizeof h.state_words);
   h.tint = map_record.tint;
@@ -478,6 +474,9 @@ void apply_save_image(const SaveImage& image) {
 }
 
 bool save_game(const char* file_name) {
+  // A talk in progress marks itself with this flag; the save ends the mark, so the stored game
+  // never carries it.
+  clear_flag(flag_wall_test_off);
   SaveImage image;
   capture_save_image(image);
   const std::vector<std::uint8_t> bytes = write_save_image(image);

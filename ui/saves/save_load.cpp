@@ -149,10 +149,7 @@ void read_save_summaries() {
     const std::string name = save_slot_name(save_slot_list.top_item + i);
     SaveSummary& s = save_summaries[i];
     if (read_save_summary(name.c_str(), &s) != 1) {
-      // A refused older version shows only its number; a file that does not read is damaged.
-      const bool damaged = !s.refused_version && save_slot_file_exists(name.c_str());
-      s = SaveSummary{};
-      s.damaged = damaged ? 1 : 0;
+      s = SaveSummary{};  // a missing, damaged or refused file shows only its number
       continue;
     }
     s.valid = 1;

@@ -29,9 +29,6 @@ constexpr const char save_title[] = "\xA6\x73\xC0\xC9";
 constexpr const char load_title[] = "\xC5\xAA\xC0\xC9";
 // "%2d級"
 constexpr const char level_format[] = "%2d\xAF\xC5";
-// "存檔損毀": a slot whose file is there but does not load
-constexpr const char damaged_label[] = "\xA6\x73\xC0\xC9\xB7\x6C\xB7\xB4";
-constexpr int damaged_x = 250, damaged_y = 90;
 constexpr std::uint16_t resource_qq[4] = {33, 30, 31, 32};  // money, metal, wood, coal
 constexpr std::uint16_t portrait_qq_offset = 2;
 constexpr int row_left = 65, row_top = 40, dim_width = 563, dim_height = 126, dim_step = 10;
@@ -74,7 +71,6 @@ void draw_rows() {
     std::snprintf(number, sizeof number, "%02d", save_slot_list.top_item + i);
     text(font_16, 90, 44 + y0, number, text_colour, GLYPH_BOLD_SHADOW);
     if (save_summaries[i].valid) draw_summary(save_summaries[i], y0, i == save_slot_list.cursor_row);
-    if (save_summaries[i].damaged) text(font_20, damaged_x, damaged_y + y0, damaged_label, text_colour, GLYPH_SHADOW);
   }
   for (int i = 0; i < save_rows; ++i)
     if (save_summaries[i].valid)

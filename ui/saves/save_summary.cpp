@@ -29,8 +29,7 @@ int save_summary_from_image(std::span<const std::uint8_t> image, SaveSummary* su
     summary->members[i] = int(h.party_members[i]);
     summary->levels[i] = int(h.party_levels[i]);
   }
-  summary->refused_version = save_version_allowed(h.version) ? 0 : 1;
-  return summary->refused_version ? 0 : 1;
+  return save_version_allowed(h.version) ? 1 : 0;
 }
 
 int read_save_summary(const char* file_name, SaveSummary* summary) {

@@ -7,8 +7,6 @@ struct RleImage;
 
 struct SaveSummary {
   int valid = 0;                    // 1 when the slot holds a loadable save
-  int damaged = 0;                  // 1 when the slot's file is there but does not read
-  int refused_version = 0;          // 1 for a save of the older version while those are refused
   std::uint16_t time[8] = {};       // the local time of saving
   int play_time = 0;                // seconds
   int members[3] = {};              // 0 none, else character index + 1
