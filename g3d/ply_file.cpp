@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <set>
 #include <string>
 
@@ -109,18 +111,24 @@ int g3d_idx_ply_load(G3dPoly* out, const char* directory, const PlyIndex* index,
   return g3d_ply_load(out, path.c_str());
 }
 
+namespace {
+
+int no_memory_for_model() {
+  // "g3d_ply_load(..)錯誤  無法配制記憶體"
+  show_error("g3d_ply_load(..)\xbf\xf9\xbb\x7e  \xb5\x4c\xaa\x6b\xb0\x74\xa8\xee\xb0\x4f\xbe\xd0\xc5\xe9");
+  return 0;
+}
+
+}  // namespace
+
 int g3d_ply_load_block(G3dPoly* out, const std::uint8_t* bytes, std::size_t size, const char* name) {
   std::uint32_t unpacked = 0;
   LzoUnpack status = LzoUnpack::BadBlock;
   LzoBlockHeader header;
   std::uint8_t* block = nullptr;
   if (read_lzo_block_header(bytes, size, &header) && lzo_sizes_plausible(header.unpacked_size, header.packed_size))
-    block = unpack_lzo_block(bytes, size, ply_max_unpacked_bytes, &unpacked, &status);
-  if (status == LzoUnpack::NoMemory) {
-    // "g3d_ply_load(..)錯誤  無法配制記憶體"
-    show_error("g3d_ply_load(..)\xbf\xf9\xbb\x7e  \xb5\x4c\xaa\x6b\xb0\x74\xa8\xee\xb0\x4f\xbe\xd0\xc5\xe9");
-    return 0;
-  }
+    block = unpack_lzo_block(bytes, size, lzo_max_unpacked_bytes, &unpacked, &status);
+  if (status == LzoUnpack::NoMemory) return no_memory_for_model();
   int ok = block && g3d_chang_LinerBuf_DrawModel(block, unpacked, out);
   MemMgr_Free(block);
   if (ok) {
@@ -143,7 +151,11 @@ int g3d_ply_load(G3dPoly* out, const char* path) {
     show_error(text);
     return 0;
   }
-  platform::read_whole_file(path, file, std::size_t(ply_max_unpacked_bytes));
+  try {
+    platform::read_whole_file(path, file, std::numeric_limits<std::size_t>::max());
+  } catch (const std::bad_alloc&) {
+    return no_memory_for_model();
+  }
   return g3d_ply_load_block(out, file.data(), file.size(), path);
 }
 

@@ -23,8 +23,8 @@ constexpr std::size_t ply_pack_index_file_size = 40032;
 constexpr std::size_t ply_pack_name_size = 32;
 constexpr int ply_pack_entry_count = 5000;
 
-// The largest unpacked model or world the loaders accept.
-constexpr std::uint32_t ply_max_unpacked_bytes = 0x4000000;
+// The largest block the LZO reader can unpack: its sizes are signed 32-bit words.
+constexpr std::uint32_t lzo_max_unpacked_bytes = 0x7FFFFFFF;
 
 // LZO1X gives at most about 255 bytes for each packed byte (a run's length grows by 255 with
 // each further zero byte): a block that states more cannot unpack to it and is refused before

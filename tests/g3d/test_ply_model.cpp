@@ -91,6 +91,20 @@ TEST(PlyModel, StoredAndPackedFilesLoadTheSameModel) {
   }
 }
 
+// A block is as large as its file says: bytes past the model's own tables are carried, and no
+// size short of what the block's words can state is refused.
+TEST(PlyModel, BlocksLargerThan64MiBLoad) {
+  const kit::PlyModelSpec desc = kit::character_model(1);
+  Bytes block = kit::ply_block(desc);
+  block.resize(block.size() + (std::size_t(65) << 20), 0);
+  ModelFolder folder;
+  folder.write("big.PLY", kit::lzo_block(block, kit::LzoPacking::Library));
+  G3dPoly poly;
+  ASSERT_EQ(g3d_ply_load(&poly, (folder.dir().str() + "/big.PLY").c_str()), 1);
+  expect_model_equals(poly, desc, kit::ply_block(desc).size());
+  EXPECT_EQ(poly.bytes, block.size());
+}
+
 TEST(PlyModel, PartBoxesSurroundTheirOwnVerticesOnly) {
   kit::PlyModelSpec m = kit::character_model(1);
   G3dPoly poly;
