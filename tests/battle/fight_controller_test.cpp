@@ -449,6 +449,25 @@ TEST_F(Controller, TheDevelopersEndKeyEndsTheBattleAlsoOnTheResultsScreen) {
   EXPECT_EQ(GameMode, mode_field);
 }
 
+// The end key leaves nothing of the ended battle to read its keys: a confirm on the spoils screen
+// in the same frame would start the results' fade to black over the field, and nothing there
+// would ever lift it.
+TEST_F(Controller, TheDevelopersEndKeyLeavesTheResultsKeysOfItsFrameUnread) {
+  join(0, 400);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_TRUE(run_until([] { return fight_menu_state == result_experience; }, 2000, false));
+  fight_menu_state = result_spoils;
+  battle_money = 0;  // nothing to count: a confirm leaves the screen at once
+  set_flag(flag_developer_keys);
+  battle_test::KeyDriver keys;
+  keys.frame({key_lctrl, 'q', key_enter}, fight_input);
+  clear_flag(flag_developer_keys);
+  keys.release();
+  ASSERT_EQ(GameMode, mode_field);
+  EXPECT_EQ(screen_fade.target_alpha, 0) << "the field fades in";
+  screen_fade = ScreenFade{};
+}
+
 TEST_F(Controller, ASoloSceneShowsTheMachineWheelUntilTheBattleEnds) {
   install_fight_talk_data(fight_talk_gll_image({{1, assemble_fight_talk("solo_scene; allow_victory")}}));
   join(0, 10);
