@@ -173,18 +173,10 @@ SliceResult talk_role_fade(TalkRun& run) {
     report_no_role(run, role_id);
     return SliceResult::EndSlice;
   }
-  const auto target = static_cast<std::uint8_t>(to & 0xFF);
   std::uint8_t s = static_cast<std::uint8_t>(step & 0xFF);
-  if (s == 0) {
-    r->fade_alpha = target;
-    r->fade_target = 0;
-    r->fade_running = 0;
-    r->fade_step = target == alpha_opaque ? 0 : fade_step_at_once;
-    return SliceResult::EndSlice;
-  }
   if (s == 1) s = fade_step_least;
   r->fade_alpha = static_cast<std::uint8_t>(from & 0xFF);
-  r->fade_target = target;
+  r->fade_target = static_cast<std::uint8_t>(to & 0xFF);
   r->fade_step = s;
   r->fade_running = 1;
   return SliceResult::EndSlice;
@@ -198,9 +190,9 @@ SliceResult talk_wait_role_fade(TalkRun& run) {
     if (first_report_of_wait(run)) report_no_role(run, role_id);
     return SliceResult::Wait;
   }
-  // Only a model role's fade is stepped (by the field's role pass, drawn or not): for any other
-  // kind there is nothing to wait for.
-  const bool stepped = r->anim.kind == 0;
+  // Only a model role's fade is stepped (by the field's role pass, drawn or not), and only while
+  // its step is not 0: for any other fade there is nothing to wait for.
+  const bool stepped = r->anim.kind == 0 && r->fade_step != 0;
   if (stepped && (r->fade_target != 0 || r->fade_running)) return SliceResult::Wait;
   return SliceResult::EndSlice;
 }

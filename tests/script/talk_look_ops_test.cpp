@@ -258,12 +258,13 @@ TEST_F(TalkLooks, AFadeInTakesSeventeenFramesAndAFadeOutLeavesTheRoleHidden) {
   }
 }
 
-TEST_F(TalkLooks, AFadeOfStepZeroEndsAtOnce) {
+// A step of 0 never moves the fade: the role keeps its look (drawn without the fade colour) and a
+// wait on it goes on.
+TEST_F(TalkLooks, AFadeOfStepZeroStaysAsSetAndIsNotWaitedFor) {
   struct Case {
     const char* args;
-    std::uint8_t alpha;
-    bool drawn_faded;
-  } cases[] = {{"0 255 0", 255, false}, {"255 0 0", 0, true}, {"0 90 256", 90, true}};
+    std::uint8_t alpha, target;
+  } cases[] = {{"0 255 0", 0, 255}, {"255 0 0", 255, 0}, {"40 90 256", 40, 90}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     run_one("role_fade 1001 40 200 5");  // another fade still runs: the new one replaces it
@@ -272,10 +273,13 @@ TEST_F(TalkLooks, AFadeOfStepZeroEndsAtOnce) {
     run_talk(&ev);
     run_talk(&ev);
     EXPECT_TRUE(test_flag(600)) << "nothing to wait for";
-    EXPECT_EQ(villager_role().fade_running, 0);
-    EXPECT_EQ(villager_role().fade_alpha, c.alpha);
-    EXPECT_EQ(villager_role().fade_step != 0, c.drawn_faded);
-    EXPECT_EQ(fade_frames(), 0);
+    const MapRole& r = villager_role();
+    EXPECT_EQ(r.fade_step, 0) << "drawn without the fade colour";
+    EXPECT_EQ(r.fade_alpha, c.alpha);
+    EXPECT_EQ(r.fade_target, c.target);
+    EXPECT_EQ(r.fade_running, 1);
+    step_role_fade(villager_role());
+    EXPECT_EQ(r.fade_alpha, c.alpha) << "the fade does not move";
   }
 }
 
