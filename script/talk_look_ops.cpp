@@ -47,7 +47,6 @@ constexpr std::uint16_t show_weapon_on = 1;
 constexpr std::uint16_t leader_weapon_qq = 1;
 constexpr int pose_qq_var = role_var_qq_when_finished;
 constexpr std::uint8_t fade_step_least = 2;  // a step of 1 never meets an odd distance
-constexpr std::uint8_t alpha_opaque = 255;
 // The row keeps the scale as a signed 16-bit hundredth.
 constexpr std::int32_t percent_least = -32768, percent_most = 32767;
 
