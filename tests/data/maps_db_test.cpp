@@ -269,6 +269,7 @@ TEST_F(MapIndex, WithoutScrollSetNothingIsReadAndSkySetZeroMeansNoSky) {
   map_record.sky_set = 50;  // past the sky rows
   read_maps_uv(3);
   EXPECT_EQ(map_record.sky_tex, 0);
+  EXPECT_EQ(messages().size(), 1u) << "a row that is not there reports no texture 0";
 }
 
 TEST_F(MapIndex, ScrollTexturesResolveToWorldTextureIndices) {
