@@ -5,9 +5,7 @@
 
 #include "core/log.h"
 #include "core/paths.h"
-#include "data/map_role.h"
 #include "data/role_rows.h"
-#include "field/map_file.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 
@@ -30,26 +28,12 @@ std::string row_line(const MapsRoleRow& row) {
                         double(row.Y), double(row.Z), row.TALK, row.AI, unsigned(row.STATE), "");
   return std::string(line, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
-// The rows of the current map's roles are written back only when the map is left or the game
-// saved; the dump shows such a role as it stands now, so that a developer reads where the leader
-// is, not where he entered. A role caught turning shows its passing heading and pose (a save
-// would store the heading it turns back to). The rows themselves do not change.
-MapsRoleRow as_it_stands(const MapsRoleRow& row) {
-  if (row.RoleID == 0 || row.RoleID > party_role_limit) return row;
-  for (int i = 0; i < gmMapRoleCount; ++i) {
-    if (gmMapRole[i].RoleID != row.RoleID) continue;
-    MapsRoleRow live = row;
-    row_of_role(map_record.map_number, gmMapRole[i], live);
-    return live;
-  }
-  return row;
-}
 }  // namespace
 
 void write_maprole_txt() {
   std::string text = std::string(title_line) + column_line;
   for_each_maps_role_row([&](std::size_t, const MapsRoleRow& row) {
-    text += row_line(as_it_stands(row));
+    text += row_line(row);
     return true;
   });
   std::string path = game_dir;

@@ -503,9 +503,9 @@ TEST_F(MapRoles, TheDumpWritesOneLinePerRow) {
   EXPECT_EQ(dir.read("maprole.txt"), expected);
 }
 
-// A role on the current map is dumped where it stands; its row keeps the values it entered with
-// until the map is left or the game saved. Roles elsewhere are dumped from their rows.
-TEST_F(MapRoles, TheDumpShowsTheCurrentMapsRolesWhereTheyStand) {
+// The dump writes the rows as they are stored: a role on the current map that moved is dumped
+// where it entered, since its row is written back only when the map is left or the game saved.
+TEST_F(MapRoles, TheDumpWritesTheRowsAsStoredAlsoForTheCurrentMap) {
   db.roles = {row(1, 1001), row(12, 1002)};
   load();
   read_maps_role(1);
@@ -513,18 +513,13 @@ TEST_F(MapRoles, TheDumpShowsTheCurrentMapsRolesWhereTheyStand) {
   const int live = find_role(1001);
   ASSERT_NE(live, 0xFFFF);
   gmMapRole[live].X = 2345.7f, gmMapRole[live].Z = 678.2f, gmMapRole[live].DIR = 181.0f;
-  // Caught turning toward the leader: the dump shows the passing heading and pose, not the
-  // heading (270) and pose (0) a save would store.
-  gmMapRole[live].STATE |= 0x40000 | 0x80000;
-  gmMapRole[live].kept_dir = 270.0f;
   gmMapRole[live].anim.qq = 9;
   write_maprole_txt();
   const std::string dump = dir.read("maprole.txt");
-  EXPECT_NE(dump.find("\t             1,   1001,      2,   3001,    9,  181,\t  2345,     -10,     678,"), std::string::npos)
+  EXPECT_NE(dump.find("\t             1,   1001,      2,   3001,    4,   90,\t   100,     -10,     300,"), std::string::npos)
       << dump;
   EXPECT_NE(dump.find("\t            12,   1002,      2,   3001,    4,   90,\t   100,     -10,     300,"), std::string::npos)
       << dump;
-  EXPECT_EQ(read_maps_role_row(static_cast<std::size_t>(find_maps_role_row(1001))).X, 100);
   map_record.map_number = 0;
 }
 
