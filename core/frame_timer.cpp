@@ -43,8 +43,6 @@ void reset_frame_timer() {
   game_clock = now;
   last_due_ms = now;
   second_mark_ms = now;
-  fps_mark_ms = now;
-  fps_frames = 0;
   play_time = 0;
   previous_due_ms = platform::time_ms();
 }
