@@ -263,7 +263,8 @@ namespace {
 
 // Each step of the keyboard screen sounds once: the cursor moved by a key (also against the
 // first place) or onto another row by the pointer 2, the pointer staying on its row nothing; the
-// defaults or the confirm taken 3; the cancel chosen or a leave key 4.
+// defaults or the confirm taken 3; the cancel chosen or a leave key 4. A leave key in the frame of
+// a confirm or a cancel still sounds its own 4.
 TEST_F(KeyConfigScreen, EachStepOfTheScreenSoundsOnce) {
   menu_driver::SoundCounter sounds(folder_.path(), {sfx_config_move, sfx_config_take, sfx_config_leave});
   ASSERT_TRUE(sounds.open());
@@ -291,6 +292,12 @@ TEST_F(KeyConfigScreen, EachStepOfTheScreenSoundsOnce) {
       {"the confirm", [&] { choose(13); }, 0, 1, 0, mode_field},
       {"the cancel", [&] { call_key_config(MODE_ENTER, 0, 0); choose(14); }, 0, 0, 1, mode_field},
       {"a leave key", [&] { call_key_config(MODE_ENTER, 0, 0); press(key_lctrl); }, 0, 0, 1, mode_field},
+      {"the confirm with a leave key",
+       [&] { call_key_config(MODE_ENTER, 0, 0); key_config_screen.cursor = 13; press({key_enter, key_lctrl}); }, 0, 1, 1,
+       mode_field},
+      {"the cancel with a leave key",
+       [&] { call_key_config(MODE_ENTER, 0, 0); key_config_screen.cursor = 14; press({key_enter, key_lctrl}); }, 0, 0, 2,
+       mode_field},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);

@@ -133,20 +133,22 @@ void browse(const ConfigScreenSetup& setup) {
         play_sfx(sfx_config_take, 1);
         setup.write_back(s);
         leave(setup);
-        return;
+        break;
       case ConfigChoice::cancel:
         play_sfx(sfx_config_leave, 1);
         leave(setup);
-        return;
+        break;
       case ConfigChoice::defaults:
         play_sfx(sfx_config_take, 1);
         setup.set_defaults();
         setup.fill(s);
         break;
       case ConfigChoice::wait_for_key:
-        break;  // a leave key of the same frame still leaves
+        break;
     }
   }
+  // Read after a choice too: a leave key in the frame of a confirm or cancel sounds and leaves
+  // again, which only saves the bindings a second time and returns to the same mode.
   if (any_key(leave_keys, &GrpInput::key_press)) {
     play_sfx(sfx_config_leave, 1);
     leave(setup);
