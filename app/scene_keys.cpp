@@ -1,5 +1,5 @@
 // The demo scenes "keys" and "joy": the key and the joystick configuration screens entered over
-// the title, as the options would enter them.
+// the title. Nothing in the game itself enters them; these scenes are the way to show them.
 #include "app/demo_scene.h"
 #include "core/game_mode.h"
 #include "ui/title/config_screens.h"
