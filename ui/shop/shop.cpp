@@ -267,7 +267,6 @@ void equip_now_step() {
   // background; leaving the menu returns to this list.
   SFLB_call_menu_system(MODE_ENTER, 0, 0);
   enter_equip_page();
-  shop.menu_visit = 1;
 }
 
 }  // namespace
@@ -280,7 +279,6 @@ void call_shop_system(std::uint32_t flags, const std::uint16_t* goods, int count
     shop.tab_bounce = tab_hop(4.0f);
     shop.party_count = present_party_members(shop.party);
     reset_help_panel(shop_help_panel_x);
-    shop.menu_visit = 0;
     GameMode = mode_shop_talk;
     shop.step = shop_step_choice;
     // The shop's own list, handed back by its choice box, is already in place: assigning a
@@ -328,10 +326,6 @@ void open_shop_sell(std::uint32_t flags) {
 
 void input_shop_system() {
   if (shop_pointer.moved()) key_nav_mode = 0;
-  if (shop.menu_visit) {
-    shop.menu_visit = 0;
-    reset_help_panel(shop_help_panel_x);
-  }
   if (check_txt_msg_end()) {
     toggle_help_panel();
     frame_controls();

@@ -47,7 +47,6 @@ struct ShopState {
   int party[party_member_count] = {};  // the present members' party slots
   int party_count = 0;
   BounceMotion tab_bounce;
-  int menu_visit = 0;  // "equip now" opened the menu, whose frame placed the help panel for itself
 };
 
 extern ShopState shop;
