@@ -1971,4 +1971,113 @@ TEST_F(Shop, EachStepTakesItsKeysAndTheJoystick) {
   }
 }
 
+// While the keys lead, the pointer standing still over a tab or a confirm button is ignored: a
+// click there changes no tab and buys nothing, and resting over a button lights none.
+TEST_F(Shop, WhileTheKeysLeadTabAndConfirmButtonsIgnoreThePointer) {
+  const struct {
+    const char* name;
+    int x, y;
+    bool click;
+  } cases[] = {{"tab click", 195, 10, true}, {"confirm click", 580, 360, true}, {"over cancel", 585, 400, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    enter_buy_list({herb, sword});
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    press(key_enter);
+    ASSERT_EQ(shop.step, shop_step_quantity);
+    plus(0, 1);
+    mouse_x = c.x, mouse_y = c.y;
+    input_shop_system();  // the pointer comes to rest here
+    shop.confirm_hover = shop.confirm_choice = 0;
+    key_nav_mode = 1;
+    if (c.click) {
+      press(key_mouse1);
+    } else {
+      input_shop_system();
+    }
+    EXPECT_EQ(key_nav_mode, 1);
+    EXPECT_EQ(shop.tab, 0);
+    EXPECT_EQ(shop.step, shop_step_quantity);
+    EXPECT_EQ(shop.quantity[0], 1);
+    EXPECT_EQ(party_money, 100);
+    EXPECT_EQ(shop.confirm_hover, 0);
+    EXPECT_EQ(shop.confirm_choice, 0);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    key_nav_mode = 0;
+  }
+}
+
+// A tab chosen by the arrow keys or by a click shows its list from its first row, the cursor on it.
+TEST_F(Shop, ATabChangeShowsTheNewListFromItsFirstRow) {
+  std::vector<std::uint16_t> goods(12, herb);
+  goods.insert(goods.end(), 12, sword);
+  goods.insert(goods.end(), 12, cloth);
+  const struct {
+    const char* name;
+    KeyCode key;
+    int tab;
+  } cases[] = {{"right", key_right, 1}, {"left", key_left, 3}, {"click", key_mouse1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    enter_buy_list(goods);
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    ASSERT_EQ(shop.step, shop_step_tab);
+    shop.list.cursor_row = 4;
+    shop.list.top_item = 2;
+    mouse_x = 215, mouse_y = 10;  // over tab 2
+    key_nav_mode = 0;
+    press(c.key);
+    EXPECT_EQ(shop.tab, c.tab);
+    EXPECT_EQ(shop.list.cursor_row, 0);
+    EXPECT_EQ(shop.list.top_item, 0);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    mouse_x = mouse_y = 0;
+  }
+}
+
+// On the tabs, a move of the list goes on to the quantities with the cursor on the first row shown.
+TEST_F(Shop, AScrollOnTheTabsPutsTheCursorOnTheFirstRowShown) {
+  const std::vector<std::uint16_t> goods(12, herb);
+  const struct {
+    const char* name;
+    KeyCode key;
+    int cursor_before, top_after;
+  } cases[] = {{"end", key_end, 0, 3}, {"up", key_up, 3, 0}, {"page down", key_page_down, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    enter_buy_list(goods);
+    ASSERT_EQ(GameMode, mode_shop_buy);
+    del_all_talkmsg();
+    ASSERT_EQ(shop.step, shop_step_tab);
+    shop.list.cursor_row = c.cursor_before;
+    press(c.key);
+    EXPECT_EQ(shop.step, shop_step_quantity);
+    EXPECT_EQ(shop.list.cursor_row, 0);
+    EXPECT_EQ(shop.list.top_item, c.top_after);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+  }
+}
+
+// A shop entered while its question is already up keeps its goods and its one question box.
+TEST_F(Shop, EnteringTheShopWhileItsQuestionIsUpIsIgnored) {
+  const int roles = gmMapRoleCount;
+  const MapRole narrator = gmMapRole[0];
+  gmMapRoleCount = 1;  // the question box is the narrator's, who stands on the map
+  gmMapRole[0] = MapRole{};
+  gmMapRole[0].RoleID = 0xFF01;
+  const std::vector<std::uint16_t> first{herb, sword}, second{cloth};
+  call_shop_system(MODE_ENTER, first.data(), int(first.size()));
+  ASSERT_EQ(GameMode, mode_shop_talk);
+  ASSERT_EQ(talkmsg_count(), 1);
+  call_shop_system(MODE_ENTER, second.data(), int(second.size()));
+  EXPECT_EQ(GameMode, mode_shop_talk);
+  EXPECT_EQ(shop.goods, first);
+  EXPECT_EQ(talkmsg_count(), 1);
+  call_shop_system(MODE_LEAVE, nullptr, 0);
+  gmMapRole[0] = narrator;
+  gmMapRoleCount = roles;
+}
+
 }  // namespace
