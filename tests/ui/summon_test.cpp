@@ -12,6 +12,7 @@
 
 #include "base/rules/houses.h"
 #include "base/rules/residents.h"
+#include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"
@@ -60,8 +61,10 @@ class Summon : public data_test::DataTest {
     set_flag(wolf_flag);
     set_flag(bear_flag);
     free_all_houses();
+    free_fame();
     add_default_house(9901, 5700, 200, 5700, 0);
     mouse_x = mouse_y = 0;
+    key_nav_mode = 0;  // a test that ends with the keys leading must not leave them leading
     // The question box is the narrator's.
     gmMapRoleCount = 1;
     gmMapRole[0] = MapRole{};
@@ -72,6 +75,7 @@ class Summon : public data_test::DataTest {
     gmMapRoleCount = 0;
     free_party_items();
     free_all_houses();
+    free_fame();
   }
   void table(const std::vector<SummonRow>& rows) {
     MapsDat db;
@@ -192,6 +196,7 @@ TEST_F(Summon, ASummonTakesTheCostAndLocksItsEntry) {
   open_summon();
   press(key_enter);
   ASSERT_EQ(summon_state, summon_asking);
+  EXPECT_EQ(fame_find(wolf, fame_type_monster), nullptr);
   // 確定要召喚嗎? %B確定./%B放棄.%Q
   EXPECT_EQ(box_text(), "\xBDT\xA9w\xADn\xA5l\xB3\xEA\xB6\xDC? %B\xBDT\xA9w./%B\xA9\xF1\xB1\xF3.%Q");
   EXPECT_EQ(talkmsg_head()->target_x, 200);
@@ -203,12 +208,37 @@ TEST_F(Summon, ASummonTakesTheCostAndLocksItsEntry) {
   EXPECT_EQ(get_item_num(&party_bag, summon_egg_object), 2);
   EXPECT_FALSE(test_flag(wolf_flag));
   EXPECT_EQ(is_resident(wolf), 1);
+  const FameNode* met = fame_find(wolf, fame_type_monster);
+  EXPECT_NE(met, nullptr) << "the summoned monster counts as met in the monster chart";
+  EXPECT_EQ(fame_find(bear, fame_type_monster), nullptr);
   EXPECT_EQ(box_text(), "\xA9\xC7\xAA\xAB\xA5l\xB3\xEA\xA6\xA8\xA5\x5C!!%Q");  // 怪物召喚成功!!%Q
   EXPECT_TRUE(summon_is_open()) << "the list stays open";
   SummonEntry e;
   ASSERT_TRUE(summon_entry(0, &e));
   EXPECT_EQ(e.flag, summon_locked) << "drawn as ?????? from now on";
   EXPECT_EQ(summon_check(0), SummonAsk::locked);
+}
+
+// Closing the list takes away whatever box it left open: its question or a refusal.
+TEST_F(Summon, ClosingTheListTakesItsBoxesAway) {
+  const struct {
+    const char* name;
+    int eggs;
+    int state;
+  } cases[] = {{"question", 5, summon_asking}, {"too few eggs", 2, summon_choosing}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    free_party_items();
+    eggs(c.eggs);
+    open_summon();
+    press(key_enter);
+    ASSERT_EQ(summon_state, c.state);
+    ASSERT_EQ(talkmsg_count(), 1);
+    close_summon();
+    EXPECT_FALSE(summon_is_open());
+    EXPECT_EQ(talkmsg_count(), 0);
+    del_all_talkmsg();
+  }
 }
 
 // The summon's notice closes itself after its second, as the list's refusals do.
