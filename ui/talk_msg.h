@@ -80,11 +80,8 @@ void add_talkmsg(const TalkMsg* templ);
 void add_txt_msg(int x, int y, int w, int h, std::uint32_t min_ms, std::uint32_t duration_10ms, const char* text,
                  std::uint32_t user_value);
 // A one-line box centred on (x, y) that closes itself after its duration (units of 10 ms).
-// A screen's refusal stays refusal_duration (one second). The refusal of a save that does not
-// load stays notice_duration: a line typed at the slowest message speed stays some two seconds
-// whole.
+// A screen's refusal stays refusal_duration (one second).
 constexpr std::uint32_t refusal_duration = 100;
-constexpr std::uint32_t notice_duration = 300;
 void add_time_msg(int x, int y, int ignored, std::uint32_t duration_10ms, const char* text,
                   std::uint32_t user_value);
 void show_talkmsg();

@@ -363,7 +363,7 @@ TEST_F(TalkQueue, ARestartClosesTheOldTalksBoxesAndChoices) {
     SCOPED_TRACE(talk);
     MapRole a = event(1001, 5);
     add_talks_proc(&a);
-    add_time_msg(320, 240, 0, notice_duration, "old line", 0);
+    add_time_msg(320, 240, 0, 300, "old line", 0);
     TextButton choice;
     choice.right = choice.bottom = 10;
     add_tbutton(&choice);
