@@ -117,6 +117,15 @@ TEST(WorldGrid, QueriesTakeTheCellOfCeilMinusOneClampedToTheGrid) {
 }
 
 // A point on a cell's far edge asks that cell, which lists an object starting on the edge.
+// The cells are walked from the box minimum, yet the list comes back in object order: here the
+// first object lies in the last column and the last objects in the first.
+TEST(WorldGrid, AQueryListsItsObjectsAscendingWhateverCellsTheyLieIn) {
+  G3dWld w = grid_world(0, 10000, {{7600, 7700}, {5100, 5200}, {100, 200}, {2600, 2700}});
+  g3d_wld_build_grid(&w, 2500);
+  EXPECT_EQ(query(w, 5000, 50, 5000), (Indices{0, 1, 2, 3}));
+  EXPECT_EQ(query(w, 5000, 50, 2500), (Indices{1, 2, 3}));
+}
+
 TEST(WorldGrid, AnObjectStartingOnACellsEdgeIsFoundFromThatEdge) {
   G3dWld w = grid_world(0, 10000, {{2500, 2600}});
   g3d_wld_build_grid(&w, 2500);
