@@ -74,6 +74,36 @@ int pixels_in_box(const std::vector<std::uint16_t>& p, int x0, int y0, int x1, i
   return n;
 }
 
+// A grey 16 x 16 mouse cursor at (x, y) for one test; the cursor and the pointer are given back
+// when it goes.
+class GreyCursor {
+ public:
+  GreyCursor(const fixtures::TempFolder& dir, int picture, int x, int y)
+      : before_(cursor_act), pointer_{mouse_x, mouse_y}, idle_(mouse_idle) {
+    kit::TswPicture grey;
+    grey.frames.push_back(kit::solid_picture(16, 16, 200, 200, 200));
+    kit::write_tsw_archives((dir.path() / "ACT").string(), {{picture, grey}});
+    Memoryer_SetPath((dir.path() / "ACT").string().c_str());
+    loaded_ = Init_Memoryer() == 1 &&
+              acts_.open_script(cursor_act_number, "RF " + std::to_string(picture) + "; TP 2; PA 0; ED; OV");
+    cursor_act = ActInstance{};
+    cursor_act.act = cursor_act_number;
+    mouse_x = x, mouse_y = y, mouse_idle = 0;
+  }
+  ~GreyCursor() {
+    cursor_act = before_;
+    mouse_x = pointer_[0], mouse_y = pointer_[1], mouse_idle = idle_;
+  }
+  bool loaded() const { return loaded_; }
+
+ private:
+  test_support::ActFolder acts_;
+  ActInstance before_;
+  int pointer_[2];
+  int idle_;
+  bool loaded_ = false;
+};
+
 class FieldDraw : public DrawTest {
  protected:
   void SetUp() override {
@@ -1102,19 +1132,8 @@ TEST_F(FieldDraw, TheFieldFrameShowsTheTalkBoxes) {
 
 // The field frame shows the mouse cursor at the pointer, unless the cursor is hidden.
 TEST_F(FieldDraw, TheFieldFrameShowsTheCursorAtThePointer) {
-  constexpr int picture = 17901;
-  kit::TswPicture grey;
-  grey.frames.push_back(kit::solid_picture(16, 16, 200, 200, 200));
-  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, grey}});
-  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
-  ASSERT_EQ(Init_Memoryer(), 1);
-  test_support::ActFolder acts;
-  ASSERT_TRUE(acts.open_script(cursor_act_number, "RF " + std::to_string(picture) + "; TP 2; PA 0; ED; OV"));
-  const ActInstance cursor_before = cursor_act;
-  const int pointer[2] = {mouse_x, mouse_y}, idle = mouse_idle;
-  cursor_act = ActInstance{};
-  cursor_act.act = cursor_act_number;
-  mouse_x = 300, mouse_y = 200, mouse_idle = 0;
+  const GreyCursor cursor(dir_, 17901, 300, 200);
+  ASSERT_TRUE(cursor.loaded());
   map_record.map_ready = 1;  // a frame without its world: black under the cursor
   for (bool hidden : {false, true}) {
     SCOPED_TRACE(hidden);
@@ -1124,27 +1143,14 @@ TEST_F(FieldDraw, TheFieldFrameShowsTheCursorAtThePointer) {
     EXPECT_EQ(pixel(290, 190), 0) << "nothing before the pointer";
   }
   clear_flag(flag_cursor_hidden);
-  cursor_act = cursor_before;
-  mouse_x = pointer[0], mouse_y = pointer[1], mouse_idle = idle;
 }
 
 // The developer's text panel lies over the mouse cursor: where the panel's text and the cursor
 // meet, the text shows.
 TEST_F(FieldDraw, TheDevelopersPanelLiesOverTheCursor) {
   const fake_font::GameFonts fonts;
-  constexpr int picture = 17902;
-  kit::TswPicture grey;
-  grey.frames.push_back(kit::solid_picture(16, 16, 200, 200, 200));
-  kit::write_tsw_archives((dir_.path() / "ACT").string(), {{picture, grey}});
-  Memoryer_SetPath((dir_.path() / "ACT").string().c_str());
-  ASSERT_EQ(Init_Memoryer(), 1);
-  test_support::ActFolder acts;
-  ASSERT_TRUE(acts.open_script(cursor_act_number, "RF " + std::to_string(picture) + "; TP 2; PA 0; ED; OV"));
-  const ActInstance cursor_before = cursor_act;
-  const int pointer[2] = {mouse_x, mouse_y}, idle = mouse_idle;
-  cursor_act = ActInstance{};
-  cursor_act.act = cursor_act_number;
-  mouse_x = 2, mouse_y = 2, mouse_idle = 0;  // the cursor's 16 x 16 box over the panel's first line
+  const GreyCursor cursor(dir_, 17902, 2, 2);  // its 16 x 16 box over the panel's first line
+  ASSERT_TRUE(cursor.loaded());
   map_record.map_ready = 1;
   const auto frame = [&](bool panel, bool cursor) {
     panel ? set_flag(flag_debug_overlay) : clear_flag(flag_debug_overlay);
@@ -1165,8 +1171,6 @@ TEST_F(FieldDraw, TheDevelopersPanelLiesOverTheCursor) {
     }
   ASSERT_GT(ink, 0) << "the panel writes under the cursor";
   EXPECT_EQ(shown, ink);
-  cursor_act = cursor_before;
-  mouse_x = pointer[0], mouse_y = pointer[1], mouse_idle = idle;
 }
 
 // The field frame gives the console its turn, once a frame, and draws the summoning panel while
