@@ -43,6 +43,33 @@ class EffectFrames : public DrawTest {
     Close_Memoryer();
     DrawTest::TearDown();
   }
+  // The brightness of eight frames of a fading-out flash (effect 5001): one picture whose
+  // animation adds `own_flags` to its draw, under the effect's `render_flags`.
+  std::vector<int> fade_out_brightness(const std::string& own_flags, std::uint32_t render_flags) {
+    constexpr std::uint16_t flash = 5001;
+    Close_3dAct();
+    auto blocks = kit::sample_effect_act_blocks();
+    blocks[flash] =
+        kit::act_block({kit::act_script("RF 3002; TP 1; SI 0 0 32 32 32 32; SP 0; " + own_flags + "PA 0; ED; O2")});
+    if (!acts_.open(blocks)) return {};
+    clear_special_effect_list(1);
+    SpecialEffect e;
+    e.instance.act = flash;
+    e.motion = special_motion_fade_out;
+    e.render_flags = render_flags;
+    e.target = {0, 100, 0, 0};
+    add_special_effect(&e, special_add_back);
+    std::vector<int> brightness;
+    for (int f = 0; f < 8; ++f) {
+      clear_frame();
+      play_special_effect_back();
+      int sum = 0;
+      for (std::uint16_t p : pixels()) sum += int(red_of(p) + green_of(p) + blue_of(p));
+      brightness.push_back(sum);
+    }
+    clear_special_effect_list(1);
+    return brightness;
+  }
   test_support::ActFolder acts_;
 };
 
@@ -155,26 +182,8 @@ TEST_F(EffectFrames, ModelParticlesWhoseModelCannotBeHadDrawNothing) {
 // An effect that fades out after its animation fades by 10 of its 250 each frame: the quad
 // dims step by step, from nearly as bright as the first faded frame.
 TEST_F(EffectFrames, AFadingEffectDimsStepByStepAfterItsAnimation) {
-  constexpr std::uint16_t flash = 5001;  // one picture blended by its alpha, then the end
-  Close_3dAct();
-  auto blocks = kit::sample_effect_act_blocks();
-  blocks[flash] = kit::act_block({kit::act_script("RF 3002; TP 1; SI 0 0 32 32 32 32; SP 0; FX 2; PA 0; ED; O2")});
-  ASSERT_TRUE(acts_.open(blocks));
-  clear_special_effect_list(1);
-  SpecialEffect e;
-  e.instance.act = flash;
-  e.motion = special_motion_fade_out;
-  e.target = {0, 100, 0, 0};
-  add_special_effect(&e, special_add_back);
-  std::vector<int> brightness;
-  for (int f = 0; f < 8; ++f) {
-    clear_frame();
-    play_special_effect_back();
-    int sum = 0;
-    for (std::uint16_t p : pixels()) sum += int(red_of(p) + green_of(p) + blue_of(p));
-    brightness.push_back(sum);
-  }
-  clear_special_effect_list(1);
+  const std::vector<int> brightness = fade_out_brightness("FX 2; ", 0);  // blended by its alpha
+  ASSERT_EQ(brightness.size(), 8u);
   // The animation ends on its second frame; the fade runs from the third.
   ASSERT_GT(brightness[2], 0);
   for (int f = 3; f < 8; ++f) {
@@ -190,7 +199,6 @@ TEST_F(EffectFrames, AFadingEffectDimsStepByStepAfterItsAnimation) {
 // neither does. The fade takes the alpha from 250 down by 10 a frame, whatever the picture's own
 // colour.
 TEST_F(EffectFrames, AnEffectsRenderFlagsJoinItsAnimationsInTheFade) {
-  constexpr std::uint16_t flash = 5001;
   constexpr std::uint32_t blend_by_alpha = 2;
   const struct {
     const char* what;
@@ -202,27 +210,8 @@ TEST_F(EffectFrames, AnEffectsRenderFlagsJoinItsAnimationsInTheFade) {
                {"blended by neither", "", 0, 1.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Close_3dAct();
-    auto blocks = kit::sample_effect_act_blocks();
-    blocks[flash] = kit::act_block({kit::act_script(std::string("RF 3002; TP 1; SI 0 0 32 32 32 32; SP 0; ") +
-                                                    c.own_flags + "PA 0; ED; O2")});
-    ASSERT_TRUE(acts_.open(blocks));
-    clear_special_effect_list(1);
-    SpecialEffect e;
-    e.instance.act = flash;
-    e.motion = special_motion_fade_out;
-    e.render_flags = c.render_flags;
-    e.target = {0, 100, 0, 0};
-    add_special_effect(&e, special_add_back);
-    std::vector<int> brightness;
-    for (int f = 0; f < 8; ++f) {
-      clear_frame();
-      play_special_effect_back();
-      int sum = 0;
-      for (std::uint16_t p : pixels()) sum += int(red_of(p) + green_of(p) + blue_of(p));
-      brightness.push_back(sum);
-    }
-    clear_special_effect_list(1);
+    const std::vector<int> brightness = fade_out_brightness(c.own_flags, c.render_flags);
+    ASSERT_EQ(brightness.size(), 8u);
     ASSERT_GT(brightness[2], 0);
     EXPECT_NEAR(double(brightness[7]) / brightness[2], c.dimmed, 0.05);
   }
