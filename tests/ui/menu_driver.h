@@ -67,9 +67,10 @@ class SoundCounter {
 
 class Frames {
  public:
+  Frames() { rest(); }
   // Every key seen up, twice and apart, so that nothing earlier counts as held or as the first
-  // half of a quick re-press.
-  Frames() {
+  // half of a quick re-press: a key pressed next is a fresh press.
+  void rest() {
     for (int i = 0; i < 2; ++i, now_ += 200)
       for (KeyCode k : driven_keys) grp_input.update_key(now_, k, 0);
   }

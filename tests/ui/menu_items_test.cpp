@@ -1025,7 +1025,7 @@ TEST_F(ItemsPage, AConfirmInTheFrameThatMovedTheCursorTakesTheNewRow) {
   const struct {
     const char* what;
     bool click;
-  } cases[] = {{"the pointer onto the next row and a click", true}, {"Down and Enter in one frame", false}};
+  } cases[] = {{"Down and Enter in one frame", false}, {"the pointer onto the next row and a click", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     GameMode = mode_field;
@@ -1047,6 +1047,7 @@ TEST_F(ItemsPage, AConfirmInTheFrameThatMovedTheCursorTakesTheNewRow) {
     SFLB_call_menu_system(MODE_LEAVE, 0, 0);
     grp_input.set_mouse_pos(600, 460);  // off the menu bar, where the placement list put it
     mouse_x = 600, mouse_y = 460;
+    frames_.rest();  // the next case's first Down is no quick re-press of this one's
   }
 }
 
