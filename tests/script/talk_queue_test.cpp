@@ -266,18 +266,25 @@ TEST_F(TalkQueue, TalkNumbersPickTheirFileAndEntry) {
 }
 
 // A file loaded over its slot takes the old body's memory back; an entry whose start lies past
-// the body starts no talk.
+// the body, or inside the offset table (whose numbers are no script), starts no talk.
 TEST_F(TalkQueue, ALoadOverASlotFreesTheOldBodyAndAStartPastTheBodyIsRefused) {
   load_talk(5, "end");
   const int blocks = mem_mgr.blocks_in_use();
   for (int i = 0; i < 3; ++i) load_talk(5, "end");
   EXPECT_EQ(mem_mgr.blocks_in_use(), blocks);
 
-  fixtures::Bytes image = fixtures::talk_file_image(0, {{5, fixtures::assemble_talk("end")}});
-  const std::size_t entry = data_file_header_length + 4 * (5 - 1);
-  for (std::size_t i = 0; i < 4; ++i) image[entry + i] = std::uint8_t(0x7FFFFFF0u >> (8 * i));
-  ASSERT_TRUE(install_talk_file(0, image));
-  EXPECT_EQ(talk_script_start(5), 0u);
+  const struct {
+    const char* what;
+    std::uint32_t start;
+  } cases[] = {{"past the body", 0x7FFFFFF0u}, {"inside the table", 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fixtures::Bytes image = fixtures::talk_file_image(0, {{5, fixtures::assemble_talk("end")}});
+    const std::size_t entry = data_file_header_length + 4 * (5 - 1);
+    for (std::size_t i = 0; i < 4; ++i) image[entry + i] = std::uint8_t(c.start >> (8 * i));
+    ASSERT_TRUE(install_talk_file(0, image));
+    EXPECT_EQ(talk_script_start(5), 0u);
+  }
 }
 
 TEST_F(TalkQueue, ReloadingTheFilesRestartsTheQueuedTalks) {
