@@ -237,7 +237,6 @@ void draw_console(const TextInputField* field) {
     ++i;
   }
   if (std::uint16_t* pixels = renderer.lock_back_buffer()) {
-    font_16.set_back_color(GlyphFont::kNoBackground);
     font_16.draw_text(pixels, field->get_x(), field->get_y(), line, text_colours[text_colour_entry], GLYPH_BOLD_OUTLINE);
     renderer.unlock_back_buffer(pixels);
   }

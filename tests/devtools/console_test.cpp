@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "battle/debug/fight_debug_atk.h"
 #include "base/rules/house_kinds.h"
@@ -192,6 +195,31 @@ TEST_F(Console, FightAndAtkCloseTheConsoleAndWaitForTheFramesEnd) {
   EXPECT_FALSE(console_command_queued());
   EXPECT_EQ(debug_atk_enemy, 1) << "the forced action takes the line's enemy";
   EXPECT_EQ(debug_atk_script, 2) << "and its ATK script";
+}
+
+// Opening the console while a field is still held (its flag was cleared behind its back, as a
+// new game clears every flag) lets the old field go: once closed, no field is left, and with it
+// the host's text input is off. Seen on SDL's dummy video driver.
+TEST_F(Console, OpeningOverAHeldFieldLeavesNoFieldOnceClosed) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved_driver = driver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (video) {
+    SDL_StopTextInput();  // SDL starts with text input on
+    open_console();
+    clear_flag(flag_console_open);
+    open_console();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    close_console();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "a field was left open";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (driver)
+    setenv("SDL_VIDEODRIVER", saved_driver.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  if (!video) GTEST_SKIP() << "no offscreen SDL video: " << SDL_GetError();
 }
 
 class ConsoleKeys : public Console {
