@@ -1,8 +1,11 @@
 #include "core/file_object.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "tests/fixtures/temp_folder.h"
 
@@ -127,6 +130,41 @@ TEST(FileObject, ClosingClearsTheNameAndTheErrorText) {
   EXPECT_EQ(f.close(), 1);
   EXPECT_STREQ(f.error_text(), "");
   EXPECT_STREQ(f.name(), "");
+}
+
+// The descriptor of an open file, found among the process's own; -1 when none names it.
+int descriptor_of(const fs::path& file) {
+  const fs::path wanted = fs::canonical(file);
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(entry.path(), error);
+    if (!error && target == wanted) return std::stoi(entry.path().filename().string());
+  }
+  return -1;
+}
+
+// A close the system refuses has still let the descriptor go, and the system may hand its
+// number to the next file opened: the object no longer writes through it.
+TEST(FileObject, ARefusedCloseKeepsNoDescriptorTheSystemMayReuse) {
+  TempFolder dir(true);
+  dir.write("b.bin", "");
+  file_object f;
+  ASSERT_EQ(f.open("a.bin", CREATE_ALWAYS, GENERIC_WRITE), 1);
+  const int fd = descriptor_of(dir.path() / "a.bin");
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::close(fd), 0);  // the close below is refused, the descriptor already gone
+  EXPECT_EQ(f.close(), 0);
+  EXPECT_STRNE(f.error_text(), "");
+  const int other = ::open((dir.path() / "b.bin").c_str(), O_WRONLY);
+  ASSERT_GE(other, 0);
+  if (other != fd) {  // the number now names another file
+    ASSERT_EQ(::dup2(other, fd), fd);
+    ::close(other);
+  }
+  int len = 1;
+  EXPECT_EQ(f.write("x", &len), 0);
+  ::close(fd);
+  EXPECT_EQ(dir.read("b.bin"), "") << "the other file was written";
 }
 
 // A single byte is written like any other length; a length of 0 is refused and left as it is.
