@@ -10,6 +10,7 @@
 
 #include "g3d/act_draw.h"
 #include "g3d/effects/afterimages.h"
+#include "g3d/effects/drift_emitter.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_random.h"
 #include "g3d/effects/gravity_emitter.h"
@@ -177,6 +178,25 @@ TEST_F(EffectFrames, ModelParticlesWhoseModelCannotBeHadDrawNothing) {
   auto e = started(d, 0, 100, 0);
   EXPECT_EQ(e->draw(), 1);
   EXPECT_EQ(drawn_pixels(), 0);
+}
+
+// A particle whose picture is not in the archives is passed over: the particles after it are
+// still drawn.
+TEST_F(EffectFrames, AQuadWhosePictureCannotBeHadIsPassedOver) {
+  constexpr std::uint16_t unpictured = 5002;  // its picture, 3099, is in no archive
+  Close_3dAct();
+  auto blocks = kit::sample_effect_act_blocks();
+  blocks[unpictured] =
+      kit::act_block({kit::act_script("RF 3099; TP 1; SI 0 0 32 32 32 32; SP 0; FX 0x2000001; PA 0; ED; OV")});
+  ASSERT_TRUE(acts_.open(blocks));
+  ASSERT_EQ(Memoryer_GetPic(3099, 0), nullptr);
+  DriftEmitter e(2, 0, 100, 0, 0, 0, 0, -1e6f, kit::sample_sparkle_act, 0);
+  e.start();
+  for (int i = 0; i < 2; ++i) e.respawn(i);
+  e.particles()[0].anim.act = unpictured;
+  EXPECT_EQ(e.draw(), 1);
+  EXPECT_EQ(e.particles()[0].anim.loaded_act, unpictured);
+  EXPECT_GT(drawn_pixels(), 100) << "the second particle";
 }
 
 // An effect that fades out after its animation fades by 10 of its 250 each frame: the quad
