@@ -1445,11 +1445,14 @@ TEST_F(Shop, TheQuestionComingBackTakesAwayTheMoneyMessage) {
 }
 
 
-// The buy and sell lists are drawn over black from edge to edge: nothing of the frame before
-// shows, not even in the screen's outer rows and columns.
-TEST_F(Shop, TheListsCoverTheWholeScreenInBlack) {
+// The buy and sell lists start their frame with the background picture at the top-left corner:
+// where it leaves the screen bare, the back buffer keeps what it held. (Here the background is the
+// only picture there is, and no font is loaded.)
+TEST_F(Shop, TheListsStartTheirFrameWithTheBackgroundPicture) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(dir.path(), {{9026, 1}});
+  ASSERT_TRUE(pictures.ok());
   for (const bool selling : {false, true}) {
     SCOPED_TRACE(selling ? "selling" : "buying");
     enter_buy_list({herb});
@@ -1465,7 +1468,9 @@ TEST_F(Shop, TheListsCoverTheWholeScreenInBlack) {
     constexpr std::uint16_t before = 0x1234;
     screen.clear(before);
     draw_shop_system();
-    EXPECT_EQ(screen.count_other_than(0, 0, 0, 640, 480), 0);
+    EXPECT_EQ(pictures.find(9026, 0), test_support::drawn_at(0, 0));
+    constexpr int side = test_support::PlacedPictures::side;
+    EXPECT_EQ(screen.count_other_than(before, 0, 0, 640, 480), side * side);
     call_shop_system(MODE_LEAVE, nullptr, 0);
   }
 }

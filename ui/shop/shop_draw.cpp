@@ -163,7 +163,6 @@ void draw_party_panel() {
 
 void draw_shop_system() {
   if (GameMode == mode_shop_buy || GameMode == mode_shop_sell) {
-    renderer.draw_rect(0, 0, 640, 480, 0, G3D_FAR_DEPTH);
     draw_frame();
     draw_tabs();
     draw_rows();
