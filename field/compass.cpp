@@ -1,6 +1,8 @@
 // The compass below the minimap.
 #include "field/compass.h"
 
+#include <cmath>
+
 #include "field/field_camera_state.h"
 #include "field/minimap.h"
 #include "g3d/act_draw.h"
@@ -26,7 +28,12 @@ float next_compass_spin(float spin) {
   return spin >= 360.0f ? 0.0f : spin;
 }
 
-float compass_rose_turn(float camera_yaw) { return camera_yaw >= 360.0f ? 0.0f : 360.0f - camera_yaw; }
+float compass_rose_turn(float camera_yaw) {
+  const float turn = 360.0f - camera_yaw;
+  // A whole turn is none. A yaw below 0 (a camera that took a goal such as -2) is brought
+  // within the turn, or the rose would stand at north whatever the yaw.
+  return turn >= 360.0f ? std::fmod(turn, 360.0f) : turn;
+}
 
 void draw_compass() {
   const int x0 = minimap.left(), y0 = minimap.top();

@@ -10,5 +10,5 @@ extern float compass_spin;
 void draw_compass();
 // The spin angle after one more call: +0.5, back to 0 at 360.
 float next_compass_spin(float spin);
-// The rose's turn for a camera yaw: 360 - yaw, 0 for a yaw of 360 or more.
+// The rose's turn for a camera yaw: 360 - yaw, brought below 360 when it reaches a turn.
 float compass_rose_turn(float camera_yaw);

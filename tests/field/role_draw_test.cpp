@@ -260,10 +260,17 @@ TEST(Compass, SpinWrapsAndTheRoseTurnsAgainstTheYaw) {
   for (int i = 0; i < 719; ++i) spin = next_compass_spin(spin);
   EXPECT_EQ(spin, 359.5f);
   EXPECT_EQ(next_compass_spin(spin), 0.0f);
-  EXPECT_EQ(compass_rose_turn(0), 360.0f);
-  EXPECT_EQ(compass_rose_turn(90), 270.0f);
-  EXPECT_EQ(compass_rose_turn(360), 0.0f);
-  EXPECT_EQ(compass_rose_turn(500), 0.0f);
+  const struct {
+    float yaw, turn;
+  } cases[] = {
+      {0, 0},        // a whole turn is none
+      {90, 270},     // against the yaw
+      {360, 0},
+      {500, -140},   // past a turn, still against it
+      {-90, 90},     // below 0, as the same heading within the turn
+      {-360, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compass_rose_turn(c.yaw), c.turn) << c.yaw;
 }
 
 // The compass's dial stands 15 left of and 10 above the corner of the minimap's box, wherever the
