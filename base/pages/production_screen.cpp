@@ -429,12 +429,13 @@ void draw_rows(const ProductionScreen& s, const ProductionFamily& f, int from, i
 void draw_workshop(int sub_mode) {
   const ProductionFamily& f = production_family(sub_mode);
   ProductionScreen& s = production_screen(sub_mode);
-  f.list();
-  const int count = int(s.rows.size());
+  // The frame, thumb and bar show the list as the last frame's pass left it; this frame's pass
+  // runs after them and draws the rows.
+  const int listed = int(s.rows.size());
   draw_base_sprite(base_panel_act, 11, list_x, list_y);
   draw_base_sprite(base_panel_act, 20, detail_x, detail_y);
   draw_base_sprite(base_panel_act, 5, list_x + 188, list_y + 58);
-  draw_list_thumb(list_x + 194, list_y + 88, s.top, count, production_page_rows);
+  draw_list_thumb(list_x + 194, list_y + 88, s.top, listed, production_page_rows);
   const HouseRecord* shop = find_house(picked_house_id);
   draw_text_at(base_font_16, list_x + 65, list_y + 21, shop ? house_kind_name(shop->kind) : "", text_colours[20],
                GLYPH_BOLD_OUTLINE);
@@ -447,8 +448,10 @@ void draw_workshop(int sub_mode) {
   draw_base_sprite(base_icon_act, 42, detail_x + 295, detail_y + 240);
   draw_bold(base_font_12, detail_x + 235, detail_y + 250, "\xBD\x54\xA9\x77\xA5\xCD\xB2\xA3", 17);  // 確定生產
   draw_bold(base_font_12, detail_x + 260, detail_y + 378, "F1\xBB\xA1\xA9\xFA\xA4\xC1\xB4\xAB", 23);  // F1說明切換
+  if (listed) draw_select_bar(list_x + 20, list_y + 75 + 25 * (s.cursor - 1), 160, 25, 0x78FFFFFF);
+  f.list();
+  const int count = int(s.rows.size());
   if (!count) return;
-  draw_select_bar(list_x + 20, list_y + 75 + 25 * (s.cursor - 1), 160, 25, 0x78FFFFFF);
   const int end = std::min(count, s.top + production_page_rows);
   const ProductionRow* row = cursor_row(s);
   if (!row || !row->readable) {

@@ -693,6 +693,32 @@ TEST_F(BaseFrames, TheWeaponsPageShowsTheOrderPanel) {
   expect_reference("base_order_panel");
 }
 
+// The list's thumb and selection bar show the list as the last frame's pass left it: a page
+// whose recipes no pass has listed yet draws its rows without them in its first frame, and with
+// them from the next frame on.
+TEST_F(BaseFrames, TheWeaponsPagesBarAndThumbShowTheLastFramesList) {
+  ASSERT_TRUE(ok_);
+  fixtures::MapsDat db;
+  db.recipes[1] = {{1, recipe_flag, {sword, sword}}};
+  write("maps.dat", fixtures::maps_dat(db));
+  open_maps_data();
+  set_flag(recipe_flag);
+  picked_house_id = built_house(house_weapons_1, 0, 0)->id;
+  base_sub_mode = base_weapons;
+  ASSERT_TRUE(production_screen(base_weapons).rows.empty());
+  const auto frame = [] {
+    clear_screen();
+    draw_production_screen();
+    return std::pair{region(27 + 20, 42 + 75, 27 + 180, 42 + 100),  // the first row's bar
+                     region(27 + 194, 42 + 88, 27 + 205, 42 + 348)};  // the thumb's track
+  };
+  const auto first = frame(), second = frame(), third = frame();
+  EXPECT_EQ(production_screen(base_weapons).rows.size(), 2u);
+  EXPECT_NE(first.first, second.first) << "the bar comes with the second frame";
+  EXPECT_NE(first.second, second.second) << "the thumb comes with the second frame";
+  EXPECT_EQ(second, third);
+}
+
 // Without an order the weapons page's detail shows the highlighted piece's costs, skills and
 // materials, each material's name and count in a row of its own.
 TEST_F(BaseFrames, TheWeaponsPagesDetailShowsThePiecesCostsSkillsAndMaterials) {
@@ -2763,6 +2789,7 @@ TEST_F(BaseFrames, AHeldTreasureOfLevelZeroIsGreyedLikeOneThatCannotBeMade) {
   // The name at (60, 125): held and affordable, held and too dear, then unheld and affordable.
   const auto name_line = [] { return region(27 + 30, 42 + 78, 27 + 140, 42 + 100); };
   add_item(&party_bag, bell, 1, 2);
+  production_family(base_treasures).list();  // the frame before listed the bell: its row is lit
   std::vector<std::uint16_t> names[3];
   for (int i = 0; i < 2; ++i) {
     party_money = i == 0 ? 100 : 0;

@@ -187,6 +187,24 @@ TEST_F(Production, EachResourceShortOfTheWholeOrderIsMarkedAlone) {
   party_metal = party_wood = party_coal = party_money = 0;
 }
 
+// With no house of the picked id in the list the workshop has no skills: a piece that needs one
+// is refused for its skills, a piece that needs none is not.
+TEST_F(Production, AWorkshopMissingFromTheListHasNoSkills) {
+  party_money = 100;
+  give(herb, 1);
+  picked_house_id = shop_->id + 1;
+  ASSERT_EQ(find_house(picked_house_id), nullptr);
+  const struct { int need, result; } cases[] = {{1, 0}, {0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.need);
+    ItemData piece = record(sword);
+    piece.skill_need[0] = std::uint8_t(c.need);
+    EXPECT_EQ(check_recipe(&piece, 1, 0), c.result);
+    EXPECT_EQ(skill_ok[0], c.result);
+  }
+  picked_house_id = shop_->id;
+}
+
 TEST_F(Production, PaymentTakesAllOrNothingAndARefundGivesBackWhatItTook) {
   const ItemData piece = record(four);
   party_money = 7;
