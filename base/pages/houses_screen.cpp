@@ -332,11 +332,8 @@ void draw_monster_name(std::uint16_t monster, int x, int y, int colour) {
   if (monster && read_Item(monster, &m) == 1) draw_bold(base_font_16, x, y, m.NAME, colour);
 }
 
-void draw_details() {
-  draw_rows();
-  const HouseRecord* h = find_house(selected_house_id);
-  clear_house_commands();
-  if (!selected_kind || !h) return;
+// The panel of the highlighted house's kind, with its commands.
+void draw_kind_panel(const HouseRecord* h) {
   fill_house_commands(selected_kind);
   const int x = detail_x, y = detail_y;
   char text[32];
@@ -375,6 +372,16 @@ void draw_details() {
       }
     }
   }
+}
+
+void draw_details() {
+  draw_rows();
+  const HouseRecord* h = find_house(selected_house_id);
+  clear_house_commands();
+  // With no row highlighted (a row past the table) there is no house: no kind's panel and no
+  // model, but the name line, the help and a running upgrade's finish as on any frame.
+  if (selected_kind && h) draw_kind_panel(h);
+  const int x = detail_x, y = detail_y;
   const int hop = int(menu_tab_bounce.current.y) + 10;
   if (step_bounce(&menu_tab_bounce)) menu_tab_bounce.started = 0;
   for (int i = 0; i < house_command_count; ++i) {
@@ -389,7 +396,7 @@ void draw_details() {
     upgrade_house_level(find_house(upgrade_house_id));
     upgrade_running = 0;
   }
-  draw_house_icon(selected_kind, h->level, 1, 5800, 1000, 2500);
+  if (h) draw_house_icon(selected_kind, h->level, 1, 5800, 1000, 2500);
 }
 
 void draw_upgrade_preview() {

@@ -314,7 +314,10 @@ void draw_guest_entry(FightMan* unit, int row) {
   fight_plate_text(font_16, 560 - 4 * int(std::strlen(name)), 12 + 40 * row, name);
   int hp = 0, max = 0;
   unit->GetHp(&hp, &max);
-  draw_gauge(gauge_act, 1, 524, 30 + 40 * row, gauge_width(84, hp, max));
+  // Without a maximum the gauge is empty; any other HP of 0 or less still shows the fill's first
+  // column, as the part drawer draws a width of 0.
+  if (max <= 0) draw_act(gauge_act, 0, 524, 30 + 40 * row, 0);
+  else draw_gauge(gauge_act, 1, 524, 30 + 40 * row, gauge_width(84, hp, max));
 }
 
 void fight_cmd_draw(int, int) {

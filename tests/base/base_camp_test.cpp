@@ -280,6 +280,33 @@ TEST_F(BaseCamp, AGridOfCellsWithoutSizeGivesNoGround) {
   g3d_wld_free(&base_world);
 }
 
+// The probe finds no ground, and leaves the point as it was, where there is no cell to read: a
+// world without a collision grid or with no cells, a point before the grid's origin (a column or
+// a row below 0), and a cell entry naming a triangle the world does not have, which is passed over
+// for the cell's others.
+TEST_F(BaseCamp, TheGroundProbeReadsNoCellOrTriangleTheGridDoesNotHave) {
+  const struct Case {
+    const char* name;
+    void (*world)();
+    float x, z, y;  // the point, and the height it ends at
+  } cases[] = {
+      {"no grid", [] { base_world.lpCollArray.reset(); }, 500, 300, 350},
+      {"no cells", [] { base_world.lpCollArray->lpColl.clear(); }, 500, 300, 350},
+      {"a column before the origin", [] { base_world.lpCollArray->min[0] = 1000; }, 500, 300, 350},
+      {"a row before the origin", [] { base_world.lpCollArray->min[2] = 1000; }, 500, 300, 350},
+      {"a triangle past the list", [] { base_world.lpCollArray->lpTotFaceList[1] = 7; }, 500, 300, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    floors();
+    c.world();
+    G3dVector p{c.x, 350, c.z, 0};
+    EXPECT_EQ(probe_base_ground(&p, 0, 350, 0), c.y != 350 ? 1 : 0);
+    EXPECT_EQ(p.y, c.y);
+  }
+  g3d_wld_free(&base_world);
+}
+
 // The probe tests the triangles of the collision cell under the point, cell (row, column) at
 // row x columns + column, counted from the grid's origin: on a grid of three columns and two rows
 // whose every cell lists one floor of its own height, each cell's middle finds its own floor,

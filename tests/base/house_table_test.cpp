@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "base/rules/house_kinds.h"
+#include "base/rules/house_record.h"
+#include "base/rules/houses.h"
 #include "tests/base/base_test.h"
 
 namespace {
@@ -36,12 +38,21 @@ TEST_F(HouseTable, EveryHouseTheLimitsAllowHasARow) {
   EXPECT_EQ(house_table.back().label, 21);
 }
 
-// Two rows of one kind and label: each row's house is the one whose id the row holds, the
-// second row the one added second, after the top too.
+// Two rows of one kind and label, as a saved game may hold them (loading takes both): each row's
+// house is the one whose id the row holds, the second row the one loaded second, after the top
+// too.
 TEST_F(HouseTable, TheSelectedRowFindsItsHouseById) {
-  HouseRecord* a = add_house(house_timber, 0, 0, 0, 0);
-  HouseRecord* b = add_house(house_timber, 0, 0, 0, 0);
-  b->label = a->label;  // two rows with one kind and label
+  HouseImage images[2];
+  for (HouseImage& image : images) {
+    HouseRecord* h = add_house(house_timber, 0, 0, 0, 0);
+    h->label = 0;
+    house_to_image(*h, image);
+  }
+  house_list.clear();
+  for (const HouseImage& image : images) ASSERT_EQ(add_saved_house(image), 1);
+  HouseRecord* a = house_list[0].get();
+  HouseRecord* b = house_list[1].get();
+  ASSERT_EQ(b->label, a->label);
   build_house_table();
   list_row = 1;
   EXPECT_EQ(house_of_selected_row(), a);

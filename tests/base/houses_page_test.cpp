@@ -113,21 +113,30 @@ TEST_F(HousesPage, TheUpgradeEffectPlaysWhereThePanelsModelTurns) {
   EXPECT_FLOAT_EQ(at.z, 2500);
 }
 
-TEST_F(HousesPage, AnUpgradeRaisesTheHouseThatPaidEvenWhenAnotherRowIsHighlighted) {
+// The player moves on while the upgrade's effect plays: to another house's row, or to a row past
+// the table, which names no house. When the effect has ended the details raise the house that
+// paid, and only it.
+TEST_F(HousesPage, AnUpgradeRaisesTheHouseThatPaidWhereverTheHighlightMoved) {
   rich();
   HouseRecord* paid = built_house(house_formation, 0, 0);
   HouseRecord* other = built_house(house_formation, 4, 4);
-  select(paid);
-  upgrade_selected_house();
-  ASSERT_EQ(upgrade_running, 1);
-  const int level = paid->level;
-  select(other);  // the player moves on while the effect plays
-  while (has_base_effect(2)) draw_base_effects();
-  houses_state = houses_commands;
-  draw_houses_panel();
-  EXPECT_EQ(upgrade_running, 0);
-  EXPECT_EQ(paid->level, level + 1);
-  EXPECT_EQ(other->level, level);
+  const struct { const char* where; bool past_the_table; } cases[] = {{"another row", false}, {"past the table", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    select(paid);
+    upgrade_selected_house();
+    ASSERT_EQ(upgrade_running, 1);
+    const int level = paid->level, other_level = other->level;
+    if (c.past_the_table) list_row = house_table_rows + 1;
+    else select(other);
+    while (has_base_effect(2)) draw_base_effects();
+    houses_state = houses_commands;
+    draw_houses_panel();
+    EXPECT_EQ(selected_house_id, c.past_the_table ? 0 : other->id);
+    EXPECT_EQ(upgrade_running, 0);
+    EXPECT_EQ(paid->level, level + 1);
+    EXPECT_EQ(other->level, other_level);
+  }
 }
 
 TEST_F(HousesPage, ADemolishedFormationGroundTakesItsGuardOutOfTheEscortRecords) {

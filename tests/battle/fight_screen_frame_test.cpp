@@ -211,6 +211,38 @@ TEST_F(BattleScreens, TheGuestsPlateStandsAtTheTopRight) {
   EXPECT_EQ(left, 500);
 }
 
+// The guest's HP gauge at (524, 30) fills HP / maximum x 84 columns, truncated; an HP of 0 or
+// less still shows the fill's first column, and a unit without a maximum shows an empty gauge.
+TEST_F(BattleScreens, TheGuestsGaugeFillsItsShareOf84ColumnsAndNoneWithoutAMaximum) {
+  FightMan& pet = gmFightMan[2];
+  pet.side = side_party;
+  pet.SetGuest(1);
+  pet.pet = 1;
+  std::strcpy(pet.monster.NAME, "cat");
+  fight_ally_count = 3;
+  const auto gauge_row = [&pet](int hp, int max) {
+    pet.monster.hp = hp, pet.monster.max_hp = max;
+    clear_screen();
+    fight_hud_draw(100, 374);
+    const test_support::Frame565 f = back_frame();
+    return std::vector<std::uint16_t>(f.pixels.begin() + 34 * 640 + 500, f.pixels.begin() + 34 * 640 + 640);
+  };
+  const std::uint16_t fill = gauge_row(20, 20)[524 - 500 + 42];
+  const struct { int hp, max, columns; } cases[] = {
+      {10, 20, 42}, {1, 3, 28}, {20, 20, 84}, {30, 20, 84}, {0, 20, 1}, {-5, 20, 1}, {10, 0, 0}, {0, 0, 0}, {10, -5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hp << "/" << c.max);
+    const std::vector<std::uint16_t> row = gauge_row(c.hp, c.max);
+    EXPECT_EQ(std::count(row.begin(), row.end(), fill), c.columns);
+    if (c.columns) {
+      EXPECT_EQ(row[524 - 500], fill) << "the fill starts at the gauge's left edge";
+    }
+  }
+  fight_ally_count = 2;
+  pet.Reset();
+}
+
 // While a unit acts, the active-time strip lights the marker of each unit its command aims at;
 // while nobody acts, none is lit.
 TEST_F(BattleScreens, TheStripLightsTheMarkersOfTheCommandsTargets) {
