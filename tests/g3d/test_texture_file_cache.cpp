@@ -331,6 +331,13 @@ TEST_F(TextureCache, PathsWithADriveOrFromTheRootAreKeptOthersJoinTheCurrentFold
   EXPECT_EQ(g3d_texture_path(), "C:\\GAME\\TEX");
   g3d_set_texture_path("D:");
   EXPECT_EQ(g3d_texture_path(), "D:") << "a bare drive";
+  // A name from the root is this host's absolute form, as the game folder start-up passes is.
+  for (const char* rooted : {"/game/TEX", "\\GAME\\TEX"}) {
+    g3d_set_texture_path(rooted);
+    EXPECT_EQ(g3d_texture_path(), rooted);
+    g3d_set_model_path(rooted);
+    EXPECT_EQ(g3d_model_path(), rooted);
+  }
   g3d_set_model_path("MODEL");
   std::string expected = get_current_dir();
   append_path(expected, "MODEL");
