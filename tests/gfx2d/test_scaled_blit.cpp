@@ -251,9 +251,11 @@ TEST_P(ScaledBlitTest, BoxesOfMoreThan16384PixelsAcrossOrDownDrawNothing) {
     set_blit_source(heap.data(), PicKind::Auto, heap.size);
     put_pic(22, 17, c.w, c.h, copy_mode, 0);
     const int clip[4] = {0, 0, 64, 48};
-    if (c.drawn)
+    if (c.drawn) {
+      ASSERT_NE(target.all(), GuardedTarget(64, 48).all()) << c.what << " shows the picture";
       scaled_by_hand(expected, decoded, scaled_box(22, 17, c.w, c.h, 0), 0, clip,
                      [](const Pixel& p, std::uint16_t d, int, int) { return p.kind == Kind::Literal ? p.value : d; });
+    }
     EXPECT_EQ(target.all(), expected.all()) << c.what;
   }
 }
