@@ -27,6 +27,16 @@ struct LzoBlockHeader {
 // packed data it announces does not lie inside the bytes.
 bool read_lzo_block_header(const std::uint8_t* bytes, std::size_t size, LzoBlockHeader* header);
 
+// The largest block the LZO reader can unpack: its sizes are signed 32-bit words.
+constexpr std::uint32_t lzo_max_unpacked_bytes = 0x7FFFFFFF;
+
+// LZO1X gives at most about 255 bytes for each packed byte (a run's length grows by 255 with
+// each further zero byte): a block that states more cannot unpack to it and is refused before
+// its buffer is allocated.
+inline bool lzo_sizes_plausible(std::uint64_t unpacked, std::uint64_t packed) {
+  return unpacked <= 256 * packed + 1024;
+}
+
 enum class LzoUnpack { Ok, BadBlock, NoMemory };
 
 // Unpacks a whole block read into memory. The result is a zero-filled heap block (MemMgr) of

@@ -23,16 +23,6 @@ constexpr std::size_t ply_pack_index_file_size = 40032;
 constexpr std::size_t ply_pack_name_size = 32;
 constexpr int ply_pack_entry_count = 5000;
 
-// The largest block the LZO reader can unpack: its sizes are signed 32-bit words.
-constexpr std::uint32_t lzo_max_unpacked_bytes = 0x7FFFFFFF;
-
-// LZO1X gives at most about 255 bytes for each packed byte (a run's length grows by 255 with
-// each further zero byte): a block that states more cannot unpack to it and is refused before
-// its buffer is allocated.
-inline bool lzo_sizes_plausible(std::uint64_t unpacked, std::uint64_t packed) {
-  return unpacked <= 256 * packed + 1024;
-}
-
 // A model index file's bytes (zero past what the file held). The text fields are fixed-width
 // and need not end with a zero: they are read up to a zero or the field's end.
 struct PlyIndex {

@@ -4,14 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// No texture of the game comes near these; larger stated sizes are damage.
-constexpr std::uint32_t tex_max_unpacked_bytes = 64u << 20;
-constexpr std::size_t tex_max_file_bytes = std::size_t(tex_max_unpacked_bytes) + 1024 * 1024;
-
 enum class TexLoad { Ok, Missing, Damaged, NoMemory };
 
 // The checked picture of a texture file's bytes: a heap block (MemMgr) still in RGB555, its
-// size in *size; null with the reason in *status.
+// size in *size; null with the reason in *status. A block stating more than its packed data can
+// unpack to is damage, refused before any buffer is asked for.
 std::uint8_t* parse_tex_file(const std::uint8_t* bytes, std::size_t size, std::uint32_t* picture_size,
                              TexLoad* status);
 

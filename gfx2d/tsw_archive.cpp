@@ -111,19 +111,21 @@ TswRead read_tsw_frame_data(TswSource& source, std::uint32_t block_offset, const
       entry.unpacked_size > tsw_max_frame_bytes || start + entry.packed_size > source.size())
     return TswRead::Damaged;
   if (buffers.packed.size() < entry.packed_size) buffers.packed.resize(entry.packed_size);
-  if (source.read_at(start, buffers.packed.data(), entry.packed_size) != (long long)entry.packed_size)
+  // A failed frame gives up the packed buffer: the next read allocates it afresh.
+  auto give_up = [&](std::uint8_t* image) {
+    MemMgr_Free(image);
+    std::vector<std::uint8_t>().swap(buffers.packed);
     return TswRead::Damaged;
+  };
+  if (source.read_at(start, buffers.packed.data(), entry.packed_size) != (long long)entry.packed_size)
+    return give_up(nullptr);  // a short read is an unpacking mismatch
   auto* image = static_cast<std::uint8_t*>(mem_calloc(entry.unpacked_size));
   if (!image) return TswRead::NoMemory;
   std::size_t len = entry.unpacked_size;
   int rc = platform::lzo_decompress(buffers.packed.data(), entry.packed_size, image, &len);
   PictureDepth allowed = paletted ? PictureDepth::Rgb16OrPaletted8 : PictureDepth::Rgb16;
-  if (rc != platform::lzo_ok || len != entry.unpacked_size || !picture_is_sound(image, len, allowed)) {
-    // The packed buffer goes with the image: the next read allocates it afresh.
-    MemMgr_Free(image);
-    std::vector<std::uint8_t>().swap(buffers.packed);
-    return TswRead::Damaged;
-  }
+  if (rc != platform::lzo_ok || len != entry.unpacked_size || !picture_is_sound(image, len, allowed))
+    return give_up(image);
   bool eight_bit = (ByteReader(image, len).u16_at(6) & 0x7FFF) == 8;
   picture->image = reinterpret_cast<RleImage*>(image);
   picture->palette = eight_bit ? buffers.palette.data() : nullptr;

@@ -224,6 +224,9 @@ TEST(PlyIndex, FieldsAreReadUpToAZeroOrTheFieldsEnd) {
   folder.write("MODEL/x.idx", kit::model_index(std::string(40, 'H'), std::string(32, 'E'), long_prefix, {{1, 7}, {3000, 9}}));
   PlyIndex index;
   ASSERT_EQ(g3d_load_idx_ply(&index, "x.idx"), 1) << "a relative name is looked for in the model folder";
+  index = PlyIndex{};
+  const std::string rooted = folder.dir().str() + "/MODEL/x.idx";
+  ASSERT_EQ(g3d_load_idx_ply(&index, rooted.c_str()), 1) << "a name from the root is this host's absolute form";
   EXPECT_EQ(index.header(), std::string(40, 'H'));
   EXPECT_EQ(index.extension(), std::string(32, 'E'));
   EXPECT_EQ(index.prefix(), long_prefix);

@@ -222,7 +222,7 @@ TEST_F(TextureCache, DamagedTextureFilesGiveNull) {
       {"cut short", Bytes(good.begin(), good.end() - 1)},
       {"unsound picture", kit::tex_file(bad_picture)},
       {"an 8-bit picture", kit::tex_file(eight_bit)},
-      {"stated size above the cap", [&] {
+      {"stated size more than its packed data can give", [&] {
          Bytes b = good;
          put_u32le(b.data(), 0x7FFFFFF0);
          return b;
@@ -235,6 +235,9 @@ TEST_F(TextureCache, DamagedTextureFilesGiveNull) {
     EXPECT_EQ(g3d_FileCache_Get(3), nullptr) << c.what;
   }
   EXPECT_EQ(g3d_FileCache_count(), 0u);
+  // Damage is not a lack of memory: no buffer of a size the packed data cannot give was asked for.
+  EXPECT_TRUE(platform::recorded_boxes().empty());
+  EXPECT_LT(mem_mgr.peak_bytes(), 1LL << 30);
   // The damage is logged once for the texture, and once more after the cache is cleared.
   auto damage_reports = [&] {
     const std::string log = logs.read("debug.txt");
@@ -249,6 +252,29 @@ TEST_F(TextureCache, DamagedTextureFilesGiveNull) {
   g3d_FileCache_Clear();
   EXPECT_EQ(g3d_FileCache_Get(3), nullptr);
   EXPECT_EQ(damage_reports(), 2);
+}
+
+// A texture is as large as its file says: a small file of one long stretch of one colour
+// unpacks to more than 64 MiB and is kept whole.
+TEST_F(TextureCache, TexturesOfMoreThan64MiBUnpackedLoad) {
+  constexpr int width = 16000, height = 2200;  // rows of 32006 bytes: about 67 MiB
+  const std::uint16_t colour = 0x1234;
+  fixtures::RleWriter writer(width, height);
+  const std::vector<std::uint16_t> row(width, colour);
+  for (int y = 0; y < height; ++y) writer.literal(row).end_row();
+  const Bytes picture = writer.finish();
+  ASSERT_GT(picture.size(), std::size_t(64) << 20);
+  start({{3, picture}});
+  ASSERT_LT(fs::file_size(tex / "CHR" / "TX00003.TEX"), std::uintmax_t(1) << 20);
+  TexCacheEntry* e = g3d_FileCache_Get(3);
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->size, picture.size());
+  std::uint16_t shown = colour;
+  rgb555_to_screen(&shown, 1);
+  auto pixel_at = [&](std::size_t at) { return std::uint16_t(e->data[at] | e->data[at + 1] << 8); };
+  EXPECT_EQ(pixel_at(8 + 4), shown) << "the first pixel, after the picture's and the row's headers";
+  EXPECT_EQ(pixel_at(picture.size() - 6), shown) << "the last, before the row's closing 0 and the picture's";
+  EXPECT_TRUE(platform::recorded_boxes().empty());
 }
 
 TEST_F(TextureCache, ClearFreesEveryEntryLargeOnesTooAndRemoveTakesOne) {
@@ -305,6 +331,13 @@ TEST_F(TextureCache, PathsWithADriveOrFromTheRootAreKeptOthersJoinTheCurrentFold
   EXPECT_EQ(g3d_texture_path(), "C:\\GAME\\TEX");
   g3d_set_texture_path("D:");
   EXPECT_EQ(g3d_texture_path(), "D:") << "a bare drive";
+  // A name from the root is this host's absolute form, as the game folder start-up passes is.
+  for (const char* rooted : {"/game/TEX", "\\GAME\\TEX"}) {
+    g3d_set_texture_path(rooted);
+    EXPECT_EQ(g3d_texture_path(), rooted);
+    g3d_set_model_path(rooted);
+    EXPECT_EQ(g3d_model_path(), rooted);
+  }
   g3d_set_model_path("MODEL");
   std::string expected = get_current_dir();
   append_path(expected, "MODEL");

@@ -225,6 +225,41 @@ TEST_P(ScaledBlitTest, BoxesBeyondTheOldFixedMapsAreBuiltPerDraw) {
   }
 }
 
+// Maps are built for boxes up to 16384 pixels across and down; a larger box draws nothing
+// rather than asking for maps as large as any scale makes them.
+TEST_P(ScaledBlitTest, BoxesOfMoreThan16384PixelsAcrossOrDownDrawNothing) {
+  Bytes pic = picture(16, 14, 36);
+  auto decoded = rle_reference::decode(pic.data());
+  Heap heap(pic);
+  struct Case {
+    const char* what;
+    int w, h, sx, sy;
+    bool drawn;
+  } cases[] = {
+      {"16384 across", 16, 14, 1048576, 1024, true},
+      {"16385 across", 16, 14, 1048640, 1024, false},
+      {"16385 down", 16, 14, 1024, 1198446, false},
+      {"maps of hundreds of gigabytes", 65535, 65535, INT_MAX, INT_MAX, false},
+  };
+  for (const Case& c : cases) {
+    GuardedTarget target(64, 48), expected(64, 48);
+    target.make_current();
+    sprite_blitter.blit_scale_x = c.sx;
+    sprite_blitter.blit_scale_y = c.sy;
+    sprite_blitter.blit_pivot_x = 8;
+    sprite_blitter.blit_pivot_y = 7;
+    set_blit_source(heap.data(), PicKind::Auto, heap.size);
+    put_pic(22, 17, c.w, c.h, copy_mode, 0);
+    const int clip[4] = {0, 0, 64, 48};
+    if (c.drawn) {
+      ASSERT_NE(target.all(), GuardedTarget(64, 48).all()) << c.what << " shows the picture";
+      scaled_by_hand(expected, decoded, scaled_box(22, 17, c.w, c.h, 0), 0, clip,
+                     [](const Pixel& p, std::uint16_t d, int, int) { return p.kind == Kind::Literal ? p.value : d; });
+    }
+    EXPECT_EQ(target.all(), expected.all()) << c.what;
+  }
+}
+
 TEST_P(ScaledBlitTest, ScalesWithoutAPixelOrBeyondAnyTargetDrawNothing) {
   Bytes pic = picture(20, 14, 34);
   Heap heap(pic);

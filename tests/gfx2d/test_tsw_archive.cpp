@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/byte_reader.h"
 #include "core/mem_mgr.h"
 #include "tests/fixtures/rle_writer.h"
+#include "tests/fixtures/temp_folder.h"
 #include "tests/fixtures/tsw_archive_kit.h"
 
 namespace {
@@ -145,6 +148,32 @@ TEST(TswArchive, AFrameThatUnpacksWrongGivesUpThePackedBuffer) {
   EXPECT_EQ(r.read(1, 1), TswRead::Damaged);
   EXPECT_EQ(r.buffers.packed.capacity(), 0u);
   EXPECT_EQ(r.read(1, 0), TswRead::Ok);
+}
+
+// A file that shrinks after it was opened reads its packed data short: the frame fails as one
+// that unpacks wrong does, and the packed buffer goes with it.
+TEST(TswArchive, AFrameReadShortGivesUpThePackedBufferToo) {
+  const Bytes archive = kit::tsw_archive(two_pictures());
+  const fixtures::TempFolder folder;
+  const std::string path = folder.write("shrinks.tsw", std::string_view(reinterpret_cast<const char*>(archive.data()),
+                                                                        archive.size()))
+                               .string();
+  TswSource source;
+  ASSERT_TRUE(source.open_file(path));
+  std::uint32_t offsets[tsw_entry_count] = {};
+  read_tsw_index(source, offsets);
+  TswReadBuffers buffers;
+  TswPic pic;
+  ASSERT_EQ(read_tsw_frame(source, offsets[0], 0, buffers, &pic), TswRead::Ok);
+  MemMgr_Free(pic.image);
+  pic = TswPic{};
+  ASSERT_GT(buffers.packed.capacity(), 0u);
+  const std::uint32_t entry = kit::tsw_frame_entry_offset(archive, 1, 1);
+  const ByteReader at(archive.data(), archive.size());
+  std::filesystem::resize_file(path, offsets[0] + at.u32_at(entry) + at.u32_at(entry + 4) - 1);
+  EXPECT_EQ(read_tsw_frame(source, offsets[0], 1, buffers, &pic), TswRead::Damaged);
+  EXPECT_EQ(pic.image, nullptr);
+  EXPECT_EQ(buffers.packed.capacity(), 0u);
 }
 
 TEST(TswArchive, PicturesThatUnpackButAreNotSoundRunLengthImagesAreDamaged) {
