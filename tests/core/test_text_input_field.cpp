@@ -2,7 +2,6 @@
 // field, the refused markup byte, and reading and replacing the text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/automation.h"
 #include "platform/automation_seams.h"
 #include "platform/window.h"
+#include "tests/fixtures/dummy_video.h"
 
 namespace {
 
@@ -254,26 +254,15 @@ TEST(TextInputField, KeepsPositionAndInsertMode) {
 // open: opening the first turns it on, closing the last turns it off, so that no input method
 // pops up over the game while keys only move and act. Seen on SDL's dummy video driver.
 TEST(TextInputField, HostTextInputIsOnWhileAFieldIsOpen) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved_driver = driver ? driver : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (video) {
-    SDL_StopTextInput();  // SDL starts with text input on
-    auto first = std::make_unique<TextInputField>("", 10, 0, 0);
-    EXPECT_TRUE(SDL_IsTextInputActive()) << "the first field opened";
-    auto second = std::make_unique<TextInputField>("", 10, 0, 0);
-    first.reset();
-    EXPECT_TRUE(SDL_IsTextInputActive()) << "one field is still open";
-    second.reset();
-    EXPECT_FALSE(SDL_IsTextInputActive()) << "the last field closed";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  if (driver)
-    setenv("SDL_VIDEODRIVER", saved_driver.c_str(), 1);
-  else
-    unsetenv("SDL_VIDEODRIVER");
-  if (!video) GTEST_SKIP() << "no offscreen SDL video: " << SDL_GetError();
+  fixtures::DummyVideo video;
+  if (!video.up()) GTEST_SKIP() << "no offscreen SDL video: " << video.error();
+  auto first = std::make_unique<TextInputField>("", 10, 0, 0);
+  EXPECT_TRUE(SDL_IsTextInputActive()) << "the first field opened";
+  auto second = std::make_unique<TextInputField>("", 10, 0, 0);
+  first.reset();
+  EXPECT_TRUE(SDL_IsTextInputActive()) << "one field is still open";
+  second.reset();
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "the last field closed";
 }
 
 // Typed text on its whole way: the host's UTF-8 becomes the window's Char and ImeChar messages,

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "tests/devtools/key_driver.h"
 #include "tests/gfx2d/fake_font.h"
 #include "tests/fixtures/battlefield_writer.h"
+#include "tests/fixtures/dummy_video.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/g3d/screen_device.h"
 #include "ui/talk_msg.h"
@@ -201,25 +201,14 @@ TEST_F(Console, FightAndAtkCloseTheConsoleAndWaitForTheFramesEnd) {
 // new game clears every flag) lets the old field go: once closed, no field is left, and with it
 // the host's text input is off. Seen on SDL's dummy video driver.
 TEST_F(Console, OpeningOverAHeldFieldLeavesNoFieldOnceClosed) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved_driver = driver ? driver : "";
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  if (video) {
-    SDL_StopTextInput();  // SDL starts with text input on
-    open_console();
-    clear_flag(flag_console_open);
-    open_console();
-    EXPECT_TRUE(SDL_IsTextInputActive());
-    close_console();
-    EXPECT_FALSE(SDL_IsTextInputActive()) << "a field was left open";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  if (driver)
-    setenv("SDL_VIDEODRIVER", saved_driver.c_str(), 1);
-  else
-    unsetenv("SDL_VIDEODRIVER");
-  if (!video) GTEST_SKIP() << "no offscreen SDL video: " << SDL_GetError();
+  fixtures::DummyVideo video;
+  if (!video.up()) GTEST_SKIP() << "no offscreen SDL video: " << video.error();
+  open_console();
+  clear_flag(flag_console_open);
+  open_console();
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  close_console();
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "a field was left open";
 }
 
 class ConsoleKeys : public Console {
