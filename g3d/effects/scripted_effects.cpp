@@ -121,7 +121,7 @@ void draw_effect(SpecialEffect& e, const Pass& pass, G3dVector& point, std::uint
   if (a.kind == 0) {
     if (pass.path_fade && (e.motion & special_motion_path_fade)) {
       const int alpha = e.duration != 0 ? 255 - int(e.step) * 255 / int(e.duration) : 0;
-      colour = std::uint32_t(alpha < 0 ? 0 : alpha) << 24 | 0xFFFFFF;
+      colour = std::uint32_t(alpha) << 24 | 0xFFFFFF;
     }
     G3dPoly* model = GetPoly(a.resource);
     if (!model) return;

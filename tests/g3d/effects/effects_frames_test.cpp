@@ -239,7 +239,8 @@ TEST_F(EffectFrames, AnEffectsRenderFlagsJoinItsAnimationsInTheFade) {
 
 // A model blended by its alpha fading along its path is drawn at 255 less 255 / frames for
 // each step it has taken: on a path of 300 frames its first step shows it whole; on a path of
-// four at 192, 128 and 64 of 255, and the arrival frame as the last step.
+// four at 192, 128 and 64 of 255, and the arrival frame as the last step. A path begun past its
+// end takes that alpha as a byte: six steps along a path of four, 255 - 382 is 129 of 255.
 TEST_F(EffectFrames, AModelFadesByItsStepsAlongItsPath) {
   constexpr std::uint16_t blended_sword = 5001;
   Close_3dAct();
@@ -251,9 +252,10 @@ TEST_F(EffectFrames, AModelFadesByItsStepsAlongItsPath) {
   models.write_indexes();
   models.write_model(kit::sample_sword_model, kit::ply_file(kit::sword_model(10001)));
   ASSERT_EQ(SFLB_InitPolyMemory(), 1);
-  auto brightness_along = [&](std::int16_t frames, int drawn) {
+  auto brightness_along = [&](std::int16_t frames, int drawn, std::uint16_t from_step = 0) {
     clear_special_effect_list(1);
     SpecialEffect e;
+    e.step = from_step;
     e.instance.act = blended_sword;
     e.motion = special_motion_path | special_motion_path_fade;
     e.position = e.target = {0, 60, 0, 0};
@@ -275,6 +277,7 @@ TEST_F(EffectFrames, AModelFadesByItsStepsAlongItsPath) {
   const std::vector<float> four = brightness_along(4, 4);
   const float alpha[4] = {192, 128, 64, 64};
   for (int step = 0; step < 4; ++step) EXPECT_NEAR(four[step] / whole, alpha[step] / 255.0f, 0.05f) << step;
+  EXPECT_NEAR(brightness_along(4, 1, 6)[0] / whole, 129 / 255.0f, 0.05f) << "begun past its end";
 }
 
 // A raindrop is drawn as a streak from where it is up to where it was: faint at its falling
