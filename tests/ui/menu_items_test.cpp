@@ -1175,9 +1175,9 @@ TEST_F(ItemsPage, ThePlacementListNamesWhereEachRoleIs) {
 }
 
 // The placement question brings the pointer to (488, 134) and waits for its answer however long
-// it takes, and a cancel key answers
-// it as a refusal: the question closes, nothing is placed and the list stays; a second cancel
-// closes the list and the items show again.
+// it takes, and a cancel key answers it as a refusal: the question closes and nothing is placed;
+// the page then reads the same key as its own cancel, with no question open, and the placement
+// list closes.
 TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
   constexpr int story_tab = 6;
   std::vector<ObjectRecord> objects(object_placement_item, ObjectRecord::empty_record());
@@ -1212,14 +1212,7 @@ TEST_F(ItemsPage, ThePlacementQuestionWaitsAndACancelKeyRefusesIt) {
   EXPECT_EQ(tbutton_count, 0);
   EXPECT_EQ(minimap.FindMarker(placement_role_first), nullptr);
   EXPECT_EQ(GameMode, mode_menu);
-  EXPECT_EQ(item_page_state, item_state_placement);
-  frames_.press(
-      [] {
-        input_talkmsg();
-        input_menu_system();
-      },
-      key_escape);
-  EXPECT_EQ(item_page_state, item_state_list) << "with no question open a cancel closes the placement list";
+  EXPECT_EQ(item_page_state, item_state_list) << "the question gone, the same key closes the placement list";
   EXPECT_EQ(menu_page, menu_page_items);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
@@ -1713,6 +1706,37 @@ TEST_F(ItemsPage, EachStepOfThePageSoundsOnce) {
 }  // namespace
 
 namespace {
+
+// A cancel key pressed in the frame of a confirm acts on what the confirm left: the herb's box
+// opens and closes again, the tidy tab tidies and the page closes; a use in member choice ends
+// the frame, so the page stays in member choice.
+TEST_F(ItemsPage, ACancelWithAConfirmActsAfterTheConfirm) {
+  const struct {
+    const char* name;
+    int tab;
+    bool member_choice;
+    int state, page;
+    std::vector<std::pair<int, int>> sounds;
+  } cases[] = {
+      {"the herb's row", 1, false, item_state_list, menu_page_items, {{303, 1}, {304, 1}}},
+      {"the tidy tab", item_tidy_tab, false, item_state_list, menu_page_bar, {{307, 1}, {304, 1}}},
+      {"member choice", 1, true, item_state_member, menu_page_items, {{306, 1}, {304, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, herb, 3, 2);
+    open_tab(c.tab);
+    if (c.member_choice) choose_use();
+    sounds_.reset();
+    frames_.run([] { input_menu_system(); }, {key_enter, key_escape});
+    EXPECT_EQ(item_page_state, c.state);
+    EXPECT_EQ(menu_page, c.page);
+    for (const auto& [sound, times] : c.sounds) EXPECT_EQ(sounds_.played(sound), times) << sound;
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
 
 // A confirmed row brings the pointer where its next choice is made: the placement item's list
 // over its first row at (310, 60), any other item's use box at (400, 165), and the discard

@@ -372,11 +372,14 @@ void input_item_page() {
   }
   if (tab_changed) change_tab();
   resolve_selection();
+  // A use in member choice ends the frame's input; any other confirm lets a cancel key pressed
+  // in the same frame act on the state the confirm left.
+  bool input_ends = false;
   if (confirm_now || confirm_key()) {
+    input_ends = item_page_state == item_state_member;
     confirm();
-  } else if (cancel_key()) {
-    cancel();
   }
+  if (!input_ends && cancel_key()) cancel();
   resolve_selection();
   menu_target_mode = menu_page == menu_page_items ? item_target_flag : 0;
 }
