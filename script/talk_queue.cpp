@@ -158,7 +158,6 @@ void restart_talk(std::uint16_t talk) {
   if (!reload_keep_paths) del_all_role_path();
   clear_flag(flag_input_captured);
   end_input_wait();
-  gmMapRoleCount = gmMapRoleBakCount;
   std::copy(gmMapRoleBak, gmMapRoleBak + gmMapRoleBakCount, gmMapRole);
   field_camera = field_camera_saved;
   field_camera_state = field_view_saved;

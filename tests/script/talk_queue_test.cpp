@@ -5,6 +5,7 @@
 #include "core/game_flags.h"
 #include "core/mem_mgr.h"
 #include "data/data_file.h"
+#include "data/map_role.h"
 #include "data/maps_db.h"
 #include "field/field_camera_state.h"
 #include "field/scene_anim.h"
@@ -125,6 +126,23 @@ TEST_F(TalkQueue, RestartPutsTheSceneBackAndQueuesTheTalkForTheLastSpeaker) {
   field_camera = camera;
   view_scale = scale;
   view_far = far;
+}
+
+// A role the talk brought onto the map stays there through a restart: the restart puts back
+// the roles the talk found, and the talk, run again, finds the newcomer where it stands.
+TEST_F(TalkQueue, ARestartPutsBackTheRolesItSavedAndKeepsARoleBroughtInSince) {
+  const int r = add_role(1001);
+  MapRole a = event(1001, 5);
+  add_talks_proc(&a);
+  const int count = gmMapRoleCount;
+  const int newcomer = add_role(1003);
+  gmMapRole[newcomer].X = 70.0f;
+  gmMapRole[r].X = 50.0f;
+  restart_talk(9);
+  EXPECT_EQ(gmMapRole[r].X, 0.0f);
+  EXPECT_EQ(gmMapRoleCount, count + 1);
+  EXPECT_EQ(int(find_role(1003)), newcomer);
+  EXPECT_EQ(gmMapRole[newcomer].X, 70.0f);
 }
 
 // The reload dialog's check box asks the restart to leave the roles' paths running.
