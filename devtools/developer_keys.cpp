@@ -150,8 +150,6 @@ void edit_mode_on() {
   set_flag(flag_collisions_off);
   clear_flag(flag_cursor_hidden);
   take_scene(edit_mode_backup.scene);
-  std::copy(edit_point, edit_point + 3, edit_mode_backup.edit_point);
-  edit_mode_backup.edited_role = edit_role_index;
   field_camera.set_mode(camera_mode_orbit);
   field_camera.set_point_interp(camera_snap);
   field_camera.set_angle_interp(camera_snap);
@@ -169,8 +167,6 @@ void edit_mode_off() {
     time_message(backup_elsewhere_message, 200);
     return;
   }
-  std::copy(edit_mode_backup.edit_point, edit_mode_backup.edit_point + 3, edit_point);
-  edit_role_index = edit_mode_backup.edited_role;
   if (map_record.file_flags & map_file_fixed_eye) {
     field_camera.set_mode(camera_mode_outside_eye);
     field_camera.set_eye(map_record.fixed_eye);

@@ -22,8 +22,6 @@ struct SceneSnapshot {
 
 struct EditModeBackup {
   SceneSnapshot scene;
-  float edit_point[3] = {};
-  int edited_role = 0;
 };
 
 struct MarkPoint {
