@@ -60,6 +60,7 @@ void copy_header(MapRecord* record, const MapFileImage& image) {
   for (int i = 0; i < 12; ++i) record->grid_words[i] = image.grid_words[i];
   record->fog = image.fog;
   record->value_110 = image.value_110;
+  static_assert(sizeof record->name == map_file_name_size);
   for (std::size_t i = 0; i < sizeof record->name; ++i) record->name[i] = image.name[i];
   // A load over a record whose notes were not freed would chain the old ones behind the new.
   free_map_notes(record);

@@ -52,7 +52,7 @@ struct MapRecord {
   ChartRecord fog{};
   std::uint32_t value_110 = 0;            // kept, not used
   std::uint8_t* cell_counts = nullptr;    // per-cell count block; never allocated here
-  char name[32] = {};
+  char name[32] = {};                     // a name of 32 bytes fills it with no NUL: read it with strnlen
   int note_count = 0;
   MapNote* notes = nullptr;               // last file note first
   ActInstance map_anim;

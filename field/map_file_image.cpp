@@ -43,9 +43,9 @@ void read_header(const ByteReader& r, MapFileImage& out) {
   for (int i = 0; i < 12; ++i) out.grid_words[i] = r.u32_at(38 + 4 * std::size_t(i));
   out.fog = {r.f32_at(86), r.f32_at(90), r.f32_at(94), r.f32_at(98), r.f32_at(102), r.f32_at(106)};
   out.value_110 = r.u32_at(110);
-  // The name field is 32 bytes; one that fills it without a NUL is cut to 31.
+  // The name field is 32 bytes; a name may fill it with no NUL.
   std::size_t n = 0;
-  while (n < sizeof out.name - 1 && r.u8_at(114 + n) != 0) {
+  while (n < map_file_name_size && r.u8_at(114 + n) != 0) {
     out.name[n] = static_cast<char>(r.u8_at(114 + n));
     ++n;
   }

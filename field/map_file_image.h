@@ -10,6 +10,7 @@
 #include "g3d/renderer.h"
 
 // Byte layout of a map file.
+constexpr std::size_t map_file_name_size = 32;  // at 114
 constexpr std::size_t map_file_note_count_at = 146;
 constexpr std::size_t map_file_notes_at = 150;
 constexpr std::size_t map_file_note_size = 84;
@@ -39,7 +40,7 @@ struct MapFileImage {
   std::uint32_t grid_words[12] = {};
   ChartRecord fog{};
   std::uint32_t value_110 = 0;
-  char name[32] = {};  // always ends with a NUL (at most 31 bytes of the file's name)
+  char name[map_file_name_size + 1] = {};  // the file's 32-byte field up to its NUL, and always a NUL after it
   std::vector<MapFileNote> notes;            // in file order
   std::vector<MapFilePlacement> placements;  // in file order
 };

@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
   load_map(&map_record, 101);
-  check_text_field(map_record.name);
   MapRole role;
   role.anim.box = {{-50, 0, -50, 0}, {50, 100, 50, 0}};
   for (const MapNote* n = map_record.notes; n; n = n->next) {

@@ -118,12 +118,19 @@ TEST(MapFileImage, CountsTheFileCannotHoldAreRefused) {
   }
 }
 
-TEST(MapFileImage, ANameThatFillsItsFieldIsCutTo31Bytes) {
-  kit::MapFileSpec s;
-  s.name = std::string(32, 'N');
+// A name of sixteen Big5 characters fills its 32-byte field with no NUL: every byte of it
+// reaches the map record.
+TEST_F(SampleMapTest, ANameThatFillsItsFieldIsKeptWhole) {
+  std::string name;
+  for (int i = 0; i < 16; ++i) name += "\xA7\xF8";
+  kit::MapFileSpec s = village_like(203);
+  s.name = name;
   MapFileImage image;
   ASSERT_TRUE(parse_map_file(kit::map_file(s), image));
-  EXPECT_EQ(std::strlen(image.name), 31u);
+  EXPECT_EQ(std::string(image.name), name);
+  write_map(s);
+  load_map(&map_record, 203);
+  EXPECT_EQ(std::string(map_record.name, strnlen(map_record.name, sizeof map_record.name)), name);
 }
 
 TEST_F(SampleMapTest, TheVillageLoadsItsWorldGridRowAndTriggerBox) {

@@ -417,6 +417,21 @@ TEST_F(SaveFiles, ASpeakerTurnedForTheRunningTalkIsStoredFacingWhereItTurnsBack)
   }
 }
 
+// A map the database names not saves under its file's name: one of sixteen Big5 characters,
+// filling the file's 32-byte field, is stored whole.
+TEST_F(SaveFiles, AMapFilesNameFillingItsFieldIsStoredWhole) {
+  std::string name;
+  for (int i = 0; i < 16; ++i) name += "\xA7\xF8";
+  kit::MapFileSpec map;
+  map.map = village;
+  map.name = name;
+  dir.write(kit::map_file_name(village), as_string(kit::map_file(map)));
+  load_map(&map_record, village);
+  SaveImage image;
+  capture_save_image(image);
+  EXPECT_EQ(std::string(image.header.map_name), name);
+}
+
 TEST_F(SaveFiles, VersionsDecideWhichBlocksAreRead) {
   struct Case {
     std::uint16_t version;
