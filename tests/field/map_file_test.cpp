@@ -14,6 +14,7 @@
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/sample_maps.h"
 #include "tests/fixtures/sample_village.h"
+#include "tests/fixtures/wld_kit.h"
 
 namespace {
 using field_test::SampleMapTest;
@@ -296,6 +297,22 @@ TEST_F(SampleMapTest, AMapWithoutAWorldLeavesNoGridBehind) {
   EXPECT_TRUE(logged("load_map(...)  MapMemory(...)\xBF\xF9\xBB~!!"));
   EXPECT_EQ(map_world, nullptr);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(map_grid_count[i], 0);
+}
+
+// A world with no collision grid loads with the grid globals cleared: the floor probes find no
+// cell to read, and nothing of the map before stays behind.
+TEST_F(SampleMapTest, AWorldWithoutACollisionGridLoadsWithTheGridCleared) {
+  kit::WldSpec world = kit::village_world();
+  world.has_grid = false;
+  dir.write("MODEL/MP00001.WLD", fixtures::as_string(kit::wld_file(world, kit::WldStorage::PackedLibrary)));
+  for (int i = 0; i < 3; ++i) map_grid_count[i] = 4, map_grid_cell[i] = 3000.0f;
+  load_map(&map_record, fixtures::sample_village);
+  ASSERT_NE(map_world, nullptr);
+  EXPECT_EQ(map_world->lpCollArray, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(map_grid_count[i], 0);
+    EXPECT_EQ(map_grid_cell[i], 0.0f);
+  }
 }
 
 TEST(MapCells, WithoutACountBlockNothingIsCounted) {
