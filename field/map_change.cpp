@@ -232,7 +232,6 @@ void unload_map() {
   Memoryer_Free(every_tag);
   log_trace("%s", "FreeMapMemory");
   FreeMapMemory();
-  clear_map_grid();  // the freed world must not stay reachable
   log_trace("%s", "free_mark");
   free_mark();
   renderer.flush_textures();

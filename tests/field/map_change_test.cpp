@@ -31,6 +31,8 @@
 #include "g3d/renderer.h"
 #include "sound/music_director.h"
 #include "sound/stream_manager.h"
+#include "tests/fixtures/sample_village.h"
+#include "tests/fixtures/wld_kit.h"
 #include "tests/sound/sound_test.h"
 #include "tests/field/sample_map_test.h"
 #include "tests/fixtures/sample_data.h"
@@ -109,15 +111,34 @@ TEST_F(MapChange, TheLeaderArrivesStandingInItsFirstPoseWithTheCameraOnIt) {
   EXPECT_EQ(field_camera_state.target_point[2], leader().Z);
 }
 
-TEST_F(MapChange, TheReleaseLeavesNoWorldGridOrBounds) {
+TEST_F(MapChange, TheReleaseEmptiesTheWorldAndLeavesNoNotesOrBounds) {
   enter(fixtures::sample_village);
   role_bounds.on = 1;
   unload_map();
-  EXPECT_EQ(map_world, nullptr);
-  EXPECT_EQ(map_grid_count[0], 0);
+  ASSERT_NE(map_world, nullptr);
+  EXPECT_TRUE(map_world->objects.empty());
+  EXPECT_EQ(map_world->lpCollArray, nullptr);
+  EXPECT_TRUE(map_world->Mask.lpCollTri.empty());
   EXPECT_EQ(map_record.note_count, 0);
   EXPECT_TRUE(effect_list().empty());
   EXPECT_EQ(role_bounds.on, 0);
+}
+
+// A map whose file is missing loads nothing: the grid is still the last map's, and the leader,
+// walking free of collisions, arrives moved by that grid's origin.
+TEST_F(MapChange, AMapWithoutAFileKeepsTheLastMapsGridOrigin) {
+  kit::WldSpec world = kit::village_world();
+  world.grid.min[0] = 500.0f;
+  world.grid.min[2] = 700.0f;
+  dir.write("MODEL/MP00001.WLD", fixtures::as_string(kit::wld_file(world, kit::WldStorage::PackedLibrary)));
+  enter(fixtures::sample_village);
+  ASSERT_EQ(map_grid_origin[0], 500.0f);
+  set_flag(flag_collisions_off);
+  enter(209);
+  clear_flag(flag_collisions_off);
+  EXPECT_EQ(map_grid_origin[2], 700.0f);
+  EXPECT_EQ(leader().X, 3500.0f);
+  EXPECT_EQ(leader().Z, 1900.0f);
 }
 
 TEST_F(MapChange, TheReloadAfterABattleLoadsTheSameMapOnce) {
