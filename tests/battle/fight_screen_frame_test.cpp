@@ -220,7 +220,7 @@ TEST_F(BattleScreens, TheGuestsGaugeFillsItsShareOf84ColumnsAndNoneWithoutAMaxim
   pet.pet = 1;
   std::strcpy(pet.monster.NAME, "cat");
   fight_ally_count = 3;
-  const auto gauge_row = [&pet](int hp, int max) {
+  const auto gauge_row = [&](int hp, int max) {
     pet.monster.hp = hp, pet.monster.max_hp = max;
     clear_screen();
     fight_hud_draw(100, 374);
