@@ -92,6 +92,7 @@ class DeveloperKeys : public data_test::DataTest {
     abandon_dialog();
     clear_dialog_answers();
     reset_console();
+    reset_edit_mode();
     clear_talks_proc();
     del_all_talkmsg();
     del_all_role_path();
@@ -422,6 +423,8 @@ TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
   EXPECT_EQ(field_camera.get_dist_interp(), camera_snap);
   EXPECT_FLOAT_EQ(edit_point[0], 12.0f);
   EXPECT_EQ(edit_role_index, player_role_index);
+  edit_point[0] = 77.0f;  // the editor moved its point and chose another role
+  edit_role_index = 5;
   MapRole talk;
   talk.RoleID = 1004;
   talk.TALK = 9;
@@ -440,6 +443,8 @@ TEST_F(DeveloperKeys, F2OffRestoresTheSceneOfF2On) {
   EXPECT_FLOAT_EQ(gmMapRole[5].X, 50.0f);
   EXPECT_FLOAT_EQ(view_scale, 10.0f);
   EXPECT_FLOAT_EQ(field_camera_state.target_point[0], 12.0f);
+  EXPECT_FLOAT_EQ(edit_point[0], 77.0f) << "the edit point is not part of the scene put back";
+  EXPECT_EQ(edit_role_index, 5);
 }
 
 // Leaving the edit mode on another map than the one it began on (a talk changed the map

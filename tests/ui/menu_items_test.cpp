@@ -1709,26 +1709,34 @@ namespace {
 
 // A cancel key pressed in the frame of a confirm acts on what the confirm left: the herb's box
 // opens and closes again, the tidy tab tidies and the page closes; a use in member choice ends
-// the frame, so the page stays in member choice.
+// the frame, so the page stays in member choice. Once the last piece is used the tab has no row
+// to confirm, and the cancel takes member choice back to the box.
 TEST_F(ItemsPage, ACancelWithAConfirmActsAfterTheConfirm) {
   const struct {
     const char* name;
-    int tab;
-    bool member_choice;
+    int tab, pieces;
+    bool member_choice, used_first;
     int state, page;
     std::vector<std::pair<int, int>> sounds;
   } cases[] = {
-      {"the herb's row", 1, false, item_state_list, menu_page_items, {{303, 1}, {304, 1}}},
-      {"the tidy tab", item_tidy_tab, false, item_state_list, menu_page_bar, {{307, 1}, {304, 1}}},
-      {"member choice", 1, true, item_state_member, menu_page_items, {{306, 1}, {304, 0}}},
+      {"the herb's row", 1, 3, false, false, item_state_list, menu_page_items, {{303, 1}, {304, 1}}},
+      {"the tidy tab", item_tidy_tab, 3, false, false, item_state_list, menu_page_bar, {{307, 1}, {304, 1}}},
+      {"member choice", 1, 3, true, false, item_state_member, menu_page_items, {{306, 1}, {304, 0}}},
+      {"member choice, the last piece used", 1, 1, true, true, item_state_box, menu_page_items, {{306, 0}, {304, 1}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameMode = mode_field;
     free_item_list(&party_bag);
-    add_item(&party_bag, herb, 3, 2);
+    add_item(&party_bag, herb, std::uint16_t(c.pieces), 2);
+    gmRoleData[0].hp = gmRoleData[1].hp = 20;
     open_tab(c.tab);
     if (c.member_choice) choose_use();
+    if (c.used_first) {
+      press(key_enter);
+      ASSERT_EQ(get_item_num(&party_bag, herb), 0);
+      ASSERT_EQ(item_page_state, item_state_member);
+    }
     sounds_.reset();
     frames_.run([] { input_menu_system(); }, {key_enter, key_escape});
     EXPECT_EQ(item_page_state, c.state);

@@ -142,16 +142,17 @@ void confirm_in_box(const ItemNode& node) {
   }
 }
 
-void confirm() {
+// True when the confirm ends the frame's input: a use in member choice on a tab with rows.
+bool confirm() {
   if (item_tab_keys[item_tab] == item_tab_keys[item_tidy_tab]) {
     play_sfx(sfx_bag_tidied, 1);
     tidy_items();
     back_to_list();
     del_all_talkmsg();
     add_time_msg(320, 200, 0, 80, tidied_text, 0);
-    return;
+    return false;
   }
-  if (item_list.item_count <= 0) return;
+  if (item_list.item_count <= 0) return false;
   const ItemNode* node = selected_item_node();
   switch (item_page_state) {
     case item_state_list:
@@ -165,7 +166,7 @@ void confirm() {
         play_sfx(sfx_item_used, 1);
         item_use_wait = 1;
       }
-      break;
+      return true;
     case item_state_discard:
       answer_discard();
       break;
@@ -175,6 +176,7 @@ void confirm() {
     default:
       break;
   }
+  return false;
 }
 
 void cancel() {
@@ -374,11 +376,7 @@ void input_item_page() {
   resolve_selection();
   // A use in member choice ends the frame's input; any other confirm lets a cancel key pressed
   // in the same frame act on the state the confirm left.
-  bool input_ends = false;
-  if (confirm_now || confirm_key()) {
-    input_ends = item_page_state == item_state_member;
-    confirm();
-  }
+  const bool input_ends = (confirm_now || confirm_key()) && confirm();
   if (!input_ends && cancel_key()) cancel();
   resolve_selection();
   menu_target_mode = menu_page == menu_page_items ? item_target_flag : 0;
