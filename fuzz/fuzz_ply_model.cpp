@@ -29,7 +29,7 @@ float walk(const G3dPoly& p) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   G3dPoly poly;
-  if (g3d_chang_LinerBuf_DrawModel(data, size, &poly)) {
+  if (g3d_chang_LinerBuf_DrawModel(data, size, &poly) == 1) {
     volatile float sink = walk(poly);
     (void)sink;
   }

@@ -129,12 +129,13 @@ int g3d_ply_load_block(G3dPoly* out, const std::uint8_t* bytes, std::size_t size
   if (read_lzo_block_header(bytes, size, &header) && lzo_sizes_plausible(header.unpacked_size, header.packed_size))
     block = unpack_lzo_block(bytes, size, lzo_max_unpacked_bytes, &unpacked, &status);
   if (status == LzoUnpack::NoMemory) return no_memory_for_model();
-  int ok = block && g3d_chang_LinerBuf_DrawModel(block, unpacked, out);
+  const int fixed = block ? g3d_chang_LinerBuf_DrawModel(block, unpacked, out) : 0;
   MemMgr_Free(block);
-  if (ok) {
+  if (fixed == 1) {
     out->bytes = unpacked;
     return 1;
   }
+  if (fixed < 0) return 0;  // its box is shown: the file is not damaged
   if (reported_damage().insert(name).second)
     // "g3d_ply_load(%s)錯誤  模型檔案損壞"
     report_error("g3d_ply_load(%s)\xbf\xf9\xbb\x7e  \xbc\xd2\xab\xac\xc0\xc9\xae\xd7\xb7\x6c\xc3\x61", name);

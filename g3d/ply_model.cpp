@@ -2,8 +2,10 @@
 #include "g3d/ply_model.h"
 
 #include <algorithm>
+#include <new>
 
 #include "core/byte_reader.h"
+#include "core/log.h"
 #include "g3d/g3d_read.h"
 
 namespace {
@@ -77,11 +79,33 @@ bool read_values(ByteReader& r, G3dPoly& p) {
   return r.ok();
 }
 
+// Set when a frame table could not be had: the model is refused without a damage report.
+bool out_of_memory = false;
+
+// "g3d_chang_LinerBuf_DrawModel(...)  無法配制 lpPoly->lpAMatFrame 記憶體" and the same for lpAVtxFrame
+constexpr char no_memory_matrices[] =
+    "g3d_chang_LinerBuf_DrawModel(...)  \xb5\x4c\xaa\x6b\xb0\x74\xa8\xee lpPoly->lpAMatFrame \xb0\x4f\xbe\xd0\xc5\xe9";
+constexpr char no_memory_vertex_frames[] =
+    "g3d_chang_LinerBuf_DrawModel(...)  \xb5\x4c\xaa\x6b\xb0\x74\xa8\xee lpPoly->lpAVtxFrame \xb0\x4f\xbe\xd0\xc5\xe9";
+
+// A frame table is sized from a count checked against the block, yet an entry in memory may take
+// a dozen times the bytes that stand for it there: a large damaged block can still ask for more
+// than the machine has. That shows the table's box and the model is not made.
+bool no_memory_for(const char* text) {
+  show_error_box(text);
+  out_of_memory = true;
+  return false;
+}
+
 bool read_matrix_frames(ByteReader& r, G3dPoly& p) {
   p.frame_count = r.u32();
   std::uint64_t matrices = std::uint64_t(p.frame_count) * p.parts.size();
   if (!fits(r, matrices, g3d_matrix_bytes)) return false;
-  p.lpAMatFrame.resize(matrices);
+  try {
+    p.lpAMatFrame.resize(matrices);
+  } catch (const std::bad_alloc&) {
+    return no_memory_for(no_memory_matrices);
+  }
   for (auto& m : p.lpAMatFrame) m = read_matrix(r);
   return r.ok();
 }
@@ -103,9 +127,13 @@ bool read_vertex_frames(ByteReader& r, G3dPoly& p) {
   std::uint32_t n = r.u32();
   // Each frame takes at least its part map and its vertex count.
   if (!r.ok() || !fits(r, n, 4 * (std::uint64_t(p.parts.size()) + 1))) return false;
-  p.lpAVtxFrame.resize(n);
-  for (auto& f : p.lpAVtxFrame)
-    if (!read_vertex_frame(r, p, f)) return false;
+  try {
+    p.lpAVtxFrame.resize(n);
+    for (auto& f : p.lpAVtxFrame)
+      if (!read_vertex_frame(r, p, f)) return false;
+  } catch (const std::bad_alloc&) {
+    return no_memory_for(no_memory_vertex_frames);
+  }
   return true;
 }
 
@@ -157,7 +185,8 @@ int g3d_chang_LinerBuf_DrawModel(const std::uint8_t* block, std::size_t size, G3
   g3d_ply_free(out);
   ByteReader r(block, size);
   G3dPoly p;
-  if (!decode(r, p)) return 0;
+  out_of_memory = false;
+  if (!decode(r, p)) return out_of_memory ? -1 : 0;
   p.part_boxes.reserve(p.parts.size());
   for (const PlyPart& part : p.parts) p.part_boxes.push_back(part_box(p, part));
   *out = std::move(p);

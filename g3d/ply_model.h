@@ -70,7 +70,8 @@ struct G3dPoly {
 };
 
 // Decodes an unpacked model block into out (cleared first). 0, and out empty, when a count,
-// range, index or size does not agree with the block.
+// range, index or size does not agree with the block; -1, and out empty, when a frame table
+// found no memory (its box shown).
 int g3d_chang_LinerBuf_DrawModel(const std::uint8_t* block, std::size_t size, G3dPoly* out);
 
 // Frees everything the model holds and zeroes its counts.

@@ -1,7 +1,12 @@
 // PLY models: the block decoder, the index files and the file loader, on kit models.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/byte_reader.h"
 #include "g3d/ply_file.h"
@@ -190,6 +195,56 @@ TEST(PlyModel, DamagedBlocksAreRefusedWhole) {
     EXPECT_EQ(poly.frame_count, 0u);
     EXPECT_TRUE(poly.parts.empty() && poly.vertices.empty() && poly.lpAMatFrame.empty());
   }
+}
+
+// A damaged block whose vertex-frame count it can just hold (four bytes a frame, with no parts)
+// asks for a dozen times its size in memory. With the address space held to little more than the
+// block, the table finds no memory: its box is shown and no model is made, with -1 rather than the
+// damaged block's 0. Run in a child process, so that the limit stays there.
+TEST(PlyModel, AFrameTableWithoutMemoryShowsItsBoxAndNoModel) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+#endif
+#endif
+  kit::PlyModelSpec m;
+  m.vertex_frames.push_back({});
+  Bytes block = kit::ply_block(m);
+  constexpr std::uint32_t frames = 16u << 20;  // 64 MiB of counts, three quarters of a GiB of table
+  put32(block, kit::ply_layout(m).vertex_frames, frames);
+  block.resize(block.size() + 4 * std::size_t(frames - 1), 0);
+  // "g3d_chang_LinerBuf_DrawModel(...)  無法配制 lpPoly->lpAVtxFrame 記憶體"
+  const std::string box =
+      "g3d_chang_LinerBuf_DrawModel(...)  \xb5\x4c\xaa\x6b\xb0\x74\xa8\xee lpPoly->lpAVtxFrame \xb0\x4f\xbe\xd0\xc5\xe9";
+  platform::clear_recorded_boxes();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlimit limit{rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20),
+                       rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20)};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    G3dPoly poly;
+    int made = 0;
+    try {
+      made = g3d_chang_LinerBuf_DrawModel(block.data(), block.size(), &poly);
+    } catch (...) {
+      _exit(4);  // the child never goes back into the test runner
+    }
+    const auto& boxes = platform::recorded_boxes();
+    const bool shown = boxes.size() == 1 && boxes[0].text == box;
+    _exit(made == -1 && shown && poly.lpAVtxFrame.empty() ? 0 : made == -1 ? 2 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by a signal: " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused as having no memory; 2: no box or the wrong one; 3: no limit; 4: the failure escaped";
 }
 
 TEST(PlyModel, EveryCutOfABlockIsRefused) {
