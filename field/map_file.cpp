@@ -175,8 +175,8 @@ void load_map(MapRecord* record, std::uint16_t map) {
 
   take_index_row(map, map_world, sky);
   if (!map_world) {
+    // The grid's globals keep the last map's values: nothing indexes a cell without a world.
     report_error("%s", no_world_message);
-    clear_map_grid();
     return;
   }
   publish_grid(record, map_world);

@@ -5,6 +5,7 @@
 #include "core/flags.h"
 #include "field/map_file_image.h"
 #include "field/map_notes.h"
+#include "field/role_move.h"
 #include "field/texture_scroll.h"
 #include "g3d/effects/effect_list_seams.h"
 #include "tests/field/sample_map_test.h"
@@ -287,16 +288,28 @@ TEST_F(SampleMapTest, Map65000TakesNoRowOfTheMapDatabase) {
   EXPECT_EQ(map_record.map_flags, 0x1234);
 }
 
-TEST_F(SampleMapTest, AMapWithoutAWorldLeavesNoGridBehind) {
+// A map whose world does not load has no world, and the grid's globals keep the last map's
+// values (the arrival places the leader by that origin); no probe reads a cell without a world.
+TEST_F(SampleMapTest, AMapWithoutAWorldKeepsTheLastMapsGrid) {
   load_map(&map_record, fixtures::sample_village);
   ASSERT_NE(map_world, nullptr);
+  int counts[3];
+  float origin[3], cells[3];
+  for (int i = 0; i < 3; ++i) counts[i] = map_grid_count[i], origin[i] = map_grid_origin[i], cells[i] = map_grid_cell[i];
+  ASSERT_GT(counts[0], 0);
   kit::MapFileSpec s = village_like(202);
   s.map_act = 0;
   write_map(s);
   load_map(&map_record, 202);
   EXPECT_TRUE(logged("load_map(...)  MapMemory(...)\xBF\xF9\xBB~!!"));
   EXPECT_EQ(map_world, nullptr);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(map_grid_count[i], 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(map_grid_count[i], counts[i]);
+    EXPECT_EQ(map_grid_origin[i], origin[i]);
+    EXPECT_EQ(map_grid_cell[i], cells[i]);
+  }
+  int ix = -1, iz = -1;
+  EXPECT_FALSE(map_cell_at(origin[0] + cells[0] / 2, origin[2] + cells[2] / 2, &ix, &iz)) << "no cell without a world";
 }
 
 // A world with no collision grid loads with the grid globals cleared: the floor probes find no
