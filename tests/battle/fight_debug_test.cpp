@@ -397,6 +397,26 @@ TEST_F(DevTools, HealingGoesThroughInvincibilityAndWoundingDoesNot) {
   EXPECT_EQ(gmFightMan[0].role->hp, 50);
 }
 
+// Ctrl+C heals and fills the rage of the standing members, the withdrawn among them, and leaves
+// the fallen down; Ctrl+D passes over the withdrawn.
+TEST_F(DevTools, TheHealAndTheWoundPassOverTheFallenAndTheWithdrawn) {
+  party(3, 1);
+  set_flag(flag_developer_keys);
+  gmFightMan[0].role->rage = 30;
+  gmFightMan[1].role->hp = 0;
+  gmFightMan[1].SetDead(1);
+  gmFightMan[2].SetWithdrawn(1);
+  frame({key_lctrl, 'c'});
+  EXPECT_EQ(gmFightMan[0].role->hp, 100);
+  EXPECT_EQ(gmFightMan[0].role->rage, 100) << "30 + 100, capped";
+  EXPECT_EQ(gmFightMan[1].role->hp, 0) << "the fallen stay down";
+  EXPECT_EQ(gmFightMan[2].role->hp, 100) << "a withdrawn member is healed";
+  keys.release();
+  frame({key_lctrl, 'd'});
+  EXPECT_EQ(gmFightMan[0].role->hp, 50);
+  EXPECT_EQ(gmFightMan[2].role->hp, 100) << "a withdrawn member is not wounded";
+}
+
 // Ctrl+D wounds the party by 50; only a member who falls by it asks for the result check.
 TEST_F(DevTools, AWoundAsksForTheResultCheckOnlyWhenSomeoneFalls) {
   const struct {
@@ -450,9 +470,11 @@ TEST_F(DevTools, TheDebugAtkCallPlaysOnEnemyOnesUnitAndRepeatsWithCtrlR) {
   set_flag(flag_developer_keys);
   frame({key_lctrl, 'r'});
   EXPECT_EQ(ActMan, -1) << "no call yet: nothing";
-  ActMan = 0;  // another unit was acting
+  fight_open_menu(0);  // a member was choosing
   fight_debug_atk(1, 40);
   EXPECT_EQ(ActMan, 6);
+  EXPECT_EQ(fight_menu_state, 0) << "the member's menu closes";
+  EXPECT_EQ(fight_menu_open, 0);
   EXPECT_EQ(fight_main_target, 0);
   EXPECT_EQ(fight_action.actor, &gmFightMan[6]);
   EXPECT_EQ(fight_action.target_count, 1);
