@@ -298,9 +298,13 @@ TEST_F(DevTools, TheCtrlKeysAndTheFunctionKeysDoWhatTheyName) {
   EXPECT_TRUE(fight_flags & fight_turn_ended);
   battle_over = 0;
   keys.release();
+  member(1, 1, 40, 100).role->stats[8] = 12;  // a record without an object keeps its attack
+  fight_ally_count = 2;
   frame({key_lctrl, 'z'});
   EXPECT_EQ(gmFightMan[0].speed, 50);
   EXPECT_EQ(gmFightMan[0].role->stats[8], 999);
+  EXPECT_EQ(gmFightMan[1].speed, 50);
+  EXPECT_EQ(gmFightMan[1].role->stats[8], 12);
   keys.release();
   talisman_clear();
   frame({key_lctrl, '3'});
