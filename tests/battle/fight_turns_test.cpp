@@ -716,6 +716,30 @@ TEST_F(Turns, TheScansDrainEachSidesDelayFrameByFrame) {
   }
 }
 
+// The developer's side locks hold that side's gauge and turns, and only that side's.
+TEST_F(Turns, ASideLockHoldsOnlyThatSidesGauge) {
+  struct Case {
+    int slot;
+    void (*scan)();
+    int* lock;
+  } cases[] = {{0, fight_ally_turns, &fight_party_lock}, {fight_first_enemy, fight_enemy_turns, &fight_enemy_lock}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    FightMan& u = lone_unit(c.slot);
+    u.atb = 1000;
+    *c.lock = 1;
+    c.scan();
+    EXPECT_EQ(u.turns, 0);
+    EXPECT_EQ(ActMan, -1) << "no turn starts";
+    (&fight_party_lock == c.lock ? fight_enemy_lock : fight_party_lock) = 1;
+    *c.lock = 0;
+    c.scan();
+    EXPECT_EQ(u.turns, 1) << "the other side's lock holds nothing here";
+    fight_party_lock = fight_enemy_lock = 0;
+    fight_menu_reset();  // the member's turn opened the menu, which holds every scan
+  }
+}
+
 // Each frame of a pose passes on only the cues its picture raises: the outcome an action's script
 // waits on is the cue's word, and the pose's end, cue or not, adds nothing to it.
 TEST_F(PoseCues, APosesEndPassesNoOutcomeOn) {
