@@ -10,6 +10,7 @@
 
 #include "core/byte_reader.h"
 #include "g3d/ply_file.h"
+#include "g3d/g3d_read.h"
 #include "g3d/ply_model.h"
 #include "platform/message_box_seams.h"
 #include "tests/fixtures/byte_writer.h"
@@ -197,38 +198,22 @@ TEST(PlyModel, DamagedBlocksAreRefusedWhole) {
   }
 }
 
-// A damaged block whose vertex-frame count it can just hold (four bytes a frame, with no parts)
-// asks for a dozen times its size in memory. With the address space held to little more than the
-// block, the table finds no memory: its box is shown and no model is made, with -1 rather than the
-// damaged block's 0. Run in a child process, so that the limit stays there.
-TEST(PlyModel, AFrameTableWithoutMemoryShowsItsBoxAndNoModel) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
-#endif
-#endif
-  kit::PlyModelSpec m;
-  m.vertex_frames.push_back({});
-  Bytes block = kit::ply_block(m);
-  constexpr std::uint32_t frames = 16u << 20;  // 64 MiB of counts, three quarters of a GiB of table
-  put32(block, kit::ply_layout(m).vertex_frames, frames);
-  block.resize(block.size() + 4 * std::size_t(frames - 1), 0);
-  // "g3d_chang_LinerBuf_DrawModel(...)  無法配制 lpPoly->lpAVtxFrame 記憶體"
-  const std::string box =
-      "g3d_chang_LinerBuf_DrawModel(...)  \xb5\x4c\xaa\x6b\xb0\x74\xa8\xee lpPoly->lpAVtxFrame \xb0\x4f\xbe\xd0\xc5\xe9";
+// Runs the fix-up on block in a child process whose address space is held to 64 MiB more than
+// it already has, so that the limit stays there. The child's exit code: 0 when the fix-up gave -1,
+// showed exactly the box given and left no model; 1 when it did not give -1; 2 when the box was
+// missing or another; 3 when no limit could be set; 4 when the allocation's failure escaped.
+int fix_up_short_of_memory(const Bytes& block, const std::string& box) {
   platform::clear_recorded_boxes();
   const pid_t child = fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return -1;
   if (child == 0) {
     long pages = 0;
     if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
       if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
       std::fclose(statm);
     }
-    const rlimit limit{rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20),
-                       rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20)};
+    const rlim_t size = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+    const rlimit limit{size, size};
     if (pages == 0 || setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
     G3dPoly poly;
     int made = 0;
@@ -239,12 +224,53 @@ TEST(PlyModel, AFrameTableWithoutMemoryShowsItsBoxAndNoModel) {
     }
     const auto& boxes = platform::recorded_boxes();
     const bool shown = boxes.size() == 1 && boxes[0].text == box;
-    _exit(made == -1 && shown && poly.lpAVtxFrame.empty() ? 0 : made == -1 ? 2 : 1);
+    const bool none = poly.parts.empty() && poly.lpAMatFrame.empty() && poly.lpAVtxFrame.empty();
+    _exit(made != -1 ? 1 : !shown || !none ? 2 : 0);
   }
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by a signal: " << status;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused as having no memory; 2: no box or the wrong one; 3: no limit; 4: the failure escaped";
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// A damaged block whose frame count it can just hold asks for its table in memory: with the
+// address space held to little more than the block, the table finds no memory, its box is shown
+// and no model is made, with -1 rather than the damaged block's 0. The vertex frames take four
+// bytes each in the block (with no parts) and a dozen times that in memory; the matrices as many
+// bytes as in the block.
+TEST(PlyModel, AFrameTableWithoutMemoryShowsItsBoxAndNoModel) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than the limit leaves";
+#endif
+#endif
+  // "g3d_chang_LinerBuf_DrawModel(...)  無法配制 lpPoly->lpAVtxFrame 記憶體" and the same for lpAMatFrame
+  const std::string no_memory = "g3d_chang_LinerBuf_DrawModel(...)  \xb5\x4c\xaa\x6b\xb0\x74\xa8\xee lpPoly->";
+  const std::string memory = " \xb0\x4f\xbe\xd0\xc5\xe9";
+  {
+    SCOPED_TRACE("the vertex frames");
+    kit::PlyModelSpec m;
+    m.vertex_frames.push_back({});
+    Bytes block = kit::ply_block(m);
+    constexpr std::uint32_t frames = 16u << 20;  // 64 MiB of counts, three quarters of a GiB of table
+    put32(block, kit::ply_layout(m).vertex_frames, frames);
+    block.resize(block.size() + 4 * std::size_t(frames - 1), 0);
+    EXPECT_EQ(fix_up_short_of_memory(block, no_memory + "lpAVtxFrame" + memory), 0)
+        << "-1: the child ended by a signal; 1: not refused as having no memory; 2: no box, another, or a model; "
+           "3: no limit; 4: the failure escaped";
+  }
+  {
+    SCOPED_TRACE("the matrices");
+    const kit::PlyModelSpec m = animated_box();
+    Bytes block = kit::ply_block(m);
+    const std::uint32_t frames = std::uint32_t((std::size_t(128) << 20) / (m.parts.size() * g3d_matrix_bytes));
+    put32(block, kit::ply_layout(m).frames, frames);  // 128 MiB of matrices
+    block.resize(block.size() + std::size_t(frames) * m.parts.size() * g3d_matrix_bytes, 0);
+    EXPECT_EQ(fix_up_short_of_memory(block, no_memory + "lpAMatFrame" + memory), 0)
+        << "-1: the child ended by a signal; 1: not refused as having no memory; 2: no box, another, or a model; "
+           "3: no limit; 4: the failure escaped";
+  }
 }
 
 TEST(PlyModel, EveryCutOfABlockIsRefused) {
