@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "ui/screenshot.h"
 
+const char screenshot_folder_name[] = "Pic";
+
 namespace {
 constexpr int screenshot_names = 3000;
 constexpr int screen_width = 640;
@@ -20,7 +22,7 @@ constexpr int screen_height = 480;
 
 std::string reserve_screenshot_name() {
   std::string folder = game_dir;
-  if (!append_path(folder, "Pic")) return {};
+  if (!append_path(folder, screenshot_folder_name)) return {};
   platform::create_folder(folder);
   for (int n = 0; n < screenshot_names; ++n) {
     char name[16];

@@ -2,9 +2,11 @@
 #include "app/startup.h"
 
 #include <string>
+#include <vector>
 
 #include "app/demo_scene.h"
 #include "app/display_restore.h"
+#include "app/screenshot_key.h"
 #include "base/rules/build_data.h"
 #include "base/rules/houses.h"
 #include "battle/atk/atk_script.h"
@@ -27,7 +29,9 @@
 #include "core/text_colours.h"
 #include "core/text_input_field.h"
 #include "core/user_cfg.h"
+#include "core/write_folder.h"
 #include "data/item_list.h"
+#include "data/maprole_txt.h"
 #include "data/level_tables.h"
 #include "devtools/dev_console.h"
 #include "data/maps_db.h"
@@ -59,6 +63,7 @@
 #include "gfx2d/window_presenter.h"
 #include "platform/automation.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "script/ai_file.h"
@@ -74,6 +79,7 @@
 #include "ui/menu/menu_log.h"
 #include "ui/screen_button.h"
 #include "ui/screen_extras.h"
+#include "ui/saves/save_file.h"
 #include "ui/saves/snapshot.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
@@ -260,6 +266,14 @@ void release_sound() {
   stop_all_sfx();
 }
 
+// The game folder takes the files the game writes when it can; a folder it cannot write (an
+// install of another user's, a disc) sends them to the player's own folder.
+void choose_game_write_folder() {
+  const std::vector<std::string> written = {log_file, user_cfg_name, fame_file_name, save_folder_name,
+                                            screenshot_folder_name, maprole_txt_name};
+  choose_write_folder(game_dir, platform::folder_writable(game_dir), written);
+}
+
 void release_caches() {
   FreeMapMemory();
   free_fame();
@@ -277,12 +291,14 @@ int init_game(platform::Window* window, platform::Instance* instance) {
   // The host's boxes show the game's text as its screens draw it, the window question first.
   platform::set_box_text_form(big5_as_drawn_utf8);
   SFINIT0_open_item_data();
+  choose_game_write_folder();
   reset_debug_log(window);
   AppWindow.main_window = window;
   AppWindow.instance = instance;
   get_window_origin(window, &AppWindow.origin_x, &AppWindow.origin_y, 0);
   read_game_ini(window, game_path("game.ini"));
   log_trace("Path:%s", game_dir.c_str());
+  if (!write_folder.empty()) log_trace("Files written to:%s", write_folder.c_str());
   log_trace("------------Starting Init Game------------");
 
   int mode = choose_display_mode(window);

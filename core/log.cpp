@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 
 int error_log_switch = 1;
+const char log_file[] = "debug.txt";
 
 namespace {
 
@@ -15,7 +16,6 @@ platform::Window* log_owner;
 constexpr std::size_t text_size = 256;  // a message holds at most 255 bytes
 char log_text[text_size];
 
-const char log_file[] = "debug.txt";
 
 bool is_log_big5_lead(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
 

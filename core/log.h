@@ -9,6 +9,7 @@ constexpr const char* error_caption = "\xBF\xF9\xBB\x7E";
 // window and no icon.
 void show_error_box(const char* text);
 
+extern const char log_file[];  // "debug.txt"
 extern int error_log_switch;  // 1: report_error appends to debug.txt; 0: message box
 
 void reset_debug_log(platform::Window* owner);

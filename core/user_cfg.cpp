@@ -17,9 +17,10 @@ int music_volume = 80;
 int sfx_volume = 80;
 int user_options[user_option_count];
 
+const char user_cfg_name[] = "User.cfg";
+
 namespace {
 
-constexpr const char* user_cfg_name = "User.cfg";
 
 // "save_user_cfg(...) 檔案建立失敗"
 constexpr const char* save_failed_message =

@@ -12,6 +12,7 @@ constexpr std::size_t user_cfg_options_size = 136;  // the option block
 constexpr std::size_t user_cfg_size = user_cfg_block_size + user_cfg_options_size;
 constexpr int user_option_count = 34;
 constexpr int max_volume = 128;
+extern const char user_cfg_name[];  // "User.cfg"
 
 // Indexes into user_options; 6-33 are unused and kept as they are.
 constexpr int option_saved_mark = 0;       // 1 once the file was written

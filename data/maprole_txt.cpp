@@ -30,6 +30,8 @@ std::string row_line(const MapsRoleRow& row) {
 }
 }  // namespace
 
+const char maprole_txt_name[] = "maprole.txt";
+
 void write_maprole_txt() {
   std::string text = std::string(title_line) + column_line;
   for_each_maps_role_row([&](std::size_t, const MapsRoleRow& row) {
@@ -37,6 +39,6 @@ void write_maprole_txt() {
     return true;
   });
   std::string path = game_dir;
-  if (!append_path(path, "maprole.txt") || !platform::write_file_atomic(path, text.data(), text.size()))
+  if (!append_path(path, maprole_txt_name) || !platform::write_file_atomic(path, text.data(), text.size()))
     platform::message_box(nullptr, cannot_create_message, error_caption, platform::BoxButtons::Ok);
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/drives.h"
@@ -97,6 +98,8 @@ int open_flags(File::Mode mode) {
       return O_RDWR | O_CREAT;
     case File::Mode::Append:
       return O_WRONLY | O_CREAT | O_APPEND;
+    case File::Mode::ReadCreate:
+      return O_RDONLY | O_CREAT;
   }
   return O_RDONLY;
 }
@@ -117,9 +120,42 @@ bool write_fully(int fd, const void* data, std::size_t size) {
 
 std::atomic<unsigned> temp_counter{0};
 
+// The redirection of written files (redirect_written_files); set once at start-up.
+struct WrittenFiles {
+  std::string game_root;
+  std::string user_root;  // empty: no redirection
+  std::vector<std::string> names;
+};
+WrittenFiles written_files;
+
+enum class Access { Read, Write };
+
+// The part of an absolute host path below folder ("" when it is the folder itself), or nothing
+// when the path lies outside it.
+bool below_folder(std::string_view path, std::string_view folder, std::string_view& rest) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  if (path.substr(0, folder.size()) != folder) return false;
+  if (path.size() == folder.size()) {
+    rest = {};
+    return true;
+  }
+  if (path[folder.size()] != '/' && folder != "/") return false;
+  rest = path.substr(folder.size() + (folder == "/" ? 0 : 1));
+  return true;
+}
+
+bool is_written_name(std::string_view component) {
+  for (const std::string& name : written_files.names)
+    if (same_name(component, name)) return true;
+  return false;
+}
+
+std::string host_path_for(std::string_view game_path, Access access);
+
 }  // namespace
 
-std::string host_path(std::string_view game_path) {
+namespace {
+std::string plain_host_path(std::string_view game_path) {
   std::string resolved;
   std::string_view rest = game_path;
   if (rest.size() >= 2 && rest[1] == ':' &&
@@ -148,6 +184,54 @@ std::string host_path(std::string_view game_path) {
   return resolved;
 }
 
+// The host path of a game path, taking the redirection of written files into account.
+std::string host_path_for(std::string_view game_path, Access access) {
+  std::string path = plain_host_path(game_path);
+  if (written_files.user_root.empty() || path.empty()) return path;
+  std::string absolute = path[0] == '/' ? path : join(current_dir(), path);
+  std::string_view rest;
+  if (!below_folder(absolute, written_files.game_root, rest)) return path;
+  std::vector<std::string_view> parts = split_components(rest);
+  if (parts.empty() || !is_written_name(parts.front())) return path;
+  std::string user = plain_host_path(join(written_files.user_root, rest));
+  if (access == Access::Write) return user;
+  struct stat st {};
+  return ::lstat(user.c_str(), &st) == 0 ? user : path;
+}
+}  // namespace
+
+std::string host_path(std::string_view game_path) { return host_path_for(game_path, Access::Read); }
+
+void redirect_written_files(std::string game_root, std::string user_root, std::vector<std::string> names) {
+  written_files = WrittenFiles{std::move(game_root), std::move(user_root), std::move(names)};
+}
+
+bool folder_writable(std::string_view game_path) {
+  std::string path = plain_host_path(game_path);
+  if (path.empty()) return note_error(ENOENT);
+  return ::access(path.c_str(), W_OK | X_OK) == 0 || note_error(errno);
+}
+
+bool create_host_folders(const std::string& host_folder) {
+  if (host_folder.empty()) return note_error(ENOENT);
+  for (std::size_t slash = host_folder.find('/', 1);; slash = host_folder.find('/', slash + 1)) {
+    std::string part = host_folder.substr(0, slash);
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return note_error(errno);
+    if (slash == std::string::npos) break;
+  }
+  struct stat st {};
+  if (::stat(host_folder.c_str(), &st) != 0) return note_error(errno);
+  return S_ISDIR(st.st_mode) || note_error(ENOTDIR);
+}
+
+std::string user_data_home() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return data;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return join(home, ".local/share");
+  return {};
+}
+
 bool file_exists(std::string_view game_path) {
   File f;
   return f.open(game_path, File::Mode::Read);
@@ -161,13 +245,13 @@ bool folder_exists(std::string_view game_path) {
 }
 
 bool delete_file(std::string_view game_path) {
-  std::string path = host_path(game_path);
+  std::string path = host_path_for(game_path, Access::Write);
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   return note_error(errno);
 }
 
 bool create_folder(std::string_view game_path) {
-  std::string path = host_path(game_path);
+  std::string path = host_path_for(game_path, Access::Write);
   if (::mkdir(path.c_str(), 0777) == 0) return true;
   int code = errno;
   struct stat st {};
@@ -213,7 +297,7 @@ bool read_whole_file(std::string_view game_path, std::vector<std::uint8_t>& out,
 }
 
 bool write_file_atomic(std::string_view game_path, const void* data, std::size_t size) {
-  std::string target = host_path(game_path);
+  std::string target = host_path_for(game_path, Access::Write);
   if (target.empty()) return note_error(ENOENT);
   std::size_t slash = target.rfind('/');
   std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
@@ -273,7 +357,7 @@ bool File::fail(int code) {
 
 bool File::open(std::string_view game_path, Mode mode) {
   close();
-  std::string path = host_path(game_path);
+  std::string path = host_path_for(game_path, mode == Mode::Read ? Access::Read : Access::Write);
   if (path.empty()) return fail(ENOENT);
   // Non-blocking only while opening, so that a named pipe cannot hold the game up.
   int fd = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);

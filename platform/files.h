@@ -20,6 +20,20 @@ bool folder_exists(std::string_view game_path);
 bool delete_file(std::string_view game_path);    // true when the file is gone afterwards
 bool create_folder(std::string_view game_path);  // true when created or already there
 std::string current_dir();                       // the process's current directory (host form)
+// True when the folder takes new files (the process's rights and the file system both allow it).
+bool folder_writable(std::string_view game_path);
+// Creates the host folder and each missing folder above it; true when it is there afterwards.
+bool create_host_folders(const std::string& host_folder);
+// The user's own data folder: $XDG_DATA_HOME when set and absolute, else $HOME/.local/share;
+// empty when neither is known.
+std::string user_data_home();
+
+// Files the program writes kept out of a folder it cannot write. From this call on, a path
+// whose host form lies in game_root and whose first component below it is one of names (ASCII
+// case aside) stands for the same path below user_root: writing, deleting and making folders
+// always go there, and a read takes the user_root copy when there is one, else the game_root
+// one. An empty user_root turns the redirection off. game_root and user_root are host folders.
+void redirect_written_files(std::string game_root, std::string user_root, std::vector<std::string> names);
 
 // The error code (errno) of the last platform call that failed on this thread, like the
 // Windows thread error; error_text gives the host's text for a code.
@@ -38,7 +52,8 @@ bool write_file_atomic(std::string_view game_path, const void* data, std::size_t
 // and nothing changes attributes.
 class File {
  public:
-  enum class Mode { Read, ReadWrite, CreateNew, CreateAlways, OpenAlways, Append };
+  // ReadCreate opens for reading and creates the file empty when it does not exist.
+  enum class Mode { Read, ReadWrite, CreateNew, CreateAlways, OpenAlways, Append, ReadCreate };
   File() = default;
   ~File();
   File(const File&) = delete;

@@ -26,8 +26,8 @@ SfxBank::~SfxBank() { CloseSfx(); }
 bool SfxBank::OpenSfx(const std::string& folder) {
   if (open_) return true;
   std::string path = folder + "all.snd";
-  // Opened as the bank always was: a missing file is created empty and gives no entries.
-  if (!file_.open(path, platform::File::Mode::OpenAlways) && !file_.open(path, platform::File::Mode::Read)) {
+  // Opened for reading: a missing file is created empty and gives no entries.
+  if (!file_.open(path, platform::File::Mode::ReadCreate)) {
     error_text_ = "SFX file connot open.";
     return false;
   }

@@ -168,4 +168,55 @@ TEST(Files, DeleteAndCreateFolder) {
   EXPECT_TRUE(fs::equivalent(platform::current_dir(), dir.path()));
 }
 
+// The redirection of written files, set for one test and taken off at its end.
+struct Redirected {
+  Redirected(const std::string& game_root, const std::string& user_root) {
+    platform::redirect_written_files(game_root, user_root, {"Save", "debug.txt", "User.cfg"});
+  }
+  ~Redirected() { platform::redirect_written_files({}, {}, {}); }
+};
+
+TEST(WrittenFiles, WritesGoToTheUsersFolderAndReadsTakeItsCopyFirst) {
+  TempFolder game(true);
+  TempFolder user;
+  game.write("User.cfg", "shipped");
+  game.write("Save/00.sav", "old");
+  game.write("MAP.DAT", "map");
+  Redirected redirect(game.str(), user.str());
+
+  // A read of a written name takes the game folder's copy while the user has none.
+  EXPECT_EQ(contents("user.cfg"), "shipped");
+  ASSERT_TRUE(platform::write_file_atomic("USER.CFG", "mine", 4));
+  EXPECT_EQ(user.read("User.cfg"), "mine");  // named as the game folder's copy is
+  EXPECT_EQ(game.read("User.cfg"), "shipped");
+  EXPECT_EQ(contents(game.str() + "\\User.cfg"), "mine");  // relative or from the root alike
+
+  // Folders and appended files go there too; names not listed stay in the game folder.
+  ASSERT_TRUE(platform::create_folder("save"));
+  File save;
+  ASSERT_TRUE(save.open("SAVE\\01.sav", File::Mode::CreateAlways));
+  save.close();
+  EXPECT_TRUE(fs::exists(user.path() / "Save/01.sav"));
+  File log;
+  ASSERT_TRUE(log.open("debug.txt", File::Mode::Append));
+  log.close();
+  EXPECT_TRUE(fs::exists(user.path() / "debug.txt"));
+  EXPECT_TRUE(platform::delete_file("debug.txt"));
+  EXPECT_FALSE(fs::exists(user.path() / "debug.txt"));
+  EXPECT_EQ(contents("Save\\00.sav"), "old");  // the user's Save folder lacks it: the game's
+  EXPECT_EQ(contents("map.dat"), "map");
+  ASSERT_TRUE(platform::write_file_atomic("Saved.txt", "x", 1));  // a name that only begins alike
+  EXPECT_EQ(game.read("Saved.txt"), "x");
+}
+
+TEST(WrittenFiles, ReadCreateOpensForReadingAndMakesAMissingFileEmpty) {
+  TempFolder dir(true);
+  File made;
+  ASSERT_TRUE(made.open("all.snd", File::Mode::ReadCreate));
+  EXPECT_EQ(made.size(), 0);
+  EXPECT_LT(made.write("x", 1), 0);  // read access only
+  made.close();
+  EXPECT_TRUE(fs::exists(dir.path() / "all.snd"));
+}
+
 }  // namespace
