@@ -139,7 +139,9 @@ void setup_party() {
     FightMan& u = gmFightMan[slot];
     u.SetSide(side_party);
     u.SetGuest(1);
-    u.SetupMonster(pet_monster ? pet_monster : default_pet);
+    // A talk writes a 16-bit monster number; the word keeps 32 bits for the save.
+    const auto named = std::uint16_t(pet_monster);
+    u.SetupMonster(named ? named : default_pet);
     u.SetupPet();
     u.SetPosition(100, 80, -400);
     u.SetFacing(0, 180, 0);
