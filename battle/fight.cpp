@@ -496,10 +496,15 @@ void declare_victory() {
   talisman_clear();
 }
 
+// A reviver holds the defeat back while its revival can still come: the treasure raises a unit
+// after its death has played. One lying fallen (it entered the battle knocked out) plays no death,
+// so waiting on it would keep the battle from ever ending.
 bool auto_revive_pending() {
   if (fight_flags & fight_solo_scene) return false;
-  for (int k = 0; k < fight_party_end(); ++k)
-    if (!gmFightMan[k].IsSoloHero() && (gmFightMan[k].GetTreasureBits() & 4)) return true;
+  for (int k = 0; k < fight_party_end(); ++k) {
+    const FightMan& u = gmFightMan[k];
+    if (!u.IsSoloHero() && !u.IsFallen() && (u.GetTreasureBits() & 4)) return true;
+  }
   return false;
 }
 }  // namespace
