@@ -175,13 +175,21 @@ void setup_enemies(int head_start, bool with_own_effects) {
   fight_enemy_count = std::int16_t(fight_field_record.enemy_count);
 }
 
+// The spells lent to the second member for this battle, by slot; 0 where none was lent.
+std::uint16_t lent_magic[party_magic_slots] = {};
+
+// The party's spells join the second member's arts for the battle; the end takes back only what
+// was lent, so that a battle refused before the lending takes no spell the member knew.
 void party_magic_arts(int add) {
   RoleData& r = gmRoleData[1];
   for (int i = 0; i < party_magic_slots; ++i) {
-    const std::uint16_t object = party_magic[i].object;  // a slot's spell is its node's object number
-    if (!object) continue;
-    if (add) add_item(&r.arts, object, 1, 2);
-    else del_item(&r.arts, object, 1);
+    if (add) {
+      const std::uint16_t object = party_magic[i].object;  // a slot's spell is its node's object number
+      lent_magic[i] = object && add_item(&r.arts, object, 1, 2) ? object : 0;
+    } else if (lent_magic[i]) {
+      del_item(&r.arts, lent_magic[i], 1);
+      lent_magic[i] = 0;
+    }
   }
   sort_item_list(&r.arts);
 }

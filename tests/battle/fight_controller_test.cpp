@@ -220,6 +220,19 @@ TEST_F(Controller, ARecordWithoutAWorldEndsAtOnce) {
   EXPECT_FALSE(test_flag(flag_battle));
 }
 
+// A battle refused for its battlefield lends the hall's spells to no one, so its end takes none
+// back: a spell the second member knew herself stays hers.
+TEST_F(Controller, ABattleRefusedForItsBattlefieldTakesNoSpellTheSecondMemberKnew) {
+  join(0, 10);
+  join(1, 10);
+  add_item(&gmRoleData[1].arts, herb, 1, 2);
+  party_magic[0].object = herb;
+  ASSERT_EQ(SFLB_Call_Fight(2), 0);  // record 2 has no world
+  const ItemNode* kept = find_item(&gmRoleData[1].arts, herb);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->count, 1);
+}
+
 // The battle frees the field map it was called from, and its end loads the map again: the map's
 // trigger boxes come back once, not once more for every battle fought there.
 TEST_F(Controller, TheFieldMapsTriggersComeBackOnceAfterABattle) {
