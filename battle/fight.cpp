@@ -56,7 +56,7 @@
 #include "ui/talk_msg.h"
 #include "ui/title/title_screen.h"
 
-int fight_from_talk = 0;
+int& fight_from_talk = fight_block.capture_banned;
 BattlefieldRecord fight_field_record;
 std::uint16_t fight_field_index = 0, fight_field_act = 0, fight_field_qq = 0;
 ActInstance fight_field_anim, fight_field_deco;
@@ -139,7 +139,9 @@ void setup_party() {
     FightMan& u = gmFightMan[slot];
     u.SetSide(side_party);
     u.SetGuest(1);
-    u.SetupMonster(pet_monster ? pet_monster : default_pet);
+    // A talk writes a 16-bit monster number; the word keeps 32 bits for the save.
+    const auto named = std::uint16_t(pet_monster);
+    u.SetupMonster(named ? named : default_pet);
     u.SetupPet();
     u.SetPosition(100, 80, -400);
     u.SetFacing(0, 180, 0);
@@ -173,13 +175,21 @@ void setup_enemies(int head_start, bool with_own_effects) {
   fight_enemy_count = std::int16_t(fight_field_record.enemy_count);
 }
 
+// The spells lent to the second member for this battle, by slot; 0 where none was lent.
+std::uint16_t lent_magic[party_magic_slots] = {};
+
+// The party's spells join the second member's arts for the battle; the end takes back only what
+// was lent, so that a battle refused before the lending takes no spell the member knew.
 void party_magic_arts(int add) {
   RoleData& r = gmRoleData[1];
   for (int i = 0; i < party_magic_slots; ++i) {
-    const std::uint16_t object = party_magic[i].object;  // a slot's spell is its node's object number
-    if (!object) continue;
-    if (add) add_item(&r.arts, object, 1, 2);
-    else del_item(&r.arts, object, 1);
+    if (add) {
+      const std::uint16_t object = party_magic[i].object;  // a slot's spell is its node's object number
+      lent_magic[i] = object && add_item(&r.arts, object, 1, 2) ? object : 0;
+    } else if (lent_magic[i]) {
+      del_item(&r.arts, lent_magic[i], 1);
+      lent_magic[i] = 0;
+    }
   }
   sort_item_list(&r.arts);
 }
@@ -494,10 +504,15 @@ void declare_victory() {
   talisman_clear();
 }
 
+// A reviver holds the defeat back while its revival can still come: the treasure raises a unit
+// after its death has played. One lying fallen (it entered the battle knocked out) plays no death,
+// so waiting on it would keep the battle from ever ending.
 bool auto_revive_pending() {
   if (fight_flags & fight_solo_scene) return false;
-  for (int k = 0; k < fight_party_end(); ++k)
-    if (!gmFightMan[k].IsSoloHero() && (gmFightMan[k].GetTreasureBits() & 4)) return true;
+  for (int k = 0; k < fight_party_end(); ++k) {
+    const FightMan& u = gmFightMan[k];
+    if (!u.IsSoloHero() && !u.IsFallen() && (u.GetTreasureBits() & 4)) return true;
+  }
   return false;
 }
 }  // namespace

@@ -42,6 +42,6 @@ int rage_strike_pending = 0;
 std::uint16_t guardians_called[2] = {};
 std::uint32_t& battle_sequence_left = game_state_words[state_word_battles_left];
 int fight_hp_changes_suspended = 0;
-std::uint16_t pet_monster = 0;
+std::uint32_t& pet_monster = game_state_words[state_word_pet_monster];
 
 void fight_clear_block() { fight_block = FightBlock{}; }

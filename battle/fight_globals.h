@@ -77,7 +77,9 @@ extern int fight_end_view;
 extern int rage_strike_pending;
 extern std::uint16_t guardians_called[2];
 extern std::uint32_t& battle_sequence_left;  // saved with the game
-extern int fight_hp_changes_suspended;
-extern std::uint16_t pet_monster;  // the pet's monster number; 0: object 3  // the debug switch that holds every HP change
+extern int fight_hp_changes_suspended;  // the debug switch that holds every HP change
+// The pet's monster number, 0 for object 3: a talk names it, and the save keeps it (an engine-state
+// word, the talk scripts' value 0).
+extern std::uint32_t& pet_monster;
 
 void fight_clear_block();

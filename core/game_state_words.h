@@ -8,6 +8,8 @@ extern std::uint32_t game_state_words[game_state_word_count];
 
 // Word indices read by more than one unit.
 constexpr int state_word_minimap_mode = 15;  // 0 opaque, 1 translucent, 2 hidden
+// The pet's monster number: a talk names it, the battle's set-up reads it.
+constexpr int state_word_pet_monster = 0;
 // The battle sequence: word 1 the battles left, words 2-8 the seven maps it may run on.
 constexpr int state_word_battles_left = 1;
 constexpr int state_word_battle_maps = 2;

@@ -1,10 +1,17 @@
-// Seeds for fuzz_fight_talk: pools of assembled fight-talk scripts.
+// Seeds for fuzz_fight_talk: pools of assembled fight-talk scripts, and findings.
+#include <iterator>
+
 #include "fuzz/seeds.h"
 #include "tests/fixtures/sample_fight_talk.h"
 #include "tests/fixtures/script_assembler.h"
 
 namespace {
 using Seeds = std::vector<std::pair<std::string, fuzz_seeds::Bytes>>;
+
+// A finding: script 1 starts on the pool's last four bytes, "wait_time 384", which ends its step
+// with the script standing at the pool's end.
+constexpr std::uint8_t runs_to_pool_end[] = {0x0c, 0x00, 0x01, 0x33, 0x33, 0x00, 0x00, 0x00,
+                                             0x00, 0x00, 0x00, 0x00, 0x09, 0x00, 0x80, 0x01};
 
 void fight_talk_seeds(Seeds& seeds) {
   using fixtures::assemble_fight_talk;
@@ -24,6 +31,7 @@ void fight_talk_seeds(Seeds& seeds) {
     input.insert(input.end(), b.begin(), b.end());
     seeds.emplace_back("script" + std::to_string(i++) + ".bin", input);
   }
+  seeds.emplace_back("runs_to_pool_end.bin", fuzz_seeds::Bytes(std::begin(runs_to_pool_end), std::end(runs_to_pool_end)));
 }
 
 QORV_FUZZ_SEEDS("fight_talk", fight_talk_seeds);

@@ -4,6 +4,7 @@
 
 #include "base/rules/resources.h"
 #include "battle/fame/fame.h"
+#include "battle/fight_globals.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/log.h"
@@ -56,9 +57,10 @@ SliceResult talk_heal(TalkRun& run) {
   return SliceResult::EndSlice;
 }
 
+// Value 0 of the script values: the pet that fights in the battles to come.
 SliceResult talk_script_value_0(TalkRun& run) {
   const std::uint16_t value = run.cur.u16();
-  if (run.cur.ok()) script_values[0] = value;
+  if (run.cur.ok()) pet_monster = value;
   return SliceResult::EndSlice;
 }
 

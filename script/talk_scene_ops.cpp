@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/fight.h"
+#include "battle/fight_globals.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/log.h"
@@ -272,7 +273,9 @@ SliceResult talk_battle(TalkRun& run) {
   // The battle's entry releases the field map itself once it takes the number: a battle it
   // refuses leaves the field its map.
   if (!test_flag(flag_no_talk_battles)) SFLB_Call_Fight(battle);
-  fight_from_talk = 1;
+  // Marked after the call: the battle's entry clears its block, this mark with it. A battle a
+  // talk stages is the story's: no capture in it counts.
+  capture_banned = 1;
   encounter_step_count = 0;
   return SliceResult::EndSlice;
 }

@@ -136,7 +136,8 @@ SliceResult atk_freeze(AtkRun& run) {
     if (on == 1) u->AddCondition(cond_body_bit4);
     else u->ClearCondition(cond_body_bit4);
   }
-  return SliceResult::EndSlice;
+  // The next command runs in this step: a freeze and the pose after it take the same frame.
+  return SliceResult::GoOn;
 }
 
 SliceResult atk_afterimage(AtkRun& run) {

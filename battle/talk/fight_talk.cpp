@@ -135,6 +135,9 @@ void fight_talk_step() {
     if (r == SliceResult::EventGone) continue;
     if (r == SliceResult::Wait) break;
     fight_talk_pc = run.cur.pos();
+    // A script that has run off the end of its pool stops in this step, through the read above
+    // and its report: between steps a running script stands on a command.
+    if (!run.cur.can_start(fight_talk_pc)) continue;
     if (r == SliceResult::EndSlice) break;
   }
 }

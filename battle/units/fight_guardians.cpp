@@ -84,14 +84,20 @@ bool cast_cannot_raise(const FightMan& caller) {
   return Get3dAct(caller.act, qq).data == nullptr || caller.IsAnimDone();
 }
 
-// When every guest is a fallen guardian, their slots are given up.
+// When every guest is a fallen guardian, their slots are given up. A guardian leaving the list
+// lets its effects go: no one would stop them, and after the managers of a script's next battle
+// number their effects afresh, the guardian next called into the slot would stop whichever new
+// effect took an old number.
 void give_up_guest_slots() {
   if (fight_guest_count <= 0 || fight_guardians_fallen < fight_guest_count) return;
   int given = 0;
   for (int k = fight_party_end() - 1; k >= 0 && given < fight_guest_count; --k) {
-    if (!gmFightMan[k].IsCalledMonster()) break;
+    FightMan& u = gmFightMan[k];
+    if (!u.IsCalledMonster()) break;
     // Out of the scans, a guardian whose own action runs could never end it.
-    if (ActMan == k) gmFightMan[k].EndTurn();
+    if (ActMan == k) u.EndTurn();
+    u.ReleaseGroundEffect();
+    u.ReleaseEffects();
     list_remove(k);
     ++given;
   }

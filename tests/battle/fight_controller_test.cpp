@@ -220,6 +220,19 @@ TEST_F(Controller, ARecordWithoutAWorldEndsAtOnce) {
   EXPECT_FALSE(test_flag(flag_battle));
 }
 
+// A battle refused for its battlefield lends the hall's spells to no one, so its end takes none
+// back: a spell the second member knew herself stays hers.
+TEST_F(Controller, ABattleRefusedForItsBattlefieldTakesNoSpellTheSecondMemberKnew) {
+  join(0, 10);
+  join(1, 10);
+  add_item(&gmRoleData[1].arts, herb, 1, 2);
+  party_magic[0].object = herb;
+  ASSERT_EQ(SFLB_Call_Fight(2), 0);  // record 2 has no world
+  const ItemNode* kept = find_item(&gmRoleData[1].arts, herb);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->count, 1);
+}
+
 // The battle frees the field map it was called from, and its end loads the map again: the map's
 // trigger boxes come back once, not once more for every battle fought there.
 TEST_F(Controller, TheFieldMapsTriggersComeBackOnceAfterABattle) {
@@ -633,13 +646,40 @@ TEST_F(Controller, AnAutoReviveTreasurePostponesTheDefeat) {
   ASSERT_EQ(SFLB_Call_Fight(1), 1);
   fight_auto = 1;
   gmFightMan[0].treasure_bits = 4;
-  lose();
+  gmFightMan[0].hp_pending = 1000;
+  fight_hp_pass_requested = 1;
+  fight_apply_pending_hp();  // she falls; her death, after which the treasure raises her, is to come
+  fight_flags |= fight_turn_ended;
+  fight_check_result();
   EXPECT_FALSE(fight_flags & fight_defeat);
   EXPECT_EQ(fight_auto, 1);
   gmFightMan[0].treasure_bits = 0;
   fight_check_result();
   EXPECT_TRUE(fight_flags & fight_defeat);
   EXPECT_EQ(fight_auto, 0);
+  EXPECT_EQ(fight_menu_state, result_defeat);
+}
+
+// A member who entered knocked out never plays the death after which her auto-revive treasure
+// raises her: the treasure postpones no defeat, and the battle is lost once the last standing
+// member has fallen (a member whose own fall is still to run is waited for, as above).
+TEST_F(Controller, AKnockedOutMembersAutoReviveTreasureDoesNotHoldTheDefeatForGood) {
+  std::vector<ObjectRecord> objects = records();
+  objects.push_back(ObjectRecord().name("charm").kind(420).tag(tag_treasure_code, {op16(52)}));
+  const auto charm = std::uint16_t(objects.size());
+  install_item_data(objdata_gll(objects));
+  join(0, 10);
+  join(1, 10);
+  gmRoleData[1].hp = 0, gmRoleData[1].flags |= 1;  // knocked out
+  gmRoleData[1].equip[4] = charm;
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  ASSERT_TRUE(gmFightMan[1].GetTreasureBits() & 4) << "she wears the treasure";
+  gmFightMan[0].hp_pending = 1000;
+  fight_hp_pass_requested = 1;
+  fight_apply_pending_hp();  // the last standing member falls to an enemy's blow
+  ASSERT_EQ(fight_fallen_count, 2);
+  fight_flags |= fight_turn_ended;  // and the blow's action ends
+  EXPECT_TRUE(run_until([] { return (fight_flags & fight_defeat) != 0; }, 300, false));
   EXPECT_EQ(fight_menu_state, result_defeat);
 }
 

@@ -318,6 +318,36 @@ TEST_F(Guardians, TheNextBattleKeepsAGuardianCalledAfterTheEnemies) {
   fight_end();
 }
 
+// A guardian whose slot was given up lets its effects go with it: in the next battle of the
+// script, whose effects are numbered afresh, the guardian called into that slot takes no other
+// unit's effect of the old number with it.
+TEST_F(Guardians, AGivenUpGuardianTakesNoEffectOfTheNextBattleWithIt) {
+  dir.write("ACT/Effect.dat", as_string(kit::effect_dat_file({{1001, kit::smoke_def(0)}})));
+  set_effect_path((dir.str() + "\\ACT").c_str());
+  kit::BattlefieldSpec one, two;
+  one.world_act = two.world_act = 7;
+  one.enemies = {{slime, 0, 0, 300, 0, 0}};
+  two.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 0, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
+  dir.write("ACT/Battlefield.dat", as_string(kit::battlefield_dat({one, two}, 2)));
+  start(false);
+  call(0);
+  const int old_ground = gmFightMan[1].shadow_id;
+  ASSERT_GE(old_ground, 0) << "the guardian stands on its ground effect";
+  fell(1);
+  ASSERT_EQ(fight_ally_count, 1) << "its slot is given up";
+  ASSERT_EQ(fight_next_battle(2), 1);
+  int holder = -1;
+  for (int k = fight_first_enemy; k < fight_first_enemy + fight_enemy_count; ++k)
+    if (gmFightMan[k].shadow_id == old_ground) holder = k;
+  ASSERT_GE(holder, 0) << "a new enemy's ground effect has the old number";
+  call(1);
+  ASSERT_EQ(gmFightMan[1].act, bear) << "called into the given-up slot";
+  const ParticleEmitter* ground = fight_unit_effects.get(old_ground);
+  ASSERT_NE(ground, nullptr);
+  EXPECT_EQ(ground->continuous, 1) << "the enemy's ground effect goes on";
+  fight_end();
+}
+
 TEST_F(Guardians, TheGuestCountsLeaveOnlyThePartyCharactersForDefeatAndEscape) {
   // The pet falls first: the guardian goes on counting as a guest.
   start(true);

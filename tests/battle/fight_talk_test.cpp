@@ -754,6 +754,22 @@ TEST_F(FightTalk, ScriptsThatCannotRunLetTheBattleBeWon) {
   EXPECT_TRUE(fight_flags & fight_victory_allowed) << "no FigTalk.GLL";
 }
 
+// A script whose last command ends the step at the end of FigTalk.GLL stops in that step, with
+// one report: a running script always stands on a command it can read.
+TEST_F(FightTalk, AScriptThatRunsToTheEndOfTheFileStopsInThatStep) {
+  reset_debug_log(nullptr);
+  fight_flags = 0;
+  escape_forbidden = 0;
+  start("no_escape");
+  fight_talk_step();
+  ASSERT_EQ(fight_talk_pc, gmfTalkHead.size()) << "the command was the file's last";
+  EXPECT_EQ(escape_forbidden, 1);
+  EXPECT_EQ(fight_talk_running, 0);
+  EXPECT_TRUE(fight_flags & fight_victory_allowed);
+  fight_talk_step();
+  EXPECT_EQ(reports("FightTalk"), 1) << dir.read("debug.txt");
+}
+
 // A jump back into FigTalk.GLL's table is refused, reported once, and stops the script: the
 // offsets would run as commands. Here script 2 begins at 150, so the table's second word reads
 // as the victory command: run, it would win the battle at once.

@@ -6,6 +6,9 @@
 
 #include "base/rules/resources.h"
 #include "battle/fame/fame.h"
+#include "battle/fight.h"
+#include "battle/fight_globals.h"
+#include "battle/units/fight_man.h"
 #include "core/frame_timer.h"
 #include "core/game_mode.h"
 #include "core/user_cfg.h"
@@ -16,6 +19,7 @@
 #include "script/script_values.h"
 #include "script/talk_ops.h"
 #include "script/text_slots.h"
+#include "tests/fixtures/battlefield_writer.h"
 #include "tests/fixtures/fame_kit.h"
 #include "tests/fixtures/text_table_writer.h"
 #include "tests/script/talk_group_test.h"
@@ -180,6 +184,29 @@ TEST_F(TalkParty, ScriptValuesAndTheBattleSequence) {
   EXPECT_EQ(script_values[1], 3);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(script_values[2 + i], 10 + i);
   EXPECT_TRUE(test_flag(flag_battle_sequence));
+}
+
+// The pet a talk names fights beside the party in the battles after it; with none named, object
+// 3 fights.
+TEST_F(TalkParty, ThePetATalkNamesFightsInTheNextBattle) {
+  const kit::BattlefieldInstall battlefield(dir, 1);
+  set_flag(flag_member_0);
+  set_flag(flag_pet);
+  struct Case {
+    const char* source;
+    int pet;
+  } cases[] = {{"end", 3}, {"script_value_0 7; end", 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    GameMode = mode_field;
+    clear_talks_proc();
+    start(c.source);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    ASSERT_EQ(fight_pet_unit, 1);
+    EXPECT_EQ(gmFightMan[1].IsPet(), 1);
+    EXPECT_EQ(gmFightMan[1].act, c.pet);
+    fight_end();
+  }
 }
 
 TEST_F(TalkParty, TextSlotsFillInTurnWrapAfterTenAndClear) {

@@ -3,6 +3,9 @@
 // the hand-over to another talk and the battle. The map change is tested on the sample maps
 // (tests/field/talk_map_change_test.cpp).
 #include "battle/fight.h"
+#include "battle/fight_globals.h"
+#include "battle/units/fight_man.h"
+#include "data/party.h"
 #include "core/game_mode.h"
 #include "field/field_camera_state.h"
 #include "field/field_controller.h"
@@ -307,7 +310,7 @@ TEST_F(TalkScene, ABattleStartsUnlessFlag11AndTheEventGoesOnAfterIt) {
     GameMode = mode_field;
     clear_flag(flag_battle);
     if (barred) set_flag(flag_no_talk_battles);
-    fight_from_talk = 0;
+    capture_banned = 0;
     encounter_step_count = 12;
     clear_talks_proc();
     load_talk(5, "battle 7; set_flag 600; end");
@@ -321,7 +324,7 @@ TEST_F(TalkScene, ABattleStartsUnlessFlag11AndTheEventGoesOnAfterIt) {
     del_all_talkmsg();
     EXPECT_EQ(test_flag(flag_battle) != 0, !barred);
     EXPECT_EQ(GameMode, barred ? mode_field : mode_battle);
-    EXPECT_EQ(fight_from_talk, 1);
+    EXPECT_EQ(capture_banned, 1) << "marked after the battle's entry cleared its block";
     EXPECT_EQ(encounter_step_count, 0);
     EXPECT_EQ(at(ev), 4u) << "advanced; the event stays queued";
     EXPECT_FALSE(test_flag(600));
@@ -335,6 +338,45 @@ TEST_F(TalkScene, ABattleStartsUnlessFlag11AndTheEventGoesOnAfterIt) {
   load_talk(5, "battle 7; set_flag 600; end");
   run_talk(&queue(5, 0xFF02));
   EXPECT_TRUE(gmMapRole[player_role_index].STATE & state_in_talk);
+}
+
+// A battle a talk stages is the story's: a capture that the rule grants in it does not count, and
+// the monster stays. Any other battle's entry clears the mark, also one the talk marked without a
+// battle (game flag 11 kept it from starting).
+TEST_F(TalkScene, ACaptureInABattleATalkStartedDoesNotCountAndTheNextBattleClearsTheMark) {
+  const fixtures::TempFolder folder;
+  const kit::BattlefieldInstall battlefield(folder, 1);
+  kit::BattlefieldSpec field;
+  field.world_act = 7;
+  field.enemies.push_back({2, 0, 0, 300, 0, 0});
+  const auto bytes = kit::battlefield_dat({field}, 1);
+  folder.write("ACT/Battlefield.dat", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  gmRoleData[0].stats[stat_level] = 30;  // far above the monster's: the rule grants every capture
+  set_flag(flag_member_0);
+  enum class Start { talk, talk_barred_then_field, field };
+  struct Case {
+    Start start;
+    int counted;
+  } cases[] = {{Start::talk, 0}, {Start::talk_barred_then_field, 1}, {Start::field, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.start));
+    GameMode = mode_field;
+    clear_talks_proc();
+    if (c.start == Start::talk_barred_then_field) set_flag(flag_no_talk_battles);
+    if (c.start != Start::field) start("battle 1; end");
+    clear_flag(flag_no_talk_battles);
+    if (c.start != Start::talk) {
+      ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    }
+    ASSERT_TRUE(test_flag(flag_battle));
+    FightMan& hero = gmFightMan[0];
+    hero.SetTarget(fight_first_enemy);
+    hero.state = 7;  // the capture command
+    fight_man_state(0);
+    EXPECT_EQ(fight_enemies_out, c.counted);
+    EXPECT_EQ(hero.capture_won, c.counted);
+    fight_end();
+  }
 }
 
 // A battle the battle's entry refuses (a number outside the file) leaves the field as it was: the

@@ -15,6 +15,7 @@
 #include "base/rules/houses.h"
 #include "base/rules/resources.h"
 #include "battle/fame/fame.h"
+#include "battle/fight_globals.h"
 #include "core/disc.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
@@ -567,6 +568,17 @@ TEST_F(SaveFiles, AResidentWorkingInAHouseTheSaveLacksComesBackIdle) {
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->residents[0].monster, 134);
   EXPECT_EQ(loaded->residents[0].link, 0);
+}
+
+// The pet a talk named stays the pet of the loaded game: a talk's later choice is gone with the
+// rest of the unsaved game.
+TEST_F(SaveFiles, ThePetATalkNamedIsTheLoadedGamesPet) {
+  map_record.map_number = village;
+  pet_monster = 7;
+  ASSERT_TRUE(save_game("00.sav"));
+  pet_monster = 9;
+  ASSERT_EQ(load_game("00.sav"), 1);
+  EXPECT_EQ(pet_monster, 7u);
 }
 
 TEST_F(SaveFiles, ASlotWhoseMapIsMissingIsRefusedBeforeAnythingIsReset) {
