@@ -53,8 +53,10 @@ int load_field(BattlefieldRecord* out, std::uint16_t index) {
     report_error(index_refused, unsigned(index));
     return 0;
   }
+  // Read only, so that an install the player cannot write still has its battles; a missing file
+  // is made empty.
   platform::File file;
-  if (!file.open(fight_field_path, platform::File::Mode::OpenAlways)) {
+  if (!file.open(fight_field_path, platform::File::Mode::ReadCreate)) {
     show_error_box(open_failed_text);
     return 0;
   }
