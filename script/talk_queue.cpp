@@ -138,7 +138,6 @@ void drop_queued_talks() {
 void clear_talks_proc() {
   for (int i = 0; i < talk_queue_capacity; ++i) free_slot(i);
   talk_queue_used = 0;
-  forget_reported_waits();
 }
 
 std::uint16_t find_talks_proc(std::uint16_t RoleID) {

@@ -12,7 +12,6 @@
 #include "script/talk_ops.h"
 #include "sound/music_director.h"
 #include "script/talk_timer.h"
-#include "tests/fixtures/act_kit.h"
 #include "tests/fixtures/texture_kit.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/script/talk_group_test.h"
@@ -30,18 +29,7 @@ class TalkVideo : public TalkGroupTest {
     music_director.ChangeMode(map_music_mode, 1, 0);
     music_director.Update();
   }
-  ~TalkVideo() override {
-    del_all_ani();
-    Close_3dAct();
-  }
-  // ACT 9 with animations 1 to 3 of two frames each, read from the game directory.
-  void open_scene_acts() {
-    const std::vector<std::uint8_t> two_frames = kit::act_script("PA 0; ED; PA 1; ED; O2");
-    kit::write_act_archives((dir.path() / "ACT").string(), {{9, kit::act_block({{}, two_frames, two_frames, two_frames})}});
-    Set_3dActPath((dir.path() / "ACT").string().c_str());
-    Act_Memoryer_SetSize(act_default_budget);
-    ASSERT_EQ(Init_3dAct(), 1);
-  }
+  ~TalkVideo() override { del_all_ani(); }
   static AniNode* node(int n) {
     AniNode* a = gmAni.next;
     while (a && n-- > 0) a = a->next;
