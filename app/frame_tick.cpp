@@ -53,6 +53,12 @@ void run_mode(int mode) {
   if (h.draw) h.draw();
 }
 
+// The open talk's boxes read their keys, unless the developer console is open: the keys typed
+// there would also turn the talk's pages and answer its question.
+void talk_box_input() {
+  if (!test_flag(flag_console_open)) input_talkmsg();
+}
+
 // Steps 3 to 8 of a due frame; false when the pass ended early (the timer was ticked).
 bool run_due_frame() {
   map_keys();
@@ -79,7 +85,7 @@ bool run_due_frame() {
     event_scene_tick();
     return false;
   }
-  input_talkmsg();
+  talk_box_input();
   run_mode(GameMode);
   // A battle the console asked for starts only once the frame is drawn.
   run_queued_console_command();
@@ -172,7 +178,7 @@ void frame_tick(platform::Window*, platform::Instance*) {
 
 void event_scene_tick() {
   display_device.fill_rect(0, 0, 640, 480, 0);
-  input_talkmsg();
+  talk_box_input();
   run_talk_queue();
   tick_talk_timer();
   run_role_paths();

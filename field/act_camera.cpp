@@ -37,14 +37,7 @@ void place_camera(const G3dPoly* model, unsigned frame) {
   field_camera_state.target_point[2] = target.z;
 }
 
-}  // namespace
-
-int update_act_camera() {
-  act_camera.act = act_camera_act;
-  act_camera.qq = act_camera_qq;
-  if (!Take_3dActData(&act_camera)) return 0;
-  if (act_camera.resource == 0) return 0;
-  // A model that cannot be had is not drawn and moves no camera; its end still ends the scene.
+void frame_with_model() {
   if (G3dPoly* model = GetPoly(act_camera.resource)) {
     build_matrix(act_camera, &act_camera_matrix);
     renderer.draw_model(&act_camera_matrix, act_camera.picture, model, act_camera.color, act_camera.draw_flags);
@@ -54,6 +47,25 @@ int update_act_camera() {
     play_sfx(act_camera.sound, 1);
     act_camera.sound = 0;
   }
+}
+
+}  // namespace
+
+int update_act_camera() {
+  act_camera.act = act_camera_act;
+  act_camera.qq = act_camera_qq;
+  // An animation that cannot be had never reaches its end, and the talk waiting on the camera
+  // would wait for ever over an undrawn map: the camera ends at once instead (the talk that
+  // started it has reported the animation).
+  if (!Take_3dActData(&act_camera)) {
+    if (!act_camera_running) return 0;
+    act_camera_running = 0;
+    return 1;
+  }
+  // A frame without a model draws nothing, moves no camera and plays no sound; a model that
+  // cannot be had is not drawn and moves no camera. Either way the animation's end still ends
+  // the scene, which would otherwise wait for ever.
+  if (act_camera.resource != 0) frame_with_model();
   if (!(act_camera.state & act_state_finished)) return 0;
   act_camera_running = 0;
   return 1;

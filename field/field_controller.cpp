@@ -342,11 +342,12 @@ bool keyboard_camera_turn(MapRole& p) {
     }
   }
   if (!(map_record.map_flags & map_no_camera_turn)) {
-    float turn = 0;
-    if (down(key_left) || down(key_joy_left) || down(key_joy_button1 + 4)) turn += camera_key_turn;
-    if (down(key_right) || down(key_joy_right) || down(key_joy_button1 + 5)) turn -= camera_key_turn;
-    if (turn != 0.0f) {
-      set_camera_yaw(camera_yaw() + turn);
+    // Each turn key held is a turn of the frame, also when the other way's key cancels it: the
+    // frame walks no more than a frame of one turn key does.
+    const bool left = down(key_left) || down(key_joy_left) || down(key_joy_button1 + 4);
+    const bool right = down(key_right) || down(key_joy_right) || down(key_joy_button1 + 5);
+    if (left || right) {
+      set_camera_yaw(camera_yaw() + (left ? camera_key_turn : 0.0f) - (right ? camera_key_turn : 0.0f));
       p.anim.qq = qq_stand;
       Take_3dActData(&p.anim);
       turned = true;

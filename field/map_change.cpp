@@ -2,6 +2,7 @@
 #include "field/map_change.h"
 
 #include <cmath>
+#include <vector>
 
 #include "battle/fame/fame.h"
 #include "core/flags.h"
@@ -53,6 +54,34 @@ constexpr int camera_follow = 1, camera_fixed_eye = 4;
 // The maps where the mounts stand in for the party whatever the map's flags say.
 constexpr std::uint16_t mount_maps[] = {12114, 13042, 14980};
 constexpr std::uint16_t mount_map_both = 14980;
+
+// The trigger boxes' marks as the battle found them. The reload after a battle reads the same
+// file again, which would give each box only what its map flag says: a box its talk switched
+// off and re-armed would come back switched off and never re-armed, dead for good.
+struct NoteMarks {
+  int event, disabled, rearm;
+};
+std::vector<NoteMarks> kept_note_marks;
+std::uint16_t kept_note_map = 0;
+
+void keep_note_marks() {
+  kept_note_marks.clear();
+  kept_note_map = map_record.map_number;
+  for (const MapNote* n = map_record.notes; n; n = n->next) kept_note_marks.push_back({n->event, n->disabled, n->rearm});
+}
+
+// The same boxes in the same order take their marks back; anything else keeps what the file gave.
+void restore_note_marks() {
+  if (kept_note_map == map_record.map_number) {
+    std::size_t i = 0;
+    for (MapNote* n = map_record.notes; n && i < kept_note_marks.size(); n = n->next, ++i)
+      if (n->event == kept_note_marks[i].event) {
+        n->disabled = kept_note_marks[i].disabled;
+        n->rearm = kept_note_marks[i].rearm;
+      }
+  }
+  kept_note_marks.clear();
+}
 
 struct OffsetRow {
   std::uint16_t map;
@@ -220,6 +249,7 @@ bool ends_battle_sequence(std::uint16_t map) {
 }
 
 void unload_map() {
+  keep_note_marks();
   log_trace("%s", "free_map");
   free_map(&map_record);
   log_trace("%s", "del_all_effect_list");
@@ -314,7 +344,9 @@ void enter_map(std::uint16_t map, float x, float y, float z, float direction) {
 
 void reload_map() {
   map_load_in_progress = 0;
+  if (map_record.notes) keep_note_marks();
   load_map(&map_record, map_record.map_number);
+  restore_note_marks();
   set_chart_map(&map_record.fog);
   start_map_music(map_record.map_number, true);
   map_load_in_progress = 1;

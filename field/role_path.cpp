@@ -105,6 +105,12 @@ void path_step(RolePath& p, float step[3]) {
     if (!(r.STATE & (state_stand_on | state_keeps_facing)) && ground_yaw(v[0], v[2], &yaw)) r.DIR = yaw;
     p.flags |= path_heading_set;
   }
+  // A node whose speed is 0 or below never comes closer to its target, and every wait on the
+  // path would wait for good: it ends where it stands, as a blocked node does.
+  if (!(p.speed > 0.0f) && dist > 0.0f) {
+    p.flags |= path_finished;
+    return;
+  }
   const float scale = dist <= p.speed ? 1.0f : p.speed / dist;
   if (dist <= p.speed) p.flags |= path_finished;
   for (int i = 0; i < 3; ++i) step[i] = dist > 0.0f ? v[i] * scale : 0.0f;

@@ -244,8 +244,10 @@ void input_game_map() {
     game_map.keyboard_mode = 1;
     ask_to_enter();
   }
-  if (game_map.item_mode && (grp_input.key_press(key_rctrl) || grp_input.key_press(key_lctrl) ||
-                             grp_input.key_press(key_escape)))
+  // A question asked in this frame stands: leaving now would take the player back to the field
+  // with the question open there, its "是" travelling nowhere and its answer left pending.
+  if (game_map.item_mode && game_map.step == game_map_choosing &&
+      (grp_input.key_press(key_rctrl) || grp_input.key_press(key_lctrl) || grp_input.key_press(key_escape)))
     leave_game_map();
 }
 

@@ -121,29 +121,6 @@ MapRole* role_by_id(std::uint16_t id) {
   return i == 0xFFFF ? nullptr : &gmMapRole[i];
 }
 
-namespace {
-// Where each queue slot's event last reported a wait; the last entry serves an event outside
-// the queue.
-struct ReportedWait {
-  const MapRole* ev = nullptr;
-  unsigned generation = 0;
-  std::size_t op_pos = 0;
-};
-ReportedWait reported_waits[talk_queue_capacity + 1];
-}  // namespace
-
-bool first_report_of_wait(const TalkRun& run) {
-  const bool queued = run.slot >= 0 && run.slot < talk_queue_capacity;
-  ReportedWait& last = reported_waits[queued ? run.slot : talk_queue_capacity];
-  if (last.ev == run.ev && last.generation == run.generation && last.op_pos == run.op_pos) return false;
-  last = {run.ev, run.generation, run.op_pos};
-  return true;
-}
-
-void forget_reported_waits() {
-  for (ReportedWait& w : reported_waits) w = {};
-}
-
 void report_talk_role(const TalkRun& run, const char* message, std::uint16_t id) {
   report_error(message, run.ev->TALK, run.op, id);
 }

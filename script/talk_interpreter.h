@@ -31,12 +31,6 @@ void turn_speaker_back(MapRole& r);
 // Reports a role an opcode needs and does not find: the message takes the talk number, the
 // opcode and the RoleID.
 void report_talk_role(const TalkRun& run, const char* message, std::uint16_t id);
-// True the first time a waiting opcode asks at its place in its event: a wait on a role that is
-// missing goes on every slice, its report is given once per wait, not once per frame.
-bool first_report_of_wait(const TalkRun& run);
-// Forgets the waits reported so far: a talk list cleared for a new game or a loaded one reports
-// its waits afresh, even from an event that sits where an earlier one sat.
-void forget_reported_waits();
 
 // talk_scene_flags bits (opcodes 58 and 59).
 constexpr std::uint32_t scene_extra_effect = 0x2;

@@ -186,8 +186,9 @@ SliceResult talk_wait_role_fade(TalkRun& run) {
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const MapRole* r = role_by_id(role_id);
   if (!r) {
-    if (first_report_of_wait(run)) report_no_role(run, role_id);
-    return SliceResult::Wait;
+    // A role that is not here has no fade to wait for: waiting would hold the talk for good.
+    report_no_role(run, role_id);
+    return SliceResult::EndSlice;
   }
   // Only a model role's fade is stepped (by the field's role pass, drawn or not), and only while
   // its step is not 0: for any other fade there is nothing to wait for.

@@ -185,6 +185,8 @@ SliceResult talk_act_camera(TalkRun& run);       // 260
 SliceResult talk_wait_act_camera(TalkRun& run);  // 261
 SliceResult talk_act_camera_go(TalkRun& run);    // 262
 SliceResult talk_act_camera_end(TalkRun& run);   // 263
+// What 263 does: the camera of the talk's start, the map drawn again, the field's roles moving.
+void end_act_camera();
 
 // The random numbers of opcode 89: a linear congruential generator apart from the game's own.
 void talk_rand_seed(std::uint32_t seed);

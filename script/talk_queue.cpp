@@ -130,12 +130,14 @@ void drop_queued_talks() {
       if (MapRole* speaker = role_by_id(ev.RoleID)) speaker->STATE &= ~(state_in_talk | state_held);
     del_talk_event(&ev);
   }
+  // An animated camera under way waited for its talk's end (263), which will not come now: left
+  // running it would keep the map undrawn and every field role still until a load.
+  if (test_flag(flag_act_camera)) end_act_camera();
 }
 
 void clear_talks_proc() {
   for (int i = 0; i < talk_queue_capacity; ++i) free_slot(i);
   talk_queue_used = 0;
-  forget_reported_waits();
 }
 
 std::uint16_t find_talks_proc(std::uint16_t RoleID) {

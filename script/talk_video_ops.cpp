@@ -42,6 +42,14 @@ void end_video_wait() {
   music_director.ChangeMode(saved_music_mode, 1, 0);
 }
 
+// Reports an animation of the talk's opcode that cannot be had.
+void report_missing_anim(const TalkRun& run, std::uint16_t act, std::uint16_t qq) {
+  if (run.op == op_moving_ani)
+    report_error(no_anim_91_message, run.ev->TALK, act, qq);
+  else
+    report_error(no_anim_message, run.ev->TALK, run.op, act, qq);
+}
+
 // A node moving from one point to another, playing its animation: one tick, then queued.
 void add_moving_ani(TalkRun& run, const float from[3], const float to[3], float speed, std::uint16_t act,
                     std::uint16_t qq) {
@@ -51,11 +59,11 @@ void add_moving_ani(TalkRun& run, const float from[3], const float to[3], float 
   node.speed = speed;
   node.instance.act = act;
   node.instance.qq = qq;
+  // A node whose animation cannot be had would never finish, and a wait on it (95) would hold
+  // the talk for ever: it ends at once, reported, as though it had played.
   if (!Take_3dActData(&node.instance)) {
-    if (run.op == op_moving_ani)
-      report_error(no_anim_91_message, run.ev->TALK, act, qq);
-    else
-      report_error(no_anim_message, run.ev->TALK, run.op, act, qq);
+    report_missing_anim(run, act, qq);
+    return;
   }
   node.delay = node.instance.delay;
   node.start_time = 0;
@@ -167,6 +175,11 @@ SliceResult talk_act_camera(TalkRun& run) {
   if (!run.cur.ok()) return SliceResult::EndSlice;
   FreePolyMemory(all_models);
   renderer.flush_textures();
+  // A camera animation that cannot be had is reported here; the camera's update ends it.
+  ActInstance probe;
+  probe.act = act;
+  probe.qq = qq;
+  if (!Take_3dActData(&probe)) report_missing_anim(run, act, qq);
   act_camera_running = 1;
   map_record.map_ready = 0;
   set_flag(flag_act_camera);
@@ -194,8 +207,14 @@ SliceResult talk_act_camera_go(TalkRun&) {
   return SliceResult::EndSlice;
 }
 
-// Opcode 263: the field camera as the scene found it, in orbit; the map is drawn again.
+// Opcode 263.
 SliceResult talk_act_camera_end(TalkRun&) {
+  end_act_camera();
+  return SliceResult::EndSlice;
+}
+
+// The field camera as the scene found it, in orbit; the map is drawn again.
+void end_act_camera() {
   field_camera = field_camera_saved;
   field_camera_state = field_view_saved;
   const FieldCameraState& v = field_camera_state;
@@ -215,7 +234,6 @@ SliceResult talk_act_camera_end(TalkRun&) {
   clear_flag(flag_act_camera);
   FreePolyMemory(all_models);
   renderer.flush_textures();
-  return SliceResult::EndSlice;
 }
 
 void undo_video_mark(std::uint16_t word) {

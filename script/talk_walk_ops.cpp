@@ -6,6 +6,7 @@
 
 #include "core/log.h"
 #include "data/map_role.h"
+#include "g3d/act_archive.h"
 #include "data/role_rows.h"
 #include "field/field_controller.h"
 #include "field/role_move.h"
@@ -74,12 +75,15 @@ SliceResult talk_wait_role_act(TalkRun& run) {
   run.cur.u16();
   if (!run.cur.ok()) return SliceResult::EndSlice;
   const std::uint16_t i = find_role(id);
+  // A role that is not here, or whose animation cannot be had, never finishes an animation:
+  // waiting would hold the talk for good. The missing role is reported and the wait passed.
   if (i == no_index) {
-    // The role may still come onto the map, so the wait goes on; it is reported once.
-    if (first_report_of_wait(run)) report_error(no_actor_message, id);
-    return SliceResult::Wait;
+    report_error(no_actor_message, id);
+    return SliceResult::EndSlice;
   }
-  return (gmMapRole[i].anim.state & act_state_finished) ? SliceResult::EndSlice : SliceResult::Wait;
+  const ActInstance& a = gmMapRole[i].anim;
+  if (a.act == 0 || !Get3dAct(a.act, a.qq).data) return SliceResult::EndSlice;
+  return (a.state & act_state_finished) ? SliceResult::EndSlice : SliceResult::Wait;
 }
 
 SliceResult talk_jump_role(TalkRun& run) {

@@ -295,9 +295,12 @@ SliceResult atk_turn_effect(AtkRun&) {
   return SliceResult::EndSlice;
 }
 
+// An effect that is not (or no longer) playing brings no hit and shows no picture: the waits on
+// it pass, or they would hold the action for good.
 SliceResult atk_wait_effect_hit(AtkRun& run) {
   const std::uint16_t act = run.cur.u16(), qq = run.cur.u16();
-  return check_special_effect_event(act, qq, 0) == 1 ? SliceResult::EndSlice : SliceResult::Wait;
+  if (check_special_effect_event(act, qq, 0) == 1 || is_special_effect_done(act, qq)) return SliceResult::EndSlice;
+  return SliceResult::Wait;
 }
 
 SliceResult atk_model_point(AtkRun& run) {
@@ -315,5 +318,6 @@ SliceResult atk_keep_height(AtkRun&) {
 
 SliceResult atk_wait_effect_frame(AtkRun& run) {
   const std::uint16_t act = run.cur.u16(), qq = run.cur.u16(), frame = run.cur.u16();
-  return check_special_effect_event(act, qq, frame) == 1 ? SliceResult::EndSlice : SliceResult::Wait;
+  if (check_special_effect_event(act, qq, frame) == 1 || is_special_effect_done(act, qq)) return SliceResult::EndSlice;
+  return SliceResult::Wait;
 }

@@ -108,7 +108,13 @@ SliceResult fight_talk_typing_speed(FightTalkRun& run) { return set_word(run, fi
 // its end mark.
 SliceResult fight_talk_choice(FightTalkRun& run) {
   if (tbutton_confirmed != 1) {
-    return SliceResult::Wait;
+    if (talkmsg_count() > 0) return SliceResult::Wait;
+    // A question with no box open can never be answered (its answers come with the box): it
+    // goes on after its table, reported as a short table is, or it would hold the battle for good.
+    del_all_tbutton();
+    report_error(short_table, int(fight_talk_current));
+    run.cur.skip(4 * run.cur.table_count() + 4);
+    return SliceResult::EndSlice;
   }
   const int k = tbutton_choice;
   del_all_tbutton();

@@ -208,7 +208,8 @@ SliceResult fight_talk_pose(FightTalkRun& run) {
 SliceResult fight_talk_wait_pose(FightTalkRun& run) {
   FightMan* u = unit_operand(run);
   const std::uint16_t frame = run.cur.u16();
-  if (!u || !run.cur.ok()) return SliceResult::GoOn;
+  // A body without an animation never finishes one nor reaches a frame: the wait passes.
+  if (!u || !run.cur.ok() || !u->body.resource) return SliceResult::GoOn;
   const bool reached = frame ? u->body.frame >= frame : u->IsAnimDone() != 0;
   return reached ? SliceResult::GoOn : SliceResult::Wait;
 }

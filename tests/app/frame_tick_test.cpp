@@ -18,6 +18,7 @@
 #include "data/map_role.h"
 #include "data/object_db.h"
 #include "data/party.h"
+#include "devtools/dev_console.h"
 #include "devtools/reload_dialog.h"
 
 #include "core/user_cfg.h"
@@ -31,6 +32,7 @@
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "script/talk_files.h"
+#include "script/talk_interpreter.h"
 #include "script/talk_files_seams.h"
 #include "script/talk_queue.h"
 #include "sound/music_director.h"
@@ -44,6 +46,8 @@
 #include "ui/menu/menu_system.h"
 #include "ui/saves/save_load.h"
 #include "ui/shop/shop.h"
+#include "ui/talk_msg.h"
+#include "ui/text_button.h"
 #include "ui/title/title_screen.h"
 
 namespace {
@@ -300,6 +304,41 @@ TEST_F(FrameTick, AnOpenDialogHoldsTheFrameUntilItEnds) {
   game.run_frame();
   EXPECT_EQ(music_director.requested_mode(), 0) << "the audio is updated again";
   music_director = MusicDirector{};
+}
+
+// Keys typed into the open developer console are the console's: the Enter that runs its line is
+// not also the answer to an open talk's question, in the field and in an event scene alike; with
+// the console closed the same Enter answers.
+TEST_F(FrameTick, KeysTypedIntoTheConsoleLeaveAnOpenTalksQuestionAlone) {
+  int at = 2;  // the frame of the next keys: the frames are counted from the test's start
+  const int roles_before = gmMapRoleCount;
+  gmMapRole[gmMapRoleCount] = MapRole{};
+  gmMapRole[gmMapRoleCount++].RoleID = narrator_role;  // who speaks the question
+  for (bool event_scene : {false, true})
+    for (bool console : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "event scene " << event_scene << ", console " << console);
+      if (event_scene) set_flag(flag_event_scene);
+      add_txt_msg(100, 100, 300, 100, 0, 0, "?", 0);
+      TextButton yes, no;
+      yes.left = 110, yes.top = 150, yes.right = 150, yes.bottom = 170;
+      no.left = 160, no.top = 150, no.right = 200, no.bottom = 170;
+      add_tbutton(&yes);
+      add_tbutton(&no);
+      tbutton_confirmed = 0;
+      if (console) open_console();
+      std::vector<InputEvent> keys = tap(at, 13);
+      for (const InputEvent& ev : tap(at + 2, 32)) keys.push_back(ev);
+      platform::set_input_events(keys);
+      for (int i = 0; i < 10; ++i) game.run_frame();
+      at += 10;
+      EXPECT_EQ(tbutton_confirmed, console ? 0 : 1);
+      close_console();
+      del_all_tbutton();
+      del_all_talkmsg();
+      tbutton_confirmed = 0;
+      clear_flag(flag_event_scene);
+    }
+  gmMapRoleCount = roles_before;
 }
 
 TEST_F(FrameTick, AnEventSceneRunsBothQueuedTalks) {

@@ -1242,5 +1242,47 @@ TEST_F(Atk, EachCameraSpeedCommandSetsItsOwnGlideOnly) {
   fight_camera = Camera{};
 }
 
+// Every ATK command that waits, on what it waits for when that cannot be had (an effect or an
+// emitter that never started, an actor missing or without an animation, a camera of speed 0):
+// the script reaches its end within a bounded number of battle frames.
+TEST_F(Atk, EveryWaitEndsOnWhatCannotBeHad) {
+  struct Case {
+    const char* what;
+    std::string script;  // followed by "; end"
+    bool no_actor;
+  } cases[] = {
+      {"5 an effect that never started", "wait_effect 4444 3", false},
+      {"11 an emitter that is not there", "wait_emitter 9", false},
+      {"17 the walk of no actor", "wait_walk", true},
+      {"18 an actor without an animation", "wait_anim", false},
+      {"18 no actor", "wait_anim", true},
+      {"19 a frame of an actor without an animation", "wait_frame 5", false},
+      {"25 the longest of its own times", "wait_time 30", false},
+      {"38 a camera point of speed 0", "camera_interp 2; camera_point_speed 0; camera_point 200L 0L 0L", false},
+      {"40 a camera distance of speed 0", "camera_interp 2; camera_dist_speed 0; camera_distance 200", false},
+      {"49 a tile fade never started", "wait_tile_fade", false},
+      {"77 the hit of an effect that never started", "wait_effect_hit 4444 3", false},
+      {"83 a picture of an effect that never started", "wait_effect_frame 4444 3 5", false},
+  };
+  clear_special_effect_list(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    free_fight_atk_slots();
+    clean_camera();
+    ActMan = c.no_actor ? -1 : 6;
+    gmFightMan[6].body = ActInstance{};
+    load(c.script + "; end");
+    start();
+    int frames = 0;
+    for (; frames < 300 && slot().atk != 0; ++frames) {
+      game_clock += 29;
+      fight_camera.update();
+      fight_atk_run();
+    }
+    EXPECT_EQ(slot().atk, 0) << "still waiting after " << frames << " frames";
+  }
+  ActMan = 6;
+}
+
 }  // namespace
 }  // namespace atk_script_test

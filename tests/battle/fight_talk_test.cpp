@@ -146,7 +146,7 @@ TEST_F(FightTalk, EachCommandHasItsSizeAndFlow) {
       {"effect 6 1 1", false, 8},
       {"call_companion 1", false, 4},
       {"wait_effect 77 77", true, 6 + 4},  // no such effect plays
-      {"wait_pose 0 1", false, 0},       // the unit's pose is not at frame 1 yet
+      {"wait_pose 0 1", true, 6 + 4},    // a body without an animation is not waited for
       {"battlefield 0", true, 4 + 4},
   };
   for (const Case& c : cases) {
@@ -301,6 +301,8 @@ TEST_F(FightTalk, AChoiceReadsOnlyAsFarAsTheConfirmedButtonsEntry) {
 }
 
 TEST_F(FightTalk, AChoiceJumpsByTheConfirmedButtonAndAShortTableGoesOnAfterIt) {
+  const TalkMsg question{};
+  add_talkmsg(&question);  // the box that asks
   const std::string source = "choice [@a @b]; set_flag 901; allow_victory; a: allow_victory; b: set_flag 900; allow_victory";
   start(source);
   fight_talk_step();
@@ -323,6 +325,8 @@ TEST_F(FightTalk, AChoiceJumpsByTheConfirmedButtonAndAShortTableGoesOnAfterIt) {
 // met after one that lets the cancel keys answer (the world map's does), Escape confirms the
 // highlighted first answer; met after one that does not, Escape leaves it open.
 TEST_F(FightTalk, TheCancelKeysAnswerABattleTalksQuestionAsTheLastScreenAllowed) {
+  const TalkMsg question{};
+  add_talkmsg(&question);  // the box that asks
   std::uint32_t now = 1000;
   for (int allowed : {1, 0}) {
     SCOPED_TRACE(allowed);
@@ -985,5 +989,53 @@ TEST_F(FightTalk, TheBoxFrameCommandSetsTheTalksBothFrameWords) {
   EXPECT_EQ(std::vector<int>({msg_box_frame[0], msg_box_frame[1]}), (std::vector<int>{9020, 9021}));
   msg_box_frame[0] = kept[0], msg_box_frame[1] = kept[1];
 }
+// Every fight-talk command that waits, on what it waits for when that cannot be had (a box or a
+// unit that is not there, a unit without an animation, an effect that never started, a camera
+// script that cannot run): the script goes on within a bounded number of battle frames.
+TEST_F(FightTalk, EveryWaitEndsOnWhatCannotBeHad) {
+  struct Case {
+    const char* what;
+    std::string script;  // followed by "; set_flag 900; allow_victory"
+  } cases[] = {
+      {"9 the longest of its own times", "wait_time 30"},
+      {"13 the box of a unit that has none", "wait_box 0"},
+      {"23 a camera script that cannot run", "camera 5"},
+      {"191 an effect that never started", "wait_effect 4444 3"},
+      {"211 the pose of a unit that is not there", "wait_pose 99 0"},
+      {"211 the end of a unit without an animation", "wait_pose 0 0"},
+      {"211 a frame of a unit without an animation", "wait_pose 0 5"},
+      {"17 a question with no box", "choice [@a @a]; a: clear_flag 901"},
+  };
+  // A body with its animation waits for the frame.
+  gmFightMan[0].body = ActInstance{};
+  gmFightMan[0].body.resource = 1;
+  start("wait_pose 0 1; set_flag 900; allow_victory");
+  fight_talk_step();
+  EXPECT_FALSE(marked()) << "the unit's pose is not at frame 1 yet";
+  gmFightMan[0].body.frame = 1;
+  fight_talk_step();
+  EXPECT_TRUE(marked());
+
+  clear_special_effect_list(1);
+  install_atk_data(fixtures::atk_gll_image({{1, fixtures::assemble_atk("end")}}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_flag(marker);
+    fight_talk_hold = fight_talk_waiting = 0;
+    tbutton_confirmed = 0;
+    gmFightMan[0].body = ActInstance{};
+    start(c.script + "; set_flag 900; allow_victory");
+    int frames = 0;
+    for (; frames < 300 && !marked(); ++frames) {
+      game_clock += 29;
+      fight_talk_step();
+    }
+    EXPECT_TRUE(marked()) << "still waiting after " << frames << " frames";
+    EXPECT_EQ(fight_talk_hold, 0);
+    free_fight_atk_slots();
+  }
+  free_fight_atk_data();
+}
+
 }  // namespace
 }  // namespace fight_talk_test

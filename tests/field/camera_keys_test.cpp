@@ -83,6 +83,60 @@ TEST_F(CameraKeys, EachKeyTurnsTheYawItsOwnWayAndOnlyAKeyboardTurnHoldsTheWalk) 
   }
 }
 
+// Keys held together in one field frame, each by the rule of its step: any turn key held turns
+// the frame (also when the other way's key cancels the yaw), and a turned frame neither walks nor
+// talks; of the walking keys the later rule wins (Up with Down walks toward the camera, Left with
+// Right to the right); a walking key wins over the held left button's direction.
+TEST_F(CameraKeys, KeysHeldTogetherFollowTheRulesOfTheirSteps) {
+  const int v = add_role(200, 150, 0, 500);
+  role(v).TALK = 33;
+  constexpr float no_walk = -1;
+  struct Case {
+    const char* what;
+    bool mouse_held;  // the left button pressed in the frame before, and held
+    std::initializer_list<KeyCode> held;
+    float yaw;
+    float walk_angle;  // from the camera's heading; no_walk: the leader stays
+  } cases[] = {
+      {"Shift+Left+Right", false, {key_lshift, key_left, key_right}, start_yaw, no_walk},
+      {"Shift+Left+Right with Up", false, {key_lshift, key_left, key_right, key_up}, start_yaw, no_walk},
+      {"Shift+Left+Right with Space", false, {key_lshift, key_left, key_right, key_space}, start_yaw, no_walk},
+      {"both joystick turn buttons with Up", false, {key_joy_turn_left, key_joy_turn_right, key_up}, start_yaw,
+       no_walk},
+      {"the joystick's turn-left button with its Right", false, {key_joy_turn_left, key_joy_right}, start_yaw,
+       no_walk},
+      {"Up with Down", false, {key_up, key_down}, start_yaw, 0},
+      {"Left with Right", false, {key_left, key_right}, start_yaw, 90},
+      {"the four arrows", false, {key_up, key_down, key_left, key_right}, start_yaw, 135},
+      {"q with e", false, {'q', 'e'}, start_yaw, no_walk},
+      {"the held button with Up", true, {key_mouse1, key_up}, start_yaw, 180},
+      {"the held button with Shift+Left", true, {key_mouse1, key_lshift, key_left}, start_yaw + 2, no_walk},
+      {"the held button with Shift+Left+Right", true, {key_mouse1, key_lshift, key_left, key_right}, start_yaw,
+       no_walk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_yaw(start_yaw);
+    p().X = 100, p().Z = 500, p().DIR = 90;  // facing the role, 100 away
+    p().anim.qq = 8;
+    point(600, 240);
+    if (c.mouse_held) frame({key_mouse1});
+    const float x = p().X, z = p().Z;
+    const float heading = field_camera.heading_to(p().X, p().Y, p().Z);
+    frame(c.held);
+    EXPECT_FLOAT_EQ(yaw(), c.yaw);
+    const bool walked = p().X != x || p().Z != z;
+    EXPECT_EQ(walked, c.walk_angle != no_walk);
+    if (walked) {
+      EXPECT_FLOAT_EQ(p().DIR, std::fmod(heading + c.walk_angle, 360.0f));
+    } else {
+      EXPECT_EQ(p().anim.qq, 0) << "stands";
+    }
+    EXPECT_EQ(talk_partner_index, -1) << "no talk in a turned frame";
+    frame();
+  }
+}
+
 TEST_F(CameraKeys, TurnsWrapAroundZero) {
   set_yaw(1);
   frame({'q'});

@@ -682,7 +682,7 @@ TEST_F(FieldDraw, AnActCameraSceneEndsWithItsAnimation) {
   ASSERT_EQ(SFLB_InitPolyMemory(), 1);
   test_support::ActFolder acts;
   const std::string three_frames = "PA 0; ED; PA 0; ED; PA 0; ED; O2";
-  // QQ 0 carries the camera model; QQ 1 names none, and a scene without one never ends.
+  // QQ 0 carries the camera model; QQ 1 names none, and its scene ends with its animation too.
   ASSERT_TRUE(acts.open({{kit::sample_rig_act, kit::act_block({kit::act_script("RF 3005; TP 0; " + three_frames),
                                                                 kit::act_script("TP 0; " + three_frames)})}}));
   const ActInstance camera_before = act_camera;
@@ -696,7 +696,7 @@ TEST_F(FieldDraw, AnActCameraSceneEndsWithItsAnimation) {
     EXPECT_EQ(act_camera_running, 1) << "the first of three frames";
     for (int frame = 1; frame < 10 && act_camera_running; ++frame) draw_field();
     clear_flag(flag_act_camera);
-    EXPECT_EQ(act_camera_running, qq == 0 ? 0 : 1);
+    EXPECT_EQ(act_camera_running, 0);
   }
   act_camera = camera_before;
   act_camera_act = act_camera_qq = 0;

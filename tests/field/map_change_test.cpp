@@ -20,6 +20,7 @@
 #include "field/field_controller.h"
 #include "field/field_draw.h"
 #include "field/map_effects.h"
+#include "field/map_notes.h"
 #include "field/minimap.h"
 #include "field/role_draw.h"
 #include "field/role_walk.h"
@@ -153,6 +154,32 @@ TEST_F(MapChange, TheReloadAfterABattleLoadsTheSameMapOnce) {
   EXPECT_EQ(leader().X, x) << "the roles are left as they are";
   reload_map();  // without a release in between the notes are not doubled
   EXPECT_EQ(map_record.note_count, 1);
+}
+
+// The reload after a battle gives each trigger box back the marks the battle found: a box its talk
+// switched off and re-armed still arms itself when the leader steps out, and one switched off
+// for good stays off.
+TEST_F(MapChange, TheReloadAfterABattleKeepsTheTriggerBoxesMarks) {
+  for (bool rearmed : {true, false}) {
+    SCOPED_TRACE(rearmed);
+    enter(fixtures::sample_village);
+    ASSERT_NE(map_record.notes, nullptr);
+    const int event = map_record.notes->event;
+    if (rearmed) rearm_map_note(std::uint16_t(event));
+    enable_map_note(std::uint16_t(event), 0);  // its talk switches it off
+    for (bool reload_without_release : {false, true}) {
+      if (!reload_without_release) unload_map();  // the battle's entry
+      reload_map();
+      ASSERT_NE(map_record.notes, nullptr);
+      EXPECT_EQ(map_record.notes->rearm, rearmed ? 1 : 0);
+      EXPECT_EQ(map_record.notes->disabled, 1);
+    }
+    MapRole& p = leader();
+    p.X = map_record.notes->x + 100000.0f;  // far outside the box
+    check_map_notes(&p);
+    EXPECT_EQ(map_record.notes->disabled, rearmed ? 0 : 1) << "stepping out arms only the re-armed box";
+    enable_map_note(std::uint16_t(event), 1);
+  }
 }
 
 // The reload after a battle sets the map's fog again (the battle had its own).

@@ -475,6 +475,38 @@ TEST_F(WorldMap, TheItemModeSpendsTheItemOnYesAndNothingOnEscape) {
   del_item(&party_bag, travel_item, 1);
 }
 
+// Enter (or Space, or a click on a place) with Escape or Ctrl in one frame, on a world map the
+// travel item opened: the question that the confirmation asked stands, and the map with it; its
+// "是" then travels and spends the item.
+TEST_F(WorldMap, AQuestionAskedWithALeavingKeyInOneFrameStands) {
+  std::vector<fixtures::ObjectRecord> objects(travel_item - 1, fixtures::ObjectRecord::empty_record());
+  objects.push_back(fixtures::ObjectRecord().name("T").kind(201));
+  install_item_data(fixtures::objdata_gll(objects));
+  for (KeyCode confirm : {key_enter, key_space})
+    for (KeyCode leave : {key_escape, key_lctrl, key_rctrl}) {
+      SCOPED_TRACE(testing::Message() << confirm << " with " << leave);
+      add_item(&party_bag, travel_item, 1, 1);
+      ASSERT_EQ(set_game_map_item_mode(1), 1);
+      enter_game_map(kit::sample_village_place);
+      press(key_right);
+      key_time_ += 5000;
+      for (KeyCode k : {confirm, leave}) grp_input.update_key(key_time_, k, 0);
+      for (KeyCode k : {confirm, leave}) grp_input.update_key(key_time_ + 2, k, 1);
+      input_game_map();
+      for (KeyCode k : {confirm, leave}) grp_input.update_key(key_time_ + 3, k, 0);
+      EXPECT_NE(GameMode, mode_field);
+      EXPECT_EQ(game_map.item_mode, 1);
+      ASSERT_EQ(game_map.step, game_map_asking);
+      tbutton_choice = 0;
+      tbutton_confirmed = 1;
+      update_game_map();
+      EXPECT_EQ(game_map.step, game_map_walking) << "是 travels";
+      EXPECT_EQ(get_item_num(&party_bag, travel_item), 0) << "and spends the item";
+      leave_game_map();
+      game_map = GameMapView{};
+    }
+}
+
 // The travel item pays for its own journey only: once that journey has arrived, a world map that a
 // talk opens spends no travel item on "是".
 TEST_F(WorldMap, AfterAnItemJourneyATalksJourneySpendsNoTravelItem) {

@@ -2,7 +2,9 @@
 // Shared set-up of the tests of the talk opcode groups: the script fixture with a map database
 // (for the role-variable rows and the music tables), a small object database (for the bag and the
 // art lists), and one-slice runs of an assembled talk.
+#include <map>
 #include <string>
+#include <vector>
 
 #include "core/byte_reader.h"
 #include "core/flags.h"
@@ -12,6 +14,9 @@
 #include "data/object_db.h"
 #include "data/party.h"
 #include "data/role_vars.h"
+#include "g3d/act_animation.h"
+#include "g3d/act_archive.h"
+#include "tests/fixtures/act_kit.h"
 #include "script/talk_interpreter.h"
 #include "tests/fixtures/maps_writer.h"
 #include "tests/fixtures/objdata_writer.h"
@@ -33,7 +38,25 @@ class TalkGroupTest : public ScriptTest {
     SFINIT0_open_item_data();
     open_item_data();
   }
-  ~TalkGroupTest() override { free_party_items(); }
+  ~TalkGroupTest() override {
+    free_party_items();
+    if (acts_open_) Close_3dAct();
+  }
+
+  // ACT archives of the game directory with these animation blocks (by ActId), opened.
+  void open_acts(const std::map<int, std::vector<std::uint8_t>>& blocks) {
+    const std::string folder = (dir.path() / "ACT").string();
+    kit::write_act_archives(folder, blocks);
+    Set_3dActPath(folder.c_str());
+    Act_Memoryer_SetSize(act_default_budget);
+    ASSERT_EQ(Init_3dAct(), 1);
+    acts_open_ = true;
+  }
+  // ACT 9 with animations 1 to 3 of two frames each.
+  void open_scene_acts() {
+    const std::vector<std::uint8_t> two_frames = kit::act_script("PA 0; ED; PA 1; ED; O2");
+    open_acts({{9, kit::act_block({{}, two_frames, two_frames, two_frames})}});
+  }
 
   void load_maps(const fixtures::MapsDat& db = {}) {
     dir.write("maps.dat", fixtures::as_string(fixtures::maps_dat(db)));
@@ -72,6 +95,9 @@ class TalkGroupTest : public ScriptTest {
   }
 
   int villager_index = 0;
+
+ private:
+  bool acts_open_ = false;
 };
 
 }  // namespace script_test

@@ -300,16 +300,12 @@ TEST_F(TalkLooks, WaitingOnAFadePassesOnceItReachedItsTarget) {
   EXPECT_TRUE(test_flag(600));
 }
 
-TEST_F(TalkLooks, WaitingOnAMissingRoleGoesOnWaitingAndReportsOncePerEvent) {
-  MapRole* ev = &start("wait_role_fade 3003; set_flag 600; end");
-  for (int i = 0; i < 5; ++i) run_talk(ev);
-  EXPECT_FALSE(test_flag(600));
-  EXPECT_EQ(at(*ev), 0u);
+// A role that is not here has no fade to wait for: it is reported and the wait passed.
+TEST_F(TalkLooks, WaitingOnTheFadeOfAMissingRoleIsReportedAndPassed) {
+  MapRole& ev = start("wait_role_fade 3003; set_flag 600; end");
+  run_talk(&ev);
+  EXPECT_TRUE(test_flag(600));
   EXPECT_EQ(messages(), std::vector<std::string>{no_role(158, nowhere)});
-  // The same talk queued anew is another event.
-  ev = &start("wait_role_fade 3003; set_flag 600; end");
-  run_talk(ev);
-  EXPECT_EQ(messages(), (std::vector<std::string>{no_role(158, nowhere), no_role(158, nowhere)}));
 }
 
 TEST_F(TalkLooks, WaitingOnTheFadeOfAPictureRolePasses) {

@@ -11,6 +11,7 @@
 #include "g3d/texture_file_cache_seams.h"
 #include "script/talk_ops.h"
 #include "sound/music_director.h"
+#include "script/talk_timer.h"
 #include "tests/fixtures/texture_kit.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/script/talk_group_test.h"
@@ -111,6 +112,7 @@ TEST_F(TalkVideo, ALongVideoNameIsCutAndTheWholeTextPassed) {
 }
 
 TEST_F(TalkVideo, SceneAnimationsMoveBetweenPointsAndRoles) {
+  open_scene_acts();
   MapRole& v = gmMapRole[villager_index];
   v.X = 500, v.Y = 10, v.Z = -700;
   MapRole& ev = start("moving_ani -1 2 3 40 50 60 7 9 1; ani_to_role 4 5 6 1001 -3 9 2; ani_at_role 1001 9 3; "
@@ -134,13 +136,32 @@ TEST_F(TalkVideo, SceneAnimationsMoveBetweenPointsAndRoles) {
     EXPECT_EQ(n.instance.act, 9);
     EXPECT_EQ(n.instance.qq, want[i].qq);
   }
-  // Three missing animations of three lines each (91's number stands in its text), then the role.
   const std::vector<std::string> lines = messages();
-  ASSERT_EQ(lines.size(), 10u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "\xA7\xE4\xA4\xA3\xA8\xEC 4321 \xA8\xA4\xA6\xE2");  // 找不到 4321 角色
+}
+
+// A scene animation that cannot be had is reported and ends at once: no node is left that would
+// never finish, so the wait on it goes on.
+TEST_F(TalkVideo, AnAnimationThatCannotBeHadIsReportedAndHoldsNoWait) {
+  open_scene_acts();
+  MapRole& ev = start("moving_ani -1 2 3 40 50 60 7 9 7; ani_to_role 4 5 6 1001 -3 0 0; ani_at_role 1001 4444 3; "
+                      "wait_ani 9 7; wait_ani 0 0; wait_ani 4444 3; set_flag 600; end");
+  for (int frame = 0; frame < 20 && !test_flag(600); ++frame) {
+    play_ani();
+    run_talk(&ev);
+  }
+  EXPECT_TRUE(test_flag(600));
+  EXPECT_EQ(gmAni.next, nullptr);
+  // Each is reported once, in three lines (91's number stands in its text).
+  const std::vector<std::string> lines = messages();
+  ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[0], "\xB9\xEF\xB8\xDC 5 \xAB\xFC\xA5O\xBF\xF9\xBB~ 91: ");
+  EXPECT_EQ(lines[2], "act[9] qq[7]");
   EXPECT_EQ(lines[3], "\xB9\xEF\xB8\xDC 5 \xAB\xFC\xA5O\xBF\xF9\xBB~ 92: ");
+  EXPECT_EQ(lines[5], "act[0] qq[0]");
   EXPECT_EQ(lines[6], "\xB9\xEF\xB8\xDC 5 \xAB\xFC\xA5O\xBF\xF9\xBB~ 93: ");
-  EXPECT_EQ(lines[9], "\xA7\xE4\xA4\xA3\xA8\xEC 4321 \xA8\xA4\xA6\xE2");  // 找不到 4321 角色
+  EXPECT_EQ(lines[8], "act[4444] qq[3]");
 }
 
 TEST_F(TalkVideo, WaitsOnScenesAnimationsAndAFadingNodeStaysUntilItsFadeIsOver) {
@@ -234,6 +255,56 @@ TEST_F(TalkVideo, TheAnimatedCameraIsWaitedForHeldReleasedAndEnded) {
   EXPECT_EQ(field_camera_state.eye_mode, camera_eye_holds);
   EXPECT_EQ(map_record.map_ready, 1);
   EXPECT_FALSE(test_flag(flag_act_camera));
+}
+
+// An animated camera whose animation cannot be had (none in the archives, or ACT 0) is reported
+// by its talk and ends with the next frame of the field: the wait on its end goes on, and the
+// talk's end draws the map and moves the roles again.
+TEST_F(TalkVideo, ACameraAnimationThatCannotBeHadEndsAndTheTalkGoesOn) {
+  for (const char* act : {"4444 3", "0 0"}) {
+    SCOPED_TRACE(act);
+    clear_talks_proc();
+    clear_flag(600);
+    map_record.map_ready = 1;
+    MapRole& ev = start(std::string("act_camera ") + act + "; wait_act_camera 0; set_flag 600; act_camera_end; end");
+    for (int frame = 0; frame < 20 && !test_flag(600); ++frame) {
+      update_act_camera();
+      run_talk(&ev);
+    }
+    EXPECT_TRUE(test_flag(600));
+    EXPECT_EQ(act_camera_running, 0);
+    run_talk(&ev);
+    EXPECT_EQ(map_record.map_ready, 1);
+    EXPECT_FALSE(test_flag(flag_act_camera));
+  }
+  const std::vector<std::string> lines = messages();
+  ASSERT_EQ(lines.size(), 6u) << "each reported once";
+  EXPECT_EQ(lines[0], "\xB9\xEF\xB8\xDC 5 \xAB\xFC\xA5O\xBF\xF9\xBB~ 260: ");
+  EXPECT_EQ(lines[2], "act[4444] qq[3]");
+  EXPECT_EQ(lines[5], "act[0] qq[0]");
+}
+
+// The talk timer runs out while a talk holds the animated camera: the talk is dropped before its
+// end (263), so the camera ends with it, the map is drawn again and the field's roles move.
+TEST_F(TalkVideo, ATalkDroppedWhileItHoldsTheAnimatedCameraEndsTheCamera) {
+  map_record.map_ready = 1;
+  load_talks({{5, fixtures::assemble_talk("act_camera 40 2; wait_act_camera 0; act_camera_end; end")},
+              {6, fixtures::assemble_talk("set_flag 601; end")}});
+  run_talk(&queue(5));
+  ASSERT_EQ(map_record.map_ready, 0);
+  set_talk_timer(1000, 6);
+  game_clock += 2000;
+  tick_talk_timer();  // from the previous tick
+  tick_talk_timer();
+  ASSERT_EQ(talk_queue_used, 1);
+  ASSERT_EQ(find_talks_proc(timer_speaker), 6) << "the camera's talk is dropped";
+  EXPECT_EQ(act_camera_running, 0);
+  EXPECT_EQ(map_record.map_ready, 1);
+  EXPECT_FALSE(test_flag(flag_act_camera));
+  EXPECT_EQ(field_camera.get_mode(), camera_mode_orbit);
+  add_role(timer_speaker);
+  run_talk_queue();
+  EXPECT_TRUE(test_flag(601)) << "the timer's talk runs";
 }
 
 // The end of the animated camera hands the camera the view's saved settings, not only the

@@ -290,7 +290,7 @@ TEST_F(TalkWalks, WaitingOnTheJumpOfARoleNotHereIsReportedAndPassed) {
   EXPECT_EQ(messages(), std::vector<std::string>{not_found(111, nowhere)});
 }
 
-TEST_F(TalkWalks, WaitsOnTurnsAndAnimationsPassAMissingRoleOrReportItOnce) {
+TEST_F(TalkWalks, WaitingOnTheTurnOfARoleNotHereIsReportedAndPassed) {
   MapRole& r = villager_role();
   r.STATE = 0x40000;
   MapRole& ev = start("wait_turn 1001; wait_turn 3003; set_flag 600; end");
@@ -301,26 +301,32 @@ TEST_F(TalkWalks, WaitsOnTurnsAndAnimationsPassAMissingRoleOrReportItOnce) {
   EXPECT_TRUE(test_flag(600)) << "a missing role is not turning";
   EXPECT_EQ(messages(), std::vector<std::string>{not_found(119, nowhere)});
 
-  reset_debug_log(nullptr);
-  MapRole& ev2 = start("wait_role_act 3003 0; wait_role_act 1001 0; set_flag 601; end");
-  for (int i = 0; i < 5; ++i) run_talk(&ev2);
-  EXPECT_EQ(at(ev2), 0u) << "the role may still come: the wait goes on";
-  // 找不到 3003 角色
-  EXPECT_EQ(messages(), std::vector<std::string>{"\xA7\xE4\xA4\xA3\xA8\xEC 3003 \xA8\xA4\xA6\xE2"}) << "once";
-  add_role(nowhere);
-  gmMapRole[gmMapRoleCount - 1].anim.state = act_state_finished;
-  run_talk(&ev2);
-  EXPECT_EQ(at(ev2), 6u);
-  run_talk(&ev2);
-  EXPECT_EQ(at(ev2), 6u) << "the villager's animation has not finished";
+}
+
+// 97 waits for the role's animation to finish; a role that is not here, or whose animation cannot
+// be had, never finishes one: the missing role is reported, and either wait is passed.
+TEST_F(TalkWalks, AWaitOnARolesAnimationEndsAndPassesWhatCannotFinish) {
+  open_scene_acts();
+  MapRole& r = villager_role();
+  r.anim = ActInstance{};
+  r.anim.act = 9, r.anim.qq = 1;
+  MapRole& ev = start("wait_role_act 1001 0; set_flag 601; end");
+  for (int i = 0; i < 3; ++i) run_talk(&ev);
+  EXPECT_EQ(at(ev), 0u) << "the villager's animation has not finished";
   r.anim.state = act_state_finished;
-  run_talk(&ev2);
-  run_talk(&ev2);
+  run_talk(&ev);
+  run_talk(&ev);
   EXPECT_TRUE(test_flag(601));
 
-  MapRole& ev3 = start("wait_role_act 4004 0; end");
-  run_talk(&ev3);
-  EXPECT_EQ(messages().size(), 2u) << "a new event reports again";
+  reset_debug_log(nullptr);
+  r.anim = ActInstance{};
+  r.anim.act = 9, r.anim.qq = 7;  // no such animation
+  other_role().anim = ActInstance{};  // ACT 0
+  MapRole& ev2 = start("wait_role_act 3003 0; wait_role_act 1001 0; wait_role_act 1002 0; set_flag 602; end");
+  for (int i = 0; i < 3; ++i) run_talk(&ev2);
+  EXPECT_TRUE(test_flag(602));
+  // 找不到 3003 角色
+  EXPECT_EQ(messages(), std::vector<std::string>{"\xA7\xE4\xA4\xA3\xA8\xEC 3003 \xA8\xA4\xA6\xE2"});
 }
 
 TEST_F(TalkWalks, AWalkToAPoseTakesTheHeightOnceAndFreesTheRoleFromTheTalk) {
@@ -366,24 +372,6 @@ TEST_F(TalkWalks, KeepingThePlayersDirectionLocksItForTheNextWalkStep) {
   start("keep_player_dir; end");
   EXPECT_EQ(villager_role().kept_dir, 135.0f);
   EXPECT_EQ(keep_direction_word, 1);
-}
-
-// The first queue slot keeps its own note of the wait it reported: an event outside the queue
-// waiting on a missing role in turn with it does not make either report again.
-TEST_F(TalkWalks, AQueuedEventAndOneOutsideTheQueueEachReportTheirWaitOnce) {
-  MapRole& queued = start("wait_role_act 3003 0; end");
-  ASSERT_EQ(talk_queue_slot(&queued), 0);
-  MapRole outside{};
-  outside.RoleID = villager;
-  outside.TALK = 5;
-  for (int i = 0; i < 3; ++i) {
-    run_talk(&outside);
-    run_talk(&queued);
-  }
-  EXPECT_EQ(at(queued), 0u);
-  EXPECT_EQ(at(outside), 0u);
-  // 找不到 3003 角色
-  EXPECT_EQ(messages(), std::vector<std::string>(2, "\xA7\xE4\xA4\xA3\xA8\xEC 3003 \xA8\xA4\xA6\xE2"));
 }
 
 }  // namespace

@@ -102,13 +102,32 @@ class ActCamera : public ::testing::Test {
   test_support::ActFolder acts_;
 };
 
-TEST_F(ActCamera, AMissingAnimationLeavesTheCameraAndKeepsRunning) {
+// A camera whose animation cannot be had (not in the archives, or ACT 0) ends on its first frame,
+// leaving the camera where it was: a wait on its end would otherwise wait for ever.
+TEST_F(ActCamera, AMissingAnimationEndsTheCameraAtOnceAndLeavesTheCamera) {
   ASSERT_TRUE(acts_.open_script(kit::sample_rig_act, "RF 3005; TP 0; PA 0; ED; O2"));
-  play(4444);
-  for (int f = 0; f < 3; ++f) EXPECT_EQ(update_act_camera(), 0);
-  EXPECT_EQ(act_camera_running, 1);
+  for (std::uint16_t act : {std::uint16_t(4444), std::uint16_t(0)}) {
+    SCOPED_TRACE(act);
+    act_camera_running = 1;
+    play(act);
+    EXPECT_EQ(update_act_camera(), 1);
+    EXPECT_EQ(act_camera_running, 0);
+    for (int f = 0; f < 3; ++f) EXPECT_EQ(update_act_camera(), 0) << "ended once";
+    EXPECT_EQ(field_camera.get_mode(), camera_mode_orbit);
+    EXPECT_EQ(field_camera_state.target_point[0], -1.0f);
+  }
+}
+
+// Frames that carry no model move no camera, but the animation's end still ends the camera.
+TEST_F(ActCamera, AnAnimationWithoutAModelEndsWithItsLastFrame) {
+  ASSERT_TRUE(acts_.open_script(kit::sample_rig_act, "TP 0; PA 0; ED; PA 1; ED; PA 2; ED; O2"));
+  play(kit::sample_rig_act);
+  int frames = 0, ended = 0;
+  for (; frames < 20 && act_camera_running; ++frames) ended += update_act_camera();
+  EXPECT_EQ(act_camera_running, 0);
+  EXPECT_EQ(ended, 1);
+  EXPECT_LE(frames, 4);
   EXPECT_EQ(field_camera.get_mode(), camera_mode_orbit);
-  EXPECT_EQ(field_camera_state.target_point[0], -1.0f);
 }
 
 TEST_F(ActCamera, TakesEyeAndTargetFromTheTaggedPartsAndEndsOnce) {
