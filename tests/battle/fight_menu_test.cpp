@@ -1744,6 +1744,10 @@ TEST_F(Menu, AFiredRageStrikeTakesTheAttacksPlaceAndItsCounterStartsAgain) {
   db.rage_rows = {{{{{255, 10}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}}};
   dir.write("maps.dat", as_string(maps_dat(db)));
   open_maps_data();
+  // The sword's script runs on past the confirm: the strike is still to land.
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3),
+                                 ObjectRecord().name("sword").tag(tag_atk_script, {op16(1)})}));
+  install_atk_data(atk_gll_image({{1, assemble_atk("wait_time 100; end")}}));
   const struct {
     unsigned draw;  // of 10: the strike fires when its chance of 9 reaches the draw + 1
     int pending, counter;
@@ -1759,8 +1763,10 @@ TEST_F(Menu, AFiredRageStrikeTakesTheAttacksPlaceAndItsCounterStartsAgain) {
     run("cc");
     EXPECT_EQ(rage_strike_pending, c.pending);
     EXPECT_EQ(role_strike_counter(*u.role), c.counter);
+    free_fight_atk_slots();
   }
   rage_strike_pending = 0;
+  free_fight_atk_data();
   close_maps_data();
 }
 
