@@ -189,6 +189,9 @@ void fight_apply_action(FightMan* actor, FightMan** targets, int count, std::uin
       std::int32_t hp = 0;
       std::int16_t mp = 0, sp = 0;
       const int r = actor->CalcDamage(t, &hp, &mp, &sp);
+      // A unit that still lies fallen after the rule (not revived by it) takes nothing more: no
+      // number over its body, no hurt pose, nothing pending that a later revival would pay.
+      if (t->IsDead()) continue;
       show_result(actor, t, r, hp, mp, sp);
     }
   if (flags & apply_hurt)
