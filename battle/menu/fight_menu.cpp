@@ -559,7 +559,10 @@ void turn_wheel(int dz) {
   if (second) {
     run_direction(Direction(slot));
   } else {
+    // The slot's command with it (no sound): the lit slot's key may confirm in this same frame,
+    // before the pointer's hover would pick the command up.
     wheel_slot = slot;
+    menu_command = wheel_command(slot);
   }
   place_mouse(wheel_tweens[slot].get_x() + 50, wheel_tweens[slot].get_y());
 }

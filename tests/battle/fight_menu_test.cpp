@@ -30,6 +30,7 @@
 #include "battle/fight.h"
 #include "battle/fight_choice.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
@@ -323,6 +324,69 @@ TEST_F(Menu, TheMouseWheelTurnsTheCommandWheel) {
   turn(1);
   EXPECT_EQ(subwheel_slot, 1);
   EXPECT_EQ(menu_command, subwheel_cmds[1]);
+  platform::headless_input_reset();
+}
+
+// Inputs met in one frame act in the menu's own order, each on the state the one before left:
+// the wheel turn, then the lit slot's direction key (it confirms and ends the frame's input), the
+// four directions in turn, the mouse, confirm, then cancel. Played through the frame tick's
+// order: the devices are mapped to keys, then the menu reads them.
+TEST_F(Menu, InputsMetInOneFrameActInTheMenusOrder) {
+  platform::headless_input_reset();
+  ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
+  grp_input.set_mouse_rect(0, 0, 640, 480);
+  set_default_key_bindings();
+  const KeyCode driven[] = {key_up, key_down, key_left, key_right, key_enter, key_escape};
+  const auto press = [](KeyCode k, bool down) {
+    platform::headless_set_key(std::uint8_t(grp_input.reverse_entry(k)), down);
+  };
+  const auto real_frame = [] {
+    game_clock += 29;
+    map_keys();
+    fight_cmd_input();
+  };
+  const struct {
+    const char* what;
+    const char* before;  // menu steps before the frame
+    std::vector<KeyCode> keys;
+    int notches;
+    bool click_on_slot_0;
+    int state, slot, command;
+  } cases[] = {
+      {"up with down, up lit: up confirms", "", {key_up, key_down}, 0, false, menu_target, 0, cmd_attack},
+      {"up with down, down lit: down confirms", "d", {key_up, key_down}, 0, false, menu_closed, 1, cmd_defend},
+      {"left with right: each moves, right last", "", {key_left, key_right}, 0, false, menu_wheel, 3, 10},
+      {"confirm with cancel on the wheel", "", {key_enter, key_escape}, 0, false, menu_wheel, 0, cmd_attack},
+      {"confirm with cancel on a target", "c", {key_enter, key_escape}, 0, false, menu_closed, 0, cmd_attack},
+      {"confirm with cancel in a list", "rcc", {key_enter, key_escape}, 0, false, menu_items, 3, cmd_items},
+      {"a key with a click: the click's slot", "", {key_down}, 0, true, menu_target, 0, cmd_attack},
+      {"the wheel with the key of the slot it turns to", "", {key_down}, -1, false, menu_closed, 1, cmd_defend},
+      {"the wheel with another key: the pointer's slot", "", {key_up}, -1, false, menu_wheel, 1, cmd_defend},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clean();
+    battle(1, 1);
+    add_item(&party_bag, herb, 2, 2);
+    for (Tween& t : wheel_tweens)
+      for (int f = 0; f < 300 && !t.is_done(); ++f) t.update();
+    grp_input.set_mouse_pos(c.click_on_slot_0 ? 200 : 600, c.click_on_slot_0 ? 90 : 400);
+    real_frame();  // the pointer rests: nothing held
+    run(c.before);
+    for (KeyCode k : c.keys) press(k, true);
+    if (c.click_on_slot_0) platform::headless_set_mouse_button(0, true);
+    if (c.notches) platform::headless_move_mouse(0, 0, 120 * c.notches);
+    real_frame();
+    EXPECT_EQ(fight_menu_state, c.state);
+    EXPECT_EQ(fight_menu_open, c.state == menu_closed ? 0 : 1);
+    EXPECT_EQ(wheel_slot, c.slot);
+    EXPECT_EQ(menu_command, c.command);
+    for (KeyCode k : driven) press(k, false);
+    platform::headless_set_mouse_button(0, false);
+    game_clock += 200;
+    map_keys();  // every key seen up
+    free_fight_atk_slots();
+  }
   platform::headless_input_reset();
 }
 
