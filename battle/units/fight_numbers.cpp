@@ -196,7 +196,7 @@ void fight_apply_action(FightMan* actor, FightMan** targets, int count, std::uin
     }
   if (flags & apply_hurt)
     for (int i = 0; i < count; ++i)
-      if (targets[i]) targets[i]->OnHit();
+      if (targets[i] && !targets[i]->IsDead()) targets[i]->OnHit();
 }
 
 void fight_apply_pending_hp() {

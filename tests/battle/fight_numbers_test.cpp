@@ -91,6 +91,8 @@ TEST_F(Numbers, AFallenMemberPaysNoLaterHitAndARevivalHealsItWhole) {
       EXPECT_EQ(m.hp_pending, 0);
       EXPECT_EQ(m.hit_numbers.size(), numbers) << "no number over the fallen";
       EXPECT_NE(m.GetState(), 55) << "no hurt pose";
+      fight_apply_action(&foe, targets, 1, apply_hurt);  // a hit that only hurts
+      EXPECT_NE(m.GetState(), 55) << "no hurt pose from a hurting hit either";
     } else {
       fight_apply_action(&foe, targets, 1, apply_damage_rule);  // the second, while it falls
       m.RunDeath();
