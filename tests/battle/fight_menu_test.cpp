@@ -1409,10 +1409,7 @@ TEST_F(Menu, AnItemIsTakenFromTheBagWhenItsTargetIsConfirmed) {
   battle(1, 1);
   add_item(&party_bag, herb, 2, 2);
   run("rcc");
-  chosen_action = find_item(&party_bag, herb)->item;
-  chosen_item = herb;
-  gmFightMan[0].SetAction(chosen_action);  // as the list's lit row does when it is drawn
-  run("cc");
+  run("cc");  // the list's confirm takes the herb on its cursor row
   EXPECT_EQ(get_item_num(&party_bag, herb), 1);
   EXPECT_EQ(chosen_item, 0);
   EXPECT_EQ(fight_main_target, 0) << "the herb starts on the user";
@@ -1435,8 +1432,6 @@ TEST_F(Menu, AClickOnAListRowConfirmsItAndEndsTheKeysHold) {
     run("rcc");
     ASSERT_EQ(fight_menu_state, menu_items);
     ASSERT_EQ(menu_list.item_count, 1);
-    chosen_action = find_item(&party_bag, herb)->item;  // as drawing the list chooses its row
-    chosen_item = herb;
     mouse_x = 200, mouse_y = 95;  // the first row
     input_snapshot = PointerSnapshot{mouse_x, mouse_y};
     pointer_keyboard_mode = c.keyboard;
@@ -2169,8 +2164,7 @@ TEST_F(Menu, ConfirmingOneAllyFadesTheOtherCalledMonstersOut) {
     }
     run("rcc");
     ASSERT_EQ(fight_menu_state, menu_items);
-    chosen_action = find_item(&party_bag, herb)->item;  // as the list's draw takes its row
-    run("c");
+    run("c");  // the list's confirm takes the herb on its cursor row
     ASSERT_EQ(fight_menu_state, menu_target);
     ASSERT_EQ(target_on_allies, 1);
     while (fight_main_target != c.target && fight_main_target < 3) run("r");
