@@ -1,6 +1,8 @@
 // The battle's command menu and target selection: the menu's states reached by confirm and
 // cancel, directions by state, treasure commands (option rows by level, 遁逃's money, the
 // double command), refusals, the cursor on both sides, picking, the rage strike and the keys.
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -335,6 +337,8 @@ TEST_F(Menu, InputsMetInOneFrameActInTheMenusOrder) {
   platform::headless_input_reset();
   ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
   grp_input.set_mouse_rect(0, 0, 640, 480);
+  int bindings_before[binding_slot_count];
+  std::copy(std::begin(key_bindings), std::end(key_bindings), std::begin(bindings_before));
   set_default_key_bindings();
   const KeyCode driven[] = {key_up, key_down, key_left, key_right, key_enter, key_escape};
   const auto press = [](KeyCode k, bool down) {
@@ -387,6 +391,7 @@ TEST_F(Menu, InputsMetInOneFrameActInTheMenusOrder) {
     map_keys();  // every key seen up
     free_fight_atk_slots();
   }
+  std::copy(std::begin(bindings_before), std::end(bindings_before), std::begin(key_bindings));
   platform::headless_input_reset();
 }
 
