@@ -299,6 +299,7 @@ int SFLB_Call_Fight(std::uint16_t n) {
   fight_last_hit_missed = 0;
   view_scale = 10.0f;
   reset_fight_ai();
+  fight_forget_last_battle();
   set_hud_visible(1);
   fight_clear_block();
   fight_victory_wait = fight_victory_frames;
@@ -366,6 +367,7 @@ int fight_next_battle(std::uint16_t n) {
     return 0;
   }
   clear_for_next_battle();
+  fight_forget_last_round();
   load_battlefield(n);
   load_field_world(fight_field_act, fight_field_qq);
   release_world_draw_data();
@@ -388,6 +390,7 @@ void fight_end() {
   restore_party_stats();
   view_scale = 10.0f;
   free_fight_atk_slots();
+  fight_talk_running = 0;  // the frame that ended the battle in its input must not step its script on the field
   stop_all_sfx();
   if (cursor_hidden_at_start) set_flag(flag_cursor_hidden);
   clear_flag(flag_battle);

@@ -23,6 +23,10 @@ int SFLB_Call_Fight(std::uint16_t n);
 int fight_next_battle(std::uint16_t n);
 // Closes the running turn: no acting unit nor main target, one turn fewer to wait for.
 void fight_close_turn();
+// A battle's entry forgets what the last battle left in the words the set-up does not write
+// (fight_entry_reset.cpp); a chained battle's entry forgets what belongs to the old round.
+void fight_forget_last_battle();
+void fight_forget_last_round();
 // The battlefield world of an animation: ticked once, its model's world loaded into the battle's
 // own record.
 void load_field_world(std::uint16_t act, std::uint16_t qq);

@@ -59,3 +59,8 @@ void map_keys() {
   if (test_flag(flag_developer_keys))
     update_own_keys(now, developer_keys, std::size(developer_keys));
 }
+
+void place_mouse(int x, int y) {
+  grp_input.set_mouse_pos(x, y);
+  grp_input.get_mouse(&mouse_x, &mouse_y);
+}

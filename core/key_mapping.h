@@ -20,3 +20,6 @@ void set_default_key_bindings();
 void set_default_joy_bindings();
 // Once a frame, before any screen reads input.
 void map_keys();
+// Puts the pointer at (x, y) for good: the device's cursor (clamped to its rectangle) and the
+// frame's copy in mouse_x, mouse_y, which the next frame's map_keys takes from the device.
+void place_mouse(int x, int y);

@@ -54,15 +54,19 @@ void add_treasure_bonus(RoleData* role, std::uint16_t object, int add) {
   const FameNode* entry = fame_find(object, fame_treasure);
   if (!entry) return;
   const int sign = add == 1 ? 1 : -1;
+  // The words in the order the treasure's growth wrote them.
   const std::int16_t* g = entry->bonus;
-  role->max_hp = saturate_i32(static_cast<double>(role->max_hp) + sign * g[0]);
-  role->max_mp = static_cast<std::int16_t>(role->max_mp + sign * g[1]);
-  role->max_sp = static_cast<std::int16_t>(role->max_sp + sign * g[2]);
-  role->stats[stat_attack] = static_cast<std::uint16_t>(role->stats[stat_attack] + sign * g[3]);
-  role->stats[stat_defence] = static_cast<std::uint16_t>(role->stats[stat_defence] + sign * g[4]);
-  role->stats[stat_magic_attack] = static_cast<std::uint16_t>(role->stats[stat_magic_attack] + sign * g[5]);
-  role->stats[stat_magic_defence] = static_cast<std::uint16_t>(role->stats[stat_magic_defence] + sign * g[6]);
-  role->stats[stat_speed] = static_cast<std::uint16_t>(role->stats[stat_speed] + sign * g[7]);
+  auto add_stat = [&](int word, int bonus) {
+    role->stats[word] = static_cast<std::uint16_t>(role->stats[word] + sign * g[bonus]);
+  };
+  role->max_hp = saturate_i32(static_cast<double>(role->max_hp) + sign * g[bonus_hp]);
+  role->max_mp = static_cast<std::int16_t>(role->max_mp + sign * g[bonus_mp]);
+  role->max_sp = static_cast<std::int16_t>(role->max_sp + sign * g[bonus_sp]);
+  add_stat(stat_attack, bonus_attack);
+  add_stat(stat_defence, bonus_defence);
+  add_stat(stat_speed, bonus_speed);
+  add_stat(stat_magic_attack, bonus_magic_attack);
+  add_stat(stat_magic_defence, bonus_magic_defence);
 }
 
 void raise_treasure_levels(std::uint16_t n) {

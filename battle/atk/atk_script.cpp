@@ -132,6 +132,12 @@ void fight_atk_start_cam(std::uint16_t atk) {
   std::size_t start = 0;
   if (atk == 0 || refused_start(atk, &start)) return;
   if (AtkTalkEvent* slot = free_slot()) {
+    // A camera script has no actor nor targets: the slot's last script's would have its end
+    // end their turn, the turn of a member whose menu is open among them. The rest of the slot
+    // (its group mode) stays as that script left it.
+    slot->actor = nullptr;
+    slot->target_count = 0;
+    for (FightMan*& t : slot->targets) t = nullptr;
     slot->atk = atk;
     slot->pc = start;
     slot->reported = 0;

@@ -15,6 +15,12 @@ using FameImage = std::array<std::uint8_t, fame_node_image_size>;
 
 constexpr std::uint16_t fame_type_monster = 0, fame_type_treasure = 1, fame_type_object = 2, fame_type_map = 3;
 
+// The words of FameNode.bonus, in their stored order: what a treasure's growth has handed its
+// wearer of each stat. The growth writes them and the treasure's take-off reads them back.
+enum FameBonusWord : int {
+  bonus_hp, bonus_mp, bonus_sp, bonus_attack, bonus_defence, bonus_speed, bonus_magic_attack, bonus_magic_defence
+};
+
 // One collection entry; the field order is the stored order (offsets in the layout below).
 struct FameNode {
   std::int32_t maxed = 0;          // 4: 1 once the treasure is at level 10 (or cannot grow)

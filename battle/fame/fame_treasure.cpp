@@ -2,6 +2,7 @@
 // the treasures a party wears and the settlement that hands the bonuses over.
 #include "battle/fame/fame_treasure.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "battle/fight_message.h"
@@ -12,8 +13,6 @@
 #include "sound/sfx_bank.h"
 
 namespace {
-enum BonusEntry { bonus_hp, bonus_mp, bonus_sp, bonus_attack, bonus_defence, bonus_speed, bonus_magic_attack,
-                  bonus_magic_defence };
 constexpr std::uint16_t top_level = 10;
 constexpr std::uint16_t speed_code = 53;
 
@@ -28,12 +27,14 @@ constexpr TreasureGrowthRule growth_rules[] = {
     {60, bonus_magic_defence, 200, 60, 1, false},
 };
 
-// An entry that reaches its cap stays there and the whole pending amount is dropped.
+// An entry that passes its cap stays at the cap, and only what lies past the cap is dropped from
+// the pending amount: the wearer is handed what the entry records, which a take-off takes back.
 void cap_test(FameNode& node, const TreasureGrowthRule& rule) {
   std::int16_t& entry = node.bonus[rule.bonus_entry];
   if (entry < rule.cap) return;
+  const int past_cap = entry - rule.cap;
   entry = rule.cap;
-  node.pending = 0;
+  node.pending = std::int16_t(std::max(0, node.pending - past_cap));
 }
 
 void convert(FameNode& node) {

@@ -364,9 +364,23 @@ void confirm_guardian() {
 }
 
 void confirm_option() {
+  // The cost of the row confirmed as it stands now: a click or a key may have moved the row in
+  // this frame, after the last draw priced the row it highlighted.
+  if (option_cursor >= 0 && option_cursor < option_row_count)
+    chosen_action.rage_cost = std::int16_t(option_rage_cost[option_cursor]);
   chosen_action.byte_240 = 1;  // target_start: the own side
   chosen_action.target_mode = (option_cursor & 1) ? 1 : 0;
   if (FightMan* a = menu_actor()) a->SetAction(chosen_action);
+  fight_cmd_target();
+}
+
+// A list confirm acts on the entry under the cursor as it stands now: a click or a key may have
+// moved the cursor in this frame, after the last draw made its row's entry the chosen action. A
+// row the list counts but shows nothing on takes no action.
+void confirm_list_row() {
+  const ItemNode* e = fight_list_cursor_entry();
+  if (menu_list.item_count <= 0 || !e) return;
+  fight_take_list_entry(*e);
   fight_cmd_target();
 }
 
@@ -384,8 +398,7 @@ void leave_list() {
     // Leaving the double command's list drops the double command.
     subwheel_open = 1;
     menu_command = cmd_double;
-    double_unit = -1;
-    double_stage = 0;
+    drop_double_command();
     open_cmd_wheel(1);
   } else {
     open_cmd_wheel(0);
@@ -401,6 +414,12 @@ int menu_character() {
 }
 
 int wheel_command(int slot) { return fight_cmd_wheel[menu_character()][slot & 3]; }
+
+void fight_take_list_entry(const ItemNode& e) {
+  chosen_action = e.item;
+  chosen_item = e.object;
+  if (FightMan* a = menu_actor()) a->SetAction(chosen_action);
+}
 
 void fight_menu_refuse(const char* text) {
   play_sfx(sfx_refuse, 1);
@@ -488,8 +507,7 @@ void fight_cmd_confirm() {
   switch (fight_menu_state) {
     case menu_wheel: case menu_subwheel: confirm_wheel(); break;
     case menu_items: case menu_magic: case menu_martial: case menu_special: case menu_mechanisms:
-      // A row the list counts but shows nothing on takes no action.
-      if (menu_list.item_count > 0 && fight_list_cursor_entry()) fight_cmd_target();
+      confirm_list_row();
       break;
     case menu_guardians: confirm_guardian(); break;
     case menu_defence: case menu_resist: confirm_option(); break;
@@ -541,10 +559,12 @@ void turn_wheel(int dz) {
   if (second) {
     run_direction(Direction(slot));
   } else {
+    // The slot's command with it (no sound): the lit slot's key may confirm in this same frame,
+    // before the pointer's hover would pick the command up.
     wheel_slot = slot;
+    menu_command = wheel_command(slot);
   }
-  mouse_x = wheel_tweens[slot].get_x() + 50;
-  mouse_y = wheel_tweens[slot].get_y();
+  place_mouse(wheel_tweens[slot].get_x() + 50, wheel_tweens[slot].get_y());
 }
 
 // States 1 and 2: the wheel turn, and the direction key of the highlighted slot confirms it.
@@ -612,6 +632,9 @@ void fight_cmd_input() {
     if (fight_auto == 1) {
       fight_cmd_cancel();
     } else if (fight_menu_open == 1) {
+      // Auto-battle leaves the double command's screens: the double command is given up, as
+      // leaving its list gives it up, or the next character's confirm would act it out.
+      drop_double_command();
       fight_auto = 1;
       fight_menu_state = menu_wheel;
       fight_cmd_confirm();

@@ -136,6 +136,8 @@ class FightMan;
 // The entry the open list's cursor row shows; null on a row the list counts but does not show
 // (or when no list is open).
 const ItemNode* fight_list_cursor_entry();
+// A list entry becomes the chosen action (and, from the bag, the item to use), set on the actor.
+void fight_take_list_entry(const ItemNode& e);
 // One entry of the HUD's side list of allied guests: plate, name and HP gauge.
 void draw_guest_entry(FightMan* unit, int row);
 

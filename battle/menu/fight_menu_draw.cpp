@@ -153,9 +153,7 @@ void draw_cost(const ItemData& rec, int x, int y, int r, int icon_dx) {
 }
 
 void highlight_entry(const ItemNode* e, int x, int y, int r, const ListStyle& s) {
-  chosen_action = e->item;
-  chosen_item = e->object;
-  if (FightMan* a = actor()) a->SetAction(chosen_action);
+  fight_take_list_entry(*e);
   draw_select_bar(x + s.bar_x0, y + 22 + 30 * r, s.bar_w, 30, row_bar);
   draw_text_at(font_20, x - 40, y + 230, e->item.INFO, text_colours[help_colour], GLYPH_BOLD_SHADOW);
 }

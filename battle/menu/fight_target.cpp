@@ -488,6 +488,11 @@ void fight_target_mouse(UnitHitTest hit) {
   if (FightMan* a = menu_actor()) a->TurnToward(target_point.x, target_point.y, target_point.z);
 }
 
+void drop_double_command() {
+  double_unit = -1;
+  double_stage = 0;
+}
+
 void run_second_action() {
   if (double_stage == 0) return;
   ActMan = double_unit;

@@ -79,5 +79,7 @@ void fight_target_mouse(UnitHitTest hit = unit_pick_test);
 void open_double_arts_list();
 // The solo hero's actions by slot: 0 cannon, 1 special, 2 repair.
 std::uint16_t solo_hero_action(int slot);
+// The double command is given up before its actions are chosen: nothing pending.
+void drop_double_command();
 // After a turn ended: the pending second action of the double command.
 void run_second_action();

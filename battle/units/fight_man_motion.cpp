@@ -55,10 +55,25 @@ void step_from_yaw(FightMan& u, float step) {
   u.step_z = std::sin(a) * step;
 }
 
-void ground_effect_stands(FightMan& u, int standing) {
+// A walking step: the ground effect moves with the unit, not standing.
+void ground_effect_follows(FightMan& u) {
   if (ParticleEmitter* e = fight_unit_effects.get(u.shadow_id)) {
-    e->standing = standing;
+    e->standing = 0;
     e->set_xyz(u.pos.x, u.pos.y, u.pos.z);
+  }
+}
+
+// An arrival: the ground effect stands where the last walking step left it; a jump leaves it
+// where it stood before the jump.
+void ground_effect_stands(FightMan& u) {
+  if (ParticleEmitter* e = fight_unit_effects.get(u.shadow_id)) e->standing = 1;
+}
+
+// The jump home: the ground effect, left by a walk beside the target, comes home and stands.
+void ground_effect_home(FightMan& u) {
+  if (ParticleEmitter* e = fight_unit_effects.get(u.shadow_id)) {
+    e->standing = 1;
+    e->set_xyz(u.home.x, u.home.y, u.home.z);
   }
 }
 
@@ -122,7 +137,7 @@ int FightMan::WalkToTarget() {
       pos.z += step_z;
     }
     drop_on_ground(*this);
-    ground_effect_stands(*this, 0);
+    ground_effect_follows(*this);
   } else {
     if (!jump.started) {
       spawn_effect(&fight_unit_effects, jump_dust, home.x, home.y, home.z);
@@ -142,7 +157,7 @@ int FightMan::WalkToTarget() {
   if (Take_3dActData(&body) && body.sound) play_sfx(body.sound, 1), body.sound = 0;
   if (!(anim_timer >= move_speed || d <= move_speed + 5)) return 0;
   dest = pos;
-  ground_effect_stands(*this, 1);
+  ground_effect_stands(*this);
   if (move_mode) spawn_effect(&fight_unit_effects, jump_dust, pos.x, pos.y, pos.z);
   move_mode = 0, anim_timer = 0, pose = 0;
   jump = JumpMotion{};
@@ -172,8 +187,7 @@ int FightMan::ReturnJump() {
   }
   moving = 0;
   pos = home;
-  // The landing moved the ground effect under the target: it comes home with its unit.
-  ground_effect_stands(*this, 1);
+  ground_effect_home(*this);
   state = 0;
   return 1;
 }
@@ -190,10 +204,10 @@ int FightMan::WalkBack() {
     pos.z += step_z;
   }
   drop_on_ground(*this);
-  ground_effect_stands(*this, 0);
+  ground_effect_follows(*this);
   if (d >= home_margin && !passes_home) return 0;
   dest = pos;
-  ground_effect_stands(*this, 1);
+  ground_effect_stands(*this);
   moving = 0;
   pos = home;
   prev_state = state;

@@ -130,6 +130,8 @@ void FightMan::EndTurn() {
   spare_anim[0] = ActInstance{};
   std::memset(&action, 0, sizeof action);
   cond &= ~(cond_turn_marks | cond_reflect);
+  // A rage strike whose hits all missed ends with its turn: it doubles no later hit.
+  if (ActMan >= 0 && ActMan < fight_unit_slots && &gmFightMan[ActMan] == this) rage_strike_pending = 0;
   if (HasStatus(status_madness) || !roll_mood(0, weak_hits)) return;
   weak_hits = 0;
   if (HasStatus(status_fury) || solo_hero || guest) return;

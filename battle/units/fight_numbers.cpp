@@ -189,11 +189,14 @@ void fight_apply_action(FightMan* actor, FightMan** targets, int count, std::uin
       std::int32_t hp = 0;
       std::int16_t mp = 0, sp = 0;
       const int r = actor->CalcDamage(t, &hp, &mp, &sp);
+      // A unit that still lies fallen after the rule (not revived by it) takes nothing more: no
+      // number over its body, no hurt pose, nothing pending that a later revival would pay.
+      if (t->IsDead()) continue;
       show_result(actor, t, r, hp, mp, sp);
     }
   if (flags & apply_hurt)
     for (int i = 0; i < count; ++i)
-      if (targets[i]) targets[i]->OnHit();
+      if (targets[i] && !targets[i]->IsDead()) targets[i]->OnHit();
 }
 
 void fight_apply_pending_hp() {

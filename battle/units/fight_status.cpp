@@ -209,6 +209,9 @@ static void revive(FightMan& u) {
   u.atb = 0;
   u.cond = 0;
   u.status_damage = 0;
+  // Hits taken between the fall and the death pose's end are not paid by the revival.
+  u.hp_pending = 0;
+  u.mp_pending = u.sp_pending = 0;
   u.body.state = 0;
   u.pinch_phase = 1;
   u.defending = 0;

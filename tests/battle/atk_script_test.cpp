@@ -213,8 +213,25 @@ TEST_F(Atk, GroupModeStaysForACameraScriptInTheSameSlot) {
   fight_atk_run();
   ASSERT_EQ(slot().atk, 0);
   fight_atk_start_cam(2);
-  EXPECT_EQ(slot().group, 1);
-  EXPECT_EQ(slot().actor, &gmFightMan[6]) << "a camera script keeps what the slot had";
+  EXPECT_EQ(slot().group, 1) << "a camera script keeps the slot's group mode";
+  EXPECT_EQ(slot().actor, nullptr) << "but none of its units";
+  EXPECT_EQ(slot().target_count, 0);
+}
+
+// A camera script started while a member's menu is open, in the slot the member's last action
+// used, ends at its end mark no one's turn: the member keeps choosing.
+TEST_F(Atk, ACameraScriptsEndLeavesTheTurnOfTheSlotsLastActor) {
+  load({{1, assemble_atk("end")}, {2, assemble_atk("end")}});
+  FightMan& hero = gmFightMan[0];
+  ASSERT_EQ(fight_atk_start(1, &hero, targets, 1), 1);
+  ASSERT_EQ(slot().atk, 0) << "the hero's action has ended";
+  hero.SetTurnDone(0);
+  hero.atb = 1000;
+  ActMan = 0;  // the hero's menu is open
+  fight_atk_start_cam(2);
+  EXPECT_EQ(slot().atk, 0) << "the camera script has run to its end";
+  EXPECT_EQ(hero.IsTurnDone(), 0);
+  EXPECT_EQ(hero.atb, 1000);
 }
 
 // A camera script starts by its number, the first one too; number 0 starts none and, unlike an

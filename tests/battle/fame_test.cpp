@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/mem_mgr.h"
 #include "core/paths.h"
+#include "data/equip_bonus.h"
 #include "data/object_db.h"
 #include "data/party.h"
 #include "g3d/lzo_block.h"
@@ -180,14 +181,15 @@ TEST_F(FameRecords, EachCodeConvertsIntoItsBonusAndMeetsItsCap) {
     EXPECT_EQ(node.pending, c.pending);
     EXPECT_EQ(node.bonus[c.entry], c.bonus);
   }
-  // An entry that reaches its cap at the conversion drops the whole pending amount.
+  // An entry that passes its cap at the conversion stays at the cap, and only what lies past it
+  // is dropped from the pending amount.
   FameNode& sp = *fame_find(treasure_of(57), fame_type_treasure);
   sp.pending = 0;
   sp.bonus[2] = 998;
   sp.level = 2;
   fame_add(treasure_of(57), 0, 1800, fame_type_treasure);
   EXPECT_EQ(sp.bonus[2], 1000);
-  EXPECT_EQ(sp.pending, 0);
+  EXPECT_EQ(sp.pending, 2) << "998 + 4: two reach the cap";
 }
 
 TEST_F(FameRecords, GrowthPointsWaitWhileAtOrAboveTheRate) {
@@ -291,9 +293,10 @@ TEST_F(FameRecords, TheSettlementHandsOverWhatIsPending) {
 
 TEST_F(FameRecords, SettlementsRaiseTheirStatAndSomeCapThere) {
   // Codes 58 and 59 met their cap at the conversion: the settlement hands over what is pending.
+  // The others meet it at the settlement, which hands over what reaches the cap (one of four).
   const struct { std::uint16_t code; int entry; int stat; int after_cap; } cases[] = {
-      {53, 5, stat_speed, 54}, {54, 6, stat_magic_attack, 54}, {58, 3, stat_attack, 58},
-      {59, 4, stat_defence, 58}, {60, 7, stat_magic_defence, 54},
+      {53, 5, stat_speed, 55}, {54, 6, stat_magic_attack, 55}, {58, 3, stat_attack, 58},
+      {59, 4, stat_defence, 58}, {60, 7, stat_magic_defence, 55},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -311,8 +314,44 @@ TEST_F(FameRecords, SettlementsRaiseTheirStatAndSomeCapThere) {
   }
 }
 
+// A treasure taken off takes back what its growth handed its wearer, from the stat it raised and
+// no other; also when the settlement met the entry's cap, which hands over what reaches the cap
+// and records no more than that.
+TEST_F(FameRecords, TakingATreasureOffTakesBackWhatItsGrowthGave) {
+  const struct {
+    std::uint16_t code;
+    bool near_cap;
+  } cases[] = {{53, false}, {54, false}, {55, false}, {56, false}, {57, false}, {58, false}, {59, false},
+               {60, false}, {53, true},  {54, true},  {56, true},  {60, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.code << (c.near_cap ? " near its cap" : ""));
+    free_fame();
+    const std::uint16_t object = treasure_of(c.code);
+    RoleData& r = wearer(0, 0);
+    r.max_hp = 500;
+    r.max_mp = r.max_sp = 100;
+    for (int w : {stat_attack, stat_defence, stat_speed, stat_magic_attack, stat_magic_defence}) r.stats[w] = 50;
+    const RoleData before = r;
+    FameNode& node = treasure_at(object, 3);
+    if (c.near_cap) node.bonus[treasure_growth_rule(c.code)->bonus_entry] = std::int16_t(node.cap - 1);
+    r.equip[4] = object;
+    add_equip_bonus(&r, 4);  // put on: what its growth gave before
+    // One conversion of three (a speed treasure converts every rate / level points).
+    fame_add(object, 0, std::uint16_t(c.code == 53 ? node.rate / node.level : node.rate), fame_type_treasure);
+    ASSERT_GT(node.pending, 0);
+    treasure_apply();
+    del_equip_bonus(&r, 4);  // taken off
+    EXPECT_EQ(r.max_hp, before.max_hp);
+    EXPECT_EQ(r.max_mp, before.max_mp);
+    EXPECT_EQ(r.max_sp, before.max_sp);
+    for (int w : {stat_attack, stat_defence, stat_speed, stat_magic_attack, stat_magic_defence})
+      EXPECT_EQ(r.stats[w], before.stats[w]) << "stat word " << w;
+    r.equip[4] = 0;
+  }
+}
+
 // An SP gain is announced with sound 23 in a timed box at (320, 40) for 1.5 seconds, naming the
-// wearer and the gain; a capped gain raises nothing and says nothing.
+// wearer and the gain; a gain wholly past the cap raises nothing and says nothing.
 TEST_F(FameRecords, TheSpGainIsAnnouncedAndACappedOneIsNot) {
   battle_test::open_tone_bank(dir, {23});
   ASSERT_TRUE(sfx_bank.is_open());
@@ -320,7 +359,7 @@ TEST_F(FameRecords, TheSpGainIsAnnouncedAndACappedOneIsNot) {
   std::strcpy(r.name, "hero");
   r.max_sp = 100;
   FameNode& node = treasure_at(treasure_of(57), 2);
-  node.bonus[2] = 998;
+  node.bonus[2] = 1000;
   fame_add(treasure_of(57), 0, 1800, fame_type_treasure);
   treasure_apply();
   EXPECT_EQ(r.max_sp, 100);

@@ -11,6 +11,7 @@
 #include "battle/results/fight_result_screen.h"
 #include "battle/fight_choice.h"
 #include "battle/hud/fight_hud.h"
+#include "battle/hud/monster_panel.h"
 #include "battle/talk/fight_talk.h"
 #include "battle/menu/fight_target.h"
 #include "core/flags.h"
@@ -26,6 +27,7 @@
 #include "data/map_role.h"
 #include "data/maps_db.h"
 #include "g3d/effects/effect_dat.h"
+#include "g3d/effects/afterimages.h"
 #include "g3d/effects/effect_manager.h"
 #include "g3d/effects/scripted_effects.h"
 #include "g3d/effects/trail_manager.h"
@@ -34,6 +36,7 @@
 #include "field/map_file.h"
 #include "g3d/screen_tile_fade.h"
 #include "g3d/view_zoom.h"
+#include "script/fight_ai.h"
 #include "script/talk_queue.h"
 #include "sound/music_director.h"
 #include "sound/sound_system.h"
@@ -433,6 +436,88 @@ TEST_F(Controller, ABattleStartsTheMembersRageAndGriefCountsAnew) {
     EXPECT_EQ(role_rage_turns(gmRoleData[i]), 0) << i;
     EXPECT_EQ(role_madness_count(gmRoleData[i]), 0) << i;
   }
+}
+
+// A battle starts with nothing the last battle (or game) left in the words its set-up does not
+// write: the AI's target range, the monster panel and its readability, the music a fight-talk
+// script chose, a rage strike that never landed, the turns counted grieving, the afterimages.
+TEST_F(Controller, ABattleStartsWithNothingTheLastBattleLeft) {
+  const struct {
+    const char* word;
+    void (*leave)();
+    bool (*forgotten)();
+  } cases[] = {
+      {"AI range", [] { ai_range_first = 6, ai_range_end = 10; }, [] { return ai_range_first == 0 && ai_range_end == 0; }},
+      {"monster panel", [] { monster_info_shown = see_through_result = 1; },
+       [] { return monster_info_shown == 0 && see_through_result == 0; }},
+      {"battle music", [] { fight_music_id = 9; }, [] { return fight_music_id == 0; }},
+      {"rage strike", [] { rage_strike_pending = 1; }, [] { return rage_strike_pending == 0; }},
+      {"sadness", [] { fight_sadness_counter = 3; }, [] { return fight_sadness_counter == 0; }},
+      {"afterimages",
+       [] {
+         Afterimage copy{};
+         copy.alpha = 150;  // no fade step: it would stay
+         afterimage_list.add(&copy);
+       },
+       [] { return afterimage_list.size() == 0; }},
+  };
+  join(0, 10);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    fight_end();
+    c.leave();
+    ASSERT_EQ(SFLB_Call_Fight(1), 1);
+    EXPECT_TRUE(c.forgotten());
+    fight_end();
+  }
+}
+
+// The next battle of a fight-talk script forgets the old round's auto-battle target, AI range
+// and afterimages: the old enemies' slots are reset, and one the new round does not use would
+// count as standing for ever, so auto-battle would attack it and never the new enemies.
+TEST_F(Controller, AChainedBattleForgetsTheOldRoundsTargetsAndAfterimages) {
+  write_one_then_three_slimes();
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(2), 1);
+  auto_target = 8;  // as the first automatic attack on the third slime left it
+  ai_range_first = 6, ai_range_end = 9;
+  Afterimage copy{};
+  copy.alpha = 150;
+  afterimage_list.add(&copy);
+  ASSERT_EQ(fight_next_battle(1), 1);
+  EXPECT_EQ(auto_target, -1);
+  EXPECT_EQ(ai_range_end, 0);
+  EXPECT_EQ(afterimage_list.size(), 0);
+  ActMan = 0;
+  ASSERT_EQ(fight_auto_targets(1), 1);
+  EXPECT_EQ(fight_main_target, 6) << "the new round's one slime";
+  ActMan = -1;
+}
+
+// Ending the battle in its frame's input (the developer's end key, the results' last confirm)
+// ends its fight-talk script with it: the frame's update steps no more of it over the field.
+TEST_F(Controller, TheDevelopersEndKeyEndsTheBattlesScriptInTheSameFrame) {
+  constexpr int script_flag = 900;
+  clear_flag(script_flag);
+  install_fight_talk_data(fight_talk_gll_image({{1, assemble_fight_talk("wait_turns 3L; set_flag 900; allow_victory")}}));
+  join(0, 10);
+  ASSERT_EQ(SFLB_Call_Fight(1), 1);
+  fight_update();
+  ASSERT_EQ(fight_talk_running, 1);
+  ASSERT_EQ(fight_turns_left, 3) << "waiting for its turns";
+  set_flag(flag_developer_keys);
+  battle_test::KeyDriver keys;
+  keys.frame({key_lctrl, 'q'}, [] {
+    fight_input();
+    fight_update();
+  });
+  clear_flag(flag_developer_keys);
+  keys.release();
+  ASSERT_EQ(GameMode, mode_field);
+  EXPECT_FALSE(test_flag(script_flag)) << "the script ran on over the field";
+  EXPECT_EQ(fight_talk_running, 0);
+  clear_flag(script_flag);
 }
 
 TEST_F(Controller, APartyThatEscapesFeedsItsSpeedTreasures) {

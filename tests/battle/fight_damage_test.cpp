@@ -509,6 +509,32 @@ TEST_F(Damage, TheRageStrikeDoublesAfterTheLevelTerms) {
   EXPECT_EQ(rage_strike_pending, 0);
 }
 
+// A rage strike whose hits all miss (or meet a dodge or a reflection) keeps its mark only until
+// its own turn ends: another unit's turn end leaves it, the striker's takes it, so no later hit
+// of another member, or of the next battle, is doubled.
+TEST_F(Damage, ARageStrikeThatLandsNoHitEndsWithItsTurn) {
+  a.SetCommand(52);
+  ASSERT_EQ(rage_strike_pending, 1);
+  ActMan = 0;
+  t.EndTurn();
+  EXPECT_EQ(rage_strike_pending, 1) << "another unit's turn end";
+  a.EndTurn();
+  EXPECT_EQ(rage_strike_pending, 0) << "the striker's own";
+  FightMan& b = formula_unit(member(1, 1, 200, 200));
+  b.action = ItemData{};
+  b.state = 1;
+  b.sure_hit = 1;
+  formula_unit(t);
+  del_all_talkmsg();
+  EXPECT_EQ(calc(b, t), 1);
+  const std::int32_t plain = hp;
+  EXPECT_EQ(talkmsg_count(), 0) << "no rage strike told";
+  rage_strike_pending = 1;
+  b.sure_hit = 1;
+  EXPECT_EQ(calc(b, t), 1);
+  EXPECT_NE(hp, plain) << "the hit a left mark would have doubled";
+}
+
 TEST_F(Damage, AmountsOfTheTargetsMaximumAndCurrentHp) {
   a.state = 2;
   t.monster.hp = 150;

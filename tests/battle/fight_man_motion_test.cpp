@@ -396,27 +396,39 @@ TEST_F(UnitMotion, TheGroundEffectStandsWhileItsUnitStandsAndFollowsItsWalk) {
   EXPECT_EQ(shadow->standing, 1) << "home again";
 }
 
-// A jump attack moves the ground effect to the landing point; the jump home brings it back under
-// the unit, standing.
-TEST_F(UnitMotion, TheGroundEffectComesHomeAfterAJumpAttack) {
-  ASSERT_TRUE(acts.open(poses()));
-  FightMan& u = grounded_walker();
-  ParticleEmitter* shadow = fight_unit_effects.get(u.shadow_id);
-  ASSERT_NE(shadow, nullptr);
-  u.home = u.pos = {0, 0, 0, 1};
-  u.SetTurnDone(0);
-  u.SetCommand(56);
-  u.SetMoveTarget(0, 0, -500, 0, 20);
-  u.SetMoveMode(12);
-  for (int f = 0; u.state == 56 && f < 200; ++f) u.WalkToTarget();
-  ASSERT_LT(shadow->position.z, -300.0f) << "under the landing point";
-  u.state = 57;
-  u.moving = 1;
-  for (int f = 0; u.state == 57 && f < 200; ++f) u.ReturnJump();
-  ASSERT_EQ(u.state, 0);
-  EXPECT_FLOAT_EQ(shadow->position.z, 0.0f) << "home with its unit";
-  EXPECT_FLOAT_EQ(shadow->position.x, 0.0f);
-  EXPECT_EQ(shadow->standing, 1);
+// Only walking steps move the ground effect. A jump attack leaves it standing where it stood
+// (at home, for a unit that has not walked), the landing only makes it stand; a walk to the
+// target takes it along, and the jump home brings it back under the unit, standing.
+TEST_F(UnitMotion, TheGroundEffectMovesOnlyWithWalkingStepsAndComesHomeWithTheJumpHome) {
+  const struct {
+    const char* way;
+    int jump;  // take-off strength; 0 walks
+    float z_at_target;
+  } cases[] = {{"jump", 12, 0.0f}, {"walk", 0, -400.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    ASSERT_TRUE(acts.open(poses()));
+    FightMan& u = grounded_walker();
+    ParticleEmitter* shadow = fight_unit_effects.get(u.shadow_id);
+    ASSERT_NE(shadow, nullptr);
+    u.home = u.pos = {0, 0, 0, 1};
+    u.SetTurnDone(0);
+    u.SetCommand(56);
+    u.SetMoveTarget(0, 0, -500, 0, 20);
+    u.SetMoveMode(std::uint16_t(c.jump));
+    for (int f = 0; u.state == 56 && f < 200; ++f) u.WalkToTarget();
+    ASSERT_LT(u.pos.z, -300.0f) << "the unit stands at its target";
+    EXPECT_NEAR(shadow->position.z, c.z_at_target, 25.0f);
+    EXPECT_EQ(shadow->standing, 1) << "it stands on arrival";
+    u.state = 57;
+    u.moving = 1;
+    for (int f = 0; u.state == 57 && f < 200; ++f) u.ReturnJump();
+    ASSERT_EQ(u.state, 0);
+    EXPECT_FLOAT_EQ(shadow->position.z, 0.0f) << "home with its unit";
+    EXPECT_FLOAT_EQ(shadow->position.x, 0.0f);
+    EXPECT_EQ(shadow->standing, 1);
+    fight_unit_effects.clear();
+  }
 }
 
 TEST_F(UnitMotion, TheTurnTowardAPointTruncatesTheDifferenceNotEachPoint) {

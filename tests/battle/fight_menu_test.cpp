@@ -1,6 +1,8 @@
 // The battle's command menu and target selection: the menu's states reached by confirm and
 // cancel, directions by state, treasure commands (option rows by level, 遁逃's money, the
 // double command), refusals, the cursor on both sides, picking, the rage strike and the keys.
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,6 +32,7 @@
 #include "battle/fight.h"
 #include "battle/fight_choice.h"
 #include "core/flags.h"
+#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "tests/battle/battle_sound.h"
 #include "tests/battle/battle_test.h"
@@ -56,7 +59,7 @@ using namespace fixtures;
 // Object 1 is the hero.
 constexpr std::uint16_t slime = 2, sword = 3, herb = 4, flee_charm = 5, double_charm = 6,
                         liuhe_charm = 7, martial_art = 8, gather_charm = 9, wide_sword = 10, ally_art = 11,
-                        group_charm = 12;
+                        group_charm = 12, tonic = 13;
 
 constexpr char not_now[] = "\xB2{\xA6""b\xB5L\xAAk\xA8\xCF\xA5\xCE!!%Q";
 constexpr char cannot_escape[] = "\xB5L\xAAk\xB2\xE6\xC2\xF7\xBE\xD4\xB0\xAB!!%Q";
@@ -92,6 +95,7 @@ class Menu : public BattleTest {
             .tag(tag_action_flags, {op8(0x80), op8(1), op8(0)})
             .tag(tag_target_mode, {op8(0), op8(0), op8(1), op8(0)}),
         charm(cmd_group_attack),
+        ObjectRecord().name("tonic").kind(201).list_flags(0x40).tag(tag_target_mode, {op8(0), op8(0), op8(1), op8(0)}),
     }));
     clean();
   }
@@ -270,12 +274,19 @@ TEST_F(Menu, TheMouseWheelTurnsTheCommandWheel) {
   ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
   grp_input.set_mouse_rect(0, 0, 640, 480);
   battle(1, 1);
-  const auto turn = [this](int notches) {
-    platform::headless_move_mouse(0, 0, 120 * notches);
-    grp_input.poll();
-    frame({});
-    grp_input.poll();  // the wheel at rest again
+  // The frame tick's order: the keys and the pointer are mapped, then the menu reads them.
+  const auto real_frame = [] {
+    map_keys();
+    fight_cmd_input();
   };
+  // A turn, then a frame with the wheel at rest: the pointer stays where the turn put it, so
+  // its hover keeps the slot the turn chose.
+  const auto turn = [&](int notches) {
+    platform::headless_move_mouse(0, 0, 120 * notches);
+    real_frame();
+    real_frame();
+  };
+  grp_input.set_mouse_pos(200, 90);  // on slot 0's box
   const auto slots_at_rest = [] {
     for (Tween& t : wheel_tweens)
       for (int f = 0; f < 300 && !t.is_done(); ++f) t.update();
@@ -294,7 +305,7 @@ TEST_F(Menu, TheMouseWheelTurnsTheCommandWheel) {
     EXPECT_EQ(mouse_x, int(wheel_tweens[c.slot].get_x()) + 50);
     EXPECT_EQ(mouse_y, int(wheel_tweens[c.slot].get_y()));
   }
-  frame({});
+  real_frame();
   EXPECT_EQ(wheel_slot, 0) << "no step without a turn";
   run("lc");  // the hero's left second wheel: slots 2 and 3 are empty
   ASSERT_EQ(fight_menu_state, menu_subwheel);
@@ -315,6 +326,72 @@ TEST_F(Menu, TheMouseWheelTurnsTheCommandWheel) {
   turn(1);
   EXPECT_EQ(subwheel_slot, 1);
   EXPECT_EQ(menu_command, subwheel_cmds[1]);
+  platform::headless_input_reset();
+}
+
+// Inputs met in one frame act in the menu's own order, each on the state the one before left:
+// the wheel turn, then the lit slot's direction key (it confirms and ends the frame's input), the
+// four directions in turn, the mouse, confirm, then cancel. Played through the frame tick's
+// order: the devices are mapped to keys, then the menu reads them.
+TEST_F(Menu, InputsMetInOneFrameActInTheMenusOrder) {
+  platform::headless_input_reset();
+  ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
+  grp_input.set_mouse_rect(0, 0, 640, 480);
+  int bindings_before[binding_slot_count];
+  std::copy(std::begin(key_bindings), std::end(key_bindings), std::begin(bindings_before));
+  set_default_key_bindings();
+  const KeyCode driven[] = {key_up, key_down, key_left, key_right, key_enter, key_escape};
+  const auto press = [](KeyCode k, bool down) {
+    platform::headless_set_key(std::uint8_t(grp_input.reverse_entry(k)), down);
+  };
+  const auto real_frame = [] {
+    game_clock += 29;
+    map_keys();
+    fight_cmd_input();
+  };
+  const struct {
+    const char* what;
+    const char* before;  // menu steps before the frame
+    std::vector<KeyCode> keys;
+    int notches;
+    bool click_on_slot_0;
+    int state, slot, command;
+  } cases[] = {
+      {"up with down, up lit: up confirms", "", {key_up, key_down}, 0, false, menu_target, 0, cmd_attack},
+      {"up with down, down lit: down confirms", "d", {key_up, key_down}, 0, false, menu_closed, 1, cmd_defend},
+      {"left with right: each moves, right last", "", {key_left, key_right}, 0, false, menu_wheel, 3, 10},
+      {"confirm with cancel on the wheel", "", {key_enter, key_escape}, 0, false, menu_wheel, 0, cmd_attack},
+      {"confirm with cancel on a target", "c", {key_enter, key_escape}, 0, false, menu_closed, 0, cmd_attack},
+      {"confirm with cancel in a list", "rcc", {key_enter, key_escape}, 0, false, menu_items, 3, cmd_items},
+      {"a key with a click: the click's slot", "", {key_down}, 0, true, menu_target, 0, cmd_attack},
+      {"the wheel with the key of the slot it turns to", "", {key_down}, -1, false, menu_closed, 1, cmd_defend},
+      {"the wheel with another key: the pointer's slot", "", {key_up}, -1, false, menu_wheel, 1, cmd_defend},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clean();
+    battle(1, 1);
+    add_item(&party_bag, herb, 2, 2);
+    for (Tween& t : wheel_tweens)
+      for (int f = 0; f < 300 && !t.is_done(); ++f) t.update();
+    grp_input.set_mouse_pos(c.click_on_slot_0 ? 200 : 600, c.click_on_slot_0 ? 90 : 400);
+    real_frame();  // the pointer rests: nothing held
+    run(c.before);
+    for (KeyCode k : c.keys) press(k, true);
+    if (c.click_on_slot_0) platform::headless_set_mouse_button(0, true);
+    if (c.notches) platform::headless_move_mouse(0, 0, 120 * c.notches);
+    real_frame();
+    EXPECT_EQ(fight_menu_state, c.state);
+    EXPECT_EQ(fight_menu_open, c.state == menu_closed ? 0 : 1);
+    EXPECT_EQ(wheel_slot, c.slot);
+    EXPECT_EQ(menu_command, c.command);
+    for (KeyCode k : driven) press(k, false);
+    platform::headless_set_mouse_button(0, false);
+    game_clock += 200;
+    map_keys();  // every key seen up
+    free_fight_atk_slots();
+  }
+  std::copy(std::begin(bindings_before), std::end(bindings_before), std::begin(key_bindings));
   platform::headless_input_reset();
 }
 
@@ -1022,9 +1099,9 @@ TEST_F(Menu, AWholeSideActionActsOnTheSideItWasSwitchedTo) {
     add_item(&gmFightMan[0].role->arts, ally_art, 1, 2);
     run("lcc");
     ASSERT_EQ(menu_list.item_count, 1);
-    chosen_action = find_item(&gmFightMan[0].role->arts, ally_art)->item;
-    chosen_action.target_mode = 1;  // the whole side
-    chosen_action.byte_240 = c.start;
+    ItemData& art = find_item(&gmFightMan[0].role->arts, ally_art)->item;
+    art.target_mode = 1;  // the whole side
+    art.byte_240 = c.start;
     run("c");
     ASSERT_EQ(fight_menu_state, menu_target);
     ASSERT_EQ(target_all, 1);
@@ -1049,14 +1126,14 @@ TEST_F(Menu, AfterACancelledWholeSideArtAnArtForOneAimsAtOne) {
   add_item(&gmFightMan[0].role->arts, martial_art, 1, 2);
   run("lcc");
   ASSERT_EQ(fight_menu_state, menu_martial);
-  const ItemData palm = find_item(&gmFightMan[0].role->arts, martial_art)->item;
-  chosen_action = palm;
-  chosen_action.target_mode = 1;  // every enemy
+  ItemData& listed = find_item(&gmFightMan[0].role->arts, martial_art)->item;
+  const ItemData palm = listed;
+  listed.target_mode = 1;  // every enemy
   run("c");
   ASSERT_EQ(target_all, 1);
   run("x");
   ASSERT_EQ(fight_menu_state, menu_martial);
-  chosen_action = palm;  // one enemy
+  listed = palm;  // one enemy
   run("c");
   ASSERT_EQ(fight_menu_state, menu_target);
   EXPECT_EQ(target_all, 0);
@@ -1337,10 +1414,7 @@ TEST_F(Menu, AnItemIsTakenFromTheBagWhenItsTargetIsConfirmed) {
   battle(1, 1);
   add_item(&party_bag, herb, 2, 2);
   run("rcc");
-  chosen_action = find_item(&party_bag, herb)->item;
-  chosen_item = herb;
-  gmFightMan[0].SetAction(chosen_action);  // as the list's lit row does when it is drawn
-  run("cc");
+  run("cc");  // the list's confirm takes the herb on its cursor row
   EXPECT_EQ(get_item_num(&party_bag, herb), 1);
   EXPECT_EQ(chosen_item, 0);
   EXPECT_EQ(fight_main_target, 0) << "the herb starts on the user";
@@ -1363,8 +1437,6 @@ TEST_F(Menu, AClickOnAListRowConfirmsItAndEndsTheKeysHold) {
     run("rcc");
     ASSERT_EQ(fight_menu_state, menu_items);
     ASSERT_EQ(menu_list.item_count, 1);
-    chosen_action = find_item(&party_bag, herb)->item;  // as drawing the list chooses its row
-    chosen_item = herb;
     mouse_x = 200, mouse_y = 95;  // the first row
     input_snapshot = PointerSnapshot{mouse_x, mouse_y};
     pointer_keyboard_mode = c.keyboard;
@@ -1374,6 +1446,78 @@ TEST_F(Menu, AClickOnAListRowConfirmsItAndEndsTheKeysHold) {
     EXPECT_EQ(fight_menu_state, c.state);
     EXPECT_EQ(pointer_keyboard_mode, c.click ? 0 : c.keyboard);
   }
+}
+
+// What a list or option list confirms is the row under the cursor when the confirm comes, with
+// that row's record and cost: a click on another row than the one drawn last, or a key that
+// moves the row in the frame of Enter, acts on the row it lands on, not on the row the last draw
+// made the chosen action.
+TEST_F(Menu, AConfirmActsOnTheRowItLandsOnNotTheRowDrawnLast) {
+  enum Input { click_row_1, down_with_enter };
+  const struct {
+    int list;
+    Input input;
+  } cases[] = {{menu_items, click_row_1}, {menu_items, down_with_enter},
+               {menu_defence, click_row_1}, {menu_defence, down_with_enter}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "list " << c.list << (c.input == click_row_1 ? ", a click" : ", down and enter"));
+    clean();
+    battle(2, 1);
+    add_item(&party_bag, tonic, 2, 2);
+    add_item(&party_bag, herb, 2, 2);
+    equip(4, liuhe_charm, cmd_liuhe, 3);  // two rows: 30 for one ally, 50 for all
+    gmFightMan[0].role->rage = 40;
+    run(c.list == menu_items ? "rcc" : "rclc");
+    ASSERT_EQ(fight_menu_state, c.list);
+    fight_cmd_draw(180, 150);  // row 0 is highlighted and drawn
+    pointer_keyboard_mode = 1;  // the list was reached by keys
+    mouse_x = 200, mouse_y = c.list == menu_items ? 125 : 140;  // the pointer rests on row 1
+    input_snapshot = PointerSnapshot{mouse_x, mouse_y};
+    release_keys();
+    if (c.input == click_row_1) frame({key_mouse1});
+    else frame({key_down, key_enter});
+    if (c.list == menu_items) {
+      const ItemNode* row1 = get_item_by_type_flag(&party_bag, 201, 0x40, 2, 1);
+      ASSERT_NE(row1, nullptr);
+      ASSERT_EQ(fight_menu_state, menu_target);
+      EXPECT_EQ(chosen_item, row1->object);
+      const std::uint16_t taken = row1->object, kept = taken == herb ? tonic : herb;
+      run("c");
+      EXPECT_EQ(get_item_num(&party_bag, taken), 1) << "the row confirmed is used";
+      EXPECT_EQ(get_item_num(&party_bag, kept), 2);
+    } else {
+      EXPECT_EQ(option_cursor, 1);
+      EXPECT_EQ(fight_menu_state, menu_defence) << "row 1's 50 rage is more than the 40 held";
+      EXPECT_EQ(chosen_action.rage_cost, 50);
+      EXPECT_EQ(gmFightMan[0].role->rage, 40);
+    }
+  }
+}
+
+// Auto-battle started from the double command's list gives the double command up, as leaving
+// the list does: the next character's target confirm acts its own command and pays no rage.
+TEST_F(Menu, AutoBattleFromTheDoubleCommandsListDropsIt) {
+  battle(2, 1);
+  equip(5, double_charm, cmd_double, 1);
+  gmFightMan[0].role->rage = 100;
+  gmFightMan[1].role->rage = 30;
+  run("rcrc");
+  ASSERT_EQ(double_unit, 0);
+  release_keys();
+  frame({'a'});
+  ASSERT_EQ(fight_auto, 1);
+  EXPECT_EQ(double_unit, -1);
+  EXPECT_EQ(double_stage, 0);
+  frame({key_escape});
+  ASSERT_EQ(fight_menu_state, menu_wheel);
+  ASSERT_EQ(fight_auto, 0);
+  run("dc");  // 防禦
+  ASSERT_EQ(fight_menu_state, menu_closed);
+  fight_open_menu(1);
+  run("cc");
+  EXPECT_EQ(fight_menu_state, menu_closed) << "the attack is carried out, no second action's list";
+  EXPECT_EQ(gmFightMan[1].role->rage, 30);
+  EXPECT_EQ(double_unit, -1);
 }
 
 TEST_F(Menu, GuardiansAreCalledOnceAndRefusedWhenAbsent) {
@@ -1664,6 +1808,10 @@ TEST_F(Menu, AFiredRageStrikeTakesTheAttacksPlaceAndItsCounterStartsAgain) {
   db.rage_rows = {{{{{255, 10}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}}};
   dir.write("maps.dat", as_string(maps_dat(db)));
   open_maps_data();
+  // The sword's script runs on past the confirm: the strike is still to land.
+  install_item_data(objdata_gll({ObjectRecord().name("hero"), ObjectRecord().name("slime").kind(110).level(3),
+                                 ObjectRecord().name("sword").tag(tag_atk_script, {op16(1)})}));
+  install_atk_data(atk_gll_image({{1, assemble_atk("wait_time 100; end")}}));
   const struct {
     unsigned draw;  // of 10: the strike fires when its chance of 9 reaches the draw + 1
     int pending, counter;
@@ -1679,8 +1827,10 @@ TEST_F(Menu, AFiredRageStrikeTakesTheAttacksPlaceAndItsCounterStartsAgain) {
     run("cc");
     EXPECT_EQ(rage_strike_pending, c.pending);
     EXPECT_EQ(role_strike_counter(*u.role), c.counter);
+    free_fight_atk_slots();
   }
   rage_strike_pending = 0;
+  free_fight_atk_data();
   close_maps_data();
 }
 
@@ -2019,8 +2169,7 @@ TEST_F(Menu, ConfirmingOneAllyFadesTheOtherCalledMonstersOut) {
     }
     run("rcc");
     ASSERT_EQ(fight_menu_state, menu_items);
-    chosen_action = find_item(&party_bag, herb)->item;  // as the list's draw takes its row
-    run("c");
+    run("c");  // the list's confirm takes the herb on its cursor row
     ASSERT_EQ(fight_menu_state, menu_target);
     ASSERT_EQ(target_on_allies, 1);
     while (fight_main_target != c.target && fight_main_target < 3) run("r");

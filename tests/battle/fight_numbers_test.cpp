@@ -63,6 +63,56 @@ TEST_F(Numbers, ResultsBecomeNumbersWithTheirDelays) {
   EXPECT_EQ(kinds(mp_only), (std::vector<P>{{9031, 0}}));
 }
 
+// A member felled by the first hit of an action of several pays none of the rest: once it lies
+// fallen a hit shows no number over its body, no hurt pose and leaves nothing pending, and what
+// hits it while it was still falling is not paid by its revival, which gives its heal whole.
+TEST_F(Numbers, AFallenMemberPaysNoLaterHitAndARevivalHealsItWhole) {
+  for (const bool fallen_before_the_hit : {true, false}) {
+    SCOPED_TRACE(fallen_before_the_hit ? "hit when fallen" : "hit while falling");
+    reset();
+    FightMan& m = member(0, 1, 100, 100);
+    FightMan& foe = enemy(0, 1, 500, 500);
+    fight_unit_list[0] = 0, fight_unit_list[1] = fight_first_enemy;
+    fight_unit_count = 2;
+    fight_ally_count = 1;
+    FightMan* targets[] = {&m};
+    foe.state = 2;
+    foe.action.hp_amount = 150;
+    fight_apply_action(&foe, targets, 1, apply_damage_rule);  // the first hit
+    ASSERT_EQ(m.hp_pending, 150);
+    fight_request_hp_pass(1);
+    fight_apply_pending_hp();
+    ASSERT_TRUE(m.dying);
+    if (fallen_before_the_hit) {
+      m.RunDeath();
+      ASSERT_EQ(m.IsDead(), 1);
+      const std::size_t numbers = m.hit_numbers.size();
+      fight_apply_action(&foe, targets, 1, apply_damage_rule);  // the second
+      EXPECT_EQ(m.hp_pending, 0);
+      EXPECT_EQ(m.hit_numbers.size(), numbers) << "no number over the fallen";
+      EXPECT_NE(m.GetState(), 55) << "no hurt pose";
+      fight_apply_action(&foe, targets, 1, apply_hurt);  // a hit that only hurts
+      EXPECT_NE(m.GetState(), 55) << "no hurt pose from a hurting hit either";
+    } else {
+      fight_apply_action(&foe, targets, 1, apply_damage_rule);  // the second, while it falls
+      m.RunDeath();
+      ASSERT_EQ(m.IsDead(), 1);
+    }
+    FightMan& healer = member(1, 1, 100, 100);
+    healer.state = 4;
+    healer.action = ItemData{};
+    healer.action.status_low = status_death;  // the cure of death
+    healer.action.action_flags = 0x40;
+    healer.action.hp_amount = 100;
+    fight_apply_action(&healer, targets, 1, apply_damage_rule);
+    ASSERT_EQ(m.IsDead(), 0) << "revived";
+    fight_request_hp_pass(1);
+    fight_apply_pending_hp();
+    EXPECT_EQ(m.role->hp, 100);
+    EXPECT_FALSE(m.dying);
+  }
+}
+
 // A monster immune to the action's element shows the immune mark and takes nothing; one a
 // script made untouchable shows a damage number of 0. Neither flinches.
 TEST_F(Numbers, AnImmuneOrUntouchableTargetShowsItsOwnMark) {

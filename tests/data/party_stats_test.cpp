@@ -279,11 +279,12 @@ TEST_F(PartyStats, TreasureGrowthRaisesMaximaButNotCurrentValues) {
   EXPECT_EQ(role->hp, 50);
   EXPECT_EQ(role->max_mp, 10);
   EXPECT_EQ(role->max_sp, 20);
+  // The words in the order the growth writes them: speed, then magic attack and defence.
   EXPECT_EQ(role->stats[stat_attack], 1);
   EXPECT_EQ(role->stats[stat_defence], 2);
-  EXPECT_EQ(role->stats[stat_magic_attack], 3);
-  EXPECT_EQ(role->stats[stat_magic_defence], 4);
-  EXPECT_EQ(role->stats[stat_speed], 5);
+  EXPECT_EQ(role->stats[stat_speed], 3);
+  EXPECT_EQ(role->stats[stat_magic_attack], 4);
+  EXPECT_EQ(role->stats[stat_magic_defence], 5);
   del_equip_bonus(role, 4);
   EXPECT_EQ(role->max_hp, 50);
   EXPECT_EQ(role->stats[stat_speed], 0);
