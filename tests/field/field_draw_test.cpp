@@ -326,6 +326,34 @@ TEST_F(FieldDraw, AMinimapPictureOfTheOffsetModeIsLightenedByItsColour) {
   EXPECT_EQ(blue_of(lit), blue_of(plain) + 8);
 }
 
+// The minimap picture's animation file names its draw flags (FX). Flags whose index holds a
+// routine for raw pictures (modes 16, 17, 18 and 21, mirrored across or not, also with bit 30)
+// show no picture in the opaque minimap, just as a mode without any routine (19): the box holds
+// the backdrop and the arrow only.
+TEST_F(FieldDraw, AMinimapPictureAskingForARawPicturesModeShowsNoPicture) {
+  const std::uint32_t fx[] = {0x4C, 0, 0x40, 0x41, 0x44, 0x45, 0x48, 0x54, 0x40000044};
+  std::vector<std::string> scripts;
+  for (std::uint32_t f : fx)
+    scripts.push_back("RF " + std::to_string(kit::sample_village_minimap_tsw) + "; TP 2; FX " + std::to_string(f) +
+                      "; PA 0; ED; OV");
+  ASSERT_NO_FATAL_FAILURE(open_village_minimap(scripts));
+  show_roles_alone();
+  map_record.map_flags = map_has_minimap;
+  place_leader(3000, 2400, 180);
+  const auto minimap_box = [&](std::uint16_t qq) {
+    minimap.SetPicture(kit::sample_village_act, qq);
+    draw_field();
+    std::vector<std::uint16_t> box;
+    for (int y = 10; y < 160; ++y)
+      for (int x = 10; x < 160; ++x) box.push_back(pixel(x, y));
+    return box;
+  };
+  const std::vector<std::uint16_t> no_picture = minimap_box(1);
+  ASSERT_NE(minimap_box(2), no_picture) << "flags 0 show the picture";
+  for (std::uint16_t qq = 3; qq <= std::size(fx); ++qq)
+    EXPECT_EQ(minimap_box(qq), no_picture) << "FX 0x" << std::hex << fx[qq - 1];
+}
+
 // A map whose minimap picture is laid off its world's corner (the picture offset a map change
 // sets) shows the picture moved by that offset under the same arrow.
 TEST_F(FieldDraw, TheMinimapPictureOffsetMovesThePicture) {
