@@ -1121,6 +1121,34 @@ TEST_F(FieldDraw, TheTranslucentMinimapShowsItsPictureFaintly) {
   apply_minimap_mode();
 }
 
+// A still minimap picture (its animation stops after its first frame, so nothing sets its flags
+// again) that the player switches from translucent back to opaque is whole again at once, with
+// its own draw flags: plain (FX 0) and lightened by its colour (FX 4).
+TEST_F(FieldDraw, AStillMinimapPictureIsOpaqueAgainAfterTheTranslucentDisplay) {
+  const std::string picture = "RF " + std::to_string(kit::sample_village_minimap_tsw) + "; TP 2; FX ";
+  ASSERT_NO_FATAL_FAILURE(
+      open_village_minimap({picture + "0; PA 0; ED; O2", picture + "4; PA 0; CO 8 0 0 0; ED; O2"}));
+  place_leader(3000, 2400, 180);
+  for (std::uint16_t qq : {1, 2}) {
+    SCOPED_TRACE(qq);
+    minimap.SetPicture(kit::sample_village_act, qq);
+    auto grass = [&](std::uint32_t mode) {
+      game_state_words[state_word_minimap_mode] = mode;
+      apply_minimap_mode();
+      back()->colour_fill(nullptr, 0);
+      minimap.Draw();
+      return pixel(30, 86);  // the picture's grass, left of the arrow
+    };
+    const std::uint16_t opaque = grass(minimap_opaque);
+    ASSERT_GT(green_of(opaque), 0u);
+    ASSERT_NE(grass(minimap_translucent), opaque) << "the translucent display is faint";
+    EXPECT_EQ(grass(minimap_opaque), opaque);
+    EXPECT_EQ(grass(minimap_opaque), opaque) << "and stays so";
+  }
+  game_state_words[state_word_minimap_mode] = minimap_opaque;
+  apply_minimap_mode();
+}
+
 // While a talk's countdown runs, the field frame shows the whole minutes left at (520, 5); once it
 // is stopped, nothing shows there.
 TEST_F(FieldDraw, TheFieldFrameShowsTheCountdownWhileItRuns) {
