@@ -57,6 +57,7 @@
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 #include "ui/text_draw.h"
+#include "ui/title/new_game.h"
 #include "gfx2d/game_fonts.h"
 #include "platform/display_seams.h"
 
@@ -826,6 +827,32 @@ TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollo
     EXPECT_EQ(renderer.occluder_test(), f.occluder) << f.flag;
   }
   clear_flag(flag_field_world_grid);
+}
+
+// Grid mode, switched on by one game's field frame with game flag 16, ends with that game: after
+// the game's reset (a new game, a load, the title) the village is drawn without its grid, so the
+// map's tint darkens it again; the grid path would drop the tint.
+TEST_F(FieldDraw, TheGamesResetTurnsGridModeOffSoTheMapsTintIsDrawnAgain) {
+  g3d_wld_build_grid(&show_village(), 2500.0f);
+  set_flag(flag_field_world_grid);
+  draw_field();
+  ASSERT_EQ(renderer.grid_mode(), 1);
+  reset_game();
+  EXPECT_EQ(renderer.grid_mode(), 0);
+  EXPECT_FALSE(test_flag(flag_field_world_grid)) << "the next game's flags are its own";
+  g3d_wld_build_grid(&show_village(), 2500.0f);
+  field_camera.set_point(3000, 100, 2400);
+  field_camera.set_angles(30, 20, 0);
+  field_camera.set_distance(2500);
+  field_camera.set_look_distance(2500);
+  const auto green_at_centre = [&](std::uint32_t tint) {
+    map_record.tint = tint;
+    draw_field();
+    return green_of(pixel(320, 240));
+  };
+  const std::uint16_t plain = green_at_centre(0xFFFFFFFF);
+  ASSERT_GT(plain, 8u) << "the world is drawn there";
+  EXPECT_LT(green_at_centre(0xFF404040), plain);
 }
 
 // In grid mode the length of the village's wall that stands between the eye and the camera's
