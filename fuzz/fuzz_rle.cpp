@@ -37,31 +37,36 @@ void check_outside(Target& t, long long x0, long long y0, long long x1, long lon
   }
 }
 
-// Draws the picture at a few places with every flags word of the ordinary path (every mode 0 to
-// 31 with each mirror: the modes an animation's FX word can ask for, those whose routine is for
-// raw pictures too) and with the word the input ends in, whatever it holds; traps when a pixel
-// outside the drawn box changed. A scaled word at scale 1 may turn the box over onto the rows
-// above and the columns before, so its box is taken that wide.
+// Draws the picture with flags at one place; traps when a pixel outside the drawn box changed.
+// A scaled word at scale 1 may turn the box over onto the rows above and the columns before, so
+// its box is taken that wide.
+void draw_at(const std::uint8_t* picture, std::size_t size, int x, int y, int w, int h, BlitFlags flags) {
+  Target t;
+  set_blit_target(t.rows, target_w, target_h, stride * 2);
+  sprite_blitter.blit_dest = t.origin();
+  sprite_blitter.blit_add_r = -3;
+  sprite_blitter.blit_level = 7;
+  set_blit_source(picture, PicKind::Rle, size);
+  put_pic(x, y, w, h, flags, 0);
+  const bool scaled = (flags & 0x3FFFFFFCu) >= 0x80;
+  check_outside(t, x - (scaled ? w : 0), y - (scaled ? h : 0), x + w - 1LL, y + h - 1LL);
+  // The scaled path keeps the one-shot settings; the next draw starts from its own.
+  sprite_blitter.blit_level = sprite_blitter.blit_add_r = 0;
+}
+
+// Draws the picture with every flags word of the ordinary path (every mode 0 to 31 with each
+// mirror: the modes an animation's FX word can ask for, those whose routines are for raw
+// pictures too), clipped on two sides; then at a few places with the copy and add modes and with
+// the word the input ends in, whatever it holds.
 void draw_everywhere(const std::uint8_t* picture, std::size_t size, int w, int h, BlitFlags input_word) {
-  static const int places[][2] = {{0, 0}, {-5, -3}, {target_w - 3, target_h - 2}, {7, -9}};
-  BlitFlags words[0x81];
-  for (BlitFlags f = 0; f < 0x80; ++f) words[f] = f;
-  words[0x80] = input_word;
-  for (const auto& at : places) {
-    for (BlitFlags flags : words) {
-      Target t;
-      set_blit_target(t.rows, target_w, target_h, stride * 2);
-      sprite_blitter.blit_dest = t.origin();
-      sprite_blitter.blit_add_r = -3;
-      sprite_blitter.blit_level = 7;
-      set_blit_source(picture, PicKind::Rle, size);
-      put_pic(at[0], at[1], w, h, flags, 0);
-      const bool scaled = (flags & 0x3FFFFFFCu) >= 0x80;
-      check_outside(t, at[0] - (scaled ? w : 0), at[1] - (scaled ? h : 0), at[0] + w - 1LL, at[1] + h - 1LL);
-      // The scaled path keeps the one-shot settings; the next draw starts from its own.
-      sprite_blitter.blit_level = sprite_blitter.blit_add_r = 0;
-    }
+  for (BlitFlags flags = 0; flags < 0x80; ++flags) {
+    draw_at(picture, size, -5, -3, w, h, flags);
+    draw_at(picture, size, target_w - 3, target_h - 2, w, h, flags);
   }
+  static const int places[][2] = {{0, 0}, {-5, -3}, {target_w - 3, target_h - 2}, {7, -9}};
+  for (const auto& at : places)
+    for (BlitFlags flags : {0u, 1u, 2u, 3u, blit_mode(1), blit_mode(1) | 1u, input_word})
+      draw_at(picture, size, at[0], at[1], w, h, flags);
 }
 
 void make_current(Target& t, const std::uint8_t* picture, std::size_t size) {

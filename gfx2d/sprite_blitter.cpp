@@ -212,9 +212,8 @@ bool draw_picture(int x_in, int y_in, int w, int h, BlitFlags flags, std::intptr
   // picture mirrored vertically, a mode not built) draws nothing; so does an RleImage in modes
   // 16 to 31, whose index would reach the raw routines with no raw pixels to read, and a raw
   // picture in those modes, whose index would reach the scaled routines without a flags word.
-  const std::uint32_t first = (flags & BLIT_RLE_SOURCE) ? 0 : first_raw_index;
   const std::uint32_t end = (flags & BLIT_RLE_SOURCE) ? first_raw_index : first_scaled_index;
-  if (index >= first && index < end && BlendModeTable[index]) BlendModeTable[index](int(x), int(y), w, h, extra);
+  if (index < end && BlendModeTable[index]) BlendModeTable[index](int(x), int(y), w, h, extra);
   return true;
 }
 
