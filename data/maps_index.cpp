@@ -23,10 +23,16 @@ constexpr const char* uv_missing_message =
 constexpr const char* sky_missing_message =
     "\xA4\xD1\xAA\xC5uv\xB3]\xA9w,\xB6K\xB9\xCF\xBDs\xB8\xB9[%d]\xA7\xE4\xA4\xA3\xA8\xEC!!";
 
-void read_sky_row() {
+// No sky scroll: the sky's part and rates of the map before do not carry over.
+void clear_sky_scroll() {
   MapRecord& m = map_record;
   m.sky_tex = 0;
   m.sky_rate_u = m.sky_rate_v = 0.0f;
+}
+
+void read_sky_row() {
+  MapRecord& m = map_record;
+  clear_sky_scroll();
   // Sky set 0 names no row (the row before the table); such a map has no sky.
   if (m.sky_set == 0) return;
   ByteReader t = maps_table(maps_sky_rows);
@@ -55,7 +61,11 @@ int read_MapIndex(std::uint16_t map) {
 
 int read_maps_uv(std::uint16_t map) {
   MapRecord& m = map_record;
-  if (m.uv_set == 0) return 1;
+  // A map without scrolling textures has no sky row either.
+  if (m.uv_set == 0) {
+    clear_sky_scroll();
+    return 1;
+  }
   for (int i = 0; i < uv_slots; ++i) {
     m.uv_tex[i] = 0;
     m.uv_rate_u[i] = m.uv_rate_v[i] = 0.0f;

@@ -166,18 +166,18 @@ void Minimap::draw_picture() {
   TswPic* pic = Memoryer_GetPic(picture_.resource, picture_.picture);
   std::uint16_t* pixels = pic && pic->image ? renderer.lock_back_buffer() : nullptr;
   if (pixels) {
-    if (translucent_) {
-      picture_.draw_flags = picture_blit_level_flags;
-      picture_.color_bytes[0] = std::uint8_t(alpha_level_);
-    }
-    if (picture_.draw_flags == picture_blit_level_flags) sprite_blitter.blit_level = picture_.color_bytes[0];
-    if (picture_.draw_flags == picture_blit_offset_flags)
-      sprite_blitter.blit_add_r = sprite_blitter.blit_add_g = sprite_blitter.blit_add_b = picture_.color_bytes[0];
+    // Translucent, the picture is drawn in mode 5 at the alpha level; the instance keeps its own
+    // flags and colour, so that the opaque display draws it as its animation says again.
+    const BlitFlags flags = translucent_ ? picture_blit_level_flags : picture_.draw_flags;
+    const int shade = translucent_ ? alpha_level_ : picture_.color_bytes[0];
+    if (flags == picture_blit_level_flags) sprite_blitter.blit_level = shade;
+    if (flags == picture_blit_offset_flags)
+      sprite_blitter.blit_add_r = sprite_blitter.blit_add_g = sprite_blitter.blit_add_b = shade;
     set_blit_clip(left_, top_, right_, bottom_);
     set_blit_source(pic->image, PicKind::Rle, pic->size);
     // The picture's width is taken from y as well, also for pictures that are not square.
     put_pic(centre_x_ + offset_x_ - tracked_x_, centre_y_ + tracked_y_ + offset_y_ - pic->width, pic->width,
-            pic->height, picture_.draw_flags, 0);
+            pic->height, flags, 0);
     set_blit_clip(0, 0, screen_width_, screen_height_);
     renderer.unlock_back_buffer(pixels);
   }

@@ -1,6 +1,6 @@
 // RLE pictures from outside: the validator, the conversion and expansion of valid pictures,
-// and the blitter drawing any picture (valid or not) with its size stated: no read past the
-// bytes, no write outside the drawn box.
+// and the blitter drawing any picture (valid or not) with its size stated, in every flags word
+// an animation can ask for: no read past the bytes, no write outside the drawn box.
 #include "core/mem_mgr.h"
 #include "gfx2d/pixel_format.h"
 #include "gfx2d/rle_image.h"
@@ -27,29 +27,6 @@ struct Target {
   std::uint16_t* origin() { return pixels.data() + guard * stride + guard; }
 };
 
-// Draws the picture at a few places; traps when a pixel outside the drawn box changed.
-void draw_everywhere(const std::uint8_t* picture, std::size_t size, int w, int h) {
-  static const int places[][2] = {{0, 0}, {-5, -3}, {target_w - 3, target_h - 2}, {7, -9}};
-  for (const auto& at : places) {
-    for (BlitFlags flags : {0u, 1u, 2u, 3u, blit_mode(1), blit_mode(1) | 1u}) {
-      Target t;
-      set_blit_target(t.rows, target_w, target_h, stride * 2);
-      sprite_blitter.blit_dest = t.origin();
-      sprite_blitter.blit_add_r = -3;
-      set_blit_source(picture, PicKind::Rle, size);
-      put_pic(at[0], at[1], w, h, flags, 0);
-      for (int y = -guard; y < target_h + guard; ++y) {
-        for (int x = -guard; x < target_w + guard; ++x) {
-          bool in_box = x >= at[0] && x < at[0] + w && y >= at[1] && y < at[1] + h && x >= 0 && y >= 0 &&
-                        x < target_w && y < target_h;
-          if (!in_box && t.pixels[std::size_t(y + guard) * stride + std::size_t(x + guard)] != 0x5A5A)
-            __builtin_trap();
-        }
-      }
-    }
-  }
-}
-
 // Traps when a pixel outside the box [x0, x1] x [y0, y1] (cut to the target) changed.
 void check_outside(Target& t, long long x0, long long y0, long long x1, long long y1) {
   for (int y = -guard; y < target_h + guard; ++y) {
@@ -58,6 +35,38 @@ void check_outside(Target& t, long long x0, long long y0, long long x1, long lon
       if (!in_box && t.pixels[std::size_t(y + guard) * stride + std::size_t(x + guard)] != 0x5A5A) __builtin_trap();
     }
   }
+}
+
+// Draws the picture with flags at one place; traps when a pixel outside the drawn box changed.
+// A scaled word at scale 1 may turn the box over onto the rows above and the columns before, so
+// its box is taken that wide.
+void draw_at(const std::uint8_t* picture, std::size_t size, int x, int y, int w, int h, BlitFlags flags) {
+  Target t;
+  set_blit_target(t.rows, target_w, target_h, stride * 2);
+  sprite_blitter.blit_dest = t.origin();
+  sprite_blitter.blit_add_r = -3;
+  sprite_blitter.blit_level = 7;
+  set_blit_source(picture, PicKind::Rle, size);
+  put_pic(x, y, w, h, flags, 0);
+  const bool scaled = (flags & 0x3FFFFFFCu) >= 0x80;
+  check_outside(t, x - (scaled ? w : 0), y - (scaled ? h : 0), x + w - 1LL, y + h - 1LL);
+  // The scaled path keeps the one-shot settings; the next draw starts from its own.
+  sprite_blitter.blit_level = sprite_blitter.blit_add_r = 0;
+}
+
+// Draws the picture with every flags word of the ordinary path (every mode 0 to 31 with each
+// mirror: the modes an animation's FX word can ask for, those whose routines are for raw
+// pictures too), clipped on two sides; then at a few places with the copy and add modes and with
+// the word the input ends in, whatever it holds.
+void draw_everywhere(const std::uint8_t* picture, std::size_t size, int w, int h, BlitFlags input_word) {
+  for (BlitFlags flags = 0; flags < 0x80; ++flags) {
+    draw_at(picture, size, -5, -3, w, h, flags);
+    draw_at(picture, size, target_w - 3, target_h - 2, w, h, flags);
+  }
+  static const int places[][2] = {{0, 0}, {-5, -3}, {target_w - 3, target_h - 2}, {7, -9}};
+  for (const auto& at : places)
+    for (BlitFlags flags : {0u, 1u, 2u, 3u, blit_mode(1), blit_mode(1) | 1u, input_word})
+      draw_at(picture, size, at[0], at[1], w, h, flags);
 }
 
 void make_current(Target& t, const std::uint8_t* picture, std::size_t size) {
@@ -133,11 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)ready;
+  // The input's last four bytes are also a flags word, drawn besides those of the ordinary path.
+  BlitFlags input_word = 0;
+  if (size >= 4) std::memcpy(&input_word, data + size - 4, 4);
   // Any bytes: the blitter draws them with their size stated (0 would state none), in a small box.
   if (size) {
     std::unique_ptr<std::uint8_t[]> raw(new std::uint8_t[size]);
     std::memcpy(raw.get(), data, size);
-    draw_everywhere(raw.get(), size, 9, 7);
+    draw_everywhere(raw.get(), size, 9, 7, input_word);
     draw_blend_modes(raw.get(), size, 9, 7);
   }
   RleInfo info;
@@ -156,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.width != info.width || out.height != info.height)
       __builtin_trap();
     draw_everywhere(reinterpret_cast<const std::uint8_t*>(pic.image), pic.size, out.width ? out.width : 1,
-                    out.height ? out.height : 1);
+                    out.height ? out.height : 1, input_word);
   }
   MemMgr_Free(pic.image);
   return 0;

@@ -156,6 +156,9 @@ class g3d_renderer {
   void set_focus_point(const G3dVector* p) { focus_point_ = {p->x, p->y, p->z, focus_point_.w}; }
   int grid_mode() const { return grid_mode_; }
   int occluder_test() const { return occluder_test_; }
+  // What one game switched on for its worlds (grid mode) ends with it: the game's reset calls
+  // this, so a new game or a loaded one starts as a fresh run does.
+  void end_game_modes() { grid_mode_ = 0; }
 
  private:
   // The model drawers' steps.

@@ -23,6 +23,8 @@ struct TexFileCache {
   std::uint32_t budget = tex_cache_default_budget;
   std::uint32_t state = 0;
   std::string model_dir, texture_dir;
+  // Set once the game names a folder: a later set-up (a display restore) keeps it.
+  bool model_dir_chosen = false, texture_dir_chosen = false;
   int category_mode = 0;
   std::string category_dirs[tex_category_count];
   std::unique_ptr<TexIndex> category_index[tex_category_count];
@@ -123,7 +125,10 @@ void g3d_FileCache_Init() {
   c.extra_index.reset();
   c.state = 0;
   c.budget = tex_cache_default_budget;
-  c.model_dir = c.texture_dir = get_current_dir();
+  // The current directory until the game names its folders; the folders it named are kept
+  // over the renderer's release and set-up.
+  if (!c.model_dir_chosen) c.model_dir = get_current_dir();
+  if (!c.texture_dir_chosen) c.texture_dir = get_current_dir();
 }
 
 void g3d_FileCache_Close() {
@@ -149,8 +154,14 @@ void g3d_set_texture_cache_state(std::uint32_t flags) {
 
 void g3d_set_texture_cache_size(std::uint32_t bytes) { cache().budget = bytes; }
 
-void g3d_set_model_path(const char* path) { cache().model_dir = absolute_dir(path); }
-void g3d_set_texture_path(const char* path) { cache().texture_dir = absolute_dir(path); }
+void g3d_set_model_path(const char* path) {
+  cache().model_dir = absolute_dir(path);
+  cache().model_dir_chosen = true;
+}
+void g3d_set_texture_path(const char* path) {
+  cache().texture_dir = absolute_dir(path);
+  cache().texture_dir_chosen = true;
+}
 const std::string& g3d_model_path() { return cache().model_dir; }
 const std::string& g3d_texture_path() { return cache().texture_dir; }
 

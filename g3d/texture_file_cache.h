@@ -27,6 +27,8 @@ struct TexCacheEntry {
   std::uint32_t age = 0;         // lookups since it was made in which it was not the one asked for
 };
 
+// Empties the cache and its state word; a folder not named yet becomes the current directory,
+// one the game named (below) is kept.
 void g3d_FileCache_Init();
 void g3d_FileCache_Close();
 void g3d_set_texture_cache_state(std::uint32_t flags);

@@ -65,5 +65,7 @@ void blit_scaled_subtract(int x, int y, int w, int h, std::intptr_t flags);
 void blit_palette_rle(int x, int y, int w, int h, std::intptr_t flags);
 void install_scaled_modes(BlendModeRoutine* table);
 
-// The first index of the scaled routines: the ordinary path never calls one.
+// The ordinary path's indices: the RLE routines below first_raw_index, the raw ones from it up
+// to first_scaled_index; the scaled routines from there on, which the ordinary path never calls.
+constexpr int first_raw_index = 64;
 constexpr int first_scaled_index = 128;

@@ -204,15 +204,16 @@ bool draw_picture(int x_in, int y_in, int w, int h, BlitFlags flags, std::intptr
   std::uint32_t index = flags & 0xFFFF;
   g.src_start = nullptr;
   if (!(flags & BLIT_RLE_SOURCE)) {
-    index += 64;
+    index += first_raw_index;
     g.src_start = raw_source_start(b, w, (flags & BLIT_MIRROR_X) != 0, g);
     if (!g.src_start) return true;
   }
-  // An index without a routine (a raw picture mirrored vertically, a mode not built) draws
-  // nothing, and so does a raw picture in modes 16 to 31, whose index would reach the scaled
-  // routines without a flags word.
-  if (index < first_scaled_index && BlendModeTable[index])
-    BlendModeTable[index](int(x), int(y), w, h, extra);
+  // Each kind of picture draws only through its own routines. An index without a routine (a raw
+  // picture mirrored vertically, a mode not built) draws nothing; so does an RleImage in modes
+  // 16 to 31, whose index would reach the raw routines with no raw pixels to read, and a raw
+  // picture in those modes, whose index would reach the scaled routines without a flags word.
+  const std::uint32_t end = (flags & BLIT_RLE_SOURCE) ? first_raw_index : first_scaled_index;
+  if (index < end && BlendModeTable[index]) BlendModeTable[index](int(x), int(y), w, h, extra);
   return true;
 }
 

@@ -10,8 +10,9 @@ bool decode_sound(const std::uint8_t* data, std::size_t size, PcmFrames& out, st
   WavInfo info;
   std::string wav_error;
   if (parse_wav(data, size, info, wav_error) && is_plain_pcm(info)) {
-    convert_pcm(info, data + info.data_offset, info.data_size, out);
-    return true;
+    if (convert_pcm(info, data + info.data_offset, info.data_size, out)) return true;
+    error = "sound too long";
+    return false;
   }
   if (ffmpeg_decode_sound(data, size, out, error)) return true;
   if (error.empty()) error = wav_error;

@@ -5,11 +5,11 @@
 
 #include "platform/audio_device.h"
 #include "platform/ffmpeg_audio.h"
+#include "platform/wav.h"
 
 namespace platform {
 namespace {
 
-constexpr std::size_t max_sound_frames = std::size_t(mix_rate) * 600;  // ten minutes of an effect is bad data
 constexpr int io_buffer_size = 16384;
 
 struct MemoryFile {

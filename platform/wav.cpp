@@ -1,6 +1,7 @@
 #include "platform/wav.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -91,19 +92,35 @@ void widen_to_stereo(const WavInfo& info, const std::uint8_t* bytes, std::size_t
 }
 }  // namespace
 
-void convert_pcm(const WavInfo& info, const std::uint8_t* bytes, std::size_t size, PcmFrames& out) {
+std::uint64_t converted_frame_count(const WavInfo& info, std::size_t size) {
+  if (!is_plain_pcm(info)) return 0;
+  const std::uint64_t count = size / std::size_t(info.block_align);
+  if (info.rate == mix_rate) return count;
+  if (count > UINT64_MAX / std::uint64_t(mix_rate)) return UINT64_MAX;
+  // The resampler gives at most one frame more than the exact proportion.
+  return count * std::uint64_t(mix_rate) / std::uint64_t(info.rate) + 1;
+}
+
+bool wav_too_long(const std::uint8_t* data, std::size_t size) {
+  WavInfo info;
+  std::string error;
+  return parse_wav(data, size, info, error) && converted_frame_count(info, info.data_size) > max_sound_frames;
+}
+
+bool convert_pcm(const WavInfo& info, const std::uint8_t* bytes, std::size_t size, PcmFrames& out) {
   out.clear();
-  if (!is_plain_pcm(info) || !bytes) return;
+  if (!is_plain_pcm(info) || !bytes || converted_frame_count(info, size) > max_sound_frames) return false;
   std::size_t count = size / std::size_t(info.block_align);
   if (info.rate == mix_rate) {
     widen_to_stereo(info, bytes, count, out);
-    return;
+    return true;
   }
   PcmFrames stereo;
   widen_to_stereo(info, bytes, count, stereo);
   Resampler r;
   r.reset(info.rate);
   r.feed(stereo.data(), count, out);
+  return true;
 }
 
 void Resampler::reset(int rate) {

@@ -25,8 +25,18 @@ bool parse_wav(const std::uint8_t* data, std::size_t size, WavInfo& info, std::s
 // True when our own PCM path plays it (format 1, 8 or 16 bits, 1 or 2 channels).
 bool is_plain_pcm(const WavInfo& info);
 
+// The longest sound decoded whole, in frames at the mixer's rate: ten minutes. No sound effect
+// runs that long; a longer one is bad data, and converted whole it would take hundreds of
+// megabytes (a sound stored at 1000 Hz, 8-bit mono, grows 176 times).
+constexpr std::size_t max_sound_frames = std::size_t(mix_rate) * 600;
+// Frames at the mixer's rate that converting size bytes of info's PCM gives (at most).
+std::uint64_t converted_frame_count(const WavInfo& info, std::size_t size);
+// True for a plain PCM WAVE file whose conversion would pass max_sound_frames.
+bool wav_too_long(const std::uint8_t* data, std::size_t size);
+
 // Converts PCM sample bytes to the mixer's format (stereo, 44.1 kHz, linear interpolation).
-void convert_pcm(const WavInfo& info, const std::uint8_t* bytes, std::size_t size, PcmFrames& out);
+// False, with out empty, when it is no plain PCM or its conversion would pass max_sound_frames.
+bool convert_pcm(const WavInfo& info, const std::uint8_t* bytes, std::size_t size, PcmFrames& out);
 
 // Rate conversion to 44.1 kHz stereo that keeps its place between calls, for streams.
 class Resampler {

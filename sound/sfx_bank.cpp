@@ -7,6 +7,7 @@
 #include "core/game_flags.h"
 #include "core/log.h"
 #include "core/user_cfg.h"
+#include "platform/wav.h"
 
 SfxBank sfx_bank;
 
@@ -139,8 +140,12 @@ const std::vector<std::uint8_t>* SfxBank::sound_of(int n, bool& loaded_now) {
   long long got = 0;
   if (file_.seek(e.offset, 0) == static_cast<long long>(e.offset)) got = file_.read(stored.data(), want);
   std::string error;
-  if (!build_sfx_sound(e.type(), stored.data(), std::size_t(std::max(got, 0LL)), e.data, error)) {
+  // A sound that would grow past the library's bound when converted (one stored at a low rate
+  // grows up to 176 times) is as bad as a damaged one.
+  if (!build_sfx_sound(e.type(), stored.data(), std::size_t(std::max(got, 0LL)), e.data, error) ||
+      platform::wav_too_long(e.data.data(), e.data.size())) {
     // Reported once: a damaged footstep is asked for at every step.
+    e.data = std::vector<std::uint8_t>();
     refused_[std::size_t(n - 1)] = true;
     report_error(damaged_entry_message, n);
     return nullptr;

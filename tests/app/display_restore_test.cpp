@@ -4,6 +4,7 @@
 #include "core/grp_input.h"
 #include "g3d/g3d_view.h"
 #include "g3d/grp3d_device.h"
+#include "g3d/texture_file_cache.h"
 #include "g3d/texture_file_cache_seams.h"
 #include "gfx2d/cddraw.h"
 #include "g3d/renderer.h"
@@ -176,6 +177,25 @@ TEST(EngineDisplayStack, ARebuildSetsTheDisplayUpWithTheCurrentView) {
   stack = kept;
   view_scale = 10.0f;
   view_far = 10000.0f;
+}
+
+// The engine's own rebuild keeps the texture folder start-up named: the textures numbered 32768
+// and up, which ALL_TEX1.IDX of that folder lists, still load after the display came back, as
+// the category textures do; nothing is reported missing.
+TEST(EngineDisplayStack, ARebuildKeepsTheGamesTextureFolder) {
+  GameHarness game;
+  ASSERT_EQ(game.start(), 1);
+  DisplayStack& stack = display_stack();
+  const DisplayStack kept = stack;
+  stack = engine_display_stack();
+  const std::string folder = g3d_texture_path();
+  ASSERT_NE(g3d_FileCache_Get(32768), nullptr);
+  release_display();
+  ASSERT_EQ(restore_display(), 1);
+  EXPECT_EQ(g3d_texture_path(), folder);
+  EXPECT_NE(g3d_FileCache_Get(32768), nullptr);
+  EXPECT_NE(g3d_FileCache_Get(20001), nullptr);
+  stack = kept;
 }
 
 }  // namespace

@@ -272,6 +272,23 @@ TEST_F(MapIndex, WithoutScrollSetNothingIsReadAndSkySetZeroMeansNoSky) {
   EXPECT_EQ(messages().size(), 1u) << "a row that is not there reports no texture 0";
 }
 
+// A map without scroll set (map 2, whose sky set is 1) entered after one whose sky scrolls
+// (map 1: texture 20002 at 0.01 and 0.02 a frame) has no sky scroll, as when it is entered first:
+// its sky does not drift at the speed of the map walked in from.
+TEST_F(MapIndex, AMapWithoutScrollSetKeepsNoSkyScrollOfTheMapBefore) {
+  ASSERT_EQ(read_MapIndex(2), 1);
+  const MapRecord first = map_record;
+  ASSERT_EQ(read_MapIndex(1), 1);
+  ASSERT_FLOAT_EQ(map_record.sky_rate_u, 0.01f);
+  ASSERT_EQ(read_MapIndex(2), 1);
+  EXPECT_EQ(map_record.sky_set, 1);
+  EXPECT_EQ(map_record.sky_tex, first.sky_tex);
+  EXPECT_EQ(map_record.sky_rate_u, first.sky_rate_u);
+  EXPECT_EQ(map_record.sky_rate_v, first.sky_rate_v);
+  EXPECT_EQ(map_record.sky_rate_u, 0.0f);
+  EXPECT_EQ(map_record.sky_rate_v, 0.0f);
+}
+
 TEST_F(MapIndex, ScrollTexturesResolveToWorldTextureIndices) {
   map_record = MapRecord{};
   map_record.uv_set = 1;

@@ -57,6 +57,7 @@
 #include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 #include "ui/text_draw.h"
+#include "ui/title/new_game.h"
 #include "gfx2d/game_fonts.h"
 #include "platform/display_seams.h"
 
@@ -324,6 +325,34 @@ TEST_F(FieldDraw, AMinimapPictureOfTheOffsetModeIsLightenedByItsColour) {
   const std::uint16_t plain = grass(1), lit = grass(2);
   EXPECT_EQ(red_of(lit), red_of(plain) + 8);
   EXPECT_EQ(blue_of(lit), blue_of(plain) + 8);
+}
+
+// The minimap picture's animation file names its draw flags (FX). Flags whose index holds a
+// routine for raw pictures (modes 16, 17, 18 and 21, mirrored across or not, also with bit 30)
+// show no picture in the opaque minimap, just as a mode without any routine (19): the box holds
+// the backdrop and the arrow only.
+TEST_F(FieldDraw, AMinimapPictureAskingForARawPicturesModeShowsNoPicture) {
+  const std::uint32_t fx[] = {0x4C, 0, 0x40, 0x41, 0x44, 0x45, 0x48, 0x54, 0x40000044};
+  std::vector<std::string> scripts;
+  for (std::uint32_t f : fx)
+    scripts.push_back("RF " + std::to_string(kit::sample_village_minimap_tsw) + "; TP 2; FX " + std::to_string(f) +
+                      "; PA 0; ED; OV");
+  ASSERT_NO_FATAL_FAILURE(open_village_minimap(scripts));
+  show_roles_alone();
+  map_record.map_flags = map_has_minimap;
+  place_leader(3000, 2400, 180);
+  const auto minimap_box = [&](std::uint16_t qq) {
+    minimap.SetPicture(kit::sample_village_act, qq);
+    draw_field();
+    std::vector<std::uint16_t> box;
+    for (int y = 10; y < 160; ++y)
+      for (int x = 10; x < 160; ++x) box.push_back(pixel(x, y));
+    return box;
+  };
+  const std::vector<std::uint16_t> no_picture = minimap_box(1);
+  ASSERT_NE(minimap_box(2), no_picture) << "flags 0 show the picture";
+  for (std::uint16_t qq = 3; qq <= std::size(fx); ++qq)
+    EXPECT_EQ(minimap_box(qq), no_picture) << "FX 0x" << std::hex << fx[qq - 1];
 }
 
 // A map whose minimap picture is laid off its world's corner (the picture offset a map change
@@ -800,6 +829,32 @@ TEST_F(FieldDraw, TheWorldGridStaysOnAfterItsFlagClearsWhileTheOccluderTestFollo
   clear_flag(flag_field_world_grid);
 }
 
+// Grid mode, switched on by one game's field frame with game flag 16, ends with that game: after
+// the game's reset (a new game, a load, the title) the village is drawn without its grid, so the
+// map's tint darkens it again; the grid path would drop the tint.
+TEST_F(FieldDraw, TheGamesResetTurnsGridModeOffSoTheMapsTintIsDrawnAgain) {
+  g3d_wld_build_grid(&show_village(), 2500.0f);
+  set_flag(flag_field_world_grid);
+  draw_field();
+  ASSERT_EQ(renderer.grid_mode(), 1);
+  reset_game();
+  EXPECT_EQ(renderer.grid_mode(), 0);
+  EXPECT_FALSE(test_flag(flag_field_world_grid)) << "the next game's flags are its own";
+  g3d_wld_build_grid(&show_village(), 2500.0f);
+  field_camera.set_point(3000, 100, 2400);
+  field_camera.set_angles(30, 20, 0);
+  field_camera.set_distance(2500);
+  field_camera.set_look_distance(2500);
+  const auto green_at_centre = [&](std::uint32_t tint) {
+    map_record.tint = tint;
+    draw_field();
+    return green_of(pixel(320, 240));
+  };
+  const std::uint16_t plain = green_at_centre(0xFFFFFFFF);
+  ASSERT_GT(plain, 8u) << "the world is drawn there";
+  EXPECT_LT(green_at_centre(0xFF404040), plain);
+}
+
 // In grid mode the length of the village's wall that stands between the eye and the camera's
 // point is drawn see-through, so that the party stays in sight; without the grid it is solid.
 TEST_F(FieldDraw, TheWallBetweenTheEyeAndTheCamerasPointIsSeenThroughInGridMode) {
@@ -1089,6 +1144,34 @@ TEST_F(FieldDraw, TheTranslucentMinimapShowsItsPictureFaintly) {
   EXPECT_LT(red_of(faint), red_of(opaque));
   EXPECT_GT(green_of(faint), 0u);
   EXPECT_EQ(grass(minimap_opaque), opaque);
+  game_state_words[state_word_minimap_mode] = minimap_opaque;
+  apply_minimap_mode();
+}
+
+// A still minimap picture (its animation stops after its first frame, so nothing sets its flags
+// again) that the player switches from translucent back to opaque is whole again at once, with
+// its own draw flags: plain (FX 0) and lightened by its colour (FX 4).
+TEST_F(FieldDraw, AStillMinimapPictureIsOpaqueAgainAfterTheTranslucentDisplay) {
+  const std::string picture = "RF " + std::to_string(kit::sample_village_minimap_tsw) + "; TP 2; FX ";
+  ASSERT_NO_FATAL_FAILURE(
+      open_village_minimap({picture + "0; PA 0; ED; O2", picture + "4; PA 0; CO 8 0 0 0; ED; O2"}));
+  place_leader(3000, 2400, 180);
+  for (std::uint16_t qq : {1, 2}) {
+    SCOPED_TRACE(qq);
+    minimap.SetPicture(kit::sample_village_act, qq);
+    auto grass = [&](std::uint32_t mode) {
+      game_state_words[state_word_minimap_mode] = mode;
+      apply_minimap_mode();
+      back()->colour_fill(nullptr, 0);
+      minimap.Draw();
+      return pixel(30, 86);  // the picture's grass, left of the arrow
+    };
+    const std::uint16_t opaque = grass(minimap_opaque);
+    ASSERT_GT(green_of(opaque), 0u);
+    ASSERT_NE(grass(minimap_translucent), opaque) << "the translucent display is faint";
+    EXPECT_EQ(grass(minimap_opaque), opaque);
+    EXPECT_EQ(grass(minimap_opaque), opaque) << "and stays so";
+  }
   game_state_words[state_word_minimap_mode] = minimap_opaque;
   apply_minimap_mode();
 }

@@ -27,6 +27,9 @@
 namespace {
 
 constexpr int quad_picture = 17600, quad_act = 17600, sprite_act = 17601, scene_quad_act = 17602;
+// A sprite whose QQ n asks for the draw flags raw_mode_fx[n] (FX).
+constexpr int flagged_sprite_act = 17603;
+constexpr std::uint32_t raw_mode_fx[] = {0, 0x40, 0x41, 0x44, 0x45, 0x48, 0x54, 0x40000044};
 constexpr int box_model_id = 3020, box_act = 3020;
 constexpr float box_w = 60, box_h = 100, box_d = 20;
 
@@ -58,7 +61,15 @@ class SceneAnimFrame : public DrawTest {
         {box_act, kit::act_block({kit::act_script("RF " + std::to_string(box_model_id) + "; TP 0; PA 0; ED; OV")})},
         {sprite_act, kit::act_block({kit::act_script("RF " + std::to_string(quad_picture) +
                                                      "; TP 2; SI 0 0 32 16 32 16; PA 0; ED; OV")})},
+        {flagged_sprite_act, flagged_sprites()},
     }));
+  }
+  static std::vector<std::uint8_t> flagged_sprites() {
+    std::vector<std::vector<std::uint8_t>> scripts;
+    for (std::uint32_t fx : raw_mode_fx)
+      scripts.push_back(kit::act_script("RF " + std::to_string(quad_picture) + "; TP 2; FX " + std::to_string(fx) +
+                                        "; SI 0 0 32 16 32 16; PA 0; ED; OV"));
+    return kit::act_block(scripts);
   }
   void TearDown() override {
     del_all_ani();
@@ -231,6 +242,27 @@ TEST_F(SceneAnimFrame, ASpriteNodeStandsAtItsScreenPoint) {
   EXPECT_EQ(far.left, whole.left + 300);
   EXPECT_EQ(far.top, whole.top + 250);
   EXPECT_EQ(far.width(), whole.width());
+}
+
+// A sprite node's animation file names its draw flags (FX), which reach the blitter as they
+// stand. Flags whose index holds a routine for raw pictures (modes 16, 17, 18 and 21, mirrored
+// across or not, also with bit 30) draw nothing; flags 0 draw the sprite.
+TEST_F(SceneAnimFrame, ASpriteNodeAskingForARawPicturesModeDrawsNothing) {
+  camera(0, 0, 0, 0, 1000);
+  for (std::uint16_t qq = 0; qq < std::size(raw_mode_fx); ++qq) {
+    SCOPED_TRACE(raw_mode_fx[qq]);
+    AniNode n;
+    n.instance.act = flagged_sprite_act;
+    n.instance.qq = qq;
+    n.instance.kind = ani_kind_sprite;
+    n.x = n.target_x = 100;
+    n.y = n.target_y = 50;
+    const Ink drawn = frame_with(n);
+    if (qq == 0)
+      EXPECT_NEAR(drawn.left, 100, 2) << "flags 0 draw the sprite";
+    else
+      EXPECT_EQ(drawn.right, -1) << "nothing drawn";
+  }
 }
 
 // A model node is turned about x, y and z and stretched along them by its own values: the box

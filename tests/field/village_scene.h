@@ -31,6 +31,7 @@
 #include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/platform/raster/reference_image.h"
+#include "ui/cursor.h"
 
 namespace test_support {
 
@@ -44,6 +45,7 @@ class VillageScene {
     // The scene starts from what a fresh program has, whatever an earlier test or frame left.
     fixtures::reset_marks_flags_and_keys();
     compass_spin = 0.0f;  // the needle's angle shows in the frame
+    cursor_act = ActInstance{};  // no pointer in the frame, as before the title sets one
     platform::reset_display_config();
     window_ = platform::create_window({"QORV", platform::default_window_proc}, "QORV", 640, 480);
     ok_ = ok_ && d3d_device.init(window_, &display_device, 0, DDRAW_WINDOWED, 2, 640, 480, 16) == 1;

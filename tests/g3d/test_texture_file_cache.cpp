@@ -110,6 +110,25 @@ TEST_F(TextureCache, TheExtraIndexIsReadOnceAndItsPresenceFlagsDecide) {
   EXPECT_EQ(box_texts(), std::vector<std::string>{kIndexMissing});
 }
 
+// A display restore sets the cache up again (flushed, closed, set up, the state word 42) without
+// naming the folders: those the game named are kept, so the textures of ALL_TEX1.IDX still load
+// after it, as those of the categories do.
+TEST_F(TextureCache, ASetUpAgainKeepsTheFoldersTheGameNamed) {
+  start({{10001, kit::sample_texture(4, 4)}, {32768 + 5, kit::sample_texture(4, 4, 1)}});
+  const fs::path model = folder_.path() / "model";
+  g3d_set_model_path(model.string().c_str());
+  ASSERT_NE(g3d_FileCache_Get(32768 + 5), nullptr);
+  g3d_FileCache_Clear();
+  g3d_FileCache_Close();
+  g3d_FileCache_Init();
+  g3d_set_texture_cache_state(0x2A);
+  EXPECT_EQ(g3d_texture_path(), tex.string());
+  EXPECT_EQ(g3d_model_path(), model.string());
+  EXPECT_NE(g3d_FileCache_Get(32768 + 5), nullptr);
+  EXPECT_NE(g3d_FileCache_Get(10001), nullptr);
+  EXPECT_TRUE(platform::recorded_boxes().empty());
+}
+
 TEST_F(TextureCache, WithoutCategoryModeTheTextureFolderIndexAndTheNumberItselfServe) {
   std::ofstream(tex / "ALL_TEX.IDX", std::ios::binary).write(
       reinterpret_cast<const char*>(kit::texture_index("AB", {}).data()), 65600);

@@ -546,6 +546,28 @@ TEST_F(BlitFrameTest, ModesWithoutARoutineDrawNothing) {
   EXPECT_EQ(target.all(), untouched.all());
 }
 
+// An RleImage in modes 16 to 31 (flags 0x40 to 0x7F), with or without the ignored bit 30, lands
+// on the raw routines' indices (64 copy, 68 keyed, 84 level among them): it draws nothing, and
+// reads no raw pixels it does not have. Modes below 16 still draw it.
+TEST_F(BlitFrameTest, AnRleImageInTheRawRoutinesModesDrawsNothing) {
+  for (BlitFlags high : {0u, 0x40000000u}) {
+    for (BlitFlags flags = blit_mode(16); flags < blit_mode(32); ++flags) {
+      GuardedTarget target(8, 8), untouched(8, 8);
+      target.make_current();
+      set_blit_source(pic_.data(), PicKind::Rle, pic_.size());
+      sprite_blitter.blit_level = 7;
+      put_pic(1, 1, 2, 2, flags | high, 0);
+      EXPECT_EQ(target.all(), untouched.all()) << std::hex << (flags | high);
+      EXPECT_EQ(sprite_blitter.blit_level, 0) << std::hex << (flags | high);
+    }
+  }
+  GuardedTarget target(8, 8);
+  target.make_current();
+  set_blit_source(pic_.data(), PicKind::Rle, pic_.size());
+  put_pic(1, 1, 2, 2, 0x40000000u, 0);
+  EXPECT_EQ(target.at(1, 1), 5) << "mode 0 with bit 30 still copies";
+}
+
 // A failed lock leaves a null target; a draw then touches nothing.
 TEST_F(BlitFrameTest, NullSourceOrTargetDrawsNothing) {
   GuardedTarget target(8, 8), untouched(8, 8);

@@ -123,6 +123,40 @@ TEST(Wav, CodecsOtherThanPlainPcmAreNotOurs) {
   EXPECT_TRUE(out.empty());
 }
 
+// A sound is converted whole to 44.1 kHz stereo; one whose conversion would pass ten minutes
+// (max_sound_frames) is refused before any of it is converted. A sound stored at 1000 Hz, 8-bit
+// mono, grows 176 times, so 600 KB of it would take more than 100 MB.
+TEST(Wav, ASoundThatConvertsToMoreThanTenMinutesIsRefused) {
+  struct Case {
+    int rate, channels, bits;
+    std::size_t frames;
+    bool too_long;
+  } cases[] = {
+      {1000, 1, 8, 599000, false}, {1000, 1, 8, 601000, true},
+      {44100, 2, 16, 26460000, false}, {44100, 2, 16, 26460001, true},  // exactly ten minutes fits
+      {384000, 2, 16, 230000000, false},                                 // a high rate shrinks
+  };
+  for (const Case& c : cases) {
+    WavInfo info;
+    info.format_tag = 1, info.rate = c.rate, info.channels = c.channels, info.bits = c.bits;
+    info.block_align = c.channels * c.bits / 8;
+    EXPECT_EQ(platform::converted_frame_count(info, c.frames * std::size_t(info.block_align)) >
+                  platform::max_sound_frames,
+              c.too_long)
+        << c.rate << " Hz, " << c.frames << " frames";
+  }
+  const kit::Bytes wav = kit::make_wav(std::vector<std::int16_t>(601000, 0x1200), 1, 1000, 8);
+  EXPECT_TRUE(platform::wav_too_long(wav.data(), wav.size()));
+  WavInfo info;
+  std::string error;
+  ASSERT_TRUE(parse(wav, info, error));
+  PcmFrames out(8, 1);
+  EXPECT_FALSE(platform::convert_pcm(info, wav.data() + info.data_offset, info.data_size, out));
+  EXPECT_TRUE(out.empty());
+  const kit::Bytes short_wav = kit::make_wav(std::vector<std::int16_t>(1000, 0x1200), 1, 1000, 8);
+  EXPECT_FALSE(platform::wav_too_long(short_wav.data(), short_wav.size()));
+}
+
 TEST(Wav, TheStreamingReaderGivesTheWholeFileConversion) {
   auto dir = std::filesystem::temp_directory_path() / ("qorv_wav_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

@@ -389,6 +389,29 @@ TEST_F(SoundTest, AnEmptySoundFileIsReportedOnce) {
             "SfxBank::Play(1)\xBF\xF9\xBB\x7E  \xAD\xB5\xAE\xC4\xC0\xC9\xAE\xD7\xB7\x6C\xC3\x61 \r\n");
 }
 
+// An entry stored at 1000 Hz, 8-bit mono, grows 176 times when converted to the output's 44.1 kHz
+// stereo: one of 601,000 samples (ten minutes and a second) would take more than 100 MB. Such an
+// entry, of either storage type, is refused as a damaged one is, reported once and never
+// converted; a short one at the same rate plays.
+TEST_F(SoundTest, AnEntryThatConvertsToMoreThanTenMinutesIsRefusedAndReportedOnce) {
+  const kit::Bytes long_wav = kit::make_wav(std::vector<std::int16_t>(601000, 0x1200), 1, 1000, 8);
+  write("ACT/all.snd", kit::make_all_snd({{1, 0, kit::type0_bytes(long_wav)},
+                                          {2, 0, kit::type0_bytes(kit::make_tone_wav(440, 100, 1000, 1, 8))},
+                                          {3, 1, long_wav}}));
+  ASSERT_TRUE(sfx_bank.OpenSfx(act_folder()));
+  for (int step = 0; step < 3; ++step)
+    for (int n : {1, 3}) sfx_bank.Play(nullptr, n, 127, 0, 1, 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 0);
+  for (int n : {1, 3}) EXPECT_TRUE(sfx_bank.entry(n)->data.empty()) << "entry " << n;
+  auto line = [](int n) {
+    return "SfxBank::Play(" + std::to_string(n) +
+           ")\xBF\xF9\xBB\x7E  \xAD\xB5\xAE\xC4\xC0\xC9\xAE\xD7\xB7\x6C\xC3\x61 \r\n";
+  };
+  EXPECT_EQ(read("debug.txt"), line(1) + line(3));
+  sfx_bank.Play(nullptr, 2, 127, 0, 1, 0);
+  EXPECT_EQ(sfx_bank.playing_count(), 1) << "a short entry at the same rate plays";
+}
+
 // While another holds the output, no format opens: the bank says why, stays closed with no
 // table and plays nothing; once the output is free it opens on the same file.
 TEST_F(SoundTest, ABankWithoutOutputStaysClosedUntilTheOutputIsFree) {

@@ -195,6 +195,7 @@ void reset_game() {
   cursor_act.act = cursor_act_number;
   cursor_act.qq = cursor_qq_normal;
   screen_fade = ScreenFade{};
+  renderer.end_game_modes();
   clear_flag(flag_developer_keys);
   clear_flag(flag_scene_hidden);
   reset_field_camera();
