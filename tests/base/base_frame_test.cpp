@@ -31,7 +31,7 @@
 #include "base/pages/residents_screen.h"
 #include "base/rules/training_hall.h"
 #include "base/pages/training_screen.h"
-#include "base/pages/training_screen_seams.h"
+#include "base/pages/training_screen.h"
 #include "base/pages/workers_screen.h"
 #include "core/flags.h"
 #include "core/game_mode.h"

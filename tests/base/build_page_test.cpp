@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "base/base_camp.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
@@ -28,11 +31,19 @@ using namespace base_test;
 
 class BuildPage : public BaseTest {
  protected:
+  BuildPage() { std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked_before_); }
   ~BuildPage() override {
     base_sub_mode = top_menu_page = top_menu_cursor = build_state = 0;
     panels_settled = 1;
     mouse_keyboard_lock = 0;
+    std::copy(std::begin(unlocked_before_), std::end(unlocked_before_), kind_unlocked);
   }
+  // The list holds the first count kinds (the thatch on its first row): the page reads the
+  // kinds unlocked at each input.
+  static void list_kinds(int count) {
+    for (int k = 1; k <= 17; ++k) kind_unlocked[k - 1] = k <= count ? 1 : 0;
+  }
+  int unlocked_before_[17] = {};
   void press(KeyCode k) {
     now_ += 200;
     grp_input.update_key(now_, k, 0);
@@ -267,26 +278,26 @@ TEST_F(BuildPage, AnOkClickWithEnterInTheSameFrameBuildsOnce) {
 // While placing, a cancel key is read in the frame of a confirm or a click as well: the house
 // being placed is dropped.
 TEST_F(BuildPage, ACancelInTheFrameOfAConfirmDropsThePlacing) {
-  HouseRecord* h = placing(house_thatch, 3, 3);
   base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
   for (KeyCode confirm : {key_enter, key_mouse1}) {
     SCOPED_TRACE(int(confirm));
-    h->active = 1;
+    placing(house_thatch, 3, 3);
     build_state = build_placing, panels_settled = 1;
     mouse_keyboard_lock = 1;
     press_together(input_build_screen, {confirm, key_escape});
-    EXPECT_EQ(h->active, 0);
+    EXPECT_TRUE(house_list.empty());
     EXPECT_EQ(build_state, build_list);
   }
 }
 
+// The cancelled record goes with the cancel: nothing is left for the next frame to free.
 TEST_F(BuildPage, CancellingThePlacementDropsTheUnpaidRecord) {
   placing(house_weapons_1, 3, 3);
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
   press(key_escape);
   EXPECT_EQ(build_state, build_list);
-  EXPECT_EQ(remove_inactive_house(), 1);
   EXPECT_TRUE(house_list.empty());
+  EXPECT_EQ(remove_inactive_house(), 0);
   EXPECT_EQ(party_money, 0) << "nothing was paid, nothing comes back";
 }
 
@@ -303,14 +314,14 @@ TEST_F(BuildPage, CancellingThePlacementEmptiesTheBar) {
 
 TEST_F(BuildPage, UpAndDownInTheListMoveWithTheCursorSound) {
   build_state = build_list;
-  build_list_count = 3;
+  list_kinds(3);
   build_list_top = 0;
   expect_arrows_move_with_the_cursor_sound(input_build_screen);
 }
 
 TEST_F(BuildPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list;
-  build_list_count = 12;
+  list_kinds(12);
   build_list_top = 3;
   list_row = 4;
   press(key_escape);
@@ -326,7 +337,7 @@ TEST_F(BuildPage, TheListsScrollBarAndPageKeys) {
   ASSERT_EQ(house_table_rows, 0);
   expect_nine_row_scrolls(input_build_screen, &build_list_top, [] {
     base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-    build_list_count = 12;
+    list_kinds(12);
   }, [] { return build_state == build_list; });
   build_list_top = build_list_count = 0;
 }
@@ -342,7 +353,7 @@ TEST_F(BuildPage, ARowAnswersAClickWithinItsEdges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-    build_list_count = 1, build_list_top = 0, list_row = 1;
+    list_kinds(1), build_list_top = 0, list_row = 1;
     selected_kind = house_thatch;
     rich();
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
@@ -368,7 +379,7 @@ TEST_F(BuildPage, EnterStartsPlacingAKindThePartyCanPay) {
     del_all_talkmsg();
     if (can_pay) rich();
     base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-    build_list_count = 1, build_list_top = 0, list_row = 1;
+    list_kinds(1), build_list_top = 0, list_row = 1;
     selected_kind = house_thatch;
     mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
     mouse_keyboard_lock = 1;
@@ -431,7 +442,7 @@ TEST_F(BuildPage, EnterConfirmsAFittingPlaceAndCancelLiftsTheHouseBack) {
 // A row click ends the frame's input: Enter in the same frame does not start a second placing.
 TEST_F(BuildPage, ARowClickWithEnterInTheSameFrameStartsOnePlacing) {
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-  build_list_count = 1, build_list_top = 0, list_row = 1;
+  list_kinds(1), build_list_top = 0, list_row = 1;
   selected_kind = house_thatch;
   rich();
   mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 70;
@@ -500,7 +511,7 @@ TEST_F(BuildPage, ABuildLetsTheExilesMoveInAndGoesBackToTheOverview) {
 TEST_F(BuildPage, ThePanelsLeaveForThePlacingAndComeBackWhenItIsCancelled) {
   rich();
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-  build_list_count = 1, build_list_top = 0, list_row = 1;
+  list_kinds(1), build_list_top = 0, list_row = 1;
   selected_kind = house_thatch;
   mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
   mouse_keyboard_lock = 1;
@@ -553,7 +564,7 @@ TEST_F(BuildPage, EnterInTheConfirmationAnswersTheLitButton) {
 // The resting pointer lights the build list's row under it.
 TEST_F(BuildPage, ThePointerLightsTheListsRowUnderIt) {
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-  build_list_count = 4, build_list_top = 0, list_row = 1;
+  list_kinds(4), build_list_top = 0, list_row = 1;
   mouse_keyboard_lock = 0;
   mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 60 + 35 * 2 + 15;  // the third row
   press_together(input_build_screen, {});

@@ -931,12 +931,13 @@ TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
     reset_settlement();
     reset_production_screens();
     base_sub_mode = 0;
+    built_house(house_training, 6, 6);  // listed first: the workshop stands on the second row
     HouseRecord* shop = built_house(c.kind, 0, 0);
     select(shop);
+    ASSERT_EQ(list_row, 2);
     houses_state = houses_commands;
     draw_houses_panel();
     house_command = 1;  // 生產
-    list_row = 4;
     press(key_enter);
     EXPECT_EQ(list_row, 1) << "the recipes from the first row";
     EXPECT_EQ(base_sub_mode, c.sub_mode);
@@ -982,17 +983,18 @@ TEST_F(HousesPage, TheStaffCommandOpensTheWorkersPageOnTheExitRowAtTheListsTop) 
 // A training hall's first command (修練) opens its master list from the first row, its third
 // (法術) the magic page with the row kept; both for that hall.
 TEST_F(HousesPage, TheTrainingHallsTrainAndMagicCommandsOpenTheirPages) {
-  const struct { int command, page, row; } cases[] = {{1, training_masters, 1}, {3, training_magic, 4}};
+  const struct { int command, page, row; } cases[] = {{1, training_masters, 1}, {3, training_magic, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     reset_settlement();
     base_sub_mode = 0, training_page = training_ask_replace;
+    built_house(house_training, 6, 6);  // listed first: the hall stands on the second row
     HouseRecord* hall = built_house(house_training, 0, 0);
     select(hall);
+    ASSERT_EQ(list_row, 2);
     houses_state = houses_commands;
     draw_houses_panel();
     house_command = c.command;
-    list_row = 4;
     press(key_enter);
     EXPECT_EQ(base_sub_mode, base_training_screen);
     EXPECT_EQ(training_page, c.page);

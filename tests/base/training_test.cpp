@@ -12,7 +12,7 @@
 #include "base/rules/house_kinds.h"
 #include "base/rules/residents.h"
 #include "base/pages/training_screen.h"
-#include "base/pages/training_screen_seams.h"
+#include "base/pages/training_screen.h"
 #include "battle/fight.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
