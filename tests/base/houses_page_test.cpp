@@ -1093,3 +1093,32 @@ TEST_F(HousesPage, ARowThatNamesNoHouseLeavesNoCommandToName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command acts on the house of the row highlighted at the input, and not while the panels
+// slide in. The page was last drawn on the weapons workshop's commands; a click on the armour
+// workshop in the overview opens the page on it: Enter during the slide does nothing, Enter once
+// the panels rest (no frame drawn between) opens the armour workshop's production.
+TEST_F(HousesPage, ACommandActsOnTheHouseHighlightedAtTheInput) {
+  HouseRecord* weapons = built_house(house_weapons_1, 0, 0);
+  HouseRecord* armour = built_house(house_armour_1, 4, 4);
+  select(weapons);
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_commands;
+  draw_houses_panel();
+  ASSERT_EQ(selected_house_id, weapons->id);
+  base_sub_mode = base_overview, top_menu_page = page_none;  // the page left to the overview
+  open_houses_on(armour->id);
+  ASSERT_EQ(panels_settled, 0);
+  house_command = 1;  // 生產
+  press(key_enter);
+  EXPECT_EQ(base_sub_mode, base_top_menu) << "nothing while the panels slide in";
+  EXPECT_EQ(houses_state, houses_commands);
+  settle_panels();
+  press(key_enter);
+  EXPECT_EQ(base_sub_mode, base_armour);
+  EXPECT_EQ(picked_house_id, armour->id);
+  top_menu_page = page_none;
+}
+
+}  // namespace
