@@ -114,7 +114,6 @@ bool on_row(int r) {
 }
 
 void input_choose(HouseRecord* f) {
-  count_formation_candidates();
   const int visible = std::min(page_rows, formation_count - formation_top);
   if (!mouse_keyboard_lock)
     for (int r = -1; r < visible; ++r)

@@ -412,6 +412,7 @@ void reset_residents_screen() {
 
 void input_residents_screen() {
   arbitrate_mouse();
+  count_resident_rows();  // the rows as they stand now, not as the last frame drew them
   switch (residents_state) {
     case residents_list: input_list(); break;
     case residents_commands: input_commands(); break;

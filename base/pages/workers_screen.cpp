@@ -333,7 +333,6 @@ void reset_idle_list() {
 void input_workers_screen() {
   HouseRecord* w = find_house(selected_house_id);
   arbitrate_mouse();
-  count_idle_residents();  // the idle list as it stands now, not as the last frame drew it
   if (worker_substate == workers_choose) input_choose(w);
   else input_cards(w);
 }

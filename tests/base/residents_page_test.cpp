@@ -670,3 +670,24 @@ TEST_F(ResidentsPage, TwoInputsInOneFrameOpenTheBoxOnlyOnAShownRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list's keys count the rows as they stand at the input: the page opened again after the
+// exiles were sent away (as leaving the base does) and before it is drawn, Down stops on the
+// last of the five residents, not on a row of the longer list the last draw counted.
+TEST_F(ResidentsPage, TheKeysCountTheRowsAsTheyStandAtTheInput) {
+  for (int i = 0; i < 20; ++i) add_exile(fox);
+  draw_residents_screen();
+  ASSERT_EQ(residents_total, 25);
+  clear_exiles();
+  base_sub_mode = base_top_menu, top_menu_page = page_none;
+  open_page_from_top_bar(page_residents);
+  mouse_keyboard_lock = 1;
+  for (int i = 0; i < 6; ++i) press_into(input_residents_screen, key_down);
+  EXPECT_EQ(residents_row, 5);
+  settle_panels();
+  base_sub_mode = top_menu_page = top_menu_cursor = 0;
+}
+
+}  // namespace
