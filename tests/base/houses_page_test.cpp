@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "base/base_camp.h"
@@ -1119,6 +1120,48 @@ TEST_F(HousesPage, ACommandActsOnTheHouseHighlightedAtTheInput) {
   EXPECT_EQ(base_sub_mode, base_armour);
   EXPECT_EQ(picked_house_id, armour->id);
   top_menu_page = page_none;
+}
+
+}  // namespace
+
+namespace {
+
+// Two inputs in one frame in the houses page's boxes: an answering click or a cancel ends the
+// frame's input. An OK click with Enter demolishes the one house, Escape with Enter demolishes
+// nothing, a click on the upgrade button with Enter pays the upgrade once.
+TEST_F(HousesPage, TwoInputsInOneFrameInItsBoxesAnswerOnce) {
+  const struct {
+    const char* what;
+    int state, choice, x, y;
+    std::initializer_list<KeyCode> keys;
+    int demolished, paid_upgrades;
+  } cases[] = {
+      {"OK clicked with Enter", houses_demolish, 0, 320, 320, {key_mouse1, key_enter}, 1, 0},
+      {"Escape with Enter", houses_demolish, 0, 600, 450, {key_escape, key_enter}, 0, 0},
+      {"the upgrade button clicked with Enter", houses_upgrade, 1, 260 + 270, 42 + 200, {key_mouse1, key_enter}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_settlement();
+    rich();
+    built_house(house_thatch, 6, 6);
+    HouseRecord* first = built_house(house_formation, 0, 0);
+    HouseRecord* second = built_house(house_formation, 3, 3);
+    select(second);
+    ASSERT_EQ(list_row, 2);
+    base_sub_mode = base_top_menu, top_menu_page = page_houses;
+    houses_state = c.state, confirm_choice = c.choice;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, c.keys);
+    EXPECT_EQ(int(!first->active) + int(!second->active), c.demolished);
+    EXPECT_EQ((1000 - party_money) / house_money, c.paid_upgrades);
+    upgrade_running = 0;
+    base_effect_list.clear();
+  }
+  reset_settlement();
+  base_sub_mode = top_menu_page = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 }  // namespace
