@@ -182,6 +182,7 @@ void enter_base_camp() {
   base_camera.set_dist_interp(3);
   base_home_view = {base_world.box.max.x, 100.0f, base_world.box.max.z, 18.0f, 34.0f, 0.0f, 8000.0f, 8000.0f};
   set_base_camera(base_home_view);
+  page_entry_view = base_home_view;
   base_camera.set_point_speed(4.0f);
   base_camera.set_angle_speed(1000.0f);
   base_camera.set_dist_speed(5.0f);
@@ -199,6 +200,10 @@ void enter_base_camp() {
   for (int& k : kind_unlocked) k = 0;
   for (int k : entry_kinds) kind_unlocked[k - 1] = 1;
   clear_exiles();
+  // The panels and the bar's message of the last visit (left in mid-slide, or with a page's
+  // failure still shown) are not this visit's.
+  panels_settled = 1, sub_screen_delay = 0;
+  show_bar_message("");
   for (const auto& h : house_list) start_workshop_effects(h.get());
   set_flag(flag_base_visited);
   reset_tab_bounce_for_base();
@@ -296,8 +301,7 @@ bool draw_top_menu_page() {
   if (top_menu_page == page_build && build_state == build_placing) {
     draw_free_cells();
     draw_build_minimap();
-    for (const auto& h : house_list)
-      if (!h->placed) check_house_placement(h.get());
+    if (HouseRecord* h = unplaced_house()) check_house_placement(h);
   }
   if (sub_screen_delay > 0) {
     --sub_screen_delay;

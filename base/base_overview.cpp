@@ -154,8 +154,8 @@ void input_base_overview() {
   }
   cursor_act.qq = base_cursor_busy;
   if (grp_input.key_press(key_mouse1)) {
-    click_top_bar(mouse_x, mouse_y);
-    pick_click();
+    // The bar is opaque: a click on one of its buttons picks nothing drawn behind it.
+    if (!click_top_bar(mouse_x, mouse_y)) pick_click();
     if (GameMode != mode_base_camp) return;
   }
   if (confirm_pressed()) {

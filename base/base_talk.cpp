@@ -33,6 +33,13 @@ int step_toward(int from, int to, int step) {
 // kept within what the page can show.
 void open_build_clamped(int state, int row) { open_build_page(std::clamp(state, 0, 2), std::clamp(row, 1, 9)); }
 
+// A page a talk opens over the overview goes back to the overview's view, as one the player
+// opens does; over an open page the view kept when that page opened stays.
+void keep_overview_view() {
+  if (base_sub_mode == base_overview || (base_sub_mode == base_top_menu && top_menu_page == page_none))
+    page_entry_view = base_view;
+}
+
 }  // namespace
 
 void start_guide_glide(int x, int y) {
@@ -59,6 +66,7 @@ void reset_base_screens() {
 std::uint16_t run_base_talk_cmd(std::uint16_t opcode, ScriptCursor& at) {
   const std::size_t pos = at.pos();
   const std::uint16_t a = at.u16_at(pos + 2), b = at.u16_at(pos + 4);
+  if (opcode == talk_open_page || opcode == talk_reset_build || opcode == talk_open_build) keep_overview_view();
   switch (opcode) {
     case talk_open_page:
       open_top_menu_page(std::min<int>(a, page_leave));

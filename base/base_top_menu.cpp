@@ -113,10 +113,14 @@ void select_top_menu_page(int page) {
   top_menu_cursor = top_menu_page = page;
   base_camera.set_point_interp(1);
   base_camera.set_dist_interp(1);
-  if (page == page_build) update_kind_unlocks();
-  if (page == page_houses) build_house_table();
+  // Each page opens on the head of its list: a top row kept from a longer list (an earlier visit,
+  // another game) would show an empty page while the keys act on a row not shown.
+  if (page == page_build) update_kind_unlocks(), build_list_top = 0;
+  if (page == page_houses) build_house_table(), house_table_top = 0;
   if (page == page_residents) reset_residents_screen();
 }
+
+bool page_at_rest() { return panels_settled == 1 && sub_screen_delay == 0; }
 
 void open_top_menu_page(int page) {
   open_top_menu();

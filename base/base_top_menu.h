@@ -15,6 +15,9 @@ void open_top_menu_page(int page);
 void slide_panels_in();
 void slide_panels_out();
 void move_base_panels();
+// The panels stand still and the open page is drawn: only then does a page take a confirm or a
+// click that acts on what it shows.
+bool page_at_rest();
 void input_top_menu();
 void input_leave_confirm();
 void draw_leave_confirm();

@@ -29,6 +29,9 @@ void open_workshop_page(int sub_mode, int recipe_key) {
 void open_workers_page() {
   houses_state = houses_workers;
   reset_idle_list();
+  // The card highlighted in another workshop is no worker of this one.
+  worker_substate = workers_choose;
+  worker_slot = 1;
 }
 
 void open_formation_page() {
@@ -39,6 +42,7 @@ void open_formation_page() {
 
 void open_training_page(bool magic) {
   base_sub_mode = base_training_screen;
+  reset_training_screen();  // rows kept from a longer list would show an empty page
   training_page = magic ? training_magic : training_masters;
   picked_house_id = selected_house_id;
 }

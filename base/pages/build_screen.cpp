@@ -54,7 +54,10 @@ float cell_z(int row) { return base_origin_z + 1450 - cell_size * float(row); }
 // The object record a kind is listed with.
 std::uint16_t list_object(int kind) { return house_cost_object(kind); }
 
+// Placing starts on the kind of the row highlighted now, read from the kinds unlocked now: the
+// list drawn last (maybe in another visit or game) names nothing the input acts on.
 void start_placing() {
+  selected_kind = build_list_kind(build_list_top + list_row);
   if (!selected_kind) return;
   if (!check_house_limit(selected_kind, 1)) {
     play_sfx(sfx_base_refused, 0);
@@ -68,6 +71,7 @@ void start_placing() {
 void input_list() {
   base_camera.set_point_interp(3);
   base_camera.set_dist_interp(3);
+  build_list_count = build_list_length();
   const int visible = std::min(build_list_count - build_list_top, visible_rows);
   hover_row(list_x, list_y, visible, &list_row);
   if (cancel_pressed()) {
@@ -76,6 +80,9 @@ void input_list() {
     return;
   }
   if (!build_list_count) return;
+  // A row click or a confirm waits until the list stands drawn: while the panels slide in, the
+  // player has not seen the rows.
+  const bool at_rest = page_at_rest();
   if (grp_input.key_repeat(key_mouse1)) {
     if (click_top_bar(mouse_x, mouse_y)) {
       build_state = build_list;
@@ -85,12 +92,12 @@ void input_list() {
     if (mouse_x >= list_x + 33 && mouse_x < list_x + 183)
       for (int i = 0; i < visible_rows; ++i)
         if (mouse_y >= list_y + 60 + 35 * i && mouse_y < list_y + 90 + 35 * i) {
-          start_placing();
+          if (at_rest) start_placing();
           return;
         }
     if (click_scroll_bar(mouse_x, mouse_y, &build_list_top, build_list_count)) return;
   }
-  if (confirm_pressed()) {
+  if (confirm_pressed() && at_rest) {
     start_placing();
     return;
   }
@@ -120,8 +127,12 @@ void step_house(HouseRecord* h, int drow, int dcol) {
   play_sfx(sfx_base_cursor, 0);
 }
 
+// The unpaid record goes at once, so that nothing (a placing started again, the kind's limit, a
+// save) can see it.
 void cancel_placing(HouseRecord* h) {
   h->active = 0;
+  while (remove_inactive_house()) {
+  }
   base_tooltip[0] = 0;
   base_sub_mode = base_top_menu;
   top_menu_page = page_build;
@@ -152,6 +163,8 @@ void input_placing() {
   if (test_flag(flag_developer_keys) && grp_input.key_press(KeyCode(key_b))) base_box_wire = !base_box_wire;
   if (grp_input.key_press(KeyCode(key_m))) build_minimap_on = !build_minimap_on;
   if (confirm_pressed() || grp_input.key_press(key_mouse1)) {
+    // The fit where the house stands now: a move or a turn of this frame came before.
+    placement_ok = house_fits(h);
     if (placement_ok == 1) {
       build_state = build_confirm;
       h->pos.y = 200.0f;
@@ -171,7 +184,7 @@ void back_to_placing(HouseRecord* h) {
 }
 
 void build_house(HouseRecord* h) {
-  if (!pay_house_cost(selected_kind, 1)) {
+  if (!pay_house_cost(h->kind, 1)) {
     play_sfx(sfx_base_back, 0);
     return;
   }
@@ -336,19 +349,27 @@ void draw_build_list_panel() {
   draw_text_at(base_font_16, detail_x + 200, detail_y + 20, "\xAB\xD8\xB3\x79\xBB\xDD\xA8\x44\xB8\xEA\xB7\xBD", text_colours[20], GLYPH_BOLD_OUTLINE);  // 建造需求資源
 }
 
+int build_list_length() {
+  int count = 0;
+  for (int k = 1; k <= house_kind_count; ++k) count += kind_unlocked[k - 1] ? 1 : 0;
+  return count;
+}
+
+int build_list_kind(int n) {
+  for (int k = 1; k <= house_kind_count; ++k)
+    if (kind_unlocked[k - 1] && --n == 0) return k;
+  return 0;
+}
+
 void draw_build_list_rows() {
-  build_list_count = 0;
-  selected_kind = 0;
+  build_list_count = build_list_length();
+  selected_kind = build_list_kind(build_list_top + list_row);
   ItemData d{};
-  for (int k = 1; k <= house_kind_count; ++k) {
-    if (!kind_unlocked[k - 1]) continue;
-    ++build_list_count;
-    if (build_list_count > build_list_top && build_list_count <= build_list_top + visible_rows) {
-      read_Item(list_object(k), &d);
-      draw_bold(base_font_16, list_x + 33, list_y + 70 + 35 * (build_list_count - build_list_top - 1), d.NAME,
-                check_house_limit(k, 0) ? 15 : 21);
-    }
-    if (build_list_count == list_row + build_list_top) selected_kind = k;
+  for (int n = build_list_top + 1; n <= std::min(build_list_count, build_list_top + visible_rows); ++n) {
+    const int k = build_list_kind(n);
+    read_Item(list_object(k), &d);
+    draw_bold(base_font_16, list_x + 33, list_y + 70 + 35 * (n - build_list_top - 1), d.NAME,
+              check_house_limit(k, 0) ? 15 : 21);
   }
   if (!selected_kind) return;
   draw_base_sprite(base_panel_act, 12, detail_x, detail_y);
@@ -381,4 +402,5 @@ void open_build_page(int state, int row) {
   top_menu_page = page_build;
   build_state = std::uint16_t(state);
   list_row = std::uint16_t(row);
+  build_list_top = 0;  // the row counts from the list's head
 }

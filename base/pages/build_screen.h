@@ -18,6 +18,9 @@ extern ParticleEmitter* build_dust;
 void input_build_screen();
 void draw_build_list_panel();
 void draw_build_list_rows();
+// The list's length (the kinds unlocked now) and its n-th kind (n from 1; 0 past the list).
+int build_list_length();
+int build_list_kind(int n);
 void draw_build_confirm();
 void draw_free_cells();
 void draw_build_minimap();

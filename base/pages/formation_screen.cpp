@@ -102,6 +102,9 @@ void choose_row(HouseRecord* f) {
     return;
   }
   formation_state = formation_place;
+  // The preview shows the candidate chosen now, not the one the last draw highlighted.
+  const HouseRecord* home = nth_formation_candidate(formation_row + formation_top);
+  formation_candidate = home ? home->residents[formation_slot].monster : 0;
   formation_cursor = next_free_position(f);
   play_sfx(sfx_base_open, 0);
 }
@@ -440,7 +443,11 @@ void formation_preview(const ItemData& escort, const ItemData* in, const ItemDat
   out[5] = std::uint8_t(out[5] + incoming[5] - outgoing[5]);
 }
 
-void reset_formation_selection() { formation_row = formation_card_toggle = 0; }
+void reset_formation_selection() {
+  formation_row = formation_card_toggle = 0;
+  formation_top = 0;  // a top kept from a longer list would show an empty page
+  formation_state = formation_choose;
+}
 
 void input_formation_screen() {
   HouseRecord* f = find_house(picked_house_id);

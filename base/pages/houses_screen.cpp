@@ -65,6 +65,26 @@ void to_list() {
   base_tooltip[0] = 0;
 }
 
+// The highlighted row of the table (visible rows only) as the selected house, or none.
+void select_house_row() {
+  selected_kind = selected_house_id = 0;
+  selected_label = 0, selected_level = 1;
+  const int i = house_table_top + list_row - 1;
+  if (list_row < 1 || list_row > house_table_visible || i < 0 || i >= house_table_rows) return;
+  const HouseTableRow& row = house_table[std::size_t(i)];
+  selected_kind = row.kind, selected_house_id = row.id;
+  selected_label = std::clamp(int(row.label), 0, house_label_count - 1), selected_level = row.level;
+}
+
+// The highlighted house and its commands; null (no commands) when the row names none.
+const HouseRecord* take_highlighted_house() {
+  select_house_row();
+  clear_house_commands();
+  const HouseRecord* h = selected_kind ? find_house(selected_house_id) : nullptr;
+  if (h) fill_house_commands(selected_kind);
+  return h;
+}
+
 void open_commands() {
   houses_state = houses_commands;
   house_command = 1;
@@ -96,7 +116,9 @@ void input_list() {
     if (mouse_x > list_x + 33 && mouse_x < list_x + 183)
       for (int i = 0; i < visible; ++i) on_row |= mouse_y > list_y + 60 + 35 * i && mouse_y < list_y + 90 + 35 * i;
     // A row click opens the commands and the frame's keys are still read.
-    if (on_row) open_commands();
+    if (on_row) {
+      if (page_at_rest()) open_commands();
+    }
     else if (click_scroll_bar(mouse_x, mouse_y, &house_table_top, house_table_rows)) return;
   }
   if (grp_input.key_repeat(key_left) || grp_input.key_repeat(key_right)) mouse_keyboard_lock = 1;
@@ -113,10 +135,14 @@ void input_list() {
   }
   if (grp_input.key_repeat(key_page_up)) page_list_up(&house_table_top);
   if (grp_input.key_repeat(key_page_down)) page_list_down(&house_table_top, house_table_rows);
-  if (confirm_pressed()) open_commands();
+  if (confirm_pressed() && page_at_rest()) open_commands();
 }
 
+// On the house of the row highlighted now (input_commands takes it with its commands: a page
+// drawn last, maybe in another visit or game, names nothing a command acts on); while the panels
+// slide in nothing is done.
 void perform_command() {
+  if (!page_at_rest()) return;
   if (house_command < 1 || house_command > house_command_count) return;
   const std::uint16_t name = house_commands[house_command - 1].name;
   const int kind = selected_kind;
@@ -163,6 +189,7 @@ void perform_command() {
 
 void input_commands() {
   if (upgrade_running == 1) return;
+  take_highlighted_house();
   if (!mouse_keyboard_lock && mouse_y > detail_y + 5 && mouse_y < detail_y + 40)
     for (int i = 0; i < house_command_count; ++i)
       if (mouse_x > detail_x + 30 + 30 * i && mouse_x < detail_x + 55 + 30 * i && house_command != i + 1) {
@@ -291,8 +318,7 @@ void release_workers(HouseRecord* h, bool by_mouse) {
 }
 
 void draw_rows() {
-  selected_kind = selected_house_id = 0;
-  selected_label = 0, selected_level = 1;
+  select_house_row();
   ItemData d{};
   char text[64];
   for (int i = house_table_top; i < std::min(house_table_rows, house_table_top + house_table_visible); ++i) {
@@ -305,10 +331,6 @@ void draw_rows() {
     if (is_dwelling_kind(row.kind) || row.kind == house_formation) std::snprintf(text, sizeof text, "%s%s", d.NAME, house_labels[label]);
     else std::snprintf(text, sizeof text, "%s", d.NAME);
     draw_bold(base_font_16, list_x + 33, y, text, 15);
-    if (i == house_table_top + list_row - 1) {
-      selected_kind = row.kind, selected_house_id = row.id;
-      selected_label = label, selected_level = row.level;
-    }
   }
 }
 
@@ -334,7 +356,6 @@ void draw_monster_name(std::uint16_t monster, int x, int y, int colour) {
 
 // The panel of the highlighted house's kind, with its commands.
 void draw_kind_panel(const HouseRecord* h) {
-  fill_house_commands(selected_kind);
   const int x = detail_x, y = detail_y;
   char text[32];
   if (is_dwelling_kind(selected_kind)) {
@@ -376,11 +397,10 @@ void draw_kind_panel(const HouseRecord* h) {
 
 void draw_details() {
   draw_rows();
-  const HouseRecord* h = find_house(selected_house_id);
-  clear_house_commands();
   // With no row highlighted (a row past the table) there is no house: no kind's panel and no
   // model, but the name line, the help and a running upgrade's finish as on any frame.
-  if (selected_kind && h) draw_kind_panel(h);
+  const HouseRecord* h = take_highlighted_house();
+  if (h) draw_kind_panel(h);
   const int x = detail_x, y = detail_y;
   const int hop = int(menu_tab_bounce.current.y) + 10;
   if (step_bounce(&menu_tab_bounce)) menu_tab_bounce.started = 0;

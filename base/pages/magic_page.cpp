@@ -47,7 +47,19 @@ constexpr int bar_x[2] = {284, 520};
 // The click areas that take the focus to the other list.
 constexpr int area_x0[2] = {85, 320}, area_x1[2] = {304, 539}, area_y0 = 60, area_y1 = 289;
 
-std::vector<std::uint16_t> learned_spells;  // the learned list at the last draw
+std::vector<std::uint16_t> learned_spells;  // the learned list at the last draw or equip
+
+// The spells learned now, in study order, into learned_spells and its count.
+void collect_learned_spells() {
+  learned_spells.clear();
+  for (int n = 0;; ++n) {
+    const std::uint16_t spell = get_magic_study_id(n);
+    if (!spell) break;
+    const MagicStudy* node = find_magic_study(spell);
+    if (node && node->learned == 1) learned_spells.push_back(spell);
+  }
+  magic_count[0] = int(learned_spells.size());
+}
 
 ListScroll magic_scroll(int list) {
   ListScroll s{&magic_cursor[list], &magic_top[list], magic_count[list], magic_page_rows, bar_x[list] - 188, 42};
@@ -119,6 +131,11 @@ void debug_keys() {
 }
 
 void equip_selected() {
+  // The spell under the cursor now: a pointer that reached another row in this frame moved the
+  // cursor after the last draw named its spell.
+  collect_learned_spells();
+  const int i = magic_top[0] + magic_cursor[0] - 1;
+  magic_selected_spell = i >= 0 && i < magic_count[0] ? learned_spells[std::size_t(i)] : 0;
   if (!magic_selected_spell) return;
   const int before = equipped_spell_count();
   if (equip_party_magic(magic_selected_spell) == 0) {
@@ -262,14 +279,7 @@ void list_equipped_spells() {
 }
 
 void list_learned_spells() {
-  learned_spells.clear();
-  for (int n = 0;; ++n) {
-    const std::uint16_t spell = get_magic_study_id(n);
-    if (!spell) break;
-    const MagicStudy* node = find_magic_study(spell);
-    if (node && node->learned == 1) learned_spells.push_back(spell);
-  }
-  magic_count[0] = int(learned_spells.size());
+  collect_learned_spells();
   const int end = std::min(magic_count[0], magic_top[0] + magic_page_rows);
   for (int i = magic_top[0]; i < end; ++i) {
     const std::uint16_t spell = learned_spells[std::size_t(i)];

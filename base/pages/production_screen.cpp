@@ -171,6 +171,9 @@ void list_production_recipes(ProductionScreen& s, const ProductionFamily& f) {
 void open_production_order(ProductionScreen& s, const ProductionFamily& f) {
   const ProductionRow* row = cursor_row(s);
   if (!row || !row->readable) return;  // the list shrank under the cursor
+  // The piece of the row under the cursor now: a pointer that reached another row in this frame
+  // moved the cursor after the last list pass copied the record.
+  if (read_Item(row->object, &s.piece) != 1) return;
   if (row->held > (f.one_piece ? 0 : held_cap - 1)) {
     char text[64];
     std::snprintf(text, sizeof text, "\xAD\xD3\xBC\xC6\xA4\x77\xB9\x46\xA4\x57\xAD\xAD%%Q");  // 個數已達上限%Q

@@ -105,16 +105,19 @@ void input_list() {
   const ListScroll s = rows_scroll(&residents_row, &residents_top);
   // A click or Enter that opens the box ends the frame's input, so that an arrow of the same
   // frame cannot move the row the box then acts on; a bar click leaves the keys to be read.
+  // While the panels slide in the rows are not shown: no row opens its box.
+  const bool at_rest = page_at_rest();
   if (grp_input.key_repeat(key_mouse1)) {
     click_scroll(s, mouse_x, mouse_y);
     for (int j = 0; j < visible_rows(); ++j)
       if (on_row(j)) {
+        if (!at_rest) return;
         residents_state = residents_commands, residents_command = 1;
         play_sfx(sfx_base_open, 0);
         return;
       }
   }
-  if (confirm_pressed()) {
+  if (confirm_pressed() && at_rest) {
     residents_state = residents_commands, residents_command = 1;
     play_sfx(sfx_base_open, 0);
     return;
@@ -404,10 +407,12 @@ int add_debug_exile() {
 void reset_residents_screen() {
   residents_state = residents_list;
   residents_row = 1;
+  residents_top = 0;  // a top kept from a longer list would show an empty page
 }
 
 void input_residents_screen() {
   arbitrate_mouse();
+  count_resident_rows();  // the rows as they stand now, not as the last frame drew them
   switch (residents_state) {
     case residents_list: input_list(); break;
     case residents_commands: input_commands(); break;

@@ -13,7 +13,6 @@
 #include "base/rules/training_hall.h"
 #include "base/kit/yes_no_box.h"
 #include "base/camp_pages.h"
-#include "base/pages/training_screen_seams.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
 #include "core/grp_input.h"

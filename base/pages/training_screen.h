@@ -17,6 +17,10 @@ extern int magic_focus;
 extern int magic_cursor[2], magic_top[2], magic_count[2];
 extern std::uint16_t magic_selected_spell;  // the learned spell under the cursor, kept while replacing
 
+// The hall's entry: back to the master list at its first row, the magic page's lists at their
+// first rows, no spell chosen.
+void reset_training_screen();
+
 // Pages 0-2.
 void input_training_hall();
 void draw_training_hall();

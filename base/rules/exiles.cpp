@@ -70,6 +70,9 @@ void exiles_move_in() {
     remove_exile(1);
     compact_exiles();
   }
+  // The notice names a refill of this call only: an expel no exile refilled leaves no notice for
+  // a later move-in.
+  exile_refill_notice = 0;
   const int moved = before - ExileList[0];
   if (moved > 0) {
     std::snprintf(text, sizeof text, "%%C9%d%%C0 \xA6\x57\xAC\x79\xA9\xF1\xA9\x7E\xA5\xC1\xB6\x69\xA6\xED%%Q", moved);  // %%C9%d%%C0 名流放居民進住%%Q

@@ -210,7 +210,7 @@ HouseRecord* find_house(int id) {
 
 HouseRecord* unplaced_house() {
   for (const auto& h : house_list)
-    if (!h->placed) return h.get();
+    if (!h->placed && h->active) return h.get();
   return nullptr;
 }
 

@@ -47,7 +47,8 @@ int remove_inactive_house();
 int drop_landmark();
 
 HouseRecord* find_house(int id);
-// The house the build page is placing: the first with placed 0, or null.
+// The house the build page is placing: the first standing record with placed 0, or null. A
+// cancelled placing's record (no longer active) is never taken up again.
 HouseRecord* unplaced_house();
 int count_houses_of_kind(int kind);
 // 1 when more than one dwelling exists.

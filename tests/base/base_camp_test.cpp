@@ -11,6 +11,8 @@
 #include <string>
 
 #include "base/base_numbers.h"
+#include "base/base_talk.h"
+#include "base/camp_pages.h"
 #include "base/base_overview.h"
 #include "base/base_top_menu.h"
 #include "base/pages/build_screen.h"
@@ -36,6 +38,7 @@
 #include "g3d/texture_file_cache.h"
 #include "g3d/view_zoom.h"
 #include "g3d/wld_loader.h"
+#include "script/script_cursor.h"
 #include "script/talk_interpreter.h"
 #include "script/talk_queue.h"
 #include "tests/base/base_test.h"
@@ -43,6 +46,7 @@
 #include "tests/fixtures/map_file_writer.h"
 #include "tests/fixtures/ply_model_kit.h"
 #include "tests/fixtures/sample_base.h"
+#include "tests/fixtures/script_state.h"
 #include "tests/g3d/model_folder.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/cursor.h"
@@ -1205,6 +1209,130 @@ TEST_F(BaseCamp, TheOverviewTurnsOncePerDragMoveUnderTheTurnCursor) {
   input_base_camp();
   EXPECT_EQ(cursor_act.qq, base_cursor_busy) << "nothing held";
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A page a talk opens over the overview goes back to the view the overview had then: the view
+// turned since the last page the player opened, not the view kept at that page's opening.
+TEST_F(BaseCamp, APageATalkOpensGoesBackToTheOverviewsViewOfThen) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  press(key_enter);  // the bar
+  press(key_enter);  // its first page, the build list
+  ASSERT_EQ(top_menu_page, page_build);
+  press(key_escape);
+  ASSERT_EQ(base_sub_mode, base_overview);
+  press(key_left);  // the view turns a degree
+  const BaseView turned = base_view;
+  std::vector<std::uint8_t> talk = {350 & 0xFF, 350 >> 8, page_residents, 0};
+  ScriptCursor at(talk.data(), talk.size(), 0, 0);
+  ASSERT_EQ(run_base_talk_cmd(350, at), 4);
+  ASSERT_EQ(top_menu_page, page_residents);
+  press(key_escape);
+  ASSERT_EQ(base_sub_mode, base_overview);
+  EXPECT_EQ((std::vector<float>{base_view.yaw, base_view.pitch, base_view.distance}),
+            (std::vector<float>{turned.yaw, turned.pitch, turned.distance}));
+  leave_base_camp();
+}
+
+// What a visit leaves on the panels and the bar is not the next visit's: the base left while
+// the panels slid and a page's failure stood in the bar opens with the panels at rest and the bar
+// empty over empty ground.
+TEST_F(BaseCamp, TheNextVisitOpensWithThePanelsAtRestAndTheBarEmpty) {
+  SavedGameMode = mode_menu;
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  base_sub_mode = base_top_menu, top_menu_page = page_none;
+  open_page_from_top_bar(page_residents);
+  show_bar_message("failed");  // as a refused release or exchange tells it
+  press(key_escape);  // the page closes: the panels slide out
+  press(key_escape);  // and the base is left at once
+  ASSERT_EQ(GameMode, mode_menu);
+  ASSERT_EQ(panels_settled, 0);
+  GameMode = mode_base_camp;
+  enter_base_camp();
+  EXPECT_EQ(panels_settled, 1);
+  mouse_x = 300, mouse_y = 300;
+  update_base_tooltip();
+  EXPECT_STREQ(base_tooltip, "");
+  leave_base_camp();
+  mouse_x = mouse_y = 0;
+}
+
+// Each page opens on the head of its list, whatever an earlier visit (here of another game) left:
+// the build and houses lists and the residents from their top rows, the formation's candidates
+// from their top in the choosing state, the workers page on its first card in the choosing state,
+// the hall's master list and magic lists from their tops.
+TEST_F(BaseCamp, EachPageOpensOnTheHeadOfItsList) {
+  struct Case {
+    const char* page;
+    std::function<void()> leave_kept;  // what scrolling in an earlier visit left
+    std::function<void()> open;        // the game's way onto the page
+    std::function<void()> expect;
+  };
+  const Case cases[] = {
+      {"build", [] { build_list_top = 8; },
+       [] {
+         base_sub_mode = base_top_menu, top_menu_page = page_none;
+         open_page_from_top_bar(page_build);
+       },
+       [] { EXPECT_EQ(build_list_top, 0); }},
+      {"houses", [] { house_table_top = 3; },
+       [] {
+         base_sub_mode = base_top_menu, top_menu_page = page_none;
+         open_page_from_top_bar(page_houses);
+       },
+       [] { EXPECT_EQ(house_table_top, 0); }},
+      {"residents", [] { residents_top = 12; },
+       [] {
+         base_sub_mode = base_top_menu, top_menu_page = page_none;
+         open_page_from_top_bar(page_residents);
+       },
+       [] { EXPECT_EQ(residents_top, 0); }},
+      {"formation", [] { formation_top = 3, formation_state = formation_place; }, [] { open_formation_page(); },
+       [] {
+         EXPECT_EQ(formation_top, 0);
+         EXPECT_EQ(formation_state, formation_choose);
+       }},
+      {"workers", [] { worker_slot = 3, worker_substate = workers_remove; }, [] { open_workers_page(); },
+       [] {
+         EXPECT_EQ(worker_slot, 1);
+         EXPECT_EQ(worker_substate, workers_choose);
+       }},
+      {"magic", [] { magic_top[0] = 3, magic_cursor[0] = 4, magic_selected_spell = 150; },
+       [] { open_training_page(true); },
+       [] {
+         EXPECT_EQ(magic_top[0], 0);
+         EXPECT_EQ(magic_cursor[0], 1);
+         EXPECT_EQ(magic_selected_spell, 0);
+       }},
+      {"masters", [] { training_top = 5, training_cursor = 3; }, [] { open_training_page(false); },
+       [] {
+         EXPECT_EQ(training_top, 0);
+         EXPECT_EQ(training_cursor, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    SavedGameMode = mode_menu;
+    GameMode = mode_base_camp;
+    enter_base_camp();
+    c.leave_kept();
+    leave_base_camp();
+    fixtures::reset_game_state();  // a load
+    SavedGameMode = mode_menu;
+    GameMode = mode_base_camp;
+    enter_base_camp();
+    c.open();
+    c.expect();
+    leave_base_camp();
+  }
+  houses_state = 0;
+  reset_training_screen();
 }
 
 }  // namespace

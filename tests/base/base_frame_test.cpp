@@ -31,7 +31,7 @@
 #include "base/pages/residents_screen.h"
 #include "base/rules/training_hall.h"
 #include "base/pages/training_screen.h"
-#include "base/pages/training_screen_seams.h"
+#include "base/pages/training_screen.h"
 #include "base/pages/workers_screen.h"
 #include "core/flags.h"
 #include "core/game_mode.h"
@@ -3485,6 +3485,56 @@ TEST_F(BaseFrames, AResidentsCardShowsTheMonsterHoldingNothing) {
   EXPECT_FALSE(act_is_cached(character_act));
   residents_state = residents_list, residents_row = 0;
   FreePolyMemory(255);
+}
+
+}  // namespace
+
+namespace {
+
+// Two inputs in one frame in the overview: the top bar is opaque, so a click on one of its
+// buttons opens that button's page and picks nothing drawn behind the bar; the same workshop
+// under the pointer below the bar is picked.
+TEST_F(BaseFrames, AClickOnATopBarButtonPicksNothingBehindTheBar) {
+  ASSERT_TRUE(ok_);
+  const auto camera = base_camera;
+  look_down_on_the_grid(80, 3000);
+  // The ground point seen nearest the residents button, found by its projection.
+  const int button_x = top_bar_edges[page_residents] + 15, button_y = 15;
+  G3dVector best{};
+  float best_miss = 1e9f;
+  for (float z = base_origin_z - 6000; z <= base_origin_z + 6000; z += 20)
+    for (float x = base_origin_x - 6000; x <= base_origin_x + 6000; x += 20) {
+      G3dVector p{x, 0, z, 1}, at{};
+      g3d_project_point(&p, &at);
+      const float miss = std::abs(at.x - float(button_x)) + std::abs(at.y - float(button_y));
+      if (miss < best_miss) best_miss = miss, best = p;
+    }
+  ASSERT_LT(best_miss, 3.0f);
+  HouseRecord* h = add_house(house_weapons_1, 0, 0, 0, 0);
+  h->rotation = 0;
+  h->act.box = {{-150, 0, -150, 0}, {150, 20, 150, 0}};
+  h->pos = {best.x - h->act.box.max.x + 750, 0, best.z - h->act.box.min.z, 0};  // the box about the point
+  h->placed = h->built = 1;
+  build_house_table();
+  const struct { const char* where; int x, y, page; } cases[] = {
+      {"the residents button", button_x, button_y, page_residents},
+      {"just below the bar", button_x, 31, page_houses}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    GameMode = mode_base_camp, SavedGameMode = mode_field;
+    base_sub_mode = base_overview, top_menu_page = top_menu_cursor = page_none;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    bool landmark = false;
+    ASSERT_EQ(pick_base_record(&landmark), h) << "the workshop lies under the pointer";
+    press_together(input_base_camp, {key_mouse1});
+    EXPECT_EQ(base_sub_mode, base_top_menu);
+    EXPECT_EQ(top_menu_page, c.page);
+    settle_panels();
+  }
+  GameMode = mode_field;
+  base_sub_mode = top_menu_page = top_menu_cursor = houses_state = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  base_camera = camera;
 }
 
 }  // namespace

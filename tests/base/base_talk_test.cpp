@@ -89,3 +89,16 @@ TEST_F(BaseTalk, OtherOpcodesAreNoBaseCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Talk 353 names a row of the build list counted from its head: a top an earlier scroll left is
+// set back, so that the row is the one the talk means.
+TEST_F(BaseTalk, TheBuildPagesTalkCountsItsRowFromTheListsHead) {
+  build_list_top = 5;
+  EXPECT_EQ(run({353, 0, 2}), 6);
+  EXPECT_EQ(build_list_top, 0);
+  EXPECT_EQ(list_row, 2);
+}
+
+}  // namespace

@@ -144,6 +144,12 @@ class BaseTest : public data_test::DataTest {
     residents_state = residents_list, residents_top = residents_row = 0;  // the residents lists as at start
     show_bar_message("");  // no bar text or tooltip an earlier test's page left
   }
+  // The frames of a slide: the panels moved as the camp's draw moves them until they rest, then
+  // the frames a top-menu page waits out before it is drawn.
+  static void settle_panels() {
+    for (int i = 0; i < 600 && !panels_settled; ++i) move_base_panels();
+    while (sub_screen_delay > 0) --sub_screen_delay;
+  }
   // One press of key into a page's input: the key seen up before and after, so that it is
   // neither held nor a quick re-press of an earlier one.
   static void press_into(void (*input)(), KeyCode key) {

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
 #include "base/base_camp.h"
 #include "g3d/effects/effect_dat.h"
 #include "g3d/effects/effect_manager.h"
@@ -28,11 +34,19 @@ using namespace base_test;
 
 class BuildPage : public BaseTest {
  protected:
+  BuildPage() { std::copy(std::begin(kind_unlocked), std::end(kind_unlocked), unlocked_before_); }
   ~BuildPage() override {
     base_sub_mode = top_menu_page = top_menu_cursor = build_state = 0;
     panels_settled = 1;
     mouse_keyboard_lock = 0;
+    std::copy(std::begin(unlocked_before_), std::end(unlocked_before_), kind_unlocked);
   }
+  // The list holds the first count kinds (the thatch on its first row): the page reads the
+  // kinds unlocked at each input.
+  static void list_kinds(int count) {
+    for (int k = 1; k <= 17; ++k) kind_unlocked[k - 1] = k <= count ? 1 : 0;
+  }
+  int unlocked_before_[17] = {};
   void press(KeyCode k) {
     now_ += 200;
     grp_input.update_key(now_, k, 0);
@@ -267,26 +281,26 @@ TEST_F(BuildPage, AnOkClickWithEnterInTheSameFrameBuildsOnce) {
 // While placing, a cancel key is read in the frame of a confirm or a click as well: the house
 // being placed is dropped.
 TEST_F(BuildPage, ACancelInTheFrameOfAConfirmDropsThePlacing) {
-  HouseRecord* h = placing(house_thatch, 3, 3);
   base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
   for (KeyCode confirm : {key_enter, key_mouse1}) {
     SCOPED_TRACE(int(confirm));
-    h->active = 1;
+    placing(house_thatch, 3, 3);
     build_state = build_placing, panels_settled = 1;
     mouse_keyboard_lock = 1;
     press_together(input_build_screen, {confirm, key_escape});
-    EXPECT_EQ(h->active, 0);
+    EXPECT_TRUE(house_list.empty());
     EXPECT_EQ(build_state, build_list);
   }
 }
 
+// The cancelled record goes with the cancel: nothing is left for the next frame to free.
 TEST_F(BuildPage, CancellingThePlacementDropsTheUnpaidRecord) {
   placing(house_weapons_1, 3, 3);
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_placing, panels_settled = 1;
   press(key_escape);
   EXPECT_EQ(build_state, build_list);
-  EXPECT_EQ(remove_inactive_house(), 1);
   EXPECT_TRUE(house_list.empty());
+  EXPECT_EQ(remove_inactive_house(), 0);
   EXPECT_EQ(party_money, 0) << "nothing was paid, nothing comes back";
 }
 
@@ -303,14 +317,14 @@ TEST_F(BuildPage, CancellingThePlacementEmptiesTheBar) {
 
 TEST_F(BuildPage, UpAndDownInTheListMoveWithTheCursorSound) {
   build_state = build_list;
-  build_list_count = 3;
+  list_kinds(3);
   build_list_top = 0;
   expect_arrows_move_with_the_cursor_sound(input_build_screen);
 }
 
 TEST_F(BuildPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list;
-  build_list_count = 12;
+  list_kinds(12);
   build_list_top = 3;
   list_row = 4;
   press(key_escape);
@@ -326,7 +340,7 @@ TEST_F(BuildPage, TheListsScrollBarAndPageKeys) {
   ASSERT_EQ(house_table_rows, 0);
   expect_nine_row_scrolls(input_build_screen, &build_list_top, [] {
     base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-    build_list_count = 12;
+    list_kinds(12);
   }, [] { return build_state == build_list; });
   build_list_top = build_list_count = 0;
 }
@@ -342,7 +356,7 @@ TEST_F(BuildPage, ARowAnswersAClickWithinItsEdges) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
     base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-    build_list_count = 1, build_list_top = 0, list_row = 1;
+    list_kinds(1), build_list_top = 0, list_row = 1;
     selected_kind = house_thatch;
     rich();
     mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
@@ -368,7 +382,7 @@ TEST_F(BuildPage, EnterStartsPlacingAKindThePartyCanPay) {
     del_all_talkmsg();
     if (can_pay) rich();
     base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-    build_list_count = 1, build_list_top = 0, list_row = 1;
+    list_kinds(1), build_list_top = 0, list_row = 1;
     selected_kind = house_thatch;
     mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
     mouse_keyboard_lock = 1;
@@ -431,7 +445,7 @@ TEST_F(BuildPage, EnterConfirmsAFittingPlaceAndCancelLiftsTheHouseBack) {
 // A row click ends the frame's input: Enter in the same frame does not start a second placing.
 TEST_F(BuildPage, ARowClickWithEnterInTheSameFrameStartsOnePlacing) {
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-  build_list_count = 1, build_list_top = 0, list_row = 1;
+  list_kinds(1), build_list_top = 0, list_row = 1;
   selected_kind = house_thatch;
   rich();
   mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 70;
@@ -500,7 +514,7 @@ TEST_F(BuildPage, ABuildLetsTheExilesMoveInAndGoesBackToTheOverview) {
 TEST_F(BuildPage, ThePanelsLeaveForThePlacingAndComeBackWhenItIsCancelled) {
   rich();
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-  build_list_count = 1, build_list_top = 0, list_row = 1;
+  list_kinds(1), build_list_top = 0, list_row = 1;
   selected_kind = house_thatch;
   mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
   mouse_keyboard_lock = 1;
@@ -553,12 +567,135 @@ TEST_F(BuildPage, EnterInTheConfirmationAnswersTheLitButton) {
 // The resting pointer lights the build list's row under it.
 TEST_F(BuildPage, ThePointerLightsTheListsRowUnderIt) {
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, panels_settled = 1;
-  build_list_count = 4, build_list_top = 0, list_row = 1;
+  list_kinds(4), build_list_top = 0, list_row = 1;
   mouse_keyboard_lock = 0;
   mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 60 + 35 * 2 + 15;  // the third row
   press_together(input_build_screen, {});
   EXPECT_EQ(list_row, 3);
   build_list_count = 0, list_row = 1;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A cancelled placing is never taken up again. Escape drops the record at once; Enter while the
+// panels slide back in starts nothing (the list is not shown yet); once they rest, Enter starts a
+// new record on the start cell (5, 5), and the confirm reads that record's own fit: over the
+// standing dwelling there it is refused, and nothing is paid or built.
+TEST_F(BuildPage, ACancelledPlacingIsNeverTakenUpAgain) {
+  rich();
+  list_kinds(1);
+  const HouseRecord* standing = built_house(house_thatch, 5, 5);
+  base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, list_row = 1;
+  mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+  mouse_keyboard_lock = 1;
+  const auto frame = [this](KeyCode k) {
+    if (build_state == build_list && panels_settled) draw_build_list_rows();  // as the camp's draw does
+    press_together(input_build_screen, {k});
+    mouse_keyboard_lock = 1;
+  };
+  frame(key_enter);
+  ASSERT_EQ(build_state, build_placing);
+  settle_panels();
+  for (int i = 0; i < 3; ++i) frame(key_down);  // to row 8, where it fits
+  ASSERT_EQ(unplaced_house()->grid_row, 8);
+  frame(key_escape);
+  ASSERT_EQ(panels_settled, 0) << "the panels slide back in";
+  frame(key_enter);
+  EXPECT_EQ(build_state, build_list) << "nothing starts while the list is not shown";
+  EXPECT_EQ(house_list.size(), 1u) << "the standing dwelling alone";
+  settle_panels();
+  frame(key_enter);
+  ASSERT_EQ(build_state, build_placing);
+  const HouseRecord* second = unplaced_house();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->active, 1);
+  EXPECT_EQ((std::vector<int>{second->grid_row, second->grid_col}), (std::vector<int>{5, 5}));
+  settle_panels();
+  const int money = party_money;
+  frame(key_enter);
+  EXPECT_EQ(build_state, build_placing) << "over the standing dwelling: refused";
+  frame(key_escape);
+  EXPECT_EQ(house_list.size(), 1u);
+  EXPECT_EQ(house_list.front().get(), standing);
+  EXPECT_EQ(party_money, money);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+// Two inputs in one frame on the build page act on what stands at the input: the row the
+// pointer has just reached, the cell the house has just been moved or turned to, and nothing
+// while the panels still slide in. Only (4, 5)-(4, 6) are free: the thatch fits there alone.
+TEST_F(BuildPage, TwoInputsInOneFrameActOnWhatStandsAtTheInput) {
+  struct Case {
+    const char* what;
+    std::function<void()> set_up;  // the page as the frame before left it, drawn
+    std::initializer_list<KeyCode> keys;
+    std::function<void()> expect;
+  };
+  const auto free_only_the_pair = [] {
+    for (std::int32_t& cell : BuildGrid) cell = cell_blocked;
+    BuildGrid[4 * build_grid_cols + 5] = BuildGrid[4 * build_grid_cols + 6] = cell_free;
+  };
+  const auto placing_at = [free_only_the_pair](int row) {
+    free_only_the_pair();
+    HouseRecord* h = placing(house_thatch, row, 5);
+    build_state = build_placing, panels_settled = 1;
+    mouse_keyboard_lock = 1;
+    check_house_placement(h);  // the last drawn frame's fit
+  };
+  const Case cases[] = {
+      {"the pointer reaches the list's second row and clicks",
+       [] {
+         list_kinds(3), list_row = 1, build_state = build_list;
+         draw_build_list_rows();
+         mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 60 + 35 + 15;
+         mouse_keyboard_lock = 0;
+       },
+       {key_mouse1},
+       [] {
+         ASSERT_NE(unplaced_house(), nullptr);
+         EXPECT_EQ(unplaced_house()->kind, house_timber) << "the second row's kind";
+       }},
+      {"Enter while the panels slide in from the bar",
+       [] {
+         list_kinds(3), list_row = 1, build_state = build_list;
+         draw_build_list_rows();  // a visit before
+         base_sub_mode = base_top_menu, top_menu_page = page_none;
+         open_page_from_top_bar(page_build);
+       },
+       {key_enter},
+       [] {
+         EXPECT_EQ(build_state, build_list);
+         EXPECT_TRUE(house_list.empty());
+       }},
+      {"Down with Enter, from the fitting cell onto a blocked one", [placing_at] { placing_at(4); },
+       {key_down, key_enter},
+       [] { EXPECT_EQ(build_state, build_placing) << "refused where the house now stands"; }},
+      {"Up with Enter, from a blocked cell onto the fitting one", [placing_at] { placing_at(5); },
+       {key_up, key_enter},
+       [] { EXPECT_EQ(build_state, build_confirm); }},
+      {"Shift with Enter, turned off the fitting pair", [placing_at] { placing_at(4); },
+       {key_lshift, key_enter},
+       [] { EXPECT_EQ(build_state, build_placing); }},
+      {"Enter with Escape", [placing_at] { placing_at(4); }, {key_enter, key_escape},
+       [] {
+         EXPECT_EQ(build_state, build_list);
+         EXPECT_TRUE(house_list.empty());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_settlement();
+    rich();
+    base_sub_mode = base_top_menu, top_menu_page = page_build, panels_settled = 1;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    c.set_up();
+    press_together(input_build_screen, c.keys);
+    c.expect();
+  }
+  reset_settlement();
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 

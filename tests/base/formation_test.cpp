@@ -716,3 +716,36 @@ TEST_F(Formation, EnterOnACandidateFramesTheFirstFreePosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two inputs in one frame on the candidates: the pointer reaching the third row (the fox) with a
+// click or Enter previews the fox, the candidate Enter then places, not the wolf the row left.
+TEST_F(Formation, APointerThatReachesACandidateAndChoosesItInOneFramePreviewsThatCandidate) {
+  for (const KeyCode key : {key_mouse1, key_enter}) {
+    SCOPED_TRACE(int(key));
+    reset_formation_selection();
+    draw_formation_screen();
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 75 + 10;  // the first row
+    press_together(input_formation_screen, {});
+    draw_formation_screen();
+    ASSERT_EQ(formation_candidate, wolf);
+    mouse_y = drag_anchor[1] = 42 + 75 + 25 * 2 + 10;  // the third row
+    press_together(input_formation_screen, {key});
+    ASSERT_EQ(formation_state, formation_place);
+    EXPECT_EQ(formation_candidate, fox);
+    draw_formation_screen();
+    EXPECT_EQ(formation_candidate, fox) << "the preview's candidate through the frame";
+    mouse_keyboard_lock = 1;
+    press_together(input_formation_screen, {key_enter});
+    EXPECT_EQ(ground_->residents[0].monster, fox);
+    for (int i = 0; i < house_slot_count; ++i) ground_->residents[i] = {};
+    ground_->resident_count = 0;
+    for (int i = 0; i < home_->resident_count; ++i) home_->residents[i].link = 0;
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+}  // namespace

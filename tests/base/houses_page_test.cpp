@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "base/base_camp.h"
@@ -931,12 +932,13 @@ TEST_F(HousesPage, ProduceOpensTheWorkshopsProductionScreen) {
     reset_settlement();
     reset_production_screens();
     base_sub_mode = 0;
+    built_house(house_training, 6, 6);  // listed first: the workshop stands on the second row
     HouseRecord* shop = built_house(c.kind, 0, 0);
     select(shop);
+    ASSERT_EQ(list_row, 2);
     houses_state = houses_commands;
     draw_houses_panel();
     house_command = 1;  // 生產
-    list_row = 4;
     press(key_enter);
     EXPECT_EQ(list_row, 1) << "the recipes from the first row";
     EXPECT_EQ(base_sub_mode, c.sub_mode);
@@ -982,17 +984,18 @@ TEST_F(HousesPage, TheStaffCommandOpensTheWorkersPageOnTheExitRowAtTheListsTop) 
 // A training hall's first command (修練) opens its master list from the first row, its third
 // (法術) the magic page with the row kept; both for that hall.
 TEST_F(HousesPage, TheTrainingHallsTrainAndMagicCommandsOpenTheirPages) {
-  const struct { int command, page, row; } cases[] = {{1, training_masters, 1}, {3, training_magic, 4}};
+  const struct { int command, page, row; } cases[] = {{1, training_masters, 1}, {3, training_magic, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     reset_settlement();
     base_sub_mode = 0, training_page = training_ask_replace;
+    built_house(house_training, 6, 6);  // listed first: the hall stands on the second row
     HouseRecord* hall = built_house(house_training, 0, 0);
     select(hall);
+    ASSERT_EQ(list_row, 2);
     houses_state = houses_commands;
     draw_houses_panel();
     house_command = c.command;
-    list_row = 4;
     press(key_enter);
     EXPECT_EQ(base_sub_mode, base_training_screen);
     EXPECT_EQ(training_page, c.page);
@@ -1088,6 +1091,77 @@ TEST_F(HousesPage, ARowThatNamesNoHouseLeavesNoCommandToName) {
   EXPECT_STREQ(base_tooltip, "kept");
   mouse_x = mouse_y = 0;
   base_tooltip[0] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A command acts on the house of the row highlighted at the input, and not while the panels
+// slide in. The page was last drawn on the weapons workshop's commands; a click on the armour
+// workshop in the overview opens the page on it: Enter during the slide does nothing, Enter once
+// the panels rest (no frame drawn between) opens the armour workshop's production.
+TEST_F(HousesPage, ACommandActsOnTheHouseHighlightedAtTheInput) {
+  HouseRecord* weapons = built_house(house_weapons_1, 0, 0);
+  HouseRecord* armour = built_house(house_armour_1, 4, 4);
+  select(weapons);
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_commands;
+  draw_houses_panel();
+  ASSERT_EQ(selected_house_id, weapons->id);
+  base_sub_mode = base_overview, top_menu_page = page_none;  // the page left to the overview
+  open_houses_on(armour->id);
+  ASSERT_EQ(panels_settled, 0);
+  house_command = 1;  // 生產
+  press(key_enter);
+  EXPECT_EQ(base_sub_mode, base_top_menu) << "nothing while the panels slide in";
+  EXPECT_EQ(houses_state, houses_commands);
+  settle_panels();
+  press(key_enter);
+  EXPECT_EQ(base_sub_mode, base_armour);
+  EXPECT_EQ(picked_house_id, armour->id);
+  top_menu_page = page_none;
+}
+
+}  // namespace
+
+namespace {
+
+// Two inputs in one frame in the houses page's boxes: an answering click or a cancel ends the
+// frame's input. An OK click with Enter demolishes the one house, Escape with Enter demolishes
+// nothing, a click on the upgrade button with Enter pays the upgrade once.
+TEST_F(HousesPage, TwoInputsInOneFrameInItsBoxesAnswerOnce) {
+  const struct {
+    const char* what;
+    int state, choice, x, y;
+    std::initializer_list<KeyCode> keys;
+    int demolished, paid_upgrades;
+  } cases[] = {
+      {"OK clicked with Enter", houses_demolish, 0, 320, 320, {key_mouse1, key_enter}, 1, 0},
+      {"Escape with Enter", houses_demolish, 0, 600, 450, {key_escape, key_enter}, 0, 0},
+      {"the upgrade button clicked with Enter", houses_upgrade, 1, 260 + 270, 42 + 200, {key_mouse1, key_enter}, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_settlement();
+    rich();
+    built_house(house_thatch, 6, 6);
+    HouseRecord* first = built_house(house_formation, 0, 0);
+    HouseRecord* second = built_house(house_formation, 3, 3);
+    select(second);
+    ASSERT_EQ(list_row, 2);
+    base_sub_mode = base_top_menu, top_menu_page = page_houses;
+    houses_state = c.state, confirm_choice = c.choice;
+    mouse_x = drag_anchor[0] = c.x, mouse_y = drag_anchor[1] = c.y;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, c.keys);
+    EXPECT_EQ(int(!first->active) + int(!second->active), c.demolished);
+    EXPECT_EQ((1000 - party_money) / house_money, c.paid_upgrades);
+    upgrade_running = 0;
+    base_effect_list.clear();
+  }
+  reset_settlement();
+  base_sub_mode = top_menu_page = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
 }
 
 }  // namespace

@@ -1073,3 +1073,28 @@ TEST_F(Production, APlusThePartyCannotPayChangesNothingAndSaysNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two inputs in one frame on the weapons list: the pointer reaching the third row (twin) with a
+// click or Enter orders the twin, paid with its own two herbs, not the sword the cursor left.
+TEST_F(Production, APointerThatReachesARowAndOrdersInOneFrameOrdersThatRow) {
+  for (const KeyCode key : {key_mouse1, key_enter}) {
+    SCOPED_TRACE(int(key));
+    reset_production_screens();
+    free_item_list(&party_bag);
+    ProductionScreen& s = weapons_by_keys();
+    ASSERT_GE(s.rows.size(), 3u);
+    ASSERT_EQ(s.rows[2].object, twin);
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 75 + 25 * 2 + 10;
+    press_together(input_production_screen, {key});
+    EXPECT_EQ(s.state, production_order);
+    EXPECT_EQ(s.ordered, twin);
+    EXPECT_EQ(bag(herb), 1);
+    EXPECT_EQ(party_money, 100) << "the sword's money stays";
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+}  // namespace

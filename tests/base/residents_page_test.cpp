@@ -621,3 +621,73 @@ TEST_F(ResidentsPage, TheExpelBoxsButtonsLightUnderThePointerWithinTheirEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The refill notice is for the move-in of its own expel: after an expel that no exile refills, a
+// later move-in (here a dwelling with room, as a build or a demolition lets them in) counts every
+// exile that moves in and names none as a refill.
+TEST_F(ResidentsPage, AnExpelNoExileRefillsLeavesNoNoticeForALaterMoveIn) {
+  count_resident_rows();
+  residents_state = residents_expel, expel_choice = 0, residents_row = 4;
+  mouse_keyboard_lock = 1;
+  press_into(input_residents_screen, key_enter);
+  ASSERT_EQ(second_->resident_count, 1) << "the bear expelled, no exile waiting";
+  del_all_talkmsg();
+  add_exile(wolf), add_exile(fox);
+  second_->capacity = 3;
+  exiles_move_in();
+  EXPECT_EQ(boxes(), std::vector<std::string>{"%C92%C0 \xA6\x57\xAC\x79\xA9\xF1\xA9\x7E\xA5\xC1\xB6\x69\xA6\xED%Q"});  // 名流放居民進住
+}
+
+// Two inputs in one frame on the residents list: a row click or Enter while the panels slide in
+// (the page just opened from the bar) opens no box; once they rest, the pointer reaching the
+// third row and clicking opens the box on that row.
+TEST_F(ResidentsPage, TwoInputsInOneFrameOpenTheBoxOnlyOnAShownRow) {
+  const struct {
+    const char* what;
+    bool settled;
+    KeyCode key;
+    int state, row;
+  } cases[] = {{"Enter in the slide", false, key_enter, residents_list, 3},
+               {"a row click in the slide", false, key_mouse1, residents_list, 3},
+               {"a row click at rest", true, key_mouse1, residents_commands, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    draw_residents_screen();  // a visit before
+    base_sub_mode = base_top_menu, top_menu_page = page_none;
+    open_page_from_top_bar(page_residents);
+    if (c.settled) settle_panels();
+    mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 47 + 25 * 2 + 10;
+    mouse_keyboard_lock = 0;
+    press_together(input_residents_screen, {c.key});
+    EXPECT_EQ(residents_state, c.state);
+    EXPECT_EQ(residents_row, c.row);
+    settle_panels();
+  }
+  base_sub_mode = top_menu_page = top_menu_cursor = 0;
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The list's keys count the rows as they stand at the input: the page opened again after the
+// exiles were sent away (as leaving the base does) and before it is drawn, Down stops on the
+// last of the five residents, not on a row of the longer list the last draw counted.
+TEST_F(ResidentsPage, TheKeysCountTheRowsAsTheyStandAtTheInput) {
+  for (int i = 0; i < 20; ++i) add_exile(fox);
+  draw_residents_screen();
+  ASSERT_EQ(residents_total, 25);
+  clear_exiles();
+  base_sub_mode = base_top_menu, top_menu_page = page_none;
+  open_page_from_top_bar(page_residents);
+  mouse_keyboard_lock = 1;
+  for (int i = 0; i < 6; ++i) press_into(input_residents_screen, key_down);
+  EXPECT_EQ(residents_row, 5);
+  settle_panels();
+  base_sub_mode = top_menu_page = top_menu_cursor = 0;
+}
+
+}  // namespace

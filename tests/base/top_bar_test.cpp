@@ -22,7 +22,7 @@
 #include "base/pages/production_screen_seams.h"
 #include "base/pages/residents_screen.h"
 #include "base/pages/training_screen.h"
-#include "base/pages/training_screen_seams.h"
+#include "base/pages/training_screen.h"
 #include "base/pages/workers_screen.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -47,6 +47,7 @@ class TopBar : public BaseTest {
     houses_state = house_command = 0;
     build_state = build_list;
     build_list_count = 0;
+    std::fill(std::begin(kind_unlocked), std::end(kind_unlocked), 0);
     worker_substate = workers_choose;
     residents_state = residents_list;
     residents_row = residents_top = 0;
@@ -89,7 +90,8 @@ TEST_F(TopBar, EachPageResetsItsOwnStateWhenAButtonOpensAnotherPage) {
       {"build list", page_residents,
        [] {
          base_sub_mode = base_top_menu, top_menu_page = page_build;
-         build_state = build_list, build_list_count = 3, list_row = 3;
+         build_state = build_list, list_row = 3;
+         for (int k : {1, 2, 4}) kind_unlocked[k - 1] = 1;  // a list of three kinds
        },
        [] {
          EXPECT_EQ(build_state, build_list);
@@ -270,7 +272,7 @@ TEST_F(TopBar, TheResidentsPagesOwnButtonOpensItAfresh) {
   click_button(page_residents);
   EXPECT_EQ(top_menu_page, page_residents);
   EXPECT_EQ(residents_row, 1);
-  EXPECT_EQ(residents_top, 2);
+  EXPECT_EQ(residents_top, 0);
   EXPECT_EQ(residents_state, residents_list);
   EXPECT_EQ(sounds.played(sfx_base_switch), 1);
 }

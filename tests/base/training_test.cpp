@@ -12,7 +12,7 @@
 #include "base/rules/house_kinds.h"
 #include "base/rules/residents.h"
 #include "base/pages/training_screen.h"
-#include "base/pages/training_screen_seams.h"
+#include "base/pages/training_screen.h"
 #include "battle/fight.h"
 #include "core/flags.h"
 #include "core/game_flags.h"
@@ -867,6 +867,32 @@ TEST_F(TrainingScreen, TheQuestionsButtonsLightUnderThePointerWithinTheirEdges) 
   }
   mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
   mouse_keyboard_lock = 1;
+}
+
+}  // namespace
+
+namespace {
+
+// Two inputs in one frame on the magic page's learned list: the pointer reaching the third row
+// with a click or Enter equips that row's spell, not the one the cursor left.
+TEST_F(TrainingScreen, APointerThatReachesASpellAndEquipsInOneFrameEquipsThatSpell) {
+  learned({storm, ice, fire});
+  std::vector<std::uint16_t> listed;  // the rows, in the studies' order
+  for (int n = 0; get_magic_study_id(n); ++n) listed.push_back(get_magic_study_id(n));
+  ASSERT_EQ(listed.size(), 3u);
+  for (const KeyCode key : {key_mouse1, key_enter}) {
+    SCOPED_TRACE(int(key));
+    for (ItemNode& n : party_magic) n = ItemNode{};
+    reset_training_screen();
+    training_page = training_magic;
+    draw();
+    ASSERT_EQ(magic_selected_spell, listed[0]) << "the cursor on the first row";
+    mouse_keyboard_lock = 0;
+    mouse_x = drag_anchor[0] = 87 + 50, mouse_y = drag_anchor[1] = 97 + 25 * 2 + 10;
+    press_together(input_training_hall, {key});
+    EXPECT_EQ(magic_cursor[0], 3);
+    EXPECT_EQ(slots()[0], listed[2]);
+  }
 }
 
 }  // namespace

@@ -626,3 +626,29 @@ TEST_F(Workers, AfterAnExchangeTheNextRemovalStartsOnTheFirstCard) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two inputs in one frame on the idle list: Enter that takes the highlighted resident ends the
+// frame, so a row click with it takes nobody more (read on, it would take the resident above the
+// scrolled list's first row, as the take leaves the exit row highlighted and, with more than
+// twelve left, the list where it was).
+TEST_F(Workers, EnterThatTakesAResidentWithARowClickTakesOne) {
+  shop_->capacity = 3;
+  home_->capacity = 10;
+  put(home_, {fox, fox, fox, fox, fox, fox, fox});
+  HouseRecord* more = built_house(house_brick, 8, 8);
+  more->capacity = 5;
+  put(more, {fox, fox, fox, fox, fox});
+  ASSERT_EQ(count_idle_residents(), 15);
+  residents_top = 1, residents_row = 1;  // the bear, the wolf above the shown rows
+  mouse_keyboard_lock = 1;               // the pointer has not moved
+  mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 75 + 25 + 10;  // the second row
+  press_together(input_workers_screen, {key_enter, key_mouse1});
+  ASSERT_EQ(shop_->resident_count, 1);
+  EXPECT_EQ(shop_->residents[0].monster, bear);
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+  mouse_keyboard_lock = 0;
+}
+
+}  // namespace
