@@ -226,6 +226,64 @@ TEST_F(MenuFrame, UpAndDownWrapTheHighlightBetweenTheFirstAndLastEntry) {
   }
 }
 
+// The hint line names the entry under the pointer, also when the pointer comes to rest on the
+// entry already lit: after Down lit the first entry without a hint, and after the items page's tab
+// set its own hint and the page was left. Only a change of entry sounds.
+TEST_F(MenuFrame, ThePointerOnTheLitEntryNamesItsHint) {
+  enter();
+  press(key_down);
+  ASSERT_EQ(menu_bar_sel, 1);
+  ASSERT_EQ(menu_hint_key, 0);
+  sounds_.reset();
+  mouse_x = 40, mouse_y = 160;  // over the first entry, lit already
+  step();
+  EXPECT_EQ(menu_hint_key, 1);
+  EXPECT_EQ(sounds_.played(325), 0) << "the entry did not change";
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_items);
+  mouse_x = 120 + 26 * 3 + 10, mouse_y = 20;  // over the items page's fourth tab
+  step();
+  ASSERT_EQ(menu_hint_key, 3);
+  press(key_escape);
+  ASSERT_EQ(menu_page, menu_page_bar);
+  mouse_x = 40, mouse_y = 165;  // back on the first entry, still lit
+  step();
+  EXPECT_EQ(menu_hint_key, 1) << "the first entry's hint, not the tab's";
+  mouse_x = off_x, mouse_y = off_y;
+}
+
+// Two inputs in one frame on the page bar, the third entry lit by the keys: a click opens the
+// entry under the pointer whatever arrow comes with it (the click ends the bar's step); the keys
+// alone move the highlight, then open the entry they reached.
+TEST_F(MenuFrame, TwoInputsInOneFrameOnThePageBar) {
+  const struct {
+    const char* what;
+    int x, y;
+    std::initializer_list<KeyCode> keys;
+    int page;
+  } cases[] = {
+      {"click on the first entry with down", 40, 160, {key_mouse1, key_down}, menu_page_items},
+      {"click on the sixth entry with up", 40, 143 + 40 * 5 + 20, {key_mouse1, key_up}, menu_page_log},
+      {"click on the first entry with enter", 40, 160, {key_mouse1, key_enter}, menu_page_items},
+      {"down with enter", off_x, off_y, {key_down, key_enter}, menu_page_mechanisms},
+      {"up with enter", off_x, off_y, {key_up, key_enter}, menu_page_equip},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameMode = mode_field;
+    frames_.rest();  // the last case's keys are no first half of a double press
+    enter();
+    for (int i = 0; i < 3; ++i) press(key_down);
+    ASSERT_EQ(menu_bar_sel, 3);
+    mouse_x = c.x, mouse_y = c.y;
+    step(c.keys);
+    step();
+    EXPECT_EQ(menu_page, c.page);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    mouse_x = off_x, mouse_y = off_y;
+  }
+}
+
 TEST_F(MenuFrame, TheBaseCampEntryWithoutItsFlagIsRefusedAndTheMenuStays) {
   struct Case {
     const char* name;

@@ -188,8 +188,10 @@ bool close_button() {
 bool page_bar_mouse() {
   const int j = page_bar_entry_at(mouse_x, mouse_y);
   if (j < 0) return false;
-  if (menu_page == menu_page_bar && menu_bar_sel != j + 1) {
-    play_sfx(sfx_menu_entry_first + j, 1);
+  // The entry under the pointer always names the hint: a page's tab or the keys may have set
+  // another since the pointer came to rest here. Only a change of entry sounds.
+  if (menu_page == menu_page_bar) {
+    if (menu_bar_sel != j + 1) play_sfx(sfx_menu_entry_first + j, 1);
     menu_bar_sel = menu_hint_key = j + 1;
   }
   if (!grp_input.key_press(key_mouse1)) {
