@@ -109,11 +109,21 @@ void enter_menu() {
   rebuild_mechanism_list();
 }
 
-void leave_menu() {
+// The pages whose leave steps give something back or put something in force; the frame runs them
+// on every way off a page (the close button, a bar click, the menu's leave).
+void leave_pages() {
+  // The options chosen on the system page (shadows, mission hints) take effect as its own cancel
+  // would have them.
+  if (menu_page == menu_page_system) leave_system_page();
+  // The equipment page's candidates go back to the bag; the party's magic goes back out of slot
+  // 1's arts list.
   leave_equip_page();
-  // The close button also works on the arts and log pages: the party's magic goes back out of
-  // slot 1's list and the log's charts are freed.
   leave_arts_page();
+}
+
+void leave_menu() {
+  leave_pages();
+  // The close button also works on the log page: its charts are freed.
   leave_log_page();
   field_camera = menu_camera_copy;
   menu_effects().clear();
@@ -199,8 +209,7 @@ bool page_bar_mouse() {
     return false;
   }
   close_boxes();
-  leave_equip_page();
-  leave_arts_page();
+  leave_pages();
   if (j + 1 == menu_entry_base_camp && !test_flag(flag_base_camp_open)) {
     refuse_base_camp();
     return true;
