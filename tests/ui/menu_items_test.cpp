@@ -49,6 +49,7 @@
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_system_page.h"
 #include "ui/saves/save_load.h"
+#include "ui/title/new_game.h"
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
@@ -1234,17 +1235,19 @@ TEST_F(ItemsPage, APlacedRoleOnTheMapStandsJustAboveTheLeader) {
 }
 
 // The save item is taken only by a save it opened: after the item's save screen was left without
-// saving, a save from the system page, or one opened in the field after the menu closed, keeps it.
+// saving, a save from the system page, one opened in the field after the menu closed, or the
+// first save of a game loaded from the menu (whose reset leaves the menu open) keeps it.
 TEST_F(ItemsPage, OnlyASaveOpenedByTheSaveItemTakesIt) {
   constexpr int story_tab = 6;
-  enum class Then { save, system_page, field_after_menu };
+  enum class Then { save, system_page, field_after_menu, load_from_menu };
   struct Case {
     const char* name;
     Then then;
     int left;
   } cases[] = {{"the item's save", Then::save, 1},
                {"the system page's save", Then::system_page, 2},
-               {"a save opened in the field after the menu closed", Then::field_after_menu, 2}};
+               {"a save opened in the field after the menu closed", Then::field_after_menu, 2},
+               {"a save in a game loaded from the menu", Then::load_from_menu, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameMode = mode_field;
@@ -1268,6 +1271,17 @@ TEST_F(ItemsPage, OnlyASaveOpenedByTheSaveItemTakesIt) {
       SFLB_call_menu_system(MODE_LEAVE, 0, 0);
       ASSERT_EQ(GameMode, mode_field);
       call_save_system(MODE_ENTER, 0, 0);  // as a talk's save command opens it
+      ASSERT_EQ(GameMode, mode_save);
+    }
+    if (c.then == Then::load_from_menu) {
+      call_load_system(MODE_ENTER, 0, 0);  // the system page's load
+      ASSERT_EQ(GameMode, mode_load);
+      // The load leaves its screen for the field and resets the game; the menu is never left.
+      call_load_system(MODE_LEAVE, 0, 0);
+      reset_game();
+      GameMode = mode_field;
+      add_item(&party_bag, object_save_item, 3, 2);  // the loaded game's bag
+      call_save_system(MODE_ENTER, 0, 0);  // as a save point opens it
       ASSERT_EQ(GameMode, mode_save);
     }
     consume_save_item();  // what the save screen does after a written save
