@@ -2294,4 +2294,54 @@ TEST_F(ItemsPage, UsingUpTheLastPieceGoesBackToTheListAndItsBackground) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
+// Two inputs in one frame on the items page, the herb and the tonic on the consumables' tab: an
+// arrow key acts and makes the keys lead, so the click of its frame is not taken; a click with
+// Enter, or alone, acts on the row or answer it is on; Enter with Escape acts in that order (the
+// box opened, then closed).
+TEST_F(ItemsPage, TwoInputsInOneFrameActOnWhatTheyAimAt) {
+  const struct {
+    const char* what;
+    bool in_box;  // from the use box opened on the herb, else from the list
+    int x, y;
+    std::initializer_list<KeyCode> keys;
+    int tab, state;
+    std::uint16_t selected;
+  } cases[] = {
+      {"a click on the tonic's row with up", false, 200, 110, {key_mouse1, key_up}, 1, item_state_list, herb},
+      {"a click on the fourth tab with left", false, 208, 20, {key_mouse1, key_left}, 0, item_state_list, 0},
+      {"a click on the tonic's row with enter", false, 200, 110, {key_mouse1, key_enter}, 1, item_state_box, tonic},
+      {"a click on the fourth tab", false, 208, 20, {key_mouse1}, 3, item_state_list, 0},
+      {"down with enter", false, 600, 460, {key_down, key_enter}, 1, item_state_box, tonic},
+      {"enter with escape", false, 600, 460, {key_enter, key_escape}, 1, item_state_list, herb},
+      {"a click on discard with enter", true, 380, 180, {key_mouse1, key_enter}, 1, item_state_discard, herb},
+      {"a click on discard with up", true, 380, 180, {key_mouse1, key_up}, 1, item_state_box, herb},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, tonic, 2, 2);
+    add_item(&party_bag, herb, 3, 2);  // listed first
+    frames_.rest();  // the last case's keys are no first half of a double press
+    open_tab(1);
+    step();
+    ASSERT_EQ(item_selected_object, herb);
+    if (c.in_box) {
+      press(key_enter);
+      ASSERT_EQ(item_page_state, item_state_box);
+    }
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step(c.keys);
+    EXPECT_EQ(item_tab, c.tab);
+    EXPECT_EQ(item_page_state, c.state);
+    if (c.selected) { EXPECT_EQ(item_selected_object, c.selected); }
+    frames_.run([] {});  // the keys up again
+    del_all_tbutton();
+    del_all_talkmsg();
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    mouse_x = 600, mouse_y = 460;
+  }
+}
+
 }  // namespace
