@@ -11,6 +11,8 @@
 #include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "core/paths.h"
+#include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
@@ -19,6 +21,10 @@ namespace {
 
 class TextButtons : public ::testing::Test {
  protected:
+  TextButtons() {
+    game_dir = folder_.str();
+    fixtures::start_test_game();
+  }
   void SetUp() override {
     for (int i = 0; i < 3; ++i) {
       TextButton b;
