@@ -18,6 +18,7 @@ using namespace script_test;
 
 class TalkChoice : public ScriptTest {};
 
+constexpr int answer_flags[3] = {600, 601, 602};  // what each answer's branch sets
 constexpr KeyCode driven[] = {key_up, key_down, key_enter, key_escape, key_mouse1, key_mouse2};
 
 // Three answers side by side, 50 pixels apart from x 100, the highlight on the middle one and the
@@ -28,7 +29,7 @@ TEST_F(TalkChoice, TwoInputsInOneFrameAnswerWhatTheyAimAt) {
   const struct {
     const char* what;
     std::initializer_list<KeyCode> keys;
-    int answer;  // the flag 600 + answer the branch sets
+    int answer;  // the branch taken: 0, 1 or 2
   } cases[] = {
       {"click with up", {key_mouse1, key_up}, 2},       {"click with down", {key_mouse1, key_down}, 2},
       {"click with enter", {key_mouse1, key_enter}, 2}, {"up with enter", {key_up, key_enter}, 0},
@@ -39,7 +40,7 @@ TEST_F(TalkChoice, TwoInputsInOneFrameAnswerWhatTheyAimAt) {
   std::uint32_t now = 1000;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    for (int f = 600; f < 603; ++f) clear_flag(f);
+    for (int f : answer_flags) clear_flag(f);
     load_talk(5, "message_box 0 0 0 0 0 0 0 0 0 0 \"%Ba. %Bb. %Bc.\"; choice [@a @b @c]; "
                  "a: set_flag 600; end; b: set_flag 601; end; c: set_flag 602; end");
     MapRole& ev = queue(5);
@@ -60,7 +61,7 @@ TEST_F(TalkChoice, TwoInputsInOneFrameAnswerWhatTheyAimAt) {
     now += 200;
     run_talk(&ev);
     run_talk(&ev);
-    for (int f = 0; f < 3; ++f) EXPECT_EQ(test_flag(600 + f) != 0, f == c.answer) << "answer " << f;
+    for (int f = 0; f < 3; ++f) EXPECT_EQ(test_flag(answer_flags[f]) != 0, f == c.answer) << "answer " << f;
     del_all_tbutton();
     del_all_talkmsg();
     clear_talks_proc();
