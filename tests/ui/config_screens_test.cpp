@@ -409,6 +409,7 @@ TEST_F(KeyConfigScreen, AKeyHeldWhileARowWaitsIsTakenOnce) {
     ASSERT_EQ(key_config_screen.working[4], ' ');
     if (c.chosen_with_space) {
       platform::headless_set_key(platform::DIK_SPACE, true);
+      grp_input.poll();  // the frame's poll, as the key mapping makes it
       press(key_space);
     } else {
       mouse_x = 300, mouse_y = 70;

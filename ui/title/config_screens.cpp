@@ -147,8 +147,9 @@ void browse(const ConfigScreenSetup& setup) {
         setup.fill(s);
         break;
       case ConfigChoice::wait_for_key:
-        // The key that chose the row (Space, or whatever key is bound to it) is still down.
-        s.held = setup.wait_for();
+        // The key that chose the row (Space, or whatever key is bound to it) is still down; the
+        // joystick's wait reads only new presses.
+        s.held = setup.wait_for == next_key ? grp_input.first_key_held() : 0;
         break;
     }
   }
