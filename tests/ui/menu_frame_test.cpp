@@ -256,7 +256,8 @@ TEST_F(MenuFrame, ThePointerOnTheLitEntryNamesItsHint) {
 // Two inputs in one frame on the page bar, the third entry lit by the keys: a click opens the
 // entry under the pointer whatever key comes with it, and the frame's input ends there (the page
 // it opens takes no key of that frame: Down does not open the log's first list); the keys alone
-// move the highlight, then open the entry they reached.
+// move the highlight, then open the entry they reached; Enter opens the lit entry and the cancel
+// key of its frame is not read (the menu stays open on the page).
 TEST_F(MenuFrame, TwoInputsInOneFrameOnThePageBar) {
   const struct {
     const char* what;
@@ -270,6 +271,7 @@ TEST_F(MenuFrame, TwoInputsInOneFrameOnThePageBar) {
       {"click on the first entry with enter", 40, 160, {key_mouse1, key_enter}, menu_page_items},
       {"down with enter", off_x, off_y, {key_down, key_enter}, menu_page_mechanisms},
       {"up with enter", off_x, off_y, {key_up, key_enter}, menu_page_equip},
+      {"enter with escape", off_x, off_y, {key_enter, key_escape}, menu_page_arts},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -280,6 +282,7 @@ TEST_F(MenuFrame, TwoInputsInOneFrameOnThePageBar) {
     ASSERT_EQ(menu_bar_sel, 3);
     mouse_x = c.x, mouse_y = c.y;
     step(c.keys);
+    EXPECT_EQ(GameMode, mode_menu);
     EXPECT_EQ(menu_page, c.page);
     if (menu_page == menu_page_log) { EXPECT_EQ(log_focus, log_focus_tabs) << "the log took no Down"; }
     frames_.run([] {});  // the keys up again

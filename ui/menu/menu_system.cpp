@@ -239,7 +239,9 @@ void page_bar_keys() {
       slide_bar_labels();
     }
   }
-  // With nothing highlighted this opens entry 0: no page, the first background.
+  // With nothing highlighted this opens entry 0: no page, the first background. A cancel key of
+  // the same frame is not read: it is the bar's, and the entry may have handed the frame over to
+  // the base camp.
   if (grp_input.key_press(key_enter) || grp_input.key_press(key_space) || grp_input.key_press(key_right)) {
     play_sfx(sfx_select, 1);
     open_entry(menu_bar_sel);
