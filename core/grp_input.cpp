@@ -296,6 +296,10 @@ int GrpInput::key_to_scan(KeyCode k) const {
 
 KeyCode GrpInput::first_key_down() {
   poll();
+  return first_key_held();
+}
+
+KeyCode GrpInput::first_key_held() const {
   for (int s = 0; s < 256; ++s)
     if (scan_table_[s] != 0 && (keyboard_state_[s] & 0x80)) return scan_table_[s];
   return 0;

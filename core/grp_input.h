@@ -87,6 +87,8 @@ class GrpInput {
   int raw_key_down(KeyCode k) const;  // 0x80 while the key bound to keyboard code k is down
   int key_to_scan(KeyCode k) const;
   KeyCode first_key_down();
+  // The key of the lowest scan code down at the last poll, without polling again.
+  KeyCode first_key_held() const;
   KeyCode first_joy_button_pressed() const;
   void clear_keys();
 

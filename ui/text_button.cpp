@@ -73,12 +73,14 @@ void input_tbutton() {
     pick = mouse_pick();
     mouse_cancel = grp_input.key_press(key_mouse2) != 0;
   }
-  if (any_repeat_fast(back_keys)) {
+  // A click answers with the button under the pointer: an arrow key of the same frame would
+  // move the answer to its neighbour, so it is not taken.
+  if (!pick && any_repeat_fast(back_keys)) {
     if (tbutton_choice > 0) --tbutton_choice;
     play_sfx(sfx_cursor, 1);
     key_nav_mode = 1;
   }
-  if (any_repeat_fast(forward_keys)) {
+  if (!pick && any_repeat_fast(forward_keys)) {
     if (tbutton_choice < tbutton_count - 1) ++tbutton_choice;
     play_sfx(sfx_cursor, 1);
     key_nav_mode = 1;
@@ -103,12 +105,8 @@ void input_tbutton() {
 int get_tbutton(int* out) {
   *out = tbutton_choice;
   if (tbutton_confirmed != 1) return 0;
-  tbutton_confirmed = 0;
+  if (tbutton_cancelled == 1) *out = -1;
   del_all_tbutton();
-  if (tbutton_cancelled == 1) {
-    *out = -1;
-    tbutton_cancelled = 0;
-  }
   return 1;
 }
 
@@ -123,6 +121,9 @@ void del_all_tbutton() {
   tbutton_count = 0;
   tbutton_choice = 0;
   tbutton_confirmed = 0;
+  // A cancel belongs to the question whose buttons go here (a talk's choice reads its answer
+  // without get_tbutton): the next question starts unanswered.
+  tbutton_cancelled = 0;
 }
 
 void set_tbutton_cancel(int allowed) { tbutton_cancel_allowed = allowed; }

@@ -17,6 +17,9 @@
 #include "core/text_colours.h"
 #include "core/user_cfg.h"
 #include "gfx2d/game_fonts.h"
+#include "platform/input.h"
+#include "platform/input_seams.h"
+#include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/g3d/screen_device.h"
 #include "tests/gfx2d/fake_font.h"
@@ -106,6 +109,7 @@ class KeyConfigScreen : public ::testing::Test {
   void SetUp() override {
     saved_game_dir_ = game_dir;
     game_dir = folder_.str();  // leaving writes User.cfg there
+    fixtures::start_test_game();
     GameMode = mode_field;
     mouse_x = mouse_y = 0;
     grp_input.clear_keys();  // an earlier test's later key times would hide this test's presses
@@ -333,6 +337,105 @@ TEST_F(KeyConfigScreen, ThePointerOnARowTakesTheCursorAndAClickWaitsForItsKey) {
     EXPECT_EQ(key_config_screen.cursor, r.row);
   }
   mouse_x = mouse_y = 0;
+}
+
+// Two inputs in one frame: a click acts on the row or button under the pointer whatever arrow key
+// comes with it; the keys alone move the cursor, then choose. Row 0's working key is W (the live
+// binding X), so 確定 writes W back and 放棄 keeps X.
+TEST_F(KeyConfigScreen, AClickWithAnArrowKeyActsOnWhatThePointerIsOn) {
+  const struct {
+    const char* what;
+    bool joystick;
+    int x, y;
+    std::initializer_list<KeyCode> keys;
+    bool left;    // the screen was left
+    int slot;     // the live binding of row 0 afterwards (a joystick button on its screen)
+    int waiting;  // the row that waits for its key, -1 for none
+  } cases[] = {
+      {"click on cancel with down", false, 200, 430, {key_mouse1, key_down}, true, 'x', -1},
+      {"click on cancel with up", false, 200, 430, {key_mouse1, key_up}, true, 'x', -1},
+      {"click on confirm with down", false, 100, 430, {key_mouse1, key_down}, true, 'w', -1},
+      {"click on row 0 with down", false, 300, 70, {key_mouse1, key_down}, false, 'x', 0},
+      {"click on row 1 with up", false, 300, 95, {key_mouse1, key_up}, false, 'x', 1},
+      {"space with down: the keys move, then choose", false, 0, 0, {key_space, key_down}, false, 'x', 1},
+      {"joystick screen: click on cancel with down", true, 200, 430, {key_mouse1, key_down}, true, key_joy_button1, -1},
+      {"joystick screen: click on row 0 with down", true, 300, 70, {key_mouse1, key_down}, false, key_joy_button1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    call_key_config(MODE_LEAVE, 0, 0);
+    GameMode = SavedGameMode = mode_field;
+    set_default_key_bindings();
+    set_default_joy_bindings();
+    key_bindings[2] = 'x';
+    ConfigScreen& s = c.joystick ? joy_config_screen : key_config_screen;
+    c.joystick ? call_joy_config(MODE_ENTER, 0, 0) : call_key_config(MODE_ENTER, 0, 0);
+    s.working[0] = 'w';
+    mouse_x = c.x, mouse_y = c.y;
+    now_ += 200;
+    for (KeyCode k : c.keys) grp_input.update_key(now_, k, 0);
+    now_ += 200;
+    for (KeyCode k : c.keys) grp_input.update_key(now_, k, 1);
+    c.joystick ? input_joy_config() : input_key_config();
+    for (KeyCode k : c.keys) grp_input.update_key(now_ + 1, k, 0);
+    EXPECT_EQ(GameMode == mode_field, c.left);
+    EXPECT_EQ(c.joystick ? joy_bindings[0] : key_bindings[2], c.slot);
+    EXPECT_EQ(s.state == config_waiting ? s.cursor : -1, c.waiting);
+    if (GameMode != mode_field) c.joystick ? call_joy_config(MODE_LEAVE, 0, 0) : call_key_config(MODE_LEAVE, 0, 0);
+  }
+  mouse_x = mouse_y = 0;
+}
+
+// A key held while a row waits is taken once: with Space bound to row 4, row 0 waiting takes
+// Space, the wait moves to row 4 and stays there for as long as Space is held; when the row was
+// chosen with Space itself, the held Space is not taken at all. The next key pressed after the
+// release is taken by the waiting row.
+TEST_F(KeyConfigScreen, AKeyHeldWhileARowWaitsIsTakenOnce) {
+  const struct {
+    const char* what;
+    bool chosen_with_space;
+    int row0, row4;  // while Space is held
+    int waiting;
+  } cases[] = {{"chosen by a click", false, ' ', key_config_kind.waiting_marker, 4},
+               {"chosen with Space", true, key_config_kind.waiting_marker, ' ', 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::headless_input_reset();
+    ASSERT_EQ(grp_input.create(nullptr, nullptr, 0), 1);
+    call_key_config(MODE_LEAVE, 0, 0);
+    GameMode = SavedGameMode = mode_field;
+    set_default_key_bindings();
+    call_key_config(MODE_ENTER, 0, 0);
+    ASSERT_EQ(key_config_screen.working[4], ' ');
+    if (c.chosen_with_space) {
+      platform::headless_set_key(platform::DIK_SPACE, true);
+      grp_input.poll();  // the frame's poll, as the key mapping makes it
+      press(key_space);
+    } else {
+      mouse_x = 300, mouse_y = 70;
+      press(key_mouse1);
+      mouse_x = mouse_y = 0;
+      platform::headless_set_key(platform::DIK_SPACE, true);
+    }
+    ASSERT_EQ(key_config_screen.state, config_waiting);
+    for (int frame = 0; frame < 4; ++frame) {
+      SCOPED_TRACE(frame);
+      input_key_config();
+      EXPECT_EQ(key_config_screen.working[0], c.row0);
+      EXPECT_EQ(key_config_screen.working[4], c.row4);
+      EXPECT_EQ(key_config_screen.cursor, c.waiting);
+    }
+    platform::headless_set_key(platform::DIK_SPACE, false);
+    input_key_config();
+    platform::headless_set_key(platform::DIK_W, true);
+    input_key_config();
+    platform::headless_set_key(platform::DIK_W, false);
+    EXPECT_EQ(key_config_screen.working[c.waiting], 'w');
+    EXPECT_EQ(key_config_screen.state, config_browsing);
+  }
+  call_key_config(MODE_LEAVE, 0, 0);
+  platform::headless_input_reset();
+  grp_input.clear_keys();
 }
 
 }  // namespace

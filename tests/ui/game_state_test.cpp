@@ -485,6 +485,40 @@ TEST(TitleMenu, KeysMoveTheChoiceWhileThePointerRestsOnAnItem) {
   mouse_x = mouse_y = 0;
 }
 
+// Two inputs in one frame on the title's menu, the choice on the third item: a click chooses the
+// item under the pointer whatever arrow comes with it; the keys alone move the choice, then Enter
+// chooses the item reached.
+TEST_F(NewGame, TwoInputsInOneFrameOnTheTitleChooseWhatTheyAimAt) {
+  const struct {
+    const char* what;
+    int y;  // the pointer on the load item at 240; 0 off the menu
+    std::initializer_list<KeyCode> keys;
+    int chosen;
+  } cases[] = {{"a click on load with up", 240, {key_mouse1, key_up}, title_load},
+               {"a click on load with down", 240, {key_mouse1, key_down}, title_load},
+               {"down with enter", 0, {key_down, key_enter}, title_story},
+               {"up with enter", 0, {key_up, key_enter}, title_load}};
+  std::uint32_t t = 40000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    grp_input.clear_keys();
+    title_state = title_menu;
+    point_title_at(600, 20);  // off the items: the pointer moved, and picks nothing
+    title_choice = title_options_item;
+    mouse_x = c.y ? 300 : 600, mouse_y = c.y ? c.y : 20;
+    for (KeyCode k : c.keys) grp_input.update_key(t += 100, k, false);
+    t += 100;
+    for (KeyCode k : c.keys) grp_input.update_key(t, k, true);
+    input_game_start();
+    for (KeyCode k : c.keys) grp_input.update_key(t += 100, k, false);
+    EXPECT_EQ(title_state, title_transition);
+    EXPECT_EQ(title_choice, c.chosen);
+  }
+  title_state = title_menu;
+  key_nav_mode = 0;
+  mouse_x = mouse_y = 0;
+}
+
 TEST_F(NewGame, ANewGameQueuesTheOpeningTalkAndSetsTheFirstMemberOnly) {
   GameMode = mode_title;
   set_flag(flag_debug_overlay);

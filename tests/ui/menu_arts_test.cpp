@@ -460,6 +460,37 @@ TEST_F(Arts, AClickOnAnotherRowChoosesTheArtThatRowShows) {
   key_nav_mode = 0;
 }
 
+// Two inputs in one frame on the arts list, the cursor on the heal's row as the last draw left it:
+// a click with Enter or with a cancel key chooses the row clicked (a confirm leaves the cancel of
+// its frame unread); Enter with Escape chooses the cursor's row.
+TEST_F(Arts, TwoInputsInOneFrameChooseWhatTheyAimAt) {
+  const struct {
+    const char* what;
+    bool click;  // on the revive's row
+    std::initializer_list<KeyCode> keys;
+    std::uint16_t chosen;
+  } cases[] = {{"a click with enter", true, {key_mouse1, key_enter}, revive},
+               {"a click with escape", true, {key_mouse1, key_escape}, revive},
+               {"enter with escape", false, {key_enter, key_escape}, heal}};
+  menu_driver::Frames frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    enter_arts_page();
+    arts_top_row = 0;
+    arts_cursor_row = row_of(heal);
+    renew_arts_choice();  // as the last draw left it
+    frames.rest();
+    key_nav_mode = 0;
+    mouse_x = c.click ? 200 : 600, mouse_y = c.click ? 40 + 30 * row_of(revive) + 5 : 460;
+    frames.run([] { input_arts_page(); }, c.keys);
+    EXPECT_EQ(arts_state, arts_choosing_member);
+    EXPECT_EQ(arts_choice.object, c.chosen);
+    frames.run([] {});  // the keys up again
+    leave_arts_page();
+  }
+  key_nav_mode = 0;
+}
+
 // Left and Right step the tab round the strip of four.
 TEST_F(Arts, TheArrowKeysStepTheTabRoundTheStrip) {
   menu_driver::Frames frames;

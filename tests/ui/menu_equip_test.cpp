@@ -336,6 +336,94 @@ TEST_F(EquipPageInput, AClickOnAnotherRowEquipsThePieceThatRowShows) {
   EXPECT_NE(find_item(&equip_candidates, sword), nullptr) << "back among the candidates until the slot choice ends";
 }
 
+// The confirm equips the piece under the cursor as the input finds it, whether or not a draw ran
+// since the list opened or the cursor moved: Enter, Down with Enter, and a click on the other row,
+// each in frames no draw follows.
+TEST_F(EquipPageInput, TheConfirmEquipsTheRowUnderTheCursorWithoutADrawBetween) {
+  const struct {
+    const char* what;
+    int x, y;
+    std::initializer_list<KeyCode> keys;
+    std::uint16_t worn;
+  } cases[] = {{"enter", 600, 460, {key_enter}, sword},
+               {"down with enter", 600, 460, {key_down, key_enter}, dagger},
+               {"a click on the second row", 400, 140, {key_mouse1}, dagger}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmRoleData[0].equip[0] = 0;
+    free_item_list(&party_bag);
+    add_item(&party_bag, dagger, 1, 2);
+    add_item(&party_bag, sword, 1, 2);
+    sort_item_list(&party_bag);
+    open_page();
+    frames_.rest();
+    auto input_only = [] { input_menu_system(); };
+    frames_.run(input_only);
+    frames_.press(input_only, key_enter);  // the weapon slot of member 0: the sword, the dagger, "none"
+    ASSERT_EQ(equip_page.state, equip_choosing_piece);
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    frames_.run(input_only, c.keys);
+    frames_.run(input_only);
+    EXPECT_EQ(gmRoleData[0].equip[0], c.worn);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    mouse_x = 600, mouse_y = 460;
+  }
+}
+
+// Two inputs in one frame on the equipment page, a sword and a dagger in the bag: an arrow key
+// makes the keys lead, so the click of its frame is not taken (Up steps the slot from the first to
+// the last, Down the list's cursor onto the dagger, and nothing is worn); a click with Enter acts on
+// the row clicked; a cancel key with a confirm acts after the confirm, on the state it left (the
+// slot's list opened, then the page left; the piece worn, then the slot choice kept).
+TEST_F(EquipPageInput, TwoInputsInOneFrameOnTheEquipmentPage) {
+  const struct {
+    const char* what;
+    bool pieces;  // from the weapon slot's piece list, else from the slot rows
+    int x, y;
+    std::initializer_list<KeyCode> keys;
+    int page, state, slot;
+    std::uint16_t worn;
+  } cases[] = {
+      {"slots: a click on the third slot with up", false, 400, 175, {key_mouse1, key_up}, menu_page_equip,
+       equip_choosing_slot, 5, 0},
+      {"slots: a click on the third slot with enter", false, 400, 175, {key_mouse1, key_enter}, menu_page_equip,
+       equip_choosing_piece, 2, 0},
+      {"slots: enter with escape", false, 600, 460, {key_enter, key_escape}, menu_page_bar, equip_closed, 0, 0},
+      {"pieces: a click on the dagger with down", true, 400, 140, {key_mouse1, key_down}, menu_page_equip,
+       equip_choosing_piece, 0, 0},
+      {"pieces: a click on the dagger with enter", true, 400, 140, {key_mouse1, key_enter}, menu_page_equip,
+       equip_choosing_slot, 0, dagger},
+      {"pieces: enter with escape", true, 600, 460, {key_enter, key_escape}, menu_page_equip, equip_choosing_slot, 0,
+       sword},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    gmRoleData[0].equip[0] = 0;
+    free_item_list(&party_bag);
+    add_item(&party_bag, dagger, 1, 2);
+    add_item(&party_bag, sword, 1, 2);
+    sort_item_list(&party_bag);
+    open_page();
+    frames_.rest();
+    step();
+    if (c.pieces) {
+      press(key_enter);  // the weapon slot of member 0: the sword, the dagger, "none"
+      ASSERT_EQ(equip_page.state, equip_choosing_piece);
+    }
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step(c.keys);
+    frames_.run([] {});  // the keys up again
+    EXPECT_EQ(menu_page, c.page);
+    EXPECT_EQ(equip_page.state, c.state);
+    EXPECT_EQ(equip_page.slot, c.slot);
+    EXPECT_EQ(gmRoleData[0].equip[0], c.worn);
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    mouse_x = 600, mouse_y = 460;
+  }
+}
+
 // A scrolled piece list: the pointer's rows are the six shown, counted from the top row; a click
 // on one equips the piece it shows, a click below the last changes nothing.
 TEST_F(EquipPageInput, OnAScrolledListAClickEquipsTheRowsPieceAndBelowTheLastRowNothing) {

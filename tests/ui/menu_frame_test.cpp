@@ -51,6 +51,7 @@
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_input.h"
 #include "ui/menu/menu_items.h"
+#include "ui/menu/menu_log.h"
 #include "ui/menu/menu_mechanisms.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_pages.h"
@@ -223,6 +224,70 @@ TEST_F(MenuFrame, UpAndDownWrapTheHighlightBetweenTheFirstAndLastEntry) {
     EXPECT_EQ(menu_bar_sel, c.entry);
     EXPECT_EQ(menu_hint_key, c.hint);
     EXPECT_EQ(sounds_.played(c.sound), 1);
+  }
+}
+
+// The hint line names the entry under the pointer, also when the pointer comes to rest on the
+// entry already lit: after Down lit the first entry without a hint, and after the items page's tab
+// set its own hint and the page was left. Only a change of entry sounds.
+TEST_F(MenuFrame, ThePointerOnTheLitEntryNamesItsHint) {
+  enter();
+  press(key_down);
+  ASSERT_EQ(menu_bar_sel, 1);
+  ASSERT_EQ(menu_hint_key, 0);
+  sounds_.reset();
+  mouse_x = 40, mouse_y = 160;  // over the first entry, lit already
+  step();
+  EXPECT_EQ(menu_hint_key, 1);
+  EXPECT_EQ(sounds_.played(325), 0) << "the entry did not change";
+  press(key_enter);
+  ASSERT_EQ(menu_page, menu_page_items);
+  mouse_x = 120 + 26 * 3 + 10, mouse_y = 20;  // over the items page's fourth tab
+  step();
+  ASSERT_EQ(menu_hint_key, 3);
+  press(key_escape);
+  ASSERT_EQ(menu_page, menu_page_bar);
+  mouse_x = 40, mouse_y = 165;  // back on the first entry, still lit
+  step();
+  EXPECT_EQ(menu_hint_key, 1) << "the first entry's hint, not the tab's";
+  mouse_x = off_x, mouse_y = off_y;
+}
+
+// Two inputs in one frame on the page bar, the third entry lit by the keys: a click opens the
+// entry under the pointer whatever key comes with it, and the frame's input ends there (the page
+// it opens takes no key of that frame: Down does not open the log's first list); the keys alone
+// move the highlight, then open the entry they reached; Enter opens the lit entry and the cancel
+// key of its frame is not read (the menu stays open on the page).
+TEST_F(MenuFrame, TwoInputsInOneFrameOnThePageBar) {
+  const struct {
+    const char* what;
+    int x, y;
+    std::initializer_list<KeyCode> keys;
+    int page;
+  } cases[] = {
+      {"click on the first entry with down", 40, 160, {key_mouse1, key_down}, menu_page_items},
+      {"click on the sixth entry with up", 40, 143 + 40 * 5 + 20, {key_mouse1, key_up}, menu_page_log},
+      {"click on the sixth entry with down", 40, 143 + 40 * 5 + 20, {key_mouse1, key_down}, menu_page_log},
+      {"click on the first entry with enter", 40, 160, {key_mouse1, key_enter}, menu_page_items},
+      {"down with enter", off_x, off_y, {key_down, key_enter}, menu_page_mechanisms},
+      {"up with enter", off_x, off_y, {key_up, key_enter}, menu_page_equip},
+      {"enter with escape", off_x, off_y, {key_enter, key_escape}, menu_page_arts},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameMode = mode_field;
+    frames_.rest();  // the last case's keys are no first half of a double press
+    enter();
+    for (int i = 0; i < 3; ++i) press(key_down);
+    ASSERT_EQ(menu_bar_sel, 3);
+    mouse_x = c.x, mouse_y = c.y;
+    step(c.keys);
+    EXPECT_EQ(GameMode, mode_menu);
+    EXPECT_EQ(menu_page, c.page);
+    if (menu_page == menu_page_log) { EXPECT_EQ(log_focus, log_focus_tabs) << "the log took no Down"; }
+    frames_.run([] {});  // the keys up again
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    mouse_x = off_x, mouse_y = off_y;
   }
 }
 
@@ -1019,6 +1084,40 @@ TEST_F(MenuFrame, TheArrowKeysStepTheMechanismTabsRound) {
   press(key_left);  // back to the first tab: the page keeps its choice for the next visit
   ASSERT_EQ(mechanism_selection(), 0);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  for (int f : listed) clear_flag(f);
+}
+
+// Two inputs in one frame on the mechanisms page, three listed and the first chosen: a click on a
+// tab chooses it and ends the page's step, so an arrow of its frame does not move it on; a cancel
+// key goes back to the bar before anything else.
+TEST_F(MenuFrame, TwoInputsInOneFrameOnTheMechanismTabs) {
+  const int listed[3] = {flag_mechanism_listed_0, flag_mechanism_listed_1, flag_mechanism_listed_2};
+  for (int f : listed) set_flag(f);
+  const struct {
+    const char* what;
+    int x;  // the pointer over a tab at y 20; 0 off the strip
+    std::initializer_list<KeyCode> keys;
+    int chosen, page;
+  } cases[] = {
+      {"a click on the third tab with left", 340, {key_mouse1, key_left}, 2, menu_page_mechanisms},
+      {"a click on the second tab with right", 240, {key_mouse1, key_right}, 1, menu_page_mechanisms},
+      {"a click on the second tab with escape", 240, {key_mouse1, key_escape}, 0, menu_page_bar},
+      {"left with right", 0, {key_left, key_right}, 2, menu_page_mechanisms},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameMode = mode_field;
+    frames_.rest();
+    ASSERT_NO_FATAL_FAILURE(open_mechanisms());
+    while (mechanism_selection() != 0) press(key_left);
+    mouse_x = c.x ? c.x : off_x, mouse_y = c.x ? 20 : off_y;
+    step(c.keys);
+    EXPECT_EQ(mechanism_selection(), c.chosen);
+    EXPECT_EQ(menu_page, c.page);
+    frames_.run([] {});  // the keys up again
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    mouse_x = off_x, mouse_y = off_y;
+  }
   for (int f : listed) clear_flag(f);
 }
 

@@ -49,6 +49,7 @@
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_system_page.h"
 #include "ui/saves/save_load.h"
+#include "ui/title/new_game.h"
 #include "ui/menu/menu_system.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
@@ -1234,17 +1235,19 @@ TEST_F(ItemsPage, APlacedRoleOnTheMapStandsJustAboveTheLeader) {
 }
 
 // The save item is taken only by a save it opened: after the item's save screen was left without
-// saving, a save from the system page, or one opened in the field after the menu closed, keeps it.
+// saving, a save from the system page, one opened in the field after the menu closed, or the
+// first save of a game loaded from the menu (whose reset leaves the menu open) keeps it.
 TEST_F(ItemsPage, OnlyASaveOpenedByTheSaveItemTakesIt) {
   constexpr int story_tab = 6;
-  enum class Then { save, system_page, field_after_menu };
+  enum class Then { save, system_page, field_after_menu, load_from_menu };
   struct Case {
     const char* name;
     Then then;
     int left;
   } cases[] = {{"the item's save", Then::save, 1},
                {"the system page's save", Then::system_page, 2},
-               {"a save opened in the field after the menu closed", Then::field_after_menu, 2}};
+               {"a save opened in the field after the menu closed", Then::field_after_menu, 2},
+               {"a save in a game loaded from the menu", Then::load_from_menu, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameMode = mode_field;
@@ -1268,6 +1271,17 @@ TEST_F(ItemsPage, OnlyASaveOpenedByTheSaveItemTakesIt) {
       SFLB_call_menu_system(MODE_LEAVE, 0, 0);
       ASSERT_EQ(GameMode, mode_field);
       call_save_system(MODE_ENTER, 0, 0);  // as a talk's save command opens it
+      ASSERT_EQ(GameMode, mode_save);
+    }
+    if (c.then == Then::load_from_menu) {
+      call_load_system(MODE_ENTER, 0, 0);  // the system page's load
+      ASSERT_EQ(GameMode, mode_load);
+      // The load leaves its screen for the field and resets the game; the menu is never left.
+      call_load_system(MODE_LEAVE, 0, 0);
+      reset_game();
+      GameMode = mode_field;
+      add_item(&party_bag, object_save_item, 3, 2);  // the loaded game's bag
+      call_save_system(MODE_ENTER, 0, 0);  // as a save point opens it
       ASSERT_EQ(GameMode, mode_save);
     }
     consume_save_item();  // what the save screen does after a written save
@@ -2278,6 +2292,56 @@ TEST_F(ItemsPage, UsingUpTheLastPieceGoesBackToTheListAndItsBackground) {
   EXPECT_EQ(item_page_state, item_state_list);
   EXPECT_EQ(menu_target_mode, 0);
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// Two inputs in one frame on the items page, the herb and the tonic on the consumables' tab: an
+// arrow key acts and makes the keys lead, so the click of its frame is not taken; a click with
+// Enter, or alone, acts on the row or answer it is on; Enter with Escape acts in that order (the
+// box opened, then closed).
+TEST_F(ItemsPage, TwoInputsInOneFrameActOnWhatTheyAimAt) {
+  const struct {
+    const char* what;
+    bool in_box;  // from the use box opened on the herb, else from the list
+    int x, y;
+    std::initializer_list<KeyCode> keys;
+    int tab, state;
+    std::uint16_t selected;
+  } cases[] = {
+      {"a click on the tonic's row with up", false, 200, 110, {key_mouse1, key_up}, 1, item_state_list, herb},
+      {"a click on the fourth tab with left", false, 208, 20, {key_mouse1, key_left}, 0, item_state_list, 0},
+      {"a click on the tonic's row with enter", false, 200, 110, {key_mouse1, key_enter}, 1, item_state_box, tonic},
+      {"a click on the fourth tab", false, 208, 20, {key_mouse1}, 3, item_state_list, 0},
+      {"down with enter", false, 600, 460, {key_down, key_enter}, 1, item_state_box, tonic},
+      {"enter with escape", false, 600, 460, {key_enter, key_escape}, 1, item_state_list, herb},
+      {"a click on discard with enter", true, 380, 180, {key_mouse1, key_enter}, 1, item_state_discard, herb},
+      {"a click on discard with up", true, 380, 180, {key_mouse1, key_up}, 1, item_state_box, herb},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameMode = mode_field;
+    free_item_list(&party_bag);
+    add_item(&party_bag, tonic, 2, 2);
+    add_item(&party_bag, herb, 3, 2);  // listed first
+    frames_.rest();  // the last case's keys are no first half of a double press
+    open_tab(1);
+    step();
+    ASSERT_EQ(item_selected_object, herb);
+    if (c.in_box) {
+      press(key_enter);
+      ASSERT_EQ(item_page_state, item_state_box);
+    }
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    step(c.keys);
+    EXPECT_EQ(item_tab, c.tab);
+    EXPECT_EQ(item_page_state, c.state);
+    if (c.selected) { EXPECT_EQ(item_selected_object, c.selected); }
+    frames_.run([] {});  // the keys up again
+    del_all_tbutton();
+    del_all_talkmsg();
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+    mouse_x = 600, mouse_y = 460;
+  }
 }
 
 }  // namespace

@@ -2023,4 +2023,46 @@ TEST_F(Log, TheMonsterChartStandsItsModelAtTheOrigin) {
   field_camera = camera;
 }
 
+// Two inputs in one frame on the log page: a click on a tab, a list button or a kind button
+// chooses what it is on whatever Left or Right comes with it; the keys alone on the tab strip move
+// the tab, then Enter opens the tab reached.
+TEST_F(Log, TwoInputsInOneFrameChooseWhatTheyAimAt) {
+  const struct {
+    const char* what;
+    int tab;  // the tab chosen before the frame
+    int x, y;
+    std::initializer_list<KeyCode> keys;
+    int tab_after, focus, list_or_kind;  // the list or kind chosen; -1 to skip
+  } cases[] = {
+      {"click on the places tab with right", log_tab_missions, 205, 20, {key_mouse1, key_right}, log_tab_places,
+       log_focus_tabs, -1},
+      {"click on the monsters tab with right", log_tab_missions, 150, 20, {key_mouse1, key_right}, log_tab_monsters,
+       log_focus_monsters, 0},
+      {"click on the fourth monster kind with left", log_tab_monsters, 90 + 26 * 3 + 13, 40,
+       {key_mouse1, key_left}, log_tab_monsters, log_focus_monsters, 3},
+      {"click on the second mission list with right", log_tab_missions, 300, 50, {key_mouse1, key_right},
+       log_tab_missions, log_focus_missions, missions_finished},
+      {"right with enter on the tab strip", log_tab_missions, 600, 300, {key_right, key_enter}, log_tab_monsters,
+       log_focus_monsters, 0},
+  };
+  menu_driver::Frames frames;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    menu_page = menu_page_log;
+    enter_log_page();
+    log_tab = c.tab;
+    frames.rest();
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    frames.run([] { input_log_page(); }, c.keys);
+    frames.run([] {});  // the keys up again
+    EXPECT_EQ(log_tab, c.tab_after);
+    EXPECT_EQ(log_focus, c.focus);
+    if (c.list_or_kind >= 0) {
+      EXPECT_EQ(c.focus == log_focus_missions ? log_sub_tab : log_monster_kind, c.list_or_kind);
+    }
+    leave_log_page();
+  }
+}
+
 }  // namespace

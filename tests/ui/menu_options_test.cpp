@@ -807,4 +807,110 @@ TEST_F(OptionsPage, EachSliderStandsInItsRowWithItsKnobWhereItsValueSays) {
   user_options[option_message_speed] = kept[0], music_volume = kept[1], sfx_volume = kept[2];
 }
 
+// The options chosen take effect on every way off the page: its own cancel keys, the menu's close
+// button and a click on a bar entry all set flag 38 for mission hints and flag 41 for shadows off.
+TEST_F(OptionsPage, TheOptionsTakeEffectOnEveryWayOffThePage) {
+  const struct {
+    const char* way;
+    int x, y;  // the click's place; 0 for the cancel keys
+  } ways[] = {{"the cancel keys", 0, 0}, {"the close button", 620, 10}, {"a click on the first bar entry", 40, 160}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    GameMode = mode_field;
+    clear_flag(flag_mission_hints);
+    clear_flag(flag_shadows_off);
+    edit_options(4);
+    user_options[option_mission_hints] = 1;
+    user_options[option_shadows] = 2;
+    if (w.x == 0) {
+      press(key_escape);
+      press(key_escape);
+    } else {
+      mouse_x = w.x, mouse_y = w.y;
+      press(key_mouse1);
+      mouse_x = 600, mouse_y = 200;
+    }
+    EXPECT_NE(menu_page, menu_page_system);
+    EXPECT_TRUE(test_flag(flag_mission_hints));
+    EXPECT_TRUE(test_flag(flag_shadows_off));
+    if (GameMode == mode_menu) SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+  user_options[option_mission_hints] = user_options[option_shadows] = 0;
+}
+
+// A click on the focused slider's bar beside its knob, from the commands, steps the value by 2
+// once: the tab step hands the click to the slider and the options' own step does not take it
+// again.
+TEST_F(OptionsPage, AClickOnTheFocusedSlidersBarStepsItOnce) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  const test_support::PlacedPictures pictures(folder_.path() / "sliders", {{slider_picture_act, 5}});
+  ASSERT_TRUE(pictures.ok());
+  const int kept = user_options[option_message_speed];
+  user_options[option_message_speed] = 0;  // the knob, 24 wide, stands round the bar's left end
+  open_tab(system_tab_options);
+  ASSERT_EQ(system_state, system_state_commands);
+  ASSERT_EQ(options_focus, 0);
+  mouse_x = 250, mouse_y = 90;  // on slider 0's bar (230 up to 254), right of its knob
+  press(key_mouse1);
+  EXPECT_EQ(system_state, system_state_options);
+  EXPECT_EQ(user_options[option_message_speed], 2);
+  mouse_x = 600, mouse_y = 200;
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  user_options[option_message_speed] = kept;
+}
+
+// A click on a tab while the quit question is open takes the question's buttons away with its
+// box, so the next question's answers are counted from the first.
+TEST_F(OptionsPage, ATabClickDuringTheQuitQuestionTakesItsButtonsAway) {
+  open_tab(system_tab_quit);
+  press(key_enter);
+  ASSERT_EQ(system_state, system_state_quit);
+  TextButton answers[2];  // as the box's drawing registers its answers
+  for (TextButton& b : answers) add_tbutton(&b);
+  mouse_x = 125, mouse_y = 20;  // the save tab
+  press(key_mouse1);
+  EXPECT_EQ(system_tab, system_tab_save);
+  EXPECT_EQ(system_state, system_state_commands);
+  EXPECT_EQ(talkmsg_count(), 0);
+  EXPECT_EQ(tbutton_count, 0);
+  mouse_x = 600, mouse_y = 200;
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
+// Two inputs in one frame on the system page's commands, the load tab chosen: a click on a tab
+// chooses that tab (and runs its command when it was the chosen one) whatever arrow key comes with
+// it; the keys alone move the tab, then run its command.
+TEST_F(OptionsPage, TwoInputsInOneFrameOnTheSystemTabs) {
+  const struct {
+    const char* what;
+    int x;  // the pointer over a tab at y 20; 0 off the strip
+    std::initializer_list<KeyCode> keys;
+    int tab, mode, state;
+  } cases[] = {
+      {"click on the chosen load tab with right", 146 + 10, {key_mouse1, key_right}, system_tab_load, mode_load,
+       system_state_commands},
+      {"click on the quit tab with left", 198, {key_mouse1, key_left}, system_tab_quit, mode_menu,
+       system_state_commands},
+      {"click on the save tab with right", 125, {key_mouse1, key_right}, system_tab_save, mode_menu,
+       system_state_commands},
+      {"right with enter", 0, {key_right, key_enter}, system_tab_options, mode_menu, system_state_options},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameMode = mode_field;
+    open_tab(system_tab_load);
+    frames_.rest();
+    mouse_x = c.x ? c.x : 600, mouse_y = c.x ? 20 : 200;
+    step(c.keys);
+    step();
+    EXPECT_EQ(system_tab, c.tab);
+    EXPECT_EQ(GameMode, c.mode);
+    EXPECT_EQ(system_state, c.state);
+    if (GameMode == mode_load) call_load_system(MODE_LEAVE, 0, 0);
+    mouse_x = 600, mouse_y = 200;
+    SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+  }
+}
+
 }  // namespace

@@ -601,6 +601,37 @@ TEST_F(Shop, AClickOnATabShowsItsGoodsAndOnTheShownTabGoesOnToTheQuantities) {
   call_shop_system(MODE_LEAVE, nullptr, 0);
 }
 
+// Two inputs in one frame on the buy list's tabs and rows (step 1, the herb and the potion on the
+// first tab, the sword on the second, the cloth on the third): a click on a tab or a row acts on
+// what the list showed under the pointer whatever arrow comes with it; the keys alone change the
+// tab, then Enter goes on to the new tab's quantities.
+TEST_F(Shop, TwoInputsInOneFrameOnTheBuyListActOnWhatTheyAimAt) {
+  const struct {
+    const char* what;
+    int x, y;
+    std::initializer_list<KeyCode> keys;
+    int tab, cursor, step;
+  } cases[] = {
+      {"click on the third tab with right", 215, 10, {key_mouse1, key_right}, 2, 0, shop_step_tab},
+      {"click on the second tab with left", 185, 10, {key_mouse1, key_left}, 1, 0, shop_step_tab},
+      {"click on the second row with right", 200, 74 + 30 + 5, {key_mouse1, key_right}, 0, 1, shop_step_quantity},
+      {"right with enter", 600, 300, {key_right, key_enter}, 1, 0, shop_step_quantity},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    enter_buy_list({herb, potion, sword, cloth});
+    ASSERT_EQ(shop.step, shop_step_tab);
+    key_nav_mode = 0;
+    mouse_x = c.x, mouse_y = c.y;
+    press_together(c.keys);
+    EXPECT_EQ(shop.tab, c.tab);
+    EXPECT_EQ(shop.list.cursor_row, c.cursor);
+    EXPECT_EQ(shop.step, c.step);
+    call_shop_system(MODE_LEAVE, nullptr, 0);
+    mouse_x = mouse_y = 0;
+  }
+}
+
 // The confirm button (x 570 up to 599, y 355 up to 384) buys what was counted; the cancel button
 // below it (up to 414) clears the counts; the close box in the top right corner leaves the shop.
 TEST_F(Shop, TheConfirmAndCancelButtonsAndTheCloseBoxAnswerAClick) {

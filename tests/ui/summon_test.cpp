@@ -38,6 +38,7 @@
 #include "ui/text_button.h"
 #include "ui/summon/summon_list.h"
 #include "ui/menu/menu_numbers.h"
+#include "ui/title/new_game.h"
 #include "ui/ui_numbers.h"
 
 namespace {
@@ -140,6 +141,25 @@ TEST_F(Summon, OpeningHoldsTheInputAndReadsTheEggs) {
   press(key_escape);
   EXPECT_FALSE(summon_is_open());
   EXPECT_FALSE(test_flag(flag_input_captured));
+}
+
+// A load resets the game, which closes the summoning list: the old game's list takes none of the
+// loaded game's input and checks no summon against the old game's eggs.
+TEST_F(Summon, ALoadClosesTheListAndForgetsItsEggs) {
+  eggs(5);
+  open_summon();
+  ASSERT_EQ(summon_eggs, 5);
+  reset_game();  // what a load does before it reads the slot
+  table({{wolf_flag, wolf, 3}, {bear_flag, bear, 5}, {locked_flag, bear, 1}});
+  set_flag(wolf_flag);
+  eggs(1);  // the loaded game's bag
+  EXPECT_FALSE(summon_is_open());
+  EXPECT_EQ(summon_eggs, 0);
+  press(key_enter);
+  answer(0);
+  EXPECT_EQ(summon_state, summon_choosing);
+  EXPECT_EQ(get_item_num(&party_bag, summon_egg_object), 1) << "no summon paid with eggs the bag lacks";
+  EXPECT_TRUE(test_flag(wolf_flag));
 }
 
 TEST_F(Summon, RefusalsTakeNothing) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "core/game_flags.h"
 #include "core/grp_input.h"
 #include "core/key_mapping.h"
+#include "core/paths.h"
+#include "tests/fixtures/script_state.h"
 #include "tests/fixtures/temp_folder.h"
 #include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
@@ -18,6 +21,10 @@ namespace {
 
 class TextButtons : public ::testing::Test {
  protected:
+  TextButtons() {
+    game_dir = folder_.str();
+    fixtures::start_test_game();
+  }
   void SetUp() override {
     for (int i = 0; i < 3; ++i) {
       TextButton b;
@@ -214,6 +221,63 @@ TEST_F(TextButtons, TheCursorSoundsOnEveryStepAndOnANewButtonUnderThePointer) {
     }
     EXPECT_EQ(sounds_.played(302), c.sounds);
   }
+}
+
+// Two inputs in one poll, from the middle of three answers with the pointer on the third: a click
+// answers with the button under the pointer whatever arrow comes with it; the keys alone move,
+// then confirm (Down with Enter answers the third); a cancel key wins over any confirm.
+TEST_F(TextButtons, TwoInputsInOnePollAnswerWhatTheyAimAt) {
+  const struct {
+    const char* what;
+    std::initializer_list<KeyCode> keys;
+    int choice;  // as get_tbutton reads it
+  } cases[] = {
+      {"click and up", {key_mouse1, key_up}, 2},        {"click and down", {key_mouse1, key_down}, 2},
+      {"click and left", {key_mouse1, key_left}, 2},    {"click and enter", {key_mouse1, key_enter}, 2},
+      {"down and enter", {key_down, key_enter}, 2},     {"up and enter", {key_up, key_enter}, 0},
+      {"up, down and enter", {key_up, key_down, key_enter}, 1},          {"enter and escape", {key_enter, key_escape}, -1},
+      {"click and escape", {key_mouse1, key_escape}, -1},
+  };
+  grp_input.clear_keys();  // an earlier test's later key times would hide these presses
+  set_tbutton_cancel(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool click = std::find(c.keys.begin(), c.keys.end(), key_mouse1) != c.keys.end();
+    mouse_x = click ? 210 : 0, mouse_y = click ? 205 : 0;
+    tbutton_choice = 1;
+    tbutton_confirmed = tbutton_cancelled = 0;
+    key_nav_mode = 0;
+    poll({});
+    tbutton_choice = 1;  // the pointer's hover is the click's; the highlight starts on the middle
+    poll({});
+    tbutton_choice = 1;
+    poll(c.keys);
+    int choice = 9;
+    ASSERT_EQ(get_tbutton(&choice), 1);
+    EXPECT_EQ(choice, c.choice);
+    SetUp();  // three buttons again for the next case
+  }
+}
+
+// A question a cancel key answered, whose buttons were then dropped without get_tbutton (as a
+// talk's choice takes its answer), leaves nothing behind: the next question's answer is read as
+// given.
+TEST_F(TextButtons, TheNextQuestionAfterACancelledOneReadsItsOwnAnswer) {
+  grp_input.clear_keys();  // an earlier test's later key times would hide these presses
+  set_tbutton_cancel(1);
+  poll({});
+  poll({key_escape});
+  ASSERT_EQ(tbutton_confirmed, 1);
+  ASSERT_EQ(tbutton_cancelled, 1);
+  del_all_tbutton();  // the talk's choice takes the answer and drops the buttons
+  SetUp();
+  poll({});
+  poll({key_down});
+  poll({});
+  poll({key_enter});
+  int choice = 9;
+  ASSERT_EQ(get_tbutton(&choice), 1);
+  EXPECT_EQ(choice, 1) << "the second answer, not a cancel left from the last question";
 }
 
 }  // namespace

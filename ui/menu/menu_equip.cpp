@@ -123,16 +123,15 @@ void input_slot_choice() {
       clicked_slot = click;
     }
   }
-  if (confirm_key() || clicked_slot) {
-    confirm_slot();
-  } else if (cancel_key()) {
+  // A cancel key of the confirm's frame acts after it, on the state the confirm left.
+  if (confirm_key() || clicked_slot) confirm_slot();
+  if (cancel_key()) {
     play_sfx(sfx_back, 1);
     leave_equip_page();
   }
 }
 
 void input_piece_choice() {
-  const int drawn_row = equip_page.top_row + equip_page.cursor_row;  // the cursor row of the last draw
   piece_list.item_count = equip_page.row_count;
   piece_list.cursor_row = equip_page.cursor_row;
   piece_list.top_item = equip_page.top_row;
@@ -153,18 +152,15 @@ void input_piece_choice() {
   }
   if (confirm_key() || clicked) {
     play_sfx(sfx_select, 1);
-    const int row = equip_page.top_row + equip_page.cursor_row;
-    ItemNode* choice = equip_candidate_at(row);
-    // The row is resolved again here: a piece that is no longer what the page showed under the
-    // cursor is not equipped by mistake. Every visible row shows its own piece, so a row the
-    // pointer or the keys reached in this very step is taken as it stands.
-    if (!choice || row != drawn_row || choice->object == equip_page.shown_object) {
-      const int party_slot = party_slot_of_member();
-      if (party_slot >= 0) equip_piece(party_slot, equip_page.slot, choice);
-    }
+    // The piece of the row under the cursor as it is now, which the pointer or the keys may have
+    // moved in this very step; not the one the last draw found there.
+    ItemNode* choice = equip_candidate_at(equip_page.top_row + equip_page.cursor_row);
+    const int party_slot = party_slot_of_member();
+    if (party_slot >= 0) equip_piece(party_slot, equip_page.slot, choice);
     equip_page.state = equip_choosing_slot;
     equip_page.shown_object = 0;
-  } else if (cancel_key()) {
+  }
+  if (cancel_key()) {
     play_sfx(sfx_back, 1);
     equip_page.state = equip_choosing_slot;
     equip_page.shown_object = 0;

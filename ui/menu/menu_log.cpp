@@ -152,13 +152,15 @@ void confirm_tab(int kind_clicked) {
   }
 }
 
-void input_kind_buttons(bool click) {
+// True when the click chose a list or a kind.
+bool input_kind_buttons(bool click) {
   if (log_tab == log_tab_missions) {
     const int k = first_box_hit({110, 44, 240, 68, 130, 0, 3}, mouse_x, mouse_y);
     if (k >= 0 && click) {
       log_focus = log_focus_missions;
       play_sfx(sfx_tab, 1);
       choose_mission_list(k);
+      return true;
     }
   } else if (log_tab == log_tab_monsters) {
     const int k = first_box_hit({90, 35, 116, 59, 26, 0, monster_kind_count}, mouse_x, mouse_y);
@@ -168,6 +170,7 @@ void input_kind_buttons(bool click) {
       play_sfx(sfx_tab, 1);
       choose_monster_kind(k);
       confirm_tab(k);
+      return true;
     }
   } else if (log_tab == log_tab_items) {
     const int k = first_box_hit({100, 35, 140, 59, 40, 0, item_kind_count}, mouse_x, mouse_y);
@@ -177,11 +180,15 @@ void input_kind_buttons(bool click) {
       play_sfx(sfx_tab, 1);
       choose_item_kind(k);
       confirm_tab(k);
+      return true;
     }
   }
+  return false;
 }
 
-void input_mouse() {
+// True when a click chose a tab, a list or a kind: Left and Right of the same frame would move the
+// choice off what was clicked, so they are not read in that frame.
+bool input_mouse() {
   const bool click = grp_input.key_press(key_mouse1) != 0;
   log_hint_on = 0;
   menu_hint_key = log_tab;
@@ -196,10 +203,10 @@ void input_mouse() {
       reset_tab_bounce();
       log_chart_list = ScrollList{};
       confirm_tab(-1);
-      return;
+      return true;
     }
   }
-  input_kind_buttons(click);
+  return input_kind_buttons(click);
 }
 
 void hover_row(ScrollList& list, const BoxStrip& strip) {
@@ -210,16 +217,15 @@ void hover_row(ScrollList& list, const BoxStrip& strip) {
   list.cursor_row = row;
 }
 
-void input_missions() {
+// clicked: the pointer chose this frame, and Left and Right are not read.
+void input_missions(bool clicked) {
   input_scroll_list(&log_current_missions);
-  if (grp_input.key_repeat(key_left)) {
+  // Left steps back one list of three, Right forward one.
+  const int step = clicked ? 0 : grp_input.key_repeat(key_left) ? 2 : grp_input.key_repeat(key_right) ? 1 : 0;
+  if (step != 0) {
     play_sfx(sfx_tab, 1);
     key_nav_mode = 1;
-    choose_mission_list((log_sub_tab + 2) % 3);
-  } else if (grp_input.key_repeat(key_right)) {
-    play_sfx(sfx_tab, 1);
-    key_nav_mode = 1;
-    choose_mission_list((log_sub_tab + 1) % 3);
+    choose_mission_list((log_sub_tab + step) % 3);
   }
   ScrollList& l = log_current_missions;
   const int rows = std::min(l.visible_rows, l.item_count - l.top_item);
@@ -230,13 +236,13 @@ void input_missions() {
   }
 }
 
-void input_chart(bool monsters) {
+void input_chart(bool monsters, bool clicked) {
   input_scroll_list(&log_chart_list);
   const int count = monsters ? monster_kind_count : item_kind_count;
   int& kind = monsters ? log_monster_kind : log_item_kind;
   int to = -1;
-  if (grp_input.key_repeat(key_left)) to = (kind + count - 1) % count;
-  if (grp_input.key_repeat(key_right)) to = (kind + 1) % count;
+  if (!clicked && grp_input.key_repeat(key_left)) to = (kind + count - 1) % count;
+  if (!clicked && grp_input.key_repeat(key_right)) to = (kind + 1) % count;
   if (to >= 0) {
     play_sfx(sfx_tab, 1);
     menu_hint_key = to;
@@ -251,14 +257,14 @@ void input_chart(bool monsters) {
   }
 }
 
-void input_tab_strip() {
+void input_tab_strip(bool clicked) {
   if (key_nav_mode) {
     menu_hint_key = log_tab;
     log_hint_on = 1;
   }
   int to = -1;
-  if (grp_input.key_repeat(key_left)) to = (log_tab + log_tab_count - 1) % log_tab_count;
-  if (grp_input.key_repeat(key_right)) to = (log_tab + 1) % log_tab_count;
+  if (!clicked && grp_input.key_repeat(key_left)) to = (log_tab + log_tab_count - 1) % log_tab_count;
+  if (!clicked && grp_input.key_repeat(key_right)) to = (log_tab + 1) % log_tab_count;
   if (to >= 0) {
     log_tab = to;
     play_sfx(sfx_cursor, 1);
@@ -555,12 +561,12 @@ void leave_log_page() {
 
 void input_log_page() {
   renew_key_nav_mode();
-  if (!key_nav_mode) input_mouse();
+  const bool clicked = !key_nav_mode && input_mouse();
   switch (log_focus) {
-    case log_focus_missions: input_missions(); break;
-    case log_focus_monsters: input_chart(true); break;
-    case log_focus_items: input_chart(false); break;
-    default: input_tab_strip(); break;
+    case log_focus_missions: input_missions(clicked); break;
+    case log_focus_monsters: input_chart(true, clicked); break;
+    case log_focus_items: input_chart(false, clicked); break;
+    default: input_tab_strip(clicked); break;
   }
 }
 

@@ -109,11 +109,21 @@ void enter_menu() {
   rebuild_mechanism_list();
 }
 
-void leave_menu() {
+// The pages whose leave steps give something back or put something in force; the frame runs them
+// on every way off a page (the close button, a bar click, the menu's leave).
+void leave_pages() {
+  // The options chosen on the system page (shadows, mission hints) take effect as its own cancel
+  // would have them.
+  if (menu_page == menu_page_system) leave_system_page();
+  // The equipment page's candidates go back to the bag; the party's magic goes back out of slot
+  // 1's arts list.
   leave_equip_page();
-  // The close button also works on the arts and log pages: the party's magic goes back out of
-  // slot 1's list and the log's charts are freed.
   leave_arts_page();
+}
+
+void leave_menu() {
+  leave_pages();
+  // The close button also works on the log page: its charts are freed.
   leave_log_page();
   field_camera = menu_camera_copy;
   menu_effects().clear();
@@ -188,8 +198,10 @@ bool close_button() {
 bool page_bar_mouse() {
   const int j = page_bar_entry_at(mouse_x, mouse_y);
   if (j < 0) return false;
-  if (menu_page == menu_page_bar && menu_bar_sel != j + 1) {
-    play_sfx(sfx_menu_entry_first + j, 1);
+  // The entry under the pointer always names the hint: a page's tab or the keys may have set
+  // another since the pointer came to rest here. Only a change of entry sounds.
+  if (menu_page == menu_page_bar) {
+    if (menu_bar_sel != j + 1) play_sfx(sfx_menu_entry_first + j, 1);
     menu_bar_sel = menu_hint_key = j + 1;
   }
   if (!grp_input.key_press(key_mouse1)) {
@@ -197,8 +209,7 @@ bool page_bar_mouse() {
     return false;
   }
   close_boxes();
-  leave_equip_page();
-  leave_arts_page();
+  leave_pages();
   if (j + 1 == menu_entry_base_camp && !test_flag(flag_base_camp_open)) {
     refuse_base_camp();
     return true;
@@ -228,7 +239,9 @@ void page_bar_keys() {
       slide_bar_labels();
     }
   }
-  // With nothing highlighted this opens entry 0: no page, the first background.
+  // With nothing highlighted this opens entry 0: no page, the first background. A cancel key of
+  // the same frame is not read: it is the bar's, and the entry may have handed the frame over to
+  // the base camp.
   if (grp_input.key_press(key_enter) || grp_input.key_press(key_space) || grp_input.key_press(key_right)) {
     play_sfx(sfx_select, 1);
     open_entry(menu_bar_sel);

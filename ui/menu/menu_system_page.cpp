@@ -11,7 +11,6 @@
 #include "g3d/camera.h"
 #include "sound/sfx_bank.h"
 #include "ui/menu/menu_input.h"
-#include "ui/menu/menu_items.h"
 #include "ui/menu/menu_numbers.h"
 #include "ui/menu/menu_system.h"
 #include "ui/menu/options_panel.h"
@@ -45,9 +44,6 @@ void run_command() {
       }
       field_camera = menu_camera_copy;
       play_sfx(sfx_select, 1);
-      // A save item whose own save screen was left without saving stays marked until the menu
-      // closes; this save is the page's, and must not take it.
-      clear_save_item_mark();
       call_save_system(MODE_ENTER, 0, 0);
       return;
     case system_tab_load:
@@ -69,27 +65,41 @@ void run_command() {
   }
 }
 
-// Step 1: true when a click asks for the chosen tab's command.
-bool mouse_on_tabs() {
+// What the pointer's click of step 1 did.
+struct TabClick {
+  bool tab = false;          // a tab was clicked: the click chose it, not an arrow key of the frame
+  bool confirm = false;      // the click was on the chosen tab: its command
+  bool slider_took = false;  // the focused slider took the click, which is not offered again
+};
+
+// Step 1.
+TabClick mouse_on_tabs() {
+  TabClick r;
   const bool click = grp_input.key_press(key_mouse1) != 0;
   const int tab = first_box_hit({120, 4, 146, 36, 26, 0, system_tab_count}, mouse_x, mouse_y);
   if (tab >= 0) {
     menu_hint_key = tab;
-    if (!click) return false;
+    if (!click) return r;
     play_sfx(sfx_tab, 1);
     reset_tab_bounce();
-    const bool again = tab == system_tab;
+    r.tab = true;
+    r.confirm = tab == system_tab;
     system_tab = tab;
     system_state = system_state_commands;
     options_focus = 0;
+    // The quit question's buttons go with its box: left behind, the next question's answers
+    // would be counted after them.
+    del_all_tbutton();
     del_all_talkmsg();
-    return again;
+    return r;
   }
   if (click && system_tab == system_tab_options && system_state == system_state_commands) {
     for (int i = 0; i < options_slider_count; ++i)
       if (i == options_focus && options_sliders[i].mouse(mouse_x, mouse_y)) {
+        options_store_slider(i);
         system_state = system_state_options;
-        return false;
+        r.slider_took = true;
+        return r;
       }
     const int row = first_box_hit({140, 260, 540, 300, 0, 40, 4}, mouse_x, mouse_y);
     if (row >= 0) {
@@ -97,7 +107,7 @@ bool mouse_on_tabs() {
       system_state = system_state_options;
     }
   }
-  return false;
+  return r;
 }
 
 void answer_quit() {
@@ -136,12 +146,12 @@ void leave_system_page() {
 
 void input_system_page() {
   renew_key_nav_mode();
-  bool confirm = false;
-  if (!key_nav_mode) confirm = mouse_on_tabs();
+  TabClick click;
+  if (!key_nav_mode) click = mouse_on_tabs();
   options_editing = system_state == system_state_options;
   if (system_state == system_state_options) {
     menu_tab_bounce.current.y = menu_tab_bounce.rest.y;
-    input_options_panel();
+    input_options_panel(click.slider_took);
     if (cancel_key()) {
       play_sfx(sfx_back, 1);
       system_state = system_state_commands;
@@ -153,14 +163,15 @@ void input_system_page() {
     answer_quit();
     return;
   }
-  const int delta = grp_input.key_repeat(key_left) ? -1 : grp_input.key_repeat(key_right) ? 1 : 0;
+  const int delta =
+      click.tab ? 0 : grp_input.key_repeat(key_left) ? -1 : grp_input.key_repeat(key_right) ? 1 : 0;
   if (delta != 0) {
     system_tab = (system_tab + delta + system_tab_count) % system_tab_count;
     play_sfx(sfx_tab, 1);
     reset_tab_bounce();
     menu_hint_key = system_tab;
   }
-  if (confirm || confirm_key(&GrpInput::key_repeat_fast) || grp_input.key_repeat(key_down)) {
+  if (click.confirm || confirm_key(&GrpInput::key_repeat_fast) || grp_input.key_repeat(key_down)) {
     run_command();
     options_editing = system_state == system_state_options;
     return;

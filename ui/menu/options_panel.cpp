@@ -167,9 +167,9 @@ void init_options_panel() {
   options_focus = 0;
 }
 
-void input_options_panel() {
+void input_options_panel(bool click_taken) {
   const int dz = grp_input.get_mouse_dz();
-  const bool taken = grp_input.key_press(key_mouse1) && click(mouse_x, mouse_y);
+  const bool taken = click_taken || (grp_input.key_press(key_mouse1) && click(mouse_x, mouse_y));
   if (!taken && options_focus < options_slider_count) {
     Slider& s = options_sliders[options_focus];
     if (grp_input.key_down(key_mouse1)) {

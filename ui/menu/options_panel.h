@@ -16,7 +16,9 @@ extern int options_focus;
 extern int options_editing;
 
 void init_options_panel();
-void input_options_panel();
+// click_taken: this frame's left click was already taken by a slider (the system page's tab step
+// offers it first), so it is not offered to the sliders a second time.
+void input_options_panel(bool click_taken = false);
 void draw_options_panel();
 // What leaving the options sets from them: flags 38 and 41 and the field's shadow picture.
 void apply_option_flags();

@@ -14,6 +14,7 @@
 #include "gfx2d/game_fonts.h"
 #include "platform/files.h"
 #include "sound/sfx_bank.h"
+#include "ui/menu/menu_items.h"
 #include "ui/saves/save_file.h"
 #include "ui/saves/save_image.h"
 #include "ui/saves/save_thumbnail.h"
@@ -119,6 +120,9 @@ void call_save_system(std::uint32_t flags, int, int) {
   } else if (flags == MODE_RESUME) {
     GameMode = mode_save;
   } else {
+    // The save item's mark lives as long as the save screen it opened: a screen left without
+    // saving must not leave it to the next save, which may be another game's after a load.
+    clear_save_item_mark();
     leave_screen();
   }
 }

@@ -88,15 +88,16 @@ int row_under_mouse() {
 
 void confirm_action();
 
-void frame_controls() {
+// True when a click chose a tab.
+bool frame_controls() {
   shop.close_frame = in_range(mouse_x, close_x0, close_x1) && in_range(mouse_y, close_y0, close_y1)
                          ? close_frame_hover
                          : close_frame_normal;
   if (shop.close_frame == close_frame_hover && pressed(key_mouse1)) {
     call_shop_system(MODE_LEAVE, nullptr, 0);
-    return;
+    return false;
   }
-  if (key_nav_mode) return;
+  if (key_nav_mode) return false;
   if (in_range(mouse_y, tab_y0, tab_y1) && mouse_x >= tab_x && pressed(key_mouse1)) {
     for (int t = 0; t < shop_tab_count; ++t) {
       if (mouse_x >= tab_x + tab_width * (t + 1)) continue;
@@ -106,7 +107,7 @@ void frame_controls() {
         shop.step = shop_step_tab;
         change_tab(t);
       }
-      return;
+      return true;
     }
   }
   shop.confirm_hover = 0;
@@ -118,6 +119,7 @@ void frame_controls() {
       confirm_action();
     }
   }
+  return false;
 }
 
 void choice_step() {
@@ -140,21 +142,21 @@ void enter_quantities() {
   shop.step = shop_step_quantity;
 }
 
-void tab_step() {
+// tab_clicked: a click chose the tab this frame. A click on a tab or a row acts on what the list
+// showed under the pointer: Left and Right of the same frame would change the tab under it.
+void tab_step(bool tab_clicked) {
   input_scroll_list(&shop.list);
   if (shop.list.changed) {
     shop.list.cursor_row = 0;
     shop.step = shop_step_quantity;
   }
-  if (grp_input.key_repeat(key_left)) change_tab(shop.tab - 1);
-  if (grp_input.key_repeat(key_right)) change_tab(shop.tab + 1);
-  if (pressed(key_mouse1)) {
-    const int r = row_under_mouse();
-    if (r >= 0) {
-      play_sfx(sfx_cursor, 1);
-      shop.list.cursor_row = r;
-      shop.step = shop_step_quantity;
-    }
+  const int r = pressed(key_mouse1) ? row_under_mouse() : -1;
+  if (!tab_clicked && r < 0 && grp_input.key_repeat(key_left)) change_tab(shop.tab - 1);
+  if (!tab_clicked && r < 0 && grp_input.key_repeat(key_right)) change_tab(shop.tab + 1);
+  if (r >= 0) {
+    play_sfx(sfx_cursor, 1);
+    shop.list.cursor_row = r;
+    shop.step = shop_step_quantity;
   }
   if ((confirm_pressed() || pressed(key_down)) && shop.list.item_count > 0) enter_quantities();
   if (cancel_pressed()) {
@@ -326,15 +328,16 @@ void open_shop_sell(std::uint32_t flags) {
 
 void input_shop_system() {
   if (shop_pointer.moved()) key_nav_mode = 0;
+  bool tab_clicked = false;
   if (check_txt_msg_end()) {
     toggle_help_panel();
-    frame_controls();
+    tab_clicked = frame_controls();
     if (!shop_is_open()) return;
   }
   if (shop.flash != shop_flash_none && ++shop.flash_frames > flash_length) shop.flash = shop_flash_none;
   switch (shop.step) {
     case shop_step_choice: choice_step(); break;
-    case shop_step_tab: tab_step(); break;
+    case shop_step_tab: tab_step(tab_clicked); break;
     case shop_step_quantity: quantity_step(); break;
     case shop_step_confirm: confirm_step(); break;
     case shop_step_equip_now: equip_now_step(); break;

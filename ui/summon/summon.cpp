@@ -135,6 +135,14 @@ void close_summon() {
   del_all_talkmsg();
 }
 
+void reset_summon_list() {
+  field_overlay_bits &= ~overlay_summon_open;
+  summon_state = summon_choosing;
+  summon_eggs = 0;
+  asked_row = -1;
+  asked_monster = 0;
+}
+
 void input_summon() {
   if (!summon_is_open()) return;
   cursor_act.qq = cursor_qq_choice;

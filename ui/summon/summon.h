@@ -33,6 +33,9 @@ bool summon_entry(int n, SummonEntry* out);
 bool summon_is_open();
 void open_summon();
 void close_summon();
+// A new game or a load: the list is closed with nothing asked and no egg count kept, so that no
+// list of the old game takes the loaded game's input or checks a summon against its eggs.
+void reset_summon_list();
 // Each frame of the field while the list is open.
 void input_summon();
 

@@ -97,6 +97,7 @@ void call_config(const ConfigScreenSetup& setup, std::uint32_t flags) {
     GameMode = setup.mode;
     setup.screen.cursor = 0;
     setup.screen.state = config_browsing;
+    setup.screen.held = 0;
     setup.fill(setup.screen);
   } else if (flags == MODE_RESUME) {
     GameMode = setup.mode;
@@ -117,12 +118,14 @@ void browse(const ConfigScreenSetup& setup) {
     s.cursor = hovered;
     mouse_choice = grp_input.key_press(key_mouse1) != 0;
   }
-  if (any_key(back_keys, &GrpInput::key_repeat_fast)) {
+  // A click acts on the row or button under the pointer: an arrow key of the same frame would
+  // move it off to the neighbour, so it is not taken.
+  if (!mouse_choice && any_key(back_keys, &GrpInput::key_repeat_fast)) {
     play_sfx(sfx_config_move, 1);
     s.cursor = config_step_cursor(setup.kind, s.cursor, -1);
     setup.call(MODE_RESUME, 0, 0);
   }
-  if (any_key(forward_keys, &GrpInput::key_repeat_fast)) {
+  if (!mouse_choice && any_key(forward_keys, &GrpInput::key_repeat_fast)) {
     play_sfx(sfx_config_move, 1);
     s.cursor = config_step_cursor(setup.kind, s.cursor, 1);
     setup.call(MODE_RESUME, 0, 0);
@@ -144,6 +147,9 @@ void browse(const ConfigScreenSetup& setup) {
         setup.fill(s);
         break;
       case ConfigChoice::wait_for_key:
+        // The key that chose the row (Space, or whatever key is bound to it) is still down; the
+        // joystick's wait reads only new presses.
+        s.held = setup.wait_for == next_key ? grp_input.first_key_held() : 0;
         break;
     }
   }
@@ -160,10 +166,15 @@ void input_config(const ConfigScreenSetup& setup) {
     browse(setup);
     return;
   }
+  ConfigScreen& s = setup.screen;
   const int code = setup.wait_for();
-  if (code == 0) return;
+  // The keyboard is read as keys down, not pressed: a key is taken once, then only after it was
+  // let go, or a held key would be taken again every frame and swap two rows to and fro.
+  if (code != s.held) s.held = 0;
+  if (code == 0 || code == s.held) return;
+  s.held = code;
   play_sfx(sfx_config_take, 1);
-  config_take(setup.kind, setup.screen, code);
+  config_take(setup.kind, s, code);
 }
 
 void draw_config(const ConfigScreenSetup& setup) {

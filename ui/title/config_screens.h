@@ -30,6 +30,9 @@ struct ConfigScreen {
   int working[32] = {};
   int cursor = 0;
   int state = config_browsing;
+  // The key the wait does not take again until it is let go: the one it took last, or the one
+  // down when the wait began. 0 for none.
+  int held = 0;
 };
 extern ConfigScreen key_config_screen;
 extern ConfigScreen joy_config_screen;

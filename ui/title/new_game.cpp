@@ -35,6 +35,7 @@
 #include "ui/cursor.h"
 #include "ui/screen_button.h"
 #include "ui/screen_fade.h"
+#include "ui/summon/summon.h"
 #include "ui/talk_msg.h"
 #include "ui/talk_text.h"
 #include "ui/text_button.h"
@@ -200,6 +201,7 @@ void reset_game() {
   clear_flag(flag_scene_hidden);
   reset_field_camera();
   reset_field_controller();
+  reset_summon_list();
   compass_spin = 0.0f;
   // The particles draw from their own numbers: a new game's smoke and sparkles replay as after
   // start-up.

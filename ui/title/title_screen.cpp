@@ -190,12 +190,14 @@ void input_menu() {
     title_choice = hovered;
     if (click) item = hovered;
   }
-  if (grp_input.key_repeat(key_up) || grp_input.key_repeat(key_joy_up)) {
+  // A click chooses the item under the pointer: an arrow key of its frame would move the choice to
+  // the neighbour before the transition acts on it.
+  if (item < 0 && (grp_input.key_repeat(key_up) || grp_input.key_repeat(key_joy_up))) {
     if (title_choice > 0) --title_choice;
     key_nav_mode = 1;
     play_sfx(sfx_title_cursor, 1);
   }
-  if (grp_input.key_repeat(key_down) || grp_input.key_repeat(key_joy_down)) {
+  if (item < 0 && (grp_input.key_repeat(key_down) || grp_input.key_repeat(key_joy_down))) {
     if (title_choice < title_items - 1) ++title_choice;
     key_nav_mode = 1;
     play_sfx(sfx_title_cursor, 1);
