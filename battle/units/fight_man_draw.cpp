@@ -140,7 +140,8 @@ void blade_points(FightMan& u, const G3dMatrix& m, const G3dPoly* weapon) {
   const bool points = renderer.get_part_point(&m, weapon, u.weapon.picture, trail_point_a, &a) &&
                       renderer.get_part_point(&m, weapon, u.weapon.picture, trail_point_b, &b);
   if (u.trail_on) {
-    if (u.trail_new) u.trail = u.act, u.trail_new = 0;
+    // Keyed by the unit's slot: two units of one object number swing ribbons of their own.
+    if (u.trail_new) u.trail = int(&u - gmFightMan), u.trail_new = 0;
     TrailEntry* t = points ? trail_manager.get_trails(u.trail, 0) : nullptr;
     if (t && t->first) {
       t->first->add_segment(1, u.trail_r, u.trail_g, u.trail_b, u.trail_life, u.trail_fade);

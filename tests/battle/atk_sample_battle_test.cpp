@@ -18,6 +18,7 @@
 #include "data/party.h"
 #include "g3d/wld_world.h"
 #include "tests/battle/sample_battle_test.h"
+#include "tests/fixtures/fight_unit_kit.h"
 #include "tests/fixtures/sample_battle.h"
 #include "tests/fixtures/sample_data.h"
 #include "tests/fixtures/sample_effects.h"
@@ -185,14 +186,13 @@ TEST_F(AtkSampleBattle, TheSwordTakesTheBodysScaleAxisByAxis) {
   const float s = body.scale[0];
   hero.pos = G3dVector{0, 0, 0, 1};
   hero.yaw = hero.rot_y = 0;
-  hero.act = 1;  // the trail's id
   G3dVector tip[2][2]{};
   for (int k = 0; k < 2; ++k) {
     body.scale[0] = (k + 1) * s, body.scale[1] = body.scale[2] = s;
     trail_manager.release_all();
     hero.trail_on = hero.trail_new = 1;
     hero.Draw();
-    TrailEntry* t = trail_manager.get_trails(1, 0);
+    TrailEntry* t = trail_manager.get_trails(hero.trail, 0);
     ASSERT_TRUE(t && t->first && !t->first->segments().empty());
     tip[k][0] = t->first->segments().front().a;
     tip[k][1] = t->first->segments().front().b;
@@ -208,6 +208,34 @@ TEST_F(AtkSampleBattle, TheSwordTakesTheBodysScaleAxisByAxis) {
   trail_manager.release_all();
 }
 
+
+// Each unit swings its weapon into a ribbon of its own: two units of one object number, both
+// drawing their trails, leave two ribbons of one segment each, not one whose quad joins the blades.
+TEST_F(AtkSampleBattle, TwoUnitsOfOneKindSwingIntoRibbonsOfTheirOwn) {
+  FightMan& hero = gmFightMan[0];
+  ASSERT_NE(hero.weapon_act, 0);
+  hero.UpdateAnim();
+  FightMan& twin = gmFightMan[5];
+  ASSERT_EQ(twin.act, 0) << "a free slot";
+  twin.body = hero.body;
+  twin.weapon_act = hero.weapon_act;
+  twin.act = hero.act;
+  twin.pos = G3dVector{hero.pos.x + 300, hero.pos.y, hero.pos.z, 1};
+  trail_manager.release_all();
+  for (FightMan* u : {&hero, &twin}) {
+    u->trail_on = u->trail_new = 1;
+    u->Draw();
+  }
+  TrailEntry* mine = trail_manager.get_trails(hero.trail, 0);
+  TrailEntry* its = trail_manager.get_trails(twin.trail, 0);
+  ASSERT_TRUE(mine && mine->first && its && its->first);
+  EXPECT_NE(mine, its);
+  EXPECT_EQ(mine->first->segments().size(), 1u);
+  EXPECT_EQ(its->first->segments().size(), 1u);
+  hero.trail_on = hero.trail_new = 0;
+  fight_unit_clear(twin);
+  trail_manager.release_all();
+}
 
 // An action's pace and freeze on its own unit's pose. A slowed pose holds each of its pictures
 // the frames the action gives, whatever pace the pose's own script sets (the swing's is 3 frames a

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "battle/atk/atk_script.h"
+#include "script/ai_run.h"
 #include "battle/fight.h"
 #include "battle/fight_choice.h"
 #include "battle/menu/fight_target.h"
@@ -176,6 +177,19 @@ TEST_F(Atk, AScriptThatCannotStartEndsTheActingUnitsTurn) {
   gmFightMan[6].SetTurnDone(0);
   EXPECT_EQ(start(7), 0) << "no such script";
   EXPECT_EQ(gmFightMan[6].IsTurnDone(), 1);
+}
+
+// The battle's timed waits keep a clock of their own: a field role's wait (AI opcode 16) that was
+// under way when the battle began still measures from its own start afterwards.
+TEST_F(Atk, ATimedWaitLeavesTheFieldAisWaitClockAlone) {
+  ai_wait_start = ai_wait_now = 500;
+  load("wait_time 10; group; end");
+  start();
+  game_clock += 100;
+  fight_atk_run();
+  ASSERT_EQ(slot().pc, 8u) << "the wait ran and passed";
+  EXPECT_EQ(ai_wait_start, 500u);
+  EXPECT_EQ(ai_wait_now, 500u);
 }
 
 TEST_F(Atk, ATimedWaitOfZeroTakesTwoSteps) {

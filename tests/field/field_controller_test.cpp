@@ -160,6 +160,25 @@ TEST_F(FieldController, WalkingKeysWalkRelativeToTheHeading) {
   }
 }
 
+// A direction a talk kept (opcode 166) steers every frame of the walk that goes on after it,
+// whatever the keys now say, until the leader stands; then the keys steer again.
+TEST_F(FieldController, ADirectionATalkKeptSteersTheWholeWalkUntilTheLeaderStands) {
+  p().X = 100, p().Z = 500;
+  frame();
+  const float kept = std::fmod(field_camera.heading_to(p().X, p().Y, p().Z) + 270.0f, 360.0f);
+  p().kept_dir = kept;
+  keep_direction_word = 1;
+  for (int i = 0; i < 3; ++i) {
+    frame({key_up});
+    EXPECT_NEAR(p().DIR, kept, 0.01) << "walking frame " << i;
+  }
+  frame();
+  EXPECT_EQ(keep_direction_word, 0);
+  const float heading = field_camera.heading_to(p().X, p().Y, p().Z);
+  frame({key_up});
+  EXPECT_NEAR(p().DIR, std::fmod(heading + 180.0f, 360.0f), 0.01);
+}
+
 TEST_F(FieldController, SpeedsAndPosesOfRunningOutdoorsAndTheDeveloperKey) {
   struct Case {
     const char* what;

@@ -265,6 +265,21 @@ TEST_F(BattleAi, AWeightedJumpWithNoPairIsReportedAndSteppedOver) {
   }
 }
 
+// A battle script that loops without ending its run would freeze the battle: the run stops at the
+// cap with a report, the unit's turn ends, and the script starts over on its next turn.
+TEST_F(BattleAi, AnEndlessLoopEndsTheTurnAtTheCapAndStartsOverNextTurn) {
+  load_ai({{1, assemble_ai("top: set_flag 600; jump @top")}});
+  actor().ai_number = 1;
+  for (std::size_t turn = 1; turn <= 2; ++turn) {
+    clear_flag(600);
+    run_fight_ai(&actor());
+    EXPECT_TRUE(test_flag(600)) << "ran from its start on turn " << turn;
+    EXPECT_EQ(actor().ai_start, 0u);
+    ASSERT_EQ(messages().size(), turn);
+    EXPECT_NE(messages().back().find("10000"), std::string::npos);
+  }
+}
+
 // Each pair's weight is read from its own entry: the third pair covers the draws past the first two.
 TEST_F(BattleAi, AThirdPairTakesTheDrawsPastTheFirstTwo) {
   load_ai({{1, assemble_ai("500 [30L @a 30L @b 40L @c]; a: set_flag 600; end; b: set_flag 601; end; "

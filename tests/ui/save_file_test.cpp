@@ -854,6 +854,21 @@ TEST_F(SaveFiles, GameIniSwitchesOutlastTheLoadedFlags) {
   }
 }
 
+// fame.dat is read after the save's flags are in place: a game cleared once (the file says so)
+// keeps its cleared flag in a save stored before it was cleared.
+TEST_F(SaveFiles, AFameFileThatSaysClearedMarksASaveStoredBeforeTheClear) {
+  for (const std::uint16_t cleared : {std::uint16_t(0), std::uint16_t(1)}) {
+    SCOPED_TRACE(cleared);
+    dir.write("fame.dat", as_string(kit::fame_dat({}, cleared)));
+    kit::SaveKit save;
+    save.map = village;  // its flags hold no clear
+    write_slot("02.sav", kit::save_slot_file(kit::save_image(save)));
+    ASSERT_EQ(load_game("02.sav"), 1);
+    EXPECT_EQ(test_flag(flag_game_cleared), cleared == 1);
+    clear_flag(flag_game_cleared);
+  }
+}
+
 TEST(SaveSlots, NamesHaveTwoDigitsAtLeast) {
   EXPECT_EQ(save_slot_name(0), "00.sav");
   EXPECT_EQ(save_slot_name(98), "98.sav");
