@@ -348,6 +348,23 @@ TEST_F(Guardians, AGivenUpGuardianTakesNoEffectOfTheNextBattleWithIt) {
   fight_end();
 }
 
+// Slots given up leave the unit list by their numbers: the enemies of a script's next battle,
+// listed after the guardian, stay listed (updated and drawn) and the fallen guardian goes.
+TEST_F(Guardians, AGivenUpGuardiansSlotLeavesTheListAndTheEnemiesBehindItStay) {
+  kit::BattlefieldSpec one, two;
+  one.world_act = two.world_act = 7;
+  one.enemies = {{slime, 0, 0, 300, 0, 0}};
+  two.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
+  dir.write("ACT/Battlefield.dat", as_string(kit::battlefield_dat({one, two}, 2)));
+  start(false);
+  call(0);
+  ASSERT_EQ(fight_next_battle(2), 1);
+  ASSERT_EQ(unit_list(), (std::vector<int>{0, 1, 6, 7}));
+  fell(1);
+  EXPECT_EQ(unit_list(), (std::vector<int>{0, 6, 7}));
+  fight_end();
+}
+
 TEST_F(Guardians, TheGuestCountsLeaveOnlyThePartyCharactersForDefeatAndEscape) {
   // The pet falls first: the guardian goes on counting as a guest.
   start(true);
