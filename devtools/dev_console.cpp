@@ -213,6 +213,7 @@ void console_input() {
     close_console();
     return;
   }
+  // The field exists while the console is open; the test guards against a console without one.
   if (grp_input.key_press(key_up) && console_field) console_field->set_text(console_last_line.c_str());
   if (grp_input.key_press(key_enter) && console_field) {
     char line[line_size];

@@ -1,6 +1,7 @@
 // ACT archives and the animation cache.
 #include "g3d/act_archive.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <list>
@@ -199,7 +200,14 @@ ActScript Get3dAct(ActId id, std::uint16_t qq) {
     node = load(c, id);
   }
   if (!node) return {};
-  return act_block_script(node->block.data(), node->block.size(), qq);
+  ActScript s = act_block_script(node->block.data(), node->block.size(), qq);
+  // The player runs a script on to its O2 or OV: the length its entry states is no end on this
+  // path. The script ends at its block's end, or as far as a 16-bit pc reaches.
+  if (s.data) {
+    const std::size_t to_end = node->block.size() - std::size_t(s.data - node->block.data());
+    s.size = std::uint16_t(std::min<std::size_t>(to_end, 0xFFFF));
+  }
+  return s;
 }
 
 std::uint8_t* Read3dAct(int archive, int entry, std::uint16_t qq, std::uint16_t* size) {

@@ -41,7 +41,8 @@ void Close_3dAct();
 void Act_Memoryer_Free(std::uint8_t tag);
 // The script of a QQ of an animation, loading the block on a miss. Empty for entry 0, an
 // unreadable or damaged entry (reported once), a QQ past the block's table, a QQ without a
-// script, or a script that does not lie inside the block.
+// script, or a script that does not lie inside the block. The script given runs to the block's
+// end: the player stops at its O2 or OV, not at the length its entry states.
 ActScript Get3dAct(ActId id, std::uint16_t qq);
 
 // Writes to the log that an animation's entry is damaged, once per entry until Close_3dAct: for

@@ -54,7 +54,9 @@ void read_sub_header() {
   g3ds.sub_length = read_u32();
 }
 
-// A new zeroed object after the current one, made current.
+// A new zeroed object after the current one, made current. Nodes and arrays take the heap as
+// every allocation of this engine does (a failure stops the program), so the loader has no
+// "無法配制 ... 記憶體" boxes: every count is cut to the file image before anything is sized by it.
 G3dsPolyObjTab* insert_object_after_current() {
   auto node = std::make_unique<G3dsPolyObjTab>();
   node->next = std::move(g3ds.nG3dsPolyObjTabPtr->next);

@@ -187,6 +187,8 @@ int GRP3Ddraw::create_texture(G3dTexture* record) {
 
 void GRP3Ddraw::release_texture(G3dTexture* record) {
   if (!record) return;
+  // The rasterizer keeps a plain pointer to the bound texture (where the device held a
+  // reference): a released record must not stay bound. Every drawer binds its own texture first.
   if (bound_ == record) set_texture(nullptr, 0);
   delete record->texture;
   record->texture = nullptr;

@@ -45,7 +45,7 @@ G3dScreenVertex* g3d_renderer::staging(std::size_t count) {
 }
 
 void g3d_renderer::draw_model(G3dMatrix* m, unsigned frame, G3dPoly* model, std::uint32_t colour, std::uint32_t flags) {
-  if (!model) return;
+  if (!model) return;  // against a caller without a model: every caller of the game tests it first
   if (override_colour_ != kNoColour) colour = override_colour_;
   if (colour != kNoColour)
     draw_model_colored(m, frame, model, colour, flags);
@@ -238,7 +238,7 @@ void g3d_renderer::draw_model_ortho(G3dMatrix* m, unsigned frame, G3dPoly* model
 
 void g3d_renderer::set_cull_box(const G3dVector* angles, const G3dVector* point) {
   const G3dView* v = g3d_view_get_current();
-  if (!v) return;
+  if (!v) return;  // against a call before any view is current (start-up sets one before the first frame)
   G3dMatrix l;
   g3d_mat_identity(&l);
   rotate_matrix(&l, angles->x, angles->y, angles->z);
@@ -263,7 +263,7 @@ int g3d_renderer::box_culled(const G3dMatrix* m, const G3dBox* box) const {
 
 int g3d_renderer::sphere_culled(G3dMatrix m, const G3dSphere* sphere) const {
   const G3dView* v = g3d_view_get_current();
-  if (!v) v = &view_;
+  if (!v) v = &view_;  // against a call before any view is current: the renderer's own view stands in
   G3dMatrix c, t;
   g3d_view_get_projection_view(&c);
   g3d_mat_multiply(&c, &m, &t);
@@ -314,7 +314,7 @@ int g3d_renderer::get_part_matrix(const G3dPoly* model, unsigned frame, int tag,
 
 void g3d_renderer::draw_fan(const G3dMatrix* m, const G3dVertex* vertices, unsigned count, const void* image, int key,
                             std::uint32_t colour, std::uint32_t flags) {
-  if (!vertices || count == 0) return;
+  if (!vertices || count == 0) return;  // against an empty fan: the game's one caller passes 4 corners
   G3dScreenVertex* s = staging(count);
   G3dMatrix c, t;
   g3d_view_get_projection_view(&c);

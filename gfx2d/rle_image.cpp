@@ -127,6 +127,7 @@ void expand_paletted(TswPic* picture) {
   }
   auto* out = static_cast<std::uint8_t*>(MemMgr_Alloc(int(size)));
   if (!out) {
+    // Out of memory: the picture stays unexpanded (depth 8), which the drawing walk refuses.
     report_error("convert_tsw_picture(..) no memory for %u bytes", unsigned(size));
     return;
   }

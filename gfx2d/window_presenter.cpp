@@ -31,6 +31,8 @@ platform::Window* WindowPresenter::attach_window(platform::Window* window, int c
     platform::Rect frame{0, 0, width_, height_};
     platform::confine_cursor(main_window_, &frame);
     snapshot_.reset();
+    // The snapshot is the display's last shown frame (the host has no screen under the window to
+    // copy), and no window repaint is asked for first: nothing reads the snapshot.
     if (capture) snapshot_ = take_snapshot(window);
   }
   attached_ = window;

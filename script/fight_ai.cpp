@@ -41,8 +41,9 @@ void unknown(AiRun& run) {
   reset_script(run);
 }
 
+// An empty table is reported and stepped over; the run goes on after it.
 SliceResult random_jump(AiRun& run) {
-  if (!ai_random_jump(run)) return SliceResult::EndSlice;
+  ai_random_jump(run);
   return SliceResult::GoOn;
 }
 
@@ -127,7 +128,7 @@ SliceResult weighted_jump(AiRun& run) {
     std::size_t entries = run.cur.table_count();
     run.cur.skip(4 * entries);
     ai_empty_table(run);
-    return SliceResult::EndSlice;
+    return SliceResult::GoOn;
   }
   const std::int64_t r = rand_below(100);
   const std::size_t table = run.cur.pos();

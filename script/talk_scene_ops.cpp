@@ -17,6 +17,7 @@
 #include "field/role_move.h"
 #include "field/role_path.h"
 #include "field/scene_anim.h"
+#include "g3d/act_archive.h"
 #include "g3d/renderer.h"
 #include "g3d/screen_tile_fade.h"
 #include "g3d/view_zoom.h"
@@ -65,11 +66,10 @@ void add_scene_ani(TalkRun& run, AniNode& node) {
   add_ani(&node);
 }
 
-// The tint's next value of one channel: the move toward the target, at least one step of 1 so
-// that a short step cannot leave a channel standing short of it.
-std::uint8_t tint_channel(std::uint8_t current, std::uint8_t target, float d, float len, float step) {
-  float move = std::trunc(d / len * step);
-  if (move == 0.0f && current != target) move = d > 0 ? 1.0f : -1.0f;
+// The tint's move of one channel toward its target: its share of the step, truncated.
+float tint_move(float d, float len, float step) { return std::trunc(d / len * step); }
+
+std::uint8_t moved_channel(std::uint8_t current, float move) {
   const float v = float(current) + move;
   return std::uint8_t(v < 0.0f ? 0.0f : (v > 255.0f ? 255.0f : v));
 }
@@ -159,9 +159,14 @@ SliceResult talk_tint_fade(TalkRun& run) {
     return SliceResult::GoOn;
   }
   f.alpha = 1;
-  f.red = tint_channel(f.red, f.target_red, d[0], len, step);
-  f.green = tint_channel(f.green, f.target_green, d[1], len, step);
-  f.blue = tint_channel(f.blue, f.target_blue, d[2], len, step);
+  float move[3] = {tint_move(d[0], len, step), tint_move(d[1], len, step), tint_move(d[2], len, step)};
+  // A step so short that every share truncates to 0 would never arrive: then each channel short
+  // of its target moves by 1.
+  if (move[0] == 0.0f && move[1] == 0.0f && move[2] == 0.0f)
+    for (int c = 0; c < 3; ++c) move[c] = d[c] > 0.0f ? 1.0f : (d[c] < 0.0f ? -1.0f : 0.0f);
+  f.red = moved_channel(f.red, move[0]);
+  f.green = moved_channel(f.green, move[1]);
+  f.blue = moved_channel(f.blue, move[2]);
   set_chart_map(nullptr);
   renderer.set_override_color(opaque | rgb(f.red, f.green, f.blue));
   return SliceResult::Wait;
@@ -310,9 +315,18 @@ SliceResult talk_wait_role_anim(TalkRun& run) {
     return SliceResult::EndSlice;
   }
   const ActInstance& a = role->anim;
-  const bool reached =
-      frame > 0 ? a.frame >= frame : ((a.state & act_state_finished) != 0 || a.frame >= a.frame_max);
-  return reached ? SliceResult::EndSlice : SliceResult::Wait;
+  if (frame == 0)
+    return ((a.state & act_state_finished) != 0 || a.frame >= a.frame_max) ? SliceResult::EndSlice
+                                                                            : SliceResult::Wait;
+  if (a.frame >= frame) return SliceResult::EndSlice;
+  // A frame that cannot come would hold the talk for good: an animation that cannot be had, or a
+  // frame past the last of the animation the role shows. The wait is reported and passed.
+  const bool loaded = a.loaded_act == a.act && a.loaded_qq == a.qq;
+  if (a.act == 0 || !Get3dAct(a.act, a.qq).data || (loaded && frame > a.frame_max)) {
+    report_error(no_anim_message, run.ev->TALK, a.act, a.qq);
+    return SliceResult::EndSlice;
+  }
+  return SliceResult::Wait;
 }
 
 void undo_fade_marks(ScriptCursor& at, std::size_t offset, std::uint16_t word) {

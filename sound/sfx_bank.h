@@ -52,6 +52,8 @@ class SfxBank {
   int rate_ = 0, bits_ = 0, channels_ = 0;
   char driver_name_[512] = {};
   std::string error_text_;
+  // The buffers handed to the library are the bank's own vectors: the library's locked-memory
+  // calls are not needed on this host.
   std::vector<platform::AudioSample*> in_use_;  // newest last
   std::vector<platform::AudioSample*> free_;
   std::vector<SfxEntry> entries_;

@@ -135,7 +135,8 @@ TEST_F(DisplayRestoreTest, ADisplayThatCannotBeRebuiltStaysSuspended) {
 // The engine's own rebuild on a started game: whatever the view, the render mode, the mouse and
 // the fonts were changed to, the rebuilt display comes back with render mode 6, the viewport
 // at 640 x 480 with the current view scale, a near plane of 200 and the current far plane, the
-// mouse at (10, 10) and the fonts at the sizes start-up gave them.
+// mouse at (10, 10) inside a box of the whole screen, and the fonts at the sizes start-up gave
+// them.
 TEST(EngineDisplayStack, ARebuildSetsTheDisplayUpWithTheCurrentView) {
   GameHarness game;
   ASSERT_EQ(game.start(), 1);
@@ -148,6 +149,7 @@ TEST(EngineDisplayStack, ARebuildSetsTheDisplayUpWithTheCurrentView) {
   renderer.set_render_mode(0);
   renderer.set_viewport(0, 0, 320, 240, 1.0f, 50.0f, 60.0f);
   grp_input.set_mouse_pos(300, 200);
+  grp_input.set_mouse_rect(0, 0, 100, 100);
   font_16.set_font("x", 40);
 
   g3d_set_texture_cache_state(0);
@@ -172,6 +174,11 @@ TEST(EngineDisplayStack, ARebuildSetsTheDisplayUpWithTheCurrentView) {
   EXPECT_FLOAT_EQ(view->centre.far_dist, 9000.0f);
   EXPECT_EQ(grp_input.mouse_x(), 10);
   EXPECT_EQ(grp_input.mouse_y(), 10);
+  // The mouse's box is the whole screen again.
+  grp_input.set_mouse_pos(700, 500);
+  EXPECT_EQ(grp_input.mouse_x(), 639);
+  EXPECT_EQ(grp_input.mouse_y(), 479);
+  grp_input.set_mouse_pos(10, 10);
   EXPECT_EQ(font_16.glyph_height(), font_height);
 
   stack = kept;

@@ -177,6 +177,7 @@ TEST_F(ItemLists, SelectionsCountNodesPerClassAndKey) {
   EXPECT_EQ(get_item_by_tab(&owner, 201, 0, 1)->object, classed);  // the sword has no count yet
   EXPECT_EQ(get_item_by_flag(&owner, 0x40, 0, 0)->object, sword);
   EXPECT_EQ(get_item_by_flag(&owner, 0x40, 0, 1), nullptr);
+  EXPECT_EQ(get_item_by_flag(&owner, 0x40, 2, 0), nullptr);  // the battle's lists (class 2) leave out flag 0x02
   EXPECT_EQ(get_item_by_type_flag(&owner, 202, 0x40, 0, 0)->object, sword);  // 0x02 admitted without 0x80
   EXPECT_EQ(get_item_by_type_flag(&owner, 202, 0x40 | 0x80, 0, 0), nullptr);
   EXPECT_EQ(get_item_by_type_flag(&owner, 60000, 0, 0, 0)->object, sword);  // the only node with news

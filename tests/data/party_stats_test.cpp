@@ -251,6 +251,10 @@ TEST_F(PartyStats, EquipmentBytesNeverGoBelowZero) {
   del_equip_bonus(role, 1);
   del_equip_bonus(role, 1);
   EXPECT_EQ(role->equip_byte_a, 0);
+  // Nor above 127: the signed byte does not wrap to a negative bonus.
+  role->equip_byte_a = 126;
+  add_equip_bonus(role, 1);
+  EXPECT_EQ(role->equip_byte_a, 127);
 }
 
 TEST_F(PartyStats, RemovingEquipmentUndoesItsBonusesButNotTheWeaponAttack) {

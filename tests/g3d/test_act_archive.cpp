@@ -41,7 +41,7 @@ TEST(ActArchive, ScriptsAreFoundByArchiveEntryAndQq) {
   const Bytes walk = kit::act_script("PA 1; ED"), run = kit::act_script("PA 2; ED; OV");
   ASSERT_TRUE(folder.open({{1, kit::act_block({walk, {}, run})}, {3001, kit::act_block({run})},
                            {17999, kit::act_block({walk})}}));
-  EXPECT_EQ(script_text(Get3dAct(1, 0)), bytes_text(walk));
+  EXPECT_EQ(script_text(Get3dAct(1, 0)), bytes_text(walk) + bytes_text(run)) << "a script runs to its block's end";
   EXPECT_EQ(script_text(Get3dAct(1, 1)), "<none>") << "a QQ of offset 0";
   EXPECT_EQ(script_text(Get3dAct(1, 2)), bytes_text(run));
   EXPECT_EQ(script_text(Get3dAct(1, 3)), "<none>") << "past the QQ count";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/byte_reader.h"
 #include "g3d/act_animation.h"
 #include "tests/g3d/act_folder.h"
 #include "tests/g3d/model_folder.h"
@@ -84,6 +85,17 @@ TEST(ActPlayer, ScriptsGiveTheirTimelines) {
     a.act = 1;
     EXPECT_EQ(run_ticks(a, t.ticks), t.expected);
   }
+}
+
+// The player runs a script on to its O2: the length the script's entry states does not end it.
+TEST(ActPlayer, AScriptRunsOnToItsO2PastTheLengthItsEntryStates) {
+  ActFolder folder;
+  std::vector<std::uint8_t> block = kit::act_block({kit::act_script("PA 1; ED; PA 2; ED; PA 3; ED; O2")});
+  put_u16le(block.data() + 6, 6);  // QQ 0 states 6 bytes: its first picture and its ED
+  ASSERT_TRUE(folder.open({{1, block}}));
+  ActInstance a;
+  a.act = 1;
+  EXPECT_EQ(run_ticks(a, 4), "1/0 | 2/0 | 3/0 | 3/0!");
 }
 
 TEST(ActPlayer, PictureResetsScaleAndColourAndOpcodesBeforeItAreOverridden) {

@@ -405,6 +405,42 @@ TEST_F(DrawTest, SpheresTooFarTooNearOrOffTheScreenAreCulledEvenWithoutTheBoxTes
   }
 }
 
+// The no-cull flag (the title, the menus, the base camp) turns off the box test only: a model
+// beyond the far distance or off the screen is still dropped by its sphere, on every path.
+TEST_F(DrawTest, WithTheNoCullFlagTheSphereStillDropsAModelFarAwayOrOffTheScreen) {
+  look_forward();
+  G3dPoly sq = model(square(30));
+  const G3dVector places[] = {{0, 0, 20000, 0}, {3000, 0, 5000, 0}, {0, -3000, 5000, 0}};
+  for (const G3dVector& p : places) {
+    for (std::uint32_t flags : {0u, 0x10000u}) {
+      SCOPED_TRACE(p.x + p.y + p.z + float(flags));
+      clear_frame();
+      G3dMatrix m = at(p.x, p.y, p.z);
+      const int before = renderer.get_model_count();
+      renderer.draw_model(&m, 0, &sq, 0xFFFFFFFF, flags);
+      EXPECT_EQ(renderer.get_model_count(), before) << "not counted as drawn";
+      EXPECT_EQ(drawn_pixels(), 0);
+    }
+  }
+  clear_frame();
+  G3dMatrix near = at(0, 0, 5000);
+  renderer.draw_model(&near, 0, &sq, 0xFFFFFFFF, 0);
+  EXPECT_GT(drawn_pixels(), 0) << "in view it is drawn";
+}
+
+// The wire path draws its model in lines and puts the fill back: the next model is filled.
+TEST_F(DrawTest, AfterAWireModelTheNextModelIsFilled) {
+  look_forward();
+  G3dPoly sq = model(square(100));
+  G3dMatrix m = at(0, 0, 1000);
+  clear_frame();
+  renderer.draw_model(&m, 0, &sq, 0xFFFFFFFF, 0x10000);
+  EXPECT_EQ(pixel(300, 220), 0) << "wireframe: the inside stays empty";
+  clear_frame();
+  renderer.draw_model(&m, 0, &sq, 0xFFFFFFFF, 0);
+  EXPECT_NE(pixel(300, 220), 0) << "filled again";
+}
+
 }  // namespace
 
 namespace {

@@ -155,6 +155,11 @@ TEST_F(ModelCacheTest, TheMapSlotKeepsItsWorldUntilAnotherIdIsAsked) {
   EXPECT_NE(MapMemory(12003), nullptr) << "the id stays recorded: the empty slot";
   EXPECT_EQ(MapMemory(12003)->object_count(), 0u);
   FreeMapMemory();
+  // A map whose animation names no world (resource 0) finds the emptied slot's id: the empty
+  // world, not a failure, so the map loads without a world and without a report.
+  ASSERT_NE(MapMemory(0), nullptr);
+  EXPECT_EQ(MapMemory(0)->object_count(), 0u);
+  FreeMapMemory();
 }
 
 TEST_F(ModelCacheTest, WorldsLoadIntoCallersRecordsThroughTheIndexFileNumbers) {

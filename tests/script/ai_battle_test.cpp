@@ -248,20 +248,36 @@ TEST_F(BattleAi, WeightedJumpCoversTheDrawsOfEachPair) {
   }
 }
 
-// A table with no whole pair is reported, and the script goes on past it in the next run.
+// A random jump (50) or weighted jump (500) without a whole entry is reported and stepped over,
+// and the unit's run goes on after it in the same turn.
 TEST_F(BattleAi, AWeightedJumpWithNoPairIsReportedAndSteppedOver) {
-  for (const char* table : {"[]", "[30L]"}) {
-    SCOPED_TRACE(table);
+  for (const char* jump : {"500 []", "500 [30L]", "random_jump []"}) {
+    SCOPED_TRACE(jump);
     reset_debug_log(nullptr);
     clear_flag(600);
-    load_ai({{1, assemble_ai(std::string("500 ") + table + "; set_flag 600; end")}});
+    load_ai({{1, assemble_ai(std::string(jump) + "; set_flag 600; end")}});
     actor().ai_number = 1;
     actor().ai_start = actor().ai_pc = 0;
     run_fight_ai(&actor());
-    EXPECT_FALSE(test_flag(600));
+    EXPECT_TRUE(test_flag(600)) << "the run goes on in the same turn";
     EXPECT_EQ(messages().size(), 1u);
+  }
+}
+
+// A script that never ends its turn is stopped at the opcode cap with its report, and the next
+// turn runs it from its start again: the battle goes on.
+TEST_F(BattleAi, AnEndlessLoopEndsTheTurnWithAReportAndStartsOverNextTurn) {
+  load_ai({{1, assemble_ai("top: set_flag 600; jump @top")}});
+  actor().ai_number = 1;
+  actor().ai_start = actor().ai_pc = 0;
+  for (int turn = 1; turn <= 2; ++turn) {
+    SCOPED_TRACE(turn);
+    clear_flag(600);
     run_fight_ai(&actor());
     EXPECT_TRUE(test_flag(600));
+    ASSERT_EQ(messages().size(), std::size_t(turn)) << "one report a turn";
+    EXPECT_NE(messages().back().find("10000"), std::string::npos);
+    EXPECT_EQ(actor().ai_start, 0u) << "back to the script's start";
   }
 }
 

@@ -88,17 +88,18 @@ TEST_F(TalkScene, ATintMovesEveryChannelAndARepeatedScriptFadesAgain) {
   give_map_fog();
   MapRole& ev = start("tint_fade 10 200 1 0; set_flag 600; end");
   EXPECT_EQ(screen_fade.red, 9) << "200 / |(200, 1, 0)| x 10, truncated";
-  EXPECT_EQ(screen_fade.green, 1) << "a channel short of its target moves at least 1";
+  EXPECT_EQ(screen_fade.green, 0) << "a share below 1 moves nothing while another channel moves";
   EXPECT_EQ(screen_fade.alpha, 1);
-  EXPECT_EQ(renderer.override_color(), 0xFF090100u);
+  EXPECT_EQ(renderer.override_color(), 0xFF090000u);
   EXPECT_FALSE(fog_on());
   EXPECT_EQ(script_word(ev, 2), 0x8000 | 10) << "marked running";
   int calls = 1;
   while (!test_flag(600) && calls < 40) {
+    EXPECT_EQ(screen_fade.green, 0);
     run_talk(&ev);
     ++calls;
   }
-  EXPECT_EQ(calls, 21) << "9, then 10 a slice to 199, then the snap";
+  EXPECT_EQ(calls, 23) << "9 a slice to 198 (the share of green keeps red's under 10), then the snap";
   EXPECT_EQ(screen_fade.red, 200);
   EXPECT_EQ(renderer.override_color(), no_override);
   EXPECT_TRUE(fog_on());
@@ -231,7 +232,12 @@ TEST_F(TalkScene, ATalkThatReArmsItsBoxesReportsNothing) {
 }
 
 TEST_F(TalkScene, TheWaitOnARolesAnimationPassesAtItsFrameOrItsEnd) {
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(7000, "TP 0; TA 9; PA 1; ED; PA 2; ED; O2"));
   ActInstance& a = gmMapRole[villager_index].anim;
+  a = ActInstance{};
+  a.act = 7000;
+  ASSERT_EQ(Take_3dActData(&a), 1);
   a.frame_max = 9;
   a.frame = 3;
   MapRole& ev = start(
@@ -252,9 +258,46 @@ TEST_F(TalkScene, TheWaitOnARolesAnimationPassesAtItsFrameOrItsEnd) {
   run_talk(&ev);
   EXPECT_EQ(at(ev), 24u) << "a missing role is reported and passed";
   // 對話5 指令(87)錯誤: 找不到指定之 角色ID:4321
-  ASSERT_EQ(messages().size(), 1u);
-  EXPECT_EQ(messages()[0], "\xB9\xEF\xB8\xDC" "5 \xAB\xFC\xA5O(87)\xBF\xF9\xBB~: \xA7\xE4\xA4\xA3\xA8\xEC\xAB\xFC\xA9w\xA4\xA7 "
-                           "\xA8\xA4\xA6\xE2ID:4321");
+  EXPECT_EQ(acts.debug_log(), "\xB9\xEF\xB8\xDC" "5 \xAB\xFC\xA5O(87)\xBF\xF9\xBB~: \xA7\xE4\xA4\xA3\xA8\xEC\xAB\xFC\xA9w\xA4\xA7 "
+                              "\xA8\xA4\xA6\xE2ID:4321 \r\n");
+}
+
+// A wait on a frame that cannot come (an animation that cannot be had, a frame past the last)
+// is reported once and passed; the talk goes on.
+TEST_F(TalkScene, TheWaitOnAFrameThatCannotComeIsReportedAndPassed) {
+  test_support::ActFolder acts;
+  ASSERT_TRUE(acts.open_script(7000, "TP 0; TA 3; PA 1; ED; PA 2; ED; O2"));
+  struct Case {
+    const char* what;
+    std::uint16_t act, qq, frame;
+    const char* message;
+  };
+  // 對話5 指令錯誤 91: \n  找不到設定之 \nact[..] qq[..]
+  const Case cases[] = {
+      {"no animation", 0, 0, 2, "act[0] qq[0]"},
+      {"an animation the archives do not hold", 7000, 4, 2, "act[7000] qq[4]"},
+      {"a frame past the last", 7000, 0, 4, "act[7000] qq[0]"},
+  };
+  std::size_t reported = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ActInstance& a = gmMapRole[villager_index].anim;
+    a = ActInstance{};
+    a.act = c.act;
+    a.qq = c.qq;
+    Take_3dActData(&a);
+    clear_flag(600);
+    MapRole& ev = start("wait_role_anim 1001 " + std::to_string(c.frame) + "; set_flag 600; end");
+    for (int frame = 0; frame < 3 && !test_flag(600); ++frame) run_talk(&ev);
+    EXPECT_TRUE(test_flag(600)) << "the talk went on";
+    const std::string log = acts.debug_log();
+    std::size_t count = 0;
+    for (std::size_t p = log.find(" 91: "); p != std::string::npos; p = log.find(" 91: ", p + 1)) ++count;
+    EXPECT_EQ(count, ++reported) << "one report";
+    EXPECT_NE(log.find(std::string("\xB9\xEF\xB8\xDC 5 \xAB\xFC\xA5O\xBF\xF9\xBB~ 91: \n  "
+                                   "\xA7\xE4\xA4\xA3\xA8\xEC\xB3]\xA9w\xA4\xA7 \n") + c.message),
+              std::string::npos);
+  }
 }
 
 TEST_F(TalkScene, TheHandOverFreesTheSlotAndTheNewTalkRunsLaterInTheSavedScene) {

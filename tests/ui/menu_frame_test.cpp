@@ -515,7 +515,8 @@ TEST_F(MenuFrame, TheTalkCountdownShowsItsMinutesAtTheTopRightOnlyUnderItsFlag) 
 // rest at (90, 35), (355, 35) and (90, 175), each with its own member's portrait 55 right of and
 // 130 below its corner, the member's name from 120 right of and 10 below it, the level from 210
 // right, and the gauges, 22 pixels apart from 46 below, with their labels. Here member 1 is away:
-// the second card is member 2's, and no third shows.
+// the second card is member 2's, and no third shows. Member 2 is knocked out: its portrait is
+// drawn again in grey over itself.
 TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   test_support::ScreenDevice screen;
   ASSERT_TRUE(screen.ok());
@@ -570,6 +571,7 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
     std::snprintf(r.name, sizeof r.name, "Ann");
     r.hp = r.max_hp = r.mp = r.max_mp = r.sp = r.max_sp = 10;  // full gauges
   }
+  gmRoleData[2].flags |= std::int32_t(member_knocked_out);  // its portrait is drawn again in grey
   fake_font::install_game_fonts();
   enter();
   for (int frame = 0; frame < 60; ++frame) {
@@ -583,7 +585,13 @@ TEST_F(MenuFrame, TheBarPageShowsACardWithItsPortraitForEachMemberPresent) {
   for (const auto& c : cards) {
     SCOPED_TRACE(testing::Message() << "card at " << c.x << "," << c.y);
     EXPECT_EQ(screen.pixel(c.x + 5, c.y + 5) == card, c.member >= 0);
-    if (c.member >= 0) {
+    if (c.member == 2) {
+      // Knocked out: the portrait's shape turned grey, each 5-bit field of the RGB565 pixel alike.
+      const std::uint16_t p = screen.pixel(c.x + 60, c.y + 135);
+      EXPECT_NE(p, portrait[2]);
+      EXPECT_EQ((p >> 11) & 31, (p >> 6) & 31);
+      EXPECT_EQ((p >> 6) & 31, p & 31);
+    } else if (c.member >= 0) {
       EXPECT_EQ(screen.pixel(c.x + 60, c.y + 135), portrait[c.member]);
       // The HP, MP and SP labels stand 22 pixels apart from 135 right of and 46 below the corner,
       // unmirrored.

@@ -558,14 +558,15 @@ TEST_F(Shop, AClickOnARowChoosesItAndItsPicturesStepTheQuantity) {
   }
 }
 
-// Each row is a box of its own, 29 pixels high: a click on the pixel row between two rows
-// chooses neither and the list stays in its first step.
+// Each row is a box of its own, 29 pixels high: a click on the pixel row between two rows, or on
+// a row below the last good, chooses nothing and the list stays in its first step.
 TEST_F(Shop, AClickBetweenTwoRowsChoosesNeither) {
   enter_buy_list({herb, potion, gem});
   ASSERT_EQ(GameMode, mode_shop_buy);
   const struct {
     int y, row;  // row -1: no row
-  } cases[] = {{74, 0}, {102, 0}, {103, -1}, {104, 1}, {132, 1}, {133, -1}, {134, 2}};
+  } cases[] = {{74, 0}, {102, 0}, {103, -1}, {104, 1}, {132, 1}, {133, -1}, {134, 2},
+               {164, -1}, {192, -1}};  // from 164: the rows below the last good
   for (const auto& c : cases) {
     SCOPED_TRACE(c.y);
     shop.step = shop_step_tab;
