@@ -57,10 +57,13 @@ std::uint32_t rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
 }
 
-// One tick of a new node's animation; a missing animation is reported and the node kept.
+// One tick of a new node's animation. A node whose animation cannot be had would never finish,
+// and a wait on it (95) would hold the talk for ever: it is reported once and not added.
 void add_scene_ani(TalkRun& run, AniNode& node) {
-  if (!Take_3dActData(&node.instance))
+  if (!Take_3dActData(&node.instance)) {
     report_error(no_anim_message, run.ev->TALK, node.instance.act, node.instance.qq);
+    return;
+  }
   node.delay = node.instance.delay;
   node.start_time = 0;
   add_ani(&node);

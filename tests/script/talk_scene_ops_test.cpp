@@ -174,11 +174,10 @@ TEST_F(TalkScene, TheScreenColourPaintsTheFadeAndTheWorld) {
 }
 
 TEST_F(TalkScene, SceneAnimationsRideOnRolesOrFadeInAtScreenPoints) {
+  open_scene_acts();
   gmMapRole[villager_index].X = 100, gmMapRole[villager_index].Y = 20, gmMapRole[villager_index].Z = 300;
   map_record.map_number = 101;
-  start("role_ani 1001 9 2; screen_ani 9 3 -40 60 15; role_ani 4321 9 4; end");
-  // 對話 5 指令錯誤 91: \n  找不到設定之 \nact[9] qq[2]  (the animation does not exist)
-  const std::string no_anim = "\xB9\xEF\xB8\xDC 5 \xAB\xFC\xA5O\xBF\xF9\xBB~ 91: ";
+  start("role_ani 1001 9 2; screen_ani 9 3 -40 60 15; role_ani 4321 9 1; end");
   ASSERT_EQ(ani_count(), 1);
   const AniNode& on_role = *gmAni.next;
   EXPECT_EQ(on_role.role, &gmMapRole[villager_index]);
@@ -188,11 +187,9 @@ TEST_F(TalkScene, SceneAnimationsRideOnRolesOrFadeInAtScreenPoints) {
   EXPECT_EQ(on_role.x, 100.0f);
   EXPECT_EQ(on_role.target_z, 300.0f);
   EXPECT_EQ(on_role.instance.qq, 2);
-  ASSERT_EQ(messages().size(), 3u) << "one report of three lines";
-  EXPECT_EQ(messages()[0], no_anim);
-  EXPECT_EQ(messages()[2], "act[9] qq[2]");
+  EXPECT_TRUE(messages().empty());
   run_talk(&TalkEventQueue[0]);
-  ASSERT_EQ(ani_count(), 2) << "added although its animation is missing";
+  ASSERT_EQ(ani_count(), 2);
   const AniNode& at_point = *gmAni.next->next;
   EXPECT_EQ(at_point.flags, ani_fades);
   EXPECT_EQ(at_point.alpha, 0);
@@ -206,6 +203,23 @@ TEST_F(TalkScene, SceneAnimationsRideOnRolesOrFadeInAtScreenPoints) {
             "Talk5 \xAB\xFC\xA5O48\xBF\xF9\xBB~ : \xA7\xE4\xA4\xA3\xA8\xEC\xAB\xFC\xA9w\xA4\xA7 \xA8\xA4\xA6\xE2ID:4321");
   start("del_role_ani 1001 9 2; end");
   EXPECT_EQ(ani_count(), 1);
+}
+
+// An animation that cannot be had is reported once and adds no node, on a role (48) or at a
+// screen point (55): a node that never finishes would hold a wait on it (95) for ever.
+TEST_F(TalkScene, AScenesAnimationThatCannotBeHadIsReportedAndAddsNoNode) {
+  open_scene_acts();
+  for (const char* script : {"role_ani 1001 9 7; end", "screen_ani 9 7 -40 60 15; end"}) {
+    SCOPED_TRACE(script);
+    const std::size_t before = messages().size();
+    start(script);
+    EXPECT_EQ(ani_count(), 0);
+    // 對話 5 指令錯誤 91: \n  找不到設定之 \nact[9] qq[7]
+    const std::vector<std::string> m = messages();
+    ASSERT_EQ(m.size(), before + 3) << "one report of three lines";
+    EXPECT_EQ(m[before], "\xB9\xEF\xB8\xDC 5 \xAB\xFC\xA5O\xBF\xF9\xBB~ 91: ");
+    EXPECT_EQ(m[before + 2], "act[9] qq[7]");
+  }
 }
 
 TEST_F(TalkScene, TriggerBoxOpcodesSetTheMapFlagAndReportATalkWithoutBoxes) {
