@@ -56,11 +56,13 @@ TEST(NewGameCounters, TheResetEmptiesThePartysStoresAndCounters) {
   gmMagicStudyCount = 3;
   player_role_index = 2;
   play_time = 98765;
+  treasure_seconds = 1790;  // half a minute before the treasure that grows with play
   reset_game();
   for (const Counter& c : counters) EXPECT_EQ(*c.value, 0) << c.name;
   EXPECT_EQ(gmMagicStudyCount, 0);
   EXPECT_EQ(player_role_index, 0);
   EXPECT_EQ(play_time, 0u);
+  EXPECT_EQ(treasure_seconds, 0u) << "the old game's play counts toward the new game's treasure";
 }
 
 // A new game starts with no talk queued by the old one.

@@ -30,8 +30,12 @@
 #include "field/scene_anim.h"
 #include "g3d/effects/effect_random.h"
 #include "g3d/renderer.h"
+#include "g3d/view_zoom.h"
+#include "script/speed_up.h"
 #include "script/talk_queue.h"
+#include "script/talk_reset.h"
 #include "script/talk_state_words.h"
+#include "ui/console_hook.h"
 #include "ui/cursor.h"
 #include "ui/screen_button.h"
 #include "ui/screen_fade.h"
@@ -101,6 +105,8 @@ void clear_party_counts() {
   party_coal = 0;
   player_role_index = 0;
   play_time = 0;
+  // The treasure that grows with play counts from the new game's start, not the old game's.
+  treasure_seconds = 0;
 }
 
 void release_lists_and_map() {
@@ -142,8 +148,19 @@ void reset_field_camera() {
   c.set_distance(start_distance);
   camera_takes_speeds(c, s);
   c.set_eye_speed(start_eye_speed);
+  // A forced turn the old game left would send the new game's first smooth turn the long way.
+  c.set_turn_dir(0);
   c.update();
   c.apply_view();
+}
+
+// What each subsystem keeps beyond the lists above, set back by its own reset: one line each.
+void reset_subsystems() {
+  reset_talk_state();        // the countdown, the scene bits, the music mark, the walk speed
+  reset_screen_shades();     // the fade, the talk's shade, the scene light
+  reset_view_zoom();         // the view settings and a zoom request under way
+  end_speed_up();            // the speed-up's pace, whose flag the reset cleared
+  reset_console_with_game(); // an open console's text field
 }
 
 void setup_member(int p) {
@@ -194,12 +211,12 @@ void reset_game() {
   release_lists_and_map();
   cursor_act.act = cursor_act_number;
   cursor_act.qq = cursor_qq_normal;
-  screen_fade = ScreenFade{};
   clear_flag(flag_developer_keys);
   clear_flag(flag_scene_hidden);
   reset_field_camera();
   reset_field_controller();
   compass_spin = 0.0f;
+  reset_subsystems();
   // The particles draw from their own numbers: a new game's smoke and sparkles replay as after
   // start-up.
   effect_srand(1);
