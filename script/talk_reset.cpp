@@ -26,6 +26,8 @@ void stop_scene_state() {
   next_path_y_step = 0.0f;
   talk_skip_save = 0;
   gmMapRoleBakCount = 0;
+  gmTmpTalk = MapRole{};
+  field_camera_saved = Camera{};
   field_view_saved = FieldCameraState{};
   saved_view_pair[0] = saved_view_pair[1] = 0;
 }

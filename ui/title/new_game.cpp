@@ -136,6 +136,9 @@ void reset_field_camera() {
   s.point_divisor = start_point_divisor;
   s.angle_divisor = start_angle_divisor;
   s.dist_divisor = start_dist_divisor;
+  // The camera as start-up has it before the settings: nothing of the old game's goals, eye or
+  // forced turn is left to finish in the new one.
+  field_camera = Camera{};
   Camera& c = field_camera;
   c.set_mode(camera_mode_orbit);
   c.set_point_interp(camera_snap);
@@ -148,8 +151,6 @@ void reset_field_camera() {
   c.set_distance(start_distance);
   camera_takes_speeds(c, s);
   c.set_eye_speed(start_eye_speed);
-  // A forced turn the old game left would send the new game's first smooth turn the long way.
-  c.set_turn_dir(0);
   c.update();
   c.apply_view();
 }
