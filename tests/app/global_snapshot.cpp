@@ -49,6 +49,16 @@ bool read_at(const std::string& image, std::size_t offset, T& out) {
   return true;
 }
 
+// Tables of pointers the loader fills and then write-protects (const tables of texts): not state.
+bool read_only_after_start(const std::string& image, const std::vector<Elf64_Shdr>& sections, const Elf64_Ehdr& eh,
+                           const Elf64_Shdr& home) {
+  if (eh.e_shstrndx >= sections.size()) return false;
+  const Elf64_Shdr& names = sections[eh.e_shstrndx];
+  if (home.sh_name >= names.sh_size) return false;
+  const char* name = image.data() + names.sh_offset + home.sh_name;
+  return std::strncmp(name, ".data.rel.ro", 12) == 0;
+}
+
 }  // namespace
 
 std::vector<GameGlobal> find_game_globals(const std::string& names_file, std::string& why) {
@@ -80,7 +90,8 @@ std::vector<GameGlobal> find_game_globals(const std::string& names_file, std::st
       if (!read_at(image, table.sh_offset + off, sym)) break;
       if (ELF64_ST_TYPE(sym.st_info) != STT_OBJECT || sym.st_size == 0) continue;
       if (sym.st_shndx == SHN_UNDEF || sym.st_shndx >= sections.size()) continue;
-      if (!(sections[sym.st_shndx].sh_flags & SHF_WRITE)) continue;
+      const Elf64_Shdr& home = sections[sym.st_shndx];
+      if (!(home.sh_flags & SHF_WRITE) || read_only_after_start(image, sections, eh, home)) continue;
       if (sym.st_name >= strings.sh_size) continue;
       const std::string name = demangle(image.data() + strings.sh_offset + sym.st_name);
       if (!names.count(name)) continue;
@@ -98,15 +109,36 @@ GlobalSnapshot take_snapshot(const std::vector<GameGlobal>& globals) {
   return s;
 }
 
+namespace {
+
+// Where a process without address randomisation keeps the program, its heap and its mappings.
+constexpr std::uint64_t lowest_address = 0x555555554000, address_end = 0x800000000000;
+
+bool address_like(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, bytes.data() + at, sizeof v);
+  return v >= lowest_address && v < address_end;
+}
+
+}  // namespace
+
 std::vector<GlobalDifference> compare_snapshots(const std::vector<GameGlobal>& globals, const GlobalSnapshot& a,
                                                 const GlobalSnapshot& b) {
   std::vector<GlobalDifference> out;
   for (std::size_t i = 0; i < globals.size() && i < a.bytes.size() && i < b.bytes.size(); ++i) {
     GlobalDifference d{globals[i].name, 0, 0, globals[i].size};
-    for (std::size_t k = 0; k < globals[i].size; ++k)
-      if (a.bytes[i][k] != b.bytes[i][k]) {
-        if (d.bytes_differing++ == 0) d.first_offset = k;
+    const std::vector<std::uint8_t>& x = a.bytes[i];
+    const std::vector<std::uint8_t>& y = b.bytes[i];
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(globals[i].address);
+    for (std::size_t k = 0; k < globals[i].size; ++k) {
+      // An aligned word that holds an address in both counts as the same: a list rebuilt is
+      // at another place, in another process too.
+      if ((start + k) % 8 == 0 && k + 8 <= globals[i].size && address_like(x, k) && address_like(y, k)) {
+        k += 7;
+        continue;
       }
+      if (x[k] != y[k] && d.bytes_differing++ == 0) d.first_offset = k;
+    }
     if (d.bytes_differing) out.push_back(d);
   }
   return out;

@@ -27,6 +27,8 @@ struct GlobalDifference {
   std::string name;
   std::size_t first_offset = 0, bytes_differing = 0, size = 0;
 };
-// The globals whose bytes differ between the two snapshots.
+// The globals whose bytes differ between the two snapshots. An aligned word that holds an address
+// in both snapshots counts as the same (the snapshots come from processes without address
+// randomisation): what it points at is another global's to compare, or a heap block rebuilt.
 std::vector<GlobalDifference> compare_snapshots(const std::vector<GameGlobal>& globals, const GlobalSnapshot& a,
                                                 const GlobalSnapshot& b);

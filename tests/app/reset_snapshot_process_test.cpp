@@ -1,15 +1,22 @@
-// The game's reset, as the title after a lost battle runs it, leaves every global of the game as
-// the title at start-up has it: the sample game is played in this process from an input script
-// of input/ (into a battle that is lost, back to the title), and every variable of static storage
-// the game's code defines is compared byte for byte between the two titles. What the game keeps
-// for the run on purpose is on the kept-list below, one reason a line.
+// The game's reset leaves nothing of a game played: the title after a lost battle holds every
+// global of the game as the title at start-up does, and a save loaded there holds them as the same
+// save loaded at start-up. Each play of the sample game (an input script of input/) runs in a
+// fresh process of this program (the test named Child below, which only runs when asked), and
+// writes the bytes of every variable of static storage the game's code defines at the frames
+// asked for; the tests compare them. What the game keeps on purpose is on the kept-list below, one
+// reason a line.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/frame_tick.h"
 #include "core/game_mode.h"
@@ -17,6 +24,7 @@
 #include "platform/window.h"
 #include "tests/app/game_harness.h"
 #include "tests/app/global_snapshot.h"
+#include "tests/fixtures/temp_folder.h"
 
 namespace {
 
@@ -150,44 +158,100 @@ std::string describe(const std::vector<GlobalDifference>& differences) {
   return out.str();
 }
 
-struct Play {
-  const char* name;
-  const char* script;
-  int first_title_frame;  // a frame of the title at start-up
-  int again_title_frame;  // the same frame of the title after the game
-};
-
-class ResetSnapshot : public ::testing::TestWithParam<Play> {};
-
-TEST_P(ResetSnapshot, TheTitleAfterAGameHoldsWhatTheTitleAtStartUpHolds) {
+std::vector<GameGlobal> game_globals() {
   std::string why;
-  const std::vector<GameGlobal> globals = find_game_globals(QORV_GAME_GLOBALS, why);
-  ASSERT_FALSE(globals.empty()) << why;
+  std::vector<GameGlobal> globals = find_game_globals(QORV_GAME_GLOBALS, why);
+  EXPECT_FALSE(globals.empty()) << why;
+  return globals;
+}
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The child's part: the play of QORV_SNAPSHOT_SCRIPT, with the save QORV_SNAPSHOT_SAVE in slot 0
+// when one is given, and the snapshot of each frame of QORV_SNAPSHOT_FRAMES (ascending) written
+// to QORV_SNAPSHOT_OUT/N; the slot 0 the play leaves goes there too.
+TEST(ResetSnapshotPlay, Child) {
+  const std::string script = env("QORV_SNAPSHOT_SCRIPT"), out = env("QORV_SNAPSHOT_OUT");
+  if (script.empty()) GTEST_SKIP() << "run by the tests below in a process of its own";
+  const std::vector<GameGlobal> globals = game_globals();
   GameHarness game(true);
-  std::string script = QORV_INPUT_DIR;
-  script += '/';
-  script += GetParam().script;
+  const std::filesystem::path saves = game.dir().path() / "Save";
+  if (!env("QORV_SNAPSHOT_SAVE").empty()) {
+    std::filesystem::create_directories(saves);
+    std::filesystem::copy_file(env("QORV_SNAPSHOT_SAVE"), saves / "00.sav");
+  }
   setenv("QORV_INPUT", script.c_str(), 1);
   setenv("QORV_SEED", "1", 1);
+  std::string why;
   ASSERT_TRUE(platform::init_automation(why)) << why;
   platform::use_virtual_time();
   ASSERT_TRUE(game.start());
-  run_until_frame(game, GetParam().first_title_frame);
-  ASSERT_EQ(GameMode, mode_title);
-  const GlobalSnapshot first = take_snapshot(globals);
-  run_until_frame(game, GetParam().again_title_frame);
-  ASSERT_EQ(GameMode, mode_title);
-  const GlobalSnapshot again = take_snapshot(globals);
-  unsetenv("QORV_INPUT");
-  unsetenv("QORV_SEED");
-  std::vector<GlobalDifference> left;
-  for (const GlobalDifference& d : compare_snapshots(globals, first, again))
-    if (!kept.count(d.name)) left.push_back(d);
-  EXPECT_TRUE(left.empty()) << "globals the game left from the game played:\n" << describe(left);
+  std::istringstream frames(env("QORV_SNAPSHOT_FRAMES"));
+  for (std::string frame; std::getline(frames, frame, ',');) {
+    run_until_frame(game, std::stoi(frame));
+    const GlobalSnapshot snapshot = take_snapshot(globals);
+    std::ofstream file(out + "/" + frame, std::ios::binary);
+    for (const std::vector<std::uint8_t>& bytes : snapshot.bytes)
+      file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  if (std::filesystem::exists(saves / "00.sav")) std::filesystem::copy_file(saves / "00.sav", out + "/00.sav");
 }
 
-INSTANTIATE_TEST_SUITE_P(Plays, ResetSnapshot,
-                         ::testing::Values(Play{"defeat", "play_through_defeat.txt", 19, 3700}),
-                         [](const ::testing::TestParamInfo<Play>& info) { return std::string(info.param.name); });
+class ResetSnapshot : public ::testing::Test {
+ protected:
+  // Plays the script in a fresh process, placed in memory as every other (no address
+  // randomisation), so that the addresses globals hold compare; the snapshots come into folder/N.
+  void play(const fixtures::TempFolder& folder, const std::string& script, const std::string& frames,
+            const std::string& save = "") {
+    const std::string command = "QORV_SNAPSHOT_SCRIPT='" + std::string(QORV_INPUT_DIR) + "/" + script +
+                                "' QORV_SNAPSHOT_FRAMES=" + frames + " QORV_SNAPSHOT_OUT='" + folder.str() +
+                                "' QORV_SNAPSHOT_SAVE='" + save +
+                                "' setarch -R /proc/" + std::to_string(getpid()) +
+                                "/exe --gtest_filter=ResetSnapshotPlay.Child >'" + folder.str() + "/out.txt' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << folder.read("out.txt");
+  }
+  GlobalSnapshot read(const fixtures::TempFolder& folder, int frame) {
+    GlobalSnapshot s;
+    std::ifstream file(folder.path() / std::to_string(frame), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t at = 0;
+    for (const GameGlobal& g : globals) {
+      if (bytes.size() - at < g.size) break;
+      s.bytes.emplace_back(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + g.size));
+      at += g.size;
+    }
+    EXPECT_EQ(s.bytes.size(), globals.size()) << "no whole snapshot of frame " << frame;
+    return s;
+  }
+  void expect_same(const GlobalSnapshot& first, const GlobalSnapshot& again) {
+    std::vector<GlobalDifference> left;
+    for (const GlobalDifference& d : compare_snapshots(globals, first, again))
+      if (!kept.count(d.name)) left.push_back(d);
+    EXPECT_TRUE(left.empty()) << "globals the game left from the game played:\n" << describe(left);
+  }
+
+  const std::vector<GameGlobal> globals = game_globals();
+};
+
+// Frame 17 of the title at start-up, and the same frame of the title the lost battle returns to
+// (at 3681).
+TEST_F(ResetSnapshot, TheTitleAfterALostBattleHoldsWhatTheTitleAtStartUpHolds) {
+  fixtures::TempFolder lost;
+  play(lost, "play_through_defeat.txt", "17,3698");
+  expect_same(read(lost, 17), read(lost, 3698));
+}
+
+// The scribe's save of the lost game loaded at start-up, and loaded at the title the lost battle
+// returns to: 49 frames after the load screen's Enter each time.
+TEST_F(ResetSnapshot, ASaveLoadedAfterALostBattleHoldsWhatItHoldsLoadedAtStartUp) {
+  fixtures::TempFolder lost, fresh;
+  play(lost, "defeat_then_load.txt", "3831");
+  ASSERT_TRUE(std::filesystem::exists(lost.path() / "00.sav")) << lost.read("out.txt");
+  play(fresh, "title_load.txt", "150", (lost.path() / "00.sav").string());
+  expect_same(read(fresh, 150), read(lost, 3831));
+}
 
 }  // namespace
