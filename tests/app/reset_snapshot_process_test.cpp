@@ -105,6 +105,57 @@ const std::map<std::string, std::string> kept = {
     {"save_screen", "the save screen's state, set at its entry"},
     {"screen_snapshot", "the picture taken for a save, taken again before each save"},
     {"menu_tab_bounce", "the menu's tab animation, set when the menu opens"},
+    // The screens' own state, set when they open, or kept from their last use for the player.
+    {"title_choice", "the title's highlighted item: one play reached the game through the title's Load, the other through the menu"},
+    {"title_state", "the title's state: one play reached the game through the title's Load, the other through the menu"},
+    {"user_options", "the player's settings (User.cfg), kept for the run: the options page wrote them"},
+    {"options_sliders", "the options page's sliders, kept from its last opening"},
+    {"mouse_keyboard_lock", "whether the keys or the pointer chose last: the player's last input"},
+    {"menu_effects()::manager", "the menu's effects, cleared when it opens and closes; its count of clears only grows"},
+    {"workshop_effects()::manager", "the base's effects, cleared at its entry; its count of clears only grows"},
+    {"build_effects()::manager", "the base's effects, cleared at its entry; its count of clears only grows"},
+    {"(anonymous namespace)::count", "the menu's mechanisms page, kept from its last opening"},
+    {"(anonymous namespace)::bar_highlight", "the menu bar's highlight animation"},
+    {"(anonymous namespace)::help_tween", "the menu's help panel animation"},
+    {"(anonymous namespace)::menu_pointer", "the menu's pointer, kept from its last opening"},
+    {"menu_page", "the menu's page, kept from its last opening"},
+    {"system_tab", "the menu's system page tab, kept from its last opening"},
+    {"system_tab_strip", "the menu's system page tab, kept from its last opening"},
+    {"menu_hint_key", "the menu's hint, kept from its last opening"},
+    {"menu_bg_frame", "the menu's background animation frame"},
+    {"menu_bar_sel", "the menu bar's choice, kept from its last opening"},
+    {"menu_bar_previous", "the menu bar's choice, kept from its last opening"},
+    {"menu_bar_tweens", "the menu bar's animations"},
+    {"menu_card_tweens", "the menu's status cards' animations"},
+    {"menu_party_count", "the menu's party count, taken when it opens"},
+    {"menu_camera_copy", "the field camera copied when the menu opens"},
+    {"(anonymous namespace)::entry_map", "the map the base camp was entered from, set at its entry"},
+    {"draw_house_icon(int, int, unsigned short, float, float, float)::icon", "the base's icon animation, set before each draw"},
+    {"base_font_12", "the base camp font's glyph cache"},
+    {"base_font_14", "the base camp font's glyph cache"},
+    {"base_font_15", "the base camp font's glyph cache"},
+    {"base_font_16", "the base camp font's glyph cache"},
+    {"base_font_18", "the base camp font's glyph cache"},
+    {"base_font_20", "the base camp font's glyph cache"},
+    {"base_font_25", "the base camp font's glyph cache"},
+    {"base_tooltip", "the base camp's tooltip text, written before each show"},
+    {"house_table", "the base camp's houses page, built at its entry"},
+    {"house_table_rows", "the base camp's houses page, built at its entry"},
+    {"house_commands", "the base camp's house commands, built when they open"},
+    {"house_command_count", "the base camp's house commands, built when they open"},
+    {"selected_house_id", "the base camp's chosen house, kept from its last opening"},
+    {"selected_kind", "the base camp's build page choice, kept from its last opening"},
+    {"build_site", "the base camp's build site, kept from its last opening"},
+    {"placement_ok", "the base camp's build site check, made at each move"},
+    {"build_list_count", "the base camp's build page list, built at its entry"},
+    {"kind_unlocked", "the base camp's unlocked house kinds, taken from the flags at its entry"},
+    {"base_panels", "the base camp's panels, set at its entry"},
+    {"base_view", "the base camp's view, set at its entry"},
+    {"base_camera", "the base camp's camera, set at its entry"},
+    {"page_entry_view", "the base camp's view, set at its entry"},
+    {"base_home_view", "the base camp's view, set at its entry"},
+    {"drag_anchor", "the base camp's drag, set at each press"},
+    {"hud_icon_angle", "the base camp's icon turn"},
     {"gmFightMan", "the battle's units, set at each battle's start"},
     {"fight_unit_list", "the battle's units, set at each battle's start"},
     {"fight_block", "the battle's record, set at each battle's start"},
@@ -252,6 +303,16 @@ TEST_F(ResetSnapshot, ASaveLoadedAfterALostBattleHoldsWhatItHoldsLoadedAtStartUp
   ASSERT_TRUE(std::filesystem::exists(lost.path() / "00.sav")) << lost.read("out.txt");
   play(fresh, "title_load.txt", "150", (lost.path() / "00.sav").string());
   expect_same(read(fresh, 150), read(lost, 3831));
+}
+
+// The base camp built on and the game saved, then that save loaded from the menu's system page,
+// and the same save loaded at start-up: 50 frames after the slot's Enter each time.
+TEST_F(ResetSnapshot, ASaveLoadedFromTheMenuAfterTheBaseHoldsWhatItHoldsLoadedAtStartUp) {
+  fixtures::TempFolder played, fresh;
+  play(played, "base_then_load.txt", "2370");
+  ASSERT_TRUE(std::filesystem::exists(played.path() / "00.sav")) << played.read("out.txt");
+  play(fresh, "title_load.txt", "150", (played.path() / "00.sav").string());
+  expect_same(read(fresh, 150), read(played, 2370));
 }
 
 }  // namespace
