@@ -257,7 +257,8 @@ class ResetSnapshot : public ::testing::Test {
   // randomisation), so that the addresses globals hold compare; the snapshots come into folder/N.
   void play(const fixtures::TempFolder& folder, const std::string& script, const std::string& frames,
             const std::string& save = "") {
-    const std::string command = "QORV_SNAPSHOT_SCRIPT='" + std::string(QORV_INPUT_DIR) + "/" + script +
+    // The child runs whole, whatever shard of this program ctest runs here.
+    const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS QORV_SNAPSHOT_SCRIPT='" + std::string(QORV_INPUT_DIR) + "/" + script +
                                 "' QORV_SNAPSHOT_FRAMES=" + frames + " QORV_SNAPSHOT_OUT='" + folder.str() +
                                 "' QORV_SNAPSHOT_SAVE='" + save +
                                 "' setarch -R /proc/" + std::to_string(getpid()) +

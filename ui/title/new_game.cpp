@@ -28,6 +28,7 @@
 #include "field/map_file.h"
 #include "field/role_path.h"
 #include "field/scene_anim.h"
+#include "field/world_map.h"
 #include "g3d/effects/effect_random.h"
 #include "g3d/renderer.h"
 #include "g3d/view_zoom.h"
@@ -162,6 +163,7 @@ void reset_subsystems() {
   reset_view_zoom();         // the view settings and a zoom request under way
   end_speed_up();            // the speed-up's pace, whose flag the reset cleared
   reset_console_with_game(); // an open console's text field
+  game_map_place = game_map_start_place;  // the world map's place of a new game
 }
 
 void setup_member(int p) {
