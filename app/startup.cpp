@@ -355,6 +355,7 @@ int init_game(platform::Window* window, platform::Instance* instance) {
   minimap.SetScreenSize(screen_width, screen_height);
   minimap.SetRect(10, 10, 160, 160);
   console_frame_hook = update_console;
+  console_reset_hook = reset_console;
   // The world loader reports its steps to the loading screen while a map change loads it.
   wld_loading_bar = draw_loading_bar;
   if (const DemoScene* scene = find_demo_scene(platform::scene_name()))

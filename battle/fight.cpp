@@ -56,7 +56,6 @@
 #include "ui/talk_msg.h"
 #include "ui/title/title_screen.h"
 
-int& fight_from_talk = fight_block.capture_banned;
 BattlefieldRecord fight_field_record;
 std::uint16_t fight_field_index = 0, fight_field_act = 0, fight_field_qq = 0;
 ActInstance fight_field_anim, fight_field_deco;

@@ -32,8 +32,6 @@ void fight_forget_last_round();
 void load_field_world(std::uint16_t act, std::uint16_t qq);
 // World model `id` into the battle's own record, freed of what it held; null when it cannot be loaded.
 void load_fight_world(std::uint16_t id);
-// The talk's name of capture_banned, the one mark of a battle a talk started.
-extern int& fight_from_talk;
 
 // The counts and rewards of a unit that has just gone out.
 void fight_unit_fell(FightMan* u);

@@ -12,6 +12,9 @@ extern std::string console_last_line;  // recalled by the Up key
 
 void open_console();
 void close_console();
+// Forgets the last line, the caret and any queued command, and closes the console: the game's
+// reset runs it, so that no console outlives the game it was opened in.
+void reset_console();
 // The console's keys, then its drawing; nothing while it is closed.
 void update_console();
 void console_input();

@@ -3,5 +3,3 @@
 #include "devtools/dev_console.h"
 
 bool console_command_queued();
-// Forgets the last line, the caret and any queued command, and closes the console.
-void reset_console();

@@ -15,6 +15,7 @@
 #include "data/party.h"
 #include "field/role_path.h"
 #include "fuzz/data_fuzz.h"
+#include "g3d/view_zoom.h"
 #include "script/ai_file.h"
 #include "script/fight_ai.h"
 #include "script/msg_settings.h"
@@ -22,10 +23,12 @@
 #include "script/talk_ops.h"
 #include "script/talk_files.h"
 #include "script/talk_queue.h"
+#include "script/talk_reset.h"
 #include "script/talk_timer.h"
 #include "script/text_slots.h"
 #include "tests/fixtures/fight_unit_kit.h"
 #include "tests/fixtures/script_state.h"
+#include "ui/screen_fade.h"
 #include "ui/talk_msg.h"
 #include "ui/summon/summon.h"
 #include "ui/text_button.h"
@@ -52,6 +55,12 @@ class ScriptFuzzInput : public DataFuzzInput {
 
  private:
   static void reset() {
+    // The lists and the interpreter's state as the game's reset clears them, without reading the
+    // map database again on every input.
+    del_all_role_path();
+    clear_talks_proc();
+    del_all_talkmsg();
+    del_all_tbutton();
     fixtures::reset_script_state();
     std::memset(flag_bytes, 0, sizeof flag_bytes);
     gmMapRoleCount = 0;
@@ -71,11 +80,9 @@ class ScriptFuzzInput : public DataFuzzInput {
     free_all_houses();
     add_default_house(9901, 5700, 200, 5700, 0);
     std::memset(game_state_words, 0, sizeof game_state_words);
-    std::memset(text_slots, 0, sizeof text_slots);
-    text_slot_count = 0;
-    music_fade_frames = talk_music_mark = 0;
-    talk_walk_speed = talk_default_speed;
-    next_path_y_step = 0.0f;
+    reset_talk_state();
+    reset_screen_shades();
+    reset_view_zoom();
     std::memset(music_ids, 0, sizeof music_ids);
     std::memset(music_params, 0, sizeof music_params);
   }

@@ -3,9 +3,13 @@
 
 #include "g3d/renderer.h"
 
-float view_scale = 10.0f;
-float view_near = 200.0f;
-float view_far = 10000.0f;
+namespace {
+constexpr float start_scale = 10.0f, start_near = 200.0f, start_far = 10000.0f;
+}
+
+float view_scale = start_scale;
+float view_near = start_near;
+float view_far = start_far;
 ViewZoomRequest view_zoom;
 
 namespace {
@@ -44,4 +48,11 @@ void update_view_zoom() {
     }
     set_view(s, zoom_near);
   }
+}
+
+void reset_view_zoom() {
+  view_scale = start_scale;
+  view_near = start_near;
+  view_far = start_far;
+  view_zoom = ViewZoomRequest{};
 }

@@ -21,3 +21,6 @@ extern ViewZoomRequest view_zoom;
 void set_view_zoom(std::int16_t mode, std::int16_t frames, float target);
 // Applies the view settings and the request to the viewport.
 void update_view_zoom();
+// The settings as a new game starts them, and no request under way (one left running would
+// finish in the next game and keep its zoom).
+void reset_view_zoom();

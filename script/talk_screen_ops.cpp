@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/flags.h"
-#include "core/frame_timer.h"
 #include "core/game_flags.h"
 #include "core/game_mode.h"
 #include "core/log.h"
@@ -12,6 +11,7 @@
 #include "data/mission_name.h"
 #include "field/role_move.h"
 #include "script/msg_settings.h"
+#include "script/speed_up.h"
 #include "script/talk_marks.h"
 #include "field/talk_view.h"
 #include "field/world_map.h"
@@ -33,7 +33,6 @@ constexpr const char* cap_no_role_message =
 constexpr char clear_slots_mark = '0';
 constexpr char slot_end_mark = '.';
 constexpr int input_wait_unlimited = 0xFFFF;
-constexpr unsigned normal_frame_rate = 35;
 
 // Marks the opcode word in the loaded script: the next call runs the marked form.
 SliceResult mark_and_wait(TalkRun& run) {
@@ -102,10 +101,7 @@ SliceResult talk_input_release(TalkRun&) {
 }
 
 SliceResult talk_speed_up_off(TalkRun&) {
-  clear_flag(flag_speed_up);
-  run_mode.set_speeds(leader_walk_speed);
-  talk_walk_speed = talk_default_speed;
-  set_frame_rate(normal_frame_rate);
+  end_speed_up();
   return SliceResult::EndSlice;
 }
 

@@ -27,6 +27,12 @@ std::uint32_t argb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t 
 
 }  // namespace
 
+void reset_screen_shades() {
+  screen_fade = ScreenFade{};
+  screen_dim = ScreenDim{};
+  scene_light = SceneLight{};
+}
+
 AlphaStep step_alpha(std::uint8_t current, std::uint8_t target, float step) {
   const float d = float(target) - float(current);
   if (std::fabs(d) > step) {

@@ -29,6 +29,9 @@ extern SceneLight scene_light;
 // Each value is cut to a byte (0..255); a negative step runs at its magnitude.
 void start_fade(float from, float to, float r, float g, float b, float step);
 int is_fade_done();
+// The fade, the shade and the scene light as a fresh start has them: a shade a talk left raised
+// would otherwise darken every frame of the next game.
+void reset_screen_shades();
 // One frame of each.
 void draw_fade();
 void draw_screen_dim();

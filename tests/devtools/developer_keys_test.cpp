@@ -43,6 +43,7 @@
 #include "ui/talk_msg.h"
 #include "ui/talk_msg_seams.h"
 #include "ui/text_button.h"
+#include "ui/title/new_game.h"
 
 namespace {
 
@@ -166,6 +167,21 @@ TEST_F(DeveloperKeys, F7TwiceReturnsToNormalSpeed) {
   EXPECT_FLOAT_EQ(talk_walk_speed, talk_default_speed);
   EXPECT_EQ(run_mode.speeds[0], 5.0f);
   EXPECT_EQ(run_mode.speeds[1], 5.0f);
+}
+
+// The game's reset (the title's entry, a load) clears the speed-up's flag with every other; the
+// pace goes with it, so that the next game runs at 35 frames a second and F7 turns it on again.
+TEST_F(DeveloperKeys, TheSpeedUpEndsWithTheGameThatTurnedItOn) {
+  tap({key_f7});
+  reset_game();
+  set_flag(flag_developer_keys);
+  EXPECT_FALSE(test_flag(flag_speed_up));
+  EXPECT_EQ(frame_period_ms, 1000u / 35u) << "the next game runs sped up";
+  EXPECT_FLOAT_EQ(talk_walk_speed, talk_default_speed);
+  EXPECT_EQ(run_mode.speeds[0], 5.0f);
+  tap({key_f7});
+  EXPECT_TRUE(test_flag(flag_speed_up));
+  EXPECT_EQ(frame_period_ms, 1u);
 }
 
 TEST_F(DeveloperKeys, ShiftQAsksToQuitAndF10TogglesThePanel) {

@@ -18,6 +18,7 @@
 #include "field/field_camera_state.h"
 #include "field/map_change.h"
 #include "field/role_path.h"
+#include "field/world_map.h"
 #include "script/talk_queue.h"
 #include "script/talk_state_words.h"
 #include "ui/title/new_game.h"
@@ -56,11 +57,13 @@ TEST(NewGameCounters, TheResetEmptiesThePartysStoresAndCounters) {
   gmMagicStudyCount = 3;
   player_role_index = 2;
   play_time = 98765;
+  treasure_seconds = 1790;  // half a minute before the treasure that grows with play
   reset_game();
   for (const Counter& c : counters) EXPECT_EQ(*c.value, 0) << c.name;
   EXPECT_EQ(gmMagicStudyCount, 0);
   EXPECT_EQ(player_role_index, 0);
   EXPECT_EQ(play_time, 0u);
+  EXPECT_EQ(treasure_seconds, 0u) << "the old game's play counts toward the new game's treasure";
 }
 
 // A new game starts with no talk queued by the old one.
@@ -130,6 +133,7 @@ TEST(NewGameWorld, TheResetKeepsNothingOfTheOldGamesWorld) {
   gmMapRole[2].X = 400;
   fame_block.cleared = 1;
   mouse_x = 300, mouse_y = 200;
+  game_map_place = 3830;
   reset_game();
   EXPECT_EQ(party_magic[3].object, 0);
   EXPECT_EQ(party_magic[3].count, 0);
@@ -144,6 +148,7 @@ TEST(NewGameWorld, TheResetKeepsNothingOfTheOldGamesWorld) {
   EXPECT_EQ(fame_block.cleared, 0);
   EXPECT_EQ(mouse_x, 0);
   EXPECT_EQ(mouse_y, 0);
+  EXPECT_EQ(game_map_place, game_map_start_place) << "the world map opens on the old game's place";
 }
 
 // A walk of the old game ends with the reset: its role takes no further step or turn of it.

@@ -28,10 +28,15 @@
 #include "field/map_file.h"
 #include "field/role_path.h"
 #include "field/scene_anim.h"
+#include "field/world_map.h"
 #include "g3d/effects/effect_random.h"
 #include "g3d/renderer.h"
+#include "g3d/view_zoom.h"
+#include "script/speed_up.h"
 #include "script/talk_queue.h"
+#include "script/talk_reset.h"
 #include "script/talk_state_words.h"
+#include "ui/console_hook.h"
 #include "ui/cursor.h"
 #include "ui/screen_button.h"
 #include "ui/screen_fade.h"
@@ -102,6 +107,8 @@ void clear_party_counts() {
   party_coal = 0;
   player_role_index = 0;
   play_time = 0;
+  // The treasure that grows with play counts from the new game's start, not the old game's.
+  treasure_seconds = 0;
 }
 
 void release_lists_and_map() {
@@ -131,6 +138,9 @@ void reset_field_camera() {
   s.point_divisor = start_point_divisor;
   s.angle_divisor = start_angle_divisor;
   s.dist_divisor = start_dist_divisor;
+  // The camera as start-up has it before the settings: nothing of the old game's goals, eye or
+  // forced turn is left to finish in the new one.
+  field_camera = Camera{};
   Camera& c = field_camera;
   c.set_mode(camera_mode_orbit);
   c.set_point_interp(camera_snap);
@@ -145,6 +155,17 @@ void reset_field_camera() {
   c.set_eye_speed(start_eye_speed);
   c.update();
   c.apply_view();
+}
+
+// What each subsystem keeps beyond the lists above, set back by its own reset: one line each.
+void reset_subsystems() {
+  reset_talk_state();        // the countdown, the scene bits, the music mark, the walk speed
+  reset_screen_shades();     // the fade, the talk's shade, the scene light
+  reset_view_zoom();         // the view settings and a zoom request under way
+  end_speed_up();            // the speed-up's pace, whose flag the reset cleared
+  reset_console_with_game(); // an open console's text field
+  game_map_place = game_map_start_place;  // the world map's place of a new game
+  renderer.end_game_modes();  // grid mode, which otherwise stays for the run
 }
 
 void setup_member(int p) {
@@ -195,14 +216,13 @@ void reset_game() {
   release_lists_and_map();
   cursor_act.act = cursor_act_number;
   cursor_act.qq = cursor_qq_normal;
-  screen_fade = ScreenFade{};
-  renderer.end_game_modes();
   clear_flag(flag_developer_keys);
   clear_flag(flag_scene_hidden);
   reset_field_camera();
   reset_field_controller();
-  reset_summon_list();
+  reset_summon_list();  // a summoning list left open across a load
   compass_spin = 0.0f;
+  reset_subsystems();
   // The particles draw from their own numbers: a new game's smoke and sparkles replay as after
   // start-up.
   effect_srand(1);
