@@ -591,7 +591,7 @@ TEST_F(BuildPage, ACancelledPlacingIsNeverTakenUpAgain) {
   base_sub_mode = base_top_menu, top_menu_page = page_build, build_state = build_list, list_row = 1;
   mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
   mouse_keyboard_lock = 1;
-  const auto frame = [this](KeyCode k) {
+  const auto frame = [](KeyCode k) {
     if (build_state == build_list && panels_settled) draw_build_list_rows();  // as the camp's draw does
     press_together(input_build_screen, {k});
     mouse_keyboard_lock = 1;
