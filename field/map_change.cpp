@@ -70,6 +70,14 @@ void keep_note_marks() {
   for (const MapNote* n = map_record.notes; n; n = n->next) kept_note_marks.push_back({n->event, n->disabled, n->rearm});
 }
 
+}  // namespace
+
+void forget_note_marks() {
+  std::vector<NoteMarks>().swap(kept_note_marks);
+  kept_note_map = 0;
+}
+
+namespace {
 // The same boxes in the same order take their marks back; anything else keeps what the file gave.
 void restore_note_marks() {
   if (kept_note_map == map_record.map_number) {
@@ -80,7 +88,7 @@ void restore_note_marks() {
         n->rearm = kept_note_marks[i].rearm;
       }
   }
-  kept_note_marks.clear();
+  forget_note_marks();
 }
 
 struct OffsetRow {

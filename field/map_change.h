@@ -20,6 +20,9 @@ constexpr float eye_above_player = 1400.0f;
 void enter_map(std::uint16_t map, float x, float y, float z, float direction);
 void unload_map();
 void reload_map();
+// Drops the trigger boxes' marks a battle kept for the reload after it: a game left from its
+// battle (lost, or ended from the title) never reloads, and the next game keeps none of them.
+void forget_note_marks();
 void free_btl_area_table();
 // Forgets the four music ids the field plays (the map's two, the talk's two); their parameters
 // (repeat counts) stay, the next battle's music still reads slot 0's. A map without music and the

@@ -166,6 +166,7 @@ void reset_subsystems() {
   reset_console_with_game(); // an open console's text field
   game_map_place = game_map_start_place;  // the world map's place of a new game
   renderer.end_game_modes();  // grid mode, which otherwise stays for the run
+  forget_note_marks();        // the trigger boxes' marks a battle kept for its reload
 }
 
 void setup_member(int p) {
