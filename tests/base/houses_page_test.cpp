@@ -1122,6 +1122,26 @@ TEST_F(HousesPage, ACommandActsOnTheHouseHighlightedAtTheInput) {
   top_menu_page = page_none;
 }
 
+// While the panels slide in, the list takes neither Enter nor a click on a row: the row the
+// highlight stands on may belong to the page as another visit left it.
+TEST_F(HousesPage, TheListTakesNoConfirmWhileThePanelsSlideIn) {
+  HouseRecord* weapons = built_house(house_weapons_1, 0, 0);
+  built_house(house_armour_1, 4, 4);
+  select(weapons);
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_list;
+  slide_panels_in();  // as opening the page does
+  ASSERT_EQ(panels_settled, 0);
+  press(key_enter);
+  EXPECT_EQ(houses_state, houses_list) << "Enter while sliding in";
+  mouse_x = drag_anchor[0] = 27 + 100, mouse_y = drag_anchor[1] = 42 + 60 + 15;  // on the first row
+  press(key_mouse1);
+  EXPECT_EQ(houses_state, houses_list) << "a row click while sliding in";
+  settle_panels();
+  press(key_enter);
+  EXPECT_EQ(houses_state, houses_commands) << "at rest, Enter opens the commands";
+  top_menu_page = page_none;
+}
+
 }  // namespace
 
 namespace {
