@@ -544,6 +544,34 @@ TEST_F(Results, ALearnedSpellIsToldByNameInABoxCentredAt520By240) {
 }
 
 
+// A learned spell whose item record cannot be read (an id this game's item table lacks, as a save
+// made with other data can hold) is told with no name, not with what the box before it named.
+TEST_F(Results, ASpellWithoutAnItemRecordIsToldWithoutAName) {
+  install_item_data(objdata_gll({kit::treasure_object(55).name("Ring")}));
+  free_fame();
+  result_screen_reset();
+  del_all_talkmsg();
+  free_magic_study();
+  RoleData& r = hero(0);
+  r.equip[4] = ring;
+  fame_add(ring, 0, 0, fame_type_treasure);
+  fame_find(ring, fame_type_treasure)->level_rose = 1;
+  set_flag(flag_member_1);
+  current_study = MagicStudy{};
+  current_study.spell_id = 900;
+  current_study.goal = 100;
+  current_study.progress = 95;
+  battle_exp = 100;
+  fight_menu_state = result_experience;
+  fight_cmd_confirm();
+  std::vector<std::string> texts;
+  for (const TalkMsg* m = talkmsg_head(); m; m = m->next) texts.push_back(m->text);
+  ASSERT_EQ(texts.size(), 2u) << "the ring's rise and the spell";
+  EXPECT_EQ(texts[0], "\xAAk\xC4_Ring\xA4\xC9\xAF\xC5%Q");
+  EXPECT_EQ(texts[1], "\xBE\xC7\xA8\xEC\xAAk\xB3N%Q");
+  free_fame();
+}
+
 // A spoil's name that fills the whole name field is shown whole on the spoils screen.
 TEST_F(Results, ASpoilKeepsANameThatFillsItsWholeField) {
   const std::string full = "a long-named sword of the north";

@@ -160,6 +160,23 @@ TEST_F(FieldController, WalkingKeysWalkRelativeToTheHeading) {
   }
 }
 
+// A talk's kept direction (keep_player_dir) holds while the leader walks on, whatever the keys; a
+// frame standing still releases it and the keys steer again.
+TEST_F(FieldController, AKeptDirectionHoldsUntilTheLeaderStandsStill) {
+  p().X = 100, p().Z = 500;
+  frame();
+  p().DIR = 45;
+  p().kept_dir = p().DIR;
+  keep_direction_word = 1;  // as the talk's keep_player_dir leaves it
+  frame({key_up});
+  EXPECT_NEAR(p().DIR, 45, 0.01) << "the kept direction, not the key's";
+  frame();
+  EXPECT_EQ(keep_direction_word, 0) << "standing still released it";
+  const float heading = field_camera.heading_to(p().X, p().Y, p().Z);
+  frame({key_up});
+  EXPECT_NEAR(p().DIR, std::fmod(heading + 180, 360.0f), 0.01) << "the key steers again";
+}
+
 TEST_F(FieldController, SpeedsAndPosesOfRunningOutdoorsAndTheDeveloperKey) {
   struct Case {
     const char* what;

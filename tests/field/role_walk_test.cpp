@@ -258,6 +258,16 @@ TEST_F(RoleWalk, SteppingAwayFromARoleOnTheSameSpotIsRefused) {
   EXPECT_FLOAT_EQ(p().X, 100);
 }
 
+// The step away looks at the roles of the list only: a map's origin inside the stepped box
+// (where the unused entry past the list would stand) is no role in the way.
+TEST_F(RoleWalk, SteppingAwayNearTheMapsOriginLooksOnlyAtTheListedRoles) {
+  p().X = 5, p().Y = -10, p().Z = 5;
+  const int v = add_role(100, 26, -10, 5);
+  ASSERT_EQ(gmMapRoleCount, 2);
+  EXPECT_EQ(step_away_from_role(&p(), 0, &role(v)), 1);
+  EXPECT_NEAR(p().X, 2, 0.01) << "3 away from the role";
+}
+
 TEST_F(RoleWalk, OverlapUsesTheScaledBoxes) {
   const int v = add_role(100, 125, 0, 100);
   EXPECT_EQ(test_role_overlap(&p(), 0, 0, 0, &role(v)), 0);
