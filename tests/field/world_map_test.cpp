@@ -458,12 +458,15 @@ TEST_F(WorldMap, TheItemModeSpendsTheItemOnYesAndNothingOnEscape) {
   add_item(&party_bag, travel_item, 2, 2);
   ASSERT_EQ(get_item_num(&party_bag, travel_item), 2);
 
-  ASSERT_EQ(set_game_map_item_mode(1), 1);
-  enter_game_map(0);
-  press(key_escape);
-  EXPECT_EQ(GameMode, mode_field);
-  EXPECT_EQ(game_map.item_mode, 0);
-  EXPECT_EQ(get_item_num(&party_bag, travel_item), 2);
+  for (KeyCode leave : {key_escape, key_lctrl, key_rctrl}) {
+    SCOPED_TRACE(int(leave));
+    ASSERT_EQ(set_game_map_item_mode(1), 1);
+    enter_game_map(0);
+    press(leave);
+    EXPECT_EQ(GameMode, mode_field);
+    EXPECT_EQ(game_map.item_mode, 0);
+    EXPECT_EQ(get_item_num(&party_bag, travel_item), 2);
+  }
 
   ASSERT_EQ(set_game_map_item_mode(1), 1);
   enter_game_map(0);
