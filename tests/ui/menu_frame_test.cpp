@@ -257,6 +257,23 @@ TEST_F(MenuFrame, TheBaseCampEntryWithoutItsFlagIsRefusedAndTheMenuStays) {
   step();  // the button up again: no later test sees it pressed
 }
 
+// Enter and a cancel key in one frame on the bar: the lit entry opens and the cancel then leaves
+// the menu with its sound.
+TEST_F(MenuFrame, EnterWithACancelKeyOnTheBarOpensTheEntryAndLeavesTheMenu) {
+  for (KeyCode cancel : {key_escape, key_lctrl, key_mouse2}) {
+    SCOPED_TRACE(int(cancel));
+    GameMode = mode_field;
+    enter();
+    press(key_down);
+    ASSERT_EQ(menu_bar_sel, 1);
+    sounds_.reset();
+    step({key_enter, cancel});
+    EXPECT_EQ(GameMode, mode_field) << "the menu is left";
+    EXPECT_EQ(sounds_.played(304), 1);
+    step();
+  }
+}
+
 // A click on the refused base camp entry closes whatever page was open: the bar has the focus.
 TEST_F(MenuFrame, ARefusedBaseCampClickLeavesAnyPageForTheBar) {
   for (int entry : {menu_page_items, menu_page_equip, menu_page_arts, menu_page_mechanisms, menu_page_log,

@@ -324,6 +324,24 @@ TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
 }
 
 // In the member choice a card answers the pointer over its 265 x 148 pixels from its corner.
+// A click on the bar's Items entry opens the page, and the page takes the same frame's keys: Enter
+// held with the click asks about the cursor row's item.
+TEST_F(ItemsPage, TheItemsPageTakesTheKeysOfTheFrameItsEntryWasClicked) {
+  free_item_list(&party_bag);
+  ItemNode* node = add_item(&party_bag, herb, 1, 2);
+  ASSERT_NE(node, nullptr);
+  node->new_count = 1;  // on the page's first tab, the new items
+  ASSERT_EQ(SFLB_call_menu_system(MODE_ENTER, 0, 0), 1);
+  step();
+  mouse_x = 40, mouse_y = 160;  // the bar's first entry
+  step({key_mouse1, key_enter});
+  step();
+  ASSERT_EQ(menu_page, menu_page_items);
+  ASSERT_EQ(item_tab, 0);
+  EXPECT_EQ(item_page_state, item_state_box);
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 TEST_F(ItemsPage, AMembersCardAnswersThePointerOverItsWholeFace) {
   GameMode = mode_field;
   open_tab_with(1, herb, 1);

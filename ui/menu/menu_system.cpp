@@ -229,10 +229,10 @@ void page_bar_keys() {
     }
   }
   // With nothing highlighted this opens entry 0: no page, the first background.
+  // The entry opens and a cancel key of the same frame is still read: it leaves the menu.
   if (grp_input.key_press(key_enter) || grp_input.key_press(key_space) || grp_input.key_press(key_right)) {
     play_sfx(sfx_select, 1);
     open_entry(menu_bar_sel);
-    return;
   }
   if (cancel_key()) {
     if (check_txt_msg_end()) {
@@ -288,7 +288,8 @@ void input_menu_system() {
   renew_key_nav_mode(true);
   if (!menu_target_mode && close_button()) return;
   toggle_help_panel();
-  if (!key_nav_mode && !menu_target_mode && page_bar_mouse()) return;
+  // A page-bar click opens its page, whose input then runs in the same frame.
+  if (!key_nav_mode && !menu_target_mode) page_bar_mouse();
   switch (menu_page) {
     case menu_page_bar:
       page_bar_keys();
