@@ -168,8 +168,10 @@ TEST_F(FieldController, AKeptDirectionHoldsUntilTheLeaderStandsStill) {
   p().DIR = 45;
   p().kept_dir = p().DIR;
   keep_direction_word = 1;  // as the talk's keep_player_dir leaves it
-  frame({key_up});
-  EXPECT_NEAR(p().DIR, 45, 0.01) << "the kept direction, not the key's";
+  for (int step = 0; step < 2; ++step) {
+    frame({key_up});
+    EXPECT_NEAR(p().DIR, 45, 0.01) << "the kept direction, not the key's, on every walking frame";
+  }
   frame();
   EXPECT_EQ(keep_direction_word, 0) << "standing still released it";
   const float heading = field_camera.heading_to(p().X, p().Y, p().Z);
