@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 std::uint32_t talk_state_words[talk_state_word_count] = {};
@@ -10,6 +11,7 @@ std::uint32_t talk_state_words[talk_state_word_count] = {};
 namespace {
 constexpr int view_words = 32;
 constexpr int x_word = 32, y_word = 33, z_word = 34, dir_word = 35, far_word = 36, map_word = 37;
+constexpr int first_float_word = 7;  // the view's eye (byte 28); its floats run on to the far distance
 static_assert(sizeof(FieldCameraState) == view_words * 4);
 }  // namespace
 
@@ -37,6 +39,12 @@ void set_return_point(const ReturnPoint& p) {
 }
 
 void clear_return_point() { std::fill(std::begin(talk_state_words), std::end(talk_state_words), 0u); }
+
+bool return_point_usable() {
+  for (int w = first_float_word; w <= far_word; ++w)
+    if (!std::isfinite(std::bit_cast<float>(talk_state_words[w]))) return false;
+  return true;
+}
 
 bool return_point_empty() {
   return std::all_of(std::begin(talk_state_words), std::end(talk_state_words), [](std::uint32_t w) { return w == 0; });

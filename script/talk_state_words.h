@@ -23,3 +23,6 @@ void set_return_point(const ReturnPoint& point);
 void clear_return_point();
 // True when nothing is remembered: every word is zero.
 bool return_point_empty();
+// False when a word of the camera, the place, the direction or the far distance is no number (a
+// damaged save's trailer): such a point cannot be gone back to.
+bool return_point_usable();

@@ -290,9 +290,10 @@ void camera_from_return(const ReturnPoint& p) {
 }
 }  // namespace
 
-// Opcode 163: back to the remembered map, place and camera. Nothing remembered changes nothing.
+// Opcode 163: back to the remembered map, place and camera. Nothing remembered changes nothing,
+// and neither does a point a damaged save left with words that are no numbers.
 SliceResult talk_go_return(TalkRun& run) {
-  if (return_point_empty()) {
+  if (return_point_empty() || !return_point_usable()) {
     report_error(no_return_point_message, run.ev->TALK, run.op);
     return SliceResult::EndSlice;
   }

@@ -310,11 +310,12 @@ void exchange_highlighted_worker(HouseRecord* w) {
   // The newcomer is found before the worker leaves: a stale row changes nothing.
   HouseRecord* home = nth_idle_resident(highlighted_idle());
   const int slot = selected_slot;
-  if (!w || !home || worker_slot < 1 || worker_slot > w->resident_count) {
+  if (!w || !home) {
     play_sfx(sfx_base_refused, 0);
     return;
   }
-  if (!release_worker_or_stay(w, worker_slot)) {
+  // A highlighted card that holds no worker is a release that fails: the same message.
+  if (worker_slot < 1 || worker_slot > w->resident_count || !release_worker_or_stay(w, worker_slot)) {
     show_bar_message("\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
     play_sfx(sfx_base_refused, 0);
     return;

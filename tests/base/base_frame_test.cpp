@@ -1832,6 +1832,26 @@ TEST_F(BaseFrames, TheMagicPageShowsLearnedAndEquippedSpells) {
   expect_reference("base_magic_page");
 }
 
+// The equipped list shows seven rows: with all eight slots filled and the list at its top, the
+// eighth spell waits for a scroll and nothing is drawn under the seventh row (y 277).
+TEST_F(BaseFrames, AFullEquippedListShowsSevenRows) {
+  training_page = training_magic;
+  magic_focus = magic_equipped;
+  auto under_the_list = [] {
+    draw_magic_page();
+    clear_screen();
+    draw_magic_page();
+    return region(323, 272, 502, 300);
+  };
+  for (int i = 0; i < party_magic_slots - 1; ++i) party_magic[i].object = i % 2 ? fire : ice;
+  const std::vector<std::uint16_t> seven = under_the_list();
+  party_magic[party_magic_slots - 1].object = ice;
+  const std::vector<std::uint16_t> eight = under_the_list();
+  EXPECT_EQ(magic_count[1], party_magic_slots);
+  EXPECT_EQ(magic_top[1], 0);
+  EXPECT_TRUE(seven == eight) << "the eighth spell drawn under the list";
+}
+
 // Each spell list's selection bar stands on its cursor's row (y 97 + 25 (row - 1); the learned
 // list's x 87-267, the equipped list's 322-502) while the list has the focus: of the first two
 // rows the cursor's is the brighter by a fifth and more, and the bar lights the row's lines.

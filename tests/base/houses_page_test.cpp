@@ -360,6 +360,54 @@ TEST_F(HousesPage, TheDemolishBoxsKeys) {
   base_tooltip[0] = 0;
 }
 
+// A box's answer ends the frame: an OK click with Enter demolishes one house (the highlight has
+// moved onto the next), Escape with Enter goes back without demolishing, and a click on the
+// upgrade button with Enter pays once.
+TEST_F(HousesPage, ABoxsAnswerWithEnterInTheSameFrameActsOnce) {
+  {
+    SCOPED_TRACE("OK click with Enter");
+    reset_settlement();
+    built_house(house_thatch, 0, 0);
+    HouseRecord* other = built_house(house_weapons_2, 4, 4);
+    HouseRecord* shop = built_house(house_weapons_1, 8, 8);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = 0;
+    mouse_x = drag_anchor[0] = 320, mouse_y = drag_anchor[1] = 320;
+    mouse_keyboard_lock = 1;
+    press_together(input_houses_screen, {key_mouse1, key_enter});
+    EXPECT_EQ(shop->active, 0);
+    EXPECT_EQ(other->active, 1) << "the house the highlight moved onto stays";
+  }
+  {
+    SCOPED_TRACE("Escape with Enter");
+    reset_settlement();
+    built_house(house_thatch, 0, 0);
+    HouseRecord* shop = built_house(house_weapons_1, 4, 4);
+    select(shop);
+    houses_state = houses_demolish, confirm_choice = 0;
+    mouse_x = drag_anchor[0] = 600, mouse_y = drag_anchor[1] = 450;
+    press_together(input_houses_screen, {key_escape, key_enter});
+    EXPECT_EQ(shop->active, 1);
+    EXPECT_EQ(houses_state, houses_commands);
+  }
+  {
+    SCOPED_TRACE("upgrade click with Enter");
+    reset_settlement();
+    del_all_talkmsg();
+    upgrade_running = 0;
+    rich();
+    HouseRecord* h = built_house(house_formation, 0, 0);
+    h->level = 1;
+    select(h);
+    houses_state = houses_upgrade, confirm_choice = 1;
+    mouse_x = drag_anchor[0] = 260 + 276, mouse_y = drag_anchor[1] = 42 + 202;
+    press_together(input_houses_screen, {key_mouse1, key_enter});
+    EXPECT_EQ(upgrade_running, 1);
+    EXPECT_EQ(party_money, 1000 - house_money) << "paid once";
+  }
+  mouse_x = mouse_y = drag_anchor[0] = drag_anchor[1] = 0;
+}
+
 // A cancel key in the house list goes back to the overview, the panels sliding out, with the
 // list at its top, its first row lit and the bar emptied.
 TEST_F(HousesPage, CancelFromTheListGoesBackToTheOverviewWithTheListAtItsTop) {

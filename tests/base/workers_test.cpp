@@ -235,6 +235,27 @@ TEST_F(Workers, AFailedExchangeSaysSoAndAStaleRowChangesNothing) {
   EXPECT_EQ(worker_substate, workers_choose);
 }
 
+// An exchange on a card past the workers (a slot kept from a fuller workshop) fails as a release
+// does: the message in the bar, and the worker and the newcomer stay.
+TEST_F(Workers, AnExchangeOnACardPastTheWorkersSaysItFailed) {
+  shop_->capacity = 1;
+  take(1);
+  take(1);
+  ASSERT_EQ(worker_substate, workers_exchange);
+  residents_row = 1;
+  worker_slot = 2;
+  exchange_highlighted_worker(shop_);
+  base_sub_mode = base_top_menu, top_menu_page = page_houses, houses_state = houses_workers;
+  mouse_x = 320, mouse_y = 240;
+  update_base_tooltip();
+  base_sub_mode = top_menu_page = houses_state = 0;
+  mouse_x = mouse_y = 0;
+  EXPECT_STREQ(base_tooltip, "\xA5\xE6\xB4\xAB\xA9\xC7\xAA\xAB\xB5\x6F\xA5\xCD\xBF\xF9\xBB\x7E");  // 交換怪物發生錯誤
+  EXPECT_EQ(shop_->resident_count, 1);
+  EXPECT_EQ(shop_->residents[0].monster, wolf);
+  EXPECT_EQ(home_->residents[1].link, 0) << "the newcomer stays at home";
+}
+
 // A click on an idle row takes the highlighted resident, the one at the top plus the row: with
 // the exit row highlighted in a scrolled list, the one just above the rows.
 TEST_F(Workers, AClickOnAnIdleRowTakesTheResidentAtTheTopPlusTheRow) {

@@ -298,6 +298,11 @@ TEST_F(AtkEmitters, TheCentresGroundIsSoughtFromAHundredDown) {
   fight_ground_world = nullptr;
   run("emitter_at_targets 3 0 0", {6});
   const float groundless = floor_of_last();
+  {
+    const ParticleEmitter* e = fight_effects.get(atk_shared.last_emitter);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(groundless, e->position.y + 40) << "the definition's own floor, 40 above the spawn point";
+  }
   for (const float height : {99.5f, 100.5f}) {
     kit::FlatGround at{height};
     fight_effects.clear();

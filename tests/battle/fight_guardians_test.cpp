@@ -365,6 +365,18 @@ TEST_F(Guardians, AGivenUpGuardiansSlotLeavesTheListAndTheEnemiesBehindItStay) {
   fight_end();
 }
 
+// A guardian called in starts its own poses' count afresh: should the party flee before its first
+// turn, its flee pose lasts the whole 40 frames.
+TEST_F(Guardians, ACalledGuardiansFleePoseLastsFortyFrames) {
+  start(false);
+  call(0);
+  FightMan& g = gmFightMan[1];
+  int frames = 1;
+  while (frames < 100 && !g.AnimFleeTry(1)) ++frames;
+  EXPECT_EQ(frames, 40);
+  fight_end();
+}
+
 TEST_F(Guardians, TheGuestCountsLeaveOnlyThePartyCharactersForDefeatAndEscape) {
   // The pet falls first: the guardian goes on counting as a guest.
   start(true);

@@ -1705,11 +1705,14 @@ TEST_F(Menu, TheWheelsBoxesStandAtTheSlotsRestWhileTheSlotsFlyOut) {
 
 TEST_F(Menu, TheMonsterPanelsKeysCloseIt) {
   battle(1, 1);
-  monster_info_shown = 1;
-  frame({});
-  EXPECT_EQ(monster_info_shown, 1);
-  frame({key_escape});
-  EXPECT_EQ(monster_info_shown, 0);
+  for (KeyCode key : {key_enter, key_space, key_mouse1, key_mouse2, key_lctrl, key_rctrl, key_escape}) {
+    SCOPED_TRACE(int(key));
+    monster_info_shown = 1;
+    frame({});
+    EXPECT_EQ(monster_info_shown, 1);
+    frame({key});
+    EXPECT_EQ(monster_info_shown, 0);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/fixtures/fame_kit.h"
 #include "tests/fixtures/objdata_writer.h"
 #include "tests/fixtures/temp_folder.h"
+#include "tests/ui/menu_driver.h"
 #include "ui/talk_msg.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -543,6 +544,96 @@ TEST_F(Results, ALearnedSpellIsToldByNameInABoxCentredAt520By240) {
   EXPECT_DOUBLE_EQ(m.cur_y + m.height / 2.0, 240.0);
 }
 
+
+// A learned spell whose item record cannot be read (an id this game's item table lacks, as a save
+// made with other data can hold) is told with no name, not with what the box before it named.
+TEST_F(Results, ASpellWithoutAnItemRecordIsToldWithoutAName) {
+  install_item_data(objdata_gll({kit::treasure_object(55).name("Ring")}));
+  free_fame();
+  result_screen_reset();
+  del_all_talkmsg();
+  free_magic_study();
+  RoleData& r = hero(0);
+  r.equip[4] = ring;
+  fame_add(ring, 0, 0, fame_type_treasure);
+  fame_find(ring, fame_type_treasure)->level_rose = 1;
+  set_flag(flag_member_1);
+  current_study = MagicStudy{};
+  current_study.spell_id = 900;
+  current_study.goal = 100;
+  current_study.progress = 95;
+  battle_exp = 100;
+  fight_menu_state = result_experience;
+  fight_cmd_confirm();
+  std::vector<std::string> texts;
+  for (const TalkMsg* m = talkmsg_head(); m; m = m->next) texts.push_back(m->text);
+  ASSERT_EQ(texts.size(), 2u) << "the ring's rise and the spell";
+  EXPECT_EQ(texts[0], "\xAAk\xC4_Ring\xA4\xC9\xAF\xC5%Q");
+  EXPECT_EQ(texts[1], "\xBE\xC7\xA8\xEC\xAAk\xB3N%Q");
+  free_fame();
+}
+
+// The results screen's sounds: 503 with each level-up, 38 with each box that tells of a risen
+// treasure or a learned spell, 210 and 1021 as the learned banner flies, and 502 on passing to
+// the spoils only when there are spoils.
+TEST_F(Results, TheResultsScreensSounds) {
+  enum : int { level_up = 503, spoils = 502, box = 38, banner = 210, banner_flight = 1021 };
+  menu_driver::SoundCounter sounds(dir.path(), {level_up, spoils, box, banner, banner_flight});
+  ASSERT_TRUE(sounds.open());
+  {
+    SCOPED_TRACE("two level-ups");
+    RoleData& r = hero(1, 5);
+    hero(0, 5).exp = 0;
+    r.exp = 500, r.next_exp = 100;
+    sounds.reset();
+    EXPECT_EQ(result_next_level_up(), 1);
+    EXPECT_EQ(sounds.played(level_up), 1);
+    EXPECT_EQ(result_next_level_up(), 1);
+    EXPECT_EQ(sounds.played(level_up), 2);
+    r.exp = 0;
+    EXPECT_EQ(result_next_level_up(), -1);
+    EXPECT_EQ(sounds.played(level_up), 2) << "none without a level-up";
+  }
+  {
+    SCOPED_TRACE("a risen treasure and a learned spell");
+    free_fame();
+    RoleData& r = hero(0);
+    r.equip[4] = ring;
+    fame_add(ring, 0, 0, fame_type_treasure);
+    fame_find(ring, fame_type_treasure)->level_rose = 1;
+    set_flag(flag_member_1);
+    current_study = MagicStudy{};
+    current_study.spell_id = first_item;
+    current_study.goal = 100;
+    current_study.progress = 95;
+    battle_exp = 100;
+    fight_menu_state = result_experience;
+    sounds.reset();
+    fight_cmd_confirm();
+    ASSERT_EQ(talkmsg_count(), 2);
+    EXPECT_EQ(sounds.played(box), 2);
+    free_fame();
+  }
+  {
+    SCOPED_TRACE("the learned banner");
+    sounds.reset();
+    start_learned_banner(0, 340);
+    EXPECT_EQ(sounds.played(banner), 1);
+    EXPECT_EQ(sounds.played(banner_flight), 1);
+  }
+  for (bool with_spoils : {false, true}) {
+    SCOPED_TRACE(with_spoils ? "to the spoils with spoils" : "to the spoils without");
+    for (int k = 0; k < party_member_count; ++k) gmRoleData[k].exp = 0;
+    clear_spoils();
+    if (with_spoils) add_spoil(first_item, 1);
+    fight_menu_state = result_levelups;
+    result_levelup_slot = -1;
+    sounds.reset();
+    fight_result_update();
+    ASSERT_EQ(fight_menu_state, result_spoils);
+    EXPECT_EQ(sounds.played(spoils), with_spoils ? 1 : 0);
+  }
+}
 
 // A spoil's name that fills the whole name field is shown whole on the spoils screen.
 TEST_F(Results, ASpoilKeepsANameThatFillsItsWholeField) {

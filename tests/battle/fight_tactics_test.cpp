@@ -179,6 +179,7 @@ TEST_F(Special, FlightByLevels) {
       {false, 20, 10, 0, 0},  {true, 5, 10, 19, 1},   {true, 5, 10, 20, 0},   {true, 10, 7, 49, 1},
       {true, 20, 12, 79, 1},  {true, 20, 12, 80, 0},  {true, 30, 12, 99, 1},
       {true, 22, 12, 80, 0},  {true, 23, 12, 99, 1},  // ten levels above: 80 %; eleven: always
+      {true, 12, 12, 49, 1},  {true, 12, 12, 50, 0},  // the same level: 50 %, not the 20 % of below
   };
   for (const Case& c : cases) {
     reset();

@@ -180,6 +180,9 @@ TEST_F(ItemLists, SelectionsCountNodesPerClassAndKey) {
   EXPECT_EQ(get_item_by_flag(&owner, 0x40, 2, 0), nullptr);  // the battle's lists (class 2) leave out flag 0x02
   EXPECT_EQ(get_item_by_type_flag(&owner, 202, 0x40, 0, 0)->object, sword);  // 0x02 admitted without 0x80
   EXPECT_EQ(get_item_by_type_flag(&owner, 202, 0x40 | 0x80, 0, 0), nullptr);
+  // The battle's lists (class 2) leave out the flag-0x02 nodes that every list tab shows.
+  EXPECT_EQ(get_item_by_flag(&owner, 0x40, 2, 0), nullptr);
+  EXPECT_EQ(get_item_by_type_flag(&owner, 202, 0x40, 2, 0), nullptr);
   EXPECT_EQ(get_item_by_type_flag(&owner, 60000, 0, 0, 0)->object, sword);  // the only node with news
   EXPECT_EQ(get_item_by_type_flag(&owner, 60000, 0, 0, 1), nullptr);
   add_item(&owner, sword, 1, 2);  // now with a count

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/flags.h"
+#include "core/game_flags.h"
 #include "field/role_move.h"
 #include "tests/field/walk_world.h"
 #include "tests/fixtures/act_kit.h"
@@ -46,6 +48,22 @@ TEST_F(RoleWalk, RolesBlockPassOrStepThePlayerAside) {
     ASSERT_EQ(v, 1);
     EXPECT_EQ(walk_role(&p(), 10, 0, 0), c.result);
     EXPECT_NEAR(p().X, c.player_x, 0.01);
+  }
+}
+
+// While a talk runs (flag 8052) roles move through each other: no role blocks, and a touch role
+// starts no talk.
+TEST_F(RoleWalk, WhileATalkRunsRolesPassThroughEachOther) {
+  for (std::uint32_t state : {std::uint32_t(0), std::uint32_t(state_touch_talk)}) {
+    SCOPED_TRACE(state);
+    gmMapRoleCount = 1;
+    p().X = 100;
+    add_role(100, 121, 0, 100, state);
+    set_flag(flag_wall_test_off);
+    const int result = walk_role(&p(), 10, 0, 0);
+    clear_flag(flag_wall_test_off);
+    EXPECT_EQ(result, -1);
+    EXPECT_NEAR(p().X, 110, 0.01);
   }
 }
 
@@ -256,6 +274,16 @@ TEST_F(RoleWalk, SteppingAwayFromARoleOnTheSameSpotIsRefused) {
   EXPECT_EQ(step_away_from_role(&p(), 0, &role(v)), 0);
   EXPECT_FALSE(std::isnan(p().X));
   EXPECT_FLOAT_EQ(p().X, 100);
+}
+
+// The step away looks at the roles of the list only: a map's origin inside the stepped box
+// (where the unused entry past the list would stand) is no role in the way.
+TEST_F(RoleWalk, SteppingAwayNearTheMapsOriginLooksOnlyAtTheListedRoles) {
+  p().X = 5, p().Y = -10, p().Z = 5;
+  const int v = add_role(100, 26, -10, 5);
+  ASSERT_EQ(gmMapRoleCount, 2);
+  EXPECT_EQ(step_away_from_role(&p(), 0, &role(v)), 1);
+  EXPECT_NEAR(p().X, 2, 0.01) << "3 away from the role";
 }
 
 TEST_F(RoleWalk, OverlapUsesTheScaledBoxes) {

@@ -276,6 +276,44 @@ TEST_F(WorldMap, ThePointerScrollsTheViewAtTheEdgesAndByDragging) {
   mouse_x = pointer[0], mouse_y = pointer[1];
 }
 
+// A map the travel item opened, left with Escape in the middle of a drag, opens again with no drag
+// under way: the world map's cursor, and the held button scrolls nothing from the last visit.
+TEST_F(WorldMap, AMapLeftDuringADragOpensAgainWithoutIt) {
+  std::vector<fixtures::ObjectRecord> objects(travel_item - 1, fixtures::ObjectRecord::empty_record());
+  objects.push_back(fixtures::ObjectRecord().name("T").kind(201));
+  install_item_data(fixtures::objdata_gll(objects));
+  add_item(&party_bag, travel_item, 1, 1);
+  const int pointer[2] = {mouse_x, mouse_y};
+  ASSERT_EQ(set_game_map_item_mode(1), 1);
+  enter_game_map(0);
+  centre_game_map_view(800, 300);
+  mouse_x = 320, mouse_y = 240;
+  key_time_ += 5000;
+  grp_input.update_key(key_time_, key_mouse1, 0);
+  grp_input.update_key(key_time_ + 1, key_mouse1, 1);
+  input_game_map();  // the press starts the drag
+  ASSERT_EQ(game_map.dragging, 1);
+  grp_input.update_key(key_time_ + 2, key_escape, 0);
+  grp_input.update_key(key_time_ + 3, key_escape, 1);
+  input_game_map();
+  grp_input.update_key(key_time_ + 4, key_escape, 0);
+  ASSERT_EQ(GameMode, mode_field) << "left with the button still held";
+  ASSERT_EQ(set_game_map_item_mode(1), 1);
+  enter_game_map(0);
+  centre_game_map_view(800, 300);
+  const int sx = game_map.scroll_x, sy = game_map.scroll_y;
+  EXPECT_EQ(game_map.dragging, 0);
+  mouse_x = 300, mouse_y = 250;
+  grp_input.update_key(key_time_ + 5, key_mouse1, 1);
+  input_game_map();
+  EXPECT_EQ(game_map.scroll_x, sx);
+  EXPECT_EQ(game_map.scroll_y, sy);
+  grp_input.update_key(key_time_ + 6, key_mouse1, 0);
+  leave_game_map();
+  del_item(&party_bag, travel_item, 1);
+  mouse_x = pointer[0], mouse_y = pointer[1];
+}
+
 // Neither the pointer at an edge nor a drag scrolls the view past the map's edges.
 TEST_F(WorldMap, ScrollingStopsAtTheMapsEdges) {
   const int pointer[2] = {mouse_x, mouse_y};
@@ -458,12 +496,15 @@ TEST_F(WorldMap, TheItemModeSpendsTheItemOnYesAndNothingOnEscape) {
   add_item(&party_bag, travel_item, 2, 2);
   ASSERT_EQ(get_item_num(&party_bag, travel_item), 2);
 
-  ASSERT_EQ(set_game_map_item_mode(1), 1);
-  enter_game_map(0);
-  press(key_escape);
-  EXPECT_EQ(GameMode, mode_field);
-  EXPECT_EQ(game_map.item_mode, 0);
-  EXPECT_EQ(get_item_num(&party_bag, travel_item), 2);
+  for (KeyCode leave : {key_escape, key_lctrl, key_rctrl}) {
+    SCOPED_TRACE(int(leave));
+    ASSERT_EQ(set_game_map_item_mode(1), 1);
+    enter_game_map(0);
+    press(leave);
+    EXPECT_EQ(GameMode, mode_field);
+    EXPECT_EQ(game_map.item_mode, 0);
+    EXPECT_EQ(get_item_num(&party_bag, travel_item), 2);
+  }
 
   ASSERT_EQ(set_game_map_item_mode(1), 1);
   enter_game_map(0);

@@ -111,6 +111,10 @@ TEST_F(DrawTest, TheOverrideColourForcesTheColourPathWhateverTheFlags) {
   renderer.draw_model(&m, 0, &sq, 0xFFFFFFFF, 0x10000);
   EXPECT_EQ(pixel(300, 220), 0) << "wireframe: the inside stays empty";
   EXPECT_GT(drawn_pixels(), 0);
+  // The wireframe ends with its draw: the next plain model is filled.
+  clear_frame();
+  renderer.draw_model(&m, 0, &sq, 0xFFFFFFFF, 0);
+  EXPECT_NE(pixel(300, 220), 0) << "filled again after the wireframe";
 }
 
 TEST_F(DrawTest, CornersCountEveryTriangleOfThePlainPathOnly) {

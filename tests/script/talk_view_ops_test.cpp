@@ -452,6 +452,7 @@ class TalkOnSampleMaps : public field_test::SampleMapTest {
     for (int i = 0; i < 10 && !test_flag(done_flag); ++i) run_talk(&ev);
   }
   std::uint16_t leader_id = 0;
+  static constexpr std::uint16_t village_villager = 1001, path_villager = 1101;
 };
 
 TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
@@ -480,6 +481,8 @@ TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
   EXPECT_TRUE(test_flag(done_flag));
   EXPECT_EQ(talkmsg_count(), 0) << "the boxes are closed";
   EXPECT_EQ(map_record.map_number, fixtures::sample_village);
+  EXPECT_NE(role_by_id(village_villager), nullptr) << "the village is loaded again, with its people";
+  EXPECT_EQ(role_by_id(path_villager), nullptr) << "the path's people are left behind";
   EXPECT_EQ(leader().RoleID, leader_id);
   EXPECT_EQ(leader().X, 3000.0f);
   EXPECT_EQ(leader().Z, 1250.0f);
@@ -498,7 +501,6 @@ TEST_F(TalkOnSampleMaps, ThereAndBackAgain) {
 // Going back leaves the map the talk went to as its people were left: the villager the talk moved
 // there stands where it left him when the map is entered again.
 TEST_F(TalkOnSampleMaps, GoingBackKeepsWhereThePeopleOfTheMapLeftStood) {
-  constexpr std::uint16_t path_villager = 1101;
   MapRole& ev = queue_talk(
       "save_return; map_change 102 1000L 0L 3000L 270 6000; message_box 0 0 40 300 40 300 0 560 140 0 \"A\";"
       "go_return; set_flag 600; end");
@@ -588,6 +590,32 @@ TEST_F(TalkOnSampleMaps, AMapWhoseEyeFollowsTheLeaderRemembersTheFixedEye) {
   run_until_done(ev);
   EXPECT_EQ(field_camera_state.camera_mode, camera_mode_outside_eye);
   EXPECT_EQ(field_camera_state.eye[1], 1400.0f);
+}
+
+// A return point whose camera or place holds a word that is no number (a damaged save's trailer)
+// is reported as no return point, and the talk stays where it is.
+TEST_F(TalkOnSampleMaps, AReturnPointWithAWordThatIsNoNumberIsReportedAndChangesNothing) {
+  for (int word : {7, 36}) {  // the camera's first float, the far distance
+    SCOPED_TRACE(word);
+    clear_flag(done_flag);
+    enter_map(fixtures::sample_village, 3000, 0, 1200, 90);
+    MapRole& ev = queue_talk(
+        "save_return; map_change 102 1000L 0L 3000L 270 6000; message_box 0 0 40 300 40 300 0 560 140 0 \"A\";"
+        "go_return; set_flag 600; end");
+    run_talk(&ev);
+    run_talk(&ev);
+    ASSERT_EQ(map_record.map_number, fixtures::sample_path);
+    talk_state_words[word] = 0x7FC00000u;  // a quiet NaN
+    reset_debug_log(nullptr);
+    run_until_done(ev);
+    EXPECT_TRUE(test_flag(done_flag)) << "passed";
+    EXPECT_EQ(map_record.map_number, fixtures::sample_path);
+    EXPECT_EQ(leader().X, 1000.0f);
+    EXPECT_EQ(view_far, 6000.0f);
+    // 對話60 指令錯誤 163: 沒有記住返回點
+    EXPECT_TRUE(logged("\xB9\xEF\xB8\xDC" "60 \xAB\xFC\xA5O\xBF\xF9\xBB~ 163: \xA8S\xA6\xB3\xB0O\xA6\xED\xAA\xF0\xA6^\xC2I"));
+    clear_return_point();
+  }
 }
 
 TEST_F(TalkOnSampleMaps, GoingBackWithNothingRememberedIsReportedAndChangesNothing) {

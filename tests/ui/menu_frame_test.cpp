@@ -683,6 +683,20 @@ TEST_F(MenuFrame, TheDeveloperKeysRaiseALevelPastTheItemsCapWithoutReviving) {
   close_item_data();
 }
 
+// The menu's footer (9041) stands unmirrored at (34, 478) under the bar's pages.
+TEST_F(MenuFrame, TheFooterStandsAtTheBottomLeft) {
+  test_support::ScreenDevice screen;
+  ASSERT_TRUE(screen.ok());
+  constexpr int footer = 9041;
+  const test_support::PlacedPictures pictures(folder_.path() / "footer", {{footer, 1}});
+  ASSERT_TRUE(pictures.ok());
+  ASSERT_NO_FATAL_FAILURE(enter());
+  screen.clear(0);
+  draw_menu_system();
+  EXPECT_EQ(pictures.find(footer, 0, 0, 430, 320, 480), test_support::drawn_at(34, 478));
+  SFLB_call_menu_system(MODE_LEAVE, 0, 0);
+}
+
 // The mechanisms page names each listed mechanism on a tab 100 pixels apart from x 124 (drawn
 // twice, a pixel apart), 10 from the top; the bar lies over the chosen tab from x 118 and y 4.
 TEST_F(MenuFrame, TheMechanismTabsNameTheListedMechanismsAndTheBarLiesOnTheChosenOne) {

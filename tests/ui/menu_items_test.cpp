@@ -324,7 +324,6 @@ TEST_F(ItemsPage, AClickOnAMembersCardUsesTheItemOnIt) {
   SFLB_call_menu_system(MODE_LEAVE, 0, 0);
 }
 
-// In the member choice a card answers the pointer over its 265 x 148 pixels from its corner.
 TEST_F(ItemsPage, AMembersCardAnswersThePointerOverItsWholeFace) {
   GameMode = mode_field;
   open_tab_with(1, herb, 1);

@@ -355,6 +355,23 @@ TEST_F(Log, ThePointerPicksAChartRowTwentyEightPixelsApart) {
   leave_log_page();
 }
 
+// Down moves the chart's row while the pointer rests over another: the row under the pointer is
+// taken only while no key has moved the list.
+TEST_F(Log, DownMovesTheChartsRowUnderARestingPointer) {
+  second_kind_rows(0, 3);
+  menu_driver::Frames frames;
+  menu_page = menu_page_log;
+  enter_log_page();
+  click_on(frames, log_tab_monsters, 90 + 26 + 13, 40);  // the second kind's button
+  ASSERT_EQ(log_focus, log_focus_monsters);
+  mouse_x = 200, mouse_y = 110;  // over the first row
+  frames.run([] { input_log_page(); });
+  ASSERT_EQ(log_chart_list.cursor_row, 0);
+  frames.press([] { input_log_page(); }, key_down);
+  EXPECT_EQ(log_chart_list.cursor_row, 1);
+  leave_log_page();
+}
+
 // The items chart shows the cursor row's item as its model, whatever the model's number: here
 // the first, model 1.
 TEST_F(Log, TheItemsChartShowsTheCursorRowsModel) {

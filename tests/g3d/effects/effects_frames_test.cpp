@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "g3d/act_draw.h"
+#include "g3d/effects/act_quad_draw.h"
 #include "g3d/effects/afterimages.h"
 #include "g3d/effects/drift_emitter.h"
 #include "g3d/effects/effect_dat.h"
@@ -554,6 +555,14 @@ TEST_F(EffectFrames, AFallingParticleWithAQuadAnimationShowsItsPicture) {
     e.update(28);
     ASSERT_EQ(e.draw(), 1);
     EXPECT_EQ(drawn_pixels() > 0, c.drawn);
+    if (!c.drawn) continue;
+    // The quad is drawn in the falling streak's colour 0x96FFFFFF with the picture's own flags.
+    const std::vector<std::uint16_t> shown = pixels();
+    const Particle& p = e.particles()[0];
+    clear_frame();
+    ActInstance anim = p.anim;
+    draw_act_quad_at(&anim, p.pos.x, p.pos.y, p.pos.z, 0x96FFFFFF, anim.draw_flags);
+    EXPECT_TRUE(pixels() == shown);
   }
 }
 

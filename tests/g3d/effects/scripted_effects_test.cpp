@@ -16,6 +16,8 @@
 #include "g3d/effects/spawn_effect.h"
 #include "g3d/ground_math.h"
 #include "platform/message_box.h"
+#include "sound/sfx_bank.h"
+#include "tests/fixtures/sound_kit.h"
 #include "tests/g3d/effects/effect_folder.h"
 #include "tests/g3d/model_folder.h"
 
@@ -29,6 +31,8 @@ constexpr std::uint16_t model = 5005;     // a model's frame (no model folder ho
 // Two frames of model 3004 (when a test writes it), asking for effect 1 at its point tagged 2.
 constexpr std::uint16_t attaching = 5006;
 constexpr ModelId point_model_id = 3004;
+constexpr std::uint16_t sounding = 5007;  // three pictures, the first asking for sound 305
+constexpr int picture_sound = 305;
 constexpr int stream = 1;
 
 struct Hit {
@@ -54,7 +58,8 @@ class SpecialEffects : public ::testing::Test {
                               {standing, kit::act_block({kit::act_script("RF 0; TP 1; FX 0x2000000; PA 0; ED; OV")})},
                               {model, kit::act_block({kit::act_script("RF 3003; TP 0; PA 0; ED; OV")})},
                               {attaching, kit::act_block({kit::act_script(
-                                              "RF 3004; TP 0; RE 1 2 1 0; PA 0; ED; PA 1; ED; OV")})}}));
+                                              "RF 3004; TP 0; RE 1 2 1 0; PA 0; ED; PA 1; ED; OV")})},
+                              {sounding, kit::act_block({kit::act_script("RF 0; TP 1; WV 305; PA 0; ED; PA 1; ED; PA 2; ED; O2")})}}));
     folder_.write_defs({{stream, test_support::plain_def(4, 1)}});
   }
   void TearDown() override {
@@ -105,6 +110,23 @@ TEST_F(SpecialEffects, AModelEffectStartsItsAttachedEffectsAndCarriesThem) {
   play_special_effect_back();
   EXPECT_EQ(fight_unit_effects.size(), 1) << "started once";
   EXPECT_FLOAT_EQ(attached->position.y, 100.0f) << "the second frame lifts the point";
+}
+
+// A picture's sound plays once as the effect reaches it, not again on the frames it stays there.
+TEST_F(SpecialEffects, APicturesSoundPlaysOnce) {
+  const kit::Bytes bank = kit::make_all_snd({{picture_sound, 1, kit::make_tone_wav(500, 2000, 8000, 1, 8, 100)}});
+  folder_.dir().write("ACT/all.snd", std::string(bank.begin(), bank.end()));
+  ASSERT_TRUE(OpenSfx((folder_.dir().str() + "\\ACT\\").c_str()));
+  SpecialEffect e = effect(sounding);
+  add_special_effect(&e, special_add_back);
+  int played = 0;
+  for (int f = 0; f < 3; ++f) {
+    play_special_effect_back();
+    if (const SfxEntry* s = sfx_bank.entry(picture_sound)) played += s->refs;
+    sfx_bank.StopAll();
+  }
+  CloseSfx();
+  EXPECT_EQ(played, 1);
 }
 
 TEST_F(SpecialEffects, ADelayedEffectWaitsItsFrames) {
