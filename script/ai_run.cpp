@@ -13,7 +13,7 @@
 
 std::uint32_t ai_wait_start = 0;
 std::uint32_t ai_wait_now = 0;
-float ai_walk_speed = 5.0f;
+float ai_walk_speed = ai_start_walk_speed;
 
 namespace {
 constexpr std::size_t table_end_size = 4;

@@ -28,7 +28,8 @@ using AiOpRow = OpcodeRow<AiRun>;
 // The one wait clock of field opcode 16, shared by every role and by the battle's ATK scripts.
 extern std::uint32_t ai_wait_start;
 extern std::uint32_t ai_wait_now;
-// The speed every later AI path takes.
+// The speed every later AI path takes; a game starts at ai_start_walk_speed.
+constexpr float ai_start_walk_speed = 5.0f;
 extern float ai_walk_speed;
 
 // How an interpreter stops a script: parks it (field) or resets it (battle).

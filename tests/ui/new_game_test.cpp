@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "base/rules/escort.h"
+#include "battle/fight_globals.h"
 #include "base/rules/resources.h"
 #include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
+#include "core/game_state_words.h"
 #include "core/game_mode.h"
 #include "core/key_mapping.h"
 #include "data/magic_study.h"
@@ -19,6 +21,7 @@
 #include "field/map_change.h"
 #include "field/role_path.h"
 #include "field/world_map.h"
+#include "script/ai_run.h"
 #include "script/talk_queue.h"
 #include "script/talk_state_words.h"
 #include "ui/title/new_game.h"
@@ -58,12 +61,17 @@ TEST(NewGameCounters, TheResetEmptiesThePartysStoresAndCounters) {
   player_role_index = 2;
   play_time = 98765;
   treasure_seconds = 1790;  // half a minute before the treasure that grows with play
+  pet_monster = 7;
+  for (int w : {state_word_battles_left, state_word_minimap_mode, 32}) game_state_words[w] = 3;
+  ai_walk_speed = 30.0f;
   reset_game();
   for (const Counter& c : counters) EXPECT_EQ(*c.value, 0) << c.name;
   EXPECT_EQ(gmMagicStudyCount, 0);
   EXPECT_EQ(player_role_index, 0);
   EXPECT_EQ(play_time, 0u);
   EXPECT_EQ(treasure_seconds, 0u) << "the old game's play counts toward the new game's treasure";
+  for (int w = 0; w < game_state_word_count; ++w) EXPECT_EQ(game_state_words[w], 0u) << "engine-state word " << w;
+  EXPECT_EQ(ai_walk_speed, ai_start_walk_speed) << "the AI paths' speed the last game set";
 }
 
 // A new game starts with no talk queued by the old one.

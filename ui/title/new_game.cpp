@@ -7,6 +7,7 @@
 #include "base/rules/houses.h"
 #include "base/rules/resources.h"
 #include "battle/fame/fame.h"
+#include "core/game_state_words.h"
 #include "core/flags.h"
 #include "core/frame_timer.h"
 #include "core/game_flags.h"
@@ -32,6 +33,7 @@
 #include "g3d/effects/effect_random.h"
 #include "g3d/renderer.h"
 #include "g3d/view_zoom.h"
+#include "script/ai_run.h"
 #include "script/speed_up.h"
 #include "script/talk_queue.h"
 #include "script/talk_reset.h"
@@ -167,6 +169,10 @@ void reset_subsystems() {
   game_map_place = game_map_start_place;  // the world map's place of a new game
   renderer.end_game_modes();  // grid mode, which otherwise stays for the run
   forget_note_marks();        // the trigger boxes' marks a battle kept for its reload
+  // The engine-state words (the pet, the battle sequence, the escape count, the minimap's
+  // display) are the saved game's: a new game starts from none of the last game's.
+  std::memset(game_state_words, 0, sizeof game_state_words);
+  ai_walk_speed = ai_start_walk_speed;  // the AI paths' speed the last game's scripts set
 }
 
 void setup_member(int p) {
