@@ -346,30 +346,39 @@ TEST(EndGame, FreesThePiecesTheEquipmentPageOffers) {
   EXPECT_EQ(equip_candidates.next, nullptr);
 }
 
-// The window closed while the save screen, opened from the menu's system page, shows a used
-// slot: the slot's thumbnail, read from its file when the screen opened, goes with the rest.
-TEST(EndGame, FreesTheThumbnailsOfASaveScreenLeftOpen) {
-  GameHarness game;
-  kit::SaveKit save;
-  save.thumbnail = kit::thumbnail_picture(0x7FFF);
-  game.dir().write("Save/00.sav", fixtures::as_string(kit::save_slot_file(kit::save_image(save))));
-  // A start and shut-down alone gives the heap figure every shut-down comes back to.
-  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
-  end_game();
-  const int blocks_held = mem_mgr.blocks_in_use();
-  ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
-  GameMode = mode_field;
-  SFLB_call_menu_system(MODE_ENTER, 0, 0);
-  menu_page = menu_page_system;
-  call_save_system(MODE_ENTER, 0, 0);
-  ASSERT_EQ(GameMode, mode_save);
-  ASSERT_NE(save_summaries[0].thumbnail, nullptr);
+// The window closed while the save or the load screen, opened from the menu's system page, shows
+// a used slot: the slot's thumbnail, read from its file when the screen opened, goes with the rest.
+TEST(EndGame, FreesTheThumbnailsOfASaveOrLoadScreenLeftOpen) {
+  struct Screen {
+    const char* name;
+    void (*call)(std::uint32_t, int, int);
+    int mode;
+  };
+  for (const Screen& screen : {Screen{"save", call_save_system, mode_save}, Screen{"load", call_load_system, mode_load}}) {
+    SCOPED_TRACE(screen.name);
+    GameHarness game;
+    kit::SaveKit save;
+    save.thumbnail = kit::thumbnail_picture(0x7FFF);
+    game.dir().write("Save/00.sav", fixtures::as_string(kit::save_slot_file(kit::save_image(save))));
+    // A start and shut-down alone gives the heap figure every shut-down comes back to.
+    ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+    end_game();
+    const int blocks_held = mem_mgr.blocks_in_use();
+    ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+    GameMode = mode_field;
+    SFLB_call_menu_system(MODE_ENTER, 0, 0);
+    menu_page = menu_page_system;
+    screen.call(MODE_ENTER, 0, 0);
+    ASSERT_EQ(GameMode, screen.mode);
+    ASSERT_NE(save_summaries[0].thumbnail, nullptr);
 
-  end_game();
-  for (const SaveSummary& row : save_summaries) EXPECT_EQ(row.thumbnail, nullptr);
-  EXPECT_EQ(mem_mgr.blocks_in_use(), blocks_held) << "every block the screens took is given back";
-  save_slot_list = ScrollList{};  // the slot list as the program starts it
-  slot_list_state = SlotListState{};
+    end_game();
+    for (const SaveSummary& row : save_summaries) EXPECT_EQ(row.thumbnail, nullptr);
+    EXPECT_EQ(mem_mgr.blocks_in_use(), blocks_held) << "every block the screens took is given back";
+    menu_page = menu_page_bar;
+    save_slot_list = ScrollList{};  // the slot list as the program starts it
+    slot_list_state = SlotListState{};
+  }
 }
 
 TEST(EndGame, RunsOnNothingBuilt) {
