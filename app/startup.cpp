@@ -80,6 +80,7 @@
 #include "ui/screen_button.h"
 #include "ui/screen_extras.h"
 #include "ui/saves/save_file.h"
+#include "ui/saves/save_load.h"
 #include "ui/saves/snapshot.h"
 #include "ui/talk_msg.h"
 #include "ui/text_button.h"
@@ -241,6 +242,8 @@ void release_lists() {
   // A window closed while the menu shows its log page leaves the page's charts built.
   free_item_list(&log_monsters);
   free_item_list(&log_items);
+  // A window closed while the save or load screen is open leaves its slots' thumbnails read.
+  free_save_summaries();
 }
 
 void release_map_state() {

@@ -11,6 +11,7 @@
 #include "battle/fame/fame.h"
 #include "core/flags.h"
 #include "core/game_mode.h"
+#include "core/mem_mgr.h"
 #include "core/paths.h"
 #include "core/random_r250.h"
 #include "core/text_colours.h"
@@ -31,12 +32,16 @@
 #include "tests/app/game_harness.h"
 #include "sound/sfx_bank.h"
 #include "sound/stream_manager.h"
+#include "tests/fixtures/data_file_writer.h"
 #include "tests/fixtures/game_ini_writer.h"
+#include "tests/fixtures/save_image_writer.h"
 #include "data/item_list.h"
 #include "ui/menu/menu_equip.h"
 #include "ui/menu/menu_log.h"
 #include "ui/menu/menu_pages.h"
 #include "ui/menu/menu_system.h"
+#include "ui/saves/save_load.h"
+#include "ui/saves/save_summary.h"
 #include "ui/title/title_screen.h"
 
 namespace {
@@ -339,6 +344,41 @@ TEST(EndGame, FreesThePiecesTheEquipmentPageOffers) {
 
   end_game();
   EXPECT_EQ(equip_candidates.next, nullptr);
+}
+
+// The window closed while the save or the load screen, opened from the menu's system page, shows
+// a used slot: the slot's thumbnail, read from its file when the screen opened, goes with the rest.
+TEST(EndGame, FreesTheThumbnailsOfASaveOrLoadScreenLeftOpen) {
+  struct Screen {
+    const char* name;
+    void (*call)(std::uint32_t, int, int);
+    int mode;
+  };
+  for (const Screen& screen : {Screen{"save", call_save_system, mode_save}, Screen{"load", call_load_system, mode_load}}) {
+    SCOPED_TRACE(screen.name);
+    GameHarness game;
+    kit::SaveKit save;
+    save.thumbnail = kit::thumbnail_picture(0x7FFF);
+    game.dir().write("Save/00.sav", fixtures::as_string(kit::save_slot_file(kit::save_image(save))));
+    // A start and shut-down alone gives the heap figure every shut-down comes back to.
+    ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+    end_game();
+    const int blocks_held = mem_mgr.blocks_in_use();
+    ASSERT_EQ(init_game(game.window(), platform::program_instance()), 1);
+    GameMode = mode_field;
+    SFLB_call_menu_system(MODE_ENTER, 0, 0);
+    menu_page = menu_page_system;
+    screen.call(MODE_ENTER, 0, 0);
+    ASSERT_EQ(GameMode, screen.mode);
+    ASSERT_NE(save_summaries[0].thumbnail, nullptr);
+
+    end_game();
+    for (const SaveSummary& row : save_summaries) EXPECT_EQ(row.thumbnail, nullptr);
+    EXPECT_EQ(mem_mgr.blocks_in_use(), blocks_held) << "every block the screens took is given back";
+    menu_page = menu_page_bar;
+    save_slot_list = ScrollList{};  // the slot list as the program starts it
+    slot_list_state = SlotListState{};
+  }
 }
 
 TEST(EndGame, RunsOnNothingBuilt) {
