@@ -20,6 +20,15 @@ struct ScreenBlitFormat {
   ~ScreenBlitFormat() { d3d_device.select_blit_format(2); }
 };
 
+// A screen place as a whole pixel; a place far off the screen (a hot spot of damaged data, past
+// what an int holds) stays far off it, where the blitter's clip draws nothing.
+int screen_pixel(float v) {
+  constexpr float far = 1 << 20;
+  if (!(v > -far)) return -(1 << 20);  // NaN too
+  if (v >= far) return 1 << 20;
+  return int(std::trunc(v));
+}
+
 // Blits w x h pixels of the instance's current picture with its hot spot at (x, y); w or h
 // below 0 take the picture's own size.
 void blit_instance(const ActInstance* a, float x, float y, int w, int h, BlitFlags flags) {
@@ -33,8 +42,8 @@ void blit_instance(const ActInstance* a, float x, float y, int w, int h, BlitFla
   std::uint16_t* pixels = renderer.lock_back_buffer();
   if (!pixels) return;
   set_blit_source(pic->image, PicKind::Rle, pic->size);
-  const int px = int(std::trunc(x - a->hot_spot[0]));
-  const int py = int(std::trunc(y - a->hot_spot[1]));
+  const int px = screen_pixel(x - a->hot_spot[0]);
+  const int py = screen_pixel(y - a->hot_spot[1]);
   put_pic(px, py, w, h, flags, 0);
   renderer.unlock_back_buffer(pixels);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -174,6 +175,19 @@ TEST_F(ActDrawing, TheHotSpotIsAtTheGivenPoint) {
   clear_screen();
   draw_act_instance(&knob, 300, 200, 0);
   EXPECT_EQ(ink(294, 190, 306, 210), 12 * 20);
+}
+
+// A hot spot of damaged data that puts the picture past what an int holds draws nothing, on
+// either side and for a place that is not a number.
+TEST_F(ActDrawing, AHotSpotPastAnIntsRangeDrawsNothing) {
+  ActInstance knob = advanced(kit::ui_slider_act, 2);
+  for (float hot : {8.9e30f, -8.9e30f, std::numeric_limits<float>::quiet_NaN()}) {
+    SCOPED_TRACE(hot);
+    clear_screen();
+    knob.hot_spot[0] = knob.hot_spot[1] = hot;
+    blit_act_picture(&knob, 100.0f, 100.0f, 0);
+    EXPECT_EQ(ink(0, 0, width, height), 0);
+  }
 }
 
 // The frame's sound: every draw of a fresh instance plays it; an instance drawn plays it once;
