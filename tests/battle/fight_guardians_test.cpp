@@ -133,6 +133,14 @@ class Guardians : public BattleTest {
     gmFightMan[k].SetDead(1);
     fight_unit_fell(&gmFightMan[k]);
   }
+  // Battlefield 1 with one slime; battlefield 2, a script's next battle, with two.
+  void write_one_then_two_slimes() {
+    kit::BattlefieldSpec one, two;
+    one.world_act = two.world_act = 7;
+    one.enemies = {{slime, 0, 0, 300, 0, 0}};
+    two.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
+    dir.write("ACT/Battlefield.dat", as_string(kit::battlefield_dat({one, two}, 2)));
+  }
   static std::vector<int> unit_list() { return {fight_unit_list, fight_unit_list + fight_unit_count}; }
 
   TempFolder dir{true};
@@ -305,11 +313,7 @@ TEST_F(Guardians, AnEnemyFallingDuringTheCallDoesNotChangeTheGuardian) {
 // The next battle of a fight-talk script takes out the old enemies; a guardian called after
 // them in the unit list stays drawn and updated, and each new enemy is listed once.
 TEST_F(Guardians, TheNextBattleKeepsAGuardianCalledAfterTheEnemies) {
-  kit::BattlefieldSpec one, two;
-  one.world_act = two.world_act = 7;
-  one.enemies = {{slime, 0, 0, 300, 0, 0}};
-  two.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
-  dir.write("ACT/Battlefield.dat", as_string(kit::battlefield_dat({one, two}, 2)));
+  write_one_then_two_slimes();
   start(false);
   call(0);
   ASSERT_EQ(unit_list(), (std::vector<int>{0, 6, 1}));
@@ -351,11 +355,7 @@ TEST_F(Guardians, AGivenUpGuardianTakesNoEffectOfTheNextBattleWithIt) {
 // Slots given up leave the unit list by their numbers: the enemies of a script's next battle,
 // listed after the guardian, stay listed (updated and drawn) and the fallen guardian goes.
 TEST_F(Guardians, AGivenUpGuardiansSlotLeavesTheListAndTheEnemiesBehindItStay) {
-  kit::BattlefieldSpec one, two;
-  one.world_act = two.world_act = 7;
-  one.enemies = {{slime, 0, 0, 300, 0, 0}};
-  two.enemies = {{slime, -100, 0, 300, 0, 0}, {slime, 100, 0, 300, 0, 0}};
-  dir.write("ACT/Battlefield.dat", as_string(kit::battlefield_dat({one, two}, 2)));
+  write_one_then_two_slimes();
   start(false);
   call(0);
   ASSERT_EQ(fight_next_battle(2), 1);
